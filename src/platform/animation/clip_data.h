@@ -1,0 +1,70 @@
+#pragma once
+/// Skeletons and keyframed clips as data: what content writes and the animator plays.
+
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace bay {
+
+struct BoneDef {
+  std::string name;
+  int parent = -1;  ///< Index of the parent bone, -1 for the root.
+  Vec3 localPosition{0};
+  Quat localRotation = kQuatIdentity;
+};
+
+/// A bone hierarchy with its bind pose. Bone 0 is the root ("hips" on humanoids).
+struct SkeletonDef {
+  std::string name;
+  std::vector<BoneDef> bones;
+  int Find(std::string_view bone) const {
+    for (size_t i = 0; i < bones.size(); ++i)
+      if (bones[i].name == bone) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+template <class T>
+struct Key {
+  float time = 0;
+  T value{};
+};
+
+/// One bone's (or object path's) animated channels; empty channels keep the bind pose.
+struct BoneTrack {
+  std::string bone;
+  std::vector<Key<Vec3>> position;
+  std::vector<Key<Quat>> rotation;
+  std::vector<Key<Vec3>> scale;
+};
+
+/// A named float curve in a clip, read by animator parameters or UI animators.
+struct FloatTrack {
+  std::string path;      ///< Object path relative to the animator ("" for itself).
+  std::string property;  ///< Property name, e.g. "alpha", "fill", "localScale.x".
+  std::vector<Key<float>> keys;
+};
+
+/// A call made when playback passes `time`; bound by name to a typed function on the animated object.
+struct ClipEvent {
+  float time = 0;
+  std::string function;
+  std::string stringParameter;
+  float floatParameter = 0;
+  int intParameter = 0;
+};
+
+struct ClipData {
+  std::string name;
+  float length = 1;  ///< Seconds.
+  bool loop = false;
+  /// Root motion comes from the root bone's horizontal motion and yaw when set.
+  bool rootMotion = false;
+  std::vector<BoneTrack> bones;
+  std::vector<FloatTrack> floats;
+  std::vector<ClipEvent> events;
+};
+
+}  // namespace bay

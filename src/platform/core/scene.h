@@ -1,0 +1,77 @@
+#pragma once
+/// Scenes: built by a registered function, loaded at once or asynchronously, alone or additively, with activation
+/// held back if asked. Objects kept across loads live in a scene of their own.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+
+namespace bay {
+
+class SceneObject;
+class Scene;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name(std::move(name)), buildIndex(buildIndex) {}
+  ~Scene();
+  const std::string& Name() const { return name; }
+  int BuildIndex() const { return buildIndex; }
+  bool IsLoaded() const { return loaded; }
+  bool IsBuilding() const { return building; }
+  std::vector<SceneObject*> Roots() const;
+  size_t ObjectCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class SceneManager;
+  friend class Instantiator;
+  std::string name;
+  int buildIndex;
+  bool loaded = false;
+  bool building = false;
+  std::vector<std::unique_ptr<SceneObject>> objects;  ///< Creation order; destroyed slots are compacted later.
+};
+
+/// A pending asynchronous load. Progress stops at 0.9 while activation is held back.
+struct AsyncLoad {
+  std::string sceneName;
+  bool additive = false;
+  bool allowActivation = true;
+  float progress = 0;
+  bool done = false;
+  int framesWaited = 0;
+};
+
+class SceneManager {
+ public:
+  /// Content registers its scenes; registration order is the build order.
+  static void Register(std::string name, SceneBuilder builder);
+  static bool Exists(std::string_view name);
+  static std::vector<std::string> Names();
+  static std::string NameAt(int buildIndex);
+  static int Count();
+
+  /// Loads at the scene-switch step of this frame; names an unknown scene's valid choices in the log.
+  static bool Load(std::string_view name, bool additive = false);
+  static bool Load(int buildIndex, bool additive = false);
+  static std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name, bool additive = false);
+  static void Unload(std::string_view name);
+  /// The scene that the last single load made; objects created outside a build go there.
+  static Scene* Active();
+  static Scene* Loaded(std::string_view name);
+  static std::vector<Scene*> LoadedScenes();
+  /// Moves a root object (and its tree) into the scene that survives loads.
+  static void KeepAcrossLoads(SceneObject& object);
+
+  static inline Event<Scene&> sceneLoaded;    ///< After a scene's objects are created and enabled.
+  static inline Event<Scene&> sceneUnloaded;  ///< After a scene's objects are destroyed.
+};
+
+}  // namespace bay

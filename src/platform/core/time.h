@@ -1,0 +1,42 @@
+#pragma once
+/// Game time, real time and the time scale. Only the host advances them; in a physics step the delta is the fixed step.
+
+#include <cstdint>
+
+namespace bay {
+
+class Time {
+ public:
+  static float Delta() { return inFixedStep ? fixedDelta : delta; }
+  static float UnscaledDelta() { return unscaledDelta; }
+  static float FixedDelta() { return fixedDelta; }              ///< Physics step (s), default 0.02.
+  static void SetFixedDelta(float seconds);
+  static float Scale() { return scale; }
+  static void SetScale(float s);                                 ///< Clamped to [0, 100].
+  static double Now() { return now; }                            ///< Game seconds since start; stops at scale 0.
+  static double RealNow() { return realNow; }                    ///< Real seconds since start.
+  static double FixedNow() { return fixedNow; }
+  static int64_t FrameCount() { return frameCount; }
+  static bool InFixedStep() { return inFixedStep; }
+  static float MaximumDelta() { return maximumDelta; }           ///< Longest game step of one frame (s), default 1/3.
+
+  /// Host side: the frame loop calls these.
+  static void BeginFrame(float realDelta);
+  static void BeginFixedStep();
+  static void EndFixedStep();
+  static void Reset();
+
+ private:
+  static inline float delta = 0;
+  static inline float unscaledDelta = 0;
+  static inline float fixedDelta = 0.02f;
+  static inline float scale = 1;
+  static inline float maximumDelta = 1.0f / 3.0f;
+  static inline double now = 0;
+  static inline double realNow = 0;
+  static inline double fixedNow = 0;
+  static inline int64_t frameCount = 0;
+  static inline bool inFixedStep = false;
+};
+
+}  // namespace bay

@@ -1,0 +1,31 @@
+#pragma once
+/// The persistent key-value preferences store: integers, floats and strings, kept in an SQLite file in the
+/// user's data folder. Every store reaches the disk atomically; `Save` is cheap and may follow each store.
+
+#include <string>
+#include <string_view>
+
+namespace bay {
+
+class Preferences {
+ public:
+  /// Opens (or creates) the store in `folder`. An unreadable file is set aside, never overwritten, and a fresh
+  /// store starts; `WasReset()` then says so. Returns false if nothing can be stored (play goes on in memory).
+  static bool Open(const std::string& folder);
+  static void Close();
+  static bool WasReset();
+
+  static void SetInt(std::string_view key, int value);
+  static int GetInt(std::string_view key, int fallback = 0);
+  static void SetFloat(std::string_view key, float value);
+  static float GetFloat(std::string_view key, float fallback = 0);
+  static void SetString(std::string_view key, std::string_view value);
+  static std::string GetString(std::string_view key, std::string_view fallback = "");
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  /// Writes pending changes; reports (once) and goes on if the disk is full or read-only.
+  static void Save();
+};
+
+}  // namespace bay
