@@ -1,6 +1,10 @@
-#include <cstdio>
+#include "app/app_options.h"
+#include "app/game_app.h"
 
-int main() {
-  std::puts("Bayline");
-  return 0;
+int main(int argc, char** argv) {
+  bay::AppOptions options;
+  if (auto code = bay::ParseAppOptions(argc, argv, options)) return *code;
+  bay::GameApp app;
+  if (!app.Boot(options)) return 1;
+  return app.Run();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/scene_object.h"
 
 namespace bay {
 

@@ -1,0 +1,26 @@
+#pragma once
+/// Command-line options of the game and of the tools that boot it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bay {
+
+struct AppOptions {
+  int width = 1280;            ///< Window width (px).
+  int height = 720;            ///< Window height (px).
+  bool fullscreen = false;
+  std::string profileDir;      ///< Saves and settings; empty means the user's data folder.
+  std::string scene;           ///< First scene; empty means the splash.
+  uint64_t seed = 0;           ///< 0 means a seed from the wall clock.
+  bool headless = false;       ///< No window: an offscreen context (tests, tools).
+  bool virtualClock = false;   ///< Frames advance by a fixed step instead of real time.
+  bool silent = false;         ///< No sound device even when one exists.
+};
+
+/// Parses the game's options. Returns an exit code when the program should stop (help, or a bad option, which
+/// is reported with the list of valid ones), or nothing to go on.
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);
+
+}  // namespace bay

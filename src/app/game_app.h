@@ -1,0 +1,40 @@
+#pragma once
+/// Boots the game: the engine and its host modules, the content, the profile and the first scene; then runs frames
+/// on the real clock (play) or on a virtual one (tests and tools).
+
+#include <memory>
+
+#include "app/app_options.h"
+
+namespace bay {
+
+class Engine;
+
+class GameApp {
+ public:
+  GameApp();
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+
+  /// Returns false (after logging one clear line) when the game cannot start.
+  bool Boot(const AppOptions& options);
+  /// Runs until the window closes or the game quits; returns the process exit code.
+  int Run();
+  /// One frame of `delta` seconds; false once the game wants to stop.
+  bool Frame(float delta);
+  void Shutdown();
+
+  Engine& GetEngine() { return *engine; }
+  const AppOptions& Options() const { return options; }
+
+  static constexpr float kVirtualStep = 1.0f / 60.0f;  ///< Frame length on the virtual clock (s).
+
+ private:
+  struct Modules;
+  AppOptions options;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Modules> modules;
+  bool booted = false;
+};
+
+}  // namespace bay
