@@ -1,0 +1,79 @@
+#include "app/game_driver.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/core/wall_clock.h"
+
+namespace bay {
+
+namespace {
+std::string MakeTempProfile() {
+  auto base = std::filesystem::temp_directory_path();
+  for (int i = 0;; ++i) {
+    auto dir = base / fmt::format("bayline-profile-{}-{}", static_cast<long>(::getpid()), i);
+    std::error_code ec;
+    if (std::filesystem::create_directory(dir, ec)) return dir.string();
+  }
+}
+}  // namespace
+
+GameDriver::GameDriver(DriverOptions o) : options(std::move(o)) {
+  if (options.profileDir.empty()) {
+    profileDir = MakeTempProfile();
+    ownsProfile = true;
+  } else {
+    profileDir = options.profileDir;
+  }
+  logHandle = Log::AddListener([this](LogLevel level, std::string_view message) {
+    if (level != LogLevel::Error) return;
+    ++errors;
+    lastError = std::string(message);
+  });
+}
+
+GameDriver::~GameDriver() {
+  app.Shutdown();
+  Log::RemoveListener(logHandle);
+  if (ownsProfile) {
+    std::error_code ec;
+    std::filesystem::remove_all(profileDir, ec);
+  }
+}
+
+bool GameDriver::Boot() {
+  AppOptions a;
+  a.width = options.width;
+  a.height = options.height;
+  a.profileDir = profileDir;
+  a.scene = options.scene;
+  a.seed = options.seed;
+  a.headless = true;
+  a.virtualClock = true;
+  a.silent = true;
+  // A fixed wall clock keeps day-based rules reproducible.
+  if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC
+  return app.Boot(a);
+}
+
+void GameDriver::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    WallClock::Advance(static_cast<int64_t>(GameApp::kVirtualStep * 1000.0f));
+    app.Frame(GameApp::kVirtualStep);
+  }
+}
+
+void GameDriver::Wait(float seconds) { Step(std::max(1, static_cast<int>(seconds / GameApp::kVirtualStep + 0.5f))); }
+
+bool GameDriver::WaitUntil(const std::function<bool()>& condition, float timeoutSeconds) {
+  int frames = static_cast<int>(timeoutSeconds / GameApp::kVirtualStep) + 1;
+  for (int i = 0; i < frames; ++i) {
+    if (condition()) return true;
+    Step();
+  }
+  return condition();
+}
+
+}  // namespace bay

@@ -1,0 +1,48 @@
+#pragma once
+/// Boots the whole game with no window on a virtual clock and a temporary profile, and plays it through real
+/// input. Playthrough tests and the playtest tool use it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game_app.h"
+
+namespace bay {
+
+struct DriverOptions {
+  uint64_t seed = 1;
+  std::string profileDir;  ///< Empty: a fresh temporary folder, removed afterwards.
+  std::string scene;       ///< Empty: the splash.
+  int width = 1280;
+  int height = 720;
+};
+
+class GameDriver {
+ public:
+  explicit GameDriver(DriverOptions options = {});
+  ~GameDriver();
+
+  bool Boot();
+  /// Runs whole frames of the virtual clock.
+  void Step(int frames = 1);
+  void Wait(float seconds);
+  /// Steps until the condition holds; false on timeout (game seconds).
+  bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
+  /// Errors logged since boot, with the last message.
+  int Errors() const { return errors; }
+  const std::string& LastError() const { return lastError; }
+  const std::string& ProfileDir() const { return profileDir; }
+  GameApp& App() { return app; }
+
+ private:
+  DriverOptions options;
+  GameApp app;
+  std::string profileDir;
+  bool ownsProfile = false;
+  int errors = 0;
+  std::string lastError;
+  int logHandle = 0;
+};
+
+}  // namespace bay
