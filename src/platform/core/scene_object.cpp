@@ -228,39 +228,40 @@ std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view t) {
   return found;
 }
 
-void SceneObject::SendCollision(int which, const Collision& collision) {
-  Ref<SceneObject> self(this);
+namespace {
+/// Calls one contact callback on the object's enabled components, over a copy so handlers may add or destroy.
+template <class Arg>
+void SendContact(const std::vector<std::unique_ptr<Component>>& components, uint32_t bit,
+                 void (*ComponentType::*pick)(Component&, Arg&), Arg& arg, const char* what) {
   std::vector<Ref<Component>> list;
   for (auto& c : components)
-    if (c->type->callbacks & kCbCollision) list.emplace_back(c.get());
+    if (c->Type().callbacks & bit) list.emplace_back(c.get());
   for (auto& r : list) {
     Component* c = r.Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
-    auto fn = which == 0 ? c->type->onCollisionEnter : which == 1 ? c->type->onCollisionStay : c->type->onCollisionExit;
+    auto fn = c->Type().*pick;
     if (!fn) continue;
     try {
-      fn(*c, collision);
+      fn(*c, arg);
     } catch (const std::exception& e) {
-      Engine::ReportException(*c, "collision", &e);
+      Engine::ReportException(*c, what, &e);
     }
   }
 }
+}  // namespace
+
+void SceneObject::SendCollision(int which, const Collision& collision) {
+  auto pick = which == 0 ? &ComponentType::onCollisionEnter
+              : which == 1 ? &ComponentType::onCollisionStay
+                           : &ComponentType::onCollisionExit;
+  SendContact<const Collision>(components, kCbCollision, pick, collision, "collision");
+}
 
 void SceneObject::SendTrigger(int which, Collider& other) {
-  std::vector<Ref<Component>> list;
-  for (auto& c : components)
-    if (c->type->callbacks & kCbTrigger) list.emplace_back(c.get());
-  for (auto& r : list) {
-    Component* c = r.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    auto fn = which == 0 ? c->type->onTriggerEnter : which == 1 ? c->type->onTriggerStay : c->type->onTriggerExit;
-    if (!fn) continue;
-    try {
-      fn(*c, other);
-    } catch (const std::exception& e) {
-      Engine::ReportException(*c, "trigger", &e);
-    }
-  }
+  auto pick = which == 0 ? &ComponentType::onTriggerEnter
+              : which == 1 ? &ComponentType::onTriggerStay
+                           : &ComponentType::onTriggerExit;
+  SendContact<Collider>(components, kCbTrigger, pick, other, "trigger");
 }
 
 void SceneObject::SendAnimatorMove() {
