@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
 
 namespace bay {
@@ -74,6 +78,16 @@ bool GameDriver::WaitUntil(const std::function<bool()>& condition, float timeout
     Step();
   }
   return condition();
+}
+
+std::string GameDriver::StateJson() {
+  std::string scenes;
+  for (Scene* s : SceneManager::LoadedScenes()) {
+    if (s->BuildIndex() < 0) continue;
+    scenes += fmt::format("{}\"{}\"", scenes.empty() ? "" : ",", s->Name());
+  }
+  return fmt::format("{{\"frame\":{},\"time\":{:.3f},\"scenes\":[{}],\"objects\":{},\"errors\":{}}}",
+                     Time::FrameCount(), Time::Now(), scenes, ObjectRegistry::LiveCount(), errors);
 }
 
 }  // namespace bay

@@ -29,6 +29,8 @@ class GameDriver {
   void Wait(float seconds);
   /// Steps until the condition holds; false on timeout (game seconds).
   bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
+  /// The game's state as one line of JSON: frame, game time, scenes, object count.
+  std::string StateJson();
   /// Errors logged since boot, with the last message.
   int Errors() const { return errors; }
   const std::string& LastError() const { return lastError; }

@@ -1,0 +1,48 @@
+// Scripted play of the whole game through real input, and the picture tour.
+//   playtest script FILE [--seed N] [--profile DIR]
+//   playtest tour DIR
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/game_driver.h"
+#include "playtest_commands.h"
+#include "platform/core/log.h"
+
+int main(int argc, char** argv) {
+  using namespace bay;
+  CLI::App cli{"Plays Bayline from a script, or takes the picture tour"};
+  cli.require_subcommand(1);
+  std::string file, profile, dir;
+  uint64_t seed = 1;
+  auto* script = cli.add_subcommand("script", "Run one command per line from FILE");
+  script->add_option("file", file, "Script file")->required()->check(CLI::ExistingFile);
+  script->add_option("--seed", seed, "Seed for the game's random numbers");
+  script->add_option("--profile", profile, "Profile folder (default: a fresh temporary one)");
+  auto* tour = cli.add_subcommand("tour", "Write the named pictures of the tour into DIR");
+  tour->add_option("dir", dir, "Output folder")->required();
+  CLI11_PARSE(cli, argc, argv);
+
+  Log::SetFilter(LogLevel::Warning);
+  DriverOptions options;
+  options.seed = seed;
+  options.profileDir = profile;
+  GameDriver driver(options);
+  if (!driver.Boot()) return 1;
+  PlaytestRunner runner(driver);
+  bool ok;
+  if (*script) {
+    std::ifstream in(file);
+    ok = runner.RunScript(in, file);
+  } else {
+    ok = runner.RunTour(dir);
+  }
+  if (driver.Errors() > 0) {
+    std::fprintf(stderr, "playtest: %d error(s) logged; last: %s\n", driver.Errors(), driver.LastError().c_str());
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
