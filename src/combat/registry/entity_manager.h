@@ -1,0 +1,46 @@
+#pragma once
+/// The process-wide registry of everything that can take damage: who is alive, who was killed since it was last
+/// set up, who the players are; every death passes through it and kills by the player are announced.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class HitEntity;
+
+class EntityManager {
+ public:
+  static constexpr float CallOverallReloadTime = 2.0f;  ///< Least time between two alarms by one disturber (s).
+
+  /// Made on first use; lives for the whole process.
+  static EntityManager& Instance();
+
+  Event<HitEntity*> PlayerKillEvent;
+
+  /// The first registered player that still exists.
+  HitEntity* Player() const;
+  void Register(HitEntity* enemy);
+  void RegisterPlayer(HitEntity* player);
+  /// Raises the kill event when the player dealt the last hit, then marks the entity killed.
+  void OnDeath(HitEntity* enemy);
+  bool EntityWasKilled(const HitEntity* entity) const;
+  /// The nearest registered entity strictly inside the radius whose object lacks the tag.
+  HitEntity* Find(const Vec3& pos, float radius, std::string_view ignoreTag) const;
+
+ private:
+  /// Insertion-ordered sets: walks must not depend on addresses.
+  static bool Contains(const std::vector<Ref<HitEntity>>& set, const HitEntity* e);
+  static void Insert(std::vector<Ref<HitEntity>>& set, HitEntity* e);
+  static void Erase(std::vector<Ref<HitEntity>>& set, const HitEntity* e);
+
+  std::vector<Ref<HitEntity>> enemies;
+  std::vector<Ref<HitEntity>> players;
+  std::vector<Ref<HitEntity>> killedEntities;
+};
+
+}  // namespace bay
