@@ -1,0 +1,75 @@
+#include "platform/input/virtual_input.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace bay {
+
+bool VirtualInput::RegisterAxis(std::string_view name) {
+  if (axes.contains(name)) {
+    Log::Warning("There is already a virtual axis named {} registered.", name);
+    return false;
+  }
+  axes.emplace(std::string(name), 0.0f);
+  return true;
+}
+
+void VirtualInput::UnregisterAxis(std::string_view name) {
+  if (auto it = axes.find(name); it != axes.end()) axes.erase(it);
+}
+
+bool VirtualInput::AxisExists(std::string_view name) { return axes.contains(name); }
+
+void VirtualInput::SetAxis(std::string_view name, float value) {
+  auto it = axes.find(name);
+  if (it == axes.end()) return;
+  it->second = std::isfinite(value) ? value : 0.0f;
+}
+
+float VirtualInput::GetAxis(std::string_view name) {
+  auto it = axes.find(name);
+  return it == axes.end() ? 0.0f : it->second;
+}
+
+VirtualInput::Button& VirtualInput::FindOrAddButton(std::string_view name) {
+  auto it = buttons.find(name);
+  if (it == buttons.end()) it = buttons.emplace(std::string(name), Button{}).first;
+  return it->second;
+}
+
+void VirtualInput::RegisterButton(std::string_view name) { FindOrAddButton(name); }
+
+void VirtualInput::UnregisterButton(std::string_view name) {
+  if (auto it = buttons.find(name); it != buttons.end()) buttons.erase(it);
+}
+
+bool VirtualInput::ButtonExists(std::string_view name) { return buttons.contains(name); }
+
+void VirtualInput::PressButton(std::string_view name) {
+  Button& b = FindOrAddButton(name);
+  if (b.held) return;
+  b.held = true;
+  b.downFrame = Time::FrameCount();
+}
+
+void VirtualInput::ReleaseButton(std::string_view name) {
+  Button& b = FindOrAddButton(name);
+  if (!b.held) return;
+  b.held = false;
+  b.upFrame = Time::FrameCount();
+}
+
+bool VirtualInput::GetButton(std::string_view name) { return FindOrAddButton(name).held; }
+
+bool VirtualInput::GetButtonDown(std::string_view name) { return FindOrAddButton(name).downFrame == Time::FrameCount(); }
+
+bool VirtualInput::GetButtonUp(std::string_view name) { return FindOrAddButton(name).upFrame == Time::FrameCount(); }
+
+void VirtualInput::Clear() {
+  axes.clear();
+  buttons.clear();
+}
+
+}  // namespace bay

@@ -1,0 +1,46 @@
+#pragma once
+/// The virtual input layer: named axes and buttons that on-screen widgets (and keys standing in for them) write
+/// and gameplay reads by name. Names are matched exactly; an unknown axis reads 0, an unknown button not pressed.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace bay {
+
+class VirtualInput {
+ public:
+  /// Registers an axis; a name that exists keeps its first registration and the attempt is logged.
+  static bool RegisterAxis(std::string_view name);
+  static void UnregisterAxis(std::string_view name);
+  static bool AxisExists(std::string_view name);
+  static void SetAxis(std::string_view name, float value);
+  static float GetAxis(std::string_view name);
+
+  static void RegisterButton(std::string_view name);
+  static void UnregisterButton(std::string_view name);
+  static bool ButtonExists(std::string_view name);
+  static void PressButton(std::string_view name);
+  static void ReleaseButton(std::string_view name);
+  /// Held now.
+  static bool GetButton(std::string_view name);
+  /// Went down, or up, in the current frame.
+  static bool GetButtonDown(std::string_view name);
+  static bool GetButtonUp(std::string_view name);
+
+  /// Forgets every axis and button (a new game scene, tests).
+  static void Clear();
+
+ private:
+  struct Button {
+    bool held = false;
+    int64_t downFrame = -1;
+    int64_t upFrame = -1;
+  };
+  static Button& FindOrAddButton(std::string_view name);
+  static inline std::map<std::string, float, std::less<>> axes;
+  static inline std::map<std::string, Button, std::less<>> buttons;
+};
+
+}  // namespace bay
