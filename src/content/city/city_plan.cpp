@@ -1,0 +1,286 @@
+#include "content/city/city_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/random.h"
+
+namespace bay {
+
+namespace {
+
+constexpr std::array<float, 6> kAvenueX{-260, -156, -52, 52, 156, 260};
+constexpr std::array<float, 6> kStreetZ{-240, -144, -48, 48, 144, 240};
+constexpr float kMaxEdgeLength = 50;  ///< Road maps want no longer edge.
+constexpr float kLampSpacing = 25;
+constexpr float kHydrantSpacing = 60;
+constexpr float kRailOffset = 20;     ///< Rail loop outside the coast road's centre line (m).
+
+/// Districts of the 5 by 5 blocks, row 0 in the south.
+constexpr District kBlockDistricts[5][5] = {
+    {District::Beach, District::Beach, District::Beach, District::Docks, District::Docks},
+    {District::GangYard, District::Houses, District::Downtown, District::Houses, District::Military},
+    {District::GangYard, District::Downtown, District::Downtown, District::Downtown, District::Military},
+    {District::Park, District::Downtown, District::Downtown, District::Downtown, District::Houses},
+    {District::Park, District::Houses, District::Houses, District::Houses, District::Houses},
+};
+
+int LineCountOfAvenue(size_t index, size_t count) {
+  if (index == 0 || index + 1 == count) return 2;  // the coast road
+  if (index == 2 || index == 3) return 2;          // the two main avenues through the centre
+  return 1;
+}
+
+class Builder {
+ public:
+  explicit Builder(uint32_t seed) : rng(seed) {}
+
+  CityPlan Build() {
+    LayRoads();
+    LayBlocks();
+    LayRail();
+    LayRaces();
+    LayPlaces();
+    return std::move(plan);
+  }
+
+ private:
+  int NodeAt(Vec2 p) {
+    for (size_t i = 0; i < plan.nodes.size(); ++i)
+      if (glm::distance(plan.nodes[i].position, p) < 0.01f) return static_cast<int>(i);
+    plan.nodes.push_back({p, {}});
+    return static_cast<int>(plan.nodes.size() - 1);
+  }
+
+  void Link(int a, int b, int lineCount, float speed, bool ring) {
+    plan.nodes[static_cast<size_t>(a)].links.push_back(b);
+    plan.nodes[static_cast<size_t>(b)].links.push_back(a);
+    plan.edges.push_back({a, b, lineCount, speed, ring});
+  }
+
+  /// A straight road split into pieces no longer than the road maps allow.
+  void Road(Vec2 from, Vec2 to, int lineCount, float speed, bool ring) {
+    float length = glm::distance(from, to);
+    int pieces = std::max(1, static_cast<int>(std::ceil(length / kMaxEdgeLength)));
+    int previous = NodeAt(from);
+    for (int k = 1; k <= pieces; ++k) {
+      int next = NodeAt(glm::mix(from, to, static_cast<float>(k) / pieces));
+      Link(previous, next, lineCount, speed, ring);
+      previous = next;
+    }
+  }
+
+  void LayRoads() {
+    for (size_t i = 0; i < kAvenueX.size(); ++i) {
+      bool ring = i == 0 || i + 1 == kAvenueX.size();
+      int lines = LineCountOfAvenue(i, kAvenueX.size());
+      for (size_t j = 0; j + 1 < kStreetZ.size(); ++j)
+        Road({kAvenueX[i], kStreetZ[j]}, {kAvenueX[i], kStreetZ[j + 1]}, lines, ring ? 60.0f : 50.0f, ring);
+    }
+    for (size_t j = 0; j < kStreetZ.size(); ++j) {
+      bool ring = j == 0 || j + 1 == kStreetZ.size();
+      int lines = LineCountOfAvenue(j, kStreetZ.size());
+      for (size_t i = 0; i + 1 < kAvenueX.size(); ++i)
+        Road({kAvenueX[i], kStreetZ[j]}, {kAvenueX[i + 1], kStreetZ[j]}, lines, ring ? 60.0f : 40.0f, ring);
+    }
+  }
+
+  float HalfRoad(size_t index, size_t count) { return CityPlan::RoadHalfWidth(LineCountOfAvenue(index, count)); }
+
+  void LayBlocks() {
+    for (size_t j = 0; j + 1 < kStreetZ.size(); ++j) {
+      for (size_t i = 0; i + 1 < kAvenueX.size(); ++i) {
+        GroundRect block;
+        block.min = {kAvenueX[i] + HalfRoad(i, 6) + CityPlan::kSidewalkWidth,
+                     kStreetZ[j] + HalfRoad(j, 6) + CityPlan::kSidewalkWidth};
+        block.max = {kAvenueX[i + 1] - HalfRoad(i + 1, 6) - CityPlan::kSidewalkWidth,
+                     kStreetZ[j + 1] - HalfRoad(j + 1, 6) - CityPlan::kSidewalkWidth};
+        District d = kBlockDistricts[j][i];
+        plan.blocks.push_back(block);
+        plan.blockDistricts.push_back(d);
+        FillBlock(block, d, static_cast<int>(i), static_cast<int>(j));
+        LineSidewalks(block, d);
+      }
+    }
+  }
+
+  void FillBlock(const GroundRect& block, District d, int i, int j) {
+    switch (d) {
+      case District::Downtown: Subdivide(block, d, 3, 2, 4, [&](Vec2 c) { return TowerHeight(c); }, true); break;
+      case District::Houses: Subdivide(block, d, 4, 3, 6, [&](Vec2) { return rng.Range(5.0f, 9.0f); }, false); break;
+      case District::Beach: Subdivide(block, d, 3, 2, 10, [&](Vec2) { return rng.Range(4.0f, 7.0f); }, false); break;
+      case District::GangYard:
+      case District::Docks: Warehouses(block, d); break;
+      case District::Military: Hangar(block, i, j); break;
+      case District::Park: Trees(block); break;
+    }
+  }
+
+  /// Towers rise towards the centre of downtown, and stay under 100 m.
+  float TowerHeight(Vec2 c) {
+    float centre = 1.0f - std::min(1.0f, glm::length(c - Vec2(0, 30)) / 200.0f);
+    return std::min(96.0f, 24.0f + centre * 60.0f + rng.Range(-6.0f, 14.0f));
+  }
+
+  template <class HeightFn>
+  void Subdivide(const GroundRect& block, District d, int nx, int nz, float setback, HeightFn height, bool shops) {
+    Vec2 size = block.Size();
+    for (int a = 0; a < nx; ++a) {
+      for (int b = 0; b < nz; ++b) {
+        GroundRect lot;
+        lot.min = block.min + Vec2(size.x * a / nx, size.y * b / nz);
+        lot.max = block.min + Vec2(size.x * (a + 1) / nx, size.y * (b + 1) / nz);
+        // Gardens and plazas: buildings stand back from the lot edge by a district's setback.
+        float inset = setback * 0.5f;
+        lot.min += Vec2(inset);
+        lot.max -= Vec2(inset);
+        if (lot.Size().x < 6 || lot.Size().y < 6) continue;
+        plan.lots.push_back({lot, d, height(lot.Center()), rng.Range(0, 6), shops});
+      }
+    }
+  }
+
+  void Warehouses(const GroundRect& block, District d) {
+    Subdivide(block, d, 2, 2, 14, [&](Vec2) { return rng.Range(8.0f, 12.0f); }, false);
+    for (int k = 0; k < 10; ++k) {
+      Vec2 p(rng.Range(block.min.x + 4, block.max.x - 4), rng.Range(block.min.y + 4, block.max.y - 4));
+      bool insideLot = std::any_of(plan.lots.end() - 4, plan.lots.end(), [&](const Lot& l) {
+        GroundRect grown{l.area.min - Vec2(2), l.area.max + Vec2(2)};
+        return grown.Contains(p);
+      });
+      if (!insideLot) plan.props.push_back({k % 3 == 0 ? PropKind::Container : PropKind::Crate, p, rng.Range(0, 4) * 90.0f});
+    }
+  }
+
+  void Hangar(const GroundRect& block, int i, int j) {
+    Vec2 c = block.Center();
+    if (j == 2) {
+      plan.places.push_back({"Helipad", c, 0});
+      return;
+    }
+    GroundRect lot{c - Vec2(22, 16), c + Vec2(22, 16)};
+    plan.lots.push_back({lot, District::Military, 11, i, false});
+  }
+
+  void Trees(const GroundRect& block) {
+    for (float x = block.min.x + 6; x < block.max.x - 4; x += 11) {
+      for (float z = block.min.y + 6; z < block.max.y - 4; z += 11) {
+        Vec2 p(x + rng.Range(-3.0f, 3.0f), z + rng.Range(-3.0f, 3.0f));
+        // A path crosses the park diagonally; keep it clear.
+        Vec2 rel = p - block.Center();
+        if (std::fabs(rel.x - rel.y) < 5) continue;
+        plan.props.push_back({PropKind::Tree, p, rng.Range(0.0f, 360.0f)});
+      }
+    }
+    plan.props.push_back({PropKind::Bench, block.Center() + Vec2(4, -4), 45});
+    plan.props.push_back({PropKind::Bench, block.Center() + Vec2(-4, 4), 225});
+  }
+
+  /// Lamps and hydrants on the outer strip of every block's sidewalk, clear of the walking line.
+  void LineSidewalks(const GroundRect& block, District d) {
+    float edge = CityPlan::kSidewalkWidth - 0.6f;
+    std::array<std::pair<Vec2, Vec2>, 4> sides{{
+        {{block.min.x, block.min.y - edge}, {block.max.x, block.min.y - edge}},
+        {{block.max.x + edge, block.min.y}, {block.max.x + edge, block.max.y}},
+        {{block.max.x, block.max.y + edge}, {block.min.x, block.max.y + edge}},
+        {{block.min.x - edge, block.max.y}, {block.min.x - edge, block.min.y}},
+    }};
+    float yaws[4] = {180, 90, 0, 270};
+    for (int s = 0; s < 4; ++s) {
+      auto [from, to] = sides[static_cast<size_t>(s)];
+      float length = glm::distance(from, to);
+      for (float t = 8; t < length - 8; t += kLampSpacing)
+        plan.props.push_back({PropKind::Lamp, glm::mix(from, to, t / length), yaws[s]});
+      for (float t = 20; t < length - 20; t += kHydrantSpacing)
+        plan.props.push_back({PropKind::Hydrant, glm::mix(from, to, (t + 3) / length), yaws[s]});
+      if (d == District::Downtown)
+        plan.props.push_back({PropKind::Bench, glm::mix(from, to, 0.5f) + Vec2(0.1f), yaws[s]});
+      plan.props.push_back({PropKind::Sign, from + glm::normalize(to - from) * 2.5f, yaws[s]});
+    }
+  }
+
+  void LayRail() {
+    float hx = kAvenueX.back() + kRailOffset, hz = kStreetZ.back() + kRailOffset, r = 40;
+    for (int corner = 0; corner < 4; ++corner) {
+      float sx = corner == 0 || corner == 3 ? 1.0f : -1.0f;
+      float sz = corner < 2 ? 1.0f : -1.0f;
+      Vec2 centre(sx * (hx - r), sz * (hz - r));
+      float start = corner * 90.0f;
+      for (int k = 0; k <= 6; ++k) {
+        float a = (start + k * 15.0f) * kDeg2Rad;
+        plan.railLoop.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
+      }
+    }
+  }
+
+  void LayRaces() {
+    // The coast road as one loop, and a shorter circuit round the centre on the main avenues.
+    plan.raceTracks.push_back({{kAvenueX[5], kStreetZ[1]}, {kAvenueX[5], kStreetZ[4]}, {kAvenueX[4], kStreetZ[5]},
+                               {kAvenueX[1], kStreetZ[5]}, {kAvenueX[0], kStreetZ[3]}, {kAvenueX[0], kStreetZ[1]},
+                               {kAvenueX[1], kStreetZ[0]}, {kAvenueX[4], kStreetZ[0]}});
+    plan.raceTracks.push_back({{kAvenueX[3], kStreetZ[2] - 20}, {kAvenueX[3], kStreetZ[3]}, {kAvenueX[2], kStreetZ[3]},
+                               {kAvenueX[2], kStreetZ[2]}, {kAvenueX[3] - 20, kStreetZ[2]}});
+  }
+
+  Vec2 BlockCentre(int i, int j) const { return plan.blocks[static_cast<size_t>(j * 5 + i)].Center(); }
+  /// A point on the sidewalk in front of a block's south edge.
+  Vec2 SouthKerb(int i, int j, float along) const {
+    const GroundRect& b = plan.blocks[static_cast<size_t>(j * 5 + i)];
+    return {glm::mix(b.min.x, b.max.x, along), b.min.y - CityPlan::kSidewalkWidth * 0.5f};
+  }
+
+  void LayPlaces() {
+    plan.places.push_back({"PlayerSpawn", SouthKerb(2, 2, 0.35f), 180});
+    plan.places.push_back({"HomeGarage", SouthKerb(1, 1, 0.5f) + Vec2(0, 6), 180});
+    plan.places.push_back({"Hospital", SouthKerb(3, 3, 0.5f), 180});
+    plan.places.push_back({"PoliceStation", SouthKerb(1, 2, 0.5f), 180});
+    float coastZ = -islandHalf.y;
+    plan.places.push_back({"Port1", {kAvenueX[4] + 20, coastZ - 6}, 180});
+    plan.places.push_back({"Port2", {kAvenueX[3] + 30, coastZ - 6}, 180});
+    plan.places.push_back({"MetroDowntown", SouthKerb(2, 3, 0.5f), 180});
+    plan.places.push_back({"MetroHouses", SouthKerb(3, 4, 0.5f), 180});
+    plan.places.push_back({"MetroDocks", SouthKerb(3, 0, 0.3f) + Vec2(0, 4), 180});
+    plan.places.push_back({"GangYard", BlockCentre(0, 1), 0});
+    plan.places.push_back({"Park", BlockCentre(0, 3), 0});
+    plan.places.push_back({"Beach", {kAvenueX[1], coastZ + 12}, 180});
+    plan.places.push_back({"RaceStartCoast", plan.raceTracks[0][0], 0});
+    plan.places.push_back({"RaceStartCentre", plan.raceTracks[1][0], 0});
+  }
+
+  Vec2 islandHalf{300, 280};
+  Random rng;
+  CityPlan plan;
+};
+
+}  // namespace
+
+const Place* CityPlan::FindPlace(std::string_view name) const {
+  for (auto& p : places)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+bool CityPlan::OnIsland(Vec2 p, float margin) const {
+  Vec2 half = islandHalfSize - Vec2(margin);
+  Vec2 q = glm::abs(p) - (half - Vec2(coastCornerRadius));
+  if (q.x <= 0 || q.y <= 0) return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y;
+  return glm::length(q) <= coastCornerRadius;
+}
+
+District CityPlan::DistrictAt(Vec2 p) const {
+  size_t best = 0;
+  float bestDistance = 1e9f;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    float d = glm::distance(blocks[i].Center(), p);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return blockDistricts.empty() ? District::Downtown : blockDistricts[best];
+}
+
+CityPlan MakeCityPlan(uint32_t seed) { return Builder(seed).Build(); }
+
+}  // namespace bay

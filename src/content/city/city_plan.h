@@ -1,0 +1,91 @@
+#pragma once
+/// The island's plan: one description from which the city's meshes, colliders, both road maps, the navigation
+/// mesh and the minimap's picture are all made, so they cannot disagree. Data only; x is east, z is north.
+
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace bay {
+
+enum class District { Downtown, Houses, Park, GangYard, Military, Docks, Beach };
+
+/// A rectangle on the ground plane.
+struct GroundRect {
+  Vec2 min{0};
+  Vec2 max{0};
+  Vec2 Center() const { return (min + max) * 0.5f; }
+  Vec2 Size() const { return max - min; }
+  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+struct RoadNode {
+  Vec2 position{0};
+  std::vector<int> links;  ///< Indices of linked nodes; every link is two-way.
+};
+
+/// A straight piece of road between two nodes.
+struct RoadEdge {
+  int a = 0;
+  int b = 0;
+  int lineCount = 1;       ///< Lanes each way.
+  float speedLimit = 50;   ///< km/h.
+  bool ring = false;       ///< Part of the coast road.
+};
+
+struct Lot {
+  GroundRect area;
+  District district = District::Downtown;
+  float height = 10;   ///< Roof height (m).
+  int style = 0;       ///< Picks silhouette, facade and colour within the district.
+  bool shopFront = false;
+};
+
+enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
+
+struct Prop {
+  PropKind kind = PropKind::Lamp;
+  Vec2 position{0};
+  float yaw = 0;  ///< Degrees; 0 faces north.
+};
+
+/// A named spot the rules need: spawn, garage, hospital, police, ports, metro stations, race starts.
+struct Place {
+  std::string name;
+  Vec2 position{0};
+  float yaw = 0;
+};
+
+struct CityPlan {
+  static constexpr float kSectorSize = 64;       ///< Streaming sector edge (m); 10 by 10 cover the island and shore.
+  static constexpr float kLaneWidth = 3;         ///< Each lane (m).
+  static constexpr float kLaneSpacer = 0.5f;     ///< Gap between the centre line and the first lane (m).
+  static constexpr float kSidewalkWidth = 3.5f;  ///< Each side (m).
+  static constexpr float kKerbHeight = 0.12f;    ///< Low enough for walkers to step up.
+  static constexpr float kGroundHeight = 0;      ///< Street level.
+  static constexpr float kSeaLevel = -2.0f;      ///< Water surface; dry land stands above it.
+
+  Vec2 islandHalfSize{300, 280};
+  float coastCornerRadius = 70;
+  std::vector<RoadNode> nodes;
+  std::vector<RoadEdge> edges;
+  std::vector<GroundRect> blocks;
+  std::vector<District> blockDistricts;
+  std::vector<Lot> lots;
+  std::vector<Prop> props;
+  std::vector<Place> places;
+  std::vector<Vec2> railLoop;  ///< Closed loop of track points.
+  std::vector<std::vector<Vec2>> raceTracks;
+
+  /// Half the paved width of a road with that many lanes each way (m).
+  static float RoadHalfWidth(int lineCount) { return kLaneWidth * lineCount + kLaneSpacer; }
+  const Place* FindPlace(std::string_view name) const;
+  bool OnIsland(Vec2 p, float margin = 0) const;
+  District DistrictAt(Vec2 p) const;
+};
+
+/// Lays out the island. The same seed always gives the same city.
+CityPlan MakeCityPlan(uint32_t seed = 7);
+
+}  // namespace bay
