@@ -1,0 +1,188 @@
+#include "platform/storage/preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/log.h"
+
+namespace bay {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("bay-prefs-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    warningsHandle = Log::AddListener([this](LogLevel l, std::string_view m) {
+      if (l == LogLevel::Warning) warnings.emplace_back(m);
+    });
+  }
+  void TearDown() override {
+    Preferences::Close();
+    Log::RemoveListener(warningsHandle);
+    fs::remove_all(folder);
+  }
+  fs::path File() const { return folder / Preferences::kFileName; }
+  static std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path folder;
+  std::vector<std::string> warnings;
+  int warningsHandle = 0;
+};
+
+TEST_F(PreferencesStore, ValuesSurviveReopenWithTheirTypesAndHostileKeys) {
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_FALSE(Preferences::WasReset());
+  const std::string hostileKey = "x'); DROP TABLE preferences; --";
+  const std::string binaryText("a\0b\"c\xD0\xA1", 7);
+  Preferences::SetInt("money", -2147483647 - 1);
+  Preferences::SetFloat("volume", 0.1f);
+  Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  Preferences::SetFloat("-inf", -std::numeric_limits<float>::infinity());
+  Preferences::SetString(hostileKey, binaryText);
+  Preferences::SetInt("gone", 5);
+  Preferences::Save();
+  Preferences::DeleteKey("gone");
+  Preferences::SetInt("unsaved-plain", 9);  // Close flushes what no save covered.
+  Preferences::Close();
+
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_EQ(Preferences::GetInt("money"), -2147483647 - 1);
+  EXPECT_EQ(Preferences::GetFloat("volume"), 0.1f);
+  EXPECT_TRUE(std::isnan(Preferences::GetFloat("nan", 1)));
+  EXPECT_EQ(Preferences::GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(Preferences::GetString(hostileKey), binaryText);
+  EXPECT_FALSE(Preferences::HasKey("gone"));
+  EXPECT_EQ(Preferences::GetInt("unsaved-plain"), 9);
+  // A value read as another type gives the fallback, as it would for a missing key.
+  EXPECT_EQ(Preferences::GetInt("volume", 7), 7);
+  EXPECT_EQ(Preferences::GetString("money", "none"), "none");
+
+  Preferences::DeleteAll();
+  Preferences::SetInt("after", 1);
+  Preferences::Save();
+  Preferences::Close();
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_FALSE(Preferences::HasKey("money"));
+  EXPECT_FALSE(Preferences::HasKey(hostileKey));
+  EXPECT_EQ(Preferences::GetInt("after"), 1);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PreferencesStore, UnreadableFileIsSetAsideNeverOverwrittenAndAFreshStoreWorks) {
+  fs::create_directories(folder);
+  const std::string garbage = "this is not a database, it is a saved game from something else\x01\x02";
+  for (int round = 0; round < 2; ++round) {
+    { std::ofstream(File(), std::ios::binary) << garbage << round; }
+    ASSERT_TRUE(Preferences::Open(folder.string()));
+    EXPECT_TRUE(Preferences::WasReset());
+    std::string aside = Preferences::SetAsidePath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadAll(aside), garbage + std::to_string(round));
+    Preferences::SetString("name", "fresh");
+    Preferences::Save();
+    Preferences::Close();
+  }
+  int setAside = 0;
+  for (auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".unreadable-") != std::string::npos) ++setAside;
+  EXPECT_EQ(setAside, 2);
+  EXPECT_EQ(warnings.size(), 2u);
+
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_FALSE(Preferences::WasReset());
+  EXPECT_EQ(Preferences::GetString("name"), "fresh");
+}
+
+TEST_F(PreferencesStore, KilledWriterLeavesEveryValueWhoseSaveReturned) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    Log::SetEcho(false);
+    if (!Preferences::Open(folder.string())) ::_exit(2);
+    for (int i = 0;; ++i) {
+      Preferences::SetInt(fmt::format("k{}", i), i);
+      Preferences::SetString("last", std::string(1000 + i % 500, 'v'));
+      Preferences::Save();
+      if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+    }
+  }
+  ::close(fds[1]);
+  int last = -1, got = 0;
+  while (last < 300 && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(last, 300);
+
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_FALSE(Preferences::WasReset());
+  for (int i = 0; i <= last; ++i) ASSERT_EQ(Preferences::GetInt(fmt::format("k{}", i), -1), i) << i;
+  EXPECT_GE(Preferences::GetString("last").size(), 1000u);
+}
+
+TEST_F(PreferencesStore, FullDiskIsReportedOnceAndPlayGoesOnInMemory) {
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  Preferences::SetInt("before", 1);
+  Preferences::Save();
+
+  // A file-size limit makes every write past it fail as a full disk does.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string big(512 * 1024, 'b');
+  Preferences::SetString("big", big);
+  Preferences::Save();
+  Preferences::SetInt("during", 2);
+  Preferences::Save();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(Preferences::InMemoryOnly());
+  EXPECT_EQ(Preferences::GetString("big"), big);
+  EXPECT_EQ(Preferences::GetInt("during"), 2);
+
+  Preferences::Save();  // The disk has room again: the kept changes land.
+  EXPECT_FALSE(Preferences::InMemoryOnly());
+  Preferences::Close();
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_EQ(Preferences::GetString("big"), big);
+  EXPECT_EQ(Preferences::GetInt("during"), 2);
+  EXPECT_EQ(Preferences::GetInt("before"), 1);
+}
+
+TEST_F(PreferencesStore, FolderThatCannotExistKeepsValuesInMemory) {
+  fs::create_directories(folder);
+  { std::ofstream(folder / "file") << "x"; }
+  EXPECT_FALSE(Preferences::Open((folder / "file" / "profile").string()));
+  EXPECT_TRUE(Preferences::InMemoryOnly());
+  Preferences::SetInt("k", 3);
+  Preferences::Save();
+  EXPECT_EQ(Preferences::GetInt("k"), 3);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace bay
