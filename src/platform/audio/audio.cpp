@@ -53,8 +53,8 @@ void Audio::OpenDevice(AudioOutput output, int loopbackRate) {
       Log::Info("audio: the loopback device is not available; running silent");
       return;
     }
-    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                  ALC_FREQUENCY,            loopbackRate};
+    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                  ALC_FLOAT_SOFT,           ALC_FREQUENCY,   loopbackRate};
     loopback = true;
   } else {
     dev = alcOpenDevice(nullptr);

@@ -56,9 +56,7 @@ bool AudioMixer::GetFloat(std::string_view parameter, float& decibels) const {
   return true;
 }
 
-float AudioMixer::DbToGain(float decibels) {
-  return decibels <= kSilentDb ? 0.0f : std::pow(10.0f, decibels / 20.0f);
-}
+float AudioMixer::DbToGain(float decibels) { return decibels <= kSilentDb ? 0.0f : std::pow(10.0f, decibels / 20.0f); }
 
 float AudioMixer::GroupGain(std::string_view group) const {
   int g = Find(group);

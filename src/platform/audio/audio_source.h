@@ -18,14 +18,14 @@ class AudioSource : public Component {
   static constexpr float kMaxPitch = 10.0f;
 
   std::shared_ptr<AudioClip> clip;
-  float volume = 1;                 ///< 0..1.
-  float pitch = 1;                  ///< Playback speed, kMinPitch..kMaxPitch.
+  float volume = 1;  ///< 0..1.
+  float pitch = 1;   ///< Playback speed, kMinPitch..kMaxPitch.
   bool loop = false;
   bool mute = false;
-  bool playOnEnable = false;        ///< Starts playing whenever the component becomes active and enabled.
-  float spatialBlend = 0;           ///< 0 flat (2D) .. 1 placed in the world (3D).
-  float minDistance = 1;            ///< Full loudness within this range (m).
-  float maxDistance = 500;          ///< Silent from this range on (m).
+  bool playOnEnable = false;          ///< Starts playing whenever the component becomes active and enabled.
+  float spatialBlend = 0;             ///< 0 flat (2D) .. 1 placed in the world (3D).
+  float minDistance = 1;              ///< Full loudness within this range (m).
+  float maxDistance = 500;            ///< Silent from this range on (m).
   std::string mixerGroup = "Master";  ///< Group of the main mixer the source plays through.
 
   AudioSource() = default;
@@ -75,10 +75,10 @@ class AudioSource : public Component {
   float ClampedPitch() const;
 
   State state = State::Stopped;
-  unsigned voice = 0;         ///< Device source; 0 while silent.
-  float pendingOffset = 0;    ///< Seconds, applied at the next Play.
-  double delayedUntil = 0;    ///< Real time at which a delayed play starts.
-  double virtualStart = 0;    ///< Silent play: real time at which position `virtualOffset` was reached.
+  unsigned voice = 0;       ///< Device source; 0 while silent.
+  float pendingOffset = 0;  ///< Seconds, applied at the next Play.
+  double delayedUntil = 0;  ///< Real time at which a delayed play starts.
+  double virtualStart = 0;  ///< Silent play: real time at which position `virtualOffset` was reached.
   float virtualOffset = 0;
   float virtualPitch = 1;
   std::vector<OneShot> oneShots;

@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <variant>
@@ -126,8 +126,8 @@ int Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
 
 /// Opens the file, checks it and reads every value. Returns an SQLite code; SQLITE_OK leaves `s.db` ready.
 int OpenAndLoad(Store& s, const fs::path& file) {
-  int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return rc;
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
@@ -137,11 +137,12 @@ int OpenAndLoad(Store& s, const fs::path& file) {
   sqlite3_stmt* check = nullptr;
   if ((rc = Prepare(s.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return rc;
   rc = sqlite3_step(check);
-  bool healthy = rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
-                                         "ok";
+  bool healthy =
+      rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
   sqlite3_finalize(check);
   if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
-  rc = Exec(s.db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+  rc =
+      Exec(s.db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
   if (rc != SQLITE_OK) return rc;
 
   sqlite3_stmt* all = nullptr;

@@ -15,11 +15,11 @@ class SplineFollower : public Component {
     Loop,  ///< Goes on from the other end (a closed spline simply goes round).
   };
 
-  Spline spline;                    ///< In world space.
-  float speed = 0;                  ///< Metres a second along the spline; negative runs towards its start.
+  Spline spline;    ///< In world space.
+  float speed = 0;  ///< Metres a second along the spline; negative runs towards its start.
   EndMode endMode = EndMode::Loop;
-  bool orient = true;               ///< Faces the direction of travel.
-  bool inPhysicsStep = false;       ///< Moves in physics steps (bodies riding it), else once a frame.
+  bool orient = true;          ///< Faces the direction of travel.
+  bool inPhysicsStep = false;  ///< Moves in physics steps (bodies riding it), else once a frame.
 
   /// Raised when the follower reaches or passes the spline's end (towards +) or its start (towards -).
   Event<> reachedEnd;

@@ -169,8 +169,8 @@ TEST_F(AudioLoopback, LoopHasNoClickAtTheSeamAtTheDeviceRateOrResampled) {
       maxStep = std::max(maxStep, std::abs(st.right[i] - st.right[i - 1]));
     }
     for (size_t w = 0; w + 200 <= st.right.size(); w += 200)
-      minWindowRms = std::min(minWindowRms, Stereo::Rms(std::vector<float>(st.right.begin() + w,
-                                                                           st.right.begin() + w + 200)));
+      minWindowRms =
+          std::min(minWindowRms, Stereo::Rms(std::vector<float>(st.right.begin() + w, st.right.begin() + w + 200)));
     float cleanStep = peak * 2 * std::numbers::pi_v<float> * hz / kRate;
     EXPECT_GT(peak, 0.1f) << rate;
     EXPECT_LT(maxStep, cleanStep * 1.15f) << rate;

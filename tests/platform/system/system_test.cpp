@@ -58,9 +58,15 @@ TEST(ApplicationTest, OpensOnlyWebLinks) {
     bool opens;
   };
   const Case cases[] = {
-      {"https://bayline.example/rate?x=1", true}, {"HTTP://Bayline.example", true}, {"", false},
-      {"https://", false},   {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-      {"https://a b", false}, {"https://x\n; rm -rf /", false}, {"ftp://x", false},
+      {"https://bayline.example/rate?x=1", true},
+      {"HTTP://Bayline.example", true},
+      {"", false},
+      {"https://", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://a b", false},
+      {"https://x\n; rm -rf /", false},
+      {"ftp://x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(Application::OpenUrl(c.url), c.opens) << c.url;
   EXPECT_EQ(Application::LastOpenedUrl(), "HTTP://Bayline.example");
