@@ -10,6 +10,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 namespace bay {
@@ -106,7 +107,15 @@ void Audio::Render(std::span<float> out) {
   render(static_cast<ALCdevice*>(device), out.data(), static_cast<ALCsizei>(out.size() / 2));
 }
 
-void Audio::OnEndFrame() { Sync(); }
+void Audio::OnEndFrame() {
+  Sync();
+  if (!loopback || !device || !autoRender) return;
+  pendingFrames += static_cast<double>(Time::UnscaledDelta()) * sampleRate;
+  auto frames = static_cast<size_t>(pendingFrames);
+  pendingFrames -= static_cast<double>(frames);
+  lastMix.resize(frames * 2);
+  Render(lastMix);
+}
 
 void Audio::Sync() {
   auto sources = AudioSource::Active();

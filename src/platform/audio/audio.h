@@ -18,7 +18,7 @@ class AudioSource;
 
 enum class AudioOutput {
   Device,    ///< The default sound device; silent when there is none.
-  Loopback,  ///< Mixes into memory only when `Render` is called.
+  Loopback,  ///< Mixes into memory: each frame's real time at the end of the frame, or only on `Render` calls.
   Silent,    ///< No device at all.
 };
 
@@ -41,6 +41,11 @@ class Audio : public EngineModule {
   int SampleRate() const { return sampleRate; }
   /// Loopback only: mixes the next `out.size() / 2` stereo frames into `out` (interleaved left, right; floats).
   void Render(std::span<float> out);
+  /// Loopback: whether the end of each frame mixes that frame's real time by itself (default true), so sources
+  /// advance and end as on a device. Turn it off to drive `Render` by hand.
+  void SetAutoRender(bool on) { autoRender = on; }
+  /// Loopback with auto-render: the mix of the last frame, interleaved stereo.
+  std::span<const float> LastMix() const { return lastMix; }
   /// Applies listener and source changes now, as the end of a frame does.
   void Sync();
 
@@ -62,6 +67,9 @@ class Audio : public EngineModule {
   void* context = nullptr;  ///< ALCcontext.
   void* renderSamples = nullptr;
   bool loopback = false;
+  bool autoRender = true;
+  double pendingFrames = 0;  ///< Fraction of a sample frame carried to the next auto-render.
+  std::vector<float> lastMix;
   int sampleRate = 0;
   uint64_t generation = 0;
   std::vector<unsigned> freeVoices;

@@ -64,17 +64,16 @@ class AudioLoopback : public ::testing::Test {
     s.maxDistance = 50;
     return s;
   }
-  /// Runs frames and mixes the sound they make, as the game loop and the device would.
+  /// Runs frames and collects the sound each one mixed.
   Stereo Run(float seconds) {
     Stereo out;
     int frames = static_cast<int>(std::lround(seconds / kFrame));
-    std::vector<float> mix(kFrameSamples * 2);
     for (int f = 0; f < frames; ++f) {
       engine.Frame(kFrame);
-      audio.Render(mix);
-      for (int i = 0; i < kFrameSamples; ++i) {
-        out.left.push_back(mix[2 * i]);
-        out.right.push_back(mix[2 * i + 1]);
+      auto mix = audio.LastMix();
+      for (size_t i = 0; i + 1 < mix.size(); i += 2) {
+        out.left.push_back(mix[i]);
+        out.right.push_back(mix[i + 1]);
       }
     }
     return out;
