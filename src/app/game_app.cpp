@@ -85,8 +85,8 @@ void GameApp::Shutdown() {
   if (!engine) return;
   engine->Shutdown();
   if (modules) {
-    for (EngineModule* m : {static_cast<EngineModule*>(modules->audio.get()),
-                            static_cast<EngineModule*>(modules->http.get())})
+    for (EngineModule* m :
+         {static_cast<EngineModule*>(modules->audio.get()), static_cast<EngineModule*>(modules->http.get())})
       if (m) engine->RemoveModule(m);
   }
   modules.reset();

@@ -60,6 +60,8 @@ void SplineFollower::Advance(float metres) {
 }
 
 void SplineFollower::Place() {
+  // A follower given its spline after it was added stays where it is until then.
+  if (spline.Points().empty()) return;
   Transform& t = GetTransform();
   Vec3 p = spline.PositionAt(distance);
   if (!orient) {

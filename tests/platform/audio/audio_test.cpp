@@ -230,6 +230,22 @@ TEST_F(AudioLoopback, DelayedOneShotMuteAndDeactivation) {
   EXPECT_EQ(Stereo::Rms(Run(0.1f).left, kFrameSamples), 0.0f) << "deactivation silences";
 }
 
+TEST_F(AudioLoopback, CopyOfATemplatePlaysOnEnableWithTheTemplatesSettings) {
+  auto& prefab = SceneObject::CreateTemplate("Siren");
+  auto& t = prefab.Add<AudioSource>();
+  t.clip = Sine(440, 0.5f);
+  t.loop = true;
+  t.playOnEnable = true;
+  t.mixerGroup = "Sfx";
+  Run(0.1f);
+  EXPECT_FALSE(t.IsPlaying()) << "a template never runs";
+  auto& copy = *Instantiate(prefab).Get<AudioSource>();
+  EXPECT_TRUE(copy.IsPlaying());
+  EXPECT_EQ(copy.mixerGroup, "Sfx");
+  EXPECT_GT(Stereo::Rms(Run(0.6f).left, kFrameSamples), 0.1f) << "loops past the clip's length";
+  EXPECT_TRUE(copy.IsPlaying());
+}
+
 TEST(AudioSilent, WithoutADeviceSourcesKeepTheirPositionOnTheRealClock) {
   Time::Reset();
   Engine engine;

@@ -137,7 +137,10 @@ class Follower : public ::testing::Test {
     Time::Reset();
     SceneManager::Register("FollowTest", [](Scene&) {});
     engine.LoadSceneNow("FollowTest", false);
-    follower = &SceneObject::Create("train").Add<SplineFollower>();
+    auto& train = SceneObject::Create("train");
+    train.transform.SetPosition({3, 4, 5});
+    follower = &train.Add<SplineFollower>();
+    EXPECT_EQ(train.transform.Position(), Vec3(3, 4, 5)) << "no spline yet: not moved";
     follower->spline = Spline({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     follower->reachedEnd.Add(nullptr, 1, [this] { ++ends; });
     follower->reachedStart.Add(nullptr, 2, [this] { ++starts; });
