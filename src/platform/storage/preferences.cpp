@@ -70,6 +70,9 @@ bool IsUnreadableContent(int code) {
          primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA;
 }
 
+/// The file itself is damaged or is no database at all.
+bool IsDamaged(int code) { return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT; }
+
 std::string Timestamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -124,6 +127,58 @@ int Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
   return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
 }
 
+int LoadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* all = nullptr;
+  if ((rc = Prepare(db, "SELECT key, kind, value FROM preferences", &all)) != SQLITE_OK) return rc;
+  values.clear();
+  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(all, 0)), sqlite3_column_bytes(all, 0));
+    switch (sqlite3_column_int(all, 1)) {
+      case kKindInt:
+        values[key] = static_cast<int>(sqlite3_column_int64(all, 2));
+        break;
+      case kKindFloat:
+        values[key] = ReadFloat(all, 2);
+        break;
+      case kKindString: {
+        const void* bytes = sqlite3_column_blob(all, 2);
+        int n = sqlite3_column_bytes(all, 2);
+        values[key] = bytes ? std::string(static_cast<const char*>(bytes), n) : std::string();
+        break;
+      }
+      default:
+        break;  // A kind from a newer build: skipped, kept in the file until overwritten.
+    }
+  }
+  sqlite3_finalize(all);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+/// Reads what a file holds when it cannot be written (a read-only disk or profile): the values are kept for this run.
+bool LoadReadOnly(const fs::path& file, std::map<std::string, Value, std::less<>>& values) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return false;
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  }
+  // Plain read-only first, which still sees a journal left by a killed run; then the immutable form, which needs
+  // no lock or shared-memory file beside it.
+  for (std::string name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = LoadValues(db, values);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) return true;
+  }
+  values.clear();
+  return false;
+}
+
 /// Opens the file, checks it and reads every value. Returns an SQLite code; SQLITE_OK leaves `s.db` ready.
 int OpenAndLoad(Store& s, const fs::path& file) {
   int rc =
@@ -145,30 +200,7 @@ int OpenAndLoad(Store& s, const fs::path& file) {
       Exec(s.db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
   if (rc != SQLITE_OK) return rc;
 
-  sqlite3_stmt* all = nullptr;
-  if ((rc = Prepare(s.db, "SELECT key, kind, value FROM preferences", &all)) != SQLITE_OK) return rc;
-  s.values.clear();
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(all, 0)), sqlite3_column_bytes(all, 0));
-    switch (sqlite3_column_int(all, 1)) {
-      case kKindInt:
-        s.values[key] = static_cast<int>(sqlite3_column_int64(all, 2));
-        break;
-      case kKindFloat:
-        s.values[key] = ReadFloat(all, 2);
-        break;
-      case kKindString: {
-        const void* bytes = sqlite3_column_blob(all, 2);
-        int n = sqlite3_column_bytes(all, 2);
-        s.values[key] = bytes ? std::string(static_cast<const char*>(bytes), n) : std::string();
-        break;
-      }
-      default:
-        break;  // A kind from a newer build: skipped, kept in the file until overwritten.
-    }
-  }
-  sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) return rc;
+  if ((rc = LoadValues(s.db, s.values)) != SQLITE_OK) return rc;
 
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {"INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -264,6 +296,17 @@ bool Preferences::Open(const std::string& folderArg) {
   fs::path file = folder / kFileName;
 
   int rc = OpenAndLoad(s, file);
+  if (rc != SQLITE_OK && IsUnreadableContent(rc) && !IsDamaged(rc)) {
+    // A file that reads well while setting up for writing failed is kept: only the disk or the setup is at fault.
+    std::string reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+    CloseDatabase(s);
+    if (LoadReadOnly(file, s.values)) {
+      Log::Warning("preferences: cannot write {} ({}); the saved values were read and are kept in memory only",
+                   file.string(), reason);
+      return false;
+    }
+    rc = SQLITE_CORRUPT;
+  }
   if (rc != SQLITE_OK && IsUnreadableContent(rc)) {
     std::string reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     CloseDatabase(s);
@@ -280,9 +323,11 @@ bool Preferences::Open(const std::string& folderArg) {
     rc = OpenAndLoad(s, file);
   }
   if (rc != SQLITE_OK) {
-    Log::Warning("preferences: cannot open {} ({}); values are kept in memory only", file.string(),
-                 s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc));
+    std::string reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     CloseDatabase(s);
+    bool loaded = LoadReadOnly(file, s.values);
+    Log::Warning("preferences: cannot write {} ({}); {}values are kept in memory only", file.string(), reason,
+                 loaded ? "the saved values were read and " : "");
     return false;
   }
   return true;

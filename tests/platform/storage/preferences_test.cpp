@@ -1,7 +1,10 @@
 #include "platform/storage/preferences.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,23 +87,37 @@ TEST_F(PreferencesStore, ValuesSurviveReopenWithTheirTypesAndHostileKeys) {
 
 TEST_F(PreferencesStore, UnreadableFileIsSetAsideNeverOverwrittenAndAFreshStoreWorks) {
   fs::create_directories(folder);
-  const std::string garbage = "this is not a database, it is a saved game from something else\x01\x02";
-  for (int round = 0; round < 2; ++round) {
-    { std::ofstream(File(), std::ios::binary) << garbage << round; }
+  auto garbage = [&](int round) {
+    std::ofstream(File(), std::ios::binary) << "not a database but a saved game from elsewhere\x01\x02" << round;
+  };
+  auto truncatedStore = [&](int) {
     ASSERT_TRUE(Preferences::Open(folder.string()));
-    EXPECT_TRUE(Preferences::WasReset());
+    for (int i = 0; i < 2000; ++i) Preferences::SetString(fmt::format("key{}", i), std::string(100, 'q'));
+    Preferences::Close();
+    fs::resize_file(File(), fs::file_size(File()) / 2);
+  };
+  const std::function<void(int)> damages[] = {garbage, garbage, truncatedStore};
+  for (int round = 0; round < 3; ++round) {
+    damages[round](round);
+    std::string damaged = ReadAll(File());
+    warnings.clear();
+    ASSERT_TRUE(Preferences::Open(folder.string())) << round;
+    EXPECT_TRUE(Preferences::WasReset()) << round;
+    EXPECT_EQ(warnings.size(), 1u) << "says so";
+    EXPECT_FALSE(Preferences::HasKey("key1")) << "starts fresh";
     std::string aside = Preferences::SetAsidePath();
     ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(ReadAll(aside), garbage + std::to_string(round));
+    EXPECT_EQ(ReadAll(aside), damaged) << "set aside as it was";
     Preferences::SetString("name", "fresh");
-    Preferences::Save();
     Preferences::Close();
   }
   int setAside = 0;
-  for (auto& e : fs::directory_iterator(folder))
-    if (e.path().filename().string().find(".unreadable-") != std::string::npos) ++setAside;
-  EXPECT_EQ(setAside, 2);
-  EXPECT_EQ(warnings.size(), 2u);
+  for (auto& e : fs::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      ++setAside;
+  }
+  EXPECT_EQ(setAside, 3) << "none overwritten another";
 
   ASSERT_TRUE(Preferences::Open(folder.string()));
   EXPECT_FALSE(Preferences::WasReset());
@@ -171,6 +188,51 @@ TEST_F(PreferencesStore, FullDiskIsReportedOnceAndPlayGoesOnInMemory) {
   EXPECT_EQ(Preferences::GetString("big"), big);
   EXPECT_EQ(Preferences::GetInt("during"), 2);
   EXPECT_EQ(Preferences::GetInt("before"), 1);
+}
+
+/// Makes a file or folder immutable (read-only even for root) while it lives.
+class Immutable {
+ public:
+  explicit Immutable(const fs::path& p) : path(p) { ok = Set(true); }
+  ~Immutable() {
+    if (ok) Set(false);
+  }
+  bool ok = false;
+
+ private:
+  bool Set(bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  fs::path path;
+};
+
+TEST_F(PreferencesStore, ReadOnlyProfileIsReadAndReportedOnceAndPlayGoesOn) {
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  Preferences::SetInt("coins", 120);
+  Preferences::Close();
+  {
+    Immutable file(File()), dir(folder);
+    if (!file.ok || !dir.ok) GTEST_SKIP() << "this file system cannot make files read-only";
+    Preferences::Open(folder.string());
+    EXPECT_EQ(Preferences::GetInt("coins"), 120) << "the saved values are still read";
+    Preferences::SetInt("coins", 90);
+    Preferences::Save();
+    Preferences::SetInt("coins", 80);
+    Preferences::Save();
+    EXPECT_EQ(Preferences::GetInt("coins"), 80);
+    EXPECT_TRUE(Preferences::InMemoryOnly());
+    EXPECT_EQ(warnings.size(), 1u);
+    Preferences::Close();
+  }
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_EQ(Preferences::GetInt("coins"), 120) << "the read-only file was left as it was";
 }
 
 TEST_F(PreferencesStore, FolderThatCannotExistKeepsValuesInMemory) {
