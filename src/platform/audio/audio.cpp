@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "platform/audio/audio_clip.h"
@@ -13,8 +15,25 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
+extern "C" {
+static void IgnoreSoundCardMessage(const char*, int, const char*, int, const char*, ...) {}
+}
+
 namespace bay {
 namespace {
+
+/// On a machine with no sound card the card library prints a page of configuration errors as the device opens;
+/// the one line a player needs is ours. The library is looked up, not linked: it may well be absent.
+void QuietSoundCardLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&IgnoreSoundCardMessage);
+}
 
 Audio* instance = nullptr;
 uint64_t nextGeneration = 1;
@@ -58,6 +77,7 @@ void Audio::OpenDevice(AudioOutput output, int loopbackRate) {
                   ALC_FLOAT_SOFT,           ALC_FREQUENCY,   loopbackRate};
     loopback = true;
   } else {
+    QuietSoundCardLibrary();
     dev = alcOpenDevice(nullptr);
     if (!dev) {
       Log::Info("audio: no sound device; the game runs silent");

@@ -201,6 +201,11 @@ TEST_F(AudioLoopback, PlayPositionReadsAndSetsAndRunsOnAtTimeScaleZero) {
   EXPECT_EQ(Stereo::Rms(Run(0.05f).left), 0.0f);
   EXPECT_EQ(s.Time(), 0.0f);
   EXPECT_EQ(Time::Now(), 0.0) << "game time stood still meanwhile";
+
+  s.pitch = 2;
+  s.Play();
+  Run(0.2f);
+  EXPECT_NEAR(s.Time(), 0.4f, 0.03f) << "twice the pitch, twice the pace";
 }
 
 TEST_F(AudioLoopback, DelayedOneShotMuteAndDeactivation) {
