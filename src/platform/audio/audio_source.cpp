@@ -102,7 +102,8 @@ void AudioSource::ReleaseVoice() {
 }
 
 void AudioSource::DropVoices() {
-  if (voice && state == State::Playing) {
+  if (voice && state == State::Playing && VoiceState(voice) == AL_STOPPED) state = State::Stopped;
+  if (voice && (state == State::Playing || state == State::Paused)) {
     float t = Time();
     voice = 0;
     virtualOffset = t;

@@ -284,5 +284,36 @@ TEST(AudioSilent, WithoutADeviceSourcesKeepTheirPositionOnTheRealClock) {
   engine.RemoveModule(&audio);
 }
 
+TEST(AudioDeviceLoss, PlayingAndPausedSourcesKeepTheirPositionsSilently) {
+  Time::Reset();
+  Engine engine;
+  auto audio = std::make_unique<Audio>(AudioOutput::Loopback);
+  engine.AddModule(audio.get());
+  SceneManager::Register("AudioLoss", [](Scene&) {});
+  engine.LoadSceneNow("AudioLoss", false);
+  auto clip = Sine(440, 1);
+  auto& playing = SceneObject::Create("a").Add<AudioSource>();
+  auto& paused = SceneObject::Create("b").Add<AudioSource>();
+  auto& ended = SceneObject::Create("c").Add<AudioSource>();
+  playing.clip = paused.clip = clip;
+  ended.clip = Sine(440, 0.19f);  // Ends inside the last mix before the device goes.
+  for (AudioSource* s : {&playing, &paused, &ended}) s->Play();
+  for (int i = 0; i < 12; ++i) engine.Frame(kFrame);
+  paused.Pause();
+  float pausedAt = paused.Time();
+  EXPECT_NEAR(pausedAt, 0.2f, 0.02f);
+  engine.RemoveModule(audio.get());
+  audio.reset();
+  EXPECT_FALSE(ended.IsPlaying()) << "a sound that had ended does not start again";
+  for (int i = 0; i < 12; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(playing.IsPlaying());
+  EXPECT_NEAR(playing.Time(), 0.4f, 0.03f);
+  EXPECT_EQ(paused.Time(), pausedAt);
+  paused.UnPause();
+  engine.Frame(kFrame);
+  EXPECT_NEAR(paused.Time(), pausedAt + kFrame, 1e-3f);
+  engine.Shutdown();
+}
+
 }  // namespace
 }  // namespace bay
