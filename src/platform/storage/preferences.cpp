@@ -296,9 +296,9 @@ bool Preferences::Open(const std::string& folderArg) {
   fs::path file = folder / kFileName;
 
   int rc = OpenAndLoad(s, file);
+  std::string reason = rc == SQLITE_OK ? "" : s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
   if (rc != SQLITE_OK && IsUnreadableContent(rc) && !IsDamaged(rc)) {
     // A file that reads well while setting up for writing failed is kept: only the disk or the setup is at fault.
-    std::string reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     CloseDatabase(s);
     if (LoadReadOnly(file, s.values)) {
       Log::Warning("preferences: cannot write {} ({}); the saved values were read and are kept in memory only",
@@ -308,7 +308,6 @@ bool Preferences::Open(const std::string& folderArg) {
     rc = SQLITE_CORRUPT;
   }
   if (rc != SQLITE_OK && IsUnreadableContent(rc)) {
-    std::string reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     CloseDatabase(s);
     s.values.clear();
     s.setAsidePath = SetAside(file);
@@ -321,9 +320,9 @@ bool Preferences::Open(const std::string& folderArg) {
     Log::Warning("preferences: {} was unreadable ({}); moved it to {} and started fresh", file.string(), reason,
                  s.setAsidePath);
     rc = OpenAndLoad(s, file);
+    if (rc != SQLITE_OK) reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
   }
   if (rc != SQLITE_OK) {
-    std::string reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     CloseDatabase(s);
     bool loaded = LoadReadOnly(file, s.values);
     Log::Warning("preferences: cannot write {} ({}); {}values are kept in memory only", file.string(), reason,
