@@ -125,35 +125,46 @@ TEST_F(PreferencesStore, UnreadableFileIsSetAsideNeverOverwrittenAndAFreshStoreW
 }
 
 TEST_F(PreferencesStore, KilledWriterLeavesEveryValueWhoseSaveReturned) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(fds[0]);
-    Log::SetEcho(false);
-    if (!Preferences::Open(folder.string())) ::_exit(2);
-    for (int i = 0;; ++i) {
-      Preferences::SetInt(fmt::format("k{}", i), i);
-      Preferences::SetString("last", std::string(1000 + i % 500, 'v'));
-      Preferences::Save();
-      if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+  // Kills at several points; the longest run passes the journal's checkpoint, which must not lose anything either.
+  const int killAfter[] = {50, 400, 1200};
+  std::vector<int> lastSaved;
+  for (int round = 0; round < 3; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      Log::SetEcho(false);
+      if (!Preferences::Open(folder.string())) ::_exit(2);
+      for (int i = 0;; ++i) {
+        Preferences::SetInt(fmt::format("r{}k{}", round, i), i);
+        Preferences::SetString("last", std::string(3000 + i % 500, 'v'));
+        Preferences::Save();
+        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
     }
-  }
-  ::close(fds[1]);
-  int last = -1, got = 0;
-  while (last < 300 && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(fds[0]);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_GE(last, 300);
+    ::close(fds[1]);
+    int last = -1, got = 0;
+    while (last < killAfter[round] && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(last, killAfter[round]);
+    lastSaved.push_back(last);
 
-  ASSERT_TRUE(Preferences::Open(folder.string()));
-  EXPECT_FALSE(Preferences::WasReset());
-  for (int i = 0; i <= last; ++i) ASSERT_EQ(Preferences::GetInt(fmt::format("k{}", i), -1), i) << i;
-  EXPECT_GE(Preferences::GetString("last").size(), 1000u);
+    ASSERT_TRUE(Preferences::Open(folder.string()));
+    EXPECT_FALSE(Preferences::WasReset());
+    for (int r = 0; r <= round; ++r)
+      for (int i = 0; i <= lastSaved[r]; ++i)
+        ASSERT_EQ(Preferences::GetInt(fmt::format("r{}k{}", r, i), -1), i) << r << " " << i;
+    // The save after the last one reported may have landed too, but nothing in between.
+    size_t size = Preferences::GetString("last").size();
+    EXPECT_TRUE(size == 3000u + last % 500 || size == 3000u + (last + 1) % 500) << size;
+    Preferences::Close();
+  }
 }
 
 TEST_F(PreferencesStore, FullDiskIsReportedOnceAndPlayGoesOnInMemory) {
