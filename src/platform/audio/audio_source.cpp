@@ -7,11 +7,14 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/math/math.h"
 
 namespace bay {
 namespace {
+
+constexpr float kOneShotMargin = 0.1f;  ///< Seconds a one-shot object outlives its clip.
 
 std::vector<AudioSource*>& ActiveList() {
   static std::vector<AudioSource*> list;
@@ -61,6 +64,22 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
   Stop();
   std::erase(ActiveList(), this);
+}
+
+AudioSource* AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> oneShot, const Vec3& position, float vol,
+                                          std::string group) {
+  if (!oneShot) return nullptr;
+  SceneObject& o = SceneObject::Create("One shot audio");
+  o.transform.SetPosition(position);
+  auto& s = o.Add<AudioSource>();
+  s.clip = std::move(oneShot);
+  s.volume = vol;
+  s.spatialBlend = 1;
+  s.mixerGroup = std::move(group);
+  s.Play();
+  // Destruction runs on game time; the small margin lets the last mix finish before the voice is freed.
+  SceneObject::Destroy(o, s.clip->Length() + kOneShotMargin);
+  return &s;
 }
 
 float AudioSource::Rolloff(float distance, float minDist, float maxDist) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
@@ -52,6 +53,10 @@ class AudioSource : public Component {
   void SetTime(float seconds);
   int TimeSamples() const;
   void SetTimeSamples(int samples);
+
+  /// Plays a clip once at a world position from a placed source of its own, which is destroyed after the clip.
+  static AudioSource* PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume = 1,
+                                      std::string mixerGroup = "Master");
 
   /// Loudness of the natural fall-off at a distance: 1 within the minimum, 0 from the maximum on.
   static float Rolloff(float distance, float minDistance, float maxDistance);

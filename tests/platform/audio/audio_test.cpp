@@ -218,6 +218,14 @@ TEST_F(AudioLoopback, DelayedOneShotMuteAndDeactivation) {
   EXPECT_GT(Stereo::Rms(late.left, late.left.size() / 2), 0.1f);
   EXPECT_NEAR(s.Time(), 0.15f, 0.04f);
 
+  AudioSource* shot = AudioSource::PlayClipAtPoint(Sine(440, 0.2f), {5, 0, 0});
+  ASSERT_NE(shot, nullptr);
+  Ref<SceneObject> shotObject(shot->Owner());
+  Stereo placed = Run(0.1f);
+  EXPECT_GT(Stereo::Rms(placed.right), 0.02f);
+  Run(0.35f);
+  EXPECT_TRUE(shotObject.IsNone()) << "the one-shot object goes once its clip has played";
+
   s.mute = true;
   EXPECT_EQ(Stereo::Rms(Run(0.1f).left, kFrameSamples), 0.0f);
   s.mute = false;
