@@ -68,7 +68,6 @@ TEST_F(RootMotion, DeltaEqualsTheClipsDisplacementAndIsReportedWhileTheCallbackD
   EXPECT_NEAR(motor.travelled.z, 0, 1e-3f);
   EXPECT_NEAR(Length(motor.lastVelocity), kWalkSpeed, 1e-2f);
   EXPECT_EQ(a.Owner().transform.Position(), Vec3(0));
-  EXPECT_NEAR(Bone(a, "Hips").LocalPosition().z, 0, 1e-5f);  // the travel left the pose for root motion
   ASSERT_GE(journal.size(), 3u);
   EXPECT_EQ(journal[0], "move");
   EXPECT_EQ(journal[1], "ik0");
@@ -79,6 +78,7 @@ TEST_F(RootMotion, DeltaEqualsTheClipsDisplacementAndIsReportedWhileTheCallbackD
   a.applyRootMotion = false;
   Run(0.5f);
   EXPECT_EQ(a.Owner().transform.Position(), Vec3(0));
+  EXPECT_NEAR(Bone(a, "Hips").LocalPosition().z, 0, 1e-5f);  // mid-stride: the travel left the pose
   EXPECT_NEAR(Length(a.Velocity()), kWalkSpeed, 1e-2f);
   EXPECT_NEAR(a.RootPosition().x, kWalkSpeed / 60, 1e-3f);
 }
@@ -93,13 +93,14 @@ TEST_F(RootMotion, AWalkingFigureMovesItsObjectForwardAtTheClipsSpeed) {
   Run(1.0f);
   Vec3 after1 = figure.transform.Position();
   EXPECT_GT(Angle(Bone(a, "LeftUpperLeg").LocalRotation(), legAtStart), 1.0f);  // legs swing
-  Run(2.0f);
+  Run(1.5f);
+  EXPECT_NEAR(Bone(a, "Hips").Position().x, figure.transform.Position().x, 1e-3f);  // the body stays over it
+  Run(0.5f);
   Vec3 after3 = figure.transform.Position();
   EXPECT_NEAR(after3.x, 10 - 3 * kWalkSpeed, 0.01f);
   EXPECT_NEAR(after3.z, -4, 0.01f);
   EXPECT_NEAR(after3.y, 0, 1e-5f);
   EXPECT_NEAR(Distance(after1, after3) / 2, kWalkSpeed, 0.01f);
-  EXPECT_NEAR(Bone(a, "Hips").Position().x, after3.x, 1e-3f);  // the body stays over its object
 }
 
 TEST_F(RootMotion, ATurningClipTurnsTheObjectAndRootRotationUsesTheCurrentRotation) {

@@ -117,6 +117,31 @@ TEST_F(AnimatorStateMachine, AnyStateTransitionsWinAndReEntryCallsEnterAgain) {
   EXPECT_GT(a.GetCurrentStateInfo(0).normalizedTime, 0.3f);
 }
 
+TEST_F(AnimatorStateMachine, AnInterruptedBlendCarriesOnFromWhereItWas) {
+  auto c = std::make_shared<AnimatorController>();
+  c->Trigger("ToB").Trigger("ToC");
+  auto& base = c->Layer("Base");
+  base.State("A", Hold("a", "Spine", {0, 0.2f, 0}));
+  base.State("B", Hold("b", "Spine", {1, 0.2f, 0}));
+  base.State("C", Hold("c", "Spine", {2, 0.2f, 0}));
+  base.Transition("A", "B").If("ToB").FixedDuration(0.4f).Interruption(InterruptionSource::Source);
+  base.Transition("A", "C").If("ToC").FixedDuration(0.4f);
+  Animator& a = MakeFigure(c);
+  Transform& spine = Bone(a, "Spine");
+  Run(0.1f);
+  a.SetTrigger("ToB");
+  Run(0.2f);
+  float halfway = spine.LocalPosition().x;
+  EXPECT_NEAR(halfway, 0.5f, 0.1f);
+  a.SetTrigger("ToC");
+  Run(3.0f / 60);
+  EXPECT_NEAR(spine.LocalPosition().x, halfway, 0.15f);  // no jump to either end
+  EXPECT_EQ(a.GetNextStateInfo(0).name, "C");
+  Run(0.5f);
+  EXPECT_EQ(a.GetCurrentStateInfo(0).name, "C");
+  EXPECT_NEAR(spine.LocalPosition().x, 2, 1e-5f);
+}
+
 TEST_F(AnimatorStateMachine, PlayCrossFadeControllerSwapAndParameters) {
   auto c = std::make_shared<AnimatorController>();
   c->Float("Forward").Int("Phone", 2).Bool("Open", true);
