@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@ namespace bay {
 
 /// The host modules the game runs with; each is added to the engine in frame order.
 struct GameApp::Modules {
+  Animation animation;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<HttpClient> http;
 };
@@ -39,6 +41,7 @@ bool GameApp::Boot(const AppOptions& o) {
   AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;
   modules->audio = std::make_unique<Audio>(output);
   modules->http = std::make_unique<HttpClient>();
+  engine->AddModule(&modules->animation);
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
 

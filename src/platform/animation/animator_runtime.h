@@ -154,6 +154,7 @@ struct Animator::Runtime {
   Pose accum;
   std::vector<float> weightP, weightR, weightS, weightV;
   mutable std::vector<float> scratchWeights;
+  mutable std::vector<float> lengthWeights;  ///< Apart from `scratchWeights`: lengths are asked while those are in use.
 };
 
 }  // namespace bay

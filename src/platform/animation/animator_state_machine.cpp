@@ -285,7 +285,7 @@ void Runtime::ChildWeights(const State& state, std::vector<float>& out) const {
 
 float Runtime::StateLength(const State& state) const {
   if (state.clips.empty()) return 1;
-  std::vector<float> w;
+  std::vector<float>& w = lengthWeights;
   ChildWeights(state, w);
   float length = 0;
   for (size_t i = 0; i < state.clips.size(); ++i) {
@@ -433,8 +433,8 @@ void Runtime::Advance(int index, Layer& layer, Playback& p, float weight, float 
   p.fresh = false;
   if (s.clips.empty()) return;
 
-  ChildWeights(s, scratchWeights);
-  std::vector<float> w = scratchWeights;
+  std::vector<float>& w = scratchWeights;
+  ChildWeights(s, w);
   size_t heaviest = 0;
   for (size_t i = 1; i < w.size(); ++i)
     if (w[i] > w[heaviest]) heaviest = i;
@@ -588,7 +588,7 @@ void Runtime::FinishTransition(int index, Layer& layer) {
 void Runtime::AddPlayback(const Layer& layer, const Playback& p, float weight) {
   if (!(weight > 0) || p.state < 0) return;
   const State& s = layer.states[p.state];
-  std::vector<float> w;
+  std::vector<float>& w = scratchWeights;
   ChildWeights(s, w);
   for (size_t i = 0; i < s.clips.size(); ++i) {
     if (s.clips[i] < 0 || w[i] <= 0) continue;
@@ -716,9 +716,10 @@ void Runtime::WritePose() {
         if (bits & kRotation) rot = rot * Slerp(kQuatIdentity, Inverse(c.bindRotation) * layer.pose.rotation[ch], lw);
         if (bits & kScale) scl += (layer.pose.scale[ch] - c.bindScale) * lw;
       } else {
-        if (bits & kPosition) pos = Lerp(pos, layer.pose.position[ch], lw);
-        if (bits & kRotation) rot = Slerp(rot, layer.pose.rotation[ch], lw);
-        if (bits & kScale) scl = Lerp(scl, layer.pose.scale[ch], lw);
+        bool full = lw >= 1;
+        if (bits & kPosition) pos = full ? layer.pose.position[ch] : Lerp(pos, layer.pose.position[ch], lw);
+        if (bits & kRotation) rot = full ? layer.pose.rotation[ch] : Slerp(rot, layer.pose.rotation[ch], lw);
+        if (bits & kScale) scl = full ? layer.pose.scale[ch] : Lerp(scl, layer.pose.scale[ch], lw);
       }
       have |= bits;
     }
