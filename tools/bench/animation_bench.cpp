@@ -20,8 +20,8 @@ SkeletonDef BenchSkeleton() {
   for (int limb = 0; limb < 4; ++limb) {
     int parent = limb < 2 ? 0 : 2;
     for (int j = 0; j < 5 && static_cast<int>(d.bones.size()) < kBones; ++j) {
-      d.bones.push_back({"Limb" + std::to_string(limb) + "_" + std::to_string(j), parent, {0.1f, -0.2f, 0},
-                         kQuatIdentity});
+      d.bones.push_back(
+          {"Limb" + std::to_string(limb) + "_" + std::to_string(j), parent, {0.1f, -0.2f, 0}, kQuatIdentity});
       parent = static_cast<int>(d.bones.size()) - 1;
     }
   }
@@ -55,7 +55,7 @@ BenchWorkload animators("animators", {"animators_ms"}, [](BenchReport& report) {
   auto c = std::make_shared<AnimatorController>();
   c->Float("Forward");
   c->Layer("Base").State("Move", BlendTree::Simple1D("Forward", {{Cycle(skeleton, "walk", 20, 1.5f), 0},
-                                                                  {Cycle(skeleton, "run", 40, 4), 1}}));
+                                                                 {Cycle(skeleton, "run", 40, 4), 1}}));
   c->Layer("Arm").Mask({"Limb2_0"}).Weight(0.5f).State("Wave", Cycle(skeleton, "wave", 60, 0));
   SceneManager::Register("BenchAnimators", [&](Scene&) {
     for (int i = 0; i < kFigures; ++i) {

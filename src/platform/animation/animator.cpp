@@ -243,8 +243,8 @@ std::vector<StateBehaviour*> Animator::Behaviours() const {
 
 void Animator::BindEvent(std::string function, std::function<void()> handler, Component* owner) {
   if (!handler) return;
-  eventHandlers.push_back({std::move(function), [h = std::move(handler)](const ClipEvent&) { h(); }, owner,
-                           owner != nullptr});
+  eventHandlers.push_back(
+      {std::move(function), [h = std::move(handler)](const ClipEvent&) { h(); }, owner, owner != nullptr});
 }
 
 void Animator::BindEvent(std::string function, std::function<void(const ClipEvent&)> handler, Component* owner) {
@@ -258,10 +258,11 @@ void Animator::UnbindEvents(const Component& owner) {
 
 void Animator::BindProperty(std::string path, std::string property, std::function<void(float)> setter) {
   propertyBindings.push_back({std::move(path), std::move(property), std::move(setter)});
-  if (runtime)
-    for (auto& v : runtime->values)
-      if (v.path == propertyBindings.back().path && v.property == propertyBindings.back().property)
-        v.set = propertyBindings.back().set;
+  if (!runtime) return;
+  for (auto& v : runtime->values)
+    if (v.path == propertyBindings.back().path && v.property == propertyBindings.back().property)
+      v.set = propertyBindings.back().set;
+  runtime->bindPending = true;
 }
 
 void Animator::DispatchEvent(const ClipEvent& event) {
@@ -389,8 +390,7 @@ void Animator::SetLookAtPosition(const Vec3& position) {
   if (IsFinite(position)) lookAtPosition = position;
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
-                               float clampWeight) {
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
   auto ok = [](float v) { return std::isfinite(v) ? Clamp01(v) : 0.0f; };
   lookAtWeight = ok(weight);
   lookAtBody = ok(bodyWeight);

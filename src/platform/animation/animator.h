@@ -92,9 +92,9 @@ class Animator : public Component {
   void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalizedTime = kUnset);
 
   // Root motion of the last evaluation, computed whether or not it is applied.
-  Vec3 DeltaPosition() const { return deltaPosition; }  ///< World space (m).
-  Quat DeltaRotation() const { return deltaRotation; }  ///< About world up.
-  Vec3 Velocity() const { return velocity; }            ///< m/s.
+  Vec3 DeltaPosition() const { return deltaPosition; }      ///< World space (m).
+  Quat DeltaRotation() const { return deltaRotation; }      ///< About world up.
+  Vec3 Velocity() const { return velocity; }                ///< m/s.
   Vec3 AngularVelocity() const { return angularVelocity; }  ///< rad/s.
   /// Where root motion would put the object: its current pose moved by the last delta.
   Vec3 RootPosition() const;

@@ -49,7 +49,7 @@ struct StateTransition {
   float exitTime = 1;      ///< Normalised source time; below 1 it is checked once in every loop.
   float duration = 0.25f;  ///< Blend length: a fraction of the source's length, or seconds when `fixedDuration`.
   bool fixedDuration = false;
-  float offset = 0;        ///< Normalised time the destination starts at.
+  float offset = 0;  ///< Normalised time the destination starts at.
   InterruptionSource interruption = InterruptionSource::None;
   bool canTransitionToSelf = true;  ///< Any-state transitions only: may restart the state already playing.
 
@@ -84,7 +84,8 @@ struct BlendTree {
   std::string parameterY;
   std::vector<BlendChild> children;
 
-  static BlendTree Simple1D(std::string parameter, std::vector<std::pair<std::shared_ptr<const ClipData>, float>> clips);
+  static BlendTree Simple1D(std::string parameter,
+                            std::vector<std::pair<std::shared_ptr<const ClipData>, float>> clips);
   static BlendTree Freeform2D(std::string x, std::string y,
                               std::vector<std::pair<std::shared_ptr<const ClipData>, Vec2>> clips);
   /// Child weights for the parameter values, summing to 1 (all zero without children).
@@ -120,7 +121,7 @@ struct AnimatorLayer {
   LayerBlending blending = LayerBlending::Override;
   /// Bones this layer may move, each with everything below it; empty moves all.
   std::vector<std::string> mask;
-  bool ikPass = false;  ///< Calls `OnAnimatorIK(layer)` on the animator's object after evaluation.
+  bool ikPass = false;       ///< Calls `OnAnimatorIK(layer)` on the animator's object after evaluation.
   std::string defaultState;  ///< "" for the first state.
   std::deque<AnimatorState> states;
   std::deque<StateTransition> transitions;

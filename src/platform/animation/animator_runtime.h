@@ -55,10 +55,10 @@ struct Animator::Runtime {
   };
   struct Playback {
     int state = -1;
-    double time = 0;      ///< Normalised; grows past 1 with each loop.
-    double before = 0;    ///< Normalised time before the last advance.
-    bool fresh = true;    ///< Not advanced since entry: its start time still counts for events and exit times.
-    bool wasFresh = true; ///< The last advance started at the entry time.
+    double time = 0;       ///< Normalised; grows past 1 with each loop.
+    double before = 0;     ///< Normalised time before the last advance.
+    bool fresh = true;     ///< Not advanced since entry: its start time still counts for events and exit times.
+    bool wasFresh = true;  ///< The last advance started at the entry time.
   };
   struct Pose {
     std::vector<Vec3> position;
@@ -101,6 +101,10 @@ struct Animator::Runtime {
   void ResetParameters();
   void RestoreBindPose();
   void ResolveHumanBones();
+  int BindBone(const std::string& path);
+  int BindValue(const FloatTrack& track, bool warn);
+  void BuildMasks();
+  void BindLate();
   int FindParameter(std::string_view name, AnimatorParameterType type, bool warn) const;
   int FindState(const Layer& layer, std::string_view name) const;
 
@@ -147,6 +151,7 @@ struct Animator::Runtime {
   Transform* rootSpace = nullptr;
   std::vector<FiredEvent> fired;
   bool evaluating = false;
+  bool bindPending = false;
   bool controllerPending = false;
   std::shared_ptr<const AnimatorController> pendingController;
 

@@ -86,17 +86,18 @@ void Runtime::ResolveHumanBones() {
       for (const auto& [r, bone] : self.avatar->human)
         if (r == role) name = bone;
     Transform* t = FindBone(root, name);
-    if (t) human[i] = &t->Owner();
-    else if (!human[i]) human[i] = nullptr;
+    if (t)
+      human[i] = &t->Owner();
+    else if (!human[i])
+      human[i] = nullptr;
   }
-  Transform* head = human[static_cast<size_t>(HumanBone::Head)] ? &human[static_cast<size_t>(HumanBone::Head)]->transform
-                                                                 : nullptr;
+  Transform* head =
+      human[static_cast<size_t>(HumanBone::Head)] ? &human[static_cast<size_t>(HumanBone::Head)]->transform : nullptr;
   headForward = head ? Normalize(Inverse(head->Rotation()) * root.Forward()) : kVec3Forward;
   if (headForward == kVec3Zero) headForward = kVec3Forward;
 }
 
 void Runtime::Compile() {
-  Transform& root = self.Owner().transform;
   layers.clear();
   clips.clear();
   values.clear();
@@ -105,99 +106,14 @@ void Runtime::Compile() {
   if (!self.controller) return;
   const AnimatorController& c = *self.controller;
 
-  auto boneChannel = [&](const std::string& path) {
-    for (size_t i = 0; i < bones.size(); ++i)
-      if (bones[i].path == path) {
-        if (Transform* t = FindBone(root, path)) bones[i].bone = &t->Owner();
-        return static_cast<int>(i);
-      }
-    Transform* t = FindBone(root, path);
-    if (!t) return -1;
-    bones.push_back({path, &t->Owner(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
-    return static_cast<int>(bones.size() - 1);
-  };
-  auto valueChannel = [&](const FloatTrack& track) {
-    for (size_t i = 0; i < values.size(); ++i)
-      if (values[i].path == track.path && values[i].property == track.property) return static_cast<int>(i);
-    FloatChannel ch{track.path, track.property, nullptr, 0};
-    for (const auto& b : self.propertyBindings)
-      if (b.path == track.path && b.property == track.property) ch.set = b.set;
-    Transform* t = ch.set ? nullptr : FindBone(root, track.path);
-    int axis = 0;
-    if (t) {
-      Ref<SceneObject> target(t->Owner());
-      if (IsTransformProperty(track.property, "localPosition", axis)) {
-        ch.bindValue = t->LocalPosition()[axis];
-        ch.set = [target, axis](float v) {
-          if (SceneObject* o = target.Get()) {
-            Vec3 p = o->transform.LocalPosition();
-            p[axis] = v;
-            o->transform.SetLocalPosition(p);
-          }
-        };
-      } else if (IsTransformProperty(track.property, "localScale", axis)) {
-        ch.bindValue = t->LocalScale()[axis];
-        ch.set = [target, axis](float v) {
-          if (SceneObject* o = target.Get()) {
-            Vec3 s = o->transform.LocalScale();
-            s[axis] = v;
-            o->transform.SetLocalScale(s);
-          }
-        };
-      } else if (IsTransformProperty(track.property, "localEulerAngles", axis)) {
-        ch.bindValue = t->LocalEulerAngles()[axis];
-        ch.set = [target, axis](float v) {
-          if (SceneObject* o = target.Get()) {
-            Vec3 e = o->transform.LocalEulerAngles();
-            e[axis] = v;
-            o->transform.SetLocalEulerAngles(e);
-          }
-        };
-      } else if (track.property == "active") {
-        ch.bindValue = t->Owner().ActiveSelf() ? 1.0f : 0.0f;
-        ch.set = [target](float v) {
-          if (SceneObject* o = target.Get()) o->SetActive(v > 0.5f);
-        };
-      } else {
-        for (const auto& comp : t->Owner().Components()) {
-          auto* prop = dynamic_cast<AnimatedProperty*>(comp.get());
-          if (!prop || !prop->HasAnimatedProperty(track.property)) continue;
-          ch.bindValue = prop->GetAnimatedProperty(track.property);
-          Ref<Component> owner(comp.get());
-          std::string name = track.property;
-          ch.set = [owner, name](float v) {
-            if (auto* p = dynamic_cast<AnimatedProperty*>(owner.Get())) p->SetAnimatedProperty(name, v);
-          };
-          break;
-        }
-      }
-    }
-    if (!ch.set && track.path.empty()) {
-      int p = FindParameter(track.property, AnimatorParameterType::Float, false);
-      if (p >= 0) {
-        ch.bindValue = params[p].f;
-        ch.set = [this, p](float v) {
-          if (p < static_cast<int>(params.size())) params[p].f = v;
-        };
-      }
-    }
-    if (!ch.set) {
-      Log::Warning("{}: nothing takes animated property \"{}\" at \"{}\"", self.Owner().Path(), track.property,
-                   track.path);
-      return -1;
-    }
-    ch.lastValue = ch.bindValue;
-    values.push_back(std::move(ch));
-    return static_cast<int>(values.size() - 1);
-  };
   auto bind = [&](const std::shared_ptr<const ClipData>& clip) {
     if (!clip) return -1;
     for (size_t i = 0; i < clips.size(); ++i)
       if (clips[i].clip == clip) return static_cast<int>(i);
     ClipBinding b;
     b.clip = clip;
-    for (const BoneTrack& t : clip->bones) b.bone.push_back(boneChannel(t.bone));
-    for (const FloatTrack& t : clip->floats) b.value.push_back(valueChannel(t));
+    for (const BoneTrack& t : clip->bones) b.bone.push_back(BindBone(t.bone));
+    for (const FloatTrack& t : clip->floats) b.value.push_back(BindValue(t, false));
     b.rootTrack = clip->rootMotion ? RootTrackIndex(*clip) : -1;
     clips.push_back(std::move(b));
     return static_cast<int>(clips.size() - 1);
@@ -220,7 +136,8 @@ void Runtime::Compile() {
       } else if (sd.clip) {
         s.clips.push_back(bind(sd.clip));
       }
-      if (!sd.speedParameter.empty()) s.speedParameter = FindParameter(sd.speedParameter, AnimatorParameterType::Float, true);
+      if (!sd.speedParameter.empty())
+        s.speedParameter = FindParameter(sd.speedParameter, AnimatorParameterType::Float, true);
       for (const auto& make : sd.behaviours)
         if (auto b = make ? make() : nullptr) s.behaviours.push_back(std::move(b));
     }
@@ -237,8 +154,8 @@ void Runtime::Compile() {
       }
       for (const TransitionCondition& cond : td.conditions) {
         bool boolish = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
-        int p = FindParameter(cond.parameter, boolish ? AnimatorParameterType::Bool : AnimatorParameterType::Float,
-                              true);
+        int p =
+            FindParameter(cond.parameter, boolish ? AnimatorParameterType::Bool : AnimatorParameterType::Float, true);
         t.conditions.emplace_back(p, &cond);
       }
       if (td.from.empty()) {
@@ -251,6 +168,102 @@ void Runtime::Compile() {
       }
     }
   }
+  BuildMasks();
+  bindPending = true;
+}
+
+int Runtime::BindBone(const std::string& path) {
+  Transform& root = self.Owner().transform;
+  for (size_t i = 0; i < bones.size(); ++i)
+    if (bones[i].path == path) {
+      if (Transform* t = FindBone(root, path)) bones[i].bone = &t->Owner();
+      return static_cast<int>(i);
+    }
+  Transform* t = FindBone(root, path);
+  if (!t) return -1;
+  bones.push_back({path, &t->Owner(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+  return static_cast<int>(bones.size() - 1);
+}
+
+int Runtime::BindValue(const FloatTrack& track, bool warn) {
+  Transform& root = self.Owner().transform;
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i].path == track.path && values[i].property == track.property) return static_cast<int>(i);
+  FloatChannel ch{track.path, track.property, nullptr, 0};
+  for (const auto& b : self.propertyBindings)
+    if (b.path == track.path && b.property == track.property) ch.set = b.set;
+  Transform* t = ch.set ? nullptr : FindBone(root, track.path);
+  int axis = 0;
+  if (t) {
+    Ref<SceneObject> target(t->Owner());
+    if (IsTransformProperty(track.property, "localPosition", axis)) {
+      ch.bindValue = t->LocalPosition()[axis];
+      ch.set = [target, axis](float v) {
+        if (SceneObject* o = target.Get()) {
+          Vec3 p = o->transform.LocalPosition();
+          p[axis] = v;
+          o->transform.SetLocalPosition(p);
+        }
+      };
+    } else if (IsTransformProperty(track.property, "localScale", axis)) {
+      ch.bindValue = t->LocalScale()[axis];
+      ch.set = [target, axis](float v) {
+        if (SceneObject* o = target.Get()) {
+          Vec3 s = o->transform.LocalScale();
+          s[axis] = v;
+          o->transform.SetLocalScale(s);
+        }
+      };
+    } else if (IsTransformProperty(track.property, "localEulerAngles", axis)) {
+      ch.bindValue = t->LocalEulerAngles()[axis];
+      ch.set = [target, axis](float v) {
+        if (SceneObject* o = target.Get()) {
+          Vec3 e = o->transform.LocalEulerAngles();
+          e[axis] = v;
+          o->transform.SetLocalEulerAngles(e);
+        }
+      };
+    } else if (track.property == "active") {
+      ch.bindValue = t->Owner().ActiveSelf() ? 1.0f : 0.0f;
+      ch.set = [target](float v) {
+        if (SceneObject* o = target.Get()) o->SetActive(v > 0.5f);
+      };
+    } else {
+      for (const auto& comp : t->Owner().Components()) {
+        auto* prop = dynamic_cast<AnimatedProperty*>(comp.get());
+        if (!prop || !prop->HasAnimatedProperty(track.property)) continue;
+        ch.bindValue = prop->GetAnimatedProperty(track.property);
+        Ref<Component> owner(comp.get());
+        std::string name = track.property;
+        ch.set = [owner, name](float v) {
+          if (auto* p = dynamic_cast<AnimatedProperty*>(owner.Get())) p->SetAnimatedProperty(name, v);
+        };
+        break;
+      }
+    }
+  }
+  if (!ch.set && track.path.empty()) {
+    int p = FindParameter(track.property, AnimatorParameterType::Float, false);
+    if (p >= 0) {
+      ch.bindValue = params[p].f;
+      ch.set = [this, p](float v) {
+        if (p < static_cast<int>(params.size())) params[p].f = v;
+      };
+    }
+  }
+  if (!ch.set) {
+    if (warn)
+      Log::Warning("{}: nothing takes animated property \"{}\" at \"{}\"", self.Owner().Path(), track.property,
+                   track.path);
+    return -1;
+  }
+  ch.lastValue = ch.bindValue;
+  values.push_back(std::move(ch));
+  return static_cast<int>(values.size() - 1);
+}
+
+void Runtime::BuildMasks() {
+  Transform& root = self.Owner().transform;
   for (Layer& layer : layers) {
     if (!layer.def->mask.empty()) {
       layer.mask.assign(bones.size(), 0);
@@ -268,6 +281,18 @@ void Runtime::Compile() {
     layer.snapshot.Resize(bones.size(), values.size());
   }
   accum.Resize(bones.size(), values.size());
+}
+
+void Runtime::BindLate() {
+  bindPending = false;
+  ResolveHumanBones();
+  for (ClipBinding& b : clips) {
+    for (size_t i = 0; i < b.bone.size(); ++i)
+      if (b.bone[i] < 0) b.bone[i] = BindBone(b.clip->bones[i].bone);
+    for (size_t i = 0; i < b.value.size(); ++i)
+      if (b.value[i] < 0) b.value[i] = BindValue(b.clip->floats[i], true);
+  }
+  BuildMasks();
 }
 
 // ---- State queries ----
@@ -368,6 +393,8 @@ void Runtime::UpdateBehaviours(int index, Layer& layer, const Playback& p) {
 // ---- Evaluation ----
 
 void Runtime::Evaluate(float deltaTime) {
+  // Bones, UI elements and handlers made after the controller was set are found at the first evaluation.
+  if (bindPending) BindLate();
   evaluating = true;
   root = {};
   rootSpace = nullptr;
@@ -480,10 +507,18 @@ bool Runtime::ConditionsHold(const Transition& t) const {
     float v = param.type == AnimatorParameterType::Int ? static_cast<float>(param.i) : param.f;
     bool ok = false;
     switch (cond->mode) {
-      case ConditionMode::If: ok = param.b; break;
-      case ConditionMode::IfNot: ok = !param.b; break;
-      case ConditionMode::Greater: ok = v > cond->threshold; break;
-      case ConditionMode::Less: ok = v < cond->threshold; break;
+      case ConditionMode::If:
+        ok = param.b;
+        break;
+      case ConditionMode::IfNot:
+        ok = !param.b;
+        break;
+      case ConditionMode::Greater:
+        ok = v > cond->threshold;
+        break;
+      case ConditionMode::Less:
+        ok = v < cond->threshold;
+        break;
       case ConditionMode::Equals:
         ok = param.type == AnimatorParameterType::Int ? param.i == RoundToInt(cond->threshold) : v == cond->threshold;
         break;
@@ -536,9 +571,14 @@ void Runtime::CheckTransitions(int index, Layer& layer) {
     return;
   }
   switch (layer.interruption) {
-    case InterruptionSource::None: break;
-    case InterruptionSource::Source: from(layer.current); break;
-    case InterruptionSource::Destination: from(layer.next); break;
+    case InterruptionSource::None:
+      break;
+    case InterruptionSource::Source:
+      from(layer.current);
+      break;
+    case InterruptionSource::Destination:
+      from(layer.next);
+      break;
     case InterruptionSource::SourceThenDestination:
       if (!from(layer.current)) from(layer.next);
       break;

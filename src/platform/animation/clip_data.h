@@ -1,6 +1,7 @@
 #pragma once
 /// Skeletons and keyframed clips as data: what content writes and the animator plays.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,8 @@
 #include "platform/math/math.h"
 
 namespace bay {
+
+struct AudioClipData;
 
 struct BoneDef {
   std::string name;
@@ -19,11 +22,31 @@ struct BoneDef {
 
 /// The bones of a humanoid that rules, look-at and limb inverse kinematics address by role.
 enum class HumanBone {
-  Hips, Spine, Chest, UpperChest, Neck, Head, LeftEye, RightEye, Jaw,
-  LeftShoulder, LeftUpperArm, LeftLowerArm, LeftHand,
-  RightShoulder, RightUpperArm, RightLowerArm, RightHand,
-  LeftUpperLeg, LeftLowerLeg, LeftFoot, LeftToes,
-  RightUpperLeg, RightLowerLeg, RightFoot, RightToes,
+  Hips,
+  Spine,
+  Chest,
+  UpperChest,
+  Neck,
+  Head,
+  LeftEye,
+  RightEye,
+  Jaw,
+  LeftShoulder,
+  LeftUpperArm,
+  LeftLowerArm,
+  LeftHand,
+  RightShoulder,
+  RightUpperArm,
+  RightLowerArm,
+  RightHand,
+  LeftUpperLeg,
+  LeftLowerLeg,
+  LeftFoot,
+  LeftToes,
+  RightUpperLeg,
+  RightLowerLeg,
+  RightFoot,
+  RightToes,
   Count
 };
 
@@ -71,6 +94,7 @@ struct ClipEvent {
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
+  std::shared_ptr<const AudioClipData> audioParameter;  ///< A sound the handler may play; none by default.
 };
 
 struct ClipData {

@@ -7,8 +7,8 @@
 namespace bay {
 
 namespace {
-constexpr float kMinLength = 1e-5f;      ///< Bones or distances shorter than this (m) leave the limb alone.
-constexpr float kReachMargin = 1e-4f;    ///< Keeps the solved limb off exactly straight or folded (fraction).
+constexpr float kMinLength = 1e-5f;    ///< Bones or distances shorter than this (m) leave the limb alone.
+constexpr float kReachMargin = 1e-4f;  ///< Keeps the solved limb off exactly straight or folded (fraction).
 
 Vec3 AnyPerpendicular(const Vec3& d) {
   Vec3 p = Cross(d, std::fabs(d.y) < 0.9f ? kVec3Up : kVec3Right);
@@ -52,8 +52,8 @@ bool SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Ve
   return true;
 }
 
-void ApplyLookAt(const LookAtChain& chain, const Transform& head, const Vec3& forwardOf, const Vec3& target, float weight,
-                 float maxDegrees) {
+void ApplyLookAt(const LookAtChain& chain, const Transform& head, const Vec3& forwardOf, const Vec3& target,
+                 float weight, float maxDegrees) {
   if (!IsFinite(target) || !std::isfinite(weight) || !std::isfinite(maxDegrees)) return;
   Vec3 looking = Normalize(head.Rotation() * forwardOf);
   Vec3 wanted = Normalize(target - head.Position());

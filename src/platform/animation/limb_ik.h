@@ -24,7 +24,7 @@ struct LookAtChain {
   float share[4] = {};
   int count = 0;
 };
-void ApplyLookAt(const LookAtChain& chain, const Transform& head, const Vec3& forwardOf, const Vec3& target, float weight,
-                 float maxDegrees);
+void ApplyLookAt(const LookAtChain& chain, const Transform& head, const Vec3& forwardOf, const Vec3& target,
+                 float weight, float maxDegrees);
 
 }  // namespace bay

@@ -8,11 +8,10 @@ namespace bay {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(HumanBone::Count)> kHumanBoneNames = {
-    "Hips",         "Spine",         "Chest",         "UpperChest",   "Neck",          "Head",
-    "LeftEye",      "RightEye",      "Jaw",           "LeftShoulder", "LeftUpperArm",  "LeftLowerArm",
-    "LeftHand",     "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",    "LeftUpperLeg",
-    "LeftLowerLeg", "LeftFoot",      "LeftToes",      "RightUpperLeg", "RightLowerLeg", "RightFoot",
-    "RightToes"};
+    "Hips",          "Spine",         "Chest",        "UpperChest",   "Neck",         "Head",     "LeftEye",
+    "RightEye",      "Jaw",           "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightShoulder",
+    "RightUpperArm", "RightLowerArm", "RightHand",    "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "LeftToes",
+    "RightUpperLeg", "RightLowerLeg", "RightFoot",    "RightToes"};
 }  // namespace
 
 std::string_view HumanBoneName(HumanBone bone) {
@@ -39,7 +38,8 @@ Skeleton BuildSkeleton(const SkeletonDef& def, SceneObject& parent) {
     const BoneDef& bone = def.bones[i];
     SceneObject* up = &parent;
     if (bone.parent >= 0 && bone.parent < static_cast<int>(i)) up = skeleton.bones[bone.parent].Get();
-    SceneObject& o = parent.IsTemplate() ? SceneObject::CreateTemplate(bone.name, up) : SceneObject::Create(bone.name, up);
+    SceneObject& o =
+        parent.IsTemplate() ? SceneObject::CreateTemplate(bone.name, up) : SceneObject::Create(bone.name, up);
     o.layer = parent.layer;
     o.transform.SetLocalPose(bone.localPosition, bone.localRotation);
     skeleton.bones.emplace_back(o);

@@ -21,10 +21,10 @@ TEST_F(AnimatorPlayback, ClipEventsFireOncePerPassAtTheirTimeEvenWithLongSteps) 
     int expected;
   };
   const Case cases[] = {
-      {1, 0.5f, 0.3f, true, 34, 10},   // events at 0.5 ... 9.5 within 10.2 s
+      {1, 0.5f, 0.3f, true, 34, 10},      // events at 0.5 ... 9.5 within 10.2 s
       {0.25f, 0.1f, 0.3f, true, 10, 12},  // several passes in one step: 0.1 + 0.25k <= 3.0
-      {1, 0, 0.1f, true, 25, 3},       // the start counts on entry, then 1.0 and 2.0
-      {1, 1, 0.3f, false, 20, 1},      // a clip that does not loop ends once
+      {1, 0, 0.1f, true, 25, 3},          // the start counts on entry, then 1.0 and 2.0
+      {1, 1, 0.3f, false, 20, 1},         // a clip that does not loop ends once
   };
   for (const Case& k : cases) {
     auto clip = Hold("e", "Spine", {0, 0.2f, 0}, k.length, k.loop);
@@ -58,7 +58,8 @@ TEST_F(AnimatorPlayback, EventHandlersBoundWithAnOwnerStopWithIt) {
   Animator& a = MakeFigure(OneState(clip));
   SceneObject& other = SceneObject::Create("listener");
   Listener& l = other.Add<Listener>();
-  a.BindEvent("ClimbStart", [&l] { ++l.calls; }, &l);
+  a.BindEvent(
+      "ClimbStart", [&l] { ++l.calls; }, &l);
   Run(1.0f);
   EXPECT_EQ(l.calls, 2);
   SceneObject::DestroyImmediate(other);
@@ -70,6 +71,28 @@ TEST_F(AnimatorPlayback, EventHandlersBoundWithAnOwnerStopWithIt) {
   Log::RemoveListener(listener);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("ClimbStart"), std::string::npos);
+}
+
+TEST_F(AnimatorPlayback, CopiesOfATemplateDriveTheirOwnBonesAndCanPlayBackwards) {
+  auto clip = std::make_shared<ClipData>();
+  clip->length = 1;
+  clip->bones.push_back({"Spine", {{0, {0, 0.2f, 0}}, {1, {1, 0.2f, 0}}}, {}, {}});
+  SceneObject& npc = SceneObject::CreateTemplate("Npc");
+  BuildSkeleton(Figure(), npc);
+  npc.Add<Animator>().SetController(OneState(clip));
+  SceneObject& first = Instantiate(npc);
+  SceneObject& second = Instantiate(npc);
+  Run(0.5f);
+  EXPECT_NEAR(FindBone(first.transform, "Spine")->LocalPosition().x, 0.5f, 0.02f);
+  EXPECT_NEAR(FindBone(second.transform, "Spine")->LocalPosition().x, 0.5f, 0.02f);
+  EXPECT_EQ(FindBone(npc.transform, "Spine")->LocalPosition().x, 0);  // templates never run
+
+  second.Get<Animator>()->speed = -1;
+  Run(0.25f);
+  EXPECT_NEAR(FindBone(first.transform, "Spine")->LocalPosition().x, 0.75f, 0.02f);
+  EXPECT_NEAR(FindBone(second.transform, "Spine")->LocalPosition().x, 0.25f, 0.02f);
+  Run(1.0f);  // a clip that does not loop stops at its start going backwards
+  EXPECT_NEAR(FindBone(second.transform, "Spine")->LocalPosition().x, 0, 1e-5f);
 }
 
 TEST_F(AnimatorPlayback, ADisabledAnimatorFreezesItsPoseAndStateAndRebindResetsIt) {
@@ -109,11 +132,14 @@ TEST_F(AnimatorPlayback, ADisabledAnimatorFreezesItsPoseAndStateAndRebindResetsI
 TEST_F(AnimatorPlayback, AMaskedOverrideLayerMovesOnlyTheArms) {
   Quat down = AngleAxis(80, kVec3Forward), up = AngleAxis(-30, kVec3Forward);
   auto c = std::make_shared<AnimatorController>();
-  c->Layer("Base").State("Pose", HoldRotation("all", {"Spine", "LeftUpperArm", "LeftLowerArm", "RightUpperArm",
-                                                      "LeftUpperLeg", "RightUpperLeg"},
-                                              down));
-  c->Layer("Arms").Mask({"LeftUpperArm", "RightUpperArm"}).State("Raise",
-      HoldRotation("raise", {"Spine", "LeftUpperArm", "LeftLowerArm", "RightUpperArm", "LeftUpperLeg"}, up));
+  c->Layer("Base").State(
+      "Pose",
+      HoldRotation("all", {"Spine", "LeftUpperArm", "LeftLowerArm", "RightUpperArm", "LeftUpperLeg", "RightUpperLeg"},
+                   down));
+  c->Layer("Arms")
+      .Mask({"LeftUpperArm", "RightUpperArm"})
+      .State("Raise",
+             HoldRotation("raise", {"Spine", "LeftUpperArm", "LeftLowerArm", "RightUpperArm", "LeftUpperLeg"}, up));
   c->Layer("Nod").Additive().Weight(0).State("Nod", HoldRotation("nod", {"Spine"}, AngleAxis(10, kVec3Right)));
   Animator& a = MakeFigure(c);
   Run(0.1f);
@@ -142,8 +168,6 @@ struct Fader : Component, AnimatedProperty {
 
 TEST_F(AnimatorPlayback, FloatTracksDriveUiPropertiesOnRealTimeAtTimeScaleZero) {
   SceneObject& panel = SceneObject::Create("Panel");
-  SceneObject& image = SceneObject::Create("Image", &panel);
-  Fader& fader = image.Add<Fader>();
   float fill = -1;
   auto clip = std::make_shared<ClipData>();
   clip->length = 0.5f;
@@ -158,8 +182,12 @@ TEST_F(AnimatorPlayback, FloatTracksDriveUiPropertiesOnRealTimeAtTimeScaleZero) 
   base.Transition("Closed", "Open").If("Open").FixedDuration(0);
   Animator& a = panel.Add<Animator>();
   a.updateMode = AnimatorUpdateMode::UnscaledTime;
-  a.BindProperty("", "fill", [&](float v) { fill = v; });
   a.SetController(c);
+  a.SetBool("Open", false);
+  // The element and the binding come after the controller, as when another part builds them.
+  SceneObject& image = SceneObject::Create("Image", &panel);
+  Fader& fader = image.Add<Fader>();
+  a.BindProperty("", "fill", [&](float v) { fill = v; });
   Time::SetScale(0);
   Run(0.1f);
   a.SetBool("Open", true);

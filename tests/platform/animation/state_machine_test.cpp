@@ -158,7 +158,7 @@ TEST_F(AnimatorStateMachine, PlayCrossFadeControllerSwapAndParameters) {
   Run(0.5f);
   EXPECT_EQ(a.GetCurrentStateInfo(0).name, "Run");
   EXPECT_NEAR(a.GetCurrentStateInfo(0).normalizedTime, 1.25f, 0.02f);  // speed 1 times parameter 2
-  a.Play("Run");  // already playing, no time given: carries on
+  a.Play("Run");                                                       // already playing, no time given: carries on
   Run(0.1f);
   EXPECT_NEAR(a.GetCurrentStateInfo(0).normalizedTime, 1.45f, 0.02f);
 
