@@ -294,7 +294,10 @@ void Animator::DispatchEvent(const ClipEvent& event) {
 
 void Animator::Rebind() {
   Runtime& rt = Rt();
-  if (rt.evaluating) return;
+  if (rt.evaluating) {
+    rt.rebindPending = true;
+    return;
+  }
   rt.RestoreBindPose();
   Transform& root = Owner().transform;
   for (auto& c : rt.bones)
@@ -308,16 +311,30 @@ void Animator::Rebind() {
 void Animator::Evaluate(float deltaTime) {
   Runtime& rt = Rt();
   if (rt.evaluating || !std::isfinite(deltaTime)) return;
+  Ref<Animator> alive(this);
+  // Held for the whole pass: handlers may swap the controller, which would free the clips being read.
+  std::shared_ptr<const AnimatorController> playing = controller;
   rt.Evaluate(deltaTime);
+  rt.evaluating = true;
   if (fireEvents) {
     std::vector<Runtime::FiredEvent> fired = rt.fired;
-    for (const auto& f : fired) DispatchEvent(*f.event);
+    for (const auto& f : fired) {
+      DispatchEvent(*f.event);
+      if (!alive) return;
+    }
   }
   ApplyRootMotionStep(deltaTime);
+  if (!alive) return;
   RunIkPass();
+  if (!alive) return;
+  rt.evaluating = false;
   if (rt.controllerPending) {
     rt.controllerPending = false;
     SetController(std::move(rt.pendingController));
+  }
+  if (rt.rebindPending) {
+    rt.rebindPending = false;
+    Rebind();
   }
 }
 

@@ -144,6 +144,7 @@ struct Animator::Runtime {
   std::vector<Layer> layers;
   std::array<Ref<SceneObject>, static_cast<size_t>(HumanBone::Count)> human;
   Vec3 headForward = kVec3Forward;  ///< The head's looking direction in its own space.
+  Ref<SceneObject> headForwardOf;   ///< The head `headForward` was measured on, in its first pose.
   mutable std::vector<std::string> warned;
 
   // Per evaluation.
@@ -153,6 +154,7 @@ struct Animator::Runtime {
   bool evaluating = false;
   bool bindPending = false;
   bool controllerPending = false;
+  bool rebindPending = false;
   std::shared_ptr<const AnimatorController> pendingController;
 
   // Blend scratch.

@@ -93,7 +93,10 @@ void Runtime::ResolveHumanBones() {
   }
   Transform* head =
       human[static_cast<size_t>(HumanBone::Head)] ? &human[static_cast<size_t>(HumanBone::Head)]->transform : nullptr;
-  headForward = head ? Normalize(Inverse(head->Rotation()) * root.Forward()) : kVec3Forward;
+  // Measured once per head, in the pose it had when first found, so a later animated pose does not skew it.
+  if (!head || headForwardOf.Get() == &head->Owner()) return;
+  headForwardOf = &head->Owner();
+  headForward = Normalize(Inverse(head->Rotation()) * root.Forward());
   if (headForward == kVec3Zero) headForward = kVec3Forward;
 }
 
