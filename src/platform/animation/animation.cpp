@@ -7,9 +7,10 @@
 namespace bay {
 
 void Animation::OnAnimate(float delta) {
-  // A copy: event handlers and callbacks may create or destroy animators.
-  for (Animator* animator : Animator::All()) {
-    if (!animator->IsActiveAndEnabled() || animator->Owner().IsTemplate()) continue;
+  // By reference, over a copy: event handlers and callbacks may create or destroy animators.
+  for (const Ref<Animator>& ref : Animator::All()) {
+    Animator* animator = ref.Get();
+    if (!animator || !animator->IsActiveAndEnabled() || animator->Owner().IsTemplate()) continue;
     float dt = animator->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDelta() : delta;
     animator->Evaluate(dt);
   }

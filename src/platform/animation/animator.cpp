@@ -49,10 +49,10 @@ void Animator::OnDestroy() {
   std::erase_if(Registry(), [this](const Ref<Animator>& r) { return r.IsNone() || r.Get() == this; });
 }
 
-std::vector<Animator*> Animator::All() {
-  std::vector<Animator*> out;
+std::vector<Ref<Animator>> Animator::All() {
+  std::vector<Ref<Animator>> out;
   for (const Ref<Animator>& r : Registry())
-    if (Animator* a = r.Get()) out.push_back(a);
+    if (r) out.push_back(r);
   return out;
 }
 

@@ -142,7 +142,7 @@ class Animator : public Component {
   std::vector<StateBehaviour*> Behaviours() const;
 
   /// Every animator created so far that is still alive, in creation order.
-  static std::vector<Animator*> All();
+  static std::vector<Ref<Animator>> All();
 
   static constexpr float kUnset = -std::numeric_limits<float>::infinity();
 

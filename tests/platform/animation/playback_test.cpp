@@ -73,6 +73,33 @@ TEST_F(AnimatorPlayback, EventHandlersBoundWithAnOwnerStopWithIt) {
   EXPECT_NE(warnings[0].find("ClimbStart"), std::string::npos);
 }
 
+TEST_F(AnimatorPlayback, HandlersMaySwapTheControllerOrDestroyFiguresMidPass) {
+  auto clip = Hold("e", "Spine", {0, 0.2f, 0}, 0.5f, true);
+  clip->events.push_back({0.1f, "Swap"});
+  clip->events.push_back({0.1f, "After"});
+  Animator& a = MakeFigure(OneState(clip));
+  clip.reset();  // the animator's controller holds the only reference to the clip
+  int after = 0;
+  a.BindEvent("Swap", [&] { a.SetController(OneState(Hold("next", "Spine", {3, 0.2f, 0}))); });
+  a.BindEvent("After", [&] { ++after; });
+  Run(0.2f);
+  EXPECT_EQ(after, 1);
+  Run(0.1f);
+  EXPECT_NEAR(Bone(a, "Spine").LocalPosition().x, 3, 1e-5f);
+
+  auto doom = Hold("d", "Spine", {0, 0.2f, 0});
+  doom->events.push_back({0.05f, "Die"});
+  Animator& first = MakeFigure(OneState(doom), "First");
+  Animator& second = MakeFigure(OneState(Hold("s", "Spine", {0, 0.2f, 0})), "Second");
+  first.BindEvent("Die", [&] {
+    SceneObject::DestroyImmediate(second.Owner());
+    SceneObject::DestroyImmediate(first.Owner());
+  });
+  Run(0.2f);
+  EXPECT_EQ(SceneObject::Find("First"), nullptr);
+  EXPECT_EQ(SceneObject::Find("Second"), nullptr);
+}
+
 TEST_F(AnimatorPlayback, CopiesOfATemplateDriveTheirOwnBonesAndCanPlayBackwards) {
   auto clip = std::make_shared<ClipData>();
   clip->length = 1;
