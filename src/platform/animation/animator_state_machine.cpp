@@ -343,8 +343,10 @@ AnimatorStateInfo Runtime::Info(const Layer& layer, const Playback& p) const {
   const State& s = layer.states[index];
   info.name = s.def->name;
   info.tag = s.def->tag;
+  info.fullPath = layer.def->name + "." + s.def->name;
   info.nameHash = s.nameHash;
   info.tagHash = s.tagHash;
+  info.fullPathHash = AnimatorStringToHash(info.fullPath);
   info.normalizedTime = static_cast<float>(p.time);
   info.length = StateLength(s);
   info.speed = StateSpeed(s);

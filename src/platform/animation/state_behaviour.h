@@ -16,13 +16,16 @@ int32_t AnimatorStringToHash(std::string_view name);
 struct AnimatorStateInfo {
   std::string name;
   std::string tag;
+  std::string fullPath;  ///< "Layer.State".
   int32_t nameHash = 0;
   int32_t tagHash = 0;
+  int32_t fullPathHash = 0;
   float normalizedTime = 0;  ///< Loops count on past 1: 2.25 is a quarter into the third pass.
   float length = 0;          ///< Seconds of one pass at speed 1.
   float speed = 1;           ///< The state's speed times its parameter multiplier.
   bool loop = false;
-  bool IsName(std::string_view n) const { return name == n; }
+  /// True for the state's own name or its full path.
+  bool IsName(std::string_view n) const { return name == n || fullPath == n; }
   bool IsTag(std::string_view t) const { return tag == t; }
 };
 

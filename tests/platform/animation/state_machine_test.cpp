@@ -38,6 +38,8 @@ TEST_F(AnimatorStateMachine, IdleGoesToWalkAtTheExitTimeOnceTheFloatAllowsAndBle
   AnimatorStateInfo idle = a.GetCurrentStateInfo(0);
   EXPECT_EQ(idle.name, "Idle");
   EXPECT_TRUE(idle.IsTag("Calm"));
+  EXPECT_TRUE(idle.IsName("Base.Idle"));
+  EXPECT_EQ(idle.nameHash, AnimatorStringToHash("Idle"));
   EXPECT_TRUE(idle.loop);
   EXPECT_NEAR(idle.normalizedTime, 1.7f, 0.02f);  // keeps counting past 1
   EXPECT_FLOAT_EQ(idle.length, 1);
