@@ -199,6 +199,12 @@ bool Animator::IsInTransition(int layer) const {
   return layer >= 0 && layer < static_cast<int>(rt.layers.size()) && rt.layers[layer].inTransition;
 }
 
+float Animator::TransitionProgress(int layer) const {
+  if (!IsInTransition(layer)) return 0;
+  const auto& l = Rt().layers[layer];
+  return l.transitionDuration > 0 ? Clamp01(l.transitionTime / l.transitionDuration) : 1.0f;
+}
+
 bool Animator::HasState(int layer, std::string_view state) const {
   const Runtime& rt = Rt();
   return layer >= 0 && layer < static_cast<int>(rt.layers.size()) && rt.FindState(rt.layers[layer], state) >= 0;
@@ -403,6 +409,13 @@ Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return ikGoals[GoalIndex
 float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return ikGoals[GoalIndex(goal)].positionWeight; }
 float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return ikGoals[GoalIndex(goal)].rotationWeight; }
 
+void Animator::SetIKHintPosition(AvatarIKHint hint, const Vec3& position) {
+  if (IsFinite(position)) ikGoals[std::min<size_t>(static_cast<size_t>(hint), 3)].hint = position;
+}
+void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
+  if (std::isfinite(weight)) ikGoals[std::min<size_t>(static_cast<size_t>(hint), 3)].hintWeight = Clamp01(weight);
+}
+
 void Animator::SetLookAtPosition(const Vec3& position) {
   if (IsFinite(position)) lookAtPosition = position;
 }
@@ -475,7 +488,9 @@ void Animator::ApplyLimbIk() {
     if (!upper || !lower || !end) continue;
     if (g.positionWeight > 0) {
       Vec3 target = Lerp(end->Position(), g.position, g.positionWeight);
-      SolveTwoBoneIK(*upper, *lower, *end, target, Owner().transform.Forward() * limb.poleSign);
+      Vec3 pole = Owner().transform.Forward() * limb.poleSign;
+      if (g.hintWeight > 0) pole = g.hint - upper->Position();
+      SolveTwoBoneIK(*upper, *lower, *end, target, pole, g.hintWeight);
     }
     if (g.rotationWeight > 0) end->SetRotation(Slerp(end->Rotation(), g.rotation, g.rotationWeight));
   }

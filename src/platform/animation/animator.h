@@ -21,6 +21,8 @@ namespace bay {
 class Animator;
 
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+/// Where a knee or elbow should point while its limb reaches for the goal of the same order.
+enum class AvatarIKHint { LeftKnee, RightKnee, LeftElbow, RightElbow };
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 /// Which clock drives the animator: game time (stops at time scale 0) or real time (panels, menus).
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
@@ -83,6 +85,8 @@ class Animator : public Component {
   /// The state being blended into; empty (`nameHash` 0) outside a transition.
   AnimatorStateInfo GetNextStateInfo(int layer) const;
   bool IsInTransition(int layer) const;
+  /// How far the layer's transition has blended (0 to 1); 0 outside a transition.
+  float TransitionProgress(int layer) const;
   bool HasState(int layer, std::string_view state) const;
   /// Jumps to a state at the next evaluation. `layer` -1 means the first layer that has it; the normalised time
   /// defaults to the start.
@@ -121,6 +125,9 @@ class Animator : public Component {
   Quat GetIKRotation(AvatarIKGoal goal) const;
   float GetIKPositionWeight(AvatarIKGoal goal) const;
   float GetIKRotationWeight(AvatarIKGoal goal) const;
+  void SetIKHintPosition(AvatarIKHint hint, const Vec3& position);
+  /// How far the joint turns towards its hint (0 to 1, default 0: the limb keeps the side it bends to).
+  void SetIKHintPositionWeight(AvatarIKHint hint, float weight);
   void SetLookAtPosition(const Vec3& position);
   /// Overall weight, then the share of the body, head and eyes, and how much the turn is limited (0 free,
   /// 1 none, 0.5 up to 90 degrees).
@@ -155,6 +162,8 @@ class Animator : public Component {
     Quat rotation = kQuatIdentity;
     float positionWeight = 0;
     float rotationWeight = 0;
+    Vec3 hint{0};
+    float hintWeight = 0;
   };
   struct EventHandler {
     std::string function;

@@ -25,8 +25,9 @@ Quat ShortestArc(const Vec3& from, const Vec3& to) {
   return NormalizeQuat(Quat(1 + d, c.x, c.y, c.z));
 }
 
-bool SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Vec3& target, const Vec3& pole) {
-  if (!IsFinite(target)) return false;
+bool SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Vec3& target, const Vec3& pole,
+                    float poleWeight) {
+  if (!IsFinite(target) || !IsFinite(pole)) return false;
   Vec3 a = upper.Position(), b = lower.Position(), c = end.Position();
   float lab = Distance(a, b), lbc = Distance(b, c);
   Vec3 toTarget = target - a;
@@ -40,6 +41,11 @@ bool SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Ve
   Vec3 u = Normalize(ProjectOnPlane(b - a, d));
   if (Length(ProjectOnPlane(b - a, Normalize(c - a))) < kMinLength * 10) u = Normalize(ProjectOnPlane(pole, d));
   if (u == kVec3Zero) u = Normalize(ProjectOnPlane(b - a, d));
+  Vec3 towardsPole = Normalize(ProjectOnPlane(pole, d));
+  if (poleWeight > 0 && towardsPole != kVec3Zero) {
+    Vec3 mixed = Normalize(u + (towardsPole - u) * Clamp01(poleWeight));
+    u = mixed != kVec3Zero ? mixed : towardsPole;
+  }
   if (u == kVec3Zero) u = AnyPerpendicular(d);
 
   float cosA = Clamp((lab * lab + lat * lat - lbc * lbc) / (2 * lab * lat), -1.0f, 1.0f);

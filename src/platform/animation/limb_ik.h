@@ -9,9 +9,11 @@ namespace bay {
 class Transform;
 
 /// Bends `upper` and `lower` so that `end` reaches `target` as closely as the limb's lengths allow. The limb bends
-/// on the side it bends now, or towards `pole` when straight. Returns false when it changed nothing (a target at
-/// the limb's root, a bone of zero length, or non-finite input).
-bool SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Vec3& target, const Vec3& pole);
+/// on the side it bends now, turned towards the direction `pole` by `poleWeight` (0 to 1), and fully towards it
+/// when straight. Returns false when it changed nothing (a target at the limb's root, a bone of zero length, or
+/// non-finite input).
+bool SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Vec3& target, const Vec3& pole,
+                    float poleWeight = 0);
 
 /// Rotation turning direction `from` into `to`, exact for small angles; identity for a zero vector.
 Quat ShortestArc(const Vec3& from, const Vec3& to);

@@ -165,6 +165,15 @@ TEST_F(LimbIk, ALimbReachesAReachableGoalAndStaysFiniteForDegenerateOnes) {
       EXPECT_LT(Distance(hand.Position(), r.hand), c.expectedError);
     }
   }
+  // A hint above turns the elbow up; the hand still lands on the goal.
+  r.hand = s + Vec3(-0.35f, 0, 0.1f);
+  a.SetIKHintPosition(AvatarIKHint::LeftElbow, s + Vec3(-0.2f, 1, 0));
+  a.SetIKHintPositionWeight(AvatarIKHint::LeftElbow, 1);
+  Run(1.0f / 60);
+  EXPECT_LT(Distance(hand.Position(), r.hand), 0.001f);
+  EXPECT_GT(Bone(a, "LeftLowerArm").Position().y, s.y + 0.15f);
+  a.SetIKHintPositionWeight(AvatarIKHint::LeftElbow, 0);
+
   r.hand = s + Vec3(-3, 0, 0);
   Run(1.0f / 60);
   EXPECT_NEAR(Distance(hand.Position(), s), 0.6f, 0.001f);
