@@ -475,6 +475,12 @@ void Runtime::Advance(int index, Layer& layer, Playback& p, float weight, float 
     const ClipBinding& b = clips[s.clips[i]];
     const ClipData& clip = *b.clip;
     double t0 = from * clip.length, t1 = p.time * clip.length;
+    if (clip.loop && clip.length > 0) {
+      // Whole loops already played are taken off in double, so hours of looping keep single-precision steps exact.
+      double played = std::floor(std::min(t0, t1) / clip.length) * clip.length;
+      t0 -= played;
+      t1 -= played;
+    }
     if (index == 0 && b.rootTrack >= 0 && weight > 0) {
       bool forward = t1 >= t0;
       RootDelta d = ClipRootDelta(clip, static_cast<float>(forward ? t0 : t1), static_cast<float>(forward ? t1 : t0));
@@ -639,7 +645,9 @@ void Runtime::AddPlayback(const Layer& layer, const Playback& p, float weight) {
     if (s.clips[i] < 0 || w[i] <= 0) continue;
     const ClipBinding& b = clips[s.clips[i]];
     const ClipData& clip = *b.clip;
-    float t = ClipLocalTime(clip, static_cast<float>(p.time * clip.length));
+    double played = p.time * clip.length;
+    if (clip.loop && clip.length > 0) played -= std::floor(played / clip.length) * clip.length;
+    float t = ClipLocalTime(clip, static_cast<float>(played));
     float k = weight * w[i];
     for (size_t ti = 0; ti < clip.bones.size(); ++ti) {
       int ch = b.bone[ti];

@@ -101,6 +101,11 @@ TEST_F(RootMotion, AWalkingFigureMovesItsObjectForwardAtTheClipsSpeed) {
   EXPECT_NEAR(after3.z, -4, 0.01f);
   EXPECT_NEAR(after3.y, 0, 1e-5f);
   EXPECT_NEAR(Distance(after1, after3) / 2, kWalkSpeed, 0.01f);
+
+  a.Play("Walk", 0, 36000.25f);  // ten hours in: steps stay as long as on the first loop
+  Run(0.5f);
+  EXPECT_NEAR(Length(a.Velocity()), kWalkSpeed, 0.01f);
+  EXPECT_NEAR(Distance(figure.transform.Position(), after3), 0.5f * kWalkSpeed, 0.01f);
 }
 
 TEST_F(RootMotion, ATurningClipTurnsTheObjectAndRootRotationUsesTheCurrentRotation) {
