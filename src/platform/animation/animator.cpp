@@ -199,6 +199,32 @@ bool Animator::IsInTransition(int layer) const {
   return layer >= 0 && layer < static_cast<int>(rt.layers.size()) && rt.layers[layer].inTransition;
 }
 
+namespace {
+std::vector<AnimatorClipInfo> ClipsOf(const Animator::Runtime& rt, const Animator::Runtime::Layer& layer, int state) {
+  std::vector<AnimatorClipInfo> out;
+  if (state < 0 || state >= static_cast<int>(layer.states.size())) return out;
+  const auto& s = layer.states[state];
+  std::vector<float> w;
+  rt.ChildWeights(s, w);
+  for (size_t i = 0; i < s.clips.size(); ++i)
+    if (s.clips[i] >= 0 && w[i] > 0) out.push_back({rt.clips[s.clips[i]].clip.get(), w[i]});
+  return out;
+}
+}  // namespace
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentClipInfo(int layer) const {
+  const Runtime& rt = Rt();
+  if (layer < 0 || layer >= static_cast<int>(rt.layers.size())) return {};
+  const auto& l = rt.layers[layer];
+  return ClipsOf(rt, l, l.current.state >= 0 ? l.current.state : l.defaultState);
+}
+
+std::vector<AnimatorClipInfo> Animator::GetNextClipInfo(int layer) const {
+  if (!IsInTransition(layer)) return {};
+  const Runtime& rt = Rt();
+  return ClipsOf(rt, rt.layers[layer], rt.layers[layer].next.state);
+}
+
 float Animator::TransitionProgress(int layer) const {
   if (!IsInTransition(layer)) return 0;
   const auto& l = Rt().layers[layer];

@@ -36,6 +36,13 @@ class RootMotionReceiver {
                                  float deltaTime) = 0;
 };
 
+/// A clip playing in a layer and its share of the layer's pose.
+struct AnimatorClipInfo {
+  const ClipData* clip = nullptr;
+  float weight = 0;
+};
+
+/// Drives the bones and animated properties under its object from a controller; see the file comment.
 class Animator : public Component {
  public:
   Animator();
@@ -85,6 +92,9 @@ class Animator : public Component {
   /// The state being blended into; empty (`nameHash` 0) outside a transition.
   AnimatorStateInfo GetNextStateInfo(int layer) const;
   bool IsInTransition(int layer) const;
+  /// The clips of the current state (a blend tree's children with a share) and of the next one.
+  std::vector<AnimatorClipInfo> GetCurrentClipInfo(int layer) const;
+  std::vector<AnimatorClipInfo> GetNextClipInfo(int layer) const;
   /// How far the layer's transition has blended (0 to 1); 0 outside a transition.
   float TransitionProgress(int layer) const;
   bool HasState(int layer, std::string_view state) const;

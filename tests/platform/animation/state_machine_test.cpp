@@ -44,6 +44,8 @@ TEST_F(AnimatorStateMachine, IdleGoesToWalkAtTheExitTimeOnceTheFloatAllowsAndBle
   EXPECT_NEAR(idle.normalizedTime, 1.7f, 0.02f);  // keeps counting past 1
   EXPECT_FLOAT_EQ(idle.length, 1);
   EXPECT_FALSE(a.IsInTransition(0));
+  ASSERT_EQ(a.GetCurrentClipInfo(0).size(), 1u);
+  EXPECT_EQ(a.GetCurrentClipInfo(0)[0].clip->name, "idle");
 
   a.SetFloat("Speed", 1);
   Run(0.5f);  // reaches 2.2, short of the next exit point at 2.5
@@ -52,6 +54,8 @@ TEST_F(AnimatorStateMachine, IdleGoesToWalkAtTheExitTimeOnceTheFloatAllowsAndBle
   Run(0.4f);  // exit at 2.5, then 0.1 s of a 0.2 s blend
   ASSERT_TRUE(a.IsInTransition(0));
   EXPECT_EQ(a.GetNextStateInfo(0).name, "Walk");
+  EXPECT_NEAR(a.TransitionProgress(0), 0.5f, 0.1f);
+  EXPECT_EQ(a.GetNextClipInfo(0).at(0).clip->name, "walk");
   EXPECT_GT(spine.LocalPosition().x, 0.2f);
   EXPECT_LT(spine.LocalPosition().x, 0.8f);
   Run(0.2f);
