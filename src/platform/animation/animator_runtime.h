@@ -125,6 +125,7 @@ struct Animator::Runtime {
   void AddPose(const Pose& pose, float weight);
   void FinishPose(Pose& out);
   void WritePose();
+  void RefuseNonFinite(const std::string& channel);
 
   // State queries.
   float StateLength(const State& state) const;

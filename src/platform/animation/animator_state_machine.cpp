@@ -749,6 +749,13 @@ void Runtime::SampleLayer(Layer& layer) {
   FinishPose(layer.pose);
 }
 
+void Runtime::RefuseNonFinite(const std::string& channel) {
+  std::string key = "nan:" + channel;
+  if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
+  warned.push_back(key);
+  Log::Error("{}: animated value of \"{}\" is not finite; the last one is kept", self.Owner().Path(), channel);
+}
+
 void Runtime::WritePose() {
   for (size_t ch = 0; ch < bones.size(); ++ch) {
     SceneObject* o = bones[ch].bone.Get();
@@ -776,6 +783,10 @@ void Runtime::WritePose() {
       }
       have |= bits;
     }
+    if (!IsFinite(pos) || !IsFinite(rot) || !IsFinite(scl)) {
+      RefuseNonFinite(bones[ch].path);
+      continue;
+    }
     if ((have & kPosition) && (have & kRotation)) {
       t.SetLocalPose(pos, rot);
     } else if (have & kPosition) {
@@ -802,6 +813,10 @@ void Runtime::WritePose() {
       have = true;
     }
     if (!have || !c.set) continue;
+    if (!std::isfinite(v)) {
+      RefuseNonFinite(c.path + "." + c.property);
+      continue;
+    }
     c.lastValue = v;
     c.set(v);
   }

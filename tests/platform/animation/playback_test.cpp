@@ -100,6 +100,23 @@ TEST_F(AnimatorPlayback, HandlersMaySwapTheControllerOrDestroyFiguresMidPass) {
   EXPECT_EQ(SceneObject::Find("Second"), nullptr);
 }
 
+TEST_F(AnimatorPlayback, ANonFiniteKeyIsRefusedOnceAndLeavesTheRestPlaying) {
+  auto clip = Hold("bad", "Spine", {0, 0.2f, 0});
+  clip->bones[0].position[1].value.x = NAN;
+  clip->bones.push_back({"Head", {{0, {0, 0.4f, 0}}, {1, {0, 0.6f, 0}}}, {}, {}});
+  Animator& a = MakeFigure(OneState(clip));
+  std::vector<std::string> errors;
+  int listener = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) errors.emplace_back(m);
+  });
+  Run(0.5f);
+  Log::RemoveListener(listener);
+  EXPECT_EQ(Bone(a, "Spine").LocalPosition(), Vec3(0, 0.2f, 0));
+  EXPECT_NEAR(Bone(a, "Head").LocalPosition().y, 0.5f, 0.02f);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Spine"), std::string::npos);
+}
+
 TEST_F(AnimatorPlayback, CopiesOfATemplateDriveTheirOwnBonesAndCanPlayBackwards) {
   auto clip = std::make_shared<ClipData>();
   clip->length = 1;
