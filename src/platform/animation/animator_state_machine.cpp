@@ -490,7 +490,7 @@ void Runtime::Advance(int index, Layer& layer, Playback& p, float weight, float 
       if (!rootSpace && b.bone[b.rootTrack] >= 0)
         if (SceneObject* bone = bones[b.bone[b.rootTrack]].bone.Get()) rootSpace = bone->transform.Parent();
     }
-    if (!self.fireEvents || i != heaviest || !(t1 > t0) || clip.events.empty()) continue;
+    if (!self.fireEvents || !(weight > 0) || i != heaviest || !(t1 > t0) || clip.events.empty()) continue;
     if (!clip.loop) {
       t0 = std::clamp(t0, 0.0, static_cast<double>(clip.length));
       t1 = std::clamp(t1, 0.0, static_cast<double>(clip.length));
