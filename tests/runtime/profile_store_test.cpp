@@ -40,11 +40,13 @@ struct OtherRecord {
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
+    Preferences::Open(::testing::TempDir() + "bayline_profile_test");
     Preferences::DeleteAll();
     Log::SetEcho(false);
   }
   void TearDown() override {
     Preferences::DeleteAll();
+    Preferences::Close();
     Log::SetEcho(true);
   }
   static std::string Entry(std::string_view key) { return Preferences::GetString(key, "<absent>"); }
