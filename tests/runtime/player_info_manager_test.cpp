@@ -5,6 +5,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime_fixture.h"
+#include "test_preferences.h"
 
 namespace bay {
 namespace {
@@ -15,17 +16,16 @@ using T = PlayerInfoType;
 class PlayerValues : public RuntimeFixture {
  protected:
   void SetUp() override {
-    Preferences::Open(::testing::TempDir() + "bayline_values_test");
-    Preferences::DeleteAll();
+    prefs = std::make_unique<TestPreferences>();
     RuntimeFixture::SetUp();
     SceneManager::Register("Game", [](Scene&) {});
     SceneManager::Register("Menu", [](Scene&) {});
   }
   void TearDown() override {
     RuntimeFixture::TearDown();
-    Preferences::DeleteAll();
-    Preferences::Close();
+    prefs.reset();
   }
+  std::unique_ptr<TestPreferences> prefs;
   PlayerInfoManager& Make() { return SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>(); }
   static int Stored(T type) { return BaseProfile::GetValue<int>(P::Key(type)); }
 };

@@ -7,6 +7,7 @@
 #include "platform/storage/preferences.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "test_preferences.h"
 
 namespace bay {
 namespace {
@@ -40,15 +41,14 @@ struct OtherRecord {
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
-    Preferences::Open(::testing::TempDir() + "bayline_profile_test");
-    Preferences::DeleteAll();
+    prefs = std::make_unique<TestPreferences>();
     Log::SetEcho(false);
   }
   void TearDown() override {
-    Preferences::DeleteAll();
-    Preferences::Close();
+    prefs.reset();
     Log::SetEcho(true);
   }
+  std::unique_ptr<TestPreferences> prefs;
   static std::string Entry(std::string_view key) { return Preferences::GetString(key, "<absent>"); }
 };
 

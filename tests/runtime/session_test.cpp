@@ -10,6 +10,7 @@
 #include "runtime/session/time_manager.h"
 #include "runtime/sound/sound_manager.h"
 #include "runtime_fixture.h"
+#include "test_preferences.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
@@ -57,16 +58,15 @@ TEST_F(TimeStamps, AnotherDayComparesLocalCalendarDates) {
 class Session : public RuntimeFixture {
  protected:
   void SetUp() override {
-    Preferences::Open(::testing::TempDir() + "bayline_session_test");
-    Preferences::DeleteAll();
+    prefs = std::make_unique<TestPreferences>();
     RuntimeFixture::SetUp();
   }
   void TearDown() override {
     Time::SetScale(1);
     RuntimeFixture::TearDown();
-    Preferences::DeleteAll();
-    Preferences::Close();
+    prefs.reset();
   }
+  std::unique_ptr<TestPreferences> prefs;
   SyncStoredData& Migration(const char* version, float moneyRate) {
     SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
     SceneObject& o = SceneObject::Create("Sync");
@@ -121,6 +121,7 @@ TEST_F(Session, AFreshInstallKeepsTheKeySoLaterProgressIsNeverWiped) {
   EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
   PlayerInfoManager::SetMoney(5000);
   engine.Shutdown();  // the next launch
+  prefs->Reopen();
   SceneManager::Register("RuntimeTest", [](Scene&) {});
   engine.LoadSceneNow("RuntimeTest", false);
   SyncStoredData& again = Migration("v2", 0.5f);
