@@ -7,6 +7,7 @@
 #include "platform/storage/preferences.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/profile/json_helper.h"
 #include "test_preferences.h"
 
 namespace bay {
@@ -244,6 +245,18 @@ TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
   EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 0), 7);
   EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
   EXPECT_EQ(BaseProfile::GetValue<int>("GemsPlayerInfo"), 12);
+}
+
+TEST_F(Profile, JsonArraysOfRecordsAndValuesAreRead) {
+  auto records = JsonHelper::FromJson<SaveLoadAchievmentStruct>(
+      R"([{"isDone":true,"achiveCounter":2},{"achiveTarget":5,"unknown":1},7])");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_TRUE(records[0].isDone);
+  EXPECT_EQ(records[0].achiveCounter, 2);
+  EXPECT_EQ(records[1].achiveTarget, 5);
+  EXPECT_EQ(records[2].achiveTarget, 0);
+  EXPECT_EQ(JsonHelper::FromJson<int>("[1, 2, 3]"), (std::vector<int>{1, 2, 3}));
+  EXPECT_THROW(JsonHelper::FromJson<int>("[1, 2"), JsonParseError);
 }
 
 }  // namespace
