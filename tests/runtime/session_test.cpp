@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/wall_clock.h"
+#include "platform/system/application.h"
 #include "platform/storage/preferences.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -132,7 +133,8 @@ TEST_F(Session, AFreshInstallKeepsTheKeySoLaterProgressIsNeverWiped) {
 TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
   auto& follow = SceneObject::Create("Follow").Add<FollowUs>();
-  follow.firstPageAddress = "page-one";
+  follow.firstPageAddress = "https://example.org/one";
+  follow.secondPageAddress = "https://example.org/two";
   engine.Frame(0.02f);
   EXPECT_EQ(follow.bonusText, "follow us to get bonuses 2000");
   follow.openVkPage();
@@ -140,6 +142,7 @@ TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   EXPECT_EQ(PlayerInfoManager::Money(), 2000);
   EXPECT_EQ(follow.bonusText, "follow us");
   EXPECT_TRUE(FollowUs::BonusUsed());
+  EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/two");
 }
 
 TEST(Screenshots, NamesCarryTheEnlargedSizeAndTheTwelveHourTime) {

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
-#include "runtime/pools/initable.h"
+#include "runtime/pools/i_initable.h"
 #include "runtime/pools/pool_event_processor.h"
 #include "runtime/ticks/slow_update_proc.h"
 

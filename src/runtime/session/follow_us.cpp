@@ -1,5 +1,6 @@
 #include "runtime/session/follow_us.h"
 
+#include "platform/system/application.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 
@@ -9,7 +10,7 @@ bool FollowUs::BonusUsed() { return BaseProfile::ResolveValue<bool>(kBonusUsedKe
 void FollowUs::SetBonusUsed(bool used) { BaseProfile::StoreValue(used, kBonusUsedKey); }
 
 void FollowUs::OpenPage(const std::string& address) {
-  lastOpened = address;
+  Application::OpenUrl(address);
   if (!BonusUsed()) {
     SetBonusUsed(true);
     PlayerInfoManager::SetMoney(PlayerInfoManager::Money() + bonus);

@@ -13,8 +13,8 @@ class FollowUs : public Component {
   static constexpr int kDefaultBonus = 2000;
 
   int bonus = kDefaultBonus;  ///< Money paid once.
-  std::string firstPageAddress;   ///< Set in the scene.
-  std::string secondPageAddress;  ///< Set in the scene.
+  std::string firstPageAddress;   ///< Web address, set in the scene.
+  std::string secondPageAddress;  ///< Web address, set in the scene.
   std::string bonusText;          ///< The label's text.
 
   static bool BonusUsed();
@@ -24,12 +24,9 @@ class FollowUs : public Component {
   void openVkPage() { OpenPage(firstPageAddress); }
   void openFBPage() { OpenPage(secondPageAddress); }
   void ChangeText();
-  /// The last address asked to open; the system browser opens it once the host offers that.
-  const std::string& LastOpenedAddress() const { return lastOpened; }
 
  private:
   void OpenPage(const std::string& address);
-  std::string lastOpened;
 };
 
 }  // namespace bay
