@@ -39,6 +39,22 @@ struct OtherRecord {
   }
 };
 
+enum class Parts { None = 0, Wheels = 1, Doors = 2, Roof = 4 };
+}  // namespace
+
+template <>
+struct ProfileEnum<Parts> {
+  static constexpr std::string_view kTypeName = "Game.Vehicle.Parts";
+  static constexpr bool kFlags = true;
+  static const std::array<std::pair<Parts, std::string_view>, 4>& Members() {
+    static const std::array<std::pair<Parts, std::string_view>, 4> members{
+        {{Parts::None, "None"}, {Parts::Wheels, "Wheels"}, {Parts::Doors, "Doors"}, {Parts::Roof, "Roof"}}};
+    return members;
+  }
+};
+
+namespace {
+
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +105,7 @@ TEST_F(Profile, ValuesAreWrittenInTheStoredFormat) {
       {S::JSONSerialize(std::string("\xF0\x9F\x98\x80\xD0\xA1")),
        R"({"$content":"\ud83d\ude00\u0421","$type":"System.String"})"},
       {S::JSONSerialize(PlayerInfoType::Money), R"({"$content":"Money","$type":"Game.Character.PlayerInfoType"})"},
+      {S::JSONSerialize(static_cast<Parts>(5)), R"({"$content":"Wheels,Roof","$type":"Game.Vehicle.Parts"})"},
       {S::JSONSerialize(SaveLoadAchievmentStruct{false, 3, 10}),
        R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
       {S::JSONSerialize(std::map<int, int>{{3, 1}}), R"({"$content":[{"Key":3,"Value":1}],"$type":")" + dict + "\"}"},
@@ -110,6 +127,8 @@ TEST_F(Profile, ValuesReadBackAsStored) {
   EXPECT_TRUE(std::isnan(BaseProfile::GetValue<double>("nan")));
   EXPECT_EQ(BaseProfile::GetValue<float>("inf"), -std::numeric_limits<float>::infinity());
   EXPECT_EQ(BaseProfile::GetValue<PlayerInfoType>("enum"), PlayerInfoType::TotalSpentMoney);
+  BaseProfile::StoreValue(static_cast<Parts>(6), "flags");
+  EXPECT_EQ(BaseProfile::GetValue<Parts>("flags"), static_cast<Parts>(6));
   auto record = BaseProfile::GetValue<SaveLoadAchievmentStruct>("record");
   EXPECT_TRUE(record.isDone);
   EXPECT_EQ(record.achiveCounter, 4);

@@ -209,7 +209,11 @@ void PlayerInfoManager::OnSceneLoaded(Scene& scene) {
   if (!IsWalletScene(scene)) return;
   AddOnValueChangedEvent(PlayerInfoType::Gems, [this](int v) { OnGemsChanged(v); });
   AddOnValueChangedEvent(PlayerInfoType::Money, [this](int v) { OnMoneyChanged(v); });
-  if (scene.Name() == kGameScene) UIGame::OnPausePanelOpen.Add(this, kPausePanelTag, [this] { SaveAllInfoValues(); });
+  if (scene.Name() == kGameScene) {
+    // Each visit to the city would otherwise add one more save to every pause.
+    UIGame::OnPausePanelOpen.Remove(this, kPausePanelTag);
+    UIGame::OnPausePanelOpen.Add(this, kPausePanelTag, [this] { SaveAllInfoValues(); });
+  }
 }
 
 void PlayerInfoManager::OnSceneUnloaded(Scene& scene) {

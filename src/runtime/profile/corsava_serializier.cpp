@@ -7,8 +7,13 @@
 namespace bay {
 namespace {
 
+struct EnumKind {
+  std::vector<std::pair<int64_t, std::string>> members;
+  bool flags = false;
+};
+
 struct KindTable {
-  std::map<std::string, std::vector<std::pair<int64_t, std::string>>, std::less<>> enums;
+  std::map<std::string, EnumKind, std::less<>> enums;
   std::map<std::string, bool, std::less<>> records;
 };
 
@@ -37,8 +42,9 @@ bool ParseWhole(std::string_view s, double& out) {
 
 }  // namespace
 
-void CorsavaSerializier::RegisterEnum(std::string typeName, std::vector<std::pair<int64_t, std::string>> members) {
-  Kinds().enums[std::move(typeName)] = std::move(members);
+void CorsavaSerializier::RegisterEnum(std::string typeName, std::vector<std::pair<int64_t, std::string>> members,
+                                      bool flags) {
+  Kinds().enums[std::move(typeName)] = {std::move(members), flags};
 }
 
 void CorsavaSerializier::RegisterRecord(std::string typeName) { Kinds().records[std::move(typeName)] = true; }
@@ -98,12 +104,38 @@ std::optional<StoredValue> CorsavaSerializier::Build(const std::string& typeName
   auto& kinds = Kinds();
   if (auto e = kinds.enums.find(typeName); e != kinds.enums.end()) {
     v.kind = StoredValue::Kind::Enum;
-    for (const auto& [value, name] : e->second) {
-      if ((c.IsString() && c.AsString() == name) || (c.GetKind() == JsonValue::Kind::Integer && c.AsInteger() == value)) {
-        v.integer = value;
-        v.text = name;
+    auto named = [&](std::string_view text) -> const std::pair<int64_t, std::string>* {
+      for (const auto& member : e->second.members)
+        if (member.second == text) return &member;
+      return nullptr;
+    };
+    if (c.IsString()) {
+      if (const auto* member = named(c.AsString())) {
+        v.integer = member->first;
+        v.text = member->second;
         return v;
       }
+      if (!e->second.flags) return std::nullopt;
+      int64_t bits = 0;
+      std::string_view rest = c.AsString();
+      while (!rest.empty()) {
+        size_t comma = rest.find(',');
+        const auto* member = named(rest.substr(0, comma));
+        if (!member) return std::nullopt;
+        bits |= member->first;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      }
+      v.integer = bits;
+      v.text = c.AsString();
+      return v;
+    }
+    if (c.GetKind() == JsonValue::Kind::Integer) {
+      for (const auto& [value, name] : e->second.members)
+        if (value == c.AsInteger()) {
+          v.integer = value;
+          v.text = name;
+          return v;
+        }
     }
     return std::nullopt;
   }

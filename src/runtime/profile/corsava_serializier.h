@@ -17,8 +17,8 @@
 
 namespace bay {
 
-/// Names an enumeration of the game in stored texts: its kind name and its members with their names.
-/// Specialise it for each stored enumeration.
+/// Names an enumeration of the game in stored texts: its kind name and its members with their names, and
+/// optionally `static constexpr bool kFlags = true` for members that combine. Specialise it for each stored one.
 template <class E>
 struct ProfileEnum;
 
@@ -96,7 +96,8 @@ class CorsavaSerializier {
   static std::optional<T> To(const StoredValue& value);
 
   /// Enumerations and records announce their kind names, so texts naming them can be read as general values.
-  static void RegisterEnum(std::string typeName, std::vector<std::pair<int64_t, std::string>> members);
+  static void RegisterEnum(std::string typeName, std::vector<std::pair<int64_t, std::string>> members,
+                           bool flags = false);
   static void RegisterRecord(std::string typeName);
 
  private:
@@ -119,6 +120,14 @@ template <class K, class V>
 struct IsStdMap<std::map<K, V>> : std::true_type {};
 template <class T>
 inline constexpr bool kIsText = std::is_same_v<T, std::string>;
+template <class E>
+constexpr bool IsFlags() {
+  if constexpr (requires { ProfileEnum<E>::kFlags; }) {
+    return ProfileEnum<E>::kFlags;
+  } else {
+    return false;
+  }
+}
 }  // namespace detail
 
 template <class T>
@@ -154,7 +163,7 @@ void CorsavaSerializier::Register() {
       std::vector<std::pair<int64_t, std::string>> members;
       for (const auto& [value, name] : ProfileEnum<T>::Members())
         members.emplace_back(static_cast<int64_t>(value), std::string(name));
-      RegisterEnum(std::string(ProfileEnum<T>::kTypeName), std::move(members));
+      RegisterEnum(std::string(ProfileEnum<T>::kTypeName), std::move(members), detail::IsFlags<T>());
       return true;
     }();
     (void)once;
@@ -182,6 +191,19 @@ JsonValue CorsavaSerializier::ToJson(const T& value) {
   } else if constexpr (ProfileEnumeration<T>) {
     for (const auto& [member, name] : ProfileEnum<T>::Members())
       if (member == value) return JsonValue::String(std::string(name));
+    if constexpr (detail::IsFlags<T>()) {
+      auto bits = static_cast<int64_t>(value);
+      int64_t covered = 0;
+      std::string joined;
+      for (const auto& [member, name] : ProfileEnum<T>::Members()) {
+        auto m = static_cast<int64_t>(member);
+        if (m == 0 || (bits & m) != m) continue;
+        if (!joined.empty()) joined += ',';
+        joined += name;
+        covered |= m;
+      }
+      if (covered == bits) return JsonValue::String(joined);
+    }
     // A value outside the members is written as its number, as the reader accepts.
     return JsonValue::Integer(static_cast<int64_t>(value));
   } else if constexpr (ProfileRecord<T>) {
