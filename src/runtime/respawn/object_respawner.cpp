@@ -15,8 +15,13 @@ namespace bay {
 
 void ObjectRespawner::Awake() {
   if (awaked) return;
-  // The first child is the placeholder model that shows the spot in the scene.
-  if (SceneObject* placeholder = Owner().Child(0)) SceneObject::DestroyImmediate(*placeholder);
+  // The first child is the placeholder model that shows the spot in the scene. It leaves at once; its memory goes at
+  // the end of the frame, since the activation that runs this step may still hold it among the children to wake.
+  if (SceneObject* placeholder = Owner().Child(0)) {
+    placeholder->SetActive(false);
+    placeholder->SetParent(nullptr, false);
+    SceneObject::Destroy(*placeholder);
+  }
   lostControllTime = Time::Now() - RespawnTime;
   if (ObjectPrefab && ObjectPrefab->Get<CollectionPickup>()) ObjectType = RespawnedObjectType::CollectionItem;
   awaked = true;
