@@ -40,7 +40,9 @@ void SyncStoredData::Migrate() {
   PlayerInfoManager::SetMoney(newMoney);
   PlayerInfoManager::SetExperience(newExp);
   PlayerInfoManager::SetUpgradePoints(currentSP);
+  // Saved at once: a process killed before the next store would otherwise convert the money a second time.
   Preferences::SetString(VersionKeyHesh, VersionKey);
+  Preferences::Save();
   debug = fmt::format("old money {0}, new money {1} \n old exp {2}, new exp {3}", currentMoney, newMoney, currentExp,
                       newExp);
 }
