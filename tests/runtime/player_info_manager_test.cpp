@@ -137,6 +137,24 @@ TEST_F(PlayerValues, WalletResetKeepsLifetimeTotalsAndGivesBackEveryGemEverRecei
   EXPECT_EQ(P::AllRecievedGems(), 25);
 }
 
+TEST_F(PlayerValues, ValuesSurviveARelaunchThroughTheStore) {
+  Make();
+  engine.LoadSceneNow("Game", false);
+  P::SetMoney(1500);
+  P::SetMoney(1200);  // a fall, stored only by the unload
+  P::SetLevel(4);
+  BaseProfile::SetSoundVolume(0.3f);
+  engine.LoadSceneNow("RuntimeTest", false);
+  engine.Shutdown();
+  prefs->Reopen();
+  SceneManager::Register("RuntimeTest", [](Scene&) {});
+  engine.LoadSceneNow("RuntimeTest", false);
+  Make();
+  EXPECT_EQ(P::Money(), 1200);
+  EXPECT_EQ(P::Level(), 4);
+  EXPECT_EQ(BaseProfile::SoundVolume(), 0.3f);
+}
+
 TEST_F(PlayerValues, ASecondManagerDestroysItselfAndTheFirstKeepsItsValues) {
   P& first = Make();
   P::SetMoney(700);
