@@ -3,17 +3,26 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
+#include "platform/sdk/http_client.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/application.h"
 
 namespace bay {
 
 /// The host modules the game runs with; each is added to the engine in frame order.
-struct GameApp::Modules {};
+struct GameApp::Modules {
+  Animation animation;
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<HttpClient> http;
+};
 
 GameApp::GameApp() = default;
 
@@ -26,6 +35,15 @@ bool GameApp::Boot(const AppOptions& o) {
   Random::Shared().Seed(seed);
   engine = std::make_unique<Engine>();
   modules = std::make_unique<Modules>();
+  Application::SetDataPath(o.profileDir);
+  // A store that cannot open has said why; play goes on with values in memory.
+  Preferences::Open(o.profileDir);
+  AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;
+  modules->audio = std::make_unique<Audio>(output);
+  modules->http = std::make_unique<HttpClient>();
+  engine->AddModule(&modules->animation);
+  engine->AddModule(modules->audio.get());
+  engine->AddModule(modules->http.get());
 
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;
   if (first.empty()) {
@@ -57,6 +75,10 @@ int GameApp::Run() {
     float delta = options.virtualClock ? kVirtualStep : std::chrono::duration<float>(now - last).count();
     last = now;
     if (!Frame(delta)) break;
+    // Several rules count frames rather than seconds, so real play is held near the target rate.
+    if (!options.virtualClock)
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                              std::chrono::duration<float>(Application::TargetFrameInterval())));
   }
   engine->SendQuit();
   return 0;
@@ -65,8 +87,15 @@ int GameApp::Run() {
 void GameApp::Shutdown() {
   if (!engine) return;
   engine->Shutdown();
+  if (modules) {
+    for (EngineModule* m :
+         {static_cast<EngineModule*>(modules->audio.get()), static_cast<EngineModule*>(modules->http.get())})
+      if (m) engine->RemoveModule(m);
+  }
   modules.reset();
   engine.reset();
+  // Plain stores and deletions have no save of their own: the store is flushed on the way out.
+  Preferences::Close();
   booted = false;
 }
 

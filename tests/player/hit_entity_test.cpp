@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/registry/entity_manager.h"
+#include "combat/entities/entity_manager.h"
 #include "missions/achievements/achievement.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/engine.h"

@@ -26,6 +26,10 @@ void GameEventManager::OnCreate() {
   if (!instance) instance = this;
 }
 
+void GameEventManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
 void GameEventManager::ByPass(const QwestAction& action) {
   auto snapshot = ActiveQwests;
   for (Qwest* q : snapshot) {

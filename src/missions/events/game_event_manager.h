@@ -44,11 +44,12 @@ class GameEventManager : public Component {
 
   /// Throws "GameEventManager is not initialized" when the scene has none.
   static GameEventManager& Instance();
-  static bool Exists() { return static_cast<bool>(instance); }
+  static GameEventManager* TryInstance() { return instance.Get(); }
 
   GameEvent& Event() { return *event; }
 
   void OnCreate();
+  void OnDestroy();
 
   std::vector<Achievement*> activeAchievements;
   std::vector<Achievement*> allAchievements;

@@ -14,6 +14,7 @@ class BaseTask : public IEvent {
  public:
   /// A bought item; raised only towards mission tasks.
   virtual void BuyItemEvent(GameItem* /*item*/) {}
+  std::string TaskText;  ///< Shown in the HUD feed; respawners match it too.
   Qwest* CurrentQwest = nullptr;
 };
 

@@ -1,12 +1,17 @@
 #pragma once
 /// Skeletons and keyframed clips as data: what content writes and the animator plays.
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
 
 namespace bay {
+
+struct AudioClipData;
 
 struct BoneDef {
   std::string name;
@@ -15,10 +20,45 @@ struct BoneDef {
   Quat localRotation = kQuatIdentity;
 };
 
+/// The bones of a humanoid that rules, look-at and limb inverse kinematics address by role.
+enum class HumanBone {
+  Hips,
+  Spine,
+  Chest,
+  UpperChest,
+  Neck,
+  Head,
+  LeftEye,
+  RightEye,
+  Jaw,
+  LeftShoulder,
+  LeftUpperArm,
+  LeftLowerArm,
+  LeftHand,
+  RightShoulder,
+  RightUpperArm,
+  RightLowerArm,
+  RightHand,
+  LeftUpperLeg,
+  LeftLowerLeg,
+  LeftFoot,
+  LeftToes,
+  RightUpperLeg,
+  RightLowerLeg,
+  RightFoot,
+  RightToes,
+  Count
+};
+
+/// The role's own name ("LeftUpperArm"), also the bone name looked for when a skeleton maps no bone to it.
+std::string_view HumanBoneName(HumanBone bone);
+
 /// A bone hierarchy with its bind pose. Bone 0 is the root ("hips" on humanoids).
 struct SkeletonDef {
   std::string name;
   std::vector<BoneDef> bones;
+  /// Which bone plays which humanoid role; roles left out fall back to a bone named like the role.
+  std::vector<std::pair<HumanBone, std::string>> human;
   int Find(std::string_view bone) const {
     for (size_t i = 0; i < bones.size(); ++i)
       if (bones[i].name == bone) return static_cast<int>(i);
@@ -54,6 +94,7 @@ struct ClipEvent {
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
+  std::shared_ptr<const AudioClipData> audioParameter;  ///< A sound the handler may play; none by default.
 };
 
 struct ClipData {
@@ -62,6 +103,7 @@ struct ClipData {
   bool loop = false;
   /// Root motion comes from the root bone's horizontal motion and yaw when set.
   bool rootMotion = false;
+  std::string rootBone;  ///< Bone carrying root motion; "" for the clip's first bone track.
   std::vector<BoneTrack> bones;
   std::vector<FloatTrack> floats;
   std::vector<ClipEvent> events;

@@ -1,6 +1,8 @@
 #pragma once
 /// A sound as samples in memory: content synthesises them at start-up.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,33 @@ struct AudioClipData {
   float Length() const {
     return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / (sampleRate * channels) : 0.0f;
   }
+};
+
+/// A sound ready to play: the samples as 16-bit PCM, handed to the sound device when first played there.
+class AudioClip {
+ public:
+  explicit AudioClip(const AudioClipData& data);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  static std::shared_ptr<AudioClip> Create(const AudioClipData& data) { return std::make_shared<AudioClip>(data); }
+
+  const std::string& Name() const { return name; }
+  float Length() const { return frequency > 0 ? static_cast<float>(frames) / frequency : 0.0f; }  ///< Seconds.
+  int Samples() const { return frames; }  ///< Sample frames per channel.
+  int Frequency() const { return frequency; }
+  int Channels() const { return channels; }
+
+  /// Host side: the samples, interleaved, and the device buffer made from them.
+  const std::vector<int16_t>& Pcm() const { return pcm; }
+  unsigned deviceBuffer = 0;
+  uint64_t deviceGeneration = 0;  ///< Which opened device the buffer belongs to; 0 is none.
+
+ private:
+  std::string name;
+  int frequency = 0;
+  int channels = 1;
+  int frames = 0;
+  std::vector<int16_t> pcm;
 };
 
 }  // namespace bay

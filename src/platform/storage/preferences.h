@@ -26,6 +26,15 @@ class Preferences {
   static void DeleteAll();
   /// Writes pending changes; reports (once) and goes on if the disk is full or read-only.
   static void Save();
+
+  /// The user's data folder: $XDG_DATA_HOME/bayline, else ~/.local/share/bayline. `Open("")` uses it.
+  static std::string DefaultFolder();
+  /// The file inside the folder that holds the store.
+  static constexpr const char* kFileName = "preferences.db";
+  /// Where the last unreadable file was moved to (empty when none was set aside).
+  static std::string SetAsidePath();
+  /// True while values are kept in memory only, because the disk refused the last save or the open.
+  static bool InMemoryOnly();
 };
 
 }  // namespace bay

@@ -1,7 +1,7 @@
 #include "player/damage/hit_entity.h"
 
 #include "combat/effects/base_hit_effect.h"
-#include "combat/registry/entity_manager.h"
+#include "combat/entities/entity_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/scene_object.h"
 

@@ -3,7 +3,7 @@
 /// the last hit and the hit, died, resurrected and damage notifications. Deaths go to the entity registry, the
 /// entity's died listeners and the game-event bus, in that order.
 
-#include "economy/items/weapon_name_list.h"
+#include "combat/weapons/weapon_name_list.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/math/math.h"

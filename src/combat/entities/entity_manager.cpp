@@ -1,4 +1,4 @@
-#include "combat/registry/entity_manager.h"
+#include "combat/entities/entity_manager.h"
 
 #include <algorithm>
 

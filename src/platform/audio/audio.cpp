@@ -1,0 +1,229 @@
+#include "platform/audio/audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+extern "C" {
+static void IgnoreSoundCardMessage(const char*, int, const char*, int, const char*, ...) {}
+}
+
+namespace bay {
+namespace {
+
+/// On a machine with no sound card the card library prints a page of configuration errors as the device opens;
+/// the one line a player needs is ours. The library is looked up, not linked: it may well be absent.
+void QuietSoundCardLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&IgnoreSoundCardMessage);
+}
+
+Audio* instance = nullptr;
+uint64_t nextGeneration = 1;
+
+/// Our space is left-handed with z forward; the device's is right-handed with -z forward.
+void ToDevice(const Vec3& v, float out[3]) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = -v.z;
+}
+
+}  // namespace
+
+Audio::Audio(AudioOutput output, int loopbackRate) {
+  if (instance) Log::Warning("audio: a second sound module replaces the first");
+  instance = this;
+  OpenDevice(output, loopbackRate);
+}
+
+Audio::~Audio() {
+  for (AudioSource* s : AudioSource::Active()) s->DropVoices();
+  CloseDevice();
+  if (instance == this) instance = nullptr;
+}
+
+Audio* Audio::Instance() { return instance; }
+
+void Audio::OpenDevice(AudioOutput output, int loopbackRate) {
+  if (output == AudioOutput::Silent) return;
+  ALCdevice* dev = nullptr;
+  std::vector<ALCint> attributes;
+  if (output == AudioOutput::Loopback) {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    renderSamples = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    dev = open && renderSamples ? open(nullptr) : nullptr;
+    if (!dev) {
+      Log::Info("audio: the loopback device is not available; running silent");
+      return;
+    }
+    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                  ALC_FLOAT_SOFT,           ALC_FREQUENCY,   loopbackRate};
+    loopback = true;
+  } else {
+    QuietSoundCardLibrary();
+    dev = alcOpenDevice(nullptr);
+    if (!dev) {
+      Log::Info("audio: no sound device; the game runs silent");
+      return;
+    }
+  }
+  // Plain stereo panning: a head-related filter would colour the channels that tests and players compare.
+  attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE, 0});
+  ALCcontext* ctx = alcCreateContext(dev, attributes.data());
+  if (!ctx || !alcMakeContextCurrent(ctx)) {
+    Log::Info("audio: the sound device refused a context; the game runs silent");
+    if (ctx) alcDestroyContext(ctx);
+    alcCloseDevice(dev);
+    loopback = false;
+    return;
+  }
+  device = dev;
+  context = ctx;
+  generation = nextGeneration++;
+  ALCint rate = 0;
+  alcGetIntegerv(dev, ALC_FREQUENCY, 1, &rate);
+  sampleRate = rate > 0 ? rate : loopbackRate;
+  // Distance fall-off is computed here, so every source's loudness follows the same curve on any device.
+  alDistanceModel(AL_NONE);
+  Log::Info("audio: {} at {} Hz", loopback ? "loopback mix" : alcGetString(dev, ALC_DEVICE_SPECIFIER), sampleRate);
+}
+
+void Audio::CloseDevice() {
+  if (!device) return;
+  for (unsigned v : freeVoices) alDeleteSources(1, &v);
+  freeVoices.clear();
+  for (unsigned b : buffers) alDeleteBuffers(1, &b);
+  buffers.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(static_cast<ALCcontext*>(context));
+  alcCloseDevice(static_cast<ALCdevice*>(device));
+  device = context = nullptr;
+  generation = 0;
+}
+
+void Audio::Render(std::span<float> out) {
+  if (!loopback || !device) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples);
+  render(static_cast<ALCdevice*>(device), out.data(), static_cast<ALCsizei>(out.size() / 2));
+}
+
+void Audio::OnEndFrame() {
+  Sync();
+  if (!loopback || !device || !autoRender) return;
+  pendingFrames += static_cast<double>(Time::UnscaledDelta()) * sampleRate;
+  auto frames = static_cast<size_t>(pendingFrames);
+  pendingFrames -= static_cast<double>(frames);
+  lastMix.resize(frames * 2);
+  Render(lastMix);
+}
+
+void Audio::Sync() {
+  auto sources = AudioSource::Active();
+  for (AudioSource* s : sources) s->Step();
+}
+
+unsigned Audio::AcquireVoice() {
+  if (!device) return 0;
+  if (!freeVoices.empty()) {
+    unsigned v = freeVoices.back();
+    freeVoices.pop_back();
+    ++voicesInUse;
+    return v;
+  }
+  if (voicesInUse >= kMaxVoices) return 0;
+  ALuint v = 0;
+  alGetError();
+  alGenSources(1, &v);
+  if (alGetError() != AL_NO_ERROR || v == 0) return 0;
+  alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(v, AL_ROLLOFF_FACTOR, 0);
+  ++voicesInUse;
+  return v;
+}
+
+void Audio::ReleaseVoice(unsigned voice) {
+  if (!device || voice == 0) return;
+  alSourceStop(voice);
+  alSourcei(voice, AL_BUFFER, 0);
+  freeVoices.push_back(voice);
+  --voicesInUse;
+}
+
+unsigned Audio::BufferFor(AudioClip& clip) {
+  if (!device) return 0;
+  if (clip.deviceBuffer != 0 && clip.deviceGeneration == generation) return clip.deviceBuffer;
+  if (clip.Samples() == 0 || clip.Frequency() <= 0) return 0;
+  ALuint b = 0;
+  alGetError();
+  alGenBuffers(1, &b);
+  const auto& pcm = clip.Pcm();
+  alBufferData(b, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.Frequency());
+  if (alGetError() != AL_NO_ERROR) {
+    Log::Warning("audio: the device refused clip \"{}\"; it plays silently", clip.Name());
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
+  buffers.push_back(b);
+  clip.deviceBuffer = b;
+  clip.deviceGeneration = generation;
+  return b;
+}
+
+void Audio::ForgetBuffer(unsigned buffer, uint64_t gen) {
+  if (!device || gen != generation) return;
+  auto it = std::find(buffers.begin(), buffers.end(), buffer);
+  if (it == buffers.end()) return;
+  buffers.erase(it);
+  ALuint b = buffer;
+  alDeleteBuffers(1, &b);
+}
+
+void Audio::Place(unsigned voice, const AudioSource& source, float volumeScale) const {
+  if (!device || voice == 0) return;
+  float gain = source.mute ? 0.0f
+                           : Clamp01(source.volume) * volumeScale * AudioMixer::Main().GroupGain(source.mixerGroup) *
+                                 AudioListener::Volume();
+  float blend = Clamp01(source.spatialBlend);
+  Vec3 direction{0};
+  if (blend > 0) {
+    Vec3 listenerPos{0};
+    Quat listenerRot = kQuatIdentity;
+    if (AudioListener* l = AudioListener::Current()) {
+      listenerPos = l->GetTransform().Position();
+      listenerRot = l->GetTransform().Rotation();
+    }
+    Vec3 local = Inverse(listenerRot) * (source.GetTransform().Position() - listenerPos);
+    float distance = Length(local);
+    gain *= Lerp(1.0f, AudioSource::Rolloff(distance, source.minDistance, source.maxDistance), blend);
+    // A partly flat source pans part-way from straight ahead towards its true direction.
+    if (distance > 0) direction = Normalize(Lerp(kVec3Forward, local / distance, blend));
+  }
+  if (!(gain >= 0) || !std::isfinite(gain)) gain = 0;
+  float p[3];
+  ToDevice(direction, p);
+  alSourcefv(voice, AL_POSITION, p);
+  alSourcef(voice, AL_GAIN, gain);
+}
+
+}  // namespace bay

@@ -1,0 +1,45 @@
+#pragma once
+/// The mixer: named groups in a tree, each with a volume in decibels; a source's loudness is multiplied by the gain
+/// of its group and of every ancestor. It lives apart from the sound device, so settings apply before and without one.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bay {
+
+class AudioMixer {
+ public:
+  static constexpr float kSilentDb = -80.0f;  ///< At or below this a group is silent.
+  static constexpr float kMaxDb = 20.0f;
+
+  /// The game's mixer: Master, with Music, Sound, Sfx and Ui under it, all at 0 dB.
+  static AudioMixer& Main();
+
+  AudioMixer();
+  /// Adds a group under `parent` (Master when empty); returns false if the name exists or the parent does not.
+  bool AddGroup(std::string name, std::string_view parent = "");
+  bool HasGroup(std::string_view name) const;
+  /// Sets a parameter by name: a group's name or the group's name followed by "Volume" ("MusicVolume"), in dB.
+  /// Unknown names are refused with a warning and change nothing.
+  bool SetFloat(std::string_view parameter, float decibels);
+  /// Reads a parameter; false (and `decibels` untouched) when unknown.
+  bool GetFloat(std::string_view parameter, float& decibels) const;
+  /// Linear gain of a group times its ancestors'; an unknown group plays through Master.
+  float GroupGain(std::string_view group) const;
+  /// Restores every group to 0 dB.
+  void Reset();
+
+  static float DbToGain(float decibels);
+
+ private:
+  struct Group {
+    std::string name;
+    int parent = -1;
+    float decibels = 0;
+  };
+  int Find(std::string_view parameter) const;
+  std::vector<Group> groups;
+};
+
+}  // namespace bay

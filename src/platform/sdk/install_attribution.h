@@ -1,0 +1,24 @@
+#pragma once
+/// The install attribution service the game calls: start, the install's conversion data, and attributed events.
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/event.h"
+#include "platform/sdk/analytics.h"
+
+namespace bay {
+
+class InstallAttribution {
+ public:
+  virtual ~InstallAttribution() = default;
+  virtual void Start() = 0;
+  virtual void SetCustomerUserId(std::string_view id) = 0;
+  /// Raised on the main thread once the install's attribution is known.
+  virtual Event<const std::map<std::string, std::string>&>& ConversionData() = 0;
+  virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {}) = 0;
+};
+
+}  // namespace bay

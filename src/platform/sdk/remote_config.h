@@ -1,0 +1,32 @@
+#pragma once
+/// The remote configuration service the game calls: defaults, a fetch, activation, and typed values by key. Values
+/// are read only from what was last activated (or the defaults), so a fetch never changes a value mid-frame.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bay {
+
+enum class FetchStatus { NotFetched, Pending, Success, Failure };
+
+class RemoteConfig {
+ public:
+  virtual ~RemoteConfig() = default;
+  virtual void SetDefaults(const std::map<std::string, std::string>& defaults) = 0;
+  /// Fetches values; `done(success)` runs on the main thread in a later frame.
+  virtual void Fetch(std::function<void(bool success)> done) = 0;
+  /// Makes the fetched values current; false when nothing new was fetched.
+  virtual bool Activate() = 0;
+  virtual FetchStatus LastFetchStatus() const = 0;
+
+  virtual bool Has(const std::string& key) const = 0;
+  virtual std::vector<std::string> Keys() const = 0;
+  /// Typed reads of the text a key holds; a missing key or unreadable text gives the fallback.
+  virtual bool GetBool(const std::string& key, bool fallback = false) const = 0;
+  virtual double GetDouble(const std::string& key, double fallback = 0) const = 0;
+  virtual std::string GetString(const std::string& key, const std::string& fallback = "") const = 0;
+};
+
+}  // namespace bay

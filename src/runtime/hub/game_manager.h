@@ -1,0 +1,11 @@
+#pragma once
+
+namespace bay {
+
+/// The gameplay scene's hub. Only its debug switch exists so far.
+class GameManager {
+ public:
+  static inline bool ShowDebugs = false;  ///< Lets managers log their debug reports.
+};
+
+}  // namespace bay

@@ -1,0 +1,209 @@
+#include "runtime/pools/pool_manager.h"
+
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "runtime/hub/game_manager.h"
+
+namespace bay {
+
+PoolManager::PoolManager(const PoolManager& other) : Component(other), IsDebug(other.IsDebug) {}
+
+PoolManager& PoolManager::Instance() {
+  if (PoolManager* p = instance.Get()) return *p;
+  throw std::runtime_error("PoolManager is not initialized");
+}
+
+PoolManager* PoolManager::TryInstance() { return instance.Get(); }
+
+void PoolManager::OnCreate() {
+  if (!instance) instance = this;
+  createdAt = Time::Now();
+  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { DebugReport(); }, kDebugReportPeriod);
+  autoFillUpdateProc = std::make_unique<SlowUpdateProc>([this] { ServeFillRequest(); }, kAutoFillPeriod);
+}
+
+void PoolManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void PoolManager::OnPhysicsStep() {
+  slowUpdateProc->ProceedOnFixedUpdate();
+  autoFillUpdateProc->ProceedOnFixedUpdate();
+}
+
+void PoolManager::InitPoolingPrefab(const SceneObject& prefab, int initialCount) {
+  const std::string& name = prefab.name;
+  if (poolConfigsByName.contains(name)) return;
+  if (name.find("(Clone)") != std::string::npos) throw std::runtime_error("Prefab based objects are only allowed");
+  PoolConfig config;
+  config.Prefab = const_cast<SceneObject*>(&prefab);
+  config.InitialCount = initialCount;
+  for (const auto& c : prefab.Components())
+    if (dynamic_cast<IInitable*>(c.get())) config.InitableComponents.push_back(&c->Type());
+  SceneObject& holder = SceneObject::Create(name + "_Pool", &Owner());
+  holder.transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
+  config.Wrapper = holder;
+  auto& vacant = storage[name];
+  auto& stored = poolConfigsByName.emplace(name, std::move(config)).first->second;
+  for (int i = 0; i < initialCount; ++i) vacant.push_back(MakeInstance(stored));
+}
+
+SceneObject& PoolManager::MakeInstance(PoolConfig& config) {
+  SceneObject& copy = Instantiate(*config.Prefab, config.Wrapper.Get(), false);
+  copy.transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
+  copy.SetActive(false);
+  return copy;
+}
+
+SceneObject* PoolManager::GetFromPool(const SceneObject& prefab) {
+  return GetFromPool(prefab, kVec3Zero, kQuatIdentity);
+}
+
+SceneObject* PoolManager::GetFromPool(const SceneObject& prefab, const Vec3& position, const Quat& rotation) {
+  InitPoolingPrefab(prefab, kDefaultInitialCount);
+  return GetFromPoolNotInitable(prefab.name, position, rotation);
+}
+
+SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, const Vec3& position,
+                                                 const Quat& rotation) {
+  auto configIt = poolConfigsByName.find(poolName);
+  if (configIt == poolConfigsByName.end()) return nullptr;
+  PoolConfig& config = configIt->second;
+  auto& vacant = storage[poolName];
+  // Instances destroyed by someone else are not ours to hand out.
+  std::erase_if(vacant, [](const Ref<SceneObject>& r) { return r.IsNone(); });
+  if (vacant.empty()) Fill(poolName, config);
+  if (vacant.empty()) return nullptr;
+
+  SceneObject& object = *vacant.back();
+  object.SetParent(nullptr, false);
+  object.transform.SetPositionAndRotation(position, rotation);
+  itemsInUse[object.Id()] = poolName;
+  activeItems.push_back(object);
+  if (IsDebug) debugItemsInUse[object.Id()] = static_cast<float>(Time::Now() - createdAt);
+  vacant.pop_back();
+  if (vacant.empty()) fillRequests.push_back({poolName, kRefillRequestCount});
+  ++config.ItemsInUse;
+  object.SetActive(true);
+  CallInitables(object, config, true);
+  ++ItemInUseCount;
+  return &object;
+}
+
+void PoolManager::CallInitables(SceneObject& object, const PoolConfig& config, bool init) {
+  for (const ComponentType* type : config.InitableComponents) {
+    std::vector<IInitable*> targets;
+    for (const auto& c : object.Components())
+      if (&c->Type() == type && !c->IsDestroyed())
+        if (auto* i = dynamic_cast<IInitable*>(c.get())) targets.push_back(i);
+    for (IInitable* i : targets) init ? i->Init() : i->DeInit();
+  }
+}
+
+int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
+  if (config.ItemsInUse >= config.MaximumCount) {
+    Log::Warning("PoolManager: pool, named {0} exceed maximum object count {1}", config.Prefab ? config.Prefab->name : poolName,
+                 config.MaximumCount);
+    return 0;
+  }
+  auto& vacant = storage[poolName];
+  auto total = [&] { return config.ItemsInUse + static_cast<int>(vacant.size()); };
+  int target = std::min(config.MaximumCount, total() + 1);
+  int made = 0;
+  while (total() < target) {
+    vacant.push_back(MakeInstance(config));
+    ++made;
+  }
+  return made;
+}
+
+void PoolManager::ServeFillRequest() {
+  if (fillRequests.empty()) return;
+  PoolFillRequest& request = fillRequests.front();
+  auto configIt = poolConfigsByName.find(request.pool);
+  if (configIt == poolConfigsByName.end()) {
+    fillRequests.erase(fillRequests.begin());
+    return;
+  }
+  request.ToFillCount -= Fill(request.pool, configIt->second);
+  if (request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
+}
+
+bool PoolManager::ReturnToPool(SceneObject* object) {
+  if (!object) return false;
+  auto inUse = itemsInUse.find(object->Id());
+  if (inUse == itemsInUse.end()) return object->transform.IsChildOf(Owner().transform);
+  ++returnEpochs[object->Id()];
+  eventProcessor.InvokeBeforeReturnToPoolEvents(*object);
+  // A callback may have returned the object already.
+  inUse = itemsInUse.find(object->Id());
+  if (inUse == itemsInUse.end()) return true;
+  std::string poolName = inUse->second;
+  PoolConfig& config = poolConfigsByName.at(poolName);
+  object->SetActive(false);
+  --config.ItemsInUse;
+  CallInitables(*object, config, false);
+  itemsInUse.erase(object->Id());
+  std::erase_if(activeItems, [object](const Ref<SceneObject>& r) { return r.Get() == object || r.IsNone(); });
+  debugItemsInUse.erase(object->Id());
+  storage[poolName].push_back(*object);
+  object->SetParent(config.Wrapper.Get(), false);
+  object->transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
+  --ItemInUseCount;
+  return true;
+}
+
+bool PoolManager::ReturnToPoolWithDelay(SceneObject* object, float seconds) {
+  if (!object || !itemsInUse.contains(object->Id())) return false;
+  StartRoutine(DelayedReturn(object, seconds, returnEpochs[object->Id()]));
+  return true;
+}
+
+Routine PoolManager::DelayedReturn(Ref<SceneObject> object, float seconds, uint64_t epoch) {
+  co_await Seconds(seconds);
+  SceneObject* o = object.Get();
+  if (!o) co_return;
+  auto it = returnEpochs.find(o->Id());
+  if (it != returnEpochs.end() && it->second != epoch) co_return;
+  ReturnToPool(o);
+}
+
+bool PoolManager::AddBeforeReturnEvent(SceneObject* object, PoolEventProcessor::PoolEvent event) {
+  if (!object || !itemsInUse.contains(object->Id())) return false;
+  eventProcessor.AddBeforeReturnToPoolEvent(*object, std::move(event));
+  return true;
+}
+
+SceneObject* PoolManager::PrefabOf(const SceneObject* object) const {
+  if (!object) return nullptr;
+  auto it = itemsInUse.find(object->Id());
+  if (it == itemsInUse.end()) return nullptr;
+  const PoolConfig* config = GetConfig(it->second);
+  return config ? config->Prefab.Get() : nullptr;
+}
+
+const PoolManager::PoolConfig* PoolManager::GetConfig(const std::string& poolName) const {
+  auto it = poolConfigsByName.find(poolName);
+  return it == poolConfigsByName.end() ? nullptr : &it->second;
+}
+
+int PoolManager::VacantCount(const std::string& poolName) const {
+  auto it = storage.find(poolName);
+  return it == storage.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void PoolManager::DebugReport() {
+  if (!IsDebug) return;
+  DebugArray.clear();
+  std::string text;
+  for (const auto& [id, takenAt] : debugItemsInUse) {
+    auto* o = static_cast<SceneObject*>(ObjectRegistry::Resolve(id));
+    DebugArray.push_back(o);
+    text += fmt::format("{} {}\n", takenAt, o ? o->Path() : std::string("null"));
+  }
+  if (GameManager::ShowDebugs) Log::Info("{}", text);
+}
+
+}  // namespace bay

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "runtime/pools/i_initable.h"
+#include "runtime/pools/pool_event_processor.h"
+#include "runtime/ticks/slow_update_proc.h"
+
+namespace bay {
+
+/// The gameplay scene's object pools, keyed by template name: inactive instances wait under a holder and the most
+/// recently returned one is handed out first; an empty pool makes one at once and refills in the background.
+class PoolManager : public Component {
+ public:
+  struct PoolConfig {
+    Ref<SceneObject> Prefab;
+    int InitialCount = 2;
+    int MaximumCount = kDefaultMaximumCount;             ///< Cap on instances in use, and on all made later.
+    std::vector<const ComponentType*> InitableComponents;  ///< Root component types that are `IInitable`.
+    Ref<SceneObject> Wrapper;                            ///< Holder of the vacant instances.
+    int ItemsInUse = 0;
+  };
+  struct PoolFillRequest {
+    std::string pool;
+    int ToFillCount = 0;
+  };
+
+  static constexpr int kDefaultInitialCount = 2;
+  static constexpr int kDefaultMaximumCount = 100;
+  static constexpr int kRefillRequestCount = 3;
+  static constexpr float kDebugReportPeriod = 10;  ///< s.
+  static constexpr float kAutoFillPeriod = 0.6f;   ///< s.
+  static constexpr int kExecutionOrder = -900;     ///< Respawners take from the pools in their enable callbacks.
+
+  PoolManager() = default;
+  PoolManager(const PoolManager& other);
+
+  /// Throws "PoolManager is not initialized" when no manager is registered.
+  static PoolManager& Instance();
+  /// The registered manager, or nullptr; for callers that accept a scene without pools.
+  static PoolManager* TryInstance();
+
+  bool IsDebug = false;  ///< Keeps the in-use time table and logs the debug report.
+  std::vector<Ref<SceneObject>> DebugArray;
+  int ItemInUseCount = 0;
+
+  void InitPoolingPrefab(const SceneObject& prefab, int initialCount);
+  void InitPoolingPrefab(const Component& prefab, int initialCount) { InitPoolingPrefab(prefab.Owner(), initialCount); }
+
+  /// Creates the pool (2 instances) if needed and takes an instance; nullptr when the pool is exhausted.
+  SceneObject* GetFromPool(const SceneObject& prefab);
+  SceneObject* GetFromPool(const SceneObject& prefab, const Vec3& position, const Quat& rotation);
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  T* GetFromPool(const T& prefab) {
+    return GetFromPool<T>(prefab, kVec3Zero, kQuatIdentity);
+  }
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  T* GetFromPool(const T& prefab, const Vec3& position, const Quat& rotation) {
+    SceneObject* o = GetFromPool(prefab.Owner(), position, rotation);
+    return o ? o->Get<T>() : nullptr;
+  }
+  template <class T>
+  T* GetFromPool(const SceneObject& prefab) {
+    SceneObject* o = GetFromPool(prefab);
+    return o ? o->Get<T>() : nullptr;
+  }
+  /// Takes from an existing pool by name; never creates a pool.
+  SceneObject* GetFromPoolNotInitable(const std::string& poolName, const Vec3& position, const Quat& rotation);
+  template <class T>
+  T* GetFromPoolNotInitable(const std::string& poolName, const Vec3& position, const Quat& rotation) {
+    SceneObject* o = GetFromPoolNotInitable(poolName, position, rotation);
+    return o ? o->Get<T>() : nullptr;
+  }
+
+  /// True when the object went back now or already lies in a pool.
+  bool ReturnToPool(SceneObject* object);
+  bool ReturnToPool(Component* component) { return ReturnToPool(component ? &component->Owner() : nullptr); }
+  /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object.
+  bool ReturnToPoolWithDelay(SceneObject* object, float seconds);
+  bool ReturnToPoolWithDelay(Component* component, float seconds) {
+    return ReturnToPoolWithDelay(component ? &component->Owner() : nullptr, seconds);
+  }
+
+  /// Registers a callback for the object's next return; false when the object is none or not in use.
+  bool AddBeforeReturnEvent(SceneObject* object, PoolEventProcessor::PoolEvent event);
+  bool AddBeforeReturnEvent(Component* component, PoolEventProcessor::PoolEvent event) {
+    return AddBeforeReturnEvent(component ? &component->Owner() : nullptr, std::move(event));
+  }
+
+  SceneObject* PrefabOf(const SceneObject* object) const;
+  const PoolConfig* GetConfig(const SceneObject& prefab) const { return GetConfig(prefab.name); }
+  const PoolConfig* GetConfig(const std::string& poolName) const;
+  bool IsInUse(const SceneObject& object) const { return itemsInUse.contains(object.Id()); }
+  int VacantCount(const std::string& poolName) const;
+  const std::vector<PoolFillRequest>& FillRequests() const { return fillRequests; }
+
+  /// Writes component `T` of the objects in use, in order of taking, and returns how many were written.
+  template <class T>
+  int GetItemInUse(std::span<T*> buffer) const {
+    size_t n = 0;
+    for (const Ref<SceneObject>& ref : activeItems) {
+      if (n >= buffer.size()) break;
+      SceneObject* o = ref.Get();
+      if (!o) continue;
+      if (T* c = o->Get<T>()) buffer[n++] = c;
+    }
+    return static_cast<int>(n);
+  }
+
+  void OnCreate();
+  void OnDestroy();
+  void OnPhysicsStep();
+
+ private:
+  SceneObject& MakeInstance(PoolConfig& config);
+  int Fill(const std::string& poolName, PoolConfig& config);
+  void ServeFillRequest();
+  void DebugReport();
+  void CallInitables(SceneObject& object, const PoolConfig& config, bool init);
+  Routine DelayedReturn(Ref<SceneObject> object, float seconds, uint64_t epoch);
+
+  std::map<std::string, std::vector<Ref<SceneObject>>> storage;
+  std::map<ObjectId, std::string> itemsInUse;
+  std::vector<Ref<SceneObject>> activeItems;
+  std::map<ObjectId, float> debugItemsInUse;
+  std::map<std::string, PoolConfig> poolConfigsByName;
+  std::vector<PoolFillRequest> fillRequests;
+  PoolEventProcessor eventProcessor;
+  std::map<ObjectId, uint64_t> returnEpochs;  ///< Bumped by each return; a delayed return of an older epoch lapses.
+  std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+  std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
+  double createdAt = 0;
+
+  static inline Ref<PoolManager> instance;
+};
+
+}  // namespace bay

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class SceneObject;
+class HitEntity;
+class PickUp;
+
+enum class RespawnedObjectType { None = -1, Entity = 0, Pickup = 1, CollectionItem = 2 };
+
+/// A fixed place of the city that puts a pooled entity, pick-up or collection item at its spot when it is enabled,
+/// and again `RespawnTime` after the previous one was killed or taken there.
+class ObjectRespawner : public Component {
+ public:
+  static constexpr int kExecutionOrder = 100;  ///< After the pools, sectors and collection manager exist.
+
+  Ref<SceneObject> ObjectPrefab;
+  bool rewardedVehicle = false;  ///< The first entry of the spawned vehicle goes through a rewarded offer.
+  bool homeVehicle = false;      ///< The spawned vehicle is the player's, free to enter.
+  RespawnedObjectType ObjectType = RespawnedObjectType::Entity;
+  float RespawnTime = 60;        ///< Game seconds from a kill or take to the next spawn.
+  bool SpawnGuardNpc = false;    ///< A spawned NPC gets the smart controller.
+  bool SpawnManiacNpc = false;   ///< A spawned NPC's smart controller attacks on its own.
+  bool isTaken = false;          ///< The collection item of this spot was collected.
+  bool debug = false;            ///< Logs spawns.
+
+  void SetCollectionRespawner() { ObjectType = RespawnedObjectType::CollectionItem; }
+  void SetIsTaken(bool taken) { isTaken = taken; }
+  SceneObject* ControlledObject() const { return controlledObject.Get(); }
+  double LostControlTime() const { return lostControllTime; }
+
+  void OnCreate() { Awake(); }
+  void OnEnable() { Respawn(); }
+
+ protected:
+  void Awake();
+  /// The enabling steps: spawns when nothing stands here and the respawn time has passed.
+  void Respawn();
+  void OnControlledReturn(SceneObject& object);
+
+  Ref<SceneObject> controlledObject;
+  Ref<PickUp> controlledPickUp;
+  Ref<HitEntity> controlledEntity;
+  double lostControllTime = 0;
+  bool awaked = false;
+
+ private:
+  void PrepareSpawned(SceneObject& object);
+};
+
+/// A respawner whose template the garage can swap.
+class ControlableObjectRespawner : public ObjectRespawner {
+ public:
+  void SetNewObject(SceneObject* prefab, RespawnedObjectType newType, bool instantReturn);
+  SceneObject* GetControlledObject() const { return controlledObject.Get(); }
+};
+
+/// A respawner that brings out a boss once a named task of a named mission is current.
+class ObjectBossRespawner : public ObjectRespawner {
+ public:
+  static constexpr float kCheckPeriod = 1;  ///< s.
+  static constexpr const char* kCheckName = "CheckTheTask";
+
+  std::string QuestName;
+  std::string TaskName;
+
+  void OnEnable();
+  void CheckTheTask();
+};
+
+}  // namespace bay

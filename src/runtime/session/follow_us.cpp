@@ -1,0 +1,25 @@
+#include "runtime/session/follow_us.h"
+
+#include "platform/system/application.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+
+bool FollowUs::BonusUsed() { return BaseProfile::ResolveValue<bool>(kBonusUsedKey, false); }
+void FollowUs::SetBonusUsed(bool used) { BaseProfile::StoreValue(used, kBonusUsedKey); }
+
+void FollowUs::OpenPage(const std::string& address) {
+  Application::OpenUrl(address);
+  if (!BonusUsed()) {
+    SetBonusUsed(true);
+    PlayerInfoManager::SetMoney(PlayerInfoManager::Money() + bonus);
+  }
+  ChangeText();
+}
+
+void FollowUs::ChangeText() {
+  bonusText = BonusUsed() ? "follow us" : "follow us to get bonuses " + std::to_string(bonus);
+}
+
+}  // namespace bay

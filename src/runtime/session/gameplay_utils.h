@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace bay {
+
+/// Pauses and resumes the game by the time scale, and names screenshots.
+class GameplayUtils {
+ public:
+  static constexpr const char* kPauseMrecPlacement = "Pause_mrec";
+
+  static bool OnPause();
+  /// Remembers a running time scale, stops time and shows the pause ad; pausing twice keeps the first scale.
+  static void PauseGame();
+  static void ResumeGame();
+  /// "/screen-" + width + "x" + height + "-" + local time "yyMMdd-hhmmss" (12-hour clock) + ".png".
+  static std::string ScreenshotFileName(int superSize, int screenWidth, int screenHeight, int64_t unixMs);
+  static float RememberedTimeScale() { return _currentTimeScale; }
+
+ private:
+  static inline float _currentTimeScale = 1;
+};
+
+}  // namespace bay

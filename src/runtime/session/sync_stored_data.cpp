@@ -1,0 +1,56 @@
+#include "runtime/session/sync_stored_data.h"
+
+#include <fmt/format.h>
+
+#include "combat/weapons/weapon_name_list.h"
+#include "economy/loadout/player_store_profile.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+#include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+
+void SyncStoredData::OnStart() {
+  if (!work) return;
+  Migrate();
+  Invoke("DisablePanel", kPanelTime, [this] { DisablePanel(); });
+}
+
+void SyncStoredData::Migrate() {
+  if (Preferences::HasKey(VersionKeyHesh) && Preferences::GetString(VersionKeyHesh) == VersionKey) {
+    debug = "User already have version actual key";
+    return;
+  }
+  currentMoney = PlayerInfoManager::Money();
+  currentExp = PlayerInfoManager::Experience();
+  currentSP = PlayerInfoManager::UpgradePoints();
+  for (const auto& [weapon, name] : kWeaponNameListNames)
+    if (PlayerStoreProfile::GetOldWeapon(std::string(name))) currentMoney += kOldWeaponPayback;
+  if (currentMoney == 0 && currentExp == 0) {
+    // Nothing to carry over; keeping the key stops a later start from wiping progress earned in this build.
+    Preferences::SetString(VersionKeyHesh, VersionKey);
+    Preferences::Save();
+    return;
+  }
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  newMoney = FloatToInt(static_cast<float>(currentMoney) * MoneyExchangeRate);
+  newExp = FloatToInt(static_cast<float>(currentExp) * ExpExchangeRate);
+  PlayerInfoManager::SetMoney(newMoney);
+  PlayerInfoManager::SetExperience(newExp);
+  PlayerInfoManager::SetUpgradePoints(currentSP);
+  // Saved at once: a process killed before the next store would otherwise convert the money a second time.
+  Preferences::SetString(VersionKeyHesh, VersionKey);
+  Preferences::Save();
+  debug = fmt::format("old money {0}, new money {1} \n old exp {2}, new exp {3}", currentMoney, newMoney, currentExp,
+                      newExp);
+}
+
+void SyncStoredData::ClearAllPrefs() { BaseProfile::ClearBaseProfileWithoutSystemSettings(); }
+
+void SyncStoredData::DisablePanel() {
+  if (SceneObject* panel = Panel.Get()) panel->SetActive(false);
+}
+
+}  // namespace bay

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "runtime/pools/pool_manager.h"
+#include "runtime_fixture.h"
+
+namespace bay {
+namespace {
+
+struct Counter : Component, IInitable {
+  int inits = 0, deinits = 0;
+  bool activeAtInit = false;
+  void Init() override {
+    ++inits;
+    activeAtInit = Owner().ActiveInHierarchy();
+  }
+  void DeInit() override { ++deinits; }
+};
+
+struct Plain : Component {};
+
+struct Owner : Component {
+  std::vector<std::string>* order = nullptr;
+  std::string label;
+  void Note(SceneObject&) { order->push_back(label); }
+  void Throw(SceneObject&) { throw std::runtime_error("callback failed"); }
+};
+
+class Pools : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    pools = &SceneObject::Create("Pools").Add<PoolManager>();
+    prefab = &SceneObject::CreateTemplate("Car");
+    prefab->Add<Counter>();
+    prefab->Add<Plain>();
+  }
+  SceneObject* Take(const Vec3& at = kVec3Zero) { return pools->GetFromPool(*prefab, at, kQuatIdentity); }
+  PoolManager* pools = nullptr;
+  SceneObject* prefab = nullptr;
+};
+
+TEST_F(Pools, TakeActivatesInitsAndPlacesAndReturnParksUnderTheHolder) {
+  SceneObject* car = Take({5, 0, 7});
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->name, "Car(Clone)");
+  EXPECT_TRUE(car->ActiveInHierarchy());
+  EXPECT_EQ(car->Parent(), nullptr);
+  EXPECT_EQ(car->transform.Position(), Vec3(5, 0, 7));
+  auto* counter = car->Get<Counter>();
+  EXPECT_EQ(counter->inits, 1);
+  EXPECT_TRUE(counter->activeAtInit);
+  EXPECT_EQ(pools->PrefabOf(car), prefab);
+  EXPECT_EQ(pools->ItemInUseCount, 1);
+  EXPECT_EQ(pools->GetConfig("Car")->ItemsInUse, 1);
+
+  EXPECT_TRUE(pools->ReturnToPool(car));
+  EXPECT_FALSE(car->ActiveSelf());
+  EXPECT_EQ(counter->deinits, 1);
+  EXPECT_EQ(car->Parent()->name, "Car_Pool");
+  EXPECT_EQ(car->transform.Position(), kVec3Zero);
+  EXPECT_EQ(pools->ItemInUseCount, 0);
+  EXPECT_EQ(pools->PrefabOf(car), nullptr);
+  // The warm instance is the next one handed out.
+  EXPECT_EQ(Take(), car);
+}
+
+TEST_F(Pools, AnExistingPoolKeepsItsCountAndACloneIsRefused) {
+  pools->InitPoolingPrefab(*prefab, 5);
+  Take();
+  EXPECT_EQ(pools->VacantCount("Car"), 4);
+
+  SceneObject& clone = Instantiate(*prefab);
+  EXPECT_THROW(
+      {
+        try {
+          pools->InitPoolingPrefab(clone, 2);
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "Prefab based objects are only allowed");
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_EQ(pools->GetConfig(clone.name), nullptr);
+}
+
+TEST_F(Pools, RefillMakesOnePerTickAndServesRequestsOldestFirst) {
+  SceneObject& bike = SceneObject::CreateTemplate("Bike");
+  Take();
+  Take();  // the pool of 2 is empty now: a request of 3
+  pools->GetFromPool(bike);
+  pools->GetFromPool(bike);
+  ASSERT_EQ(pools->FillRequests().size(), 2u);
+  Steps(1);  // both ticks fire on the first step
+  EXPECT_EQ(pools->VacantCount("Car"), 1);
+  EXPECT_EQ(pools->VacantCount("Bike"), 0);
+  Steps(35);  // one refill tick (0.6 s) each
+  Steps(35);
+  EXPECT_EQ(pools->VacantCount("Car"), 3);
+  EXPECT_EQ(pools->VacantCount("Bike"), 0);
+  ASSERT_EQ(pools->FillRequests().size(), 1u);
+  EXPECT_EQ(pools->FillRequests()[0].pool, "Bike");
+  Steps(35);
+  EXPECT_EQ(pools->VacantCount("Bike"), 1);
+}
+
+TEST_F(Pools, AFullPoolWarnsAndYieldsNoneButVacantOnesStillGoOut) {
+  pools->InitPoolingPrefab(*prefab, 120);  // an initial count above the cap makes them all
+  EXPECT_EQ(pools->VacantCount("Car"), 120);
+  std::vector<SceneObject*> taken;
+  for (int i = 0; i < 120; ++i) taken.push_back(Take());
+  EXPECT_EQ(CountLevel(LogLevel::Warning), 0);  // 120 made in advance are handed out past the cap
+  EXPECT_EQ(Take(), nullptr);
+  EXPECT_EQ(CountLogged(LogLevel::Warning, "PoolManager: pool, named Car exceed maximum object count 100"), 1);
+  for (int i = 0; i < 21; ++i) pools->ReturnToPool(taken[i]);
+  EXPECT_NE(Take(), nullptr);
+}
+
+TEST_F(Pools, ReturnsOfStrangersAndRepeatsAreTold) {
+  SceneObject* car = Take();
+  int calls = 0;
+  auto& owner = SceneObject::Create("owner").Add<Owner>();
+  pools->AddBeforeReturnEvent(car, PoolEventProcessor::PoolEvent::Of(&owner, 1, [&](SceneObject&) { ++calls; }));
+  EXPECT_TRUE(pools->ReturnToPool(car));
+  EXPECT_TRUE(pools->ReturnToPool(car));  // already in a pool: no second callback
+  EXPECT_EQ(calls, 1);
+  SceneObject& stranger = SceneObject::Create("stranger");
+  EXPECT_FALSE(pools->ReturnToPool(&stranger));
+  EXPECT_TRUE(stranger.ActiveSelf());
+  EXPECT_FALSE(pools->ReturnToPool(static_cast<SceneObject*>(nullptr)));
+  EXPECT_FALSE(pools->AddBeforeReturnEvent(car, PoolEventProcessor::PoolEvent::Of(&owner, 2, [](SceneObject&) {})));
+}
+
+TEST_F(Pools, BeforeReturnCallbacksRunLastFirstOnceEachAndSurviveAThrow) {
+  std::vector<std::string> order;
+  auto& a = SceneObject::Create("a").Add<Owner>();
+  auto& b = SceneObject::Create("b").Add<Owner>();
+  a.order = b.order = &order;
+  a.label = "A";
+  b.label = "B";
+  SceneObject* car = Take();
+  using E = PoolEventProcessor::PoolEvent;
+  pools->AddBeforeReturnEvent(car, E::Of(&a, &Owner::Note));
+  pools->AddBeforeReturnEvent(car, E::Of(&a, &Owner::Throw));
+  pools->AddBeforeReturnEvent(car, E::Of(&b, &Owner::Note));
+  pools->AddBeforeReturnEvent(car, E::Of(&a, &Owner::Note));  // same target and method: not again
+  EXPECT_TRUE(pools->ReturnToPool(car));
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(CountLevel(LogLevel::Error), 1);
+  EXPECT_FALSE(car->ActiveSelf());
+  order.clear();
+  Take();
+  pools->ReturnToPool(car);
+  EXPECT_TRUE(order.empty());  // callbacks hold for one return only
+}
+
+TEST_F(Pools, ADelayedReturnLapsesWhenTheObjectWasReturnedMeanwhile) {
+  SceneObject* car = Take();
+  EXPECT_TRUE(pools->ReturnToPoolWithDelay(car, 1));
+  pools->ReturnToPool(car);
+  ASSERT_EQ(Take(), car);  // the next user
+  for (int i = 0; i < 60; ++i) engine.Frame(0.02f);
+  EXPECT_TRUE(car->ActiveSelf());
+  EXPECT_TRUE(pools->IsInUse(*car));
+
+  EXPECT_TRUE(pools->ReturnToPoolWithDelay(car, 0.5f));
+  for (int i = 0; i < 30; ++i) engine.Frame(0.02f);
+  EXPECT_FALSE(pools->IsInUse(*car));
+  EXPECT_FALSE(pools->ReturnToPoolWithDelay(car, 0.5f));
+}
+
+TEST_F(Pools, ItemsInUseAreListedInOrderOfTakingUpToTheBuffer) {
+  std::vector<SceneObject*> taken;
+  for (int i = 0; i < 10; ++i) taken.push_back(Take());
+  std::array<Counter*, 4> buffer{};
+  EXPECT_EQ(pools->GetItemInUse<Counter>(std::span<Counter*>(buffer)), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(buffer[i], taken[i]->Get<Counter>());
+}
+
+TEST_F(Pools, TheAccessorThrowsWithoutAManagerAndTheTestAccessorDoesNot) {
+  EXPECT_EQ(&PoolManager::Instance(), pools);
+  SceneObject::DestroyImmediate(pools->Owner());
+  EXPECT_EQ(PoolManager::TryInstance(), nullptr);
+  try {
+    PoolManager::Instance();
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "PoolManager is not initialized");
+  }
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
+#include "runtime/profile/json_helper.h"
+#include "test_preferences.h"
+
+namespace bay {
+namespace {
+
+struct SaveLoadAchievmentStruct {
+  static constexpr std::string_view kProfileType = "Achievement+SaveLoadAchievmentStruct";
+  bool isDone = false;
+  int achiveCounter = 0;
+  int achiveTarget = 0;
+  void WriteMembers(JsonValue& o) const {
+    o.Add("isDone", CorsavaSerializier::ToJson(isDone));
+    o.Add("achiveCounter", CorsavaSerializier::ToJson(achiveCounter));
+    o.Add("achiveTarget", CorsavaSerializier::ToJson(achiveTarget));
+  }
+  void ReadMembers(const JsonValue& o) {
+    if (auto* v = o.Find("isDone")) isDone = CorsavaSerializier::FromJson<bool>(*v).value_or(isDone);
+    if (auto* v = o.Find("achiveCounter")) achiveCounter = CorsavaSerializier::FromJson<int>(*v).value_or(0);
+    if (auto* v = o.Find("achiveTarget")) achiveTarget = CorsavaSerializier::FromJson<int>(*v).value_or(0);
+  }
+};
+
+struct OtherRecord {
+  static constexpr std::string_view kProfileType = "Game.Other";
+  int a = 0;
+  void WriteMembers(JsonValue& o) const { o.Add("a", CorsavaSerializier::ToJson(a)); }
+  void ReadMembers(const JsonValue& o) {
+    if (auto* v = o.Find("a")) a = CorsavaSerializier::FromJson<int>(*v).value_or(0);
+  }
+};
+
+enum class Parts { None = 0, Wheels = 1, Doors = 2, Roof = 4 };
+}  // namespace
+
+template <>
+struct ProfileEnum<Parts> {
+  static constexpr std::string_view kTypeName = "Game.Vehicle.Parts";
+  static constexpr bool kFlags = true;
+  static const std::array<std::pair<Parts, std::string_view>, 4>& Members() {
+    static const std::array<std::pair<Parts, std::string_view>, 4> members{
+        {{Parts::None, "None"}, {Parts::Wheels, "Wheels"}, {Parts::Doors, "Doors"}, {Parts::Roof, "Roof"}}};
+    return members;
+  }
+};
+
+namespace {
+
+class Profile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefs = std::make_unique<TestPreferences>();
+    Log::SetEcho(false);
+  }
+  void TearDown() override {
+    prefs.reset();
+    Log::SetEcho(true);
+  }
+  std::unique_ptr<TestPreferences> prefs;
+  static std::string Entry(std::string_view key) { return Preferences::GetString(key, "<absent>"); }
+};
+
+// The stored texts, byte for byte.
+TEST_F(Profile, ValuesAreWrittenInTheStoredFormat) {
+  using S = CorsavaSerializier;
+  const std::string dict = "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, "
+                           "Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, "
+                           "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+  const std::pair<std::string, std::string> cases[] = {
+      {S::JSONSerialize(2500), R"({"$content":2500,"$type":"System.Int32"})"},
+      {S::JSONSerialize(-3), R"({"$content":-3,"$type":"System.Int32"})"},
+      {S::JSONSerialize(true), R"({"$content":true,"$type":"System.Boolean"})"},
+      {S::JSONSerialize(0.5f), R"({"$content":0.5,"$type":"System.Single"})"},
+      {S::JSONSerialize(1.0f), R"({"$content":1.0,"$type":"System.Single"})"},
+      {S::JSONSerialize(0.3f), R"({"$content":0.3,"$type":"System.Single"})"},
+      {S::JSONSerialize(2.5f), R"({"$content":2.5,"$type":"System.Single"})"},
+      {S::JSONSerialize(1.0), R"({"$content":1.0,"$type":"System.Double"})"},
+      {S::JSONSerialize(100.0), R"({"$content":100.0,"$type":"System.Double"})"},
+      {S::JSONSerialize(static_cast<double>(0.3f)), R"({"$content":0.300000011920929,"$type":"System.Double"})"},
+      {S::JSONSerialize(1e15), R"({"$content":1E+15,"$type":"System.Double"})"},
+      {S::JSONSerialize(123456789012345.0), R"({"$content":123456789012345.0,"$type":"System.Double"})"},
+      {S::JSONSerialize(1e-5), R"({"$content":1E-05,"$type":"System.Double"})"},
+      {S::JSONSerialize(0.0001), R"({"$content":0.0001,"$type":"System.Double"})"},
+      {S::JSONSerialize(-2.25), R"({"$content":-2.25,"$type":"System.Double"})"},
+      {S::JSONSerialize(std::numeric_limits<double>::quiet_NaN()), R"({"$content":NaN,"$type":"System.Double"})"},
+      {S::JSONSerialize(std::numeric_limits<float>::infinity()), R"({"$content":Infinity,"$type":"System.Single"})"},
+      {S::JSONSerialize(-std::numeric_limits<double>::infinity()), R"({"$content":-Infinity,"$type":"System.Double"})"},
+      {S::JSONSerialize(std::numeric_limits<float>::max()),
+       R"({"$content":3.40282346638529E+38,"$type":"System.Single"})"},
+      {S::JSONSerialize(int64_t{5}), R"({"$content":5,"$type":"System.Int64"})"},
+      {S::JSONSerialize(int64_t{-9000000000}), R"({"$content":-9000000000,"$type":"System.Int64"})"},
+      {S::JSONSerialize(std::string("abc")), R"({"$content":"abc","$type":"System.String"})"},
+      {S::JSONSerialize(std::string("a\"b\\c\xC3\xA9")), R"({"$content":"a\"b\\c\u00e9","$type":"System.String"})"},
+      {S::JSONSerialize(std::string("\0\a\b\t\n\f\r\x01/", 9)),
+       "{\"$content\":\"\\0\\a\\b\\t\\n\\f\\r\x01/\",\"$type\":\"System.String\"}"},
+      {S::JSONSerialize(std::string("\xF0\x9F\x98\x80\xD0\xA1")),
+       R"({"$content":"\ud83d\ude00\u0421","$type":"System.String"})"},
+      {S::JSONSerialize(PlayerInfoType::Money), R"({"$content":"Money","$type":"Game.Character.PlayerInfoType"})"},
+      {S::JSONSerialize(static_cast<Parts>(5)), R"({"$content":"Wheels,Roof","$type":"Game.Vehicle.Parts"})"},
+      {S::JSONSerialize(SaveLoadAchievmentStruct{false, 3, 10}),
+       R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
+      {S::JSONSerialize(std::map<int, int>{{3, 1}}), R"({"$content":[{"Key":3,"Value":1}],"$type":")" + dict + "\"}"},
+  };
+  for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
+}
+
+TEST_F(Profile, ValuesReadBackAsStored) {
+  BaseProfile::StoreValue(int64_t{-9000000000}, "long");
+  BaseProfile::StoreValue(std::string("\0\a\"\\\xC3\xA9\xF0\x9F\x98\x80", 11), "text");
+  BaseProfile::StoreValue(std::numeric_limits<double>::quiet_NaN(), "nan");
+  BaseProfile::StoreValue(-std::numeric_limits<float>::infinity(), "inf");
+  BaseProfile::StoreValue(PlayerInfoType::TotalSpentMoney, "enum");
+  BaseProfile::StoreValue(SaveLoadAchievmentStruct{true, 4, 9}, "record");
+  BaseProfile::StoreValue(std::map<int, int>{{3, 1}, {-2, 7}}, "dict");
+  BaseProfile::StoreValue(std::map<std::string, bool>{{"b", true}, {"a", false}}, "names");
+  EXPECT_EQ(BaseProfile::GetValue<int64_t>("long"), -9000000000);
+  EXPECT_EQ(BaseProfile::GetValue<std::string>("text"), std::string("\0\a\"\\\xC3\xA9\xF0\x9F\x98\x80", 11));
+  EXPECT_TRUE(std::isnan(BaseProfile::GetValue<double>("nan")));
+  EXPECT_EQ(BaseProfile::GetValue<float>("inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(BaseProfile::GetValue<PlayerInfoType>("enum"), PlayerInfoType::TotalSpentMoney);
+  BaseProfile::StoreValue(static_cast<Parts>(6), "flags");
+  EXPECT_EQ(BaseProfile::GetValue<Parts>("flags"), static_cast<Parts>(6));
+  auto record = BaseProfile::GetValue<SaveLoadAchievmentStruct>("record");
+  EXPECT_TRUE(record.isDone);
+  EXPECT_EQ(record.achiveCounter, 4);
+  EXPECT_EQ(record.achiveTarget, 9);
+  EXPECT_EQ((BaseProfile::GetValue<std::map<int, int>>("dict")), (std::map<int, int>{{3, 1}, {-2, 7}}));
+  EXPECT_EQ((BaseProfile::GetValue<std::map<std::string, bool>>("names")),
+            (std::map<std::string, bool>{{"b", true}, {"a", false}}));
+  // Readers of other formats see the same numbers: blanks and upper-case escapes are accepted.
+  Preferences::SetString("lenient", R"( { "$content" : "\u00C9" , "$type" : "System.String" } )");
+  EXPECT_EQ(BaseProfile::GetValue<std::string>("lenient"), "\xC3\x89");
+}
+
+TEST_F(Profile, FirstReadsStoreTheirDefaultsAndConversionsFollowTheGeneralRules) {
+  EXPECT_EQ(BaseProfile::ResolveValue<int>("count", 7), 7);
+  EXPECT_EQ(Entry("count"), R"({"$content":7,"$type":"System.Int32"})");
+  EXPECT_EQ(BaseProfile::ResolveValue<int>("count", 9), 7);
+
+  BaseProfile::SetSoundVolume(0.3f);
+  EXPECT_EQ(Entry("SoundVolume"), R"({"$content":0.300000011920929,"$type":"System.Double"})");
+  EXPECT_EQ(BaseProfile::SoundVolume(), 0.3f);
+  EXPECT_EQ(BaseProfile::MusicVolume(), 1.0f);
+  EXPECT_EQ(Entry("MusicVolume"), R"({"$content":1.0,"$type":"System.Single"})");
+
+  BaseProfile::StoreValue(2.5, "half");
+  EXPECT_EQ(BaseProfile::GetValue<int>("half"), 2);  // halves round to even
+  BaseProfile::StoreValue(3.5f, "half");
+  EXPECT_EQ(BaseProfile::GetValue<int>("half"), 4);
+  BaseProfile::StoreValue(true, "flag");
+  EXPECT_EQ(BaseProfile::GetValue<int>("flag"), 1);
+  BaseProfile::StoreValue(std::string("42"), "digits");
+  EXPECT_EQ(BaseProfile::GetValue<int>("digits"), 42);
+  BaseProfile::StoreValue(int64_t{5000000000}, "big");
+  EXPECT_EQ(BaseProfile::ResolveValue<int>("big", -1), -1);  // out of range: the default replaces it
+  EXPECT_EQ(Entry("big"), R"({"$content":-1,"$type":"System.Int32"})");
+}
+
+// How each damaged entry falls back, for each kind of read; no other entry is touched.
+TEST_F(Profile, DamagedEntriesFallBackByTheReadAndCostNoOtherEntry) {
+  struct Case {
+    const char* text;  ///< nullptr: the key is absent.
+    enum { Default, Empty, Throws } resolve, without, strict;
+  };
+  const Case cases[] = {
+      {nullptr, Case::Default, Case::Empty, Case::Throws},
+      {"", Case::Default, Case::Empty, Case::Throws},
+      {"{\"$content\":12,\"$ty", Case::Default, Case::Empty, Case::Throws},
+      {"null", Case::Default, Case::Empty, Case::Throws},
+      {R"({"$content":12,"$type":"Game.Unknown"})", Case::Default, Case::Empty, Case::Throws},
+      {R"({"$content":"twelve","$type":"System.Int32"})", Case::Default, Case::Empty, Case::Throws},
+      {R"({"$content":"twelve","$type":"System.String"})", Case::Default, Case::Throws, Case::Throws},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(absent)");
+    auto reset = [&] {
+      Preferences::DeleteAll();
+      Preferences::SetString("neighbour", CorsavaSerializier::JSONSerialize(5));
+      if (c.text) Preferences::SetString("k", c.text);
+    };
+    reset();
+    EXPECT_EQ(BaseProfile::ResolveValue<int>("k", 3), 3);
+    EXPECT_EQ(Entry("k"), R"({"$content":3,"$type":"System.Int32"})");
+    reset();
+    if (c.without == Case::Throws) {
+      EXPECT_THROW(BaseProfile::ResolveValueWitoutDefault<int>("k"), ProfileConversionError);
+    } else {
+      EXPECT_EQ(BaseProfile::ResolveValueWitoutDefault<int>("k"), 0);
+    }
+    EXPECT_THROW(BaseProfile::GetValue<int>("k"), std::exception);
+    EXPECT_EQ(BaseProfile::GetValue<int>("neighbour"), 5);
+  }
+  // A record of another kind is the caller's error, and nothing is written over it.
+  BaseProfile::StoreValue(OtherRecord{4}, "rec");
+  std::string before = Entry("rec");
+  EXPECT_THROW(BaseProfile::ResolveValue<SaveLoadAchievmentStruct>("rec", {}), ProfileTypeMismatch);
+  EXPECT_THROW(BaseProfile::ResolveValue<int>("rec", 1), ProfileTypeMismatch);
+  EXPECT_EQ(Entry("rec"), before);
+  Preferences::SetString("strict", "");
+  EXPECT_THROW(BaseProfile::GetValue<int>("strict"), BaseProfile::NullValueStoredExeption);
+}
+
+TEST_F(Profile, ArraysKeepALengthEntryAndOneEntryPerElement) {
+  EXPECT_FALSE(BaseProfile::ResolveArray<int>("A").has_value());
+  EXPECT_EQ(Entry("ALength"), R"({"$content":0,"$type":"System.Int32"})");
+
+  BaseProfile::StoreArray(std::vector<int>{7, 9, 11}, "A");
+  BaseProfile::StoreArray(std::vector<int>{7, 9}, "A");
+  EXPECT_EQ(Entry("ALength"), R"({"$content":2,"$type":"System.Int32"})");
+  EXPECT_EQ(Entry("A0"), R"({"$content":7,"$type":"System.Int32"})");
+  EXPECT_EQ(Entry("A2"), R"({"$content":11,"$type":"System.Int32"})");  // left in place, ignored
+  EXPECT_EQ(BaseProfile::ResolveArray<int>("A"), (std::vector<int>{7, 9}));
+
+  BaseProfile::ClearArray<int>("A");
+  EXPECT_FALSE(BaseProfile::HasKey("A0"));
+  EXPECT_FALSE(BaseProfile::ResolveArray<int>("A").has_value());
+
+  BaseProfile::StoreLastElementOfArray(std::string("x"), "T");
+  EXPECT_EQ(Entry("TLength"), R"({"$content":1,"$type":"System.Int32"})");
+  EXPECT_EQ(Entry("T0"), R"({"$content":"x","$type":"System.String"})");
+
+  // A damaged element reads as the kind's empty value and the others as stored.
+  BaseProfile::StoreArray(std::vector<int>{1, 2, 3}, "D");
+  Preferences::SetString("D1", "{oops");
+  Preferences::SetString("D2", R"({"$content":"3","$type":"System.String"})");
+  EXPECT_EQ(BaseProfile::ResolveArray<int>("D"), (std::vector<int>{1, 0, 3}));
+  Preferences::SetString("D2", R"({"$content":"three","$type":"System.String"})");
+  EXPECT_EQ(BaseProfile::ResolveArray<int>("D"), (std::vector<int>{1, 0, 0}));
+  BaseProfile::StoreValue(2000000000, "DLength");
+  EXPECT_FALSE(BaseProfile::ResolveArray<int>("D").has_value());
+}
+
+TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
+  BaseProfile::SetSoundVolume(0.3f);
+  BaseProfile::SetMusicVolume(0.7f);
+  BaseProfile::StoreValue(7, "QualityLevel");
+  Preferences::SetString("VersionKey", "v2");
+  BaseProfile::StoreValue(3, "Health");
+  BaseProfile::StoreValue(3, "CarHealth");
+  BaseProfile::StoreValue(true, "Glock");
+  BaseProfile::StoreValue(1, "QwestStatus");
+  BaseProfile::SetSkipTraining(true);
+  BaseProfile::StoreArray(std::vector<int>{4, 5}, "BoughtItemsKeys");
+  BaseProfile::StoreValue(std::string("{}"), "Loadout");
+  BaseProfile::StoreValue(900, "MoneyPlayerInfo");
+  BaseProfile::StoreValue(12, "AllReceivedGemsPlayerInfo");
+
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+
+  for (const char* gone : {"Health", "CarHealth", "Glock", "QwestStatus", "UewbxMljdgiu", "BoughtItemsKeys0",
+                           "Loadout", "MoneyPlayerInfo"})
+    EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
+  EXPECT_EQ(BaseProfile::SoundVolume(), 0.3f);
+  EXPECT_EQ(BaseProfile::MusicVolume(), 0.7f);
+  EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 0), 7);
+  EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
+  EXPECT_EQ(BaseProfile::GetValue<int>("GemsPlayerInfo"), 12);
+}
+
+TEST_F(Profile, JsonArraysOfRecordsAndValuesAreRead) {
+  auto records = JsonHelper::FromJson<SaveLoadAchievmentStruct>(
+      R"([{"isDone":true,"achiveCounter":2},{"achiveTarget":5,"unknown":1},7])");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_TRUE(records[0].isDone);
+  EXPECT_EQ(records[0].achiveCounter, 2);
+  EXPECT_EQ(records[1].achiveTarget, 5);
+  EXPECT_EQ(records[2].achiveTarget, 0);
+  EXPECT_EQ(JsonHelper::FromJson<int>("[1, 2, 3]"), (std::vector<int>{1, 2, 3}));
+  EXPECT_THROW(JsonHelper::FromJson<int>("[1, 2"), JsonParseError);
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/wall_clock.h"
+#include "platform/system/application.h"
+#include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
+#include "runtime/session/follow_us.h"
+#include "runtime/session/gameplay_utils.h"
+#include "runtime/session/sync_stored_data.h"
+#include "runtime/session/time_manager.h"
+#include "runtime/sound/sound_manager.h"
+#include "runtime_fixture.h"
+#include "test_preferences.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay {
+namespace {
+
+constexpr int64_t kSecond = TimeManager::kTicksPerSecond;
+
+class TimeStamps : public ::testing::Test {
+ protected:
+  void SetUp() override { WallClock::Set(1767000000000); }  // some afternoon of December 2025, UTC
+  void TearDown() override { WallClock::Set(-1); }
+};
+
+TEST_F(TimeStamps, CooldownsCountWholeSecondsFromTheStamp) {
+  int64_t start = TimeManager::Now();
+  struct Case {
+    int64_t elapsedMs;
+    bool onCooldown;
+    int remaining;
+  };
+  const Case cases[] = {{0, true, 60}, {500, true, 59}, {59000, true, 1}, {59500, true, 0}, {60000, false, 0},
+                        {61500, false, -1}};
+  for (const Case& c : cases) {
+    WallClock::Set(1767000000000 + c.elapsedMs);
+    EXPECT_EQ(TimeManager::OnCoolDown(start, 60), c.onCooldown) << c.elapsedMs;
+    EXPECT_EQ(TimeManager::RemainingCooldawn(start, 60), c.remaining) << c.elapsedMs;
+  }
+  EXPECT_EQ(TimeManager::FromUnixMs(0), 116444736000000000);
+}
+
+TEST_F(TimeStamps, AnotherDayComparesLocalCalendarDates) {
+  std::time_t now = 1767000000;
+  std::tm local{};
+  localtime_r(&now, &local);
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  int64_t midnightMs = static_cast<int64_t>(std::mktime(&local)) * 1000;
+  WallClock::Set(midnightMs + 60000);  // just after midnight
+  EXPECT_TRUE(TimeManager::AnotherDay(TimeManager::FromUnixMs(midnightMs - 60000)));  // yesterday 23:59
+  EXPECT_FALSE(TimeManager::AnotherDay(TimeManager::FromUnixMs(midnightMs + 30000)));
+  EXPECT_FALSE(TimeManager::AnotherDay(TimeManager::Now() + 3600 * kSecond));  // a stamp later today
+}
+
+class Session : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    prefs = std::make_unique<TestPreferences>();
+    RuntimeFixture::SetUp();
+  }
+  void TearDown() override {
+    Time::SetScale(1);
+    RuntimeFixture::TearDown();
+    prefs.reset();
+  }
+  std::unique_ptr<TestPreferences> prefs;
+  SyncStoredData& Migration(const char* version, float moneyRate) {
+    SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+    SceneObject& o = SceneObject::Create("Sync");
+    o.SetActive(false);
+    auto& sync = o.Add<SyncStoredData>();
+    sync.work = true;
+    sync.VersionKey = version;
+    sync.MoneyExchangeRate = moneyRate;
+    sync.ExpExchangeRate = 2;
+    sync.Panel = &SceneObject::Create("Panel");
+    o.SetActive(true);
+    engine.Frame(0.02f);  // start
+    return sync;
+  }
+};
+
+TEST_F(Session, PauseRemembersTheFirstRunningScaleAndResumeRestoresIt) {
+  Time::SetScale(0.5f);
+  GameplayUtils::PauseGame();
+  GameplayUtils::PauseGame();
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  EXPECT_TRUE(AdsManager::MrecShown());
+  EXPECT_EQ(AdsManager::MrecPlacement(), "Pause_mrec");
+  SoundManager::Instance().SetGameSoundMute(true);
+  GameplayUtils::ResumeGame();
+  EXPECT_EQ(Time::Scale(), 0.5f);
+  EXPECT_FALSE(GameplayUtils::OnPause());
+  EXPECT_FALSE(AdsManager::MrecShown());
+  EXPECT_FALSE(SoundManager::Instance().GameSoundMuted());
+}
+
+TEST_F(Session, OldMoneyAndWeaponsCarryOverOnceThroughTheRates) {
+  BaseProfile::StoreValue(1000, "MoneyPlayerInfo");
+  BaseProfile::StoreValue(150, "ExperiencePlayerInfo");
+  BaseProfile::StoreValue(4, "UpgradePointsPlayerInfo");
+  BaseProfile::StoreValue(true, "Glock");
+  BaseProfile::StoreValue(3, "Health");
+  SyncStoredData& sync = Migration("v2", 0.5f);
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000);
+  EXPECT_EQ(PlayerInfoManager::Experience(), 300);
+  EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 4);
+  EXPECT_FALSE(BaseProfile::HasKey("Health"));
+  EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
+  EXPECT_EQ(sync.debug, "old money 4000, new money 2000 \n old exp 150, new exp 300");
+  EXPECT_TRUE(sync.Panel->ActiveSelf());
+  for (int i = 0; i < 260; ++i) engine.Frame(0.02f);
+  EXPECT_FALSE(sync.Panel->ActiveSelf());
+}
+
+TEST_F(Session, AFreshInstallKeepsTheKeySoLaterProgressIsNeverWiped) {
+  Migration("v2", 0.5f);
+  EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
+  PlayerInfoManager::SetMoney(5000);
+  engine.Shutdown();  // the next launch
+  prefs->Reopen();
+  SceneManager::Register("RuntimeTest", [](Scene&) {});
+  engine.LoadSceneNow("RuntimeTest", false);
+  SyncStoredData& again = Migration("v2", 0.5f);
+  EXPECT_EQ(again.debug, "User already have version actual key");
+  EXPECT_EQ(PlayerInfoManager::Money(), 5000);
+}
+
+TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
+  SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+  auto& follow = SceneObject::Create("Follow").Add<FollowUs>();
+  follow.firstPageAddress = "https://example.org/one";
+  follow.secondPageAddress = "https://example.org/two";
+  engine.Frame(0.02f);
+  EXPECT_EQ(follow.bonusText, "follow us to get bonuses 2000");
+  follow.openVkPage();
+  follow.openFBPage();
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000);
+  EXPECT_EQ(follow.bonusText, "follow us");
+  EXPECT_TRUE(FollowUs::BonusUsed());
+  EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/two");
+}
+
+TEST(Screenshots, NamesCarryTheEnlargedSizeAndTheTwelveHourTime) {
+  std::time_t t = 1767000000;
+  std::tm local{};
+  localtime_r(&t, &local);
+  local.tm_hour = 15;
+  local.tm_min = 4;
+  local.tm_sec = 5;
+  int64_t ms = static_cast<int64_t>(std::mktime(&local)) * 1000;
+  std::string name = GameplayUtils::ScreenshotFileName(0, 1280, 720, ms);
+  EXPECT_EQ(name, fmt::format("/screen-1280x720-{:02}{:02}{:02}-030405.png", local.tm_year % 100, local.tm_mon + 1,
+                              local.tm_mday));
+  EXPECT_EQ(GameplayUtils::ScreenshotFileName(2, 1280, 720, ms).substr(0, 17), "/screen-2560x1440");
+}
+
+}  // namespace
+}  // namespace bay
