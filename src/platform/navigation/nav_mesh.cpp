@@ -618,14 +618,17 @@ float NavMesh::AreaCost(int area) const { return area >= 0 && area < kNavAreaCou
 NavObstacleId NavMesh::AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) {
   if (!impl->cache || !IsFinite(center) || !IsFinite(halfExtents)) return 0;
   dtObstacleRef ref = 0;
-  if (dtStatusFailed(impl->cache->addBoxObstacle(Raw(center), Raw(halfExtents), yawDegrees * kDeg2Rad, &ref))) return 0;
+  // The layers are not eroded again after carving, so the cut itself keeps the agent's radius clear.
+  Vec3 widened = glm::abs(halfExtents) + Vec3(impl->settings.agentRadius, 0, impl->settings.agentRadius);
+  if (dtStatusFailed(impl->cache->addBoxObstacle(Raw(center), Raw(widened), yawDegrees * kDeg2Rad, &ref))) return 0;
   return ref;
 }
 
 NavObstacleId NavMesh::AddCylinderObstacle(const Vec3& bottomCenter, float radius, float height) {
   if (!impl->cache || !IsFinite(bottomCenter) || !(radius > 0) || !(height > 0)) return 0;
   dtObstacleRef ref = 0;
-  if (dtStatusFailed(impl->cache->addObstacle(Raw(bottomCenter), radius, height, &ref))) return 0;
+  float widened = radius + impl->settings.agentRadius;
+  if (dtStatusFailed(impl->cache->addObstacle(Raw(bottomCenter), widened, height, &ref))) return 0;
   return ref;
 }
 

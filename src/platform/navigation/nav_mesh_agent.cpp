@@ -47,7 +47,7 @@ NavMeshAgent::StateHolder::~StateHolder() = default;
 
 NavMeshAgent::NavMeshAgent() = default;
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other) = default;
-NavMeshAgent::~NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent() { Navigation::Dismiss(*this); }
 
 void NavMeshAgent::OnEnable() { Navigation::Enlist(*this); }
 void NavMeshAgent::OnDisable() { Navigation::Dismiss(*this); }

@@ -10,6 +10,8 @@ constexpr float kStillEpsilon = 1e-4f;       ///< Pose change (m) that still cou
 constexpr float kUprightCosine = 0.999f;     ///< Tilted further, a box carves its axis-aligned bounds.
 }  // namespace
 
+NavMeshObstacle::~NavMeshObstacle() { Navigation::Dismiss(*this); }
+
 void NavMeshObstacle::OnEnable() {
   Navigation::Enlist(*this);
   carve.seen = false;

@@ -13,6 +13,10 @@ class NavMeshObstacle : public Component {
  public:
   enum class Shape { Box, Cylinder };
 
+  NavMeshObstacle() = default;
+  NavMeshObstacle(const NavMeshObstacle&) = default;
+  ~NavMeshObstacle() override;
+
   Shape shape = Shape::Box;
   Vec3 center{0};                  ///< Local offset of the shape's middle (m).
   Vec3 size{1};                    ///< Box edges in local units (m).

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/navigation/navigation.h"
+
+namespace bay {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A 60 m by 20 m floor whose top is at y = 0; with 48 m tiles it spans two tiles.
+std::vector<NavBuildSource> Floor() { return {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(60, 1, 20))}; }
+
+/// Distance in the ground plane from a point to a box footprint centred on the origin.
+/// Distance in the ground plane; the mesh lies up to a cell height above the floor.
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+float DistanceToFootprint(const Vec3& p, float halfX, float halfZ) {
+  float dx = std::max(std::abs(p.x) - halfX, 0.0f);
+  float dz = std::max(std::abs(p.z) - halfZ, 0.0f);
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    engine.AddModule(&nav);
+    SceneManager::Register("Nav", [](Scene&) {});
+    engine.LoadSceneNow("Nav", false);
+  }
+  void TearDown() override {
+    engine.Shutdown();
+    engine.RemoveModule(&nav);
+  }
+  void Run(float seconds, const std::function<void()>& perFrame = {}) {
+    for (float t = 0; t < seconds; t += kFrame) {
+      engine.Frame(kFrame);
+      if (perFrame) perFrame();
+    }
+  }
+  SceneObject& Box(const Vec3& at, const Vec3& size) {
+    SceneObject& o = SceneObject::Create("Obstacle");
+    o.transform.SetPosition(at);
+    auto& ob = o.Add<NavMeshObstacle>();
+    ob.size = size;
+    ob.carving = true;
+    return o;
+  }
+  Engine engine;
+  Navigation nav;
+};
+
+TEST_F(NavigationTest, BakeIsTiledAndDeterministicAndSamplingSnapsToTheSurface) {
+  auto sources = Floor();
+  sources.push_back(NavBuildSource::Box(Vec3(10, 1, 0), Vec3(4, 2, 4), kNavAreaNotWalkable));
+  ASSERT_TRUE(nav.Bake(sources));
+  EXPECT_GE(nav.Mesh().TileCount(), 2);
+  uint64_t first = nav.Mesh().Digest();
+  ASSERT_TRUE(nav.Bake(sources));
+  EXPECT_EQ(nav.Mesh().Digest(), first);
+  sources.back().transform = Compose(Vec3(12, 1, 0), kQuatIdentity, kVec3One);
+  ASSERT_TRUE(nav.Bake(sources));
+  EXPECT_NE(nav.Mesh().Digest(), first);
+  sources.back().transform = Compose(Vec3(10, 1, 0), kQuatIdentity, kVec3One);
+  ASSERT_TRUE(nav.Bake(sources));
+
+  const NavMesh& mesh = nav.Mesh();
+  NavHit above = mesh.SamplePosition(Vec3(-3, 1.2f, 2), 2);
+  ASSERT_TRUE(above.hit);
+  EXPECT_NEAR(above.position.y, 0, 0.15f);
+  EXPECT_NEAR(above.position.x, -3, 0.01f);
+  EXPECT_NEAR(above.position.z, 2, 0.01f);
+  EXPECT_EQ(above.mask, NavAreaBit(kNavAreaWalkable));
+  EXPECT_FALSE(mesh.SamplePosition(Vec3(-3, 6, 2), 2).hit);
+  EXPECT_FALSE(mesh.SamplePosition(Vec3(-3, 0, 2), 2, NavAreaBit(kNavAreaWater)).hit);
+
+  // Inside the blocked box the nearest point lies outside it, a radius clear of its sides.
+  NavHit beside = mesh.SamplePosition(Vec3(11.5f, 0, 0), 3);
+  ASSERT_TRUE(beside.hit);
+  EXPECT_GE(beside.position.x, 12 + 0.5f - 0.3f);
+  EXPECT_NEAR(beside.distance, 1.0f, 0.35f);
+}
+
+TEST_F(NavigationTest, PathsCrossTilesAndGoRoundWallsAndAreasOutsideTheMask) {
+  auto sources = Floor();
+  // A wall across the floor with a gap at the far side, and a pond strip across the whole width.
+  sources.push_back(NavBuildSource::Box(Vec3(0, 1.5f, -3), Vec3(1, 3, 14), kNavAreaNotWalkable));
+  sources.push_back(NavBuildSource::Box(Vec3(15, 0.02f, 0), Vec3(3, 0.04f, 20), kNavAreaWater));
+  ASSERT_TRUE(nav.Bake(sources));
+  const NavMesh& mesh = nav.Mesh();
+
+  NavPath across = mesh.CalculatePath(Vec3(-25, 0, 0), Vec3(25, 0, 0));
+  ASSERT_EQ(across.status, NavPathStatus::Complete);
+  EXPECT_NEAR(across.corners.front().x, -25, 0.01f);
+  EXPECT_NEAR(across.corners.back().x, 25, 0.01f);
+  bool throughGap = false;
+  for (const Vec3& c : across.corners) throughGap |= std::abs(c.x) < 1.5f && c.z > 4;
+  EXPECT_TRUE(throughGap);
+  EXPECT_GT(across.Length(), 50.5f);  // the straight line is 50 m
+
+  NavHit pond = mesh.SamplePosition(Vec3(15, 0.5f, 0), 1);
+  ASSERT_TRUE(pond.hit);
+  EXPECT_EQ(pond.mask, NavAreaBit(kNavAreaWater));
+  NavPath dry = mesh.CalculatePath(Vec3(5, 0, 0), Vec3(25, 0, 0), kNavAllAreas & ~NavAreaBit(kNavAreaWater));
+  EXPECT_EQ(dry.status, NavPathStatus::Partial);
+  EXPECT_LT(dry.corners.back().x, 13.6f);
+
+  NavHit blocked = mesh.Raycast(Vec3(-10, 0, -3), Vec3(10, 0, -3));
+  EXPECT_TRUE(blocked.hit);
+  EXPECT_NEAR(blocked.position.x, -1.0f, 0.3f);
+  EXPECT_FALSE(mesh.Raycast(Vec3(-10, 0, 7), Vec3(-2, 0, 7)).hit);
+  NavHit edge = mesh.FindClosestEdge(Vec3(-20, 0, 8));
+  ASSERT_TRUE(edge.hit);
+  EXPECT_NEAR(edge.distance, 1.5f, 0.3f);  // the floor ends at z = 10, less the radius
+  EXPECT_NEAR(edge.normal.z, -1, 0.05f);
+}
+
+TEST_F(NavigationTest, AgentWalksRoundACarvedBoxToItsGoal) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  SceneObject& box = Box(Vec3(0, 1, 0), Vec3(4, 2, 4));
+  SceneObject& walker = SceneObject::Create("Walker");
+  walker.transform.SetPosition(Vec3(-12, 0, 0));
+  auto& agent = walker.Add<NavMeshAgent>();
+  EXPECT_EQ(agent.RemainingDistance(), std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(agent.SetDestination(Vec3(12, 0, 0)));
+  EXPECT_TRUE(agent.PathPending());
+
+  float closest = 100;
+  Run(12, [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position(), 2, 2)); });
+  EXPECT_GT(closest, 0.4f);  // the body, 0.5 wide, stays out of the box
+  EXPECT_LT(FlatDistance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
+  EXPECT_NEAR(walker.transform.Position().y, 0, 0.15f);
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_LT(agent.RemainingDistance(), 0.1f);
+  EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+
+  // Without the box the straight line is free again.
+  EXPECT_GT(nav.Mesh().CalculatePath(Vec3(-12, 0, 0), Vec3(12, 0, 0)).corners.size(), 2u);
+  box.SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_EQ(nav.Mesh().CalculatePath(Vec3(-12, 0, 0), Vec3(12, 0, 0)).corners.size(), 2u);
+}
+
+TEST_F(NavigationTest, MovedObstacleCarvesAgainAndTheAgentReplans) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  SceneObject& box = Box(Vec3(0, 1, 6), Vec3(4, 2, 4));
+  SceneObject& walker = SceneObject::Create("Walker");
+  walker.transform.SetPosition(Vec3(-12, 0, 0));
+  auto& agent = walker.Add<NavMeshAgent>();
+  ASSERT_TRUE(agent.SetDestination(Vec3(12, 0, 0)));
+  Run(0.5f);
+  // Dropped onto the path once the agent walks: it must find the way round, not through.
+  box.transform.SetPosition(Vec3(0, 1, 0));
+  float closest = 100;
+  Run(12, [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position(), 2, 2)); });
+  EXPECT_GT(closest, 0.4f);
+  EXPECT_LT(FlatDistance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
+  EXPECT_NEAR(walker.transform.Position().y, 0, 0.15f);
+}
+
+TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenStopped) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  Box(Vec3(0, 1, 0), Vec3(4, 2, 4));
+  SceneObject& tmpl = SceneObject::CreateTemplate("Npc");
+  auto& proto = tmpl.Add<NavMeshAgent>();
+  proto.updatePosition = false;
+  proto.updateRotation = false;
+  SceneObject& npc = Instantiate(tmpl, Vec3(-12, 0, 0), QuatFromEuler(Vec3(0, 30, 0)), nullptr);
+  auto& agent = *npc.Get<NavMeshAgent>();
+  ASSERT_TRUE(agent.SetDestination(Vec3(12, 0, 0)));
+  Run(1);
+  EXPECT_EQ(npc.transform.Position(), Vec3(-12, 0, 0));
+  EXPECT_NEAR(npc.transform.EulerAngles().y, 30, 0.01f);
+  EXPECT_TRUE(agent.HasPath());
+  // The next corner is at the carved box, not at the goal.
+  Vec3 corner = agent.SteeringTarget();
+  EXPECT_NEAR(std::abs(corner.x), 2.5f, 0.3f);
+  EXPECT_NEAR(std::abs(corner.z), 2.5f, 0.3f);
+  EXPECT_GT(Dot(Normalize(agent.DesiredVelocity()), Normalize(corner - npc.transform.Position())), 0.99f);
+
+  // Stopped, and moved by something else: it follows and its steering target advances past the corner.
+  agent.isStopped = true;
+  Run(10, [&] {
+    Vec3 p = npc.transform.Position();
+    npc.transform.SetPosition(MoveTowards(p, agent.SteeringTarget(), 3.0f * kFrame));
+  });
+  EXPECT_EQ(agent.DesiredVelocity(), Vec3(0));
+  EXPECT_NEAR(agent.NextPosition().x, npc.transform.Position().x, 0.05f);
+  EXPECT_LT(FlatDistance(npc.transform.Position(), Vec3(12, 0, 0)), 0.1f);
+  EXPECT_FALSE(agent.HasPath());
+}
+
+}  // namespace
+}  // namespace bay
