@@ -2,7 +2,9 @@
 
 #include <Recast.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/navigation/nav_detour.h"
@@ -21,7 +23,8 @@ constexpr int kBorderExtraCells = 3;
 constexpr float kEndpointExtent = 2.0f;  ///< Half size of the box that finds the polygon under a path end (m).
 constexpr float kEdgeSearchRadius = 100.0f;
 constexpr int kMaxCarveRounds = 4096;  ///< Each round rebuilds one tile.
-constexpr int kRefBits = 22;           ///< Tile and polygon bits of a 32-bit reference.
+constexpr int kRefBits = 22;
+constexpr unsigned kMaxBakeThreads = 8;           ///< Tile and polygon bits of a 32-bit reference.
 
 /// Triangles of the input in world space, with a library area each.
 struct Soup {
@@ -391,22 +394,38 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
       for (int x = x0; x <= x1; ++x) tileTris[static_cast<size_t>(z) * grid.tilesX + x].push_back(static_cast<int>(t));
   }
 
-  BakeContext ctx;
+  // Tiles bake on their own on several threads; their layers are gathered in tile order, so the result is the same.
+  std::vector<int> work;
+  for (int i = 0; i < grid.tilesX * grid.tilesZ; ++i)
+    if (!tileTris[i].empty()) work.push_back(i);
+  std::vector<std::vector<std::pair<unsigned char*, int>>> perTile(work.size());
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto worker = [&] {
+    BakeContext ctx;
+    for (size_t w = next++; w < work.size() && !failed; w = next++) {
+      int x = work[w] % grid.tilesX, z = work[w] / grid.tilesX;
+      if (!BakeTileLayers(ctx, soup, tileTris[work[w]], marks, cfg, grid, x, z, impl->store, perTile[w])) {
+        Log::Error("navigation bake: tile {},{} failed", x, z);
+        failed = true;
+      }
+    }
+  };
+  int threads = static_cast<int>(std::min<size_t>(work.size(), std::max(1u, std::min(std::thread::hardware_concurrency(),
+                                                                                        kMaxBakeThreads))));
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
   std::vector<std::pair<unsigned char*, int>> layers;
+  for (auto& tile : perTile) layers.insert(layers.end(), tile.begin(), tile.end());
   auto freeLayers = [&] {
     for (auto& [data, size] : layers) dtFree(data);
     layers.clear();
   };
-  for (int z = 0; z < grid.tilesZ; ++z) {
-    for (int x = 0; x < grid.tilesX; ++x) {
-      const auto& tris = tileTris[static_cast<size_t>(z) * grid.tilesX + x];
-      if (tris.empty()) continue;
-      if (!BakeTileLayers(ctx, soup, tris, marks, cfg, grid, x, z, impl->store, layers)) {
-        Log::Error("navigation bake: tile {},{} failed", x, z);
-        freeLayers();
-        return false;
-      }
-    }
+  if (failed) {
+    freeLayers();
+    return false;
   }
   if (layers.empty()) return false;
 
