@@ -189,6 +189,9 @@ bool BakeTileLayers(BakeContext& ctx, const Soup& soup, const std::vector<int>& 
     header.tlayer = i;
     std::memcpy(header.bmin, layer.bmin, sizeof(header.bmin));
     std::memcpy(header.bmax, layer.bmax, sizeof(header.bmax));
+    // Carved polygons come out one cell above the voxel tops; lowering the layer puts them on the surface.
+    header.bmin[1] -= cfg.ch;
+    header.bmax[1] -= cfg.ch;
     header.width = static_cast<unsigned char>(layer.width);
     header.height = static_cast<unsigned char>(layer.height);
     header.minx = static_cast<unsigned char>(layer.minx);

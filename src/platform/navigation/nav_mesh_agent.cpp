@@ -143,6 +143,18 @@ void NavMeshAgent::Follow(NavMesh& mesh, const Vec3& objectPoint) {
   s.position = FromRaw(s.corridor.getPos());
 }
 
+void NavMeshAgent::KeepOrReplace(NavMesh& mesh) {
+  NavAgentState& s = S();
+  NavMesh::Impl& m = mesh.Internal();
+  dtQueryFilter filter = m.Filter(areaMask);
+  // Rebuilt tiles renumber their polygons: a corridor through untouched tiles stays good and needs no new search.
+  if (s.corridor.isValid(s.corridor.getPathCount(), m.query, &filter)) {
+    s.meshVersion = mesh.Version();
+    return;
+  }
+  if (PlaceOnMesh(mesh, s.position) && s.hasDestination) s.pending = true;
+}
+
 void NavMeshAgent::Plan(NavMesh& mesh) {
   NavAgentState& s = S();
   NavMesh::Impl& m = mesh.Internal();
@@ -238,11 +250,8 @@ void NavMeshAgent::Step(NavMesh& mesh, float delta, int& planBudget) {
   if (!mesh.IsBaked()) return;
   Vec3 objectPoint = GetTransform().Position() - Vec3(0, baseOffset, 0);
   bool movedByOthers = !s.wroteTransform || Distance(GetTransform().Position(), s.lastWritten) > kExternalMoveEpsilon;
-  if (!s.onMesh || s.meshVersion != mesh.Version() || !updatePosition || movedByOthers) {
-    bool meshChanged = s.onMesh && s.meshVersion != mesh.Version();
-    Follow(mesh, objectPoint);
-    if (meshChanged && s.hasDestination) s.pending = true;
-  }
+  if (s.onMesh && s.meshVersion != mesh.Version()) KeepOrReplace(mesh);
+  if (!s.onMesh || !updatePosition || movedByOthers) Follow(mesh, objectPoint);
   if (!s.onMesh) {
     s.desired = Vec3(0);
     return;

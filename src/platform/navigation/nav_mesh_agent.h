@@ -77,6 +77,7 @@ class NavMeshAgent : public Component {
   bool PlaceOnMesh(NavMesh& mesh, const Vec3& point);
   void Plan(NavMesh& mesh);
   void Follow(NavMesh& mesh, const Vec3& objectPoint);
+  void KeepOrReplace(NavMesh& mesh);
   void ReadCorners(NavMesh& mesh);
   void Steer(float delta);
   void Move(NavMesh& mesh, float delta);

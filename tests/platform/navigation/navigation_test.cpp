@@ -16,9 +16,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 std::vector<NavBuildSource> Floor() { return {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(60, 1, 20))}; }
 
 /// Distance in the ground plane from a point to a box footprint centred on the origin.
-/// Distance in the ground plane; the mesh lies up to a cell height above the floor.
-float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 float DistanceToFootprint(const Vec3& p, float halfX, float halfZ) {
   float dx = std::max(std::abs(p.x) - halfX, 0.0f);
   float dz = std::max(std::abs(p.z) - halfZ, 0.0f);
@@ -72,7 +69,7 @@ TEST_F(NavigationTest, BakeIsTiledAndDeterministicAndSamplingSnapsToTheSurface) 
   const NavMesh& mesh = nav.Mesh();
   NavHit above = mesh.SamplePosition(Vec3(-3, 1.2f, 2), 2);
   ASSERT_TRUE(above.hit);
-  EXPECT_NEAR(above.position.y, 0, 0.15f);
+  EXPECT_NEAR(above.position.y, 0, 0.01f);
   EXPECT_NEAR(above.position.x, -3, 0.01f);
   EXPECT_NEAR(above.position.z, 2, 0.01f);
   EXPECT_EQ(above.mask, NavAreaBit(kNavAreaWalkable));
@@ -120,6 +117,36 @@ TEST_F(NavigationTest, PathsCrossTilesAndGoRoundWallsAndAreasOutsideTheMask) {
   EXPECT_NEAR(edge.normal.z, -1, 0.05f);
 }
 
+TEST_F(NavigationTest, CarvingFollowsTheShapeAndTurnOfTheObstacle) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  // A long box turned 30 degrees: its local x axis points along (0.87, 0, -0.5).
+  SceneObject& wall = Box(Vec3(-10, 1, 0), Vec3(8, 2, 1));
+  wall.transform.SetEulerAngles(Vec3(0, 30, 0));
+  SceneObject& post = SceneObject::Create("Post");
+  post.transform.SetPosition(Vec3(10, 1, 5));
+  auto& cylinder = post.Add<NavMeshObstacle>();
+  cylinder.shape = NavMeshObstacle::Shape::Cylinder;
+  cylinder.radius = 1;
+  cylinder.carving = true;
+  engine.Frame(kFrame);
+  const NavMesh& mesh = nav.Mesh();
+  EXPECT_FALSE(mesh.SamplePosition(Vec3(-7.4f, 0, -1.5f), 0.1f).hit);
+  EXPECT_TRUE(mesh.SamplePosition(Vec3(-7.4f, 0, 1.5f), 0.1f).hit);
+  EXPECT_TRUE(mesh.SamplePosition(Vec3(-13, 0, 0), 0.1f).hit);
+  EXPECT_FALSE(mesh.SamplePosition(Vec3(10, 0, 5), 0.1f).hit);
+  EXPECT_FALSE(mesh.SamplePosition(Vec3(10, 0, 6.3f), 0.1f).hit);  // within the radius and the agent's
+  EXPECT_TRUE(mesh.SamplePosition(Vec3(10, 0, 7), 0.1f).hit);
+
+  // A stationary-only obstacle stops carving while it moves and carves at its new place once it rests.
+  post.transform.SetPosition(Vec3(15, 1, 5));
+  engine.Frame(kFrame);
+  EXPECT_FALSE(cylinder.IsCarved());
+  EXPECT_TRUE(mesh.SamplePosition(Vec3(10, 0, 5), 0.1f).hit);
+  Run(0.6f);
+  EXPECT_TRUE(cylinder.IsCarved());
+  EXPECT_FALSE(mesh.SamplePosition(Vec3(15, 0, 5), 0.1f).hit);
+}
+
 TEST_F(NavigationTest, AgentWalksRoundACarvedBoxToItsGoal) {
   ASSERT_TRUE(nav.Bake(Floor()));
   SceneObject& box = Box(Vec3(0, 1, 0), Vec3(4, 2, 4));
@@ -133,8 +160,7 @@ TEST_F(NavigationTest, AgentWalksRoundACarvedBoxToItsGoal) {
   float closest = 100;
   Run(12, [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position(), 2, 2)); });
   EXPECT_GT(closest, 0.4f);  // the body, 0.5 wide, stays out of the box
-  EXPECT_LT(FlatDistance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
-  EXPECT_NEAR(walker.transform.Position().y, 0, 0.15f);
+  EXPECT_LT(Distance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
   EXPECT_FALSE(agent.HasPath());
   EXPECT_LT(agent.RemainingDistance(), 0.1f);
   EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
@@ -159,8 +185,7 @@ TEST_F(NavigationTest, MovedObstacleCarvesAgainAndTheAgentReplans) {
   float closest = 100;
   Run(12, [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position(), 2, 2)); });
   EXPECT_GT(closest, 0.4f);
-  EXPECT_LT(FlatDistance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
-  EXPECT_NEAR(walker.transform.Position().y, 0, 0.15f);
+  EXPECT_LT(Distance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
 }
 
 TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenStopped) {
@@ -191,7 +216,7 @@ TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenSto
   });
   EXPECT_EQ(agent.DesiredVelocity(), Vec3(0));
   EXPECT_NEAR(agent.NextPosition().x, npc.transform.Position().x, 0.05f);
-  EXPECT_LT(FlatDistance(npc.transform.Position(), Vec3(12, 0, 0)), 0.1f);
+  EXPECT_LT(Distance(npc.transform.Position(), Vec3(12, 0, 0)), 0.1f);
   EXPECT_FALSE(agent.HasPath());
 }
 
