@@ -222,3 +222,61 @@ TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenSto
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(NavigationTest, DearAreasAreWalkedRoundWhenAWayRoundExists) {
+  auto sources = Floor();
+  sources.push_back(NavBuildSource::Box(Vec3(0, 0.02f, -2), Vec3(10, 0.04f, 16), kNavAreaWater));
+  ASSERT_TRUE(nav.Bake(sources));
+  NavMesh& mesh = nav.Mesh();
+  EXPECT_EQ(mesh.CalculatePath(Vec3(-20, 0, -5), Vec3(20, 0, -5)).corners.size(), 2u);
+  mesh.SetAreaCost(kNavAreaWater, 10);
+  NavPath round = mesh.CalculatePath(Vec3(-20, 0, -5), Vec3(20, 0, -5));
+  ASSERT_EQ(round.status, NavPathStatus::Complete);
+  float farthest = -10;
+  for (const Vec3& c : round.corners) farthest = std::max(farthest, c.z);
+  EXPECT_GT(farthest, 5.9f);  // round the far end of the pond, at z = 6
+  mesh.SetAreaCost(kNavAreaWater, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(mesh.AreaCost(kNavAreaWater), 1);
+}
+
+TEST_F(NavigationTest, AgentStopsShortFacesItsWayWarpsAndResets) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  SceneObject& o = SceneObject::Create("Walker");
+  o.transform.SetPosition(Vec3(-10, 0, 0));
+  auto& agent = o.Add<NavMeshAgent>();
+  agent.stoppingDistance = 2;
+  ASSERT_TRUE(agent.SetDestination(Vec3(10, 0, 0)));
+  engine.Frame(kFrame);
+  EXPECT_FALSE(agent.PathPending());
+  EXPECT_TRUE(agent.HasPath());
+  EXPECT_NEAR(agent.RemainingDistance(), 20, 0.2f);
+  Run(10);
+  EXPECT_NEAR(o.transform.Position().x, 8, 0.25f);
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_GT(Dot(o.transform.Forward(), kVec3Right), 0.99f);
+
+  EXPECT_TRUE(agent.Warp(Vec3(0, 0.5f, -5)));
+  EXPECT_NEAR(Distance(o.transform.Position(), Vec3(0, 0, -5)), 0, 0.01f);
+  EXPECT_FALSE(agent.Warp(Vec3(100, 0, 100)));
+  EXPECT_NEAR(Distance(o.transform.Position(), Vec3(0, 0, -5)), 0, 0.01f);
+
+  ASSERT_TRUE(agent.SetDestination(Vec3(-20, 0, -5)));
+  Run(1);
+  agent.ResetPath();
+  Run(1);
+  Vec3 rest = o.transform.Position();
+  Run(1);
+  EXPECT_EQ(o.transform.Position(), rest);
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_EQ(agent.RemainingDistance(), std::numeric_limits<float>::infinity());
+
+  SceneObject& far = SceneObject::Create("Far");
+  far.transform.SetPosition(Vec3(0, 30, 0));
+  EXPECT_FALSE(far.Add<NavMeshAgent>().SetDestination(Vec3(10, 0, 0)));
+}
+
+}  // namespace
+}  // namespace bay
