@@ -30,8 +30,8 @@ std::vector<NavBuildSource> CityBlock() {
       for (int k = 0; k < 8; ++k) {
         float along = -lot / 2 + (k + 0.5f) * lot / 8;
         s.push_back(NavBuildSource::Box(c + Vec3(along, 1.65f, lot / 2 - 0.6f), Vec3(0.3f, 3, 0.3f)));
-        s.push_back(NavBuildSource::Box(c + Vec3(lot / 2 - 0.8f, 0.6f, along), Vec3(0.6f, 0.9f, 1.8f),
-                                        kNavAreaWalkable, AngleAxis(15.0f * k, kVec3Up)));
+        s.push_back(NavBuildSource::Box(c + Vec3(lot / 2 - 0.8f, 0.6f, along), Vec3(0.6f, 0.9f, 1.8f), kNavAreaWalkable,
+                                        AngleAxis(15.0f * k, kVec3Up)));
       }
     }
   }
@@ -44,11 +44,11 @@ BenchWorkload navigation("navigation", {"nav_bake_ms", "nav_carve_ms", "nav_path
   report.Figure("nav_bake_ms", MedianMs(5, 1, [&] { mesh.Bake(sources); }));
   Vec3 street(kBlock / 2, 0, 20);
   report.Figure("nav_carve_ms", MedianMs(20, 2, [&] {
-    NavObstacleId id = mesh.AddBoxObstacle(street, Vec3(1, 1, 2.2f), 30);
-    mesh.UpdateCarving();
-    mesh.RemoveObstacle(id);
-    mesh.UpdateCarving();
-  }) / 2);
+                                  NavObstacleId id = mesh.AddBoxObstacle(street, Vec3(1, 1, 2.2f), 30);
+                                  mesh.UpdateCarving();
+                                  mesh.RemoveObstacle(id);
+                                  mesh.UpdateCarving();
+                                }) / 2);
   report.Figure("nav_path_ms", MedianMs(200, 10, [&] { mesh.CalculatePath(Vec3(2, 0, 2), Vec3(98, 0, 98)); }));
 });
 

@@ -22,8 +22,7 @@ Curve Curve::Constant(float value) { return Curve({{0, value, 0, 0}}); }
 
 void Curve::AddKey(const Keyframe& key) {
   if (!std::isfinite(key.time) || std::isnan(key.value)) return;
-  auto it = std::lower_bound(keys.begin(), keys.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it = std::lower_bound(keys.begin(), keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys.end() && it->time == key.time)
     *it = key;
   else

@@ -8,7 +8,7 @@
 namespace bay {
 
 struct ColorKey {
-  Vec3 color{1};  ///< Linear RGB.
+  Vec3 color{1};   ///< Linear RGB.
   float time = 0;  ///< 0..1.
 };
 

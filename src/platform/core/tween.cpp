@@ -17,7 +17,7 @@ constexpr float kElasticPeriod = 0.3f;
 
 struct SequenceStep {
   float start = 0;
-  uint64_t child = 0;             ///< A nested tween, or 0 for a callback.
+  uint64_t child = 0;  ///< A nested tween, or 0 for a callback.
   std::function<void()> callback;
 };
 

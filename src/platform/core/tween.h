@@ -45,10 +45,10 @@ class TweenHandle {
   bool IsActive() const;
   uint64_t Id() const { return id; }
 
-  TweenHandle& SetEase(Ease ease);                                   ///< Default OutQuad.
-  TweenHandle& SetDelay(float seconds);                              ///< Default 0 (s).
+  TweenHandle& SetEase(Ease ease);                                      ///< Default OutQuad.
+  TweenHandle& SetDelay(float seconds);                                 ///< Default 0 (s).
   TweenHandle& SetLoops(int count, LoopType type = LoopType::Restart);  ///< Default 1; -1 repeats for ever.
-  TweenHandle& SetRealTime(bool real = true);                        ///< Default off: game time, stops at scale 0.
+  TweenHandle& SetRealTime(bool real = true);                           ///< Default off: game time, stops at scale 0.
   /// The tween dies with this object and `Tween::KillOwner` ends it.
   TweenHandle& SetOwner(const Object& owner);
   TweenHandle& OnComplete(std::function<void()> call);

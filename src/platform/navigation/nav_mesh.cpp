@@ -24,7 +24,7 @@ constexpr float kEndpointExtent = 2.0f;  ///< Half size of the box that finds th
 constexpr float kEdgeSearchRadius = 100.0f;
 constexpr int kMaxCarveRounds = 4096;  ///< Each round rebuilds one tile.
 constexpr int kRefBits = 22;
-constexpr unsigned kMaxBakeThreads = 8;           ///< Tile and polygon bits of a 32-bit reference.
+constexpr unsigned kMaxBakeThreads = 8;  ///< Tile and polygon bits of a 32-bit reference.
 
 /// Triangles of the input in world space, with a library area each.
 struct Soup {
@@ -66,8 +66,7 @@ void AddBox(Soup& soup, std::vector<AreaMark>& marks, const NavBuildSource& s, f
   int base = static_cast<int>(soup.verts.size() / 3);
   Vec3 corners[8];
   for (int i = 0; i < 8; ++i) {
-    Vec3 local((i & 1 ? 0.5f : -0.5f) * s.size.x, (i & 4 ? 0.5f : -0.5f) * s.size.y,
-               (i & 2 ? 0.5f : -0.5f) * s.size.z);
+    Vec3 local((i & 1 ? 0.5f : -0.5f) * s.size.x, (i & 4 ? 0.5f : -0.5f) * s.size.y, (i & 2 ? 0.5f : -0.5f) * s.size.z);
     corners[i] = Vec3(s.transform * Vec4(local, 1.0f));
     soup.AddVertex(corners[i]);
   }
@@ -119,7 +118,8 @@ void AddMesh(Soup& soup, const NavBuildSource& s) {
 void DropSteepTriangles(Soup& soup, float maxSlope) {
   float minNormalY = std::cos(maxSlope * kDeg2Rad);
   for (size_t t = 0; t < soup.areas.size(); ++t) {
-    Vec3 a = soup.Vertex(soup.tris[t * 3]), b = soup.Vertex(soup.tris[t * 3 + 1]), c = soup.Vertex(soup.tris[t * 3 + 2]);
+    Vec3 a = soup.Vertex(soup.tris[t * 3]), b = soup.Vertex(soup.tris[t * 3 + 1]),
+         c = soup.Vertex(soup.tris[t * 3 + 2]);
     Vec3 n = Normalize(Cross(b - a, c - a));
     if (n.y <= minNormalY) soup.areas[t] = RC_NULL_AREA;
   }
@@ -154,9 +154,9 @@ bool BakeTileLayers(BakeContext& ctx, const Soup& soup, const std::vector<int>& 
     tris.insert(tris.end(), {soup.tris[t * 3], soup.tris[t * 3 + 1], soup.tris[t * 3 + 2]});
     areas.push_back(soup.areas[t]);
   }
-  if (!tris.empty() && !rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3),
-                                              tris.data(), areas.data(), static_cast<int>(areas.size()), *solid,
-                                              cfg.walkableClimb))
+  if (!tris.empty() &&
+      !rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3), tris.data(), areas.data(),
+                            static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
     return false;
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -177,7 +177,7 @@ bool BakeTileLayers(BakeContext& ctx, const Soup& soup, const std::vector<int>& 
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
 
   std::unique_ptr<rcHeightfieldLayerSet, void (*)(rcHeightfieldLayerSet*)> layers(rcAllocHeightfieldLayerSet(),
-                                                                                 rcFreeHeightfieldLayerSet);
+                                                                                  rcFreeHeightfieldLayerSet);
   if (!rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *layers)) return false;
   for (int i = 0; i < std::min(layers->nlayers, kMaxLayersPerTile); ++i) {
     const rcHeightfieldLayer& layer = layers->layers[i];
@@ -387,7 +387,8 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
   std::vector<std::vector<int>> tileTris(static_cast<size_t>(grid.tilesX) * grid.tilesZ);
   float pad = grid.border * cfg.cs;
   for (size_t t = 0; t < soup.areas.size(); ++t) {
-    Vec3 a = soup.Vertex(soup.tris[t * 3]), b = soup.Vertex(soup.tris[t * 3 + 1]), c = soup.Vertex(soup.tris[t * 3 + 2]);
+    Vec3 a = soup.Vertex(soup.tris[t * 3]), b = soup.Vertex(soup.tris[t * 3 + 1]),
+         c = soup.Vertex(soup.tris[t * 3 + 2]);
     Vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
     int x0 = std::max(0, FloorToInt((lo.x - pad - grid.originX) / grid.tileWorld));
     int x1 = std::min(grid.tilesX - 1, FloorToInt((hi.x + pad - grid.originX) / grid.tileWorld));
@@ -414,8 +415,8 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
       }
     }
   };
-  int threads = static_cast<int>(std::min<size_t>(work.size(), std::max(1u, std::min(std::thread::hardware_concurrency(),
-                                                                                        kMaxBakeThreads))));
+  int threads = static_cast<int>(
+      std::min<size_t>(work.size(), std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxBakeThreads))));
   std::vector<std::thread> pool;
   for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
   worker();
@@ -590,8 +591,8 @@ NavHit NavMesh::Raycast(const Vec3& from, const Vec3& to, uint32_t areaMask) con
   float normal[3] = {0, 0, 0};
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  if (dtStatusFailed(impl->query->raycast(startRef, Raw(start), Raw(to), &filter, &t, normal, polys, &count,
-                                          kMaxPathPolys)))
+  if (dtStatusFailed(
+          impl->query->raycast(startRef, Raw(start), Raw(to), &filter, &t, normal, polys, &count, kMaxPathPolys)))
     return hit;
   Vec3 flatEnd(to.x, start.y, to.z);
   bool blocked = t <= 1.0f;
@@ -617,8 +618,8 @@ NavHit NavMesh::FindClosestEdge(const Vec3& point, uint32_t areaMask) const {
   if (!ref) return hit;
   float distance = 0;
   float pos[3], normal[3];
-  if (dtStatusFailed(impl->query->findDistanceToWall(ref, Raw(start), kEdgeSearchRadius, &filter, &distance, pos,
-                                                     normal)))
+  if (dtStatusFailed(
+          impl->query->findDistanceToWall(ref, Raw(start), kEdgeSearchRadius, &filter, &distance, pos, normal)))
     return hit;
   hit.hit = distance < kEdgeSearchRadius;
   hit.position = FromRaw(pos);

@@ -42,17 +42,17 @@ struct NavBuildSource {
 
 /// How the mesh is baked; one agent type fits it.
 struct NavBakeSettings {
-  float agentRadius = 0.5f;       ///< Clearance kept from walls (m).
-  float agentHeight = 2.0f;       ///< Headroom needed (m).
-  float maxClimb = 0.4f;          ///< Highest step walked up (m).
-  float maxSlope = 45.0f;         ///< Steepest walkable slope (degrees).
-  float cellSize = 0.25f;         ///< Horizontal voxel (m).
-  float cellHeight = 0.1f;        ///< Vertical voxel (m).
-  float tileSize = 48.0f;         ///< Tile edge (m); limited to 240 cells by the carving layers.
-  float minRegionArea = 4.0f;     ///< Islands smaller than this are dropped (m²).
-  float maxEdgeLength = 12.0f;    ///< Longest polygon edge along walls (m).
-  float maxEdgeError = 1.3f;      ///< Contour simplification (cells).
-  int maxObstacles = 1024;        ///< Carving obstacles alive at once.
+  float agentRadius = 0.5f;     ///< Clearance kept from walls (m).
+  float agentHeight = 2.0f;     ///< Headroom needed (m).
+  float maxClimb = 0.4f;        ///< Highest step walked up (m).
+  float maxSlope = 45.0f;       ///< Steepest walkable slope (degrees).
+  float cellSize = 0.25f;       ///< Horizontal voxel (m).
+  float cellHeight = 0.1f;      ///< Vertical voxel (m).
+  float tileSize = 48.0f;       ///< Tile edge (m); limited to 240 cells by the carving layers.
+  float minRegionArea = 4.0f;   ///< Islands smaller than this are dropped (m²).
+  float maxEdgeLength = 12.0f;  ///< Longest polygon edge along walls (m).
+  float maxEdgeError = 1.3f;    ///< Contour simplification (cells).
+  int maxObstacles = 1024;      ///< Carving obstacles alive at once.
 };
 
 /// The answer of a point query on the mesh.

@@ -14,8 +14,8 @@ constexpr int kMaxCorners = 8;
 constexpr float kArrivalTolerance = 0.05f;  ///< Arrival with no stopping distance (m).
 constexpr float kResyncDistance = 3.0f;     ///< A jump of the object this far (m) re-places the agent.
 constexpr float kExternalMoveEpsilon = 1e-4f;
-constexpr float kTurnMinSpeed = 0.1f;  ///< Below this speed (m/s) the agent keeps its heading.
-constexpr float kPlaceExtentUp = 2.0f;   ///< How far (m) above or below its object the agent looks for the mesh.
+constexpr float kTurnMinSpeed = 0.1f;   ///< Below this speed (m/s) the agent keeps its heading.
+constexpr float kPlaceExtentUp = 2.0f;  ///< How far (m) above or below its object the agent looks for the mesh.
 }  // namespace
 
 struct NavAgentState {
@@ -117,8 +117,8 @@ bool NavMeshAgent::PlaceOnMesh(NavMesh& mesh, const Vec3& point) {
   }
   dtQueryFilter filter = m.Filter(areaMask);
   Vec3 onMesh;
-  dtPolyRef ref = m.Nearest(point, Vec3(std::max(radius * 2, 1.0f), kPlaceExtentUp, std::max(radius * 2, 1.0f)),
-                            filter, onMesh);
+  dtPolyRef ref =
+      m.Nearest(point, Vec3(std::max(radius * 2, 1.0f), kPlaceExtentUp, std::max(radius * 2, 1.0f)), filter, onMesh);
   s.meshVersion = mesh.Version();
   if (!ref) {
     s.onMesh = false;
@@ -168,8 +168,8 @@ void NavMeshAgent::Plan(NavMesh& mesh) {
   dtPolyRef polys[kMaxCorridorPolys];
   int count = 0;
   if (!endRef || !startRef ||
-      dtStatusFailed(m.query->findPath(startRef, endRef, Raw(s.position), Raw(end), &filter, polys, &count,
-                                       kMaxCorridorPolys)) ||
+      dtStatusFailed(
+          m.query->findPath(startRef, endRef, Raw(s.position), Raw(end), &filter, polys, &count, kMaxCorridorPolys)) ||
       count == 0) {
     s.hasPath = false;
     s.status = NavPathStatus::Invalid;

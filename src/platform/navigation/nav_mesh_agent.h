@@ -18,21 +18,21 @@ class NavMeshAgent : public Component {
   NavMeshAgent(const NavMeshAgent& other);
   ~NavMeshAgent() override;
 
-  float speed = 3.5f;             ///< Top speed (m/s).
-  float angularSpeed = 120.0f;    ///< Turn rate when it turns its object (degrees/s).
-  float acceleration = 8.0f;      ///< Speeding up and braking (m/s²).
-  float stoppingDistance = 0.0f;  ///< Arrives this far (m) from the destination.
-  float radius = 0.5f;            ///< Footprint (m); the mesh is baked for one radius.
-  float height = 2.0f;            ///< Headroom (m).
-  float baseOffset = 0.0f;        ///< Height of the object's pivot above the mesh (m).
+  float speed = 3.5f;                ///< Top speed (m/s).
+  float angularSpeed = 120.0f;       ///< Turn rate when it turns its object (degrees/s).
+  float acceleration = 8.0f;         ///< Speeding up and braking (m/s²).
+  float stoppingDistance = 0.0f;     ///< Arrives this far (m) from the destination.
+  float radius = 0.5f;               ///< Footprint (m); the mesh is baked for one radius.
+  float height = 2.0f;               ///< Headroom (m).
+  float baseOffset = 0.0f;           ///< Height of the object's pivot above the mesh (m).
   uint32_t areaMask = kNavAllAreas;  ///< Areas it may walk on.
-  bool autoBraking = true;        ///< Slows down to stop at the destination instead of running through it.
+  bool autoBraking = true;           ///< Slows down to stop at the destination instead of running through it.
   /// The game decides when to stop and resume: a new destination does not resume a stopped agent.
   /// A stopped agent still plans, follows its object and moves its steering target.
   bool isStopped = false;
   /// Off: it never writes its object's pose, follows the object instead and only steers.
   bool updatePosition = true;
-  bool updateRotation = true;     ///< Turns its object toward its velocity (only while it moves the object).
+  bool updateRotation = true;  ///< Turns its object toward its velocity (only while it moves the object).
 
   /// Asks for a path; it is planned in this frame's navigation step. False when the agent is not on the mesh.
   bool SetDestination(const Vec3& target);

@@ -6,8 +6,8 @@
 namespace bay {
 
 namespace {
-constexpr float kStillEpsilon = 1e-4f;       ///< Pose change (m) that still counts as resting.
-constexpr float kUprightCosine = 0.999f;     ///< Tilted further, a box carves its axis-aligned bounds.
+constexpr float kStillEpsilon = 1e-4f;    ///< Pose change (m) that still counts as resting.
+constexpr float kUprightCosine = 0.999f;  ///< Tilted further, a box carves its axis-aligned bounds.
 }  // namespace
 
 NavMeshObstacle::~NavMeshObstacle() { Navigation::Dismiss(*this); }

@@ -18,14 +18,14 @@ class NavMeshObstacle : public Component {
   ~NavMeshObstacle() override;
 
   Shape shape = Shape::Box;
-  Vec3 center{0};                  ///< Local offset of the shape's middle (m).
-  Vec3 size{1};                    ///< Box edges in local units (m).
-  float radius = 0.5f;             ///< Cylinder radius in local units (m).
-  float height = 2.0f;             ///< Cylinder height in local units (m).
-  bool carving = false;            ///< Cuts the mesh; a shape that does not carve has no effect.
-  float carvingMoveThreshold = 0.1f;  ///< How far (m) any corner of the shape moves before it carves again.
+  Vec3 center{0};                        ///< Local offset of the shape's middle (m).
+  Vec3 size{1};                          ///< Box edges in local units (m).
+  float radius = 0.5f;                   ///< Cylinder radius in local units (m).
+  float height = 2.0f;                   ///< Cylinder height in local units (m).
+  bool carving = false;                  ///< Cuts the mesh; a shape that does not carve has no effect.
+  float carvingMoveThreshold = 0.1f;     ///< How far (m) any corner of the shape moves before it carves again.
   float carvingTimeToStationary = 0.5f;  ///< Rest time (s) before carving when only stationary obstacles carve.
-  bool carveOnlyStationary = true;  ///< A moving obstacle stops carving until it rests; a new one carves at once.
+  bool carveOnlyStationary = true;       ///< A moving obstacle stops carving until it rests; a new one carves at once.
 
   bool IsCarved() const { return carve.id != 0; }
 

@@ -38,9 +38,8 @@ class TweenTest : public ::testing::Test {
 TEST_F(TweenTest, ValueReachesItsEndExactlyOnceAndStartsFromTheCreationFrame) {
   float value = -1;
   int completions = 0;
-  TweenHandle h = Tween::Float(0, 10, 1, [&](float v) { value = v; }).SetEase(Ease::Linear).OnComplete([&] {
-    ++completions;
-  });
+  TweenHandle h =
+      Tween::Float(0, 10, 1, [&](float v) { value = v; }).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
   Frames(5);
   EXPECT_NEAR(value, 5, 1e-4f);
   Frames(5);
@@ -148,9 +147,9 @@ TEST_F(TweenTest, SequencePlaysStepsInOrderWithIntervalsJoinsAndCallbacks) {
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOneAndBackAndElasticOvershoot) {
-  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-                 Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::InOutBack, Ease::InElastic, Ease::OutElastic,
-                 Ease::InOutElastic}) {
+  for (Ease e :
+       {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
+        Ease::InBack, Ease::OutBack, Ease::InOutBack, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}) {
     EXPECT_NEAR(EaseValue(e, 0), 0, 1e-5f) << static_cast<int>(e);
     EXPECT_NEAR(EaseValue(e, 1), 1, 1e-5f) << static_cast<int>(e);
     float mid = EaseValue(e, 0.5f);

@@ -220,12 +220,6 @@ TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenSto
   EXPECT_FALSE(agent.HasPath());
 }
 
-}  // namespace
-}  // namespace bay
-
-namespace bay {
-namespace {
-
 TEST_F(NavigationTest, DearAreasAreWalkedRoundWhenAWayRoundExists) {
   auto sources = Floor();
   sources.push_back(NavBuildSource::Box(Vec3(0, 0.02f, -2), Vec3(10, 0.04f, 16), kNavAreaWater));
