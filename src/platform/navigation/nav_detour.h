@@ -8,6 +8,8 @@
 #include <DetourTileCacheBuilder.h>
 
 #include <array>
+#include <map>
+#include <vector>
 
 #include "platform/navigation/nav_mesh.h"
 
@@ -42,6 +44,23 @@ struct NavMesh::Impl {
   dtPolyRef Nearest(const Vec3& point, const Vec3& extents, const dtQueryFilter& filter, Vec3& onMesh) const;
   uint32_t AreaMaskOf(dtPolyRef ref) const;
 
+  /// An obstacle as the caller gave it; the library's handle changes when it is carved again.
+  struct CarvedShape {
+    bool box = false;
+    Vec3 center{0};  ///< Box middle, or cylinder bottom.
+    Vec3 half{0};
+    float yaw = 0;
+    float radius = 0;
+    float height = 0;
+    int grow = 0;  ///< Extra cells added to a cut that came out filled in.
+    dtObstacleRef ref = 0;
+  };
+  NavObstacleId Add(CarvedShape shape);
+  bool Submit(CarvedShape& shape);
+  bool Withdraw(CarvedShape& shape);
+  /// True when the mesh still covers the middle of a carved shape.
+  bool StillWalkable(const CarvedShape& shape) const;
+
   NavBakeSettings settings;
   dtNavMesh* mesh = nullptr;
   dtTileCache* cache = nullptr;
@@ -51,6 +70,10 @@ struct NavMesh::Impl {
   dtTileCacheAlloc alloc;
   std::array<float, kNavAreaCount> costs{};
   uint32_t version = 0;
+  bool carvingDirty = false;  ///< Obstacles were added or removed since the last rebuild.
+  std::map<NavObstacleId, CarvedShape> obstacles;
+  NavObstacleId nextObstacle = 1;
+  std::vector<Vec3> touched;  ///< Where cuts were made or lifted since the last rebuild.
 };
 
 }  // namespace bay

@@ -24,7 +24,9 @@ constexpr float kEndpointExtent = 2.0f;  ///< Half size of the box that finds th
 constexpr float kEdgeSearchRadius = 100.0f;
 constexpr int kMaxCarveRounds = 4096;  ///< Each round rebuilds one tile.
 constexpr int kRefBits = 22;
-constexpr unsigned kMaxBakeThreads = 8;  ///< Tile and polygon bits of a 32-bit reference.
+constexpr unsigned kMaxBakeThreads = 8;
+constexpr int kMaxRegrow = 3;       ///< Times a cut that came out filled in is made again, wider.
+constexpr float kHoleProbe = 0.05f;  ///< How near (m) the mesh may come to a cut's middle before it counts as lost.  ///< Tile and polygon bits of a 32-bit reference.
 
 /// Triangles of the input in world space, with a library area each.
 struct Soup {
@@ -257,6 +259,9 @@ void NavMesh::Impl::Clear() {
   query = nullptr;
   cache = nullptr;
   mesh = nullptr;
+  carvingDirty = false;
+  obstacles.clear();
+  touched.clear();
 }
 
 dtQueryFilter NavMesh::Impl::Filter(uint32_t areaMask) const {
@@ -638,38 +643,125 @@ float NavMesh::AreaCost(int area) const { return area >= 0 && area < kNavAreaCou
 
 // ---- Carving ----
 
-NavObstacleId NavMesh::AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) {
-  if (!impl->cache || !IsFinite(center) || !IsFinite(halfExtents)) return 0;
-  dtObstacleRef ref = 0;
+namespace {
+/// Runs a carving request; when the library's queue is full it is drained first, so no request is ever dropped.
+template <class Request>
+dtStatus Queue(dtTileCache& cache, dtNavMesh& mesh, Request request) {
+  dtStatus st = request();
+  for (int round = 0; dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && round < kMaxCarveRounds; ++round) {
+    bool upToDate = false;
+    cache.update(0, &mesh, &upToDate);
+    st = request();
+  }
+  return st;
+}
+}  // namespace
+
+bool NavMesh::Impl::Submit(CarvedShape& shape) {
   // The layers are not eroded again after carving, so the cut itself keeps the agent's radius clear.
-  Vec3 widened = glm::abs(halfExtents) + Vec3(impl->settings.agentRadius, 0, impl->settings.agentRadius);
-  if (dtStatusFailed(impl->cache->addBoxObstacle(Raw(center), Raw(widened), yawDegrees * kDeg2Rad, &ref))) return 0;
-  return ref;
+  float widen = settings.agentRadius + shape.grow * settings.cellSize;
+  dtObstacleRef ref = 0;
+  dtStatus st;
+  if (shape.box) {
+    Vec3 half = shape.half + Vec3(widen, 0, widen);
+    float yaw = shape.yaw * kDeg2Rad;
+    st = Queue(*cache, *mesh, [&] { return cache->addBoxObstacle(Raw(shape.center), Raw(half), yaw, &ref); });
+  } else {
+    float radius = shape.radius + widen;
+    st = Queue(*cache, *mesh, [&] { return cache->addObstacle(Raw(shape.center), radius, shape.height, &ref); });
+  }
+  if (dtStatusFailed(st)) return false;
+  shape.ref = ref;
+  carvingDirty = true;
+  touched.push_back(shape.center);
+  return true;
+}
+
+bool NavMesh::Impl::Withdraw(CarvedShape& shape) {
+  if (!shape.ref) return true;
+  dtObstacleRef ref = shape.ref;
+  if (dtStatusFailed(Queue(*cache, *mesh, [&] { return cache->removeObstacle(ref); }))) return false;
+  shape.ref = 0;
+  carvingDirty = true;
+  touched.push_back(shape.center);
+  return true;
+}
+
+bool NavMesh::Impl::StillWalkable(const CarvedShape& shape) const {
+  Vec3 middle = shape.box ? shape.center : shape.center + Vec3(0, shape.height * 0.5f, 0);
+  float reach = (shape.box ? shape.half.y : shape.height * 0.5f) + settings.maxClimb;
+  dtQueryFilter all = Filter(kNavAllAreas);
+  Vec3 onMesh;
+  dtPolyRef ref = Nearest(middle, Vec3(kHoleProbe, reach, kHoleProbe), all, onMesh);
+  return ref && std::hypot(onMesh.x - middle.x, onMesh.z - middle.z) < kHoleProbe;
+}
+
+NavObstacleId NavMesh::Impl::Add(CarvedShape shape) {
+  if (!cache || !Submit(shape)) return 0;
+  NavObstacleId id = nextObstacle++;
+  obstacles.emplace(id, shape);
+  return id;
+}
+
+NavObstacleId NavMesh::AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) {
+  if (!IsFinite(center) || !IsFinite(halfExtents) || !std::isfinite(yawDegrees)) return 0;
+  Impl::CarvedShape shape;
+  shape.box = true;
+  shape.center = center;
+  shape.half = glm::abs(halfExtents);
+  shape.yaw = yawDegrees;
+  return impl->Add(shape);
 }
 
 NavObstacleId NavMesh::AddCylinderObstacle(const Vec3& bottomCenter, float radius, float height) {
-  if (!impl->cache || !IsFinite(bottomCenter) || !(radius > 0) || !(height > 0)) return 0;
-  dtObstacleRef ref = 0;
-  float widened = radius + impl->settings.agentRadius;
-  if (dtStatusFailed(impl->cache->addObstacle(Raw(bottomCenter), widened, height, &ref))) return 0;
-  return ref;
+  if (!IsFinite(bottomCenter) || !(radius > 0) || !(height > 0) || !std::isfinite(radius + height)) return 0;
+  Impl::CarvedShape shape;
+  shape.center = bottomCenter;
+  shape.radius = radius;
+  shape.height = height;
+  return impl->Add(shape);
 }
 
 void NavMesh::RemoveObstacle(NavObstacleId id) {
-  if (impl->cache && id) impl->cache->removeObstacle(id);
+  auto it = impl->obstacles.find(id);
+  if (it == impl->obstacles.end() || !impl->cache) return;
+  impl->Withdraw(it->second);
+  impl->obstacles.erase(it);
 }
 
+int NavMesh::ObstacleCount() const { return static_cast<int>(impl->obstacles.size()); }
+
 bool NavMesh::UpdateCarving() {
-  if (!impl->cache) return false;
-  bool changed = false;
-  for (int round = 0; round < kMaxCarveRounds; ++round) {
-    bool upToDate = false;
-    impl->cache->update(0, impl->mesh, &upToDate);
-    if (upToDate) break;
-    changed = true;
+  if (!impl->cache || !impl->carvingDirty) return false;
+  for (int pass = 0; pass <= kMaxRegrow && impl->carvingDirty; ++pass) {
+    for (int round = 0; round < kMaxCarveRounds; ++round) {
+      bool upToDate = false;
+      impl->cache->update(0, impl->mesh, &upToDate);
+      if (upToDate) break;
+    }
+    impl->carvingDirty = false;
+    std::vector<Vec3> touched = std::move(impl->touched);
+    impl->touched.clear();
+    if (pass == kMaxRegrow) break;
+    // Only cuts in or next to a rebuilt tile can have changed.
+    float reach = impl->settings.tileSize * 1.5f;
+    auto nearRebuilt = [&](const Vec3& p) {
+      for (const Vec3& t : touched)
+        if (std::abs(p.x - t.x) < reach && std::abs(p.z - t.z) < reach) return true;
+      return false;
+    };
+    // The library's region merging can close a ring of polygons round a cut and fill it in; a cut one cell wider
+    // comes out with another partition, so a lost cut is made again a little larger.
+    for (auto& [id, shape] : impl->obstacles) {
+      if (!shape.ref || !nearRebuilt(shape.center) || !impl->StillWalkable(shape)) continue;
+      if (impl->Withdraw(shape)) {
+        ++shape.grow;
+        impl->Submit(shape);
+      }
+    }
   }
-  if (changed) ++impl->version;
-  return changed;
+  ++impl->version;
+  return true;
 }
 
 }  // namespace bay

@@ -111,6 +111,7 @@ class NavMesh {
   NavObstacleId AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees);
   NavObstacleId AddCylinderObstacle(const Vec3& bottomCenter, float radius, float height);
   void RemoveObstacle(NavObstacleId id);
+  int ObstacleCount() const;
   /// Rebuilds the tiles that obstacles changed; true when the mesh changed.
   bool UpdateCarving();
 

@@ -147,6 +147,28 @@ TEST_F(NavigationTest, CarvingFollowsTheShapeAndTurnOfTheObstacle) {
   EXPECT_FALSE(mesh.SamplePosition(Vec3(15, 0, 5), 0.1f).hit);
 }
 
+TEST_F(NavigationTest, ManyObstaclesAtOnceAllCarveAndAllGo) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  NavMesh& mesh = nav.Mesh();
+  std::vector<NavObstacleId> ids;
+  std::vector<Vec3> spots;
+  for (int i = 0; i < 100; ++i) {
+    spots.push_back(Vec3(-27 + (i % 20) * 2.8f, 0, -8 + (i / 20) * 4.0f));
+    ids.push_back(mesh.AddCylinderObstacle(spots.back(), 0.3f, 2));
+    ASSERT_NE(ids.back(), 0u);
+  }
+  EXPECT_TRUE(mesh.UpdateCarving());
+  int carved = 0;
+  for (const Vec3& p : spots) carved += !mesh.SamplePosition(p, 0.1f).hit;
+  EXPECT_EQ(carved, 100);
+  for (NavObstacleId id : ids) mesh.RemoveObstacle(id);
+  mesh.UpdateCarving();
+  int open = 0;
+  for (const Vec3& p : spots) open += mesh.SamplePosition(p, 0.1f).hit;
+  EXPECT_EQ(open, 100);
+  EXPECT_FALSE(mesh.UpdateCarving());
+}
+
 TEST_F(NavigationTest, AgentWalksRoundACarvedBoxToItsGoal) {
   ASSERT_TRUE(nav.Bake(Floor()));
   SceneObject& box = Box(Vec3(0, 1, 0), Vec3(4, 2, 4));
@@ -174,18 +196,21 @@ TEST_F(NavigationTest, AgentWalksRoundACarvedBoxToItsGoal) {
 
 TEST_F(NavigationTest, MovedObstacleCarvesAgainAndTheAgentReplans) {
   ASSERT_TRUE(nav.Bake(Floor()));
-  SceneObject& box = Box(Vec3(0, 1, 6), Vec3(4, 2, 4));
+  // All of it inside the tile from x = 0 to 48, so one tile is rebuilt at a time.
+  SceneObject& box = Box(Vec3(18, 1, 6), Vec3(4, 2, 4));
   SceneObject& walker = SceneObject::Create("Walker");
-  walker.transform.SetPosition(Vec3(-12, 0, 0));
+  walker.transform.SetPosition(Vec3(6, 0, 0));
   auto& agent = walker.Add<NavMeshAgent>();
-  ASSERT_TRUE(agent.SetDestination(Vec3(12, 0, 0)));
+  ASSERT_TRUE(agent.SetDestination(Vec3(28, 0, 0)));
   Run(0.5f);
   // Dropped onto the path once the agent walks: it must find the way round, not through.
-  box.transform.SetPosition(Vec3(0, 1, 0));
+  box.transform.SetPosition(Vec3(18, 1, 0));
   float closest = 100;
-  Run(12, [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position(), 2, 2)); });
+  Run(12, [&] {
+    closest = std::min(closest, DistanceToFootprint(walker.transform.Position() - Vec3(18, 0, 0), 2, 2));
+  });
   EXPECT_GT(closest, 0.4f);
-  EXPECT_LT(Distance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
+  EXPECT_LT(Distance(walker.transform.Position(), Vec3(28, 0, 0)), 0.1f);
 }
 
 TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenStopped) {
