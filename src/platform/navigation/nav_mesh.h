@@ -48,7 +48,7 @@ struct NavBakeSettings {
   float maxSlope = 45.0f;       ///< Steepest walkable slope (degrees).
   float cellSize = 0.25f;       ///< Horizontal voxel (m).
   float cellHeight = 0.1f;      ///< Vertical voxel (m).
-  float tileSize = 48.0f;       ///< Tile edge (m); limited to 240 cells by the carving layers.
+  float tileSize = 32.0f;       ///< Tile edge (m); smaller tiles carve faster. At most 240 cells.
   float minRegionArea = 4.0f;   ///< Islands smaller than this are dropped (m²).
   float maxEdgeLength = 12.0f;  ///< Longest polygon edge along walls (m).
   float maxEdgeError = 1.3f;    ///< Contour simplification (cells).

@@ -15,7 +15,9 @@ constexpr float kArrivalTolerance = 0.05f;  ///< Arrival with no stopping distan
 constexpr float kResyncDistance = 3.0f;     ///< A jump of the object this far (m) re-places the agent.
 constexpr float kExternalMoveEpsilon = 1e-4f;
 constexpr float kTurnMinSpeed = 0.1f;   ///< Below this speed (m/s) the agent keeps its heading.
-constexpr float kPlaceExtentUp = 2.0f;  ///< How far (m) above or below its object the agent looks for the mesh.
+constexpr float kPlaceExtentUp = 2.0f;
+constexpr float kDestinationSearch = 2.0f;  ///< How far (m) beside a destination off the mesh the agent looks for it.
+constexpr float kRetargetDistance = 1.0f;   ///< A destination moved less than this (m) slides the path's end along.  ///< How far (m) above or below its object the agent looks for the mesh.
 }  // namespace
 
 struct NavAgentState {
@@ -161,7 +163,8 @@ void NavMeshAgent::Plan(NavMesh& mesh) {
   dtQueryFilter filter = m.Filter(areaMask);
   s.pending = false;
   s.arrived = false;
-  Vec3 extents(std::max(radius * 2, 1.0f), kPlaceExtentUp * 2, std::max(radius * 2, 1.0f));
+  float side = std::max(radius * 2, kDestinationSearch);
+  Vec3 extents(side, kPlaceExtentUp * 2, side);
   Vec3 end;
   dtPolyRef endRef = m.Nearest(s.destination, extents, filter, end);
   dtPolyRef startRef = s.corridor.getFirstPoly();
@@ -256,7 +259,14 @@ void NavMeshAgent::Step(NavMesh& mesh, float delta, int& planBudget) {
     s.desired = Vec3(0);
     return;
   }
-  if (s.pending && planBudget > 0) {
+  if (s.pending && s.hasPath && s.status == NavPathStatus::Complete &&
+      Distance(s.destination, FromRaw(s.corridor.getTarget())) < kRetargetDistance) {
+    // A chased target that moves a little each frame needs no new search.
+    NavMesh::Impl& m = mesh.Internal();
+    dtQueryFilter filter = m.Filter(areaMask);
+    s.corridor.moveTargetPosition(Raw(s.destination), m.query, &filter);
+    s.pending = false;
+  } else if (s.pending && planBudget > 0) {
     --planBudget;
     Plan(mesh);
   }

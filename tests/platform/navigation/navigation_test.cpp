@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// A 60 m by 20 m floor whose top is at y = 0; with 48 m tiles it spans two tiles.
+/// A 60 m by 20 m floor whose top is at y = 0; tiles are 32 m, aligned on the origin.
 std::vector<NavBuildSource> Floor() { return {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(60, 1, 20))}; }
 
 /// Distance in the ground plane from a point to a box footprint centred on the origin.
@@ -196,7 +196,7 @@ TEST_F(NavigationTest, AgentWalksRoundACarvedBoxToItsGoal) {
 
 TEST_F(NavigationTest, MovedObstacleCarvesAgainAndTheAgentReplans) {
   ASSERT_TRUE(nav.Bake(Floor()));
-  // All of it inside the tile from x = 0 to 48, so one tile is rebuilt at a time.
+  // All of it inside the tile from x = 0 to 32, so one tile is rebuilt at a time.
   SceneObject& box = Box(Vec3(18, 1, 6), Vec3(4, 2, 4));
   SceneObject& walker = SceneObject::Create("Walker");
   walker.transform.SetPosition(Vec3(6, 0, 0));
@@ -295,6 +295,23 @@ TEST_F(NavigationTest, AgentStopsShortFacesItsWayWarpsAndResets) {
   SceneObject& far = SceneObject::Create("Far");
   far.transform.SetPosition(Vec3(0, 30, 0));
   EXPECT_FALSE(far.Add<NavMeshAgent>().SetDestination(Vec3(10, 0, 0)));
+}
+
+TEST_F(NavigationTest, AgentChasesATargetThatMovesEveryFrame) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  Box(Vec3(0, 1, 0), Vec3(4, 2, 4));
+  SceneObject& o = SceneObject::Create("Hunter");
+  o.transform.SetPosition(Vec3(-12, 0, 0));
+  auto& agent = o.Add<NavMeshAgent>();
+  Vec3 prey(-4, 0, 6);
+  Run(8, [&] {
+    prey = MoveTowards(prey, Vec3(14, 0, -6), 3.0f * kFrame);
+    agent.SetDestination(prey);
+  });
+  EXPECT_EQ(prey, Vec3(14, 0, -6));
+  Run(2, [&] { agent.SetDestination(prey); });
+  EXPECT_LT(Distance(o.transform.Position(), prey), 0.1f);
+  EXPECT_GT(DistanceToFootprint(o.transform.Position(), 2, 2), 0.4f);
 }
 
 }  // namespace
