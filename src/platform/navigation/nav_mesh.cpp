@@ -410,12 +410,13 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
   std::vector<std::vector<std::pair<unsigned char*, int>>> perTile(work.size());
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
+  std::atomic<int> failedTile{-1};
   auto worker = [&] {
     BakeContext ctx;
     for (size_t w = next++; w < work.size() && !failed; w = next++) {
       int x = work[w] % grid.tilesX, z = work[w] / grid.tilesX;
       if (!BakeTileLayers(ctx, soup, tileTris[work[w]], marks, cfg, grid, x, z, impl->store, perTile[w])) {
-        Log::Error("navigation bake: tile {},{} failed", x, z);
+        failedTile = work[w];
         failed = true;
       }
     }
@@ -433,6 +434,7 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
     layers.clear();
   };
   if (failed) {
+    Log::Error("navigation bake: tile {},{} failed", failedTile % grid.tilesX, failedTile / grid.tilesX);
     freeLayers();
     return false;
   }
@@ -487,6 +489,16 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
   layers.clear();
   for (int z = 0; z < grid.tilesZ; ++z)
     for (int x = 0; x < grid.tilesX; ++x) impl->cache->buildNavMeshTilesAt(x, z, impl->mesh);
+  // Polygon references hold a fixed number of bits per tile; a fuller tile would alias its neighbours' polygons.
+  for (int i = 0; i < impl->mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* t = static_cast<const dtNavMesh*>(impl->mesh)->getTile(i);
+    if (t->header && t->header->polyCount > nmp.maxPolys) {
+      Log::Error("navigation bake: a tile holds {} polygons, more than {}; lower the tile size", t->header->polyCount,
+                 nmp.maxPolys);
+      impl->Clear();
+      return false;
+    }
+  }
   return PolygonCount() > 0;
 }
 
@@ -506,6 +518,22 @@ int NavMesh::PolygonCount() const {
   for (int i = 0; i < m.getMaxTiles(); ++i)
     if (const dtMeshTile* t = m.getTile(i); t->header) n += t->header->polyCount;
   return n;
+}
+
+void NavMesh::CollectTriangles(std::vector<Vec3>& corners, std::vector<int>& areas) const {
+  if (!impl->mesh) return;
+  const dtNavMesh& m = *impl->mesh;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* t = m.getTile(i);
+    if (!t->header) continue;
+    for (int p = 0; p < t->header->polyCount; ++p) {
+      const dtPoly& poly = t->polys[p];
+      for (int k = 2; k < poly.vertCount; ++k) {
+        for (int v : {0, k - 1, k}) corners.push_back(FromRaw(&t->verts[poly.verts[v] * 3]));
+        areas.push_back(FromLibraryArea(poly.getArea()));
+      }
+    }
+  }
 }
 
 uint64_t NavMesh::Digest() const {

@@ -91,6 +91,8 @@ class NavMesh {
   int PolygonCount() const;
   /// A digest of every tile's data, for telling two bakes apart.
   uint64_t Digest() const;
+  /// Every polygon as triangles (three corners each) with the area of each triangle, for debug drawing.
+  void CollectTriangles(std::vector<Vec3>& corners, std::vector<int>& areas) const;
   /// Counts mesh changes (bake, carving); agents replan when it moves.
   uint32_t Version() const;
 

@@ -239,8 +239,10 @@ void NavMeshAgent::Move(NavMesh& mesh, float delta) {
     s.corridor.movePosition(Raw(wanted), m.query, &filter);
     s.position = FromRaw(s.corridor.getPos());
   }
+  // An agent at rest leaves its transform alone, so bodies and caches that watch it are not disturbed.
   Transform& t = GetTransform();
-  t.SetPosition(s.position + Vec3(0, baseOffset, 0));
+  Vec3 placed = s.position + Vec3(0, baseOffset, 0);
+  if (placed != t.Position()) t.SetPosition(placed);
   Vec3 flat(s.velocity.x, 0, s.velocity.z);
   if (updateRotation && Length(flat) > kTurnMinSpeed)
     t.SetRotation(RotateTowards(t.Rotation(), LookRotation(flat, kVec3Up), angularSpeed * delta));
