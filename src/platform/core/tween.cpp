@@ -40,6 +40,7 @@ struct TweenRecord {
   float time = 0;
   int cycle = 0;
   float sequencePrevious = -1;  ///< Sequence time at the last evaluation, -1 at a cycle's start.
+  bool killed = false;
 
   float Total() const { return loops < 0 ? std::numeric_limits<float>::infinity() : duration * loops; }
 };
@@ -50,9 +51,15 @@ std::map<uint64_t, std::unique_ptr<TweenRecord>>& Records() {
 }
 uint64_t nextId = 1;
 
-TweenRecord* Find(uint64_t id) {
+TweenRecord* FindAny(uint64_t id) {
   auto it = Records().find(id);
   return it == Records().end() ? nullptr : it->second.get();
+}
+
+/// A live tween; killed ones read as gone at once.
+TweenRecord* Find(uint64_t id) {
+  TweenRecord* r = FindAny(id);
+  return r && !r->killed ? r : nullptr;
 }
 
 TweenRecord& Create(float duration, std::function<void(float)> apply) {
@@ -66,15 +73,20 @@ TweenRecord& Create(float duration, std::function<void(float)> apply) {
   return ref;
 }
 
+/// Marks a tween and its steps as ended; they are freed after the step, since a callback of theirs may be running.
 void Erase(uint64_t id) {
-  TweenRecord* r = Find(id);
-  if (!r) return;
-  std::vector<uint64_t> children;
-  for (auto& s : r->steps)
-    if (s.child) children.push_back(s.child);
-  Records().erase(id);
-  for (uint64_t c : children) Erase(c);
+  TweenRecord* r = FindAny(id);
+  if (!r || r->killed) return;
+  r->killed = true;
+  for (auto& step : r->steps)
+    if (step.child) Erase(step.child);
 }
+
+void Sweep() {
+  std::erase_if(Records(), [](const auto& entry) { return entry.second->killed; });
+}
+
+bool stepping = false;
 
 void Call(const std::function<void()>& f, uint64_t id) {
   if (!f) return;
@@ -362,17 +374,23 @@ TweenHandle Tween::Sequence() {
 int Tween::KillOwner(const Object& owner, bool complete) {
   std::vector<uint64_t> ids;
   for (auto& [id, r] : Records())
-    if (!r->parent && r->owner == owner.Id()) ids.push_back(id);
+    if (!r->parent && !r->killed && r->owner == owner.Id()) ids.push_back(id);
   for (uint64_t id : ids) TweenHandle(id).Kill(complete);
   return static_cast<int>(ids.size());
 }
 
-void Tween::KillAll() { Records().clear(); }
+void Tween::KillAll() {
+  if (stepping) {
+    for (auto& [id, r] : Records()) r->killed = true;
+  } else {
+    Records().clear();
+  }
+}
 
 int Tween::ActiveCount() {
   int n = 0;
   for (auto& [id, r] : Records())
-    if (!r->parent) ++n;
+    if (!r->parent && !r->killed) ++n;
   return n;
 }
 
@@ -382,8 +400,11 @@ void Tween::Step() {
     if (!r->parent) ids.push_back(id);
   float gameDelta = Time::Delta();
   float realDelta = Time::UnscaledDelta();
+  stepping = true;
   for (uint64_t id : ids)
     if (TweenRecord* r = Find(id)) Advance(id, r->realTime ? realDelta : gameDelta);
+  stepping = false;
+  Sweep();
 }
 
 }  // namespace bay

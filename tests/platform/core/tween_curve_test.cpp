@@ -116,6 +116,21 @@ TEST_F(TweenTest, KilledByHandleOrOwnerAndDiesWithItsOwner) {
   EXPECT_FLOAT_EQ(vc, 1);
   EXPECT_FALSE(c.IsActive());
   EXPECT_EQ(Tween::ActiveCount(), 0);
+
+  // A setter that kills its own tween, and a completion that starts the next one.
+  int calls = 0;
+  float next = 0;
+  TweenHandle self;
+  self = Tween::Float(0, 1, 1, [&](float) {
+    ++calls;
+    self.Kill();
+  });
+  Tween::DelayedCall(0.1f, [&] { Tween::Float(0, 1, 0.2f, [&](float v) { next = v; }).SetEase(Ease::Linear); });
+  Frames(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(self.IsActive());
+  EXPECT_FLOAT_EQ(next, 1);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, SequencePlaysStepsInOrderWithIntervalsJoinsAndCallbacks) {
