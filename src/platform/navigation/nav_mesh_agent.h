@@ -23,7 +23,7 @@ class NavMeshAgent : public Component {
   float acceleration = 8.0f;         ///< Speeding up and braking (m/s²).
   float stoppingDistance = 0.0f;     ///< Arrives this far (m) from the destination.
   float radius = 0.5f;               ///< Footprint (m); the mesh is baked for one radius.
-  float height = 2.0f;               ///< Headroom (m).
+  float height = 2.0f;               ///< Headroom (m); the mesh is baked for one height.
   float baseOffset = 0.0f;           ///< Height of the object's pivot above the mesh (m).
   uint32_t areaMask = kNavAllAreas;  ///< Areas it may walk on.
   bool autoBraking = true;           ///< Slows down to stop at the destination instead of running through it.
@@ -46,9 +46,11 @@ class NavMeshAgent : public Component {
   /// A path is being followed; false before one is planned and again on arrival.
   bool HasPath() const;
   NavPathStatus PathStatus() const;
-  /// Along the path (m); infinity while no path has been planned.
+  /// Along the path (m); infinity until a path is planned, then the last value while a new one is pending.
   float RemainingDistance() const;
+  /// Where it wants to go, at the speed it wants (m/s); zero while stopped or with no path.
   Vec3 DesiredVelocity() const;
+  /// Its own velocity, eased toward the desired one by the acceleration, also while it only steers (m/s).
   Vec3 Velocity() const;
   /// The agent's own point on the mesh.
   Vec3 NextPosition() const;
