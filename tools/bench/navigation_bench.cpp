@@ -38,19 +38,24 @@ std::vector<NavBuildSource> CityBlock() {
   return s;
 }
 
-BenchWorkload navigation("navigation", {"nav_bake_ms", "nav_carve_ms", "nav_path_ms"}, [](BenchReport& report) {
-  auto sources = CityBlock();
-  NavMesh mesh;
-  report.Figure("nav_bake_ms", MedianMs(5, 1, [&] { mesh.Bake(sources); }));
-  Vec3 street(kBlock / 2, 0, 20);
-  report.Figure("nav_carve_ms", MedianMs(20, 2, [&] {
-                                  NavObstacleId id = mesh.AddBoxObstacle(street, Vec3(1, 1, 2.2f), 30);
-                                  mesh.UpdateCarving();
-                                  mesh.RemoveObstacle(id);
-                                  mesh.UpdateCarving();
-                                }) / 2);
-  report.Figure("nav_path_ms", MedianMs(200, 10, [&] { mesh.CalculatePath(Vec3(2, 0, 2), Vec3(98, 0, 98)); }));
-});
+BenchWorkload navigation(
+    "navigation", {"nav_bake_ms", "nav_bake_one_thread_ms", "nav_carve_ms", "nav_path_ms"}, [](BenchReport& report) {
+      auto sources = CityBlock();
+      NavMesh mesh;
+      report.Figure("nav_bake_ms", MedianMs(5, 1, [&] { mesh.Bake(sources); }));
+      NavBakeSettings one;
+      one.threads = 1;
+      report.Figure("nav_bake_one_thread_ms", MedianMs(5, 1, [&] { mesh.Bake(sources, one); }));
+      mesh.Bake(sources);
+      Vec3 street(kBlock / 2, 0, 20);
+      report.Figure("nav_carve_ms", MedianMs(20, 2, [&] {
+                                      NavObstacleId id = mesh.AddBoxObstacle(street, Vec3(1, 1, 2.2f), 30);
+                                      mesh.UpdateCarving();
+                                      mesh.RemoveObstacle(id);
+                                      mesh.UpdateCarving();
+                                    }) / 2);
+      report.Figure("nav_path_ms", MedianMs(200, 10, [&] { mesh.CalculatePath(Vec3(2, 0, 2), Vec3(98, 0, 98)); }));
+    });
 
 }  // namespace
 }  // namespace bay

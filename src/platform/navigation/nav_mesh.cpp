@@ -25,8 +25,9 @@ constexpr float kEdgeSearchRadius = 100.0f;
 constexpr int kMaxCarveRounds = 4096;  ///< Each round rebuilds one tile.
 constexpr int kRefBits = 22;
 constexpr unsigned kMaxBakeThreads = 8;
-constexpr int kMaxRegrow = 3;       ///< Times a cut that came out filled in is made again, wider.
-constexpr float kHoleProbe = 0.05f;  ///< How near (m) the mesh may come to a cut's middle before it counts as lost.  ///< Tile and polygon bits of a 32-bit reference.
+constexpr int kMaxRegrow = 3;        ///< Times a cut that came out filled in is made again, wider.
+constexpr float kHoleProbe = 0.05f;  ///< How near (m) the mesh may come to a cut's middle before it counts as lost.
+                                     ///< ///< Tile and polygon bits of a 32-bit reference.
 
 /// Triangles of the input in world space, with a library area each.
 struct Soup {
@@ -361,10 +362,7 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
   cfg.maxSimplificationError = s.maxEdgeError;
-  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
-  cfg.mergeRegionArea = cfg.minRegionArea * 5;
   cfg.maxVertsPerPoly = kMaxVertsPerPoly;
   cfg.borderSize = cfg.walkableRadius + kBorderExtraCells;
   int maxCells = kMaxLayerCells - 2 * cfg.borderSize;
@@ -421,8 +419,9 @@ bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSetting
       }
     }
   };
-  int threads = static_cast<int>(
-      std::min<size_t>(work.size(), std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxBakeThreads))));
+  unsigned cores = s.threads > 0 ? static_cast<unsigned>(s.threads)
+                                 : std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxBakeThreads));
+  int threads = static_cast<int>(std::min<size_t>(work.size(), cores));
   std::vector<std::thread> pool;
   for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
   worker();

@@ -42,17 +42,16 @@ struct NavBuildSource {
 
 /// How the mesh is baked; one agent type fits it.
 struct NavBakeSettings {
-  float agentRadius = 0.5f;     ///< Clearance kept from walls (m).
-  float agentHeight = 2.0f;     ///< Headroom needed (m).
-  float maxClimb = 0.4f;        ///< Highest step walked up (m).
-  float maxSlope = 45.0f;       ///< Steepest walkable slope (degrees).
-  float cellSize = 0.25f;       ///< Horizontal voxel (m).
-  float cellHeight = 0.1f;      ///< Vertical voxel (m).
-  float tileSize = 32.0f;       ///< Tile edge (m); smaller tiles carve faster. At most 240 cells.
-  float minRegionArea = 4.0f;   ///< Islands smaller than this are dropped (m²).
-  float maxEdgeLength = 12.0f;  ///< Longest polygon edge along walls (m).
-  float maxEdgeError = 1.3f;    ///< Contour simplification (cells).
-  int maxObstacles = 1024;      ///< Carving obstacles alive at once.
+  float agentRadius = 0.5f;   ///< Clearance kept from walls (m).
+  float agentHeight = 2.0f;   ///< Headroom needed (m).
+  float maxClimb = 0.4f;      ///< Highest step walked up (m).
+  float maxSlope = 45.0f;     ///< Steepest walkable slope (degrees).
+  float cellSize = 0.25f;     ///< Horizontal voxel (m).
+  float cellHeight = 0.1f;    ///< Vertical voxel (m).
+  float tileSize = 32.0f;     ///< Tile edge (m); smaller tiles carve faster. At most 240 cells.
+  float maxEdgeError = 1.3f;  ///< Contour simplification (cells).
+  int threads = 0;            ///< Tiles baked at once; 0 uses the cores, up to 8.
+  int maxObstacles = 1024;    ///< Carving obstacles alive at once.
 };
 
 /// The answer of a point query on the mesh.

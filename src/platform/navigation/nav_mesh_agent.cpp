@@ -14,10 +14,11 @@ constexpr int kMaxCorners = 8;
 constexpr float kArrivalTolerance = 0.05f;  ///< Arrival with no stopping distance (m).
 constexpr float kResyncDistance = 3.0f;     ///< A jump of the object this far (m) re-places the agent.
 constexpr float kExternalMoveEpsilon = 1e-4f;
-constexpr float kTurnMinSpeed = 0.1f;   ///< Below this speed (m/s) the agent keeps its heading.
+constexpr float kTurnMinSpeed = 0.1f;  ///< Below this speed (m/s) the agent keeps its heading.
 constexpr float kPlaceExtentUp = 2.0f;
 constexpr float kDestinationSearch = 2.0f;  ///< How far (m) beside a destination off the mesh the agent looks for it.
-constexpr float kRetargetDistance = 1.0f;   ///< A destination moved less than this (m) slides the path's end along.  ///< How far (m) above or below its object the agent looks for the mesh.
+constexpr float kRetargetDistance = 1.0f;  ///< A destination moved less than this (m) slides the path's end along. ///<
+                                           ///< How far (m) above or below its object the agent looks for the mesh.
 }  // namespace
 
 struct NavAgentState {

@@ -57,7 +57,7 @@ class NavMeshAgent : public Component {
   /// The next corner of the path, or the destination on the last leg.
   Vec3 SteeringTarget() const;
   bool IsOnNavMesh() const;
-  /// The corners ahead, from the agent's point.
+  /// The next few corners (up to eight), from the agent's point.
   std::vector<Vec3> PathCorners() const;
 
   void OnEnable();
