@@ -70,6 +70,7 @@ struct NavMesh::Impl {
   dtTileCacheAlloc alloc;
   std::array<float, kNavAreaCount> costs{};
   uint32_t version = 0;
+  uint32_t bakes = 0;
   bool carvingDirty = false;  ///< Obstacles were added or removed since the last rebuild.
   std::map<NavObstacleId, CarvedShape> obstacles;
   NavObstacleId nextObstacle = 1;

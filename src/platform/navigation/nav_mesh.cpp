@@ -335,10 +335,12 @@ NavMesh::~NavMesh() = default;
 bool NavMesh::IsBaked() const { return impl->mesh != nullptr; }
 const NavBakeSettings& NavMesh::Settings() const { return impl->settings; }
 uint32_t NavMesh::Version() const { return impl->version; }
+uint32_t NavMesh::BakeCount() const { return impl->bakes; }
 
 bool NavMesh::Bake(std::span<const NavBuildSource> sources, const NavBakeSettings& requested) {
   impl->Clear();
   ++impl->version;
+  ++impl->bakes;
   NavBakeSettings s = requested;
   s.cellSize = std::max(s.cellSize, 0.01f);
   s.cellHeight = std::max(s.cellHeight, 0.01f);

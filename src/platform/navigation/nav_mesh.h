@@ -92,6 +92,8 @@ class NavMesh {
   uint64_t Digest() const;
   /// Every polygon as triangles (three corners each) with the area of each triangle, for debug drawing.
   void CollectTriangles(std::vector<Vec3>& corners, std::vector<int>& areas) const;
+  /// Counts bakes; a bake drops every obstacle.
+  uint32_t BakeCount() const;
   /// Counts mesh changes (bake, carving); agents replan when it moves.
   uint32_t Version() const;
 

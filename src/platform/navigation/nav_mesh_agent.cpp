@@ -31,6 +31,7 @@ struct NavAgentState {
   bool arrived = false;
   NavPathStatus status = NavPathStatus::Invalid;
   uint32_t meshVersion = 0;
+  uint32_t bake = 0;  ///< The bake the corridor's polygons belong to.
   Vec3 destination{0};
   Vec3 position{0};
   Vec3 velocity{0};
@@ -123,6 +124,7 @@ bool NavMeshAgent::PlaceOnMesh(NavMesh& mesh, const Vec3& point) {
   dtPolyRef ref =
       m.Nearest(point, Vec3(std::max(radius * 2, 1.0f), kPlaceExtentUp, std::max(radius * 2, 1.0f)), filter, onMesh);
   s.meshVersion = mesh.Version();
+  s.bake = m.bakes;
   if (!ref) {
     s.onMesh = false;
     return false;
@@ -151,7 +153,8 @@ void NavMeshAgent::KeepOrReplace(NavMesh& mesh) {
   NavMesh::Impl& m = mesh.Internal();
   dtQueryFilter filter = m.Filter(areaMask);
   // Rebuilt tiles renumber their polygons: a corridor through untouched tiles stays good and needs no new search.
-  if (s.corridor.isValid(s.corridor.getPathCount(), m.query, &filter)) {
+  // A new bake numbers polygons afresh, so an old reference may name a different polygon.
+  if (s.bake == m.bakes && s.corridor.isValid(s.corridor.getPathCount(), m.query, &filter)) {
     s.meshVersion = mesh.Version();
     return;
   }

@@ -28,7 +28,6 @@ Navigation::~Navigation() = default;
 Navigation* Navigation::Current() { return Engine::Exists() ? Engine::Current().FindModule<Navigation>() : nullptr; }
 
 bool Navigation::Bake(std::span<const NavBuildSource> sources, const NavBakeSettings& settings) {
-  ++bakeSerial;
   return mesh->Bake(sources, settings);
 }
 
@@ -37,7 +36,8 @@ void Navigation::OnAnimate(float delta) { Step(delta); }
 void Navigation::Step(float delta) {
   if (!mesh->IsBaked()) return;
   for (NavMeshObstacle* o : std::vector<NavMeshObstacle*>(Obstacles()))
-    if (std::find(Obstacles().begin(), Obstacles().end(), o) != Obstacles().end()) o->Sync(*mesh, bakeSerial, delta);
+    if (std::find(Obstacles().begin(), Obstacles().end(), o) != Obstacles().end())
+      o->Sync(*mesh, mesh->BakeCount(), delta);
   mesh->UpdateCarving();
   int budget = kPlansPerFrame;
   for (NavMeshAgent* a : std::vector<NavMeshAgent*>(Agents()))

@@ -27,7 +27,7 @@ class Navigation : public EngineModule {
   /// Replaces the mesh; obstacles carve again and agents find their place on it.
   bool Bake(std::span<const NavBuildSource> sources, const NavBakeSettings& settings = {});
   /// Counts bakes, so obstacles know when their carving was lost.
-  uint32_t BakeSerial() const { return bakeSerial; }
+  uint32_t BakeSerial() const { return mesh->BakeCount(); }
 
   void OnAnimate(float delta) override;
   /// Carves pending obstacles and steps agents by `delta` game seconds; the frame loop calls it through OnAnimate.
@@ -41,7 +41,6 @@ class Navigation : public EngineModule {
 
  private:
   std::unique_ptr<NavMesh> mesh;
-  uint32_t bakeSerial = 0;
 };
 
 }  // namespace bay

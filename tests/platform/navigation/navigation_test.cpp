@@ -206,11 +206,29 @@ TEST_F(NavigationTest, MovedObstacleCarvesAgainAndTheAgentReplans) {
   // Dropped onto the path once the agent walks: it must find the way round, not through.
   box.transform.SetPosition(Vec3(18, 1, 0));
   float closest = 100;
-  Run(12, [&] {
-    closest = std::min(closest, DistanceToFootprint(walker.transform.Position() - Vec3(18, 0, 0), 2, 2));
-  });
+  Run(12,
+      [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position() - Vec3(18, 0, 0), 2, 2)); });
   EXPECT_GT(closest, 0.4f);
   EXPECT_LT(Distance(walker.transform.Position(), Vec3(28, 0, 0)), 0.1f);
+}
+
+TEST_F(NavigationTest, ARebakeUnderWalkingAgentsKeepsThemAndTheCutsGoing) {
+  ASSERT_TRUE(nav.Bake(Floor()));
+  auto& box = *Box(Vec3(0, 1, 0), Vec3(4, 2, 4)).Get<NavMeshObstacle>();
+  SceneObject& walker = SceneObject::Create("Walker");
+  walker.transform.SetPosition(Vec3(-12, 0, 0));
+  auto& agent = walker.Add<NavMeshAgent>();
+  ASSERT_TRUE(agent.SetDestination(Vec3(12, 0, 0)));
+  Run(1);
+  ASSERT_TRUE(nav.Mesh().Bake(Floor()));
+  EXPECT_TRUE(nav.Mesh().SamplePosition(Vec3(0, 0, 0), 0.1f).hit);  // the bake dropped the cut
+  engine.Frame(kFrame);
+  EXPECT_TRUE(box.IsCarved());
+  EXPECT_FALSE(nav.Mesh().SamplePosition(Vec3(0, 0, 0), 0.1f).hit);
+  float closest = 100;
+  Run(10, [&] { closest = std::min(closest, DistanceToFootprint(walker.transform.Position(), 2, 2)); });
+  EXPECT_GT(closest, 0.4f);
+  EXPECT_LT(Distance(walker.transform.Position(), Vec3(12, 0, 0)), 0.1f);
 }
 
 TEST_F(NavigationTest, SteeringOnlyAgentNeverMovesItsObjectAndStillSteersWhenStopped) {
