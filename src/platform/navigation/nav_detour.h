@@ -43,6 +43,8 @@ struct NavMesh::Impl {
   /// The polygon nearest to `point` inside the box of half size `extents`, or 0.
   dtPolyRef Nearest(const Vec3& point, const Vec3& extents, const dtQueryFilter& filter, Vec3& onMesh) const;
   uint32_t AreaMaskOf(dtPolyRef ref) const;
+  /// A path from a known polygon and point on it.
+  NavPath Path(dtPolyRef startRef, Vec3 start, const Vec3& to, uint32_t areaMask) const;
 
   /// An obstacle as the caller gave it; the library's handle changes when it is carved again.
   struct CarvedShape {

@@ -321,6 +321,13 @@ NavBuildSource NavBuildSource::Mesh(const MeshData& mesh, const Mat4& transform,
   return s;
 }
 
+void NavPath::Clear() {
+  status = NavPathStatus::Invalid;
+  corners.clear();
+  polygons.clear();
+  meshVersion = 0;
+}
+
 float NavPath::Length() const {
   float total = 0;
   for (size_t i = 1; i < corners.size(); ++i) total += Distance(corners[i - 1], corners[i]);
@@ -584,29 +591,36 @@ NavHit NavMesh::SamplePosition(const Vec3& point, float maxDistance, uint32_t ar
   return hit;
 }
 
-NavPath NavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask) const {
+NavPath NavMesh::Impl::Path(dtPolyRef startRef, Vec3 start, const Vec3& to, uint32_t areaMask) const {
   NavPath path;
-  if (!impl->query) return path;
-  dtQueryFilter filter = impl->Filter(areaMask);
-  Vec3 extents(kEndpointExtent, kEndpointExtent * 2, kEndpointExtent);
-  Vec3 start, end;
-  dtPolyRef startRef = impl->Nearest(from, extents, filter, start);
-  dtPolyRef endRef = impl->Nearest(to, extents, filter, end);
+  dtQueryFilter filter = Filter(areaMask);
+  Vec3 end;
+  dtPolyRef endRef = Nearest(to, Vec3(kEndpointExtent, kEndpointExtent * 2, kEndpointExtent), filter, end);
   if (!startRef || !endRef) return path;
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  dtStatus st = impl->query->findPath(startRef, endRef, Raw(start), Raw(end), &filter, polys, &count, kMaxPathPolys);
+  dtStatus st = query->findPath(startRef, endRef, Raw(start), Raw(end), &filter, polys, &count, kMaxPathPolys);
   if (dtStatusFailed(st) || count == 0) return path;
   bool partial = polys[count - 1] != endRef;
-  if (partial) impl->query->closestPointOnPoly(polys[count - 1], Raw(end), &end.x, nullptr);
+  if (partial) query->closestPointOnPoly(polys[count - 1], Raw(end), &end.x, nullptr);
   float corners[kMaxCorners * 3];
   int cornerCount = 0;
-  st = impl->query->findStraightPath(Raw(start), Raw(end), polys, count, corners, nullptr, nullptr, &cornerCount,
-                                     kMaxCorners);
+  st =
+      query->findStraightPath(Raw(start), Raw(end), polys, count, corners, nullptr, nullptr, &cornerCount, kMaxCorners);
   if (dtStatusFailed(st) || cornerCount == 0) return path;
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromRaw(corners + i * 3));
   path.status = partial || dtStatusDetail(st, DT_BUFFER_TOO_SMALL) ? NavPathStatus::Partial : NavPathStatus::Complete;
+  path.polygons.assign(polys, polys + count);
+  path.meshVersion = version;
   return path;
+}
+
+NavPath NavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask) const {
+  if (!impl->query) return {};
+  Vec3 start;
+  dtPolyRef startRef =
+      impl->Nearest(from, Vec3(kEndpointExtent, kEndpointExtent * 2, kEndpointExtent), impl->Filter(areaMask), start);
+  return impl->Path(startRef, start, to, areaMask);
 }
 
 NavHit NavMesh::Raycast(const Vec3& from, const Vec3& to, uint32_t areaMask) const {

@@ -70,6 +70,11 @@ struct NavPath {
   NavPathStatus status = NavPathStatus::Invalid;
   std::vector<Vec3> corners;
   float Length() const;
+  void Clear();
+
+  // Host side: the polygons it crosses, which an agent can take over while the mesh has not changed.
+  std::vector<uint32_t> polygons;
+  uint32_t meshVersion = 0;
 };
 
 /// Identifies a carving obstacle; zero is none.

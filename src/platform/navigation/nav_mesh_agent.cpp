@@ -11,6 +11,7 @@ namespace bay {
 namespace {
 constexpr int kMaxCorridorPolys = 512;
 constexpr int kMaxCorners = 8;
+constexpr int kMaxSampleVerts = 256;
 constexpr float kArrivalTolerance = 0.05f;  ///< Arrival with no stopping distance (m).
 constexpr float kResyncDistance = 3.0f;     ///< A jump of the object this far (m) re-places the agent.
 constexpr float kExternalMoveEpsilon = 1e-4f;
@@ -95,6 +96,88 @@ void NavMeshAgent::ResetPath() {
   s.desired = Vec3(0);
   s.steering = s.position;
   if (s.corridorReady) s.corridor.reset(s.corridor.getFirstPoly(), Raw(s.position));
+}
+
+bool NavMeshAgent::CalculatePath(const Vec3& target, NavPath& path) const {
+  path.Clear();
+  Navigation* nav = Navigation::Current();
+  if (!nav || !nav->Mesh().IsBaked() || !S().onMesh) return false;
+  NavMesh::Impl& m = nav->Mesh().Internal();
+  dtPolyRef start = S().corridor.getFirstPoly();
+  Vec3 from = S().position;
+  // Since the mesh changed the agent's polygon may be gone; it stands on whichever is there now.
+  if (S().bake != m.bakes || !m.mesh->isValidPolyRef(start))
+    start = m.Nearest(S().position, Vec3(std::max(radius * 2, 1.0f), kPlaceExtentUp, std::max(radius * 2, 1.0f)),
+                      m.Filter(areaMask), from);
+  path = m.Path(start, from, target, areaMask);
+  return path.status != NavPathStatus::Invalid;
+}
+
+bool NavMeshAgent::SetPath(const NavPath& path) {
+  Navigation* nav = Navigation::Current();
+  if (path.status == NavPathStatus::Invalid || path.corners.empty() || !nav || !nav->Mesh().IsBaked()) return false;
+  NavMesh& mesh = nav->Mesh();
+  NavAgentState& s = S();
+  if (!s.onMesh && !PlaceOnMesh(mesh, GetTransform().Position() - Vec3(0, baseOffset, 0))) return false;
+  s.destination = path.corners.back();
+  s.hasDestination = true;
+  s.arrived = false;
+  // A path planned from where the agent stands, on this very mesh, is taken as it is; any other is planned again.
+  bool current = path.meshVersion == mesh.Version() && s.meshVersion == mesh.Version() && !path.polygons.empty() &&
+                 path.polygons.front() == s.corridor.getFirstPoly() &&
+                 path.polygons.size() <= static_cast<size_t>(kMaxCorridorPolys);
+  if (!current) {
+    s.pending = true;
+    return true;
+  }
+  std::vector<dtPolyRef> polys(path.polygons.begin(), path.polygons.end());
+  s.corridor.setCorridor(Raw(path.corners.back()), polys.data(), static_cast<int>(polys.size()));
+  s.pending = false;
+  s.hasPath = true;
+  s.status = path.status;
+  ReadCorners(mesh);
+  return true;
+}
+
+NavHit NavMeshAgent::SamplePathPosition(float maxDistance, uint32_t mask) const {
+  NavHit hit;
+  const NavAgentState& s = S();
+  hit.hit = true;
+  hit.position = s.position;
+  hit.distance = 0;
+  Navigation* nav = Navigation::Current();
+  if (!nav || !nav->Mesh().IsBaked() || !s.onMesh || !s.hasPath) return hit;
+  NavMesh::Impl& m = nav->Mesh().Internal();
+  float verts[kMaxSampleVerts * 3];
+  unsigned char flags[kMaxSampleVerts];
+  dtPolyRef refs[kMaxSampleVerts];
+  int n = 0;
+  // Every polygon crossing becomes a vertex, so each leg lies in one polygon and has one area.
+  m.query->findStraightPath(Raw(s.position), s.corridor.getTarget(), s.corridor.getPath(), s.corridor.getPathCount(),
+                            verts, flags, refs, &n, kMaxSampleVerts, DT_STRAIGHTPATH_ALL_CROSSINGS);
+  float walked = 0;
+  for (int i = 0; i < n; ++i) {
+    Vec3 here = FromRaw(verts + i * 3);
+    // The end point enters no polygon; it lies in the last one.
+    dtPolyRef ref = refs[i] ? refs[i] : (i > 0 ? refs[i - 1] : s.corridor.getFirstPoly());
+    uint32_t area = m.AreaMaskOf(ref);
+    hit.position = here;
+    hit.distance = walked;
+    hit.mask = area;
+    if (!(area & mask)) return hit;
+    if (i + 1 == n) break;
+    Vec3 next = FromRaw(verts + (i + 1) * 3);
+    float leg = Distance(here, next);
+    if (walked + leg >= maxDistance) {
+      hit.hit = false;
+      hit.position = here + (next - here) * ((maxDistance - walked) / std::max(leg, kEpsilon));
+      hit.distance = maxDistance;
+      return hit;
+    }
+    walked += leg;
+  }
+  hit.hit = walked < maxDistance;
+  return hit;
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {

@@ -39,6 +39,13 @@ class NavMeshAgent : public Component {
   Vec3 Destination() const;
   /// Drops the path and destination.
   void ResetPath();
+  /// Plans from the agent's point to `target` over its areas, now; false when no path starts here.
+  bool CalculatePath(const Vec3& target, NavPath& path) const;
+  /// Follows a path planned by `CalculatePath`; its end becomes the destination. False for an invalid path.
+  bool SetPath(const NavPath& path);
+  /// Walks the current path up to `maxDistance` (m): `hit` is true when the path ends sooner or enters an area
+  /// outside `areaMask` first; the position, distance along the path and area are where the walk stopped.
+  NavHit SamplePathPosition(float maxDistance, uint32_t areaMask = kNavAllAreas) const;
   /// Puts the agent on the mesh at the nearest point to `position`; false when there is none.
   bool Warp(const Vec3& position);
 

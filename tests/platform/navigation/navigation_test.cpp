@@ -332,5 +332,44 @@ TEST_F(NavigationTest, AgentChasesATargetThatMovesEveryFrame) {
   EXPECT_GT(DistanceToFootprint(o.transform.Position(), 2, 2), 0.4f);
 }
 
+TEST_F(NavigationTest, AgentTakesAPlannedPathAndSamplesTheAreaAhead) {
+  auto sources = Floor();
+  sources.push_back(NavBuildSource::Box(Vec3(15, 0.02f, 0), Vec3(3, 0.04f, 20), kNavAreaWater));
+  ASSERT_TRUE(nav.Bake(sources));
+  SceneObject& o = SceneObject::Create("Driver");
+  o.transform.SetPosition(Vec3(5, 0, 0));
+  auto& agent = o.Add<NavMeshAgent>();
+  engine.Frame(kFrame);
+  NavPath path;
+  ASSERT_TRUE(agent.CalculatePath(Vec3(25, 0, 0), path));
+  ASSERT_TRUE(agent.SetPath(path));
+  EXPECT_TRUE(agent.HasPath());
+  EXPECT_FALSE(agent.PathPending());
+  EXPECT_NEAR(agent.RemainingDistance(), 20, 0.05f);
+  EXPECT_EQ(agent.Destination(), path.corners.back());
+
+  NavHit ahead = agent.SamplePathPosition(5);
+  EXPECT_FALSE(ahead.hit);
+  EXPECT_NEAR(ahead.position.x, 10, 0.05f);
+  EXPECT_EQ(ahead.mask, NavAreaBit(kNavAreaWalkable));
+  NavHit pastTheEnd = agent.SamplePathPosition(50);
+  EXPECT_TRUE(pastTheEnd.hit);
+  EXPECT_NEAR(pastTheEnd.distance, 20, 0.05f);
+  NavHit dry = agent.SamplePathPosition(50, kNavAllAreas & ~NavAreaBit(kNavAreaWater));
+  EXPECT_TRUE(dry.hit);
+  EXPECT_NEAR(dry.position.x, 13.5f, 0.3f);
+  EXPECT_EQ(dry.mask, NavAreaBit(kNavAreaWater));
+
+  // A path planned before the mesh changed is planned again rather than followed through the new cut.
+  ASSERT_TRUE(agent.CalculatePath(Vec3(25, 0, 0), path));
+  Box(Vec3(20, 1, 0), Vec3(2, 2, 2));
+  engine.Frame(kFrame);
+  ASSERT_TRUE(agent.SetPath(path));
+  float closest = 100;
+  Run(10, [&] { closest = std::min(closest, DistanceToFootprint(o.transform.Position() - Vec3(20, 0, 0), 1, 1)); });
+  EXPECT_GT(closest, 0.4f);
+  EXPECT_LT(Distance(o.transform.Position(), Vec3(25, 0, 0)), 0.1f);
+}
+
 }  // namespace
 }  // namespace bay
