@@ -54,8 +54,18 @@ NavMeshAgent::NavMeshAgent() = default;
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other) = default;
 NavMeshAgent::~NavMeshAgent() { Navigation::Dismiss(*this); }
 
-void NavMeshAgent::OnEnable() { Navigation::Enlist(*this); }
-void NavMeshAgent::OnDisable() { Navigation::Dismiss(*this); }
+// While disabled the object may go anywhere, so an enabled agent finds its place afresh, with no path.
+void NavMeshAgent::OnEnable() {
+  Navigation::Enlist(*this);
+  S().onMesh = false;
+  S().wroteTransform = false;
+}
+
+void NavMeshAgent::OnDisable() {
+  Navigation::Dismiss(*this);
+  ResetPath();
+  S().velocity = Vec3(0);
+}
 
 Vec3 NavMeshAgent::Destination() const { return S().destination; }
 bool NavMeshAgent::PathPending() const { return S().pending; }

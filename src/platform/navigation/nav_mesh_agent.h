@@ -67,6 +67,7 @@ class NavMeshAgent : public Component {
   /// The next few corners (up to eight), from the agent's point.
   std::vector<Vec3> PathCorners() const;
 
+  /// Enabling places the agent afresh where its object is; disabling drops its path.
   void OnEnable();
   void OnDisable();
 

@@ -310,6 +310,15 @@ TEST_F(NavigationTest, AgentStopsShortFacesItsWayWarpsAndResets) {
   EXPECT_FALSE(agent.HasPath());
   EXPECT_EQ(agent.RemainingDistance(), std::numeric_limits<float>::infinity());
 
+  // Switched off, carried elsewhere and switched on again, it starts from where its object now is.
+  agent.SetEnabled(false);
+  EXPECT_FALSE(agent.HasPath());
+  o.transform.SetPosition(Vec3(-5, 0, 5));
+  agent.SetEnabled(true);
+  ASSERT_TRUE(agent.SetDestination(Vec3(-5, 0, -5)));
+  engine.Frame(kFrame);
+  EXPECT_NEAR(agent.RemainingDistance(), 10, 0.1f);
+
   SceneObject& far = SceneObject::Create("Far");
   far.transform.SetPosition(Vec3(0, 30, 0));
   EXPECT_FALSE(far.Add<NavMeshAgent>().SetDestination(Vec3(10, 0, 0)));
