@@ -30,6 +30,7 @@ struct NavAgentState {
   bool pending = false;
   bool hasPath = false;
   bool arrived = false;
+  bool stalePath = false;  ///< The corridor was lost; the last corners stand until the new search.
   NavPathStatus status = NavPathStatus::Invalid;
   uint32_t meshVersion = 0;
   uint32_t bake = 0;  ///< The bake the corridor's polygons belong to.
@@ -100,6 +101,7 @@ void NavMeshAgent::ResetPath() {
   s.pending = false;
   s.hasPath = false;
   s.arrived = false;
+  s.stalePath = false;
   s.status = NavPathStatus::Invalid;
   s.corners.clear();
   s.remaining = std::numeric_limits<float>::infinity();
@@ -144,6 +146,7 @@ bool NavMeshAgent::SetPath(const NavPath& path) {
   s.corridor.setCorridor(Raw(path.corners.back()), polys.data(), static_cast<int>(polys.size()));
   s.pending = false;
   s.hasPath = true;
+  s.stalePath = false;
   s.status = path.status;
   ReadCorners(mesh);
   return true;
@@ -225,6 +228,7 @@ bool NavMeshAgent::PlaceOnMesh(NavMesh& mesh, const Vec3& point) {
   s.corridor.reset(ref, Raw(onMesh));
   s.position = onMesh;
   s.onMesh = true;
+  if (s.hasPath) s.stalePath = true;
   return true;
 }
 
@@ -260,6 +264,7 @@ void NavMeshAgent::Plan(NavMesh& mesh) {
   dtQueryFilter filter = m.Filter(areaMask);
   s.pending = false;
   s.arrived = false;
+  s.stalePath = false;
   float side = std::max(radius * 2, kDestinationSearch);
   Vec3 extents(side, kPlaceExtentUp * 2, side);
   Vec3 end;
@@ -358,7 +363,7 @@ void NavMeshAgent::Step(NavMesh& mesh, float delta, int& planBudget) {
     s.desired = Vec3(0);
     return;
   }
-  if (s.pending && s.hasPath && s.status == NavPathStatus::Complete &&
+  if (s.pending && s.hasPath && !s.stalePath && s.status == NavPathStatus::Complete &&
       Distance(s.destination, FromRaw(s.corridor.getTarget())) < kRetargetDistance) {
     // A chased target that moves a little each frame needs no new search.
     NavMesh::Impl& m = mesh.Internal();
@@ -369,7 +374,7 @@ void NavMeshAgent::Step(NavMesh& mesh, float delta, int& planBudget) {
     --planBudget;
     Plan(mesh);
   }
-  if (s.hasPath) {
+  if (s.hasPath && !s.stalePath) {
     ReadCorners(mesh);
     if (s.lastCornerIsEnd && s.remaining <= std::max(stoppingDistance, kArrivalTolerance)) {
       s.hasPath = false;
