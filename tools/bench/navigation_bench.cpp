@@ -1,5 +1,8 @@
 #include "bench.h"
-#include "platform/navigation/nav_mesh.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
 
 namespace bay {
 namespace {
@@ -8,6 +11,7 @@ constexpr float kBlock = 100.0f;  ///< The scene is one 100 m square.
 constexpr float kRoadWidth = 10.0f;
 constexpr float kSidewalkWidth = 3.0f;
 constexpr int kBlocksPerSide = 2;
+constexpr int kAgents = 200;
 
 /// A city square: a ground slab, roads round four blocks, raised sidewalks, buildings and street furniture.
 std::vector<NavBuildSource> CityBlock() {
@@ -56,6 +60,34 @@ BenchWorkload navigation(
                                     }) / 2);
       report.Figure("nav_path_ms", MedianMs(200, 10, [&] { mesh.CalculatePath(Vec3(2, 0, 2), Vec3(98, 0, 98)); }));
     });
+
+/// Agents walking between random street corners, each with a new destination on arrival.
+BenchWorkload agents("navigation_agents", {"nav_agents_ms"}, [](BenchReport& report) {
+  Engine engine;
+  Navigation nav;
+  engine.AddModule(&nav);
+  auto sources = CityBlock();
+  nav.Bake(sources);
+  SceneManager::Register("BenchAgents", [](Scene&) {});
+  engine.LoadSceneNow("BenchAgents", false);
+  const Vec3 corners[] = {{3, 0, 3},   {50, 0, 3}, {97, 0, 3},  {3, 0, 50},
+                          {97, 0, 50}, {3, 0, 97}, {50, 0, 97}, {97, 0, 97}};
+  std::vector<NavMeshAgent*> list;
+  for (int i = 0; i < kAgents; ++i) {
+    SceneObject& o = SceneObject::Create("Walker");
+    o.transform.SetPosition(corners[i % 8] + Vec3(0, 0, 0.1f * (i / 8)));
+    list.push_back(&o.Add<NavMeshAgent>());
+  }
+  int next = 0;
+  auto frame = [&] {
+    for (NavMeshAgent* a : list)
+      if (!a->HasPath() && !a->PathPending()) a->SetDestination(corners[next++ % 8]);
+    engine.Frame(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  report.Figure("nav_agents_ms", MedianMs(200, 10, frame));
+  engine.RemoveModule(&nav);
+});
 
 }  // namespace
 }  // namespace bay
