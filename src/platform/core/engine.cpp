@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/core/tween.h"
 
 namespace bay {
 
@@ -153,6 +154,7 @@ void Engine::Frame(float realDelta) {
   RunList(frameList, &ComponentType::onFrame, "OnFrame");
   RunRoutines(false);
   RunInvokes();
+  Tween::Step();
   for (EngineModule* m : std::vector<EngineModule*>(modules)) m->OnAnimate(Time::Delta());
   RunList(lateList, &ComponentType::onLateFrame, "OnLateFrame");
   for (EngineModule* m : std::vector<EngineModule*>(modules)) m->OnRender();
@@ -543,6 +545,7 @@ void Engine::Shutdown() {
   DestroySceneObjects(*templates);
   routines.clear();
   invokes.clear();
+  Tween::KillAll();
   pendingStarts.clear();
   destroyQueue.clear();
   physicsList.clear();

@@ -1,7 +1,8 @@
 #pragma once
 /// The frame loop. A frame: input and pointer events; pending starts; zero or more physics steps (callbacks,
 /// module steps, contacts); frame callbacks; routines, scheduled calls, tweens; animation; late callbacks; drawing;
-/// end-of-frame waits; destruction; scene switch. Host modules plug in as `EngineModule`s.
+/// end-of-frame waits; destruction; scene switch. Host modules plug in as `EngineModule`s. Tweens advance in
+/// `Tween::Step`, called right after the scheduled calls.
 
 #include <deque>
 #include <map>
