@@ -150,6 +150,8 @@ TEST_F(PreferencesStore, KilledWriterLeavesEveryValueWhoseSaveReturned) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    // The child may have run ahead of the reader; what is still in the pipe was reported too.
+    while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;
     ::close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_GE(last, killAfter[round]);
