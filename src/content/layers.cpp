@@ -1,0 +1,105 @@
+#include "content/layers.h"
+
+#include <array>
+
+namespace bay::layers {
+namespace {
+
+constexpr std::array kLayers{
+    LayerInfo{kDefault, "Default"},
+    LayerInfo{kEffects, "Effects"},
+    LayerInfo{kIgnoreCasts, "IgnoreCasts"},
+    LayerInfo{kWater, "Water"},
+    LayerInfo{kUi, "UI"},
+    LayerInfo{kTerrain, "Terrain"},
+    LayerInfo{kCharacter, "Character"},
+    LayerInfo{kCollisionSensor, "CollisionSensor"},
+    LayerInfo{kSightTrigger, "SightTrigger"},
+    LayerInfo{kSmallDynamic, "SmallDynamic"},
+    LayerInfo{kBigDynamic, "BigDynamic"},
+    LayerInfo{kSimpleStaticObject, "SimpleStaticObject"},
+    LayerInfo{kAmbientSound, "AmbiantSound"},
+    LayerInfo{kTrafficPseudoObstacles, "TrafficPseudoObstacles"},
+    LayerInfo{kTrigger, "Trigger"},
+    LayerInfo{kBoatSurface, "BoatSurface"},
+    LayerInfo{kPlayerSensor, "PlayerSensor"},
+    LayerInfo{kMiniMap, "MiniMap"},
+    LayerInfo{kHitProxy, "HitProxy"},
+    LayerInfo{kDetail, "Detail"},
+    LayerInfo{kSkyline, "Skyline"},
+};
+
+constexpr unsigned kStatic = Mask({kDefault, kTerrain, kSimpleStaticObject, kDetail});
+constexpr unsigned kSolid = kStatic | Mask({kSmallDynamic, kBigDynamic, kCharacter});
+
+/// Row per layer: what it collides with. Only the upper triangle need be right; `Collides` reads both halves.
+/// Layers missing from the table (and 21, 30, 1, 2, 5) collide with nothing.
+struct Row {
+  int layer;
+  unsigned with;
+};
+constexpr std::array kRows{
+    Row{kDefault, kSolid},
+    Row{kTerrain, kSolid},
+    Row{kSimpleStaticObject, kSolid},
+    Row{kDetail, kSolid},
+    // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
+    Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor})},
+    Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
+    // Vehicles: boats drive on the boat sheet, which nothing else touches.
+    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kBoatSurface, kTrafficPseudoObstacles})},
+    // Sensors must meet neither ground, water nor sight triggers.
+    Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
+    Row{kSightTrigger, Mask({kCharacter})},
+    Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor})},
+    // Any entry starts a zone, so only the hero's own sensor may touch it, never an NPC.
+    Row{kAmbientSound, Mask({kPlayerSensor})},
+    Row{kTrigger, Mask({kCharacter, kSmallDynamic, kBigDynamic})},
+    Row{kTrafficPseudoObstacles, Mask({kBigDynamic})},
+    Row{kBoatSurface, Mask({kBigDynamic})},
+    Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound})},
+    Row{kHitProxy, 0u},
+};
+
+unsigned RowOf(int layer) {
+  for (const Row& r : kRows)
+    if (r.layer == layer) return r.with;
+  return 0;
+}
+
+}  // namespace
+
+std::span<const LayerInfo> AllLayers() { return kLayers; }
+
+std::string_view LayerName(int number) {
+  for (const LayerInfo& l : kLayers)
+    if (l.number == number) return l.name;
+  return {};
+}
+
+int LayerNumber(std::string_view name) {
+  for (const LayerInfo& l : kLayers)
+    if (l.name == name) return l.number;
+  return -1;
+}
+
+bool Collides(int a, int b) {
+  if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+  // A pair collides only when both rows agree, so a layer listed as touching nothing cannot be overruled.
+  return (RowOf(a) >> b & 1u) && (RowOf(b) >> a & 1u);
+}
+
+void ApplyCollisionMatrix(const std::function<void(int a, int b, bool collide)>& setPair) {
+  for (int a = 0; a < kLayerCount; ++a)
+    for (int b = a; b < kLayerCount; ++b) setPair(a, b, Collides(a, b));
+}
+
+}  // namespace bay::layers
+
+namespace bay::tags {
+namespace {
+constexpr std::array kTags{kUntagged, kPlayer, kRobot, kGunPickUp, kRacer, kPlayerRacer, kCameraTransparent,
+                           kMainCamera, kRespawn, kFinish};
+}
+std::span<const std::string_view> AllTags() { return kTags; }
+}  // namespace bay::tags
