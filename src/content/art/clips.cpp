@@ -1,0 +1,526 @@
+#include "content/art/clips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "content/art/humanoid.h"
+#include "content/art/pose.h"
+
+namespace bay {
+namespace {
+
+using namespace humanoid;
+
+Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+  float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+
+Quat Euler(const Vec3& degrees) { return QuatFromEuler(degrees); }
+
+int FrameCount(float length, float rate) { return std::max(2, static_cast<int>(std::lround(length * rate))); }
+
+/// Tracks for every bone, filled frame by frame.
+struct TrackSet {
+  std::vector<BoneTrack> tracks;
+  explicit TrackSet(const SkeletonDef& sk) {
+    for (const BoneDef& b : sk.bones) tracks.push_back({b.name, {}, {}, {}});
+  }
+  void Rotation(int bone, float t, const Quat& q) { tracks[size_t(bone)].rotation.push_back({t, NormalizeQuat(q)}); }
+  void Position(int bone, float t, const Vec3& p) { tracks[size_t(bone)].position.push_back({t, p}); }
+  std::vector<BoneTrack> Take() {
+    std::vector<BoneTrack> out;
+    for (auto& t : tracks)
+      if (!t.rotation.empty() || !t.position.empty()) out.push_back(std::move(t));
+    return out;
+  }
+};
+
+}  // namespace
+
+ClipData PoseClip(const PoseClipSpec& spec, std::span<const PoseKey> keysIn) {
+  const SkeletonDef& sk = Skeleton();
+  ClipData clip;
+  clip.name = spec.name;
+  clip.length = spec.length;
+  clip.loop = spec.loop;
+  clip.rootMotion = spec.velocity != Vec3(0);
+  if (keysIn.empty()) return clip;
+  std::vector<PoseKey> keys(keysIn.begin(), keysIn.end());
+  std::stable_sort(keys.begin(), keys.end(), [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
+  std::vector<bool> used(sk.bones.size(), false);
+  bool rootMoves = clip.rootMotion;
+  for (const PoseKey& k : keys) {
+    for (const JointAngles& j : k.joints)
+      if (j.bone >= 0 && size_t(j.bone) < used.size()) used[size_t(j.bone)] = true;
+    if (k.root != Vec3(0)) rootMoves = true;
+  }
+  // Dense per-key arrays: a bone a key leaves out is at its bind rotation there.
+  size_t n = keys.size();
+  std::vector<std::vector<Vec3>> angles(n, std::vector<Vec3>(sk.bones.size(), Vec3(0)));
+  for (size_t i = 0; i < n; ++i)
+    for (const JointAngles& j : keys[i].joints)
+      if (j.bone >= 0 && size_t(j.bone) < used.size()) angles[i][size_t(j.bone)] = j.degrees;
+
+  auto segment = [&](float t, size_t& i0, float& u) {
+    // Finds the key segment holding t; loops wrap from the last key to the first at `length`.
+    size_t last = n - 1;
+    if (t < keys[0].time) {
+      if (spec.loop) {
+        i0 = last;
+        float span = keys[0].time + spec.length - keys[last].time;
+        u = span > 0 ? (t + spec.length - keys[last].time) / span : 0;
+      } else {
+        i0 = 0;
+        u = 0;
+      }
+      return;
+    }
+    for (size_t i = 0; i < last; ++i)
+      if (t < keys[i + 1].time) {
+        i0 = i;
+        u = (t - keys[i].time) / (keys[i + 1].time - keys[i].time);
+        return;
+      }
+    i0 = last;
+    if (spec.loop) {
+      float span = keys[0].time + spec.length - keys[last].time;
+      u = span > 0 ? (t - keys[last].time) / span : 0;
+    } else {
+      u = 0;
+    }
+  };
+  auto at = [&](long i) -> size_t {
+    long m = static_cast<long>(n);
+    if (spec.loop) return static_cast<size_t>(((i % m) + m) % m);
+    return static_cast<size_t>(std::clamp(i, 0L, m - 1));
+  };
+
+  TrackSet set(sk);
+  int frames = FrameCount(spec.length, spec.sampleRate);
+  for (int f = 0; f <= frames; ++f) {
+    float t = spec.length * static_cast<float>(f) / static_cast<float>(frames);
+    size_t i0 = 0;
+    float u = 0;
+    segment(spec.loop ? std::fmod(t, spec.length) : t, i0, u);
+    if (spec.loop && f == frames) segment(0, i0, u);
+    long i = static_cast<long>(i0);
+    size_t a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+    for (size_t bone = 0; bone < sk.bones.size(); ++bone) {
+      if (!used[bone]) continue;
+      Vec3 e = CatmullRom(angles[a][bone], angles[b][bone], angles[c][bone], angles[d][bone], u);
+      set.Rotation(static_cast<int>(bone), t, Euler(e));
+    }
+    if (rootMoves) {
+      Vec3 r = CatmullRom(keys[a].root, keys[b].root, keys[c].root, keys[d].root, u);
+      set.Position(kHips, t, sk.bones[kHips].localPosition + r + spec.velocity * t);
+    }
+  }
+  clip.bones = set.Take();
+  return clip;
+}
+
+namespace {
+
+const Vec3 kHeelFromAnkle(0, -0.06f, -0.05f);
+const Vec3 kBallFromAnkle(0, -0.05f, 0.13f);
+constexpr float kReach = 0.998f * (kThighLength + kShinLength);
+constexpr float kFootSpread = 0.012f;  ///< Feet a little wider than the hips, so the swing clears the stance leg.
+
+float Smooth(float u) {
+  u = Clamp01(u);
+  return u * u * (3.0f - 2.0f * u);
+}
+
+float Frac(float v) { return v - std::floor(v); }
+
+struct FootState {
+  Vec3 ankle{0};
+  float pitch = 0;  ///< Foot pitch (degrees, > 0 toe down).
+  float toe = 0;    ///< Toe bend against the foot (degrees).
+  bool stance = false;
+};
+
+class Gait {
+ public:
+  explicit Gait(const GaitSpec& s) : spec(s) {
+    Vec3 d(s.direction.x, 0, s.direction.y);
+    dir = Normalize(d);
+  }
+
+  float Phase(int foot, float t) const { return Frac(t / spec.cycle - (foot == 0 ? 0.0f : 0.5f)); }
+
+  FootContact Contact(int foot, float t) const {
+    float q = Phase(foot, t);
+    if (q >= spec.stance) return FootContact::Swing;
+    float s = q / spec.stance;
+    if (s < spec.heelShare && spec.heelStrike > 0) return FootContact::Heel;
+    if (s > 1.0f - spec.toeShare && spec.toeOff > 0) return FootContact::Ball;
+    return FootContact::Flat;
+  }
+
+  Vec3 Body(float t) const { return dir * (spec.speed * t); }
+
+  /// The flat-foot ankle position of the stance centred on `tMid`.
+  Vec3 Anchor(int foot, float tMid) const {
+    float side = foot == 0 ? -1.0f : 1.0f;
+    return Body(tMid) + dir * spec.footBias + Vec3(side * (kHipHalfWidth + kFootSpread), kAnkleHeight, 0.0f);
+  }
+
+  FootState Stance(const Vec3& anchor, float s) const {
+    FootState f;
+    f.stance = true;
+    f.ankle = anchor;
+    if (s < spec.heelShare && spec.heelStrike > 0) {
+      float u = s / spec.heelShare;
+      f.pitch = -spec.heelStrike * (1.0f - u) * (1.0f - u);
+      f.ankle = anchor + kHeelFromAnkle + AngleAxis(f.pitch, kVec3Right) * (-kHeelFromAnkle);
+    } else if (s > 1.0f - spec.toeShare && spec.toeOff > 0) {
+      float u = (s - (1.0f - spec.toeShare)) / spec.toeShare;
+      f.pitch = spec.toeOff * u * u;
+      f.toe = -f.pitch;
+      f.ankle = anchor + kBallFromAnkle + AngleAxis(f.pitch, kVec3Right) * (-kBallFromAnkle);
+    }
+    return f;
+  }
+
+  FootState Foot(int foot, float t) const {
+    float q = Phase(foot, t);
+    float start = t - q * spec.cycle;
+    float mid = start + spec.stance * spec.cycle * 0.5f;
+    if (q < spec.stance) return Stance(Anchor(foot, mid), q / spec.stance);
+    FootState from = Stance(Anchor(foot, mid), 1.0f), to = Stance(Anchor(foot, mid + spec.cycle), 0.0f);
+    float u = (q - spec.stance) / (1.0f - spec.stance);
+    float k = Smooth(u);
+    FootState f;
+    float shaped = std::pow(u, std::log(0.5f) / std::log(Clamp(spec.liftPeak, 0.05f, 0.95f)));
+    f.ankle = Lerp(from.ankle, to.ankle, k) + kVec3Up * (spec.lift * std::sin(kPi * shaped));
+    // Sideways steps cross: the trailing foot passes in front of the other, the leading one behind.
+    if (std::fabs(dir.x) > 0.5f) {
+      float side = foot == 0 ? -1.0f : 1.0f;
+      float trailing = side * dir.x < 0 ? 1.0f : -1.0f;
+      f.ankle.z += trailing * 0.07f * std::sin(kPi * u);
+    }
+    f.pitch = LerpUnclamped(from.pitch, to.pitch, k) + 10.0f * std::sin(kPi * u) * (spec.toeOff > 0 ? 1.0f : 0.0f);
+    f.toe = LerpUnclamped(from.toe, 0.0f, Smooth(u * 3.0f));
+    return f;
+  }
+
+  ClipData Build() const {
+    const SkeletonDef& sk = Skeleton();
+    ClipData clip;
+    clip.name = spec.name;
+    clip.length = spec.cycle;
+    clip.loop = true;
+    clip.rootMotion = true;
+    TrackSet set(sk);
+    int frames = FrameCount(spec.cycle, spec.sampleRate);
+    for (int i = 0; i <= frames; ++i) Frame(set, spec.cycle * static_cast<float>(i) / static_cast<float>(frames));
+    clip.bones = set.Take();
+    return clip;
+  }
+
+ private:
+  void Frame(TrackSet& set, float t) const {
+    const SkeletonDef& sk = Skeleton();
+    float p = t / spec.cycle;
+    bool walking = spec.stance >= 0.5f;
+    float bob = spec.bob * std::cos(4.0f * kPi * (p - spec.stance * 0.5f)) * (walking ? 1.0f : -1.0f);
+    Vec3 hips = Body(t) + Vec3(0, kHipHeight - spec.hipDrop + bob, 0);
+    float twist = spec.pelvisTwist * std::cos(2.0f * kPi * p);
+    Quat hipsRot = Euler({spec.lean * 0.25f, twist, 0});
+    FootState feet[2] = {Foot(0, t), Foot(1, t)};
+    // Lower the hips where a planted foot would be out of reach, so contact never slips.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int f = 0; f < 2; ++f) {
+        if (!feet[f].stance) continue;
+        Vec3 joint = hips + hipsRot * sk.bones[size_t(f == 0 ? kThighL : kThighR)].localPosition;
+        Vec3 d = feet[f].ankle - joint;
+        float horizontal2 = d.x * d.x + d.z * d.z;
+        float needY = feet[f].ankle.y + std::sqrt(std::max(kReach * kReach - horizontal2, 0.0f));
+        if (joint.y > needY) hips.y -= joint.y - needY;
+      }
+    set.Position(kHips, t, hips);
+    set.Rotation(kHips, t, hipsRot);
+    Vec3 forward = hipsRot * kVec3Forward;
+    for (int f = 0; f < 2; ++f) Leg(set, t, f, hips, hipsRot, forward, feet[f]);
+
+    set.Rotation(kSpine, t, Euler({spec.lean * 0.4f, -twist * 0.6f, 0}));
+    set.Rotation(kChest, t, Euler({spec.lean * 0.35f, -twist * 0.8f, 0}));
+    set.Rotation(kNeck, t, Euler({-spec.lean * 0.5f, twist * 0.2f, 0}));
+    set.Rotation(kHead, t, Euler({-spec.lean * 0.3f, twist * 0.2f, 0}));
+    for (int f = 0; f < 2; ++f) {
+      float side = f == 0 ? -1.0f : 1.0f;
+      float swing = spec.armSwing * std::cos(2.0f * kPi * Phase(f, t));
+      int upper = f == 0 ? kUpperArmL : kUpperArmR;
+      set.Rotation(upper, t, Euler({swing + spec.lean * 0.3f, 0, side * 7.0f}));
+      float bend = spec.elbow + 0.5f * std::max(0.0f, -swing);
+      set.Rotation(upper + 1, t, Euler({-bend, 0, 0}));
+      set.Rotation(upper + 2, t, Euler({0, 0, -side * 4.0f}));
+    }
+  }
+
+  void Leg(TrackSet& set, float t, int f, const Vec3& hips, const Quat& hipsRot, const Vec3& pole,
+           const FootState& foot) const {
+    const SkeletonDef& sk = Skeleton();
+    int thigh = f == 0 ? kThighL : kThighR;
+    const float a = kThighLength, b = kShinLength;
+    Vec3 joint = hips + hipsRot * sk.bones[size_t(thigh)].localPosition;
+    Vec3 d = foot.ankle - joint;
+    float len = Clamp(Length(d), std::fabs(a - b) + 1e-3f, a + b - 1e-4f);
+    Vec3 dn = Normalize(d);
+    float cosA = Clamp((a * a + len * len - b * b) / (2.0f * a * len), -1.0f, 1.0f);
+    float alpha = std::acos(cosA);
+    Vec3 pp = Normalize(pole - dn * Dot(pole, dn));
+    Vec3 thighDir = dn * std::cos(alpha) + pp * std::sin(alpha);
+    Vec3 knee = joint + thighDir * a;
+    Vec3 shinDir = Normalize(joint + dn * len - knee);
+    Vec3 x = Normalize(Cross(pp, dn));
+    Vec3 y = -thighDir;
+    Mat3 frame(x, y, Cross(x, y));
+    Quat thighWorld = NormalizeQuat(glm::quat_cast(frame));
+    float kneeDeg = std::acos(Clamp(Dot(thighDir, shinDir), -1.0f, 1.0f)) * kRad2Deg;
+    Quat shinLocal = AngleAxis(kneeDeg, kVec3Right);
+    Quat shinWorld = thighWorld * shinLocal;
+    Quat footWorld = AngleAxis(foot.pitch, kVec3Right);
+    set.Rotation(thigh, t, Inverse(hipsRot) * thighWorld);
+    set.Rotation(thigh + 1, t, shinLocal);
+    set.Rotation(thigh + 2, t, Inverse(shinWorld) * footWorld);
+    set.Rotation(thigh + 3, t, AngleAxis(foot.toe, kVec3Right));
+  }
+
+  GaitSpec spec;
+  Vec3 dir;
+};
+
+// ---- The library.
+
+JointAngles J(int bone, float x, float y = 0, float z = 0) { return {bone, {x, y, z}}; }
+
+/// Arms relaxed at the sides, a touch out from the body.
+std::vector<JointAngles> Relaxed(float breath = 0) {
+  return {J(kUpperArmL, 2, 0, -7), J(kUpperArmR, 2, 0, 7), J(kForearmL, -10), J(kForearmR, -10),
+          J(kHandL, 0, 0, 4),      J(kHandR, 0, 0, -4),    J(kChest, -breath), J(kNeck, breath * 0.5f)};
+}
+
+std::vector<JointAngles> With(std::vector<JointAngles> base, std::initializer_list<JointAngles> more) {
+  for (const JointAngles& m : more) {
+    auto it = std::find_if(base.begin(), base.end(), [&](const JointAngles& j) { return j.bone == m.bone; });
+    if (it != base.end()) {
+      *it = m;
+    } else {
+      base.push_back(m);
+    }
+  }
+  return base;
+}
+
+std::vector<JointAngles> Crouch(float depth) {
+  return {J(kThighL, -depth, 0, -4), J(kThighR, -depth, 0, 4), J(kShinL, depth * 1.7f), J(kShinR, depth * 1.7f),
+          J(kFootL, -depth * 0.7f),   J(kFootR, -depth * 0.7f),  J(kSpine, depth * 0.35f), J(kNeck, -depth * 0.3f)};
+}
+
+/// The hips drop (m) that keeps the feet on the ground for a symmetric crouch of `depth` degrees.
+float CrouchDrop(float depth) {
+  float thigh = depth * kDeg2Rad, shin = (depth * 1.7f - depth) * kDeg2Rad;
+  float h = kThighLength * std::cos(thigh) + kShinLength * std::cos(shin);
+  return (kThighLength + kShinLength) - h;
+}
+
+std::vector<JointAngles> Join(std::vector<JointAngles> a, const std::vector<JointAngles>& b) {
+  for (const JointAngles& j : b) a = With(a, {j});
+  return a;
+}
+
+// Stance travel (speed x stance x cycle) is kept near what the legs can span: about 0.9 m walking with the heel and
+// toe roll, about 0.75 m running, where contact is short.
+const GaitSpec kGaits[] = {
+    {.name = "Walk", .speed = 1.5f, .cycle = 1.0f, .stance = 0.58f, .hipDrop = 0.07f, .bob = 0.025f, .lift = 0.09f,
+     .lean = 3, .armSwing = 20, .elbow = 14, .pelvisTwist = 6},
+    {.name = "Run", .speed = 4.5f, .cycle = 0.68f, .stance = 0.245f, .hipDrop = 0.075f, .bob = 0.02f, .lift = 0.26f,
+     .liftPeak = 0.35f, .lean = 10, .armSwing = 34, .elbow = 80, .pelvisTwist = 9, .heelStrike = 6, .toeOff = 34, .heelShare = 0.1f,
+     .toeShare = 0.45f, .footBias = -0.03f},
+    {.name = "Sprint", .speed = 7.0f, .cycle = 0.6f, .stance = 0.18f, .hipDrop = 0.08f, .bob = 0.02f, .lift = 0.34f,
+     .liftPeak = 0.3f, .lean = 18, .armSwing = 50, .elbow = 85, .pelvisTwist = 11, .heelStrike = 0, .toeOff = 40, .heelShare = 0,
+     .toeShare = 0.55f, .footBias = -0.02f},
+    {.name = "CrouchWalk", .speed = 1.0f, .cycle = 1.1f, .stance = 0.65f, .hipDrop = 0.3f, .bob = 0.012f,
+     .lift = 0.08f, .lean = 28, .armSwing = 10, .elbow = 45, .pelvisTwist = 4},
+    {.name = "StrafeRight", .speed = 1.3f, .cycle = 0.7f, .stance = 0.6f, .direction = {1, 0}, .hipDrop = 0.07f,
+     .bob = 0.012f, .lift = 0.08f, .lean = 2, .armSwing = 4, .elbow = 20, .pelvisTwist = 2, .heelStrike = 0,
+     .toeOff = 0, .footBias = 0},
+    {.name = "StrafeLeft", .speed = 1.3f, .cycle = 0.7f, .stance = 0.6f, .direction = {-1, 0}, .hipDrop = 0.07f,
+     .bob = 0.012f, .lift = 0.08f, .lean = 2, .armSwing = 4, .elbow = 20, .pelvisTwist = 2, .heelStrike = 0,
+     .toeOff = 0, .footBias = 0},
+};
+
+std::vector<ClipData> MakeLibrary() {
+  std::vector<ClipData> clips;
+  for (const GaitSpec& g : kGaits) clips.push_back(GaitClip(g));
+  auto add = [&](PoseClipSpec spec, std::initializer_list<PoseKey> keys) {
+    clips.push_back(PoseClip(spec, std::vector<PoseKey>(keys)));
+  };
+
+  add({.name = "Idle", .length = 3.2f, .loop = true},
+      {{0.0f, With(Relaxed(0), {J(kHead, 0, -3)}), {0.006f, 0, 0}},
+       {1.6f, With(Relaxed(2.5f), {J(kHead, 2, 4), J(kUpperArmL, 0, 0, -8), J(kUpperArmR, 0, 0, 8)}),
+        {-0.006f, 0.004f, 0}}});
+
+  float cd = 50, drop = CrouchDrop(cd);
+  add({.name = "CrouchIdle", .length = 2.4f, .loop = true},
+      {{0.0f, Join(Crouch(cd), {J(kUpperArmL, -20, 0, -10), J(kUpperArmR, -20, 0, 10), J(kForearmL, -45),
+                                J(kForearmR, -45)}), {0, -drop, 0}},
+       {1.2f, Join(Crouch(cd), {J(kUpperArmL, -22, 0, -10), J(kUpperArmR, -22, 0, 10), J(kForearmL, -48),
+                                J(kForearmR, -48), J(kChest, 3)}), {0, -drop - 0.008f, 0}}});
+
+  add({.name = "Jump", .length = 0.55f},
+      {{0.0f, Relaxed(), {}},
+       {0.14f, Join(Crouch(40), {J(kUpperArmL, 35, 0, -10), J(kUpperArmR, 35, 0, 10), J(kChest, 12)}),
+        {0, -CrouchDrop(40), 0.02f}},
+       {0.28f, {J(kThighL, 5), J(kThighR, -10), J(kShinR, 20), J(kFootL, 30), J(kFootR, 25), J(kUpperArmL, -150, 0, -15),
+                J(kUpperArmR, -150, 0, 15), J(kForearmL, -10), J(kForearmR, -10), J(kNeck, -8)}, {0, 0.05f, 0.05f}},
+       {0.55f, {J(kThighL, -55), J(kThighR, -35), J(kShinL, 80), J(kShinR, 60), J(kFootL, 10), J(kFootR, 10),
+                J(kUpperArmL, -60, 0, -30), J(kUpperArmR, -60, 0, 30), J(kForearmL, -40), J(kForearmR, -40)},
+        {0, 0.02f, 0.05f}}});
+
+  add({.name = "Fall", .length = 1.2f, .loop = true},
+      {{0.0f, {J(kThighL, -30), J(kThighR, 5), J(kShinL, 40), J(kShinR, 30), J(kUpperArmL, -40, 0, -110),
+               J(kUpperArmR, -20, 0, 100), J(kForearmL, -20), J(kForearmR, -30), J(kSpine, -6), J(kNeck, 10)}},
+       {0.6f, {J(kThighL, 5), J(kThighR, -30), J(kShinL, 30), J(kShinR, 45), J(kUpperArmL, -20, 0, -100),
+               J(kUpperArmR, -40, 0, 115), J(kForearmL, -30), J(kForearmR, -20), J(kSpine, -4), J(kNeck, 12)}}});
+
+  add({.name = "Land", .length = 0.5f},
+      {{0.0f, Join(Crouch(15), {J(kUpperArmL, -30, 0, -40), J(kUpperArmR, -30, 0, 40)}), {0, -CrouchDrop(15), 0}},
+       {0.12f, Join(Crouch(55), {J(kUpperArmL, -25, 0, -25), J(kUpperArmR, -25, 0, 25), J(kForearmL, -40),
+                                 J(kForearmR, -40), J(kChest, 15)}), {0, -CrouchDrop(55), 0}},
+       {0.5f, Relaxed(), {}}});
+
+  std::vector<JointAngles> guard{J(kUpperArmL, -35, 0, -12), J(kUpperArmR, -25, 0, 12), J(kForearmL, -115),
+                                 J(kForearmR, -120), J(kHandL, 0, 0, 10), J(kHandR, 0, 0, -10),
+                                 J(kThighL, -14), J(kThighR, 8), J(kShinL, 18), J(kShinR, 14), J(kFootL, -4)};
+  add({.name = "Punch", .length = 0.55f},
+      {{0.0f, guard, {0, -0.03f, 0}},
+       {0.1f, With(guard, {J(kChest, 4, -18), J(kSpine, 0, -8)}), {0, -0.035f, 0}},
+       {0.2f, With(guard, {J(kUpperArmR, -88, 0, 4), J(kForearmR, -6), J(kChest, 6, 25), J(kSpine, 2, 10),
+                           J(kHead, 0, -20)}), {0, -0.04f, 0.04f}},
+       {0.55f, guard, {0, -0.03f, 0}}});
+
+  add({.name = "Kick", .length = 0.75f},
+      {{0.0f, guard, {0, -0.03f, 0}},
+       {0.18f, With(guard, {J(kThighR, -60), J(kShinR, 95), J(kFootR, 20), J(kSpine, -8), J(kThighL, -5),
+                            J(kShinL, 10)}), {0, -0.02f, 0}},
+       {0.32f, With(guard, {J(kThighR, -95), J(kShinR, 8), J(kFootR, 40), J(kSpine, -16), J(kChest, -6),
+                            J(kThighL, 5), J(kShinL, 8), J(kUpperArmL, -50, 0, -35), J(kUpperArmR, -20, 0, 30)}),
+        {0, -0.01f, -0.02f}},
+       {0.48f, With(guard, {J(kThighR, -55), J(kShinR, 90), J(kSpine, -6)}), {0, -0.02f, 0}},
+       {0.75f, guard, {0, -0.03f, 0}}});
+
+  std::vector<JointAngles> pistol{J(kUpperArmR, -84, -12, 6), J(kForearmR, -4), J(kUpperArmL, -78, 22, -4),
+                                  J(kForearmL, -22, 0, 0),   J(kHandL, 0, 0, 15), J(kChest, 2, 4),
+                                  J(kThighL, -10), J(kThighR, 6), J(kShinL, 12), J(kShinR, 10), J(kHead, 2, -4)};
+  add({.name = "AimPistol", .length = 2.0f, .loop = true},
+      {{0.0f, pistol, {0, -0.02f, 0}}, {1.0f, With(pistol, {J(kChest, 3.5f, 4)}), {0, -0.024f, 0}}});
+
+  std::vector<JointAngles> rifle{J(kUpperArmR, -45, -10, 30), J(kForearmR, -105, 0, 0), J(kHandR, 0, 0, -10),
+                                 J(kUpperArmL, -72, 30, -8),  J(kForearmL, -40),        J(kChest, 4, 28),
+                                 J(kSpine, 2, 12), J(kNeck, 0, -18), J(kHead, 6, -18), J(kThighL, -12), J(kThighR, 8),
+                                 J(kShinL, 14), J(kShinR, 12), J(kHips, 0, 0, 0)};
+  add({.name = "AimRifle", .length = 2.0f, .loop = true},
+      {{0.0f, rifle, {0, -0.03f, 0}}, {1.0f, With(rifle, {J(kChest, 5.5f, 28)}), {0, -0.034f, 0}}});
+
+  // Swimming: prone crawl, arms in turn pulling under the body and recovering out to the side.
+  auto stroke = [](float l, float lz, float r, float rz, float kick) {
+    return std::vector<JointAngles>{J(kHips, 78), J(kNeck, -35), J(kHead, -20),
+                                    J(kUpperArmL, l, 0, lz), J(kUpperArmR, r, 0, rz), J(kForearmL, -15),
+                                    J(kForearmR, -15), J(kThighL, kick), J(kThighR, -kick), J(kShinL, 15),
+                                    J(kShinR, 15), J(kFootL, 50), J(kFootR, 50)};
+  };
+  add({.name = "Swim", .length = 1.6f, .loop = true, .velocity = {0, 0, 1.6f}},
+      {{0.0f, stroke(-170, -10, -10, 40, 12), {0, -0.55f, 0}},
+       {0.4f, stroke(-90, -5, -90, 80, -12), {0, -0.56f, 0}},
+       {0.8f, stroke(-10, -40, -170, 10, 12), {0, -0.55f, 0}},
+       {1.2f, stroke(-90, -80, -90, 5, -12), {0, -0.56f, 0}}});
+
+  auto climb = [](float lArm, float rArm, float lLeg, float rLeg) {
+    return std::vector<JointAngles>{J(kUpperArmL, lArm, 0, -25), J(kUpperArmR, rArm, 0, 25),
+                                    J(kForearmL, lArm > -140 ? -70 : -20), J(kForearmR, rArm > -140 ? -70 : -20),
+                                    J(kThighL, lLeg, 0, -10), J(kThighR, rLeg, 0, 10), J(kShinL, -lLeg * 1.4f),
+                                    J(kShinR, -rLeg * 1.4f), J(kFootL, 10), J(kFootR, 10), J(kNeck, -15),
+                                    J(kSpine, 4)};
+  };
+  add({.name = "Climb", .length = 1.2f, .loop = true, .velocity = {0, 0.9f, 0}},
+      {{0.0f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}, {0.6f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}});
+
+  std::vector<JointAngles> seated{J(kThighL, -88, 0, -3), J(kThighR, -88, 0, 3), J(kShinL, 88), J(kShinR, 88),
+                                  J(kUpperArmL, -30, 0, -8), J(kUpperArmR, -30, 0, 8), J(kForearmL, -40),
+                                  J(kForearmR, -40), J(kSpine, -4), J(kChest, 6)};
+  add({.name = "Sit", .length = 3.0f, .loop = true},
+      {{0.0f, seated, {0, -0.43f, -0.05f}}, {1.5f, With(seated, {J(kChest, 8), J(kHead, 3, 8)}), {0, -0.43f, -0.05f}}});
+
+  float lie = kHipHeight - 0.12f;
+  add({.name = "GetUpFromBack", .length = 2.2f},
+      {{0.0f, {J(kHips, -88), J(kUpperArmL, 0, 0, -30), J(kUpperArmR, 0, 0, 30), J(kThighL, -5), J(kThighR, -5)},
+        {0, -lie, 0}},
+       {0.5f, {J(kHips, -60), J(kSpine, 30), J(kChest, 20), J(kUpperArmL, 30, 0, -20), J(kUpperArmR, 30, 0, 20),
+               J(kThighL, -60), J(kThighR, -30), J(kShinL, 110), J(kShinR, 40)}, {0, -lie + 0.05f, 0}},
+       {1.1f, {J(kHips, -10), J(kSpine, 40), J(kChest, 20), J(kUpperArmL, -40, 0, -20), J(kUpperArmR, 20, 0, 30),
+               J(kThighL, -115), J(kThighR, -90), J(kShinL, 140), J(kShinR, 120), J(kFootL, -30)},
+        {0, -0.62f, 0.05f}},
+       {1.6f, Join(Crouch(55), {J(kSpine, 30), J(kUpperArmL, -30, 0, -10), J(kUpperArmR, -30, 0, 10)}),
+        {0, -CrouchDrop(55), 0.05f}},
+       {2.2f, Relaxed(), {0, 0, 0.05f}}});
+
+  add({.name = "GetUpFromChest", .length = 2.2f},
+      {{0.0f, {J(kHips, 88), J(kUpperArmL, -150, 0, -20), J(kUpperArmR, -150, 0, 20), J(kNeck, -30)},
+        {0, -lie, 0}},
+       {0.5f, {J(kHips, 70), J(kUpperArmL, -80, 0, -10), J(kUpperArmR, -80, 0, 10), J(kForearmL, -30),
+               J(kForearmR, -30), J(kNeck, -40), J(kThighL, -20), J(kShinL, 60)}, {0, -lie + 0.15f, 0}},
+       {1.1f, {J(kHips, 35), J(kSpine, 20), J(kUpperArmL, -60, 0, -10), J(kUpperArmR, -60, 0, 10),
+               J(kThighL, -120), J(kThighR, -40), J(kShinL, 140), J(kShinR, 100), J(kNeck, -30)},
+        {0, -0.5f, -0.05f}},
+       {1.6f, Join(Crouch(50), {J(kSpine, 35), J(kUpperArmL, -20, 0, -10), J(kUpperArmR, -20, 0, 10)}),
+        {0, -CrouchDrop(50), 0}},
+       {2.2f, Relaxed(), {}}});
+
+  std::vector<JointAngles> fly{J(kHips, 80), J(kNeck, -45), J(kHead, -25), J(kUpperArmR, -172, 0, 6),
+                               J(kForearmR, -4), J(kUpperArmL, 10, 0, -14), J(kForearmL, -10), J(kThighL, 4),
+                               J(kThighR, -2), J(kShinL, 22), J(kShinR, 8), J(kFootL, 45), J(kFootR, 45)};
+  add({.name = "Fly", .length = 1.6f, .loop = true},
+      {{0.0f, fly, {}}, {0.8f, With(fly, {J(kThighL, -2), J(kShinL, 12), J(kShinR, 20), J(kChest, -3)}), {0, 0.02f, 0}}});
+
+  std::vector<JointAngles> glide{J(kHips, 50), J(kNeck, -30), J(kHead, -15), J(kUpperArmL, -10, 0, -82),
+                                 J(kUpperArmR, -10, 0, 82), J(kForearmL, -5), J(kForearmR, -5), J(kThighL, 8, 0, -12),
+                                 J(kThighR, 8, 0, 12), J(kShinL, 20), J(kShinR, 20), J(kFootL, 35), J(kFootR, 35)};
+  add({.name = "Glide", .length = 1.4f, .loop = true},
+      {{0.0f, glide, {}}, {0.7f, With(glide, {J(kUpperArmL, -14, 0, -78), J(kUpperArmR, -6, 0, 86)}), {0, 0.01f, 0}}});
+
+  std::vector<JointAngles> rope{J(kUpperArmR, -5, 0, 165), J(kForearmR, -10), J(kUpperArmL, -60, 0, -40),
+                                J(kForearmL, -60), J(kThighL, -25), J(kThighR, -5), J(kShinL, 45), J(kShinR, 25),
+                                J(kFootL, 30), J(kFootR, 30), J(kNeck, -10)};
+  add({.name = "Rope", .length = 1.8f, .loop = true},
+      {{0.0f, rope, {}}, {0.9f, With(rope, {J(kThighL, -10), J(kThighR, -25), J(kShinL, 25), J(kShinR, 45),
+                                             J(kSpine, -4)}), {0, 0, 0.02f}}});
+  return clips;
+}
+
+}  // namespace
+
+FootContact GaitContact(const GaitSpec& gait, int foot, float time) { return Gait(gait).Contact(foot, time); }
+
+ClipData GaitClip(const GaitSpec& gait) { return Gait(gait).Build(); }
+
+std::span<const GaitSpec> HumanoidGaits() { return kGaits; }
+
+const std::vector<ClipData>& HumanoidClips() {
+  static const std::vector<ClipData> clips = MakeLibrary();
+  return clips;
+}
+
+const ClipData* FindHumanoidClip(std::string_view name) {
+  for (const ClipData& c : HumanoidClips())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace bay
