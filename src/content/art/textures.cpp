@@ -1,0 +1,366 @@
+#include "content/art/textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bay::textures {
+namespace {
+
+using palette::Srgb;
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h;
+}
+
+float Lattice(int x, int y, uint32_t seed, int period) {
+  if (period > 0) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+  }
+  return static_cast<float>(Hash(x, y, seed) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+}
+
+float Fade(float t) { return t * t * (3.0f - 2.0f * t); }
+
+struct Rgba {
+  float r, g, b, a;
+};
+
+Rgba From(Srgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+
+Rgba Mix(const Rgba& x, const Rgba& y, float t) {
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+Rgba Scale(const Rgba& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void Put(ImageData& img, int x, int y, const Rgba& c) {
+  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+  auto b = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  img.pixels[i] = b(c.r);
+  img.pixels[i + 1] = b(c.g);
+  img.pixels[i + 2] = b(c.b);
+  img.pixels[i + 3] = b(c.a);
+}
+
+template <class F>
+ImageData Paint(int w, int h, F shade) {
+  ImageData img = Blank(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Put(img, x, y, shade(x, y));
+  return img;
+}
+
+/// Signed distance to a rounded box centred at the origin with half-size `half` and corner radius `r`.
+float RoundedBoxDistance(float px, float py, float hx, float hy, float r) {
+  float qx = std::fabs(px) - hx + r, qy = std::fabs(py) - hy + r;
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+/// Coverage of a pixel by a shape given its signed distance in pixels.
+float Coverage(float distance) { return Clamp01(0.5f - distance); }
+
+}  // namespace
+
+float ValueNoise(float x, float y, uint32_t seed, int period) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = Fade(x - x0), fy = Fade(y - y0);
+  float a = Lattice(x0, y0, seed, period), b = Lattice(x0 + 1, y0, seed, period);
+  float c = Lattice(x0, y0 + 1, seed, period), d = Lattice(x0 + 1, y0 + 1, seed, period);
+  return LerpUnclamped(LerpUnclamped(a, b, fx), LerpUnclamped(c, d, fx), fy);
+}
+
+float Fractal(float x, float y, uint32_t seed, int octaves, int period) {
+  float sum = 0, weight = 0.5f, total = 0;
+  for (int o = 0; o < octaves; ++o) {
+    sum += ValueNoise(x, y, seed + static_cast<uint32_t>(o) * 101u, period) * weight;
+    total += weight;
+    x *= 2;
+    y *= 2;
+    if (period > 0) period *= 2;
+    weight *= 0.5f;
+  }
+  return total > 0 ? sum / total : 0;
+}
+
+ImageData Blank(int width, int height, Srgb fill) {
+  ImageData img;
+  img.width = std::max(width, 1);
+  img.height = std::max(height, 1);
+  img.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
+  for (size_t i = 0; i < img.pixels.size(); i += 4) {
+    img.pixels[i] = fill.r;
+    img.pixels[i + 1] = fill.g;
+    img.pixels[i + 2] = fill.b;
+    img.pixels[i + 3] = fill.a;
+  }
+  return img;
+}
+
+ImageData Facade(const FacadeStyle& s, int size) {
+  const Rgba wall = From(s.wall), glass = From(s.glass), frame = From(s.frame), lit = From(palette::kWindowLit);
+  const Rgba sky = From(palette::kSkyHorizon);
+  const float cellW = static_cast<float>(size) / s.bays, cellH = static_cast<float>(size) / s.floors;
+  return Paint(size, size, [&](int x, int y) {
+    int bay = static_cast<int>(x / cellW), floor = static_cast<int>(y / cellH);
+    float u = (x - bay * cellW) / cellW, v = (y - floor * cellH) / cellH;  // Within the cell, v down.
+    float grain = 0.92f + 0.08f * Fractal(x * 0.08f, y * 0.08f, s.seed, 3, static_cast<int>(size * 0.08f));
+    Rgba c = Scale(wall, grain);
+    if (s.bands && v > 0.9f) c = Scale(Mix(wall, frame, 0.6f), grain);
+    float gx = (1.0f - s.windowWidth) * 0.5f, top = 0.22f, bottom = top + s.windowHeight;
+    float fw = 0.05f;
+    if (u > gx - fw && u < 1 - gx + fw && v > top - fw && v < bottom + fw * 1.6f) c = frame;
+    if (u > gx && u < 1 - gx && v > top && v < bottom) {
+      bool on = (Hash(bay, floor, s.seed) & 0xFF) < static_cast<uint32_t>(s.litShare * 255);
+      // Glass picks up the sky at the top and darkens below; a lit room is warm and flat.
+      float reflect = Clamp01(1.0f - (v - top) / s.windowHeight) * 0.35f;
+      c = on ? Scale(lit, 0.95f + 0.05f * grain) : Mix(glass, sky, reflect);
+      float mid = (gx + 1 - gx) * 0.5f;
+      if (std::fabs(u - mid) < 0.015f) c = frame;  // Mullion.
+      c.a = 1;
+    }
+    if (v > bottom + fw * 1.6f && v < bottom + fw * 2.6f && u > gx - fw * 2 && u < 1 - gx + fw * 2)
+      c = Scale(frame, 0.85f);  // Sill shadow.
+    return c;
+  });
+}
+
+ImageData Asphalt(int size, uint32_t seed) {
+  const Rgba base = From(palette::kAsphalt), dark = From(palette::kAsphaltDark);
+  int period = size / 16;
+  return Paint(size, size, [&](int x, int y) {
+    float n = Fractal(x / 16.0f, y / 16.0f, seed, 4, period);
+    float speck = (Hash(x, y, seed) & 0xFF) / 255.0f;
+    Rgba c = Mix(dark, base, n);
+    if (speck > 0.93f) c = Scale(c, 1.18f);
+    if (speck < 0.05f) c = Scale(c, 0.85f);
+    return c;
+  });
+}
+
+ImageData RoadMarkings(int size, uint32_t seed) {
+  ImageData img = Asphalt(size, seed);
+  const Rgba white = From(palette::kRoadMarkWhite), yellow = From(palette::kRoadMarkYellow);
+  auto blend = [&](int x, int y, const Rgba& paint, float k) {
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+    Rgba under{img.pixels[i] / 255.0f, img.pixels[i + 1] / 255.0f, img.pixels[i + 2] / 255.0f, 1};
+    float wear = 0.75f + 0.25f * ValueNoise(x * 0.2f, y * 0.2f, seed + 7, size / 5);
+    Put(img, x, y, Mix(under, paint, k * wear));
+  };
+  float edge = size * 0.06f, line = size * 0.025f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float fx = x + 0.5f;
+      float dl = std::fabs(fx - edge), dr = std::fabs(fx - (size - edge)), dc = std::fabs(fx - size * 0.5f);
+      float k = std::max(Coverage(dl - line * 0.5f), Coverage(dr - line * 0.5f));
+      if (k > 0) blend(x, y, white, k);
+      bool dash = (y % (size / 2)) < size / 4;
+      if (dash) {
+        float kc = Coverage(dc - line * 0.5f);
+        if (kc > 0) blend(x, y, yellow, kc);
+      }
+    }
+  return img;
+}
+
+ImageData SidewalkTiles(int size, uint32_t seed) {
+  const Rgba slab = From(palette::kSidewalk), joint = From(palette::kSidewalkJoint);
+  const int tiles = 4;
+  float cell = static_cast<float>(size) / tiles;
+  return Paint(size, size, [&](int x, int y) {
+    int tx = static_cast<int>(x / cell), ty = static_cast<int>(y / cell);
+    float u = x - tx * cell, v = y - ty * cell;
+    float tone = 0.94f + 0.08f * ((Hash(tx, ty, seed) & 0xFF) / 255.0f);
+    float n = 0.95f + 0.05f * Fractal(x / 8.0f, y / 8.0f, seed, 3, size / 8);
+    Rgba c = Scale(slab, tone * n);
+    float d = std::min({u, v, cell - u, cell - v});
+    if (d < 1.5f) c = joint;
+    else if (d < 3.0f) c = Mix(joint, c, (d - 1.5f) / 1.5f);
+    return c;
+  });
+}
+
+ImageData Grass(int size, uint32_t seed) {
+  const Rgba light = From(palette::kGrass), dark = From(palette::kGrassDark), leaf = From(palette::kLeafLight);
+  return Paint(size, size, [&](int x, int y) {
+    float n = Fractal(x / 32.0f, y / 32.0f, seed, 4, size / 32);
+    Rgba c = Mix(dark, light, Clamp01(n * 1.4f - 0.2f));
+    uint32_t h = Hash(x, y, seed + 3);
+    if ((h & 0xFF) > 235) c = Mix(c, leaf, 0.6f);
+    if ((h & 0xFF) < 18) c = Scale(c, 0.82f);
+    return c;
+  });
+}
+
+ImageData Sand(int size, uint32_t seed) {
+  const Rgba dry = From(palette::kSand), wet = From(palette::kSandWet);
+  return Paint(size, size, [&](int x, int y) {
+    float ripple = 0.5f + 0.5f * std::sin((y + 6.0f * ValueNoise(x / 24.0f, y / 24.0f, seed, size / 24)) *
+                                          (2 * kPi * 8 / size));
+    float n = Fractal(x / 16.0f, y / 16.0f, seed + 1, 3, size / 16);
+    Rgba c = Mix(wet, dry, 0.55f + 0.3f * n + 0.15f * ripple);
+    if ((Hash(x, y, seed) & 0xFF) > 240) c = Scale(c, 1.08f);
+    return c;
+  });
+}
+
+ImageData WaterNormals(int size, uint32_t seed) {
+  auto height = [&](int x, int y) {
+    x = ((x % size) + size) % size;
+    y = ((y % size) + size) % size;
+    return Fractal(x / 32.0f, y / 32.0f, seed, 4, size / 32);
+  };
+  constexpr float kSteepness = 6.0f;
+  return Paint(size, size, [&](int x, int y) {
+    float dx = (height(x + 1, y) - height(x - 1, y)) * kSteepness;
+    float dy = (height(x, y + 1) - height(x, y - 1)) * kSteepness;
+    Vec3 n = Normalize(Vec3(-dx, -dy, 1));
+    return Rgba{n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z * 0.5f + 0.5f, 1};
+  });
+}
+
+ImageData RoundedPanel(int size, int radius, int border, Srgb fill, Srgb edge) {
+  const Rgba inside = From(fill), rim = From(edge);
+  float half = size * 0.5f;
+  return Paint(size, size, [&](int x, int y) {
+    float d = RoundedBoxDistance(x + 0.5f - half, y + 0.5f - half, half - 0.5f, half - 0.5f, static_cast<float>(radius));
+    float outer = Coverage(d);
+    float inner = Coverage(d + static_cast<float>(border));
+    Rgba c = Mix(rim, inside, inner);
+    c.a *= outer;
+    return c;
+  });
+}
+
+ImageData SoftCircle(int size) {
+  float half = size * 0.5f;
+  return Paint(size, size, [&](int x, int y) {
+    float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+    float r = std::sqrt(dx * dx + dy * dy);
+    float a = Clamp01(1.0f - r);
+    return Rgba{1, 1, 1, a * a * (3.0f - 2.0f * a)};
+  });
+}
+
+namespace {
+
+/// Signed distance (in units of the icon, -1..1 across) to a convex or star polygon, by edge crossing and distance.
+float PolygonDistance(const std::vector<Vec2>& poly, Vec2 p) {
+  float d = 1e9f;
+  bool inside = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    Vec2 a = poly[j], b = poly[i];
+    Vec2 e = b - a, w = p - a;
+    float t = Clamp01(glm::dot(w, e) / glm::dot(e, e));
+    d = std::min(d, glm::length(w - e * t));
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
+  }
+  return inside ? -d : d;
+}
+
+float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) { return RoundedBoxDistance(p.x - c.x, p.y - c.y, half.x, half.y, r); }
+float Union(float a, float b) { return std::min(a, b); }
+float Cut(float a, float b) { return std::max(a, -b); }
+
+/// Signed distance of an icon at p (x right, y up, both in -1..1).
+float IconDistance(Icon icon, Vec2 p) {
+  switch (icon) {
+    case Icon::Star: {
+      std::vector<Vec2> star;
+      for (int i = 0; i < 10; ++i) {
+        float a = kPi * 0.5f + i * kPi / 5, r = i % 2 ? 0.38f : 0.92f;
+        star.push_back({r * std::cos(a), r * std::sin(a) - 0.04f});
+      }
+      return PolygonDistance(star, p);
+    }
+    case Icon::Heart: {
+      float lobes = Union(Circle(p, {-0.38f, 0.3f}, 0.42f), Circle(p, {0.38f, 0.3f}, 0.42f));
+      return Union(lobes, PolygonDistance({{-0.78f, 0.18f}, {0.78f, 0.18f}, {0, -0.82f}}, p));
+    }
+    case Icon::Coin:
+      return Union(Cut(Circle(p, {0, 0}, 0.9f), Circle(p, {0, 0}, 0.76f)), Circle(p, {0, 0}, 0.58f));
+    case Icon::Gem:
+      return PolygonDistance({{-0.85f, 0.3f}, {-0.45f, 0.75f}, {0.45f, 0.75f}, {0.85f, 0.3f}, {0, -0.85f}}, p);
+    case Icon::Play:
+      return PolygonDistance({{-0.55f, 0.8f}, {0.8f, 0}, {-0.55f, -0.8f}}, p);
+    case Icon::Pause:
+      return Union(Box(p, {-0.35f, 0}, {0.18f, 0.75f}, 0.06f), Box(p, {0.35f, 0}, {0.18f, 0.75f}, 0.06f));
+    case Icon::Close: {
+      Vec2 q((p.x + p.y) * 0.7071f, (p.y - p.x) * 0.7071f);
+      return Union(Box(q, {0, 0}, {0.9f, 0.14f}, 0.06f), Box(q, {0, 0}, {0.14f, 0.9f}, 0.06f));
+    }
+    case Icon::Check:
+      return PolygonDistance({{-0.85f, 0.05f}, {-0.6f, 0.3f}, {-0.25f, -0.05f}, {0.6f, 0.8f}, {0.85f, 0.55f},
+                              {-0.25f, -0.6f}}, p);
+    case Icon::Plus:
+      return Union(Box(p, {0, 0}, {0.8f, 0.15f}, 0.06f), Box(p, {0, 0}, {0.15f, 0.8f}, 0.06f));
+    case Icon::ArrowUp:
+      return Union(PolygonDistance({{-0.75f, 0.05f}, {0, 0.85f}, {0.75f, 0.05f}}, p), Box(p, {0, -0.35f}, {0.2f, 0.5f}));
+    case Icon::Map:
+      return Cut(PolygonDistance({{-0.85f, -0.7f}, {-0.85f, 0.75f}, {-0.3f, 0.9f}, {0.3f, 0.72f}, {0.85f, 0.88f},
+                                  {0.85f, -0.6f}, {0.3f, -0.8f}, {-0.3f, -0.6f}}, p),
+                 Union(Box(p, {-0.3f, 0.1f}, {0.04f, 0.7f}), Box(p, {0.3f, -0.02f}, {0.04f, 0.7f})));
+    case Icon::Phone:
+      return Cut(Box(p, {0, 0}, {0.45f, 0.88f}, 0.14f), Box(p, {0, 0.06f}, {0.34f, 0.64f}, 0.03f));
+    case Icon::Car: {
+      float body = Box(p, {0, -0.1f}, {0.9f, 0.25f}, 0.12f);
+      float cabin = PolygonDistance({{-0.5f, 0.1f}, {-0.3f, 0.55f}, {0.35f, 0.55f}, {0.6f, 0.1f}}, p);
+      float wheels = Union(Circle(p, {-0.5f, -0.38f}, 0.2f), Circle(p, {0.5f, -0.38f}, 0.2f));
+      return Union(Union(body, cabin), wheels);
+    }
+    case Icon::Gun: {
+      float slide = Box(p, {0.05f, 0.25f}, {0.75f, 0.16f}, 0.04f);
+      float grip = PolygonDistance({{-0.55f, 0.12f}, {-0.2f, 0.12f}, {-0.3f, -0.75f}, {-0.7f, -0.7f}}, p);
+      float guard = Cut(Box(p, {-0.02f, -0.05f}, {0.2f, 0.16f}, 0.08f), Box(p, {-0.02f, -0.02f}, {0.11f, 0.08f}, 0.04f));
+      return Union(Union(slide, grip), guard);
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+ImageData MakeIcon(Icon icon, int size) {
+  float scale = 2.0f / size;  // Pixels to icon units.
+  return Paint(size, size, [&](int x, int y) {
+    Vec2 p((x + 0.5f) * scale - 1.0f, 1.0f - (y + 0.5f) * scale);
+    float d = IconDistance(icon, p * 1.08f) / scale;
+    return Rgba{1, 1, 1, Coverage(d)};
+  });
+}
+
+std::vector<Named> Gallery() {
+  std::vector<Named> all;
+  all.push_back({"facade_office", Facade({.wall = palette::kFacadeSlate, .glass = palette::kGlassDark,
+                                          .frame = palette::kFacadeConcrete, .floors = 4, .bays = 4,
+                                          .windowWidth = 0.8f, .windowHeight = 0.62f, .litShare = 0.2f})});
+  all.push_back({"facade_house", Facade({.wall = palette::kFacadeTerracotta, .glass = palette::kGlass,
+                                         .frame = palette::kTrim, .floors = 2, .bays = 2, .windowWidth = 0.4f,
+                                         .windowHeight = 0.5f, .litShare = 0.1f, .bands = true, .seed = 4})});
+  all.push_back({"facade_block", Facade({.wall = palette::kFacadeCream, .glass = palette::kGlass,
+                                         .frame = palette::kWindowFrame, .floors = 4, .bays = 3, .bands = true,
+                                         .seed = 9})});
+  all.push_back({"asphalt", Asphalt()});
+  all.push_back({"road", RoadMarkings()});
+  all.push_back({"sidewalk", SidewalkTiles()});
+  all.push_back({"grass", Grass()});
+  all.push_back({"sand", Sand()});
+  all.push_back({"water_normals", WaterNormals()});
+  all.push_back({"panel", RoundedPanel(64, 16, 3, palette::kUiPanel, palette::kUiBorder)});
+  all.push_back({"soft_circle", SoftCircle()});
+  const std::pair<Icon, const char*> icons[] = {
+      {Icon::Star, "star"},   {Icon::Heart, "heart"}, {Icon::Coin, "coin"},   {Icon::Gem, "gem"},
+      {Icon::Play, "play"},   {Icon::Pause, "pause"}, {Icon::Close, "close"}, {Icon::Check, "check"},
+      {Icon::Plus, "plus"},   {Icon::ArrowUp, "arrow_up"}, {Icon::Map, "map"}, {Icon::Phone, "phone"},
+      {Icon::Car, "car"},     {Icon::Gun, "gun"}};
+  for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
+  return all;
+}
+
+}  // namespace bay::textures
