@@ -512,6 +512,8 @@ ClipData GaitClip(const GaitSpec& gait) { return Gait(gait).Build(); }
 
 std::span<const GaitSpec> HumanoidGaits() { return kGaits; }
 
+std::vector<ClipData> BuildHumanoidClips() { return MakeLibrary(); }
+
 const std::vector<ClipData>& HumanoidClips() {
   static const std::vector<ClipData> clips = MakeLibrary();
   return clips;

@@ -74,6 +74,8 @@ ClipData GaitClip(const GaitSpec& gait);
 std::span<const GaitSpec> HumanoidGaits();
 /// Every humanoid clip, built once: locomotion, jumps, combat, swimming, climbing, sitting, getting up, flying.
 const std::vector<ClipData>& HumanoidClips();
+/// Builds a fresh copy of the library (what `HumanoidClips` does once).
+std::vector<ClipData> BuildHumanoidClips();
 const ClipData* FindHumanoidClip(std::string_view name);
 
 }  // namespace bay

@@ -1,0 +1,31 @@
+#pragma once
+/// Every sound of the game, synthesised once at start-up: engines, steps, shots, hits, explosions, sirens,
+/// horns, interface clicks, ambient loops and the music. Each clip is normalised to its category's loudness.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace bay::sounds {
+
+enum class Category { Effect, Interface, Ambient, Music };
+
+/// Target loudness (RMS of the samples) of a category; the mixer's groups set the balance on top.
+float TargetRms(Category category);
+
+struct Entry {
+  AudioClipData clip;
+  Category category = Category::Effect;
+  bool loop = false;  ///< Made to repeat without a click at the seam.
+};
+
+/// The whole library, built on first use; names are unique.
+const std::vector<Entry>& All();
+/// Synthesises a fresh copy of the library (what `All` does once).
+std::vector<Entry> Build();
+/// The entry of that name, or none.
+const Entry* Find(std::string_view name);
+
+}  // namespace bay::sounds
