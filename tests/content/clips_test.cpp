@@ -85,7 +85,8 @@ TEST(HumanoidClips, LibraryHasEveryClipWithValidTracks) {
   const char* names[] = {"Idle",  "Walk",  "Run",      "Sprint", "CrouchIdle", "CrouchWalk", "StrafeLeft",
                          "StrafeRight", "Jump", "Fall", "Land",   "Punch",      "Kick",       "AimPistol",
                          "AimRifle", "Swim", "Climb",  "Sit",    "GetUpFromBack", "GetUpFromChest", "Fly",
-                         "Glide", "Rope"};
+                         "Glide", "Rope", "ShootPistol", "ShootRifle", "Vault", "Drive",
+                         "GetIn", "GetOut"};
   for (const char* n : names) {
     const ClipData* clip = FindHumanoidClip(n);
     ASSERT_NE(clip, nullptr) << n;
@@ -99,6 +100,24 @@ TEST(HumanoidClips, LibraryHasEveryClipWithValidTracks) {
       for (const auto& k : t.rotation) EXPECT_TRUE(IsFinite(k.value));
     }
   }
+}
+
+TEST(HumanoidClips, EventsTheRulesCallAreInPlace) {
+  auto calls = [](const char* clip, const char* function) {
+    const ClipData* c = FindHumanoidClip(clip);
+    if (!c) return -1.0f;
+    for (const ClipEvent& e : c->events)
+      if (e.function == function) return e.time;
+    return -1.0f;
+  };
+  float start = calls("Vault", "ClimbStart"), end = calls("Vault", "ClimbEnd");
+  EXPECT_GE(start, 0.0f);
+  EXPECT_GT(end, start);
+  EXPECT_GE(calls("GetIn", "StartTweak"), 0.0f);
+  const ClipData* shoot = FindHumanoidClip("ShootPistol");
+  ASSERT_NE(shoot, nullptr);
+  EXPECT_FLOAT_EQ(shoot->length, 1.0f);
+  EXPECT_TRUE(shoot->loop);
 }
 
 TEST(HumanoidClips, LoopingPoseClipsJoinSeamlessly) {

@@ -501,6 +501,54 @@ std::vector<ClipData> MakeLibrary() {
   add({.name = "Rope", .length = 1.8f, .loop = true},
       {{0.0f, rope, {}}, {0.9f, With(rope, {J(kThighL, -10), J(kThighR, -25), J(kShinL, 25), J(kShinR, 45),
                                              J(kSpine, -4)}), {0, 0, 0.02f}}});
+
+  // Shooting loops last a second: the animator plays them at the weapon's "ShootSpeed".
+  auto recoil = [](std::vector<JointAngles> aim, int upper, float kick) {
+    std::vector<JointAngles> r = aim;
+    for (JointAngles& j : r)
+      if (j.bone == upper) j.degrees.x -= kick;
+    return With(r, {J(kChest, -kick * 0.15f, 0)});
+  };
+  add({.name = "ShootPistol", .length = 1.0f, .loop = true},
+      {{0.0f, recoil(pistol, kUpperArmR, 14), {0, -0.02f, -0.01f}}, {0.12f, pistol, {0, -0.02f, 0}},
+       {0.6f, pistol, {0, -0.02f, 0}}});
+  add({.name = "ShootRifle", .length = 1.0f, .loop = true},
+      {{0.0f, recoil(rifle, kUpperArmL, 6), {0, -0.03f, -0.015f}}, {0.1f, rifle, {0, -0.03f, 0}},
+       {0.6f, rifle, {0, -0.03f, 0}}});
+
+  // Vault: plant the hands, swing the legs through to one side, land running.
+  add({.name = "Vault", .length = 0.8f, .velocity = {0, 0, 3.0f}},
+      {{0.0f, Join(Crouch(25), {J(kUpperArmL, -60, 0, -10), J(kUpperArmR, -60, 0, 10)}), {0, -CrouchDrop(25), 0}},
+       {0.2f, {J(kSpine, 30), J(kUpperArmL, -70, 0, -5), J(kUpperArmR, -70, 0, 5), J(kForearmL, -5), J(kForearmR, -5),
+               J(kThighL, -80, 0, 30), J(kThighR, -70, 0, 30), J(kShinL, 100), J(kShinR, 90), J(kHips, 0, 0, -25)},
+        {0.05f, 0.35f, 0}},
+       {0.45f, {J(kSpine, 15), J(kUpperArmL, -40, 0, -30), J(kUpperArmR, -20, 0, 40), J(kThighL, -60, 0, 20),
+                J(kThighR, -30, 0, 15), J(kShinL, 60), J(kShinR, 40), J(kHips, 0, 0, -15)}, {0.05f, 0.25f, 0}},
+       {0.8f, Join(Crouch(20), {J(kUpperArmL, -20, 0, -15), J(kUpperArmR, 10, 0, 15)}), {0, -CrouchDrop(20), 0}}});
+  clips.back().events = {{0.05f, "ClimbStart", "", 0, 0}, {0.7f, "ClimbEnd", "", 0, 0}};
+
+  std::vector<JointAngles> driving = With(seated, {J(kUpperArmL, -55, 0, -8), J(kUpperArmR, -55, 0, 8),
+                                                   J(kForearmL, -40), J(kForearmR, -40), J(kChest, 0)});
+  add({.name = "Drive", .length = 2.0f, .loop = true},
+      {{0.0f, driving, {0, -0.43f, -0.05f}},
+       {1.0f, With(driving, {J(kUpperArmL, -57, 0, -8), J(kUpperArmR, -53, 0, 8), J(kHead, 0, 5)}),
+        {0, -0.43f, -0.05f}}});
+  // Getting in: a step sideways towards the door, duck and sit; the root stays put, the seat tweak moves it.
+  add({.name = "GetIn", .length = 1.1f},
+      {{0.0f, Relaxed(), {}},
+       {0.35f, {J(kThighL, -40, 0, -15), J(kShinL, 60), J(kSpine, 25), J(kNeck, -15), J(kUpperArmL, -50, 0, -20),
+                J(kUpperArmR, -30, 0, 15)}, {-0.1f, -0.08f, 0}},
+       {0.7f, {J(kThighL, -80), J(kThighR, -60), J(kShinL, 80), J(kShinR, 70), J(kSpine, 20), J(kNeck, -10),
+               J(kUpperArmL, -40), J(kUpperArmR, -40)}, {-0.25f, -0.3f, -0.03f}},
+       {1.1f, driving, {0, -0.43f, -0.05f}}});
+  clips.back().events = {{0.02f, "StartTweak", "", 0, 0}};
+  add({.name = "GetOut", .length = 1.0f},
+      {{0.0f, driving, {0, -0.43f, -0.05f}},
+       {0.35f, {J(kThighL, -80), J(kThighR, -60), J(kShinL, 80), J(kShinR, 70), J(kSpine, 20), J(kUpperArmL, -40),
+                J(kUpperArmR, -40)}, {-0.25f, -0.3f, -0.03f}},
+       {0.7f, {J(kThighL, -30, 0, -10), J(kShinL, 40), J(kSpine, 15), J(kUpperArmL, -20, 0, -15),
+               J(kUpperArmR, -20, 0, 15)}, {-0.1f, -0.05f, 0}},
+       {1.0f, Relaxed(), {}}});
   return clips;
 }
 

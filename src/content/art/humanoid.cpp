@@ -240,7 +240,8 @@ class FigureBuilder {
     if (o.badge) {
       MeshBuilder& badge = In(Slot::Top, o.accent);
       badge.BindBone(kChest);
-      badge.Push({-0.09f, 1.37f, FrontZ(1.37f) + 0.01f}, AngleAxis(45, kVec3Forward));
+      float over = o.outer != OuterStyle::None ? 0.018f : 0.0f;  // Worn on the vest when there is one.
+      badge.Push({-0.09f, 1.37f, FrontZ(1.37f) + over + 0.01f}, AngleAxis(45, kVec3Forward));
       badge.Box({0.03f, 0.03f, 0.008f});
       badge.Pop();
     }
@@ -324,11 +325,12 @@ class FigureBuilder {
     face.SetColor(palette::Mix(o.skin, palette::kLips, 0.55f));
     Feature(face, 0, 1.592f, {0.044f, 0.01f, 0.012f}, -0.001f);
     if (o.beard) {
+      // The beard is the jaw again, a little larger, so it wraps the chin instead of hanging below it.
       face.SetColor(o.hair);
-      face.Push({0, 1.545f, 0.035f});
-      face.TaperBox({0.11f, 0.095f}, {0.158f, 0.135f}, 0.05f, {0, -0.006f});
+      face.Push({0, 1.548f, 0.03f});
+      face.TaperBox({0.106f, 0.09f}, {0.158f, 0.136f}, 0.062f, {0, -0.008f});
       face.Pop();
-      Feature(face, 0, 1.603f, {0.06f, 0.012f, 0.014f}, 0.002f);
+      Feature(face, 0, 1.604f, {0.058f, 0.011f, 0.012f}, 0.003f);
     }
     if (o.glasses) {
       MeshBuilder& g = In(Slot::Glasses, palette::kLeatherBlack);
@@ -371,8 +373,8 @@ class FigureBuilder {
     h.BevelBox({0.15f, 0.03f, 0.06f}, 0.01f);
     h.Pop();
     if (o.hairStyle == HairStyle::Long) {
-      h.Push({0, 1.5f, -0.075f});
-      h.TaperBox({0.2f, 0.05f}, {0.22f, 0.09f}, 0.2f, {0, 0.01f});
+      h.Push({0, 1.5f, -0.07f});
+      h.TaperBox({0.17f, 0.045f}, {0.21f, 0.09f}, 0.2f, {0, 0.005f});
       h.Pop();
       for (int side : {-1, 1}) {
         h.Push({side * 0.098f, 1.54f, -0.01f});
