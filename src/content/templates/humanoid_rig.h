@@ -1,0 +1,25 @@
+#pragma once
+/// The humanoid's bones as objects: a "metarig" child holding one object per bone, named after it and placed at
+/// its bind pose, so ragdoll bodies, damage colliders, seat skeletons and held props find a bone by path
+/// ("metarig/hips/spine/chest"...). The animator drives these transforms; the skinned mesh reads them.
+
+#include <array>
+#include <string>
+
+#include "content/art/humanoid.h"
+#include "platform/core/scene_object.h"
+
+namespace bay {
+
+/// The bone objects of one figure, indexed like `humanoid::Bone`.
+struct RigObjects {
+  SceneObject* metarig = nullptr;
+  std::array<SceneObject*, humanoid::kBoneCount> bones{};
+};
+
+/// Adds "metarig" and the bone tree under `root`; a template root gets template children.
+RigObjects BuildRigObjects(SceneObject& root);
+/// A bone's path below the figure's root, e.g. "metarig/hips/spine/chest" for the chest.
+std::string BonePath(int bone);
+
+}  // namespace bay
