@@ -98,8 +98,8 @@ void ApplyCollisionMatrix(const std::function<void(int a, int b, bool collide)>&
 
 namespace bay::tags {
 namespace {
-constexpr std::array kTags{kUntagged, kPlayer, kRobot, kGunPickUp, kRacer, kPlayerRacer, kCameraTransparent,
-                           kMainCamera, kRespawn, kFinish};
+constexpr std::array kTags{kUntagged,          kPlayer,     kRobot,   kGunPickUp, kRacer, kPlayerRacer,
+                           kCameraTransparent, kMainCamera, kRespawn, kFinish};
 }
 std::span<const std::string_view> AllTags() { return kTags; }
 }  // namespace bay::tags

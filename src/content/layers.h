@@ -13,26 +13,26 @@
 namespace bay::layers {
 
 inline constexpr int kDefault = 0;
-inline constexpr int kEffects = 1;        ///< Particles and decals: drawn, never cast against.
-inline constexpr int kIgnoreCasts = 2;    ///< Helpers that no ray or overlap should find.
-inline constexpr int kWater = 4;          ///< Water volumes; the object's height is the surface.
+inline constexpr int kEffects = 1;      ///< Particles and decals: drawn, never cast against.
+inline constexpr int kIgnoreCasts = 2;  ///< Helpers that no ray or overlap should find.
+inline constexpr int kWater = 4;        ///< Water volumes; the object's height is the surface.
 inline constexpr int kUi = 5;
-inline constexpr int kTerrain = 8;        ///< Open ground, roads, sidewalks, quays.
-inline constexpr int kCharacter = 9;      ///< Living people: the hero and NPC root colliders.
-inline constexpr int kCollisionSensor = 10;  ///< Vehicle and walker sensors: they see only bodies and people.
-inline constexpr int kSightTrigger = 11;  ///< NPC sight and aim-assist triggers.
-inline constexpr int kSmallDynamic = 12;  ///< Props that can be knocked over, ragdoll parts, pick-ups.
-inline constexpr int kBigDynamic = 13;    ///< Vehicles, mechs, the robot.
-inline constexpr int kSimpleStaticObject = 14;  ///< Buildings and walls: the second static layer beside ground.
-inline constexpr int kAmbientSound = 16;  ///< Ambient zones; touches only the hero's sensor layer.
+inline constexpr int kTerrain = 8;                  ///< Open ground, roads, sidewalks, quays.
+inline constexpr int kCharacter = 9;                ///< Living people: the hero and NPC root colliders.
+inline constexpr int kCollisionSensor = 10;         ///< Vehicle and walker sensors: they see only bodies and people.
+inline constexpr int kSightTrigger = 11;            ///< NPC sight and aim-assist triggers.
+inline constexpr int kSmallDynamic = 12;            ///< Props that can be knocked over, ragdoll parts, pick-ups.
+inline constexpr int kBigDynamic = 13;              ///< Vehicles, mechs, the robot.
+inline constexpr int kSimpleStaticObject = 14;      ///< Buildings and walls: the second static layer beside ground.
+inline constexpr int kAmbientSound = 16;            ///< Ambient zones; touches only the hero's sensor layer.
 inline constexpr int kTrafficPseudoObstacles = 17;  ///< Stop boxes at red lights; solid to nothing.
-inline constexpr int kTrigger = 18;       ///< Mission, pick-up, metro and camera-event volumes.
-inline constexpr int kBoatSurface = 19;   ///< The solid sheet at water level that only boats drive on.
-inline constexpr int kPlayerSensor = 20;  ///< The hero's own trigger children (surface, climbing, kick).
-inline constexpr int kMiniMap = 21;       ///< Map icons and the map plane; collides with nothing.
-inline constexpr int kHitProxy = 22;      ///< Per-bone damage colliders of living NPCs, found by shots only.
-inline constexpr int kDetail = 27;        ///< Small static dressing, culled early.
-inline constexpr int kSkyline = 30;       ///< Distant silhouettes, never culled.
+inline constexpr int kTrigger = 18;                 ///< Mission, pick-up, metro and camera-event volumes.
+inline constexpr int kBoatSurface = 19;             ///< The solid sheet at water level that only boats drive on.
+inline constexpr int kPlayerSensor = 20;            ///< The hero's own trigger children (surface, climbing, kick).
+inline constexpr int kMiniMap = 21;                 ///< Map icons and the map plane; collides with nothing.
+inline constexpr int kHitProxy = 22;                ///< Per-bone damage colliders of living NPCs, found by shots only.
+inline constexpr int kDetail = 27;                  ///< Small static dressing, culled early.
+inline constexpr int kSkyline = 30;                 ///< Distant silhouettes, never culled.
 
 inline constexpr int kLayerCount = 32;
 

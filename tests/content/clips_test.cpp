@@ -27,7 +27,8 @@ TEST(HumanoidClips, WalkAndRunRootsTravelAtTheirSpeed) {
     ASSERT_NE(clip, nullptr) << g.name;
     EXPECT_TRUE(clip->loop && clip->rootMotion) << g.name;
     EXPECT_FLOAT_EQ(clip->length, g.cycle);
-    Vec3 a = SampleClip(Skeleton(), *clip, 0).positions[kHips], b = SampleClip(Skeleton(), *clip, clip->length).positions[kHips];
+    Vec3 a = SampleClip(Skeleton(), *clip, 0).positions[kHips],
+         b = SampleClip(Skeleton(), *clip, clip->length).positions[kHips];
     Vec3 travel(b.x - a.x, 0, b.z - a.z);
     EXPECT_NEAR(Length(travel), g.speed * g.cycle, 0.01f * g.speed * g.cycle) << g.name;
     EXPECT_NEAR(Dot(Normalize(travel), Normalize(Vec3(g.direction.x, 0, g.direction.y))), 1.0f, 1e-4f) << g.name;
@@ -53,7 +54,7 @@ TEST(HumanoidClips, PlantedFeetDoNotSlide) {
         for (float t = start; t < start + g.cycle; t += kStep) {
           if (GaitContact(g, foot, t) != phase) continue;
           auto w = PoseAt(clip, t);
-          Vec3 p = phase == FootContact::Ball  ? w[size_t(footBone + 1)].position
+          Vec3 p = phase == FootContact::Ball   ? w[size_t(footBone + 1)].position
                    : phase == FootContact::Heel ? w[size_t(footBone)].position + w[size_t(footBone)].rotation * heel
                                                 : w[size_t(footBone)].position;
           lo = glm::min(lo, p);
@@ -82,11 +83,11 @@ TEST(HumanoidClips, FeetStayAboveTheGround) {
 }
 
 TEST(HumanoidClips, LibraryHasEveryClipWithValidTracks) {
-  const char* names[] = {"Idle",  "Walk",  "Run",      "Sprint", "CrouchIdle", "CrouchWalk", "StrafeLeft",
-                         "StrafeRight", "Jump", "Fall", "Land",   "Punch",      "Kick",       "AimPistol",
-                         "AimRifle", "Swim", "Climb",  "Sit",    "GetUpFromBack", "GetUpFromChest", "Fly",
-                         "Glide", "Rope", "ShootPistol", "ShootRifle", "Vault", "Drive",
-                         "GetIn", "GetOut"};
+  const char* names[] = {"Idle",          "Walk",           "Run",      "Sprint", "CrouchIdle", "CrouchWalk",
+                         "StrafeLeft",    "StrafeRight",    "Jump",     "Fall",   "Land",       "Punch",
+                         "Kick",          "AimPistol",      "AimRifle", "Swim",   "Climb",      "Sit",
+                         "GetUpFromBack", "GetUpFromChest", "Fly",      "Glide",  "Rope",       "ShootPistol",
+                         "ShootRifle",    "Vault",          "Drive",    "GetIn",  "GetOut"};
   for (const char* n : names) {
     const ClipData* clip = FindHumanoidClip(n);
     ASSERT_NE(clip, nullptr) << n;

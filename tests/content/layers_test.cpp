@@ -10,14 +10,14 @@ namespace {
 using namespace layers;
 
 TEST(Layers, NumbersTheRulesRelyOnCarryTheirNames) {
-  const std::pair<int, const char*> fixed[] = {{4, "Water"},  {8, "Terrain"},      {12, "SmallDynamic"},
+  const std::pair<int, const char*> fixed[] = {{4, "Water"},       {8, "Terrain"},  {12, "SmallDynamic"},
                                                {13, "BigDynamic"}, {21, "MiniMap"}, {30, "Skyline"}};
   for (auto [number, name] : fixed) {
     EXPECT_EQ(LayerName(number), name);
     EXPECT_EQ(LayerNumber(name), number);
   }
-  for (const char* name : {"Character", "AmbiantSound", "TrafficPseudoObstacles", "CollisionSensor",
-                           "SimpleStaticObject"})
+  for (const char* name :
+       {"Character", "AmbiantSound", "TrafficPseudoObstacles", "CollisionSensor", "SimpleStaticObject"})
     EXPECT_GE(LayerNumber(name), 0) << name;
   EXPECT_EQ(LayerNumber("NoSuchLayer"), -1);
   std::set<int> numbers;
@@ -43,7 +43,8 @@ TEST(Layers, MatrixIsSymmetricAndKeepsTheRulesApart) {
     EXPECT_EQ(Collides(kTrafficPseudoObstacles, other), other == kBigDynamic) << other;
     EXPECT_EQ(Collides(kBoatSurface, other), other == kBigDynamic) << other;
   }
-  for (int sensed : {kTerrain, kWater, kSightTrigger, kSimpleStaticObject}) EXPECT_FALSE(Collides(kCollisionSensor, sensed));
+  for (int sensed : {kTerrain, kWater, kSightTrigger, kSimpleStaticObject})
+    EXPECT_FALSE(Collides(kCollisionSensor, sensed));
   EXPECT_TRUE(Collides(kCollisionSensor, kCharacter));
   EXPECT_TRUE(Collides(kCharacter, kTerrain));
   EXPECT_TRUE(Collides(kBigDynamic, kSmallDynamic));

@@ -64,21 +64,39 @@ TEST(MeshBuilder, ShapesAreClosedWithOutwardFaces) {
   const float n = 64;
   const float polyDisc = 0.5f * n * std::sin(2 * kPi / n);  // Area of the inscribed 64-gon of radius 1.
   std::vector<ShapeCase> cases{
-      {"box", [](MeshBuilder& b) { b.Box({1, 2, 3}); }, 6, 1e-4f},
-      {"mirrored box", [](MeshBuilder& b) { b.Push(Vec3(0), kQuatIdentity, Vec3(-1, 1, 1)); b.Box({1, 2, 3}); }, 6, 1e-4f},
-      {"bevel box", [](MeshBuilder& b) { b.BevelBox({1, 2, 3}, 0.1f); }, // Four prisms per axis along the edges, and a corner block less its kept tetrahedron.
+      {"box",
+       [](MeshBuilder& b) {
+         b.Box({1, 2, 3});
+       },
+       6, 1e-4f},
+      {"mirrored box",
+       [](MeshBuilder& b) {
+         b.Push(Vec3(0), kQuatIdentity, Vec3(-1, 1, 1));
+         b.Box({1, 2, 3});
+       },
+       6, 1e-4f},
+      {"bevel box",
+       [](MeshBuilder& b) {
+         b.BevelBox({1, 2, 3}, 0.1f);
+       },  // Four prisms per axis along the edges, and a corner block less its kept tetrahedron.
        6 - 4 * 0.005f * (0.8f + 1.8f + 2.8f) - 8 * (5.0f / 6.0f) * 0.001f, 1e-4f},
-      {"taper box", [](MeshBuilder& b) { b.TaperBox({2, 2}, {1, 1}, 3, {0.3f, 0}); }, 7, 1e-3f},
+      {"taper box",
+       [](MeshBuilder& b) {
+         b.TaperBox({2, 2}, {1, 1}, 3, {0.3f, 0});
+       },
+       7, 1e-3f},
       {"cylinder", [](MeshBuilder& b) { b.Cylinder(1, 1, 2, 64); }, 2 * polyDisc, 1e-3f},
       {"cone", [](MeshBuilder& b) { b.Cone(1, 3, 64); }, polyDisc, 1e-3f},
       {"sphere", [](MeshBuilder& b) { b.Sphere(1, 48, 32); }, 4.0f / 3.0f * kPi, 0.06f},
       {"lathe", [&](MeshBuilder& b) { b.Lathe(vase, 64); }, 0, 0},
       {"extrusion", [&](MeshBuilder& b) { b.Extrude(ell, 0.5f); }, 1.5f, 1e-4f},
       {"extrusion with hole", [&](MeshBuilder& b) { b.Extrude(square, 2, hole); }, (4 - 1) * 2, 1e-4f},
-      {"loft", [&](MeshBuilder& b) {
+      {"loft",
+       [&](MeshBuilder& b) {
          std::vector<LoftStation> path{{{0, 0, 0}}, {{0, 0, 1}, kQuatIdentity, {0.5f, 0.5f}}, {{0, 0, 2}}};
          b.Loft(square, path);
-       }, 0, 0},
+       },
+       0, 0},
   };
   for (const ShapeCase& c : cases) {
     MeshBuilder b;

@@ -31,9 +31,9 @@ struct PoseKey {
 
 struct PoseClipSpec {
   std::string name;
-  float length = 1;    ///< Seconds.
-  bool loop = false;   ///< A loop's keys wrap: do not repeat the first key at `length`.
-  Vec3 velocity{0};    ///< Steady root travel (m/s), written into the hips track; sets root motion when not zero.
+  float length = 1;       ///< Seconds.
+  bool loop = false;      ///< A loop's keys wrap: do not repeat the first key at `length`.
+  Vec3 velocity{0};       ///< Steady root travel (m/s), written into the hips track; sets root motion when not zero.
   float sampleRate = 30;  ///< Keys per second written to the clip; motion between pose keys is a smooth spline.
 };
 

@@ -63,8 +63,8 @@ class FigureBuilder {
   explicit FigureBuilder(const Outfit& o) : outfit(o) {
     auto world = WorldPose(Skeleton(), BindPose(Skeleton()));
     for (size_t i = 0; i < world.size(); ++i) joints[i] = world[i].position;
-    for (int s = 0; s < kSlotCount; ++s) slots[static_cast<size_t>(s)] = MeshBuilder(outfit.name + "/" +
-                                                                                  std::string(SlotName(Slot(s))));
+    for (int s = 0; s < kSlotCount; ++s)
+      slots[static_cast<size_t>(s)] = MeshBuilder(outfit.name + "/" + std::string(SlotName(Slot(s))));
   }
 
   FigureMeshes Build() {
@@ -97,8 +97,8 @@ class FigureBuilder {
 
   /// A limb from joint p0 to joint p1 in two halves: the upper half bends with the parent at p0, the lower half
   /// with the child at p1, so the skin stays closed at both joints.
-  void Limb(int parent, int bone, int child, Vec3 p0, Vec3 p1, Vec3 radii, Slot upperSlot, Srgb upper,
-            Slot lowerSlot, Srgb lower, float blend0, float blend1) {
+  void Limb(int parent, int bone, int child, Vec3 p0, Vec3 p1, Vec3 radii, Slot upperSlot, Srgb upper, Slot lowerSlot,
+            Srgb lower, float blend0, float blend1) {
     Vec3 mid = (p0 + p1) * 0.5f;
     Vec3 dir = Normalize(p1 - p0);
     MeshBuilder& a = In(upperSlot, upper);
@@ -364,7 +364,7 @@ class FigureBuilder {
     MeshBuilder& h = In(Slot::Hair, o.hair);
     h.BindBone(kHead);
     if (o.hairStyle == HairStyle::Buzz) {
-      Dome(h, 1.03f, 92, -28, {0, 0.004f, -0.004f});
+      Dome(h, 1.055f, 92, -28, {0, 0.006f, -0.006f});
       return;
     }
     Dome(h, 1.08f, 98, -30, {0, 0.008f, -0.006f});
@@ -461,10 +461,10 @@ class FigureBuilder {
     delt.Pop();
     Srgb skinOrSleeve = longSleeve ? o.topColor : o.skin;
     Slot lowerSlot = longSleeve ? Slot::Top : Slot::Body;
-    Limb(shoulder, upper, fore, p0, p1, Vec3(0.056f, 0.05f, 0.042f) * w, Slot::Top, o.topColor, lowerSlot,
-         skinOrSleeve, 0.04f, 0.04f);
-    Limb(upper, fore, hand, p1, p2, Vec3(0.042f, 0.041f, 0.031f) * w, lowerSlot, skinOrSleeve, lowerSlot,
-         skinOrSleeve, 0.04f, 0.03f);
+    Limb(shoulder, upper, fore, p0, p1, Vec3(0.056f, 0.05f, 0.042f) * w, Slot::Top, o.topColor, lowerSlot, skinOrSleeve,
+         0.04f, 0.04f);
+    Limb(upper, fore, hand, p1, p2, Vec3(0.042f, 0.041f, 0.031f) * w, lowerSlot, skinOrSleeve, lowerSlot, skinOrSleeve,
+         0.04f, 0.03f);
     if (longSleeve) {
       Cuff(Slot::Top, palette::Shade(o.topColor, 0.85f), fore, p2 + Vec3(0, 0.025f, 0), kVec3Down, 0.032f * w, 0.03f);
     } else {
@@ -481,7 +481,8 @@ class FigureBuilder {
     h.Push(p2 + Vec3(inward * 0.012f, -0.125f, 0.01f), AngleAxis(inward * 14.0f, kVec3Forward));
     h.BevelBox({0.026f, 0.07f, 0.074f}, 0.008f);
     h.Pop();
-    h.Push(p2 + Vec3(inward * 0.014f, -0.05f, 0.045f), AngleAxis(-35, kVec3Right) * AngleAxis(inward * 10.0f, kVec3Forward));
+    h.Push(p2 + Vec3(inward * 0.014f, -0.05f, 0.045f),
+           AngleAxis(-35, kVec3Right) * AngleAxis(inward * 10.0f, kVec3Forward));
     h.BevelBox({0.022f, 0.06f, 0.022f}, 0.006f);
     h.Pop();
   }
@@ -554,7 +555,7 @@ int MirrorBone(int bone) {
 }
 
 std::string_view SlotName(Slot slot) {
-  static constexpr std::string_view kNames[] = {"Body", "Face", "Hair", "Hat", "Glasses", "Top",
+  static constexpr std::string_view kNames[] = {"Body",  "Face",   "Hair", "Hat",  "Glasses", "Top",
                                                 "Outer", "Gloves", "Legs", "Belt", "Shoes"};
   int i = static_cast<int>(slot);
   return i >= 0 && i < kSlotCount ? kNames[i] : std::string_view{};

@@ -20,11 +20,27 @@
 namespace bay::humanoid {
 
 enum Bone : int {
-  kHips, kSpine, kChest, kNeck, kHead,
-  kShoulderL, kUpperArmL, kForearmL, kHandL,
-  kShoulderR, kUpperArmR, kForearmR, kHandR,
-  kThighL, kShinL, kFootL, kToeL,
-  kThighR, kShinR, kFootR, kToeR,
+  kHips,
+  kSpine,
+  kChest,
+  kNeck,
+  kHead,
+  kShoulderL,
+  kUpperArmL,
+  kForearmL,
+  kHandL,
+  kShoulderR,
+  kUpperArmR,
+  kForearmR,
+  kHandR,
+  kThighL,
+  kShinL,
+  kFootL,
+  kToeL,
+  kThighR,
+  kShinR,
+  kFootR,
+  kToeR,
   kBoneCount
 };
 
@@ -78,8 +94,8 @@ struct Outfit {
   bool glasses = false;
   bool badge = false;
   palette::Srgb accent = palette::kGold;  ///< Badge, buckle, trim.
-  float build = 1.0f;  ///< Torso and limb girth (1 average, 1.1 heavy-set).
-  float hips = 1.0f;   ///< Pelvis width against the shoulders (1 average, 1.1 wider).
+  float build = 1.0f;                     ///< Torso and limb girth (1 average, 1.1 heavy-set).
+  float hips = 1.0f;                      ///< Pelvis width against the shoulders (1 average, 1.1 wider).
 };
 
 /// The eleven renderer slots of a figure; a garment goes into its own so the outfit screen can swap it.

@@ -17,7 +17,9 @@ float SignedArea(std::span<const Vec2> poly) {
   return 0.5f * a;
 }
 
-float Cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(const Vec2& o, const Vec2& a, const Vec2& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InsideTriangle(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c) {
   return Cross2(a, b, p) > 0 && Cross2(b, c, p) > 0 && Cross2(c, a, p) > 0;
@@ -126,7 +128,8 @@ void MeshBuilder::Face(std::vector<Vec3> loop, const Vec3& outward) {
 
 void MeshBuilder::Hexahedron(const Vec3 (&c)[8]) {
   // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
-  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0}, {1, 3, 7, 5}, {2, 6, 7, 3}, {0, 1, 5, 4}};
+  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0},
+                                       {1, 3, 7, 5}, {2, 6, 7, 3}, {0, 1, 5, 4}};
   Vec3 centre(0);
   for (const Vec3& p : c) centre += p * 0.125f;
   for (const auto& f : kFaces) {
@@ -227,7 +230,8 @@ void MeshBuilder::Sphere(float radius, int segments, int rings) {
   auto point = [&](int ring, int seg) {
     float phi = kPi * static_cast<float>(ring) / static_cast<float>(rings);
     float theta = 2.0f * kPi * static_cast<float>(seg) / static_cast<float>(segments);
-    return Vec3(radius * std::sin(phi) * std::cos(theta), -radius * std::cos(phi), radius * std::sin(phi) * std::sin(theta));
+    return Vec3(radius * std::sin(phi) * std::cos(theta), -radius * std::cos(phi),
+                radius * std::sin(phi) * std::sin(theta));
   };
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
@@ -249,7 +253,8 @@ void MeshBuilder::Lathe(std::span<const Vec2> profile, int sides) {
     for (int i = 0; i < sides; ++i) {
       float mid = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(sides);
       Vec3 out(n2.x * std::cos(mid), n2.y, n2.x * std::sin(mid));
-      Face({point(profile[j], i), point(profile[j], i + 1), point(profile[j + 1], i + 1), point(profile[j + 1], i)}, out);
+      Face({point(profile[j], i), point(profile[j], i + 1), point(profile[j + 1], i + 1), point(profile[j + 1], i)},
+           out);
     }
   }
   std::vector<Vec3> bottom, top;
@@ -271,7 +276,8 @@ void MeshBuilder::Loft(std::span<const Vec2> profileIn, std::span<const LoftStat
     return st.position + st.rotation * Vec3(p.x, p.y, 0);
   };
   for (size_t s = 0; s + 1 < path.size(); ++s)
-    for (size_t k = 0; k < profile.size(); ++k) Quad(point(s, k), point(s + 1, k), point(s + 1, k + 1), point(s, k + 1));
+    for (size_t k = 0; k < profile.size(); ++k)
+      Quad(point(s, k), point(s + 1, k), point(s + 1, k + 1), point(s, k + 1));
   if (!capEnds) return;
   std::vector<Vec2> ccw(profile.rbegin(), profile.rend());
   for (const auto& tri : Triangulate(ccw)) {

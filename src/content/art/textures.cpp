@@ -179,8 +179,10 @@ ImageData SidewalkTiles(int size, uint32_t seed) {
     float n = 0.95f + 0.05f * Fractal(x / 8.0f, y / 8.0f, seed, 3, size / 8);
     Rgba c = Scale(slab, tone * n);
     float d = std::min({u, v, cell - u, cell - v});
-    if (d < 1.5f) c = joint;
-    else if (d < 3.0f) c = Mix(joint, c, (d - 1.5f) / 1.5f);
+    if (d < 1.5f)
+      c = joint;
+    else if (d < 3.0f)
+      c = Mix(joint, c, (d - 1.5f) / 1.5f);
     return c;
   });
 }
@@ -200,8 +202,8 @@ ImageData Grass(int size, uint32_t seed) {
 ImageData Sand(int size, uint32_t seed) {
   const Rgba dry = From(palette::kSand), wet = From(palette::kSandWet);
   return Paint(size, size, [&](int x, int y) {
-    float ripple = 0.5f + 0.5f * std::sin((y + 6.0f * ValueNoise(x / 24.0f, y / 24.0f, seed, size / 24)) *
-                                          (2 * kPi * 8 / size));
+    float ripple =
+        0.5f + 0.5f * std::sin((y + 6.0f * ValueNoise(x / 24.0f, y / 24.0f, seed, size / 24)) * (2 * kPi * 8 / size));
     float n = Fractal(x / 16.0f, y / 16.0f, seed + 1, 3, size / 16);
     Rgba c = Mix(wet, dry, 0.55f + 0.3f * n + 0.15f * ripple);
     if ((Hash(x, y, seed) & 0xFF) > 240) c = Scale(c, 1.08f);
@@ -228,7 +230,8 @@ ImageData RoundedPanel(int size, int radius, int border, Srgb fill, Srgb edge) {
   const Rgba inside = From(fill), rim = From(edge);
   float half = size * 0.5f;
   return Paint(size, size, [&](int x, int y) {
-    float d = RoundedBoxDistance(x + 0.5f - half, y + 0.5f - half, half - 0.5f, half - 0.5f, static_cast<float>(radius));
+    float d =
+        RoundedBoxDistance(x + 0.5f - half, y + 0.5f - half, half - 0.5f, half - 0.5f, static_cast<float>(radius));
     float outer = Coverage(d);
     float inner = Coverage(d + static_cast<float>(border));
     Rgba c = Mix(rim, inside, inner);
@@ -264,7 +267,9 @@ float PolygonDistance(const std::vector<Vec2>& poly, Vec2 p) {
 }
 
 float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) { return RoundedBoxDistance(p.x - c.x, p.y - c.y, half.x, half.y, r); }
+float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) {
+  return RoundedBoxDistance(p.x - c.x, p.y - c.y, half.x, half.y, r);
+}
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
 
@@ -296,15 +301,23 @@ float IconDistance(Icon icon, Vec2 p) {
       return Union(Box(q, {0, 0}, {0.9f, 0.14f}, 0.06f), Box(q, {0, 0}, {0.14f, 0.9f}, 0.06f));
     }
     case Icon::Check:
-      return PolygonDistance({{-0.85f, 0.05f}, {-0.6f, 0.3f}, {-0.25f, -0.05f}, {0.6f, 0.8f}, {0.85f, 0.55f},
-                              {-0.25f, -0.6f}}, p);
+      return PolygonDistance(
+          {{-0.85f, 0.05f}, {-0.6f, 0.3f}, {-0.25f, -0.05f}, {0.6f, 0.8f}, {0.85f, 0.55f}, {-0.25f, -0.6f}}, p);
     case Icon::Plus:
       return Union(Box(p, {0, 0}, {0.8f, 0.15f}, 0.06f), Box(p, {0, 0}, {0.15f, 0.8f}, 0.06f));
     case Icon::ArrowUp:
-      return Union(PolygonDistance({{-0.75f, 0.05f}, {0, 0.85f}, {0.75f, 0.05f}}, p), Box(p, {0, -0.35f}, {0.2f, 0.5f}));
+      return Union(PolygonDistance({{-0.75f, 0.05f}, {0, 0.85f}, {0.75f, 0.05f}}, p),
+                   Box(p, {0, -0.35f}, {0.2f, 0.5f}));
     case Icon::Map:
-      return Cut(PolygonDistance({{-0.85f, -0.7f}, {-0.85f, 0.75f}, {-0.3f, 0.9f}, {0.3f, 0.72f}, {0.85f, 0.88f},
-                                  {0.85f, -0.6f}, {0.3f, -0.8f}, {-0.3f, -0.6f}}, p),
+      return Cut(PolygonDistance({{-0.85f, -0.7f},
+                                  {-0.85f, 0.75f},
+                                  {-0.3f, 0.9f},
+                                  {0.3f, 0.72f},
+                                  {0.85f, 0.88f},
+                                  {0.85f, -0.6f},
+                                  {0.3f, -0.8f},
+                                  {-0.3f, -0.6f}},
+                                 p),
                  Union(Box(p, {-0.3f, 0.1f}, {0.04f, 0.7f}), Box(p, {0.3f, -0.02f}, {0.04f, 0.7f})));
     case Icon::Phone:
       return Cut(Box(p, {0, 0}, {0.45f, 0.88f}, 0.14f), Box(p, {0, 0.06f}, {0.34f, 0.64f}, 0.03f));
@@ -317,7 +330,8 @@ float IconDistance(Icon icon, Vec2 p) {
     case Icon::Gun: {
       float slide = Box(p, {0.05f, 0.25f}, {0.75f, 0.16f}, 0.04f);
       float grip = PolygonDistance({{-0.55f, 0.12f}, {-0.2f, 0.12f}, {-0.3f, -0.75f}, {-0.7f, -0.7f}}, p);
-      float guard = Cut(Box(p, {-0.02f, -0.05f}, {0.2f, 0.16f}, 0.08f), Box(p, {-0.02f, -0.02f}, {0.11f, 0.08f}, 0.04f));
+      float guard =
+          Cut(Box(p, {-0.02f, -0.05f}, {0.2f, 0.16f}, 0.08f), Box(p, {-0.02f, -0.02f}, {0.11f, 0.08f}, 0.04f));
       return Union(Union(slide, grip), guard);
     }
   }
@@ -337,14 +351,30 @@ ImageData MakeIcon(Icon icon, int size) {
 
 std::vector<Named> Gallery() {
   std::vector<Named> all;
-  all.push_back({"facade_office", Facade({.wall = palette::kFacadeSlate, .glass = palette::kGlassDark,
-                                          .frame = palette::kFacadeConcrete, .floors = 4, .bays = 4,
-                                          .windowWidth = 0.8f, .windowHeight = 0.62f, .litShare = 0.2f})});
-  all.push_back({"facade_house", Facade({.wall = palette::kFacadeTerracotta, .glass = palette::kGlass,
-                                         .frame = palette::kTrim, .floors = 2, .bays = 2, .windowWidth = 0.4f,
-                                         .windowHeight = 0.5f, .litShare = 0.1f, .bands = true, .seed = 4})});
-  all.push_back({"facade_block", Facade({.wall = palette::kFacadeCream, .glass = palette::kGlass,
-                                         .frame = palette::kWindowFrame, .floors = 4, .bays = 3, .bands = true,
+  all.push_back({"facade_office", Facade({.wall = palette::kFacadeSlate,
+                                          .glass = palette::kGlassDark,
+                                          .frame = palette::kFacadeConcrete,
+                                          .floors = 4,
+                                          .bays = 4,
+                                          .windowWidth = 0.8f,
+                                          .windowHeight = 0.62f,
+                                          .litShare = 0.2f})});
+  all.push_back({"facade_house", Facade({.wall = palette::kFacadeTerracotta,
+                                         .glass = palette::kGlass,
+                                         .frame = palette::kTrim,
+                                         .floors = 2,
+                                         .bays = 2,
+                                         .windowWidth = 0.4f,
+                                         .windowHeight = 0.5f,
+                                         .litShare = 0.1f,
+                                         .bands = true,
+                                         .seed = 4})});
+  all.push_back({"facade_block", Facade({.wall = palette::kFacadeCream,
+                                         .glass = palette::kGlass,
+                                         .frame = palette::kWindowFrame,
+                                         .floors = 4,
+                                         .bays = 3,
+                                         .bands = true,
                                          .seed = 9})});
   all.push_back({"asphalt", Asphalt()});
   all.push_back({"road", RoadMarkings()});
@@ -355,10 +385,10 @@ std::vector<Named> Gallery() {
   all.push_back({"panel", RoundedPanel(64, 16, 3, palette::kUiPanel, palette::kUiBorder)});
   all.push_back({"soft_circle", SoftCircle()});
   const std::pair<Icon, const char*> icons[] = {
-      {Icon::Star, "star"},   {Icon::Heart, "heart"}, {Icon::Coin, "coin"},   {Icon::Gem, "gem"},
-      {Icon::Play, "play"},   {Icon::Pause, "pause"}, {Icon::Close, "close"}, {Icon::Check, "check"},
-      {Icon::Plus, "plus"},   {Icon::ArrowUp, "arrow_up"}, {Icon::Map, "map"}, {Icon::Phone, "phone"},
-      {Icon::Car, "car"},     {Icon::Gun, "gun"}};
+      {Icon::Star, "star"}, {Icon::Heart, "heart"},      {Icon::Coin, "coin"},   {Icon::Gem, "gem"},
+      {Icon::Play, "play"}, {Icon::Pause, "pause"},      {Icon::Close, "close"}, {Icon::Check, "check"},
+      {Icon::Plus, "plus"}, {Icon::ArrowUp, "arrow_up"}, {Icon::Map, "map"},     {Icon::Phone, "phone"},
+      {Icon::Car, "car"},   {Icon::Gun, "gun"}};
   for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
   return all;
 }

@@ -22,12 +22,12 @@ struct FacadeStyle {
   palette::Srgb wall = palette::kFacadeSand;
   palette::Srgb glass = palette::kGlassDark;
   palette::Srgb frame = palette::kTrim;
-  int floors = 4;            ///< Window rows in one tile.
-  int bays = 4;              ///< Window columns in one tile.
+  int floors = 4;              ///< Window rows in one tile.
+  int bays = 4;                ///< Window columns in one tile.
   float windowWidth = 0.55f;   ///< Share of a bay that is glass.
   float windowHeight = 0.55f;  ///< Share of a floor that is glass.
-  float litShare = 0.15f;    ///< Share of windows with a warm light behind.
-  bool bands = false;        ///< Horizontal stone bands between floors.
+  float litShare = 0.15f;      ///< Share of windows with a warm light behind.
+  bool bands = false;          ///< Horizontal stone bands between floors.
   uint32_t seed = 1;
 };
 /// One tile of facade (tiles in both directions): wall with grain, glass with sky reflection, frames, sills.

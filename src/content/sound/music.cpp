@@ -26,8 +26,8 @@ Buffer Note(const Instrument& ins, float midi, float hold, uint32_t seed) {
   constexpr float kSemitone = 0.0577623f;  // ln 2 / 12: a small pitch offset in semitones as a frequency factor.
   for (size_t i = 0; i < b.size(); ++i) {
     float t = static_cast<float>(i) / kSampleRate;
-    float bend = ins.vibrato > 0 ? 1.0f + kSemitone * ins.vibrato * std::sin(6.2831853f * 5.0f * t) * Clamp01(t * 3)
-                                 : 1.0f;
+    float bend =
+        ins.vibrato > 0 ? 1.0f + kSemitone * ins.vibrato * std::sin(6.2831853f * 5.0f * t) * Clamp01(t * 3) : 1.0f;
     float v = a.Next(f0 * bend);
     if (ins.detune != 0) v = 0.5f * (v + c.Next(f1 * bend));
     b[i] = lp.LowPass(v) * ins.env.Gain(t, hold);
@@ -73,10 +73,14 @@ Buffer Hat(uint32_t seed, float decay) {
 std::vector<int> Progression(Style s, bool minor) {
   if (minor) return s == Style::LoFi ? std::vector<int>{0, 5, 3, 4} : std::vector<int>{0, 5, 2, 6};
   switch (s) {
-    case Style::Menu: return {0, 5, 3, 4};
-    case Style::Pop: return {0, 4, 5, 3};
-    case Style::Funk: return {0, 3, 0, 4};
-    case Style::LoFi: return {1, 4, 0, 5};
+    case Style::Menu:
+      return {0, 5, 3, 4};
+    case Style::Pop:
+      return {0, 4, 5, 3};
+    case Style::Funk:
+      return {0, 3, 0, 4};
+    case Style::LoFi:
+      return {1, 4, 0, 5};
   }
   return {0, 3, 4, 0};
 }
@@ -103,7 +107,10 @@ Buffer Render(const Song& s) {
   Instrument pad{Wave::Saw, {0.25f, 0.4f, 0.6f, 0.6f}, 900, 0.12f, 0};
   Instrument bass{s.style == Style::Funk ? Wave::Square : Wave::Saw, {0.005f, 0.12f, 0.5f, 0.08f}, 500, 0, 0};
   Instrument lead{s.style == Style::LoFi ? Wave::Triangle : (s.style == Style::Pop ? Wave::Square : Wave::Saw),
-                  {0.01f, 0.15f, 0.55f, 0.15f}, s.style == Style::Menu ? 1800.0f : 2600.0f, 0.0f, 0.15f};
+                  {0.01f, 0.15f, 0.55f, 0.15f},
+                  s.style == Style::Menu ? 1800.0f : 2600.0f,
+                  0.0f,
+                  0.15f};
   if (s.style == Style::Menu) pad.cutoff = 1400;
   Instrument keys{Wave::Sine, {0.005f, 0.5f, 0.2f, 0.4f}, 3000, 0.05f, 0};
 

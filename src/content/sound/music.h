@@ -14,7 +14,7 @@ struct Song {
   std::string name;
   Style style = Style::Pop;
   float bpm = 110;
-  int root = 57;        ///< MIDI note of the key's tonic (57 is A3).
+  int root = 57;  ///< MIDI note of the key's tonic (57 is A3).
   bool minor = false;
   int bars = 8;
   uint32_t seed = 1;

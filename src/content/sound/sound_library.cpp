@@ -110,7 +110,8 @@ Buffer Hit(uint32_t seed, float pitch, float grit) {
   Oscillator o(Wave::Sine);
   OnePole lp(2500);
   Buffer b = Render(0.25f, [&](float t) {
-    return o.Next(Sweep(pitch, pitch * 0.5f, 0.06f, t)) * std::exp(-t * 30) + grit * lp.LowPass(n.Next()) * std::exp(-t * 45);
+    return o.Next(Sweep(pitch, pitch * 0.5f, 0.06f, t)) * std::exp(-t * 30) +
+           grit * lp.LowPass(n.Next()) * std::exp(-t * 45);
   });
   FadeEdges(b, 0.001f, 0.02f);
   return b;
@@ -143,9 +144,8 @@ Buffer Horn(float low, float high, float length) {
 Buffer Blip(float from, float to, float length, Wave wave = Wave::Sine) {
   Oscillator o(wave);
   OnePole lp(5000);
-  Buffer b = Render(length, [&](float t) {
-    return lp.LowPass(o.Next(Sweep(from, to, length, t))) * std::exp(-t * 6.0f / length);
-  });
+  Buffer b = Render(
+      length, [&](float t) { return lp.LowPass(o.Next(Sweep(from, to, length, t))) * std::exp(-t * 6.0f / length); });
   FadeEdges(b, 0.001f, length * 0.3f);
   return b;
 }
@@ -183,7 +183,8 @@ Buffer Splash(uint32_t seed) {
   Oscillator bubble(Wave::Sine);
   Buffer b = Render(0.7f, [&](float t) {
     lp.SetCutoff(Sweep(6000, 800, 0.6f, t));
-    return lp.LowPass(n.Next()) * std::exp(-t * 6) * 1.5f + 0.2f * bubble.Next(Sweep(500, 1400, 0.3f, t)) * std::exp(-t * 10);
+    return lp.LowPass(n.Next()) * std::exp(-t * 6) * 1.5f +
+           0.2f * bubble.Next(Sweep(500, 1400, 0.3f, t)) * std::exp(-t * 10);
   });
   FadeEdges(b, 0.002f, 0.1f);
   return b;
@@ -283,7 +284,9 @@ std::vector<Entry> Build() {
                                 {"EngineTruck", 30, 260, 0.25f, 0.02f}, {"EngineBike", 75, 900, 0.2f, 0.04f},
                                 {"EngineBoat", 38, 330, 0.35f, 0.0f},   {"EngineHelicopter", 18, 200, 0.6f, 0.15f},
                                 {"EngineTank", 24, 220, 0.4f, 0.1f}};
-  for (const EngineSpec& e : engines) jobs.Add(e.name, Category::Effect, [e] { return Engine(e); }, true, 1.0f);
+  for (const EngineSpec& e : engines)
+    jobs.Add(
+        e.name, Category::Effect, [e] { return Engine(e); }, true, 1.0f);
 
   struct Surface {
     const char* name;
@@ -300,7 +303,7 @@ std::vector<Entry> Build() {
 
   const GunSpec guns[] = {{"ShotPistol", 2500, 180, 0.6f, 9, 0.6f},     {"ShotRifle", 3500, 140, 0.9f, 6, 0.8f},
                           {"ShotSmg", 3000, 170, 0.35f, 14, 0.5f},      {"ShotShotgun", 1500, 90, 1.1f, 5, 1.2f},
-                          {"ShotSniper", 4000, 110, 1.4f, 3.5f, 1.0f}, {"ShotMinigun", 3200, 160, 0.2f, 20, 0.5f},
+                          {"ShotSniper", 4000, 110, 1.4f, 3.5f, 1.0f},  {"ShotMinigun", 3200, 160, 0.2f, 20, 0.5f},
                           {"ShotTankCannon", 900, 60, 2.0f, 2.5f, 1.6f}};
   uint32_t seed = 200;
   for (const GunSpec& g : guns) jobs.Add(g.name, Category::Effect, [g, s = seed++] { return Gun(g, s); });
@@ -313,7 +316,8 @@ std::vector<Entry> Build() {
   jobs.Add("HitBullet", Category::Effect, [] { return Hit(233, 900, 1.0f); });
   jobs.Add("HitMetal", Category::Effect, [] { return Step(400, 3500, 8.0f, 10, 0.8f, 234); });
   jobs.Add("CarCrash", Category::Effect, [] { return Gun({"", 1200, 70, 1.0f, 5, 1.4f}, 235); });
-  jobs.Add("Siren", Category::Effect, [] { return Siren(); }, true, 3.0f);
+  jobs.Add(
+      "Siren", Category::Effect, [] { return Siren(); }, true, 3.0f);
   jobs.Add("Horn", Category::Effect, [] { return Horn(392, 494, 0.5f); });
   jobs.Add("Klaxon", Category::Effect, [] { return Horn(220, 277, 0.9f); });
   jobs.Add("TrainHorn", Category::Effect, [] { return Horn(185, 233, 1.4f); });
@@ -335,30 +339,40 @@ std::vector<Entry> Build() {
   jobs.Add("MissionComplete", Category::Interface, [] { return Jingle({67, 72, 76, 79, 84}, 0.12f); });
   jobs.Add("QwestFailed", Category::Interface, [] { return Jingle({67, 63, 60, 55}, 0.18f, Wave::Square); });
 
-  jobs.Add("AmbientCity", Category::Ambient, [] { return CityLoop(); }, true, 8.0f);
-  jobs.Add("AmbientSea", Category::Ambient, [] { return SeaLoop(); }, true, 8.0f);
-  jobs.Add("AmbientPark", Category::Ambient, [] { return ParkLoop(); }, true, 9.0f);
+  jobs.Add(
+      "AmbientCity", Category::Ambient, [] { return CityLoop(); }, true, 8.0f);
+  jobs.Add(
+      "AmbientSea", Category::Ambient, [] { return SeaLoop(); }, true, 8.0f);
+  jobs.Add(
+      "AmbientPark", Category::Ambient, [] { return ParkLoop(); }, true, 9.0f);
 
   for (const music::Song& s : music::Songs()) {
     bool loop = s.name == "MenuTheme";
-    jobs.Add(s.name, Category::Music, [&s, loop] {
-      Buffer b = music::Render(s);
-      if (!loop) {
-        b.resize(Samples(music::BarsLength(s) + 1.0f));
-        FadeEdges(b, 0.005f, 1.0f);
-      }
-      return b;
-    }, loop, music::BarsLength(s));
+    jobs.Add(
+        s.name, Category::Music,
+        [&s, loop] {
+          Buffer b = music::Render(s);
+          if (!loop) {
+            b.resize(Samples(music::BarsLength(s) + 1.0f));
+            FadeEdges(b, 0.005f, 1.0f);
+          }
+          return b;
+        },
+        loop, music::BarsLength(s));
   }
   return Run(jobs);
 }
 
 float TargetRms(Category c) {
   switch (c) {
-    case Category::Effect: return 0.2f;
-    case Category::Interface: return 0.12f;
-    case Category::Ambient: return 0.08f;
-    case Category::Music: return 0.14f;
+    case Category::Effect:
+      return 0.2f;
+    case Category::Interface:
+      return 0.12f;
+    case Category::Ambient:
+      return 0.08f;
+    case Category::Music:
+      return 0.14f;
   }
   return 0.1f;
 }
