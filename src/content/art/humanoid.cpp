@@ -364,7 +364,7 @@ class FigureBuilder {
     MeshBuilder& h = In(Slot::Hair, o.hair);
     h.BindBone(kHead);
     if (o.hairStyle == HairStyle::Buzz) {
-      Dome(h, 1.055f, 92, -28, {0, 0.006f, -0.006f});
+      Dome(h, 1.07f, 90, -26, {0, 0.004f, -0.008f});
       return;
     }
     Dome(h, 1.08f, 98, -30, {0, 0.008f, -0.006f});
