@@ -71,6 +71,22 @@ TEST(HumanoidClips, PlantedFeetDoNotSlide) {
   }
 }
 
+TEST(HumanoidClips, StandingClipsKeepFeetPlanted) {
+  for (const char* name : {"Idle", "CrouchIdle", "AimPistol", "AimRifle"}) {
+    const ClipData& clip = *FindHumanoidClip(name);
+    for (int foot : {kFootL, kFootR}) {
+      Vec3 lo(1e9f), hi(-1e9f);
+      for (float t = 0; t <= clip.length; t += 1.0f / 60.0f) {
+        Vec3 p = WorldPose(Skeleton(), SampleClip(Skeleton(), clip, t))[size_t(foot)].position;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      EXPECT_LT(Length(hi - lo), 0.03f) << name << " " << foot;
+      EXPECT_NEAR(lo.y, kAnkleHeight, 0.04f) << name << " " << foot;
+    }
+  }
+}
+
 TEST(HumanoidClips, FeetStayAboveTheGround) {
   for (const GaitSpec& g : HumanoidGaits()) {
     const ClipData& clip = *FindHumanoidClip(g.name);

@@ -432,11 +432,19 @@ std::vector<ClipData> MakeLibrary() {
     clips.push_back(PoseClip(spec, std::vector<PoseKey>(keys)));
   };
 
-  add({.name = "Idle", .length = 3.2f, .loop = true},
-      {{0.0f, With(Relaxed(0), {J(kHead, 0, -3)}), {0.006f, 0, 0}},
-       {1.6f,
-        With(Relaxed(2.5f), {J(kHead, 2, 4), J(kUpperArmL, 0, 0, -8), J(kUpperArmR, 0, 0, 8)}),
-        {-0.006f, 0.004f, 0}}});
+  // Idle: weight drifts from foot to foot (the legs lean so the feet stay put), breathing, a glance aside.
+  auto stand = [](float shift, float breath, float look) {
+    float lean = std::atan2(shift, kHipJointHeight - kAnkleHeight) * kRad2Deg;
+    // The pelvis rolls by 1.5 lean; the thighs take back all but one lean, so each leg slants under the hips.
+    return With(Relaxed(breath), {J(kHips, 0, 0, -lean * 1.5f), J(kThighL, 0, 0, lean * 0.5f),
+                                  J(kThighR, 0, 0, lean * 0.5f), J(kFootL, 0, 0, lean),
+                                  J(kFootR, 0, 0, lean), J(kSpine, 0, 0, lean * 2.0f), J(kHead, 2, look, 0)});
+  };
+  add({.name = "Idle", .length = 4.0f, .loop = true},
+      {{0.0f, stand(0.015f, 0, -4), {0.015f, 0, 0}},
+       {1.2f, stand(0.012f, 2.5f, 6), {0.012f, 0.003f, 0}},
+       {2.0f, stand(-0.015f, 0.5f, 2), {-0.015f, 0, 0}},
+       {3.2f, stand(-0.012f, 2.5f, -6), {-0.012f, 0.003f, 0}}});
 
   float cd = 50, drop = CrouchDrop(cd);
   add({.name = "CrouchIdle", .length = 2.4f, .loop = true},
