@@ -76,6 +76,10 @@ class MeshBuilder {
   /// Sweeps a closed profile (clockwise seen from the path's start looking along it) through the stations;
   /// `capEnds` closes the first and last sections.
   void Loft(std::span<const Vec2> profile, std::span<const LoftStation> path, bool capEnds = true);
+  /// Lofts along a polyline: each section stands square to the path with its up as near +y as it can be (kerbs,
+  /// rails, pipes, cables); `scales` gives one per point or is empty for 1.
+  void SweepAlong(std::span<const Vec2> profile, std::span<const Vec3> points, std::span<const Vec2> scales = {},
+                  bool capEnds = true);
   /// Extrudes a 2D outline (x, y; any winding) from z = 0 to z = `depth`, with optional holes.
   void Extrude(std::span<const Vec2> outline, float depth, std::span<const std::vector<Vec2>> holes = {});
 

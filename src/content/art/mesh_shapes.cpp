@@ -289,6 +289,26 @@ void MeshBuilder::Loft(std::span<const Vec2> profileIn, std::span<const LoftStat
   }
 }
 
+void MeshBuilder::SweepAlong(std::span<const Vec2> profile, std::span<const Vec3> points, std::span<const Vec2> scales,
+                             bool capEnds) {
+  if (points.size() < 2) return;
+  std::vector<LoftStation> path;
+  for (size_t i = 0; i < points.size(); ++i) {
+    Vec3 prev = points[i == 0 ? 0 : i - 1], next = points[std::min(i + 1, points.size() - 1)];
+    Quat frame = LookRotation(next - prev, kVec3Up);
+    // At a corner the section widens so the walls stay parallel to both legs.
+    float mitre = 1.0f;
+    if (i > 0 && i + 1 < points.size()) {
+      Vec3 a = Normalize(points[i] - prev), c = Normalize(next - points[i]);
+      float half = 0.5f * Angle(a, c) * kDeg2Rad;
+      mitre = 1.0f / std::max(std::cos(half), 0.2f);
+    }
+    Vec2 scale = scales.size() == points.size() ? scales[i] : Vec2(1);
+    path.push_back({points[i], frame, {scale.x * mitre, scale.y}});
+  }
+  Loft(profile, path, capEnds);
+}
+
 void MeshBuilder::Extrude(std::span<const Vec2> outline, float depth, std::span<const std::vector<Vec2>> holes) {
   if (outline.size() < 3) return;
   std::vector<Vec2> outer(outline.begin(), outline.end());
