@@ -25,6 +25,7 @@ constexpr std::array kLayers{
     LayerInfo{kPlayerSensor, "PlayerSensor"},
     LayerInfo{kMiniMap, "MiniMap"},
     LayerInfo{kHitProxy, "HitProxy"},
+    LayerInfo{kTrafficSensor, "TrafficSensor"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
 };
@@ -44,10 +45,10 @@ constexpr std::array kRows{
     Row{kSimpleStaticObject, kSolid},
     Row{kDetail, kSolid},
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
-    Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor})},
+    Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor})},
     Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
     // Vehicles: boats drive on the boat sheet, which nothing else touches.
-    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kBoatSurface, kTrafficPseudoObstacles})},
+    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kBoatSurface})},
     // Sensors must meet neither ground, water nor sight triggers.
     Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
     Row{kSightTrigger, Mask({kCharacter})},
@@ -55,7 +56,9 @@ constexpr std::array kRows{
     // Any entry starts a zone, so only the hero's own sensor may touch it, never an NPC.
     Row{kAmbientSound, Mask({kPlayerSensor})},
     Row{kTrigger, Mask({kCharacter, kSmallDynamic, kBigDynamic})},
-    Row{kTrafficPseudoObstacles, Mask({kBigDynamic})},
+    // A red light stops traffic through the cars' own boxes, never by blocking a body.
+    Row{kTrafficPseudoObstacles, Mask({kTrafficSensor})},
+    Row{kTrafficSensor, Mask({kCharacter, kBigDynamic, kTrafficPseudoObstacles})},
     Row{kBoatSurface, Mask({kBigDynamic})},
     Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound})},
     Row{kHitProxy, 0u},

@@ -25,12 +25,13 @@ inline constexpr int kSmallDynamic = 12;            ///< Props that can be knock
 inline constexpr int kBigDynamic = 13;              ///< Vehicles, mechs, the robot.
 inline constexpr int kSimpleStaticObject = 14;      ///< Buildings and walls: the second static layer beside ground.
 inline constexpr int kAmbientSound = 16;            ///< Ambient zones; touches only the hero's sensor layer.
-inline constexpr int kTrafficPseudoObstacles = 17;  ///< Stop boxes at red lights; solid to nothing.
+inline constexpr int kTrafficPseudoObstacles = 17;  ///< Stop boxes at red lights: triggers for traffic boxes only.
 inline constexpr int kTrigger = 18;                 ///< Mission, pick-up, metro and camera-event volumes.
 inline constexpr int kBoatSurface = 19;             ///< The solid sheet at water level that only boats drive on.
 inline constexpr int kPlayerSensor = 20;            ///< The hero's own trigger children (surface, climbing, kick).
 inline constexpr int kMiniMap = 21;                 ///< Map icons and the map plane; collides with nothing.
-inline constexpr int kHitProxy = 22;                ///< Per-bone damage colliders of living NPCs, found by shots only.
+inline constexpr int kHitProxy = 22;
+inline constexpr int kTrafficSensor = 23;  ///< A traffic car's box ahead: people, vehicles and red-light boxes.                ///< Per-bone damage colliders of living NPCs, found by shots only.
 inline constexpr int kDetail = 27;                  ///< Small static dressing, culled early.
 inline constexpr int kSkyline = 30;                 ///< Distant silhouettes, never culled.
 

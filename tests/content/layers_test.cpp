@@ -40,12 +40,14 @@ TEST(Layers, MatrixIsSymmetricAndKeepsTheRulesApart) {
   for (int other = 0; other < kLayerCount; ++other) {
     EXPECT_FALSE(Collides(kMiniMap, other)) << other;
     EXPECT_EQ(Collides(kAmbientSound, other), other == kPlayerSensor) << other;
-    EXPECT_EQ(Collides(kTrafficPseudoObstacles, other), other == kBigDynamic) << other;
+    EXPECT_EQ(Collides(kTrafficPseudoObstacles, other), other == kTrafficSensor) << other;
     EXPECT_EQ(Collides(kBoatSurface, other), other == kBigDynamic) << other;
   }
   for (int sensed : {kTerrain, kWater, kSightTrigger, kSimpleStaticObject})
     EXPECT_FALSE(Collides(kCollisionSensor, sensed));
   EXPECT_TRUE(Collides(kCollisionSensor, kCharacter));
+  for (int seen : {kCharacter, kBigDynamic, kTrafficPseudoObstacles}) EXPECT_TRUE(Collides(kTrafficSensor, seen));
+  EXPECT_FALSE(Collides(kTrafficSensor, kTerrain));
   EXPECT_TRUE(Collides(kCharacter, kTerrain));
   EXPECT_TRUE(Collides(kBigDynamic, kSmallDynamic));
   EXPECT_FALSE(Collides(kCharacter, kBoatSurface));
