@@ -88,25 +88,26 @@ class FigureBuilder {
     return b;
   }
 
-  static void Frustum(MeshBuilder& b, const Vec3& from, const Vec3& to, float r0, float r1) {
+  static void Frustum(MeshBuilder& b, const Vec3& from, const Vec3& to, float r0, float r1, bool caps = true) {
     Vec3 d = to - from;
     b.Push(from, FromToRotation(kVec3Up, d) * AngleAxis(22.5f, kVec3Up));
-    b.Cylinder(r0, r1, Length(d), static_cast<int>(kLimbSides));
+    b.Cylinder(r0, r1, Length(d), static_cast<int>(kLimbSides), caps);
     b.Pop();
   }
 
   /// A limb from joint p0 to joint p1 in two halves: the upper half bends with the parent at p0, the lower half
-  /// with the child at p1, so the skin stays closed at both joints.
+  /// with the child at p1, so the skin stays closed at both joints. Its ends are always inside a neighbouring part
+  /// (pelvis, deltoid, hand, shoe), so it has no caps.
   void Limb(int parent, int bone, int child, Vec3 p0, Vec3 p1, Vec3 radii, Slot upperSlot, Srgb upper, Slot lowerSlot,
             Srgb lower, float blend0, float blend1) {
     Vec3 mid = (p0 + p1) * 0.5f;
     Vec3 dir = Normalize(p1 - p0);
     MeshBuilder& a = In(upperSlot, upper);
     a.BindBlend(parent, bone, p0, dir, blend0);
-    Frustum(a, p0, mid, radii.x, radii.y);
+    Frustum(a, p0, mid, radii.x, radii.y, false);
     MeshBuilder& b = In(lowerSlot, lower);
     b.BindBlend(bone, child, p1, dir, blend1);
-    Frustum(b, mid, p1, radii.y, radii.z);
+    Frustum(b, mid, p1, radii.y, radii.z, false);
   }
 
   /// A garment edge: a short ring standing proud of the limb.
@@ -185,8 +186,8 @@ class FigureBuilder {
     if (o.top == TopStyle::Jacket) {
       // Open front: the shirt shows in a strip, framed by lapels.
       MeshBuilder& shirt = In(Slot::Top, o.shirtColor);
-      const float cuts[] = {1.03f, 1.15f, 1.29f, 1.44f};
-      for (int i = 0; i < 3; ++i) {
+      const float cuts[] = {1.03f, 1.15f, 1.29f, 1.40f, 1.47f};
+      for (int i = 0; i < 4; ++i) {
         float y0 = cuts[i], y1 = cuts[i + 1];
         BindTorso(shirt, y0);
         // Each piece follows the torso's slope, so the strip lies flat on the chest without steps.
@@ -483,7 +484,7 @@ class FigureBuilder {
     h.Pop();
     h.Push(p2 + Vec3(inward * 0.014f, -0.05f, 0.045f),
            AngleAxis(-35, kVec3Right) * AngleAxis(inward * 10.0f, kVec3Forward));
-    h.BevelBox({0.022f, 0.06f, 0.022f}, 0.006f);
+    h.Box({0.022f, 0.06f, 0.022f});
     h.Pop();
   }
 
@@ -530,7 +531,7 @@ class FigureBuilder {
     s.Pop();
     s.SetColor(sole);
     s.Push({p2.x, 0.012f, 0.085f});
-    s.BevelBox({0.106f, 0.024f, 0.29f}, 0.008f);
+    s.Box({0.106f, 0.024f, 0.29f});
     s.Pop();
   }
 
