@@ -31,6 +31,18 @@ TEST(Humanoid, SkeletonHasHumanProportions) {
     }
   }
   EXPECT_LT(w[kHandL].position.x, 0.0f);  // The figure's left is -x, as it faces +z.
+
+  const auto& inverse = InverseBindMatrices();
+  ASSERT_EQ(inverse.size(), sk.bones.size());
+  for (size_t b = 0; b < inverse.size(); ++b) {
+    Vec4 origin = inverse[b] * Vec4(w[b].position, 1);
+    EXPECT_LT(Length(Vec3(origin)), 1e-5f) << sk.bones[b].name;
+  }
+  EXPECT_EQ(HumanRoles().size(), size_t(kBoneCount));
+  for (const HumanRole& r : HumanRoles()) {
+    EXPECT_EQ(r.role.starts_with("Left"), sk.bones[size_t(r.bone)].name.ends_with(".L")) << r.role;
+    EXPECT_EQ(r.role.starts_with("Right"), sk.bones[size_t(r.bone)].name.ends_with(".R")) << r.role;
+  }
 }
 
 TEST(Humanoid, EveryOutfitBuildsASoundSkinnedFigure) {

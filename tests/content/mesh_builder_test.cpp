@@ -160,6 +160,26 @@ TEST(MeshBuilder, BlendedBindingFadesAcrossTheJointAndSumsToOne) {
   }
 }
 
+TEST(MeshBuilder, BoxProjectionRepeatsTexturesByWorldSize) {
+  MeshBuilder b;
+  b.SetUvScale(0.5f);
+  b.Push(Vec3(10, 0, 0));
+  b.Box({2, 1, 4});
+  MeshData m = b.Build();
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (size_t k = 0; k < 3; ++k) {
+      lo = glm::min(lo, m.uvs[m.indices[i + k]]);
+      hi = glm::max(hi, m.uvs[m.indices[i + k]]);
+    }
+    Vec3 n = glm::abs(m.normals[m.indices[i]]);
+    // Each face spans its two world extents, two repeats per metre.
+    Vec2 expected = n.x > 0.5f ? Vec2(4, 1) * 2.0f : (n.y > 0.5f ? Vec2(2, 4) * 2.0f : Vec2(2, 1) * 2.0f);
+    EXPECT_NEAR(hi.x - lo.x, expected.x, 1e-4f);
+    EXPECT_NEAR(hi.y - lo.y, expected.y, 1e-4f);
+  }
+}
+
 TEST(MeshBuilder, MaterialsBecomeSubMeshesAndMergeKeepsColours) {
   MeshBuilder part;
   part.SetColor(Vec4(1, 0, 0, 1));

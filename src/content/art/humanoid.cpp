@@ -547,6 +547,32 @@ const SkeletonDef& Skeleton() {
   return skeleton;
 }
 
+const std::vector<Mat4>& InverseBindMatrices() {
+  static const std::vector<Mat4> matrices = [] {
+    std::vector<Mat4> out;
+    for (const BoneWorld& w : WorldPose(Skeleton(), BindPose(Skeleton())))
+      out.push_back(glm::inverse(Compose(w.position, w.rotation, Vec3(1))));
+    return out;
+  }();
+  return matrices;
+}
+
+std::span<const HumanRole> HumanRoles() {
+  static constexpr HumanRole kRoles[] = {
+      {"Hips", kHips},           {"Spine", kSpine},
+      {"Chest", kChest},         {"Neck", kNeck},
+      {"Head", kHead},           {"LeftShoulder", kShoulderL},
+      {"LeftUpperArm", kUpperArmL}, {"LeftLowerArm", kForearmL},
+      {"LeftHand", kHandL},      {"RightShoulder", kShoulderR},
+      {"RightUpperArm", kUpperArmR}, {"RightLowerArm", kForearmR},
+      {"RightHand", kHandR},     {"LeftUpperLeg", kThighL},
+      {"LeftLowerLeg", kShinL},  {"LeftFoot", kFootL},
+      {"LeftToes", kToeL},       {"RightUpperLeg", kThighR},
+      {"RightLowerLeg", kShinR}, {"RightFoot", kFootR},
+      {"RightToes", kToeR}};
+  return kRoles;
+}
+
 int MirrorBone(int bone) {
   if (bone >= kShoulderL && bone <= kHandL) return bone + 4;
   if (bone >= kShoulderR && bone <= kHandR) return bone - 4;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/art/palette.h"
 #include "platform/animation/clip_data.h"
@@ -59,6 +60,17 @@ inline constexpr float kForearmLength = 0.25f;
 
 /// The rig; built once.
 const SkeletonDef& Skeleton();
+/// Inverse of each bone's model-space matrix in the bind pose, in bone order: what a skinned renderer multiplies
+/// the animated bone matrices by.
+const std::vector<Mat4>& InverseBindMatrices();
+
+/// A bone and the generic humanoid role that look-at, limb solving and retargeting know it by ("LeftUpperArm").
+struct HumanRole {
+  std::string_view role;
+  int bone;
+};
+/// Every bone of the rig with its role.
+std::span<const HumanRole> HumanRoles();
 /// The ".L"/".R" twin of a bone (itself on the centre line).
 int MirrorBone(int bone);
 
