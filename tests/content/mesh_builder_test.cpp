@@ -97,14 +97,18 @@ TEST(MeshBuilder, ShapesAreClosedWithOutwardFaces) {
          b.Loft(square, path);
        },
        0, 0},
-      {"sweep straight", [&](MeshBuilder& b) {
+      {"sweep straight",
+       [&](MeshBuilder& b) {
          std::vector<Vec3> line{{0, 0, 0}, {0, 0, 1}, {0, 0, 3}};
          b.SweepAlong(square, line);
-       }, 12, 1e-4f},
-      {"sweep round a corner", [&](MeshBuilder& b) {
+       },
+       12, 1e-4f},
+      {"sweep round a corner",
+       [&](MeshBuilder& b) {
          std::vector<Vec3> bend{{0, 0, 0}, {0, 0, 4}, {4, 0, 4}};
          b.SweepAlong(square, bend);
-       }, 0, 0},
+       },
+       0, 0},
   };
   for (const ShapeCase& c : cases) {
     MeshBuilder b;

@@ -408,9 +408,21 @@ const GaitSpec kGaits[] = {
      .heelStrike = 0,
      .toeOff = 0,
      .footBias = 0},
-    {.name = "WalkBack", .speed = 1.2f, .cycle = 1.0f, .stance = 0.6f, .direction = {0, -1}, .hipDrop = 0.06f,
-     .bob = 0.015f, .lift = 0.08f, .lean = 2, .armSwing = 10, .elbow = 18, .pelvisTwist = 4, .heelStrike = 0,
-     .toeOff = 0, .footBias = 0},
+    {.name = "WalkBack",
+     .speed = 1.2f,
+     .cycle = 1.0f,
+     .stance = 0.6f,
+     .direction = {0, -1},
+     .hipDrop = 0.06f,
+     .bob = 0.015f,
+     .lift = 0.08f,
+     .lean = 2,
+     .armSwing = 10,
+     .elbow = 18,
+     .pelvisTwist = 4,
+     .heelStrike = 0,
+     .toeOff = 0,
+     .footBias = 0},
     {.name = "StrafeLeft",
      .speed = 1.3f,
      .cycle = 0.7f,
@@ -439,15 +451,14 @@ std::vector<ClipData> MakeLibrary() {
   auto stand = [](float shift, float breath, float look) {
     float lean = std::atan2(shift, kHipJointHeight - kAnkleHeight) * kRad2Deg;
     // The pelvis rolls by 1.5 lean; the thighs take back all but one lean, so each leg slants under the hips.
-    return With(Relaxed(breath), {J(kHips, 0, 0, -lean * 1.5f), J(kThighL, 0, 0, lean * 0.5f),
-                                  J(kThighR, 0, 0, lean * 0.5f), J(kFootL, 0, 0, lean),
-                                  J(kFootR, 0, 0, lean), J(kSpine, 0, 0, lean * 2.0f), J(kHead, 2, look, 0)});
+    return With(Relaxed(breath),
+                {J(kHips, 0, 0, -lean * 1.5f), J(kThighL, 0, 0, lean * 0.5f), J(kThighR, 0, 0, lean * 0.5f),
+                 J(kFootL, 0, 0, lean), J(kFootR, 0, 0, lean), J(kSpine, 0, 0, lean * 2.0f), J(kHead, 2, look, 0)});
   };
-  add({.name = "Idle", .length = 4.0f, .loop = true},
-      {{0.0f, stand(0.015f, 0, -4), {0.015f, 0, 0}},
-       {1.2f, stand(0.012f, 2.5f, 6), {0.012f, 0.003f, 0}},
-       {2.0f, stand(-0.015f, 0.5f, 2), {-0.015f, 0, 0}},
-       {3.2f, stand(-0.012f, 2.5f, -6), {-0.012f, 0.003f, 0}}});
+  add({.name = "Idle", .length = 4.0f, .loop = true}, {{0.0f, stand(0.015f, 0, -4), {0.015f, 0, 0}},
+                                                       {1.2f, stand(0.012f, 2.5f, 6), {0.012f, 0.003f, 0}},
+                                                       {2.0f, stand(-0.015f, 0.5f, 2), {-0.015f, 0, 0}},
+                                                       {3.2f, stand(-0.012f, 2.5f, -6), {-0.012f, 0.003f, 0}}});
 
   float cd = 50, drop = CrouchDrop(cd);
   add({.name = "CrouchIdle", .length = 2.4f, .loop = true},
@@ -715,42 +726,71 @@ std::vector<ClipData> MakeLibrary() {
        {1.0f, Relaxed(), {}}});
 
   // A launcher rides the right shoulder; both hands hold it level.
-  std::vector<JointAngles> heavy{J(kUpperArmR, -20, 0, 60), J(kForearmR, -110), J(kUpperArmL, -80, 35, -5),
-                                 J(kForearmL, -30), J(kChest, 0, 20), J(kSpine, 3, 8), J(kHead, 4, -22),
-                                 J(kNeck, 0, -6), J(kThighL, -14), J(kThighR, 8), J(kShinL, 16), J(kShinR, 12)};
+  std::vector<JointAngles> heavy{J(kUpperArmR, -20, 0, 60),
+                                 J(kForearmR, -110),
+                                 J(kUpperArmL, -80, 35, -5),
+                                 J(kForearmL, -30),
+                                 J(kChest, 0, 20),
+                                 J(kSpine, 3, 8),
+                                 J(kHead, 4, -22),
+                                 J(kNeck, 0, -6),
+                                 J(kThighL, -14),
+                                 J(kThighR, 8),
+                                 J(kShinL, 16),
+                                 J(kShinR, 12)};
   add({.name = "AimHeavy", .length = 2.0f, .loop = true},
       {{0.0f, heavy, {0, -0.03f, 0}}, {1.0f, With(heavy, {J(kChest, 2, 20)}), {0, -0.034f, 0}}});
   add({.name = "ShootHeavy", .length = 1.0f, .loop = true},
-      {{0.0f, With(heavy, {J(kChest, -6, 20), J(kSpine, -3, 8)}), {0, -0.03f, -0.04f}}, {0.2f, heavy, {0, -0.03f, 0}},
+      {{0.0f, With(heavy, {J(kChest, -6, 20), J(kSpine, -3, 8)}), {0, -0.03f, -0.04f}},
+       {0.2f, heavy, {0, -0.03f, 0}},
        {0.6f, heavy, {0, -0.03f, 0}}});
   // Two-handed swing for bats and bars: hands together in front, the trunk winds up to the right and sweeps across.
-  std::vector<JointAngles> bat{J(kUpperArmR, -55, -25, 0), J(kForearmR, -55), J(kUpperArmL, -60, 30, 0),
-                               J(kForearmL, -50), J(kThighL, -14), J(kThighR, 8), J(kShinL, 16), J(kShinR, 12)};
+  std::vector<JointAngles> bat{J(kUpperArmR, -55, -25, 0),
+                               J(kForearmR, -55),
+                               J(kUpperArmL, -60, 30, 0),
+                               J(kForearmL, -50),
+                               J(kThighL, -14),
+                               J(kThighR, 8),
+                               J(kShinL, 16),
+                               J(kShinR, 12)};
   add({.name = "MeleeSwing", .length = 0.8f},
       {{0.0f, bat, {0, -0.03f, 0}},
-       {0.25f, With(bat, {J(kChest, -4, 45), J(kSpine, 0, 20), J(kUpperArmR, -80, -25, 0), J(kUpperArmL, -85, 30, 0)}),
+       {0.25f,
+        With(bat, {J(kChest, -4, 45), J(kSpine, 0, 20), J(kUpperArmR, -80, -25, 0), J(kUpperArmL, -85, 30, 0)}),
         {0, -0.04f, -0.02f}},
-       {0.42f, With(bat, {J(kChest, 6, -50), J(kSpine, 3, -22), J(kForearmR, -20), J(kForearmL, -20)}),
+       {0.42f,
+        With(bat, {J(kChest, 6, -50), J(kSpine, 3, -22), J(kForearmR, -20), J(kForearmL, -20)}),
         {0, -0.05f, 0.05f}},
        {0.8f, bat, {0, -0.03f, 0}}});
-  add({.name = "Throw", .length = 0.9f},
-      {{0.0f, Relaxed(), {}},
-       {0.3f, {J(kUpperArmR, 40, 0, 80), J(kForearmR, -120), J(kUpperArmL, -60, 0, -20), J(kChest, -5, 30),
-               J(kSpine, -3, 10), J(kThighL, -20), J(kShinL, 20)}, {0, -0.02f, -0.03f}},
-       {0.5f, {J(kUpperArmR, -120, 0, 30), J(kForearmR, -10), J(kUpperArmL, 10, 0, -20), J(kChest, 10, -25),
-               J(kSpine, 6, -10), J(kThighL, -20), J(kShinL, 25)}, {0, -0.03f, 0.04f}},
-       {0.9f, Relaxed(), {}}});
+  add({.name = "Throw", .length = 0.9f}, {{0.0f, Relaxed(), {}},
+                                          {0.3f,
+                                           {J(kUpperArmR, 40, 0, 80), J(kForearmR, -120), J(kUpperArmL, -60, 0, -20),
+                                            J(kChest, -5, 30), J(kSpine, -3, 10), J(kThighL, -20), J(kShinL, 20)},
+                                           {0, -0.02f, -0.03f}},
+                                          {0.5f,
+                                           {J(kUpperArmR, -120, 0, 30), J(kForearmR, -10), J(kUpperArmL, 10, 0, -20),
+                                            J(kChest, 10, -25), J(kSpine, 6, -10), J(kThighL, -20), J(kShinL, 25)},
+                                           {0, -0.03f, 0.04f}},
+                                          {0.9f, Relaxed(), {}}});
   // The phone held up in front of the chest, looked at.
   add({.name = "PhoneHold", .length = 3.0f, .loop = true},
-      {{0.0f, With(Relaxed(0), {J(kUpperArmR, -25, -20, 10), J(kForearmR, -115, 0, 0), J(kHandR, 20, 0, -10),
-                                J(kNeck, 12), J(kHead, 10)}), {}},
-       {1.5f, With(Relaxed(2), {J(kUpperArmR, -27, -20, 10), J(kForearmR, -118, 0, 0), J(kHandR, 20, 0, -10),
-                                J(kNeck, 12), J(kHead, 12, 4)}), {}}});
+      {{0.0f,
+        With(Relaxed(0), {J(kUpperArmR, -25, -20, 10), J(kForearmR, -115, 0, 0), J(kHandR, 20, 0, -10), J(kNeck, 12),
+                          J(kHead, 10)}),
+        {}},
+       {1.5f,
+        With(Relaxed(2), {J(kUpperArmR, -27, -20, 10), J(kForearmR, -118, 0, 0), J(kHandR, 20, 0, -10), J(kNeck, 12),
+                          J(kHead, 12, 4)}),
+        {}}});
   add({.name = "SwimIdle", .length = 2.4f, .loop = true},
-      {{0.0f, {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -40, 0, -60), J(kUpperArmR, -40, 0, 60), J(kForearmL, -30),
-               J(kForearmR, -30), J(kThighL, -30), J(kThighR, 10), J(kShinL, 50), J(kShinR, 40)}, {0, -0.55f, 0}},
-       {1.2f, {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -20, 0, -50), J(kUpperArmR, -20, 0, 50), J(kForearmL, -20),
-               J(kForearmR, -20), J(kThighL, 10), J(kThighR, -30), J(kShinL, 40), J(kShinR, 50)}, {0, -0.53f, 0}}});
+      {{0.0f,
+        {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -40, 0, -60), J(kUpperArmR, -40, 0, 60), J(kForearmL, -30),
+         J(kForearmR, -30), J(kThighL, -30), J(kThighR, 10), J(kShinL, 50), J(kShinR, 40)},
+        {0, -0.55f, 0}},
+       {1.2f,
+        {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -20, 0, -50), J(kUpperArmR, -20, 0, 50), J(kForearmL, -20),
+         J(kForearmR, -20), J(kThighL, 10), J(kThighR, -30), J(kShinL, 40), J(kShinR, 50)},
+        {0, -0.53f, 0}}});
   return clips;
 }
 

@@ -558,18 +558,27 @@ const std::vector<Mat4>& InverseBindMatrices() {
 }
 
 std::span<const HumanRole> HumanRoles() {
-  static constexpr HumanRole kRoles[] = {
-      {"Hips", kHips},           {"Spine", kSpine},
-      {"Chest", kChest},         {"Neck", kNeck},
-      {"Head", kHead},           {"LeftShoulder", kShoulderL},
-      {"LeftUpperArm", kUpperArmL}, {"LeftLowerArm", kForearmL},
-      {"LeftHand", kHandL},      {"RightShoulder", kShoulderR},
-      {"RightUpperArm", kUpperArmR}, {"RightLowerArm", kForearmR},
-      {"RightHand", kHandR},     {"LeftUpperLeg", kThighL},
-      {"LeftLowerLeg", kShinL},  {"LeftFoot", kFootL},
-      {"LeftToes", kToeL},       {"RightUpperLeg", kThighR},
-      {"RightLowerLeg", kShinR}, {"RightFoot", kFootR},
-      {"RightToes", kToeR}};
+  static constexpr HumanRole kRoles[] = {{"Hips", kHips},
+                                         {"Spine", kSpine},
+                                         {"Chest", kChest},
+                                         {"Neck", kNeck},
+                                         {"Head", kHead},
+                                         {"LeftShoulder", kShoulderL},
+                                         {"LeftUpperArm", kUpperArmL},
+                                         {"LeftLowerArm", kForearmL},
+                                         {"LeftHand", kHandL},
+                                         {"RightShoulder", kShoulderR},
+                                         {"RightUpperArm", kUpperArmR},
+                                         {"RightLowerArm", kForearmR},
+                                         {"RightHand", kHandR},
+                                         {"LeftUpperLeg", kThighL},
+                                         {"LeftLowerLeg", kShinL},
+                                         {"LeftFoot", kFootL},
+                                         {"LeftToes", kToeL},
+                                         {"RightUpperLeg", kThighR},
+                                         {"RightLowerLeg", kShinR},
+                                         {"RightFoot", kFootR},
+                                         {"RightToes", kToeR}};
   return kRoles;
 }
 
