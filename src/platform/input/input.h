@@ -1,0 +1,176 @@
+#pragma once
+/// Keys, mouse, touches and typed text for one frame, read from the window's event queue or injected by a test
+/// driver. Positions are screen pixels from the bottom-left corner; frame timing comes from the engine's frame.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+/// The keys the game knows, under its own numbering.
+enum class Key : uint16_t {
+  None = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  KeypadPeriod, KeypadEnter, KeypadPlus, KeypadMinus,
+  Space, Enter, Escape, Backspace, Tab, Delete, Insert, Home, End, PageUp, PageDown,
+  Left, Right, Up, Down,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Minus, Equals, Comma, Period, Slash, Semicolon, Quote, LeftBracket, RightBracket, Backslash, BackQuote,
+  Count,
+  Back = Escape,  ///< The back key: Escape on a desktop, the system back button on a phone.
+};
+
+enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen this frame.
+struct Touch {
+  int fingerId = 0;  ///< Small and stable while the finger is down: the lowest free number when it landed.
+  Vec2 position{0};  ///< Screen pixels from the bottom left.
+  Vec2 deltaPosition{0};
+  Vec2 rawPosition{0};  ///< Where it first landed.
+  TouchPhase phase = TouchPhase::Began;
+  bool fromMouse = false;  ///< The mouse acting as a finger.
+};
+
+/// A raw event as the test driver and playtests inject it: no window and no SDL needed.
+struct InputEvent {
+  enum class Kind : uint8_t { KeyDown, KeyUp, FingerDown, FingerMove, FingerUp, MouseMove, MouseDown, MouseUp, Wheel,
+                              Text, Quit };
+  Kind kind = Kind::KeyDown;
+  Key key = Key::None;
+  int64_t finger = 0;  ///< The device's own finger number (any value).
+  MouseButton button = MouseButton::Left;
+  Vec2 position{0};  ///< Screen pixels from the bottom left.
+  Vec2 delta{0};     ///< Relative mouse motion or wheel steps.
+  std::string text;  ///< UTF-8, for `Text`.
+};
+
+class Input : public EngineModule {
+ public:
+  Input();
+  ~Input() override;
+  const char* ModuleName() const override { return "input"; }
+  void OnInput() override;
+
+  /// The module of the running engine, or nullptr.
+  static Input* Current();
+
+  /// Reads the window's event queue each frame (default on; off for tests and the virtual clock driver).
+  void SetPumpEvents(bool on) { pumpEvents = on; }
+  void Inject(InputEvent event);
+  void InjectKey(Key key, bool down);
+  void InjectFinger(int64_t finger, InputEvent::Kind kind, Vec2 position);
+  void InjectMouse(InputEvent::Kind kind, Vec2 position, MouseButton button = MouseButton::Left);
+  void InjectText(std::string text);
+
+  /// Key state for the game. While a text field has the keyboard these read false.
+  bool GetKey(Key key) const;
+  bool GetKeyDown(Key key) const;
+  bool GetKeyUp(Key key) const;
+  /// Key state regardless of text focus (text fields read their editing keys through these).
+  bool RawKey(Key key) const { return held[Index(key)]; }
+  bool RawKeyDown(Key key) const { return pressed[Index(key)]; }
+  bool RawKeyUp(Key key) const { return released[Index(key)]; }
+  bool AnyKeyDown() const;
+  /// Text typed this frame, UTF-8.
+  const std::string& TypedText() const { return typed; }
+
+  Vec2 MousePosition() const { return mousePosition; }
+  /// Motion this frame (px), also while the cursor is captured.
+  Vec2 MouseDelta() const { return mouseDelta; }
+  Vec2 MouseWheel() const { return wheel; }  ///< Steps this frame; +y away from the user.
+  bool GetMouseButton(MouseButton b) const { return mouseHeld[static_cast<int>(b)]; }
+  bool GetMouseButtonDown(MouseButton b) const { return mousePressed[static_cast<int>(b)]; }
+  bool GetMouseButtonUp(MouseButton b) const { return mouseReleased[static_cast<int>(b)]; }
+  bool MousePresent() const { return mouseSeen; }
+
+  /// Real fingers, or the left mouse button as one finger while no real finger is down.
+  const std::vector<Touch>& Touches() const { return touches; }
+  int TouchCount() const { return static_cast<int>(touches.size()); }
+  bool SimulateTouchWithMouse() const { return mouseAsFinger; }
+  void SetSimulateTouchWithMouse(bool on) { mouseAsFinger = on; }  ///< Default on.
+
+  /// Relative mouse-look: hides and holds the cursor while the game wants it and no panel needs the cursor.
+  void SetCursorCaptureWanted(bool on) { captureWanted = on; }
+  bool CursorCaptureWanted() const { return captureWanted; }
+  bool CursorCaptured() const { return captureWanted && cursorNeeds == 0; }
+  /// Panels that need clicks hold a claim while they show (see `FreesCursor`).
+  void AddCursorNeed() { ++cursorNeeds; }
+  void RemoveCursorNeed() { cursorNeeds = cursorNeeds > 0 ? cursorNeeds - 1 : 0; }
+
+  /// A text field holding the keyboard: game key reads go quiet and typed text flows.
+  void SetTextFocus(bool on);
+  bool TextFocus() const { return textFocus; }
+
+  /// Screen size in pixels; the window's drawable size when there is one.
+  IVec2 ScreenSize() const { return screenSize; }
+  void SetScreenSize(IVec2 size) { screenSize = size; }
+
+  /// Platform side: a listener that sees every window event first (the debug windows); true consumes it.
+  using RawListener = bool (*)(const void* nativeEvent, void* user);
+  void SetRawListener(RawListener listener, void* user);
+
+  static const char* KeyName(Key key);
+
+ private:
+  static constexpr int kKeyCount = static_cast<int>(Key::Count);
+  static int Index(Key k) { return static_cast<int>(k) < kKeyCount ? static_cast<int>(k) : 0; }
+  struct Finger {
+    int64_t device = 0;
+    Touch touch;
+    bool movedThisFrame = false;
+    bool endPending = false;
+  };
+  void BeginFrame();
+  void Apply(const InputEvent& e);
+  void PumpWindowEvents();
+  void BuildTouches();
+  void UpdateCapture();
+  int FreeFingerId() const;
+
+  std::vector<InputEvent> queue;
+  std::vector<InputEvent> deferred;  ///< Finger lifts that came in the frame the finger landed.
+  std::array<bool, kKeyCount> held{}, pressed{}, released{};
+  std::array<bool, 3> mouseHeld{}, mousePressed{}, mouseReleased{};
+  Vec2 mousePosition{0}, mouseDelta{0}, wheel{0};
+  bool mouseSeen = false;
+  bool mouseMovedThisFrame = false;
+  std::string typed;
+  std::vector<Finger> fingers;
+  std::vector<Touch> touches;
+  Touch mouseFinger;
+  bool mouseFingerDown = false;
+  bool mouseAsFinger = true;
+  bool captureWanted = false;
+  bool captureApplied = false;
+  int cursorNeeds = 0;
+  bool textFocus = false;
+  bool pumpEvents = true;
+  IVec2 screenSize{1280, 720};
+  RawListener rawListener = nullptr;
+  void* rawUser = nullptr;
+};
+
+/// While enabled, frees a captured cursor: put it on panels that need clicks (menus, dialogs, breaks).
+class FreesCursor : public Component {
+ public:
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  bool claimed = false;
+};
+
+}  // namespace bay

@@ -1,0 +1,36 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
+
+namespace bay {
+
+float Canvas::ScaleFor(IVec2 screen) const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  // Blending in log space makes a screen twice as wide and half as tall keep the same scale at 0.5.
+  float logW = std::log2(static_cast<float>(screen.x) / referenceResolution.x);
+  float logH = std::log2(static_cast<float>(screen.y) / referenceResolution.y);
+  float blend = LerpUnclamped(logW, logH, Clamp01(matchWidthOrHeight));
+  return std::exp2(blend);
+}
+
+bool Canvas::IsRoot() const {
+  for (SceneObject* p = Owner().Parent(); p; p = p->Parent())
+    if (p->Get<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::FitScreen(IVec2 screen) {
+  currentScale = ScaleFor(screen);
+  RectTransform& rt = Owner().GetOrAdd<RectTransform>();
+  Transform& t = Owner().transform;
+  t.SetLocalRotation(kQuatIdentity);
+  t.SetLocalScale({currentScale, currentScale, 1});
+  rt.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {screen.x * 0.5f, screen.y * 0.5f},
+           {screen.x / currentScale, screen.y / currentScale});
+}
+
+}  // namespace bay

@@ -1,0 +1,42 @@
+#pragma once
+/// A screen-space overlay that holds UI objects. A root canvas covers the screen; its scaler maps layout units to
+/// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9.
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Component {
+ public:
+  int sortOrder = 0;  ///< Higher draws later, on top, and takes pointers first.
+  CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution{1920, 1080};  ///< Layout units of the reference screen.
+  /// 0 matches the width, 1 the height; between, a logarithmic blend of the two (default 0.5).
+  float matchWidthOrHeight = 0.5f;
+  float scaleFactor = 1;  ///< Pixels per layout unit in constant pixel mode.
+
+  /// Pixels per layout unit for a screen size.
+  float ScaleFor(IVec2 screen) const;
+  /// Pixels per layout unit at the last layout pass.
+  float CurrentScale() const { return currentScale; }
+  bool IsRoot() const;
+  /// Host side: sizes the canvas to the screen.
+  void FitScreen(IVec2 screen);
+
+ private:
+  float currentScale = 1;
+};
+
+/// Fades and gates a whole subtree: its alpha multiplies its children's, and it can refuse input.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;              ///< 0..1, multiplies every graphic below.
+  bool interactable = true;     ///< False disables the widgets below.
+  bool blocksRaycasts = true;   ///< False lets pointers pass through the subtree.
+  bool ignoreParentGroups = false;
+};
+
+}  // namespace bay

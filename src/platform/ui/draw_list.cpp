@@ -1,0 +1,85 @@
+#include "platform/ui/draw_list.h"
+
+#include <algorithm>
+
+namespace bay {
+
+void UiDrawList::Clear() {
+  vertices.clear();
+  commands.clear();
+  clips.clear();
+  matrix = Mat4{1.0f};
+  texture = nullptr;
+  version = 0;
+  keep.reset();
+  colorScale = Vec4{1, 1, 1, 1};
+}
+
+void UiDrawList::SetTexture(const ImageData* t, uint64_t v, std::shared_ptr<const void> k) {
+  texture = t;
+  version = v;
+  keep = std::move(k);
+}
+
+void UiDrawList::PushClip(const Rect& r) { clips.push_back(clips.empty() ? r : clips.back().Intersect(r)); }
+
+void UiDrawList::PopClip() {
+  if (!clips.empty()) clips.pop_back();
+}
+
+UiDrawCommand& UiDrawList::Current() {
+  bool clip = !clips.empty();
+  Rect clipRect = CurrentClip();
+  if (!commands.empty()) {
+    auto& c = commands.back();
+    if (c.texture == texture && c.clip == clip && (!clip || c.clipRect == clipRect)) {
+      c.version = std::max(c.version, version);
+      return c;
+    }
+  }
+  UiDrawCommand c;
+  c.texture = texture;
+  c.version = version;
+  c.keep = keep;
+  c.clip = clip;
+  c.clipRect = clipRect;
+  c.first = static_cast<uint32_t>(vertices.size());
+  commands.push_back(std::move(c));
+  return commands.back();
+}
+
+uint32_t UiDrawList::Pack(Vec4 c) const {
+  c *= colorScale;
+  auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+  return b(c.x) | (b(c.y) << 8) | (b(c.z) << 16) | (b(c.w) << 24);
+}
+
+UiVertex UiDrawList::Make(Vec2 local, Vec2 uv, uint32_t color) const {
+  Vec4 p = matrix * Vec4{local.x, local.y, 0, 1};
+  return {{p.x, p.y}, uv, color};
+}
+
+void UiDrawList::AddQuad(const Vec2 p[4], const Vec2 uv[4], Vec4 color) {
+  uint32_t c = Pack(color);
+  if ((c >> 24) == 0) return;
+  UiDrawCommand& cmd = Current();
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : kOrder) vertices.push_back(Make(p[i], uv[i], c));
+  cmd.count += 6;
+}
+
+void UiDrawList::AddRect(const Rect& r, Vec4 uvRect, Vec4 color) {
+  Vec2 p[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  Vec2 uv[4] = {{uvRect.x, uvRect.w}, {uvRect.x, uvRect.y}, {uvRect.z, uvRect.y}, {uvRect.z, uvRect.w}};
+  AddQuad(p, uv, color);
+}
+
+void UiDrawList::AddTriangle(const Vec2 p[3], const Vec2 uv[3], Vec4 color) {
+  uint32_t c = Pack(color);
+  if ((c >> 24) == 0) return;
+  UiDrawCommand& cmd = Current();
+  for (int i = 0; i < 3; ++i) vertices.push_back(Make(p[i], uv[i], c));
+  cmd.count += 3;
+}
+
+}  // namespace bay

@@ -1,0 +1,66 @@
+#pragma once
+/// The triangles one UI pass draws, in screen pixels, grouped by texture and clip rectangle. Graphics fill it;
+/// the UI module hands it to the GL batch.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/mesh_data.h"
+#include "platform/ui/rect.h"
+
+namespace bay {
+
+struct UiVertex {
+  Vec2 position;  ///< Screen pixels from the bottom left.
+  Vec2 uv;        ///< From the image's top left.
+  uint32_t color; ///< RGBA8, red in the lowest byte.
+};
+
+struct UiDrawCommand {
+  const ImageData* texture = nullptr;  ///< nullptr is plain white.
+  uint64_t version = 0;                ///< Grows when the pixels change (glyph atlases fill up).
+  std::shared_ptr<const void> keep;    ///< Keeps the image alive until drawn.
+  bool clip = false;
+  Rect clipRect{};  ///< Screen pixels, when `clip`.
+  uint32_t first = 0, count = 0;
+};
+
+class UiDrawList {
+ public:
+  void Clear();
+  /// Local units to screen pixels for the following shapes.
+  void SetMatrix(const Mat4& localToScreen) { matrix = localToScreen; }
+  void SetTexture(const ImageData* texture, uint64_t version = 0, std::shared_ptr<const void> keep = nullptr);
+  void PushClip(const Rect& screenRect);
+  void PopClip();
+  bool Clipped() const { return !clips.empty(); }
+  Rect CurrentClip() const { return clips.empty() ? Rect{} : clips.back(); }
+  /// Multiplies every colour added from now on (group alpha, rendered alpha, state tints).
+  void SetColorScale(Vec4 scale) { colorScale = scale; }
+
+  /// Corners in local units: bottom-left, top-left, top-right, bottom-right; uvs likewise.
+  void AddQuad(const Vec2 p[4], const Vec2 uv[4], Vec4 color);
+  void AddRect(const Rect& r, Vec4 uvRect, Vec4 color);  ///< uvRect: u0, v0 (top), u1, v1 (bottom).
+  void AddTriangle(const Vec2 p[3], const Vec2 uv[3], Vec4 color);
+
+  const std::vector<UiVertex>& Vertices() const { return vertices; }
+  const std::vector<UiDrawCommand>& Commands() const { return commands; }
+
+ private:
+  UiDrawCommand& Current();
+  UiVertex Make(Vec2 local, Vec2 uv, uint32_t color) const;
+  uint32_t Pack(Vec4 color) const;
+
+  std::vector<UiVertex> vertices;
+  std::vector<UiDrawCommand> commands;
+  std::vector<Rect> clips;
+  Mat4 matrix{1.0f};
+  const ImageData* texture = nullptr;
+  uint64_t version = 0;
+  std::shared_ptr<const void> keep;
+  Vec4 colorScale{1, 1, 1, 1};
+};
+
+}  // namespace bay

@@ -1,0 +1,76 @@
+#pragma once
+/// Draws a UTF-8 text in its rectangle: alignment, word wrapping, best fit, and markup (<b>, <color=#rrggbb>,
+/// <color=name>, <size=n>). Glyphs are rasterised at the size they show on screen.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/font_library.h"
+#include "platform/ui/graphic.h"
+
+namespace bay {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                        LowerCenter, LowerRight };
+enum class HorizontalOverflow { Wrap, Overflow };
+enum class VerticalOverflow { Truncate, Overflow };
+
+/// One glyph placed by a text layout, in the text's local units.
+struct PlacedGlyph {
+  char32_t codepoint = 0;
+  FontFace face = FontFace::Regular;
+  int pixelSize = 0;
+  Vec2 pen{0};  ///< Pen position on the baseline.
+  Vec4 color{1};
+  int line = 0;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<float> lineWidths;
+  Vec2 size{0};  ///< Extent of the laid-out lines (layout units).
+  float fontSize = 0;  ///< The size used (best fit may shrink it).
+};
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  FontFace face = FontFace::Regular;
+  float fontSize = 28;  ///< Layout units.
+  float lineSpacing = 1;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
+  VerticalOverflow verticalOverflow = VerticalOverflow::Overflow;
+  bool richText = true;
+  bool bestFit = false;  ///< Shrinks (never grows) between the two sizes until the text fits its rectangle.
+  float bestFitMinSize = 10, bestFitMaxSize = 40;
+
+  Text() { raycastTarget = false; }
+  void SetText(std::string t) { text = std::move(t); }
+  /// The text with markup removed.
+  std::string PlainText() const;
+  /// Width of the text on one line and height when wrapped at the current width (layout units).
+  float PreferredWidth() const;
+  float PreferredHeight() const;
+  /// Lays out for a width (0: no wrapping) at the screen scale of the last draw.
+  TextLayout Layout(float width, float size) const;
+
+  void Populate(UiDrawList& list, float pixelsPerUnit) override;
+
+ private:
+  struct Styled {
+    char32_t cp;
+    Vec4 color;
+    FontFace face;
+    float size;
+  };
+  std::vector<Styled> Parse(float size) const;
+  TextLayout LayoutFor(float width, float size, float pixelsPerUnit) const;
+  float FittedSize(Vec2 box, float pixelsPerUnit) const;
+  mutable float lastScale = 1;
+};
+
+/// The UTF-8 text of an icon font code point (Material Icons: 0xe88a is "home").
+std::string IconText(char32_t codepoint);
+
+}  // namespace bay

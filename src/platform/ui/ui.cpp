@@ -1,0 +1,458 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace bay {
+namespace {
+
+Ui* current = nullptr;
+constexpr int kMousePointer = -1;
+constexpr int kKeyPointerBase = -100;
+
+bool IsUnder(const SceneObject* o, const SceneObject& ancestor) {
+  for (; o; o = o->Parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+template <class Fn>
+void ForEachHandler(SceneObject& o, uint32_t kind, Fn&& fn) {
+  for (size_t i = 0; i < o.Components().size(); ++i) {
+    Component* c = o.Components()[i].get();
+    if (c->IsDestroyed() || !c->Enabled()) continue;
+    auto* h = dynamic_cast<PointerHandler*>(c);
+    if (h && (h->PointerEvents() & kind)) fn(*c, *h);
+  }
+}
+
+}  // namespace
+
+SceneObject* FindPointerTarget(SceneObject* from, uint32_t kind) {
+  for (SceneObject* o = from; o; o = o->Parent()) {
+    bool found = false;
+    ForEachHandler(*o, kind, [&](Component&, PointerHandler&) { found = true; });
+    if (found) return o;
+  }
+  return nullptr;
+}
+
+void SendPointer(SceneObject* object, uint32_t kind, PointerEvent& e) {
+  if (!object) return;
+  Ref<SceneObject> keep(object);
+  ForEachHandler(*object, kind, [&](Component& c, PointerHandler& h) {
+    try {
+      switch (kind) {
+        case kPointerDown: h.OnPointerDown(e); break;
+        case kPointerUp: h.OnPointerUp(e); break;
+        case kPointerClick: h.OnPointerClick(e); break;
+        case kPointerEnter: h.OnPointerEnter(e); break;
+        case kPointerExit: h.OnPointerExit(e); break;
+        case kPointerBeginDrag: h.OnBeginDrag(e); break;
+        case kPointerDrag: h.OnDrag(e); break;
+        case kPointerEndDrag: h.OnEndDrag(e); break;
+        default: break;
+      }
+    } catch (const std::exception& ex) {
+      Engine::ReportException(c, "a pointer event", &ex);
+    } catch (...) {
+      Engine::ReportException(c, "a pointer event", nullptr);
+    }
+  });
+}
+
+Ui::Ui() : renderer(std::make_unique<UiRenderer>()) { current = this; }
+
+Ui::~Ui() {
+  if (current == this) current = nullptr;
+}
+
+Ui* Ui::Current() { return current; }
+
+void Ui::SetScreenSize(IVec2 size) {
+  screen = size;
+  screenFixed = true;
+}
+
+SceneObject* Ui::Selected() const { return selected.Get(); }
+
+void Ui::SetSelected(SceneObject* object) {
+  SceneObject* old = selected.Get();
+  if (old == object) return;
+  selected = object;
+  if (old) {
+    for (size_t i = 0; i < old->Components().size(); ++i)
+      if (auto* h = dynamic_cast<PointerHandler*>(old->Components()[i].get())) h->OnDeselect();
+  }
+}
+
+void Ui::UpdateLayout() { CollectNodes(); }
+
+void Ui::CollectNodes() {
+  nodes.clear();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : SceneObject::FindAllOfType<Canvas>())
+    if (c->IsActiveAndEnabled() && c->IsRoot()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  Rect whole{0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+  for (Canvas* c : canvases) {
+    c->FitScreen(screen);
+    Visit(c->Owner(), 1, true, false, whole, c->CurrentScale(), false);
+  }
+}
+
+void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool place) {
+  if (!o.ActiveSelf()) return;
+  auto* rt = o.Get<RectTransform>();
+  if (place && rt) {
+    rt->Apply();
+    if (auto* f = o.Get<ContentSizeFitter>(); f && f->Enabled()) f->Fit();
+    if (auto* f = o.Get<AspectRatioFitter>(); f && f->Enabled()) f->Fit();
+  }
+  if (auto* g = o.Get<CanvasGroup>(); g && g->Enabled()) {
+    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    blocks = blocks && g->blocksRaycasts;
+  }
+  if (rt) {
+    if (auto* group = o.Get<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+  }
+  nodes.push_back({&o, alpha, blocks, clipped, clip, scale});
+  if (rt) {
+    auto* rm = o.Get<RectMask>();
+    auto* m = o.Get<Mask>();
+    if ((rm && rm->Enabled()) || (m && m->Enabled())) {
+      Rect r = rt->ScreenRect();
+      clip = clipped ? clip.Intersect(r) : r;
+      clipped = true;
+    }
+  }
+  for (Transform* t : std::vector<Transform*>(o.transform.Children()))
+    Visit(t->Owner(), alpha, blocks, clipped, clip, scale, true);
+}
+
+const Ui::Node* Ui::NodeOf(const SceneObject& o) const {
+  for (auto& n : nodes)
+    if (n.object == &o) return &n;
+  return nullptr;
+}
+
+std::vector<SceneObject*> Ui::RaycastAll(Vec2 p) {
+  std::vector<SceneObject*> hits;
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    const Node& n = *it;
+    if (!n.blocks) continue;
+    if (n.clipped && !n.clip.Contains(p)) continue;
+    std::vector<Graphic*> graphics;
+    n.object->GetAll<Graphic>(graphics);
+    for (Graphic* g : graphics) {
+      if (!g->Enabled() || !g->raycastTarget || !g->HitTest(p)) continue;
+      hits.push_back(n.object);
+      break;
+    }
+  }
+  return hits;
+}
+
+SceneObject* Ui::Raycast(Vec2 p) {
+  auto hits = RaycastAll(p);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+bool Ui::IsVisible(SceneObject& o) {
+  if (!o.ActiveInHierarchy()) return false;
+  const Node* n = NodeOf(o);
+  if (!n || n->alpha <= 0) return false;
+  if (auto* g = o.Get<Graphic>(); g && g->Enabled() && (g->Alpha() <= 0 || g->color.w <= 0) &&
+                                  !o.Get<Selectable>())
+    return false;
+  auto* rt = o.Get<RectTransform>();
+  if (!rt) return false;
+  Rect r = rt->ScreenRect().Intersect({0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+  if (n->clipped) r = r.Intersect(n->clip);
+  return !r.Empty();
+}
+
+bool Ui::WouldReach(SceneObject& target, Vec2 p) {
+  SceneObject* hit = Raycast(p);
+  return hit && IsUnder(hit, target);
+}
+
+std::optional<WidgetInfo> Ui::FindWidget(std::string_view query) {
+  std::vector<WidgetInfo> found;
+  for (const Node& n : nodes) {
+    SceneObject* widget = nullptr;
+    if (n.object->Name() == query) {
+      widget = n.object;
+    } else if (auto* t = n.object->Get<Text>(); t && t->Enabled() && t->PlainText() == query) {
+      widget = FindPointerTarget(n.object, kPointerClick | kPointerDown);
+      if (!widget) widget = n.object;
+    }
+    if (!widget || !IsVisible(*widget) || !IsVisible(*n.object)) continue;
+    const Node* wn = NodeOf(*widget);
+    WidgetInfo info;
+    info.object = widget;
+    Rect r = widget->Get<RectTransform>()->ScreenRect().Intersect(
+        {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+    if (wn && wn->clipped) r = r.Intersect(wn->clip);
+    info.screenRect = r;
+    info.center = r.Center();
+    auto* sel = widget->Get<Selectable>();
+    info.interactable = sel ? sel->IsInteractable() : true;
+    if (!sel) {
+      for (SceneObject* o = widget; o; o = o->Parent())
+        if (auto* g = o->Get<CanvasGroup>(); g && g->Enabled() && !g->interactable) info.interactable = false;
+    }
+    info.reachable = WouldReach(*widget, info.center);
+    found.push_back(info);
+  }
+  if (found.empty()) return std::nullopt;
+  std::stable_sort(found.begin(), found.end(), [](const WidgetInfo& a, const WidgetInfo& b) {
+    return (a.interactable && a.reachable) > (b.interactable && b.reachable);
+  });
+  return found.front();
+}
+
+bool Ui::PointerOverUi(int pointerId) const {
+  auto it = pointers.find(pointerId);
+  if (it == pointers.end()) return false;
+  return const_cast<Ui*>(this)->Raycast(it->second.position) != nullptr;
+}
+
+PointerEvent Ui::MakeEvent(const Pointer& p, SceneObject* hit) const {
+  PointerEvent e;
+  e.pointerId = p.id;
+  e.position = p.position;
+  e.pressPosition = p.pressPosition;
+  e.pressed = p.press.Get();
+  e.hit = hit;
+  e.dragging = p.dragging;
+  e.eligibleForClick = p.eligible;
+  return e;
+}
+
+void Ui::SetEnter(Pointer& p, SceneObject* hit) {
+  SceneObject* target = hit ? FindPointerTarget(hit, kPointerEnter) : nullptr;
+  SceneObject* old = p.enter.Get();
+  if (target == old) return;
+  PointerEvent e = MakeEvent(p, hit);
+  if (old) SendPointer(old, kPointerExit, e);
+  p.enter = target;
+  if (target) SendPointer(target, kPointerEnter, e);
+}
+
+void Ui::Press(Pointer& p, Vec2 pos) {
+  p.position = p.pressPosition = pos;
+  SceneObject* hit = Raycast(pos);
+  SetEnter(p, hit);
+  p.down = true;
+  p.eligible = true;
+  p.dragging = false;
+  PointerEvent e = MakeEvent(p, hit);
+  SceneObject* press = FindPointerTarget(hit, kPointerDown);
+  if (press) SendPointer(press, kPointerDown, e);
+  if (!press) press = FindPointerTarget(hit, kPointerClick);
+  p.press = press;
+  p.drag = FindPointerTarget(hit, kPointerDrag | kPointerBeginDrag);
+  SetSelected(press);
+}
+
+void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
+  Vec2 delta = pos - p.position;
+  p.position = pos;
+  if (hover) SetEnter(p, Raycast(pos));
+  if (!p.down) return;
+  SceneObject* drag = p.drag.Get();
+  if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
+    p.dragging = true;
+    PointerEvent e = MakeEvent(p, nullptr);
+    e.delta = delta;
+    SendPointer(drag, kPointerBeginDrag, e);
+    SceneObject* press = p.press.Get();
+    if (press && press != drag) {
+      // A drag that another widget takes cancels the press: no click follows.
+      PointerEvent up = MakeEvent(p, nullptr);
+      SendPointer(press, kPointerUp, up);
+      p.press = nullptr;
+    }
+    p.eligible = false;
+  }
+  if (p.dragging && drag && delta != Vec2{0}) {
+    PointerEvent e = MakeEvent(p, nullptr);
+    e.delta = delta;
+    SendPointer(drag, kPointerDrag, e);
+  }
+}
+
+void Ui::Release(Pointer& p, Vec2 pos) {
+  p.position = pos;
+  SceneObject* hit = Raycast(pos);
+  PointerEvent e = MakeEvent(p, hit);
+  if (SceneObject* press = p.press.Get()) {
+    SendPointer(press, kPointerUp, e);
+    if (p.eligible && FindPointerTarget(hit, kPointerClick) == press) SendPointer(press, kPointerClick, e);
+  }
+  if (p.dragging) {
+    if (SceneObject* drag = p.drag.Get()) SendPointer(drag, kPointerEndDrag, e);
+  }
+  p.down = p.dragging = p.eligible = false;
+  p.press = nullptr;
+  p.drag = nullptr;
+}
+
+void Ui::ReleaseHidden(Pointer& p) {
+  // A widget hidden while held is let go, so nothing stays pressed behind a closed panel.
+  SceneObject* press = p.press.Get();
+  if (press && !press->ActiveInHierarchy()) {
+    PointerEvent e = MakeEvent(p, nullptr);
+    SendPointer(press, kPointerUp, e);
+    p.press = nullptr;
+    p.eligible = false;
+  }
+  SceneObject* drag = p.drag.Get();
+  if (drag && !drag->ActiveInHierarchy()) {
+    if (p.dragging) {
+      PointerEvent e = MakeEvent(p, nullptr);
+      SendPointer(drag, kPointerEndDrag, e);
+    }
+    p.drag = nullptr;
+    p.dragging = false;
+  }
+  if (SceneObject* enter = p.enter.Get(); enter && !enter->ActiveInHierarchy()) p.enter = nullptr;
+}
+
+void Ui::ProcessPointers() {
+  Input* in = Input::Current();
+  if (!in) return;
+  for (auto& [id, p] : pointers) ReleaseHidden(p);
+  bool realTouch = false;
+  for (const Touch& t : in->Touches()) {
+    int id = t.fromMouse ? kMousePointer : t.fingerId;
+    realTouch = realTouch || !t.fromMouse;
+    Pointer& p = pointers[id];
+    p.id = id;
+    switch (t.phase) {
+      case TouchPhase::Began:
+        Press(p, t.position);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        Move(p, t.position, t.fromMouse);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        Move(p, t.position, t.fromMouse);
+        Release(p, t.position);
+        if (!t.fromMouse) {
+          SetEnter(p, nullptr);
+          pointers.erase(id);
+        }
+        break;
+    }
+  }
+  if (!realTouch && in->MousePresent()) {
+    Pointer& m = pointers[kMousePointer];
+    m.id = kMousePointer;
+    if (!m.down) Move(m, in->MousePosition(), true);
+    if (in->MouseWheel() != Vec2{0}) {
+      if (SceneObject* target = FindPointerTarget(Raycast(in->MousePosition()), kPointerScroll)) {
+        PointerEvent e = MakeEvent(m, target);
+        Vec2 wheel = in->MouseWheel();
+        ForEachHandler(*target, kPointerScroll, [&](Component&, PointerHandler& h) { h.OnScroll(e, wheel); });
+      }
+    }
+  }
+}
+
+void Ui::ProcessKeys() {
+  Input* in = Input::Current();
+  if (!in) return;
+  // Releases first: a key let go, or a control hidden while its key is held.
+  for (auto it = keyPresses.begin(); it != keyPresses.end();) {
+    SceneObject* target = it->target.Get();
+    bool shows = target && IsVisible(*target);
+    bool up = !in->GetKey(it->key);
+    if (!target || !shows || up) {
+      Pointer p;
+      p.id = kKeyPointerBase - static_cast<int>(it->key);
+      PointerEvent e = MakeEvent(p, target);
+      if (target) {
+        SendPointer(target, kPointerUp, e);
+        if (shows && up) SendPointer(target, kPointerClick, e);
+      }
+      it = keyPresses.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Node& n : std::vector<Node>(nodes)) {
+    auto* k = n.object->Get<KeyShortcut>();
+    if (!k || !k->Enabled() || k->key == Key::None || !in->GetKeyDown(k->key)) continue;
+    if (!IsVisible(*n.object)) continue;
+    if (auto* sel = n.object->Get<Selectable>(); sel && !sel->IsInteractable()) continue;
+    Pointer p;
+    p.id = kKeyPointerBase - static_cast<int>(k->key);
+    p.position = p.pressPosition = n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center()
+                                                                 : Vec2{0};
+    PointerEvent e = MakeEvent(p, n.object);
+    SendPointer(n.object, kPointerDown, e);
+    keyPresses.push_back({n.object, k->key});
+  }
+}
+
+void Ui::OnInput() {
+  if (!screenFixed)
+    if (Input* in = Input::Current()) screen = in->ScreenSize();
+  CollectNodes();
+  ProcessPointers();
+  ProcessKeys();
+}
+
+void Ui::BuildDrawList(UiDrawList& list) {
+  list.Clear();
+  for (const Node& n : nodes) {
+    std::vector<Graphic*> graphics;
+    n.object->GetAll<Graphic>(graphics);
+    if (graphics.empty()) continue;
+    auto* mask = n.object->Get<Mask>();
+    bool hideOwn = mask && mask->Enabled() && !mask->showMaskGraphic;
+    for (Graphic* g : graphics) {
+      if (!g->Enabled() || hideOwn) continue;
+      Vec4 tint = g->Tint();
+      list.SetColorScale({tint.x, tint.y, tint.z, tint.w * n.alpha * g->Alpha()});
+      if (tint.w * n.alpha * g->Alpha() <= 0) continue;
+      list.SetMatrix(n.object->transform.LocalToWorld());
+      if (n.clipped) list.PushClip(n.clip);
+      g->Populate(list, n.scale);
+      if (n.clipped) list.PopClip();
+    }
+  }
+}
+
+void Ui::OnRender() {
+  CollectNodes();
+  float delta = Time::Delta(), unscaled = Time::UnscaledDelta();
+  for (const Node& n : nodes) {
+    std::vector<Graphic*> graphics;
+    n.object->GetAll<Graphic>(graphics);
+    for (Graphic* g : graphics) g->AdvanceFades(delta, unscaled);
+    if (auto* s = n.object->Get<Selectable>()) s->RefreshState();
+  }
+  if (!drawing || !UiRenderer::ContextCurrent()) return;
+  BuildDrawList(drawList);
+  renderer->Draw(drawList, screen);
+}
+
+}  // namespace bay

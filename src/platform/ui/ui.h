@@ -1,0 +1,127 @@
+#pragma once
+/// The UI module: lays out every canvas, turns fingers and the mouse into pointer events for the widgets under
+/// them (each finger on its own), and draws the canvases over the 3D picture. It also answers the test
+/// driver: which widget is visible by name or text, where it is, and whether a tap there would reach it.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/input/input.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/rect.h"
+
+namespace bay {
+
+class Canvas;
+class Component;
+class SceneObject;
+class UiRenderer;
+
+/// While its object shows, a key acts on the object's control as a tap would: pressed while held, clicked on
+/// release. Hiding the control releases it.
+class KeyShortcut : public Component {
+ public:
+  Key key = Key::None;
+  explicit KeyShortcut(Key k = Key::None) : key(k) {}
+};
+
+struct WidgetInfo {
+  SceneObject* object = nullptr;
+  Rect screenRect{};  ///< Visible part, screen pixels.
+  Vec2 center{0};
+  bool interactable = false;
+  bool reachable = false;  ///< A tap at the centre would land on it (nothing covers it).
+};
+
+class Ui : public EngineModule {
+ public:
+  Ui();
+  ~Ui() override;
+  const char* ModuleName() const override { return "ui"; }
+  void OnInput() override;
+  void OnRender() override;
+
+  static Ui* Current();
+
+  /// Screen size in pixels. Unless set here, it follows the input module (the window's drawable size).
+  void SetScreenSize(IVec2 size);
+  IVec2 ScreenSize() const { return screen; }
+  void SetDrawing(bool on) { drawing = on; }  ///< Default on; drawing needs a current GL context.
+  float dragThreshold = 10;  ///< Pixels a pointer moves before a drag begins.
+
+  /// Lays out all canvases now (the module does it each frame before pointers and drawing).
+  void UpdateLayout();
+  /// Objects whose graphics take pointers at a point, topmost first.
+  std::vector<SceneObject*> RaycastAll(Vec2 screenPoint);
+  SceneObject* Raycast(Vec2 screenPoint);
+  /// A visible widget by object name or by its text (markup ignored); interactable and reachable ones first.
+  std::optional<WidgetInfo> FindWidget(std::string_view nameOrText);
+  /// True when a tap at the point would land on `target` or inside it.
+  bool WouldReach(SceneObject& target, Vec2 screenPoint);
+  /// True when the object is active, on a canvas, not faded out and not clipped away.
+  bool IsVisible(SceneObject& object);
+
+  /// The object that holds the keyboard focus (a text field), if any.
+  SceneObject* Selected() const;
+  void SetSelected(SceneObject* object);
+  /// Whether any pointer is over a widget that takes pointers (the game ignores such touches).
+  bool PointerOverUi(int pointerId) const;
+
+  /// Fills a draw list with all canvases (tests inspect it without a GL context).
+  void BuildDrawList(UiDrawList& list);
+
+ private:
+  struct Node {
+    SceneObject* object;
+    float alpha;
+    bool blocks;
+    bool clipped;
+    Rect clip;
+    float scale;
+  };
+  struct Pointer {
+    int id = 0;
+    Vec2 position{0}, pressPosition{0};
+    Ref<SceneObject> enter, press, drag;
+    bool down = false, dragging = false, eligible = false;
+  };
+  struct KeyPress {
+    Ref<SceneObject> target;
+    Key key = Key::None;
+  };
+
+  void CollectNodes();
+  void Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool layout);
+  void ProcessPointers();
+  void ProcessKeys();
+  void Press(Pointer& p, Vec2 pos);
+  void Move(Pointer& p, Vec2 pos, bool hover);
+  void Release(Pointer& p, Vec2 pos);
+  void ReleaseHidden(Pointer& p);
+  void SetEnter(Pointer& p, SceneObject* hit);
+  PointerEvent MakeEvent(const Pointer& p, SceneObject* hit) const;
+  const Node* NodeOf(const SceneObject& o) const;
+
+  IVec2 screen{1280, 720};
+  bool screenFixed = false;
+  bool drawing = true;
+  std::vector<Node> nodes;
+  std::map<int, Pointer> pointers;
+  std::vector<KeyPress> keyPresses;
+  Ref<SceneObject> selected;
+  UiDrawList drawList;
+  std::unique_ptr<UiRenderer> renderer;
+};
+
+/// Host side: finds the nearest object from `from` upwards whose handlers take `kind`.
+SceneObject* FindPointerTarget(SceneObject* from, uint32_t kind);
+/// Host side: runs `call` on each handler of the object that takes `kind`.
+void SendPointer(SceneObject* object, uint32_t kind, PointerEvent& e);
+
+}  // namespace bay

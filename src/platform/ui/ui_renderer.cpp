@@ -1,0 +1,190 @@
+#include "platform/ui/ui_renderer.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/ui/draw_list.h"
+
+namespace bay {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+    Log::Error("the UI shader does not compile: {}", log);
+  }
+  return s;
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+  void* context = nullptr;
+  GLuint program = 0, vao = 0, vbo = 0, white = 0;
+  GLint screenUniform = -1, textureUniform = -1;
+  struct Texture {
+    GLuint name = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const void> keep;
+  };
+  std::map<const ImageData*, Texture> textures;
+
+  void Forget() {
+    textures.clear();
+    program = vao = vbo = white = 0;
+  }
+  void Release() {
+    if (!program) return;
+    for (auto& [_, t] : textures) glDeleteTextures(1, &t.name);
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    Forget();
+  }
+  void Setup() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    screenUniform = glGetUniformLocation(program, "uScreen");
+    textureUniform = glGetUniformLocation(program, "uTexture");
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    const uint32_t pixel = 0xffffffffu;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  GLuint Bind(const UiDrawCommand& c) {
+    if (!c.texture || c.texture->width <= 0 || c.texture->height <= 0 ||
+        c.texture->pixels.size() < static_cast<size_t>(c.texture->width) * c.texture->height * 4)
+      return white;
+    Texture& t = textures[c.texture];
+    if (t.name != 0 && t.version >= c.version && !t.keep.expired()) return t.name;
+    if (t.name == 0) glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.texture->width, c.texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 c.texture->pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.version = c.version;
+    t.keep = c.keep;
+    return t.name;
+  }
+  void Purge() {
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.keep.expired()) {
+        glDeleteTextures(1, &it->second.name);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+UiRenderer::UiRenderer() : impl(std::make_unique<Impl>()) {}
+
+UiRenderer::~UiRenderer() {
+  if (impl->context && impl->context == SDL_GL_GetCurrentContext()) impl->Release();
+}
+
+bool UiRenderer::ContextCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
+  void* context = SDL_GL_GetCurrentContext();
+  if (!context || screen.x <= 0 || screen.y <= 0) return;
+  if (context != impl->context) {
+    // Objects of another context are not ours to delete.
+    impl->Forget();
+    impl->context = context;
+  }
+  if (!impl->program) impl->Setup();
+  impl->Purge();
+  if (list.Vertices().empty()) return;
+
+  glViewport(0, 0, screen.x, screen.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(impl->program);
+  glUniform2f(impl->screenUniform, static_cast<float>(screen.x), static_cast<float>(screen.y));
+  glUniform1i(impl->textureUniform, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(impl->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, impl->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
+               list.Vertices().data(), GL_STREAM_DRAW);
+  for (const UiDrawCommand& c : list.Commands()) {
+    if (c.count == 0) continue;
+    if (c.clip) {
+      if (c.clipRect.Empty()) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(std::floor(c.clipRect.x)), static_cast<GLint>(std::floor(c.clipRect.y)),
+                static_cast<GLsizei>(std::ceil(c.clipRect.width)), static_cast<GLsizei>(std::ceil(c.clipRect.height)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, impl->Bind(c));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace bay
