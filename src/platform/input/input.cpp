@@ -271,6 +271,8 @@ void Input::BuildTouches() {
     if (mouseFingerDown && mouseFinger.phase != TouchPhase::Ended) {
       // A real finger took over: the mouse finger ends so that nothing stays pressed by it.
       mouseFinger.phase = TouchPhase::Ended;
+      mouseFinger.deltaPosition = Vec2{0};
+      touches.push_back(mouseFinger);
     } else {
       mouseFingerDown = false;
     }

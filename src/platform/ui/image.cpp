@@ -115,21 +115,19 @@ void Image::PopulateRadialFill(UiDrawList& list, Rect r, Vec4 uv) {
   static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};
   float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
   float sweep = fillAmount * kFullTurn * (fillClockwise ? -1.0f : 1.0f);
-  Vec2 c = r.Center(), h = r.Size() * 0.5f;
-  // Cut the sweep at the rectangle's corners so that each triangle's outer edge lies on one side.
+  // Angles are measured on the unit square stretched over the rectangle, so a dial fills alike at any shape.
+  Vec2 c = r.Center(), size = r.Size();
   std::vector<float> angles{start, start + sweep};
-  float cornerAngles[4] = {std::atan2(h.y, h.x) * kRad2Deg, 180 - std::atan2(h.y, h.x) * kRad2Deg,
-                           180 + std::atan2(h.y, h.x) * kRad2Deg, 360 - std::atan2(h.y, h.x) * kRad2Deg};
+  static constexpr float kCornerAngles[4] = {45, 135, 225, 315};
   float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
-  for (float a : cornerAngles)
+  for (float a : kCornerAngles)
     for (float k = -720; k <= 720; k += kFullTurn)
       if (a + k > lo && a + k < hi) angles.push_back(a + k);
   std::sort(angles.begin(), angles.end());
   auto edge = [&](float degrees) {
     Vec2 d{std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad)};
-    float tx = std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e30f;
-    float ty = std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e30f;
-    return c + d * std::min(tx, ty);
+    float reach = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    return c + d * reach * size;
   };
   for (size_t i = 0; i + 1 < angles.size(); ++i) {
     Vec2 p[3] = {c, edge(angles[i]), edge(angles[i + 1])};

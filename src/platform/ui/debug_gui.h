@@ -1,0 +1,62 @@
+#pragma once
+/// Debug windows: the module starts a frame of the immediate-mode window library, lets every component draw its
+/// windows (`OnDebugGui`) and draws them over everything. `Gui` is the narrow set of calls components use.
+
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class DebugGui : public EngineModule {
+ public:
+  DebugGui();
+  ~DebugGui() override;
+  const char* ModuleName() const override { return "debug-gui"; }
+  void OnInput() override;
+  void OnRender() override;
+
+  bool Visible() const { return visible; }
+  void SetVisible(bool on) { visible = on; }  ///< Default off.
+  Key toggleKey = Key::F1;  ///< Shows and hides the windows.
+  /// Frames drawn so far (tests check that drawing happened).
+  int FramesDrawn() const { return framesDrawn; }
+
+ private:
+  bool Start();
+  void Stop();
+  static bool OnEvent(const void* nativeEvent, void* self);
+  bool visible = false;
+  bool started = false;
+  void* context = nullptr;
+  void* glContext = nullptr;
+  int framesDrawn = 0;
+};
+
+namespace Gui {
+
+/// A window; `End()` must follow even when it returns false (collapsed).
+bool Begin(std::string_view title, bool* open = nullptr);
+void End();
+void SetNextWindowPlacement(Vec2 position, Vec2 size);  ///< Screen points from the top left.
+void Text(std::string_view text);
+template <class... Args>
+void TextF(fmt::format_string<Args...> f, Args&&... args) {
+  Text(fmt::format(f, std::forward<Args>(args)...));
+}
+bool Button(std::string_view label);
+bool Checkbox(std::string_view label, bool* value);
+bool SliderFloat(std::string_view label, float* value, float minimum, float maximum);
+bool SliderInt(std::string_view label, int* value, int minimum, int maximum);
+bool InputText(std::string_view label, std::string* value);
+bool CollapsingHeader(std::string_view label);
+void SameLine();
+void Separator();
+
+}  // namespace Gui
+}  // namespace bay

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+
+namespace bay {
+namespace {
+
+using K = InputEvent::Kind;
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    input.SetPumpEvents(false);
+    engine.AddModule(&input);
+  }
+  void TearDown() override { engine.Shutdown(); }
+  void Frame() { engine.Frame(1.0f / 60.0f); }
+  Engine engine;
+  Input input;
+};
+
+TEST_F(InputTest, InjectedKeysHoldAndRelease) {
+  input.InjectKey(Key::P, true);
+  Frame();
+  EXPECT_TRUE(input.GetKeyDown(Key::P));
+  EXPECT_TRUE(input.GetKey(Key::P));
+  Frame();
+  Frame();
+  EXPECT_FALSE(input.GetKeyDown(Key::P));
+  EXPECT_TRUE(input.GetKey(Key::P)) << "held across frames";
+  input.InjectKey(Key::P, false);
+  Frame();
+  EXPECT_TRUE(input.GetKeyUp(Key::P));
+  EXPECT_FALSE(input.GetKey(Key::P));
+  Frame();
+  EXPECT_FALSE(input.GetKeyUp(Key::P));
+  // A press and release within one frame are both seen, and nothing stays held.
+  input.InjectKey(Key::Keypad0, true);
+  input.InjectKey(Key::Keypad0, false);
+  Frame();
+  EXPECT_TRUE(input.GetKeyDown(Key::Keypad0));
+  EXPECT_TRUE(input.GetKeyUp(Key::Keypad0));
+  EXPECT_FALSE(input.GetKey(Key::Keypad0));
+  EXPECT_EQ(Key::Back, Key::Escape);
+}
+
+TEST_F(InputTest, FingersKeepSmallIdsAndPhases) {
+  input.InjectFinger(9001, K::FingerDown, {100, 100});
+  input.InjectFinger(42, K::FingerDown, {500, 100});
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 2);
+  EXPECT_EQ(input.Touches()[0].fingerId, 0);
+  EXPECT_EQ(input.Touches()[1].fingerId, 1);
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Began);
+  input.InjectFinger(42, K::FingerMove, {520, 90});
+  Frame();
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.Touches()[1].phase, TouchPhase::Moved);
+  EXPECT_EQ(input.Touches()[1].deltaPosition, Vec2(20, -10));
+  input.InjectFinger(9001, K::FingerUp, {100, 100});
+  Frame();
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 1);
+  // The freed number goes to the next finger; a tap within one frame is seen down, then up.
+  input.InjectFinger(7, K::FingerDown, {10, 10});
+  input.InjectFinger(7, K::FingerUp, {10, 10});
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 2);
+  EXPECT_EQ(input.Touches()[1].fingerId, 0);
+  EXPECT_EQ(input.Touches()[1].phase, TouchPhase::Began);
+  Frame();
+  EXPECT_EQ(input.Touches()[1].phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, MouseIsAFingerOnlyWithoutRealOnesAndQuitReachesTheEngine) {
+  input.InjectMouse(K::MouseDown, {300, 200});
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_TRUE(input.Touches()[0].fromMouse);
+  input.InjectMouse(K::MouseMove, {330, 200});
+  Frame();
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(input.MouseDelta(), Vec2(30, 0));
+  input.InjectFinger(1, K::FingerDown, {50, 50});
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 2);
+  EXPECT_EQ(input.Touches()[1].phase, TouchPhase::Ended) << "a real finger ends the mouse finger";
+  Frame();
+  EXPECT_EQ(input.TouchCount(), 1);
+  EXPECT_FALSE(input.Touches()[0].fromMouse);
+
+  // A panel that needs the cursor frees a captured one.
+  input.SetCursorCaptureWanted(true);
+  EXPECT_TRUE(input.CursorCaptured());
+  input.AddCursorNeed();
+  EXPECT_FALSE(input.CursorCaptured());
+  input.RemoveCursorNeed();
+  EXPECT_TRUE(input.CursorCaptured());
+
+  EXPECT_FALSE(engine.QuitRequested());
+  input.Inject({K::Quit});
+  Frame();
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+}  // namespace
+}  // namespace bay
