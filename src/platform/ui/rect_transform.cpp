@@ -56,7 +56,9 @@ Vec2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   Vec2 reference = AnchorReference(ParentLocalRect());
   Vec3 local = Owner().transform.LocalPosition();
-  Owner().transform.SetLocalPosition({reference.x + p.x, reference.y + p.y, local.z});
+  Vec3 placed{reference.x + p.x, reference.y + p.y, local.z};
+  // Layout re-places every element each frame; an unchanged place must not count as a move.
+  if (placed != local) Owner().transform.SetLocalPosition(placed);
   Remember();
 }
 

@@ -122,6 +122,8 @@ std::string Text::PlainText() const {
 }
 
 TextLayout Text::LayoutFor(float width, float size, float scale) const {
+  CacheKey key{text, width, size, scale, lineSpacing, color, face, richText, FontLibrary::Shared().AtlasVersion()};
+  if (cacheValid && key == cacheKey) return cached;
   TextLayout out;
   out.fontSize = size;
   if (scale <= 0) scale = 1;
@@ -199,6 +201,11 @@ TextLayout Text::LayoutFor(float width, float size, float scale) const {
     y -= li + 1 < lines.size() ? height : m.lineHeight / scale;
   }
   out.size.y = -y;
+  // Laying out may add glyphs to the atlas; the key holds the version after that.
+  key.atlas = FontLibrary::Shared().AtlasVersion();
+  cacheKey = std::move(key);
+  cached = out;
+  cacheValid = true;
   return out;
 }
 

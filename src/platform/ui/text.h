@@ -68,6 +68,18 @@ class Text : public Graphic {
   TextLayout LayoutFor(float width, float size, float pixelsPerUnit) const;
   float FittedSize(Vec2 box, float pixelsPerUnit) const;
   mutable float lastScale = 1;
+  struct CacheKey {
+    std::string text;
+    float width, size, scale, lineSpacing;
+    Vec4 color;
+    FontFace face;
+    bool richText;
+    uint64_t atlas;
+    bool operator==(const CacheKey&) const = default;
+  };
+  mutable CacheKey cacheKey{};
+  mutable TextLayout cached;
+  mutable bool cacheValid = false;
 };
 
 /// The UTF-8 text of an icon font code point (Material Icons: 0xe88a is "home").

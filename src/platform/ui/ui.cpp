@@ -129,7 +129,7 @@ void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip
   if (rt) {
     if (auto* group = o.Get<LayoutGroup>(); group && group->Enabled()) group->Arrange();
   }
-  nodes.push_back({&o, alpha, blocks, clipped, clip, scale});
+  nodes.push_back({&o, o.Id(), alpha, blocks, clipped, clip, scale});
   if (rt) {
     auto* rm = o.Get<RectMask>();
     auto* m = o.Get<Mask>();
@@ -145,15 +145,19 @@ void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip
 
 const Ui::Node* Ui::NodeOf(const SceneObject& o) const {
   for (auto& n : nodes)
-    if (n.object == &o) return &n;
+    if (n.object == &o && Live(n)) return &n;
   return nullptr;
 }
 
-std::vector<SceneObject*> Ui::RaycastAll(Vec2 p) {
+bool Ui::Live(const Node& n) const {
+  return ObjectRegistry::Resolve(n.id) == n.object && n.object->ActiveInHierarchy();
+}
+
+std::vector<SceneObject*> Ui::HitsAt(Vec2 p) const {
   std::vector<SceneObject*> hits;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     const Node& n = *it;
-    if (!n.blocks) continue;
+    if (!n.blocks || !Live(n)) continue;
     if (n.clipped && !n.clip.Contains(p)) continue;
     std::vector<Graphic*> graphics;
     n.object->GetAll<Graphic>(graphics);
@@ -166,13 +170,22 @@ std::vector<SceneObject*> Ui::RaycastAll(Vec2 p) {
   return hits;
 }
 
-SceneObject* Ui::Raycast(Vec2 p) {
-  auto hits = RaycastAll(p);
+SceneObject* Ui::TopHit(Vec2 p) const {
+  auto hits = HitsAt(p);
   return hits.empty() ? nullptr : hits.front();
 }
 
-bool Ui::IsVisible(SceneObject& o) {
-  if (!o.ActiveInHierarchy()) return false;
+std::vector<SceneObject*> Ui::RaycastAll(Vec2 p) {
+  CollectNodes();
+  return HitsAt(p);
+}
+
+SceneObject* Ui::Raycast(Vec2 p) {
+  CollectNodes();
+  return TopHit(p);
+}
+
+bool Ui::Shows(SceneObject& o) const {
   const Node* n = NodeOf(o);
   if (!n || n->alpha <= 0) return false;
   if (auto* g = o.Get<Graphic>(); g && g->Enabled() && (g->Alpha() <= 0 || g->color.w <= 0) &&
@@ -185,14 +198,26 @@ bool Ui::IsVisible(SceneObject& o) {
   return !r.Empty();
 }
 
-bool Ui::WouldReach(SceneObject& target, Vec2 p) {
-  SceneObject* hit = Raycast(p);
+bool Ui::IsVisible(SceneObject& o) {
+  CollectNodes();
+  return Shows(o);
+}
+
+bool Ui::Reaches(SceneObject& target, Vec2 p) const {
+  SceneObject* hit = TopHit(p);
   return hit && IsUnder(hit, target);
 }
 
+bool Ui::WouldReach(SceneObject& target, Vec2 p) {
+  CollectNodes();
+  return Reaches(target, p);
+}
+
 std::optional<WidgetInfo> Ui::FindWidget(std::string_view query) {
+  CollectNodes();
   std::vector<WidgetInfo> found;
   for (const Node& n : nodes) {
+    if (!Live(n)) continue;
     SceneObject* widget = nullptr;
     if (n.object->Name() == query) {
       widget = n.object;
@@ -200,7 +225,7 @@ std::optional<WidgetInfo> Ui::FindWidget(std::string_view query) {
       widget = FindPointerTarget(n.object, kPointerClick | kPointerDown);
       if (!widget) widget = n.object;
     }
-    if (!widget || !IsVisible(*widget) || !IsVisible(*n.object)) continue;
+    if (!widget || !Shows(*widget) || !Shows(*n.object)) continue;
     const Node* wn = NodeOf(*widget);
     WidgetInfo info;
     info.object = widget;
@@ -215,7 +240,7 @@ std::optional<WidgetInfo> Ui::FindWidget(std::string_view query) {
       for (SceneObject* o = widget; o; o = o->Parent())
         if (auto* g = o->Get<CanvasGroup>(); g && g->Enabled() && !g->interactable) info.interactable = false;
     }
-    info.reachable = WouldReach(*widget, info.center);
+    info.reachable = Reaches(*widget, info.center);
     found.push_back(info);
   }
   if (found.empty()) return std::nullopt;
@@ -228,7 +253,7 @@ std::optional<WidgetInfo> Ui::FindWidget(std::string_view query) {
 bool Ui::PointerOverUi(int pointerId) const {
   auto it = pointers.find(pointerId);
   if (it == pointers.end()) return false;
-  return const_cast<Ui*>(this)->Raycast(it->second.position) != nullptr;
+  return TopHit(it->second.position) != nullptr;
 }
 
 PointerEvent Ui::MakeEvent(const Pointer& p, SceneObject* hit) const {
@@ -255,7 +280,7 @@ void Ui::SetEnter(Pointer& p, SceneObject* hit) {
 
 void Ui::Press(Pointer& p, Vec2 pos) {
   p.position = p.pressPosition = pos;
-  SceneObject* hit = Raycast(pos);
+  SceneObject* hit = TopHit(pos);
   SetEnter(p, hit);
   p.down = true;
   p.eligible = true;
@@ -272,7 +297,7 @@ void Ui::Press(Pointer& p, Vec2 pos) {
 void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
   Vec2 delta = pos - p.position;
   p.position = pos;
-  if (hover) SetEnter(p, Raycast(pos));
+  if (hover) SetEnter(p, TopHit(pos));
   if (!p.down) return;
   SceneObject* drag = p.drag.Get();
   if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
@@ -298,7 +323,7 @@ void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
 
 void Ui::Release(Pointer& p, Vec2 pos) {
   p.position = pos;
-  SceneObject* hit = Raycast(pos);
+  SceneObject* hit = TopHit(pos);
   PointerEvent e = MakeEvent(p, hit);
   if (SceneObject* press = p.press.Get()) {
     SendPointer(press, kPointerUp, e);
@@ -367,7 +392,7 @@ void Ui::ProcessPointers() {
     m.id = kMousePointer;
     if (!m.down) Move(m, in->MousePosition(), true);
     if (in->MouseWheel() != Vec2{0}) {
-      if (SceneObject* target = FindPointerTarget(Raycast(in->MousePosition()), kPointerScroll)) {
+      if (SceneObject* target = FindPointerTarget(TopHit(in->MousePosition()), kPointerScroll)) {
         PointerEvent e = MakeEvent(m, target);
         Vec2 wheel = in->MouseWheel();
         ForEachHandler(*target, kPointerScroll, [&](Component&, PointerHandler& h) { h.OnScroll(e, wheel); });
@@ -382,7 +407,7 @@ void Ui::ProcessKeys() {
   // Releases first: a key let go, or a control hidden while its key is held.
   for (auto it = keyPresses.begin(); it != keyPresses.end();) {
     SceneObject* target = it->target.Get();
-    bool shows = target && IsVisible(*target);
+    bool shows = target && Shows(*target);
     bool up = !in->GetKey(it->key);
     if (!target || !shows || up) {
       Pointer p;
@@ -398,9 +423,10 @@ void Ui::ProcessKeys() {
     }
   }
   for (const Node& n : std::vector<Node>(nodes)) {
+    if (!Live(n)) continue;
     auto* k = n.object->Get<KeyShortcut>();
     if (!k || !k->Enabled() || k->key == Key::None || !in->GetKeyDown(k->key)) continue;
-    if (!IsVisible(*n.object)) continue;
+    if (!Shows(*n.object)) continue;
     if (auto* sel = n.object->Get<Selectable>(); sel && !sel->IsInteractable()) continue;
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k->key);
@@ -423,6 +449,7 @@ void Ui::OnInput() {
 void Ui::BuildDrawList(UiDrawList& list) {
   list.Clear();
   for (const Node& n : nodes) {
+    if (!Live(n)) continue;
     std::vector<Graphic*> graphics;
     n.object->GetAll<Graphic>(graphics);
     if (graphics.empty()) continue;

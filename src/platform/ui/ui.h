@@ -79,6 +79,7 @@ class Ui : public EngineModule {
  private:
   struct Node {
     SceneObject* object;
+    ObjectId id;  ///< Handlers may destroy objects between the snapshot and its use.
     float alpha;
     bool blocks;
     bool clipped;
@@ -97,6 +98,11 @@ class Ui : public EngineModule {
   };
 
   void CollectNodes();
+  bool Live(const Node& n) const;
+  std::vector<SceneObject*> HitsAt(Vec2 p) const;
+  SceneObject* TopHit(Vec2 p) const;
+  bool Shows(SceneObject& o) const;
+  bool Reaches(SceneObject& target, Vec2 p) const;
   void Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool layout);
   void ProcessPointers();
   void ProcessKeys();
