@@ -52,7 +52,8 @@ class PointerHandler {
   virtual void OnDrag(PointerEvent&) {}
   virtual void OnEndDrag(PointerEvent&) {}
   virtual void OnScroll(PointerEvent&, Vec2 /*wheel*/) {}
-  /// A widget that took the keyboard focus loses it (another widget was pressed).
+  /// The object became the selected one (it took a press), or stopped being it (another object was pressed).
+  virtual void OnSelect() {}
   virtual void OnDeselect() {}
 };
 

@@ -96,6 +96,10 @@ void Ui::SetSelected(SceneObject* object) {
     for (size_t i = 0; i < old->Components().size(); ++i)
       if (auto* h = dynamic_cast<PointerHandler*>(old->Components()[i].get())) h->OnDeselect();
   }
+  if (object) {
+    for (size_t i = 0; i < object->Components().size(); ++i)
+      if (auto* h = dynamic_cast<PointerHandler*>(object->Components()[i].get())) h->OnSelect();
+  }
 }
 
 void Ui::UpdateLayout() { CollectNodes(); }

@@ -77,6 +77,20 @@ TEST_F(PointerTest, TapClicksAVisibleButtonOnceAndNeverACoveredOrHiddenOne) {
   // Code can click a button.
   openButton.Click();
   EXPECT_EQ(open.clicks, 2);
+
+  // A canvas sorted above covers, whatever the creation order.
+  SceneObject& overlay = SceneObject::Create("Overlay");
+  overlay.Add<RectTransform>();
+  overlay.Add<Canvas>().sortOrder = 5;
+  canvas->sortOrder = 1;
+  Element("Sheet", &overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0}).Add<Image>();
+  Frame();
+  Tap(CenterOf(openButton.Owner()));
+  EXPECT_EQ(open.clicks, 2);
+  overlay.Get<Canvas>()->sortOrder = 0;
+  Frame();
+  Tap(CenterOf(openButton.Owner()));
+  EXPECT_EQ(open.clicks, 3);
 }
 
 TEST_F(PointerTest, TwoFingersDriveTwoWidgetsIndependently) {

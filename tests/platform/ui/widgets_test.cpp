@@ -124,6 +124,33 @@ TEST_F(WidgetsTest, ScrollViewDragsClampsAndCoasts) {
   EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.01f);
 }
 
+TEST_F(WidgetsTest, FadesAreLinearLandExactlyAndGroupsCoverChildren) {
+  SceneObject& hint = Element("Hint", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  Image& image = hint.Add<Image>();
+  image.color = {1, 1, 1, 0.8f};
+  Time::SetScale(0);  // Real-time fades run in a paused game.
+  image.CrossFadeAlpha(0, 0.5f, true);
+  Frame(15);
+  EXPECT_NEAR(image.Alpha(), 0.5f, 1e-3f);
+  EXPECT_EQ(image.color.w, 0.8f) << "the rendered alpha is apart from the colour";
+  Frame(16);
+  EXPECT_EQ(image.Alpha(), 0.0f);
+  image.CrossFadeAlpha(1, 0.5f, false);  // Game-time fades wait for the game.
+  Frame(10);
+  EXPECT_EQ(image.Alpha(), 0.0f);
+  Time::SetScale(1);
+  Frame(40);
+  EXPECT_EQ(image.Alpha(), 1.0f);
+
+  // A group's alpha multiplies what its children draw.
+  hint.Add<CanvasGroup>().alpha = 0.5f;
+  UiDrawList list;
+  ui.UpdateLayout();
+  ui.BuildDrawList(list);
+  ASSERT_FALSE(list.Vertices().empty());
+  EXPECT_EQ(list.Vertices()[0].color >> 24, static_cast<uint32_t>(0.4f * 255 + 0.5f));
+}
+
 float Area(const std::vector<UiVertex>& v, uint32_t first, uint32_t count) {
   float a = 0;
   for (uint32_t i = first; i + 2 < first + count; i += 3) {
