@@ -234,13 +234,14 @@ void Input::Apply(const InputEvent& e) {
         mouseDelta += e.delta;
       else
         mouseDelta += e.position - mousePosition;
-      mousePosition = e.position;
+      // A captured cursor stays at the centre of the screen, where mouse-look aims.
+      mousePosition = CursorCaptured() ? Vec2{screenSize} * 0.5f : e.position;
       mouseMovedThisFrame = true;
       break;
     case K::MouseDown:
     case K::MouseUp: {
       mouseSeen = true;
-      if (e.position != mousePosition) {
+      if (e.position != mousePosition && !CursorCaptured()) {
         mouseDelta += e.position - mousePosition;
         mousePosition = e.position;
         mouseMovedThisFrame = true;

@@ -225,7 +225,7 @@ float Text::FittedSize(Vec2 box, float scale) const {
     TextLayout l = LayoutFor(wrapWidth, s, scale);
     return l.size.y <= box.y + 0.01f && l.size.x <= box.x + 0.01f;
   };
-  float lo = std::max(1.0f, bestFitMinSize), hi = std::max(lo, std::min(bestFitMaxSize, fontSize));
+  float lo = std::max(1.0f, bestFitMinSize), hi = std::max(lo, bestFitMaxSize);
   if (fits(hi)) return hi;
   for (int i = 0; i < kBestFitSteps; ++i) {
     float mid = (lo + hi) * 0.5f;

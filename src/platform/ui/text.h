@@ -42,9 +42,10 @@ class Text : public Graphic {
   HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
   VerticalOverflow verticalOverflow = VerticalOverflow::Overflow;
   bool richText = true;
-  bool bestFit = false;  ///< Shrinks (never grows) between the two sizes until the text fits its rectangle.
+  bool bestFit = false;  ///< Picks the largest size between the two (ignoring `fontSize`) at which the text fits.
   float bestFitMinSize = 10, bestFitMaxSize = 40;
 
+  /// Texts take no pointers by default, so a label never covers what lies under it.
   Text() { raycastTarget = false; }
   void SetText(std::string t) { text = std::move(t); }
   /// The text with markup removed.
