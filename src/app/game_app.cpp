@@ -14,6 +14,9 @@
 #include "platform/sdk/http_client.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/input/input.h"
+#include "platform/ui/debug_gui.h"
+#include "platform/ui/ui.h"
 
 namespace bay {
 
@@ -22,6 +25,9 @@ struct GameApp::Modules {
   Animation animation;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<HttpClient> http;
+  Input input;
+  Ui ui;
+  DebugGui debugGui;
 };
 
 GameApp::GameApp() = default;
@@ -44,6 +50,15 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->animation);
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
+  // Without a window the driver feeds input and fixes the screen size.
+  modules->input.SetPumpEvents(!o.headless);
+  if (o.headless) {
+    modules->input.SetScreenSize({o.width, o.height});
+    modules->ui.SetScreenSize({o.width, o.height});
+  }
+  engine->AddModule(&modules->input);
+  engine->AddModule(&modules->ui);
+  engine->AddModule(&modules->debugGui);
 
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;
   if (first.empty()) {
@@ -83,6 +98,10 @@ int GameApp::Run() {
   engine->SendQuit();
   return 0;
 }
+
+Input* GameApp::GetInput() { return modules ? &modules->input : nullptr; }
+
+Ui* GameApp::GetUi() { return modules ? &modules->ui : nullptr; }
 
 void GameApp::Shutdown() {
   if (!engine) return;

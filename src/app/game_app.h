@@ -9,6 +9,8 @@
 namespace bay {
 
 class Engine;
+class Input;
+class Ui;
 
 class GameApp {
  public:
@@ -25,6 +27,9 @@ class GameApp {
   void Shutdown();
 
   Engine& GetEngine() { return *engine; }
+  /// The input and UI modules; nullptr before boot.
+  Input* GetInput();
+  Ui* GetUi();
   const AppOptions& Options() const { return options; }
 
   static constexpr float kVirtualStep = 1.0f / 60.0f;  ///< Frame length on the virtual clock (s).

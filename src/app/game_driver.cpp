@@ -10,10 +10,13 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
+#include "platform/ui/ui.h"
 
 namespace bay {
 
 namespace {
+constexpr int kTapFinger = 1000;  ///< Finger number of driver taps, apart from those a test moves itself.
+
 std::string MakeTempProfile() {
   auto base = std::filesystem::temp_directory_path();
   for (int i = 0;; ++i) {
@@ -88,6 +91,33 @@ std::string GameDriver::StateJson() {
   }
   return fmt::format("{{\"frame\":{},\"time\":{:.3f},\"scenes\":[{}],\"objects\":{},\"errors\":{}}}",
                      Time::FrameCount(), Time::Now(), scenes, ObjectRegistry::LiveCount(), errors);
+}
+
+bool GameDriver::Tap(std::string_view nameOrText, std::string* why) {
+  Ui* ui = app.GetUi();
+  Input* input = app.GetInput();
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (!ui || !input) return fail("the game has not booted");
+  auto widget = ui->FindWidget(nameOrText);
+  if (!widget) return fail(fmt::format("no visible widget \"{}\"", nameOrText));
+  if (!widget->interactable) return fail(fmt::format("\"{}\" is not interactable", nameOrText));
+  if (!widget->reachable) return fail(fmt::format("\"{}\" is covered", nameOrText));
+  input->InjectFinger(kTapFinger, InputEvent::Kind::FingerDown, widget->center);
+  Step();
+  input->InjectFinger(kTapFinger, InputEvent::Kind::FingerUp, widget->center);
+  Step();
+  return true;
+}
+
+void GameDriver::SetKey(Key key, bool down) {
+  if (Input* input = app.GetInput()) input->InjectKey(key, down);
+}
+
+void GameDriver::Touch(int finger, InputEvent::Kind kind, Vec2 position) {
+  if (Input* input = app.GetInput()) input->InjectFinger(finger, kind, position);
 }
 
 }  // namespace bay

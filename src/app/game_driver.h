@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "platform/input/input.h"
 
 namespace bay {
 
@@ -31,6 +32,13 @@ class GameDriver {
   bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
   /// The game's state as one line of JSON: frame, game time, scenes, object count.
   std::string StateJson();
+  /// Taps a visible, interactable widget found by object name or by its text, as a finger would (down for one
+  /// frame, then up). Fails, saying why, when there is none or something covers it.
+  bool Tap(std::string_view nameOrText, std::string* why = nullptr);
+  /// Holds or releases a key from the next frame on.
+  void SetKey(Key key, bool down);
+  /// Puts a finger down, moves it or lifts it at a screen point (pixels from the bottom left).
+  void Touch(int finger, InputEvent::Kind kind, Vec2 position);
   /// Errors logged since boot, with the last message.
   int Errors() const { return errors; }
   const std::string& LastError() const { return lastError; }
