@@ -156,7 +156,10 @@ TEST_F(SampleScreen, DrawsRoundedPanelsCrispTextAndDebugWindows) {
     Text& t = Label(cell, "Name", names[i], {0, 0}, {180, 150}, 36, TextAnchor::MiddleCenter);
     t.face = FontFace::Medium;
   }
-  Text& cyr = Label(*canvasObject, "Warning", "Высота: С", {1420, -960}, {480, 80}, 48);
+  Text& cyr = Element("Warning", nullptr, {1, 0}, {1, 0}, {-40, 40}, {480, 80}, {1, 0}).Add<Text>();
+  cyr.text = "Высота: С";
+  cyr.fontSize = 48;
+  cyr.alignment = TextAnchor::LowerRight;
   cyr.color = {1, 0.8f, 0.2f, 1};
 
   for (int i = 0; i < 3; ++i) {
