@@ -166,6 +166,9 @@ class Input : public EngineModule {
 /// While enabled, frees a captured cursor: put it on panels that need clicks (menus, dialogs, breaks).
 class FreesCursor : public Component {
  public:
+  FreesCursor() = default;
+  /// A copy holds no claim until it is enabled itself.
+  FreesCursor(const FreesCursor& other) : Component(other) {}
   void OnEnable();
   void OnDisable();
 

@@ -11,6 +11,17 @@
 
 namespace bay {
 
+InputField::InputField(const InputField& o)
+    : Selectable(o),
+      textComponent(o.textComponent),
+      placeholder(o.placeholder),
+      contentType(o.contentType),
+      characterLimit(o.characterLimit),
+      caretBlinkRate(o.caretBlinkRate),
+      onValueChanged(o.onValueChanged),
+      onEndEdit(o.onEndEdit),
+      text(o.text) {}
+
 bool InputField::Accepts(char32_t c, const std::u32string& current) const {
   if (c < 0x20 || c == 0x7f) return false;
   switch (contentType) {

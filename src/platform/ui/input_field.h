@@ -15,6 +15,9 @@ enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, P
 
 class InputField : public Selectable {
  public:
+  InputField() = default;
+  /// A copy keeps the text but not the keyboard.
+  InputField(const InputField& other);
   Ref<Text> textComponent;
   Ref<Text> placeholder;  ///< Shown while the text is empty and not being edited.
   ContentType contentType = ContentType::Standard;

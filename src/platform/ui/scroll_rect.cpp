@@ -24,6 +24,20 @@ Rect BoundsIn(const RectTransform& of, const RectTransform& in) {
 
 }  // namespace
 
+ScrollRect::ScrollRect(const ScrollRect& o)
+    : Component(o),
+      PointerHandler(o),
+      content(o.content),
+      viewport(o.viewport),
+      horizontal(o.horizontal),
+      vertical(o.vertical),
+      movementType(o.movementType),
+      elasticity(o.elasticity),
+      inertia(o.inertia),
+      decelerationRate(o.decelerationRate),
+      scrollSensitivity(o.scrollSensitivity),
+      onValueChanged(o.onValueChanged) {}
+
 RectTransform* ScrollRect::View() const {
   if (RectTransform* v = viewport.Get()) return v;
   return Owner().Get<RectTransform>();

@@ -15,6 +15,9 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect : public Component, public PointerHandler {
  public:
+  ScrollRect() = default;
+  /// A copy starts at rest.
+  ScrollRect(const ScrollRect& other);
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;  ///< Defaults to the scroll rect's own rectangle.
   bool horizontal = false;

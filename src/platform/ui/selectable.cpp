@@ -6,6 +6,15 @@
 
 namespace bay {
 
+Selectable::Selectable(const Selectable& o)
+    : Component(o),
+      PointerHandler(o),
+      interactable(o.interactable),
+      transition(o.transition),
+      colors(o.colors),
+      sprites(o.sprites),
+      targetGraphic(o.targetGraphic) {}
+
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (SceneObject* o = &Owner(); o; o = o->Parent()) {

@@ -31,6 +31,9 @@ struct SpriteState {
 
 class Selectable : public Component, public PointerHandler {
  public:
+  Selectable() = default;
+  /// A copy starts released and not hovered, whatever the original was doing.
+  Selectable(const Selectable& other);
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   ColorBlock colors;

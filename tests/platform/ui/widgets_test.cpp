@@ -204,3 +204,38 @@ TEST_F(WidgetsTest, ImagesSliceFillAndClip) {
 
 }  // namespace
 }  // namespace bay::testing
+
+namespace bay::testing {
+namespace {
+
+TEST_F(WidgetsTest, TemplatesCopyWidgetsWithTheirOwnParts) {
+  SceneObject& row = SceneObject::CreateTemplate("Row");
+  row.Add<RectTransform>().Place({0, 1}, {0, 1}, {30, -40}, {200, 60}, {0, 1});
+  row.Add<Image>();
+  Toggle& toggle = row.Add<Toggle>();
+  SceneObject& check = SceneObject::CreateTemplate("Check", &row);
+  check.Add<RectTransform>().Stretch(8);
+  toggle.graphic = &check.Add<Image>();
+  toggle.SetIsOnWithoutNotify(false);
+
+  SceneObject& a = Instantiate(row, canvasObject);
+  SceneObject& b = Instantiate(row, canvasObject);
+  ui.UpdateLayout();
+  for (SceneObject* copy : {&a, &b}) {
+    Toggle* t = copy->Get<Toggle>();
+    EXPECT_EQ(t->graphic.Get(), copy->FindChild("Check")->Get<Image>()) << "the copy's check mark is its own";
+    Rect r = copy->Get<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.x, 30, 0.01f);
+    EXPECT_NEAR(r.y + r.height, 1080 - 40, 0.01f);
+  }
+  b.Get<RectTransform>()->SetAnchoredPosition({30, -140});
+  Frame();
+  Tap(CenterOf(a));
+  EXPECT_TRUE(a.Get<Toggle>()->IsOn());
+  EXPECT_FALSE(b.Get<Toggle>()->IsOn());
+  EXPECT_EQ(a.FindChild("Check")->Get<Image>()->Alpha(), 1.0f);
+  EXPECT_EQ(b.FindChild("Check")->Get<Image>()->Alpha(), 0.0f);
+}
+
+}  // namespace
+}  // namespace bay::testing
