@@ -13,6 +13,25 @@ void UiDrawList::Clear() {
   version = 0;
   keep.reset();
   colorScale = Vec4{1, 1, 1, 1};
+  stencilOp = StencilOp::Test;
+  stencilLevel = 0;
+  colorWrite = true;
+}
+
+void UiDrawList::SetStencil(StencilOp op, uint8_t level, bool write) {
+  stencilOp = op;
+  stencilLevel = level;
+  colorWrite = write;
+}
+
+void UiDrawList::Repeat(uint32_t first, uint32_t count, const UiDrawCommand& like) {
+  UiDrawCommand c = like;
+  c.first = static_cast<uint32_t>(vertices.size());
+  c.count = count;
+  c.stencil = StencilOp::PopMask;
+  c.colorWrite = false;
+  for (uint32_t i = first; i < first + count && i < c.first; ++i) vertices.push_back(vertices[i]);
+  commands.push_back(std::move(c));
 }
 
 void UiDrawList::SetTexture(const ImageData* t, uint64_t v, std::shared_ptr<const void> k) {
@@ -32,7 +51,8 @@ UiDrawCommand& UiDrawList::Current() {
   Rect clipRect = CurrentClip();
   if (!commands.empty()) {
     auto& c = commands.back();
-    if (c.texture == texture && c.clip == clip && (!clip || c.clipRect == clipRect)) {
+    bool sameStencil = c.stencil == stencilOp && c.stencilLevel == stencilLevel && c.colorWrite == colorWrite;
+    if (c.texture == texture && sameStencil && c.clip == clip && (!clip || c.clipRect == clipRect)) {
       c.version = std::max(c.version, version);
       return c;
     }
@@ -44,6 +64,9 @@ UiDrawCommand& UiDrawList::Current() {
   c.clip = clip;
   c.clipRect = clipRect;
   c.first = static_cast<uint32_t>(vertices.size());
+  c.stencil = stencilOp;
+  c.stencilLevel = stencilLevel;
+  c.colorWrite = colorWrite;
   commands.push_back(std::move(c));
   return commands.back();
 }
@@ -61,7 +84,7 @@ UiVertex UiDrawList::Make(Vec2 local, Vec2 uv, uint32_t color) const {
 
 void UiDrawList::AddQuad(const Vec2 p[4], const Vec2 uv[4], Vec4 color) {
   uint32_t c = Pack(color);
-  if ((c >> 24) == 0) return;
+  if ((c >> 24) == 0 && stencilOp == StencilOp::Test) return;
   UiDrawCommand& cmd = Current();
   static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
   for (int i : kOrder) vertices.push_back(Make(p[i], uv[i], c));
@@ -76,7 +99,7 @@ void UiDrawList::AddRect(const Rect& r, Vec4 uvRect, Vec4 color) {
 
 void UiDrawList::AddTriangle(const Vec2 p[3], const Vec2 uv[3], Vec4 color) {
   uint32_t c = Pack(color);
-  if ((c >> 24) == 0) return;
+  if ((c >> 24) == 0 && stencilOp == StencilOp::Test) return;
   UiDrawCommand& cmd = Current();
   for (int i = 0; i < 3; ++i) vertices.push_back(Make(p[i], uv[i], c));
   cmd.count += 3;

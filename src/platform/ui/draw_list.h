@@ -18,6 +18,9 @@ struct UiVertex {
   uint32_t color; ///< RGBA8, red in the lowest byte.
 };
 
+/// How a command uses the stencil: masks write their shape, their children draw only inside it.
+enum class StencilOp : uint8_t { Test, PushMask, PopMask };
+
 struct UiDrawCommand {
   const ImageData* texture = nullptr;  ///< nullptr is plain white.
   uint64_t version = 0;                ///< Grows when the pixels change (glyph atlases fill up).
@@ -25,6 +28,9 @@ struct UiDrawCommand {
   bool clip = false;
   Rect clipRect{};  ///< Screen pixels, when `clip`.
   uint32_t first = 0, count = 0;
+  StencilOp stencil = StencilOp::Test;
+  uint8_t stencilLevel = 0;  ///< Masks enclosing the command; 0 draws everywhere.
+  bool colorWrite = true;    ///< False for mask shapes that are not shown.
 };
 
 class UiDrawList {
@@ -37,6 +43,10 @@ class UiDrawList {
   void PopClip();
   bool Clipped() const { return !clips.empty(); }
   Rect CurrentClip() const { return clips.empty() ? Rect{} : clips.back(); }
+  /// Shapes added from now on write a mask (`PushMask`), erase one (`PopMask`), or draw inside `level` masks.
+  void SetStencil(StencilOp op, uint8_t level, bool colorWrite = true);
+  /// Adds again the vertices [first, first + count) as a command of their own (a mask's shape, to erase it).
+  void Repeat(uint32_t first, uint32_t count, const UiDrawCommand& like);
   /// Multiplies every colour added from now on (group alpha, rendered alpha, state tints).
   void SetColorScale(Vec4 scale) { colorScale = scale; }
 
@@ -61,6 +71,9 @@ class UiDrawList {
   uint64_t version = 0;
   std::shared_ptr<const void> keep;
   Vec4 colorScale{1, 1, 1, 1};
+  StencilOp stencilOp = StencilOp::Test;
+  uint8_t stencilLevel = 0;
+  bool colorWrite = true;
 };
 
 }  // namespace bay

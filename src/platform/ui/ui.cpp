@@ -21,6 +21,7 @@ namespace {
 Ui* current = nullptr;
 constexpr int kMousePointer = -1;
 constexpr int kKeyPointerBase = -100;
+constexpr size_t kMaxMaskDepth = 8;  ///< Nested masks beyond this clip by their rectangles only.
 
 bool IsUnder(const SceneObject* o, const SceneObject& ancestor) {
   for (; o; o = o->Parent())
@@ -133,7 +134,8 @@ void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip
   if (rt) {
     if (auto* group = o.Get<LayoutGroup>(); group && group->Enabled()) group->Arrange();
   }
-  nodes.push_back({&o, o.Id(), alpha, blocks, clipped, clip, scale});
+  size_t index = nodes.size();
+  nodes.push_back({&o, o.Id(), alpha, blocks, clipped, clip, scale, 0});
   if (rt) {
     auto* rm = o.Get<RectMask>();
     auto* m = o.Get<Mask>();
@@ -145,6 +147,7 @@ void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip
   }
   for (Transform* t : std::vector<Transform*>(o.transform.Children()))
     Visit(t->Owner(), alpha, blocks, clipped, clip, scale, true);
+  nodes[index].end = nodes.size();
 }
 
 const Ui::Node* Ui::NodeOf(const SceneObject& o) const {
@@ -452,24 +455,52 @@ void Ui::OnInput() {
 
 void Ui::BuildDrawList(UiDrawList& list) {
   list.Clear();
-  for (const Node& n : nodes) {
+  struct OpenMask {
+    size_t end;
+    uint32_t first, count;
+    UiDrawCommand like;
+  };
+  std::vector<OpenMask> masks;
+  auto closeMasks = [&](size_t index) {
+    while (!masks.empty() && masks.back().end <= index) {
+      OpenMask m = masks.back();
+      masks.pop_back();
+      if (m.count > 0) list.Repeat(m.first, m.count, m.like);
+    }
+    list.SetStencil(StencilOp::Test, static_cast<uint8_t>(masks.size()));
+  };
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    closeMasks(i);
+    const Node& n = nodes[i];
     if (!Live(n)) continue;
     std::vector<Graphic*> graphics;
     n.object->GetAll<Graphic>(graphics);
     if (graphics.empty()) continue;
     auto* mask = n.object->Get<Mask>();
-    bool hideOwn = mask && mask->Enabled() && !mask->showMaskGraphic;
+    bool masking = mask && mask->Enabled() && masks.size() < kMaxMaskDepth;
+    uint32_t firstVertex = static_cast<uint32_t>(list.Vertices().size());
+    size_t firstCommand = list.Commands().size();
+    if (masking) list.SetStencil(StencilOp::PushMask, static_cast<uint8_t>(masks.size()), mask->showMaskGraphic);
     for (Graphic* g : graphics) {
-      if (!g->Enabled() || hideOwn) continue;
+      if (!g->Enabled()) continue;
       Vec4 tint = g->Tint();
-      list.SetColorScale({tint.x, tint.y, tint.z, tint.w * n.alpha * g->Alpha()});
-      if (tint.w * n.alpha * g->Alpha() <= 0) continue;
+      float alpha = tint.w * n.alpha * g->Alpha();
+      // A hidden mask graphic still cuts its shape.
+      if (alpha <= 0 && !masking) continue;
+      list.SetColorScale({tint.x, tint.y, tint.z, masking && !mask->showMaskGraphic ? 1.0f : alpha});
       list.SetMatrix(n.object->transform.LocalToWorld());
       if (n.clipped) list.PushClip(n.clip);
       g->Populate(list, n.scale);
       if (n.clipped) list.PopClip();
     }
+    if (masking) {
+      uint32_t count = static_cast<uint32_t>(list.Vertices().size()) - firstVertex;
+      UiDrawCommand like = firstCommand < list.Commands().size() ? list.Commands()[firstCommand] : UiDrawCommand{};
+      masks.push_back({n.end, firstVertex, count, like});
+      list.SetStencil(StencilOp::Test, static_cast<uint8_t>(masks.size()));
+    }
   }
+  closeMasks(nodes.size());
 }
 
 void Ui::OnRender() {

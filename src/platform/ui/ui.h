@@ -87,6 +87,7 @@ class Ui : public EngineModule {
     bool clipped;
     Rect clip;
     float scale;
+    size_t end;  ///< Index after the node's last descendant.
   };
   struct Pointer {
     int id = 0;

@@ -28,11 +28,14 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
+uniform float uAlphaClip;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  vec4 t = texture(uTexture, vUv);
+  if (t.a < uAlphaClip) discard;
+  fragColor = t * vColor;
 }
 )";
 
@@ -50,12 +53,26 @@ GLuint Compile(GLenum kind, const char* source) {
   return s;
 }
 
+/// Stencil bits of the framebuffer being drawn, the window's or an offscreen one.
+GLint StencilBits() {
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  GLenum attachment = bound ? GL_STENCIL_ATTACHMENT : GL_STENCIL;
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type == GL_NONE) return 0;
+  GLint bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+  return bits;
+}
+
 }  // namespace
 
 struct UiRenderer::Impl {
   void* context = nullptr;
   GLuint program = 0, vao = 0, vbo = 0, white = 0;
-  GLint screenUniform = -1, textureUniform = -1;
+  GLint screenUniform = -1, textureUniform = -1, alphaClipUniform = -1;
+  bool stencil = false;  ///< The target has a stencil buffer, so masks cut their own shape.
   struct Texture {
     GLuint name = 0;
     uint64_t version = 0;
@@ -86,6 +103,7 @@ struct UiRenderer::Impl {
     glDeleteShader(fs);
     screenUniform = glGetUniformLocation(program, "uScreen");
     textureUniform = glGetUniformLocation(program, "uTexture");
+    alphaClipUniform = glGetUniformLocation(program, "uAlphaClip");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -122,6 +140,33 @@ struct UiRenderer::Impl {
     t.version = c.version;
     t.keep = c.keep;
     return t.name;
+  }
+  void Stencil(const UiDrawCommand& c) {
+    // Mask shapes cut only where their picture is solid, so rounded corners stay round.
+    constexpr float kMaskAlphaClip = 0.01f;
+    bool mask = c.stencil != StencilOp::Test;
+    glUniform1f(alphaClipUniform, mask ? kMaskAlphaClip : -1.0f);
+    GLboolean write = c.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(write, write, write, write);
+    if (c.stencil == StencilOp::Test && c.stencilLevel == 0) {
+      glDisable(GL_STENCIL_TEST);
+      return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    switch (c.stencil) {
+      case StencilOp::Test:
+        glStencilFunc(GL_EQUAL, c.stencilLevel, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        break;
+      case StencilOp::PushMask:
+        glStencilFunc(GL_EQUAL, c.stencilLevel, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        break;
+      case StencilOp::PopMask:
+        glStencilFunc(GL_EQUAL, c.stencilLevel + 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        break;
+    }
   }
   void Purge() {
     for (auto it = textures.begin(); it != textures.end();) {
@@ -164,6 +209,14 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
   glUseProgram(impl->program);
   glUniform2f(impl->screenUniform, static_cast<float>(screen.x), static_cast<float>(screen.y));
   glUniform1i(impl->textureUniform, 0);
+  glUniform1f(impl->alphaClipUniform, -1.0f);
+  impl->stencil = StencilBits() > 0;
+  if (impl->stencil) {
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(impl->vao);
   glBindBuffer(GL_ARRAY_BUFFER, impl->vbo);
@@ -179,10 +232,15 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    if (c.stencil != StencilOp::Test && !impl->stencil && !c.colorWrite) continue;
+    if (impl->stencil) impl->Stencil(c);
     glBindTexture(GL_TEXTURE_2D, impl->Bind(c));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
   }
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUniform1f(impl->alphaClipUniform, -1.0f);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

@@ -139,10 +139,11 @@ TEST_F(SampleScreen, DrawsRoundedPanelsCrispTextAndDebugWindows) {
   dial.SetFillAmount(0.7f);
   dial.color = {0.95f, 0.55f, 0.1f, 1};
 
-  // A clipped scroll list of grid cells.
+  // A scroll list of grid cells, masked by its own rounded shape.
   SceneObject& list = Element("Shop", &panel, {0, 0}, {1, 0}, {0, 60}, {-80, 380}, {0.5f, 0});
-  Panel(list, {0.85f, 0.87f, 0.9f, 1});
-  list.Add<RectMask>();
+  Image& listImage = Panel(list, {0.85f, 0.87f, 0.9f, 1});
+  listImage.sprite = RoundedSprite(128, 50);
+  list.Add<Mask>();
   SceneObject& content = Element("Content", &list, {0, 1}, {1, 1}, {0, -20}, {0, 600}, {0.5f, 1});
   auto& grid = content.Add<GridLayoutGroup>();
   grid.cellSize = {180, 150};
@@ -188,6 +189,12 @@ TEST_F(SampleScreen, DrawsRoundedPanelsCrispTextAndDebugWindows) {
   ASSERT_LT(cell.y, listRect.y - 20);
   Rect below{cell.x, listRect.y - 20, cell.width, 18};
   EXPECT_EQ(InkIn(picture, below, panelColor), 0);
+  // The clipped cell in the corner follows the list's rounded shape: there the panel shows, not the cell.
+  Rect first = content.FindChild("Cab")->Get<RectTransform>()->ScreenRect();
+  Vec4 cornerOfList = PixelAt(picture, {first.x + 1, listRect.y + 1});
+  EXPECT_NEAR(cornerOfList.x, panelColor.x, 0.05f);
+  Vec4 insideCell = PixelAt(picture, {cell.x + cell.width * 0.5f, listRect.y + 4});
+  EXPECT_NEAR(insideCell.x, 0.45f, 0.05f);
 }
 
 }  // namespace
