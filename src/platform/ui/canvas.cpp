@@ -7,6 +7,33 @@
 
 namespace bay {
 
+namespace {
+
+/// Kept by the canvases themselves, so finding them costs nothing in a scene of many objects.
+std::vector<Ref<Canvas>>& Registry() {
+  static std::vector<Ref<Canvas>> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+  auto& r = Registry();
+  std::erase_if(r, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+  r.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+std::vector<Canvas*> Canvas::Enabled() {
+  std::vector<Canvas*> out;
+  for (auto& c : Registry())
+    if (Canvas* p = c.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);
+  return out;
+}
+
 float Canvas::ScaleFor(IVec2 screen) const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;

@@ -2,7 +2,10 @@
 /// A screen-space overlay that holds UI objects. A root canvas covers the screen; its scaler maps layout units to
 /// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9.
 
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 
 namespace bay {
@@ -25,6 +28,10 @@ class Canvas : public Component {
   bool IsRoot() const;
   /// Host side: sizes the canvas to the screen.
   void FitScreen(IVec2 screen);
+  /// Host side: canvases that are active and enabled, in the order they were enabled.
+  static std::vector<Canvas*> Enabled();
+  void OnEnable();
+  void OnDisable();
 
  private:
   float currentScale = 1;

@@ -108,8 +108,8 @@ void Ui::UpdateLayout() { CollectNodes(); }
 void Ui::CollectNodes() {
   nodes.clear();
   std::vector<Canvas*> canvases;
-  for (Canvas* c : SceneObject::FindAllOfType<Canvas>())
-    if (c->IsActiveAndEnabled() && c->IsRoot()) canvases.push_back(c);
+  for (Canvas* c : Canvas::Enabled())
+    if (c->IsRoot()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   Rect whole{0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
