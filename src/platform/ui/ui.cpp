@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -22,6 +23,41 @@ Ui* current = nullptr;
 constexpr int kMousePointer = -1;
 constexpr int kKeyPointerBase = -100;
 constexpr size_t kMaxMaskDepth = 8;  ///< Nested masks beyond this clip by their rectangles only.
+
+enum PartBit : uint16_t {
+  kPartRect = 1 << 0,
+  kPartGroup = 1 << 1,
+  kPartLayout = 1 << 2,
+  kPartSizeFitter = 1 << 3,
+  kPartAspectFitter = 1 << 4,
+  kPartMask = 1 << 5,
+  kPartRectMask = 1 << 6,
+  kPartGraphic = 1 << 7,
+  kPartSelectable = 1 << 8,
+  kPartShortcut = 1 << 9,
+};
+
+/// What a component type is to the UI, worked out once per type: the layout pass sees every UI object twice a
+/// frame, and type tests per object and kind add up.
+uint16_t KindOf(Component& c) {
+  static std::unordered_map<const ComponentType*, uint16_t> kinds;
+  auto [it, fresh] = kinds.try_emplace(&c.Type(), 0);
+  if (fresh) {
+    uint16_t k = 0;
+    if (dynamic_cast<RectTransform*>(&c)) k |= kPartRect;
+    if (dynamic_cast<CanvasGroup*>(&c)) k |= kPartGroup;
+    if (dynamic_cast<LayoutGroup*>(&c)) k |= kPartLayout;
+    if (dynamic_cast<ContentSizeFitter*>(&c)) k |= kPartSizeFitter;
+    if (dynamic_cast<AspectRatioFitter*>(&c)) k |= kPartAspectFitter;
+    if (dynamic_cast<Mask*>(&c)) k |= kPartMask;
+    if (dynamic_cast<RectMask*>(&c)) k |= kPartRectMask;
+    if (dynamic_cast<Graphic*>(&c)) k |= kPartGraphic;
+    if (dynamic_cast<Selectable*>(&c)) k |= kPartSelectable;
+    if (dynamic_cast<KeyShortcut*>(&c)) k |= kPartShortcut;
+    it->second = k;
+  }
+  return it->second;
+}
 
 bool IsUnder(const SceneObject* o, const SceneObject& ancestor) {
   for (; o; o = o->Parent())
@@ -107,6 +143,7 @@ void Ui::UpdateLayout() { CollectNodes(); }
 
 void Ui::CollectNodes() {
   nodes.clear();
+  graphicPool.clear();
   std::vector<Canvas*> canvases;
   for (Canvas* c : Canvas::Enabled())
     if (c->IsRoot()) canvases.push_back(c);
@@ -119,26 +156,53 @@ void Ui::CollectNodes() {
   }
 }
 
+Ui::Parts Ui::PartsOf(SceneObject& o) {
+  Parts p;
+  p.firstGraphic = static_cast<uint32_t>(graphicPool.size());
+  for (const auto& owned : o.Components()) {
+    Component& c = *owned;
+    if (c.IsDestroyed()) continue;
+    uint16_t k = KindOf(c);
+    if (!k) continue;
+    // The first of each kind, as `SceneObject::Get` finds it.
+    if ((k & kPartRect) && !p.rect) p.rect = static_cast<RectTransform*>(&c);
+    if ((k & kPartGroup) && !p.group) p.group = static_cast<CanvasGroup*>(&c);
+    if ((k & kPartLayout) && !p.layout) p.layout = static_cast<LayoutGroup*>(&c);
+    if ((k & kPartSizeFitter) && !p.sizeFitter) p.sizeFitter = &c;
+    if ((k & kPartAspectFitter) && !p.aspectFitter) p.aspectFitter = &c;
+    if ((k & kPartMask) && !p.mask) p.mask = static_cast<Mask*>(&c);
+    if ((k & kPartRectMask) && !p.rectMask) p.rectMask = &c;
+    if ((k & kPartSelectable) && !p.selectable) p.selectable = static_cast<Selectable*>(&c);
+    if ((k & kPartShortcut) && !p.shortcut) p.shortcut = static_cast<KeyShortcut*>(&c);
+    if (k & kPartGraphic) {
+      graphicPool.push_back(static_cast<Graphic*>(&c));
+      ++p.graphicCount;
+    }
+  }
+  return p;
+}
+
 void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool place) {
   if (!o.ActiveSelf()) return;
-  auto* rt = o.Get<RectTransform>();
+  Parts parts = PartsOf(o);
+  RectTransform* rt = parts.rect;
   if (place && rt) {
     rt->Apply();
-    if (auto* f = o.Get<ContentSizeFitter>(); f && f->Enabled()) f->Fit();
-    if (auto* f = o.Get<AspectRatioFitter>(); f && f->Enabled()) f->Fit();
+    if (auto* f = parts.sizeFitter; f && f->Enabled()) static_cast<ContentSizeFitter*>(f)->Fit();
+    if (auto* f = parts.aspectFitter; f && f->Enabled()) static_cast<AspectRatioFitter*>(f)->Fit();
   }
-  if (auto* g = o.Get<CanvasGroup>(); g && g->Enabled()) {
+  if (auto* g = parts.group; g && g->Enabled()) {
     alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     blocks = blocks && g->blocksRaycasts;
   }
   if (rt) {
-    if (auto* group = o.Get<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+    if (auto* group = parts.layout; group && group->Enabled()) group->Arrange();
   }
   size_t index = nodes.size();
-  nodes.push_back({&o, o.Id(), alpha, blocks, clipped, clip, scale, 0});
+  nodes.push_back({&o, o.Id(), parts, alpha, blocks, clipped, clip, scale, 0});
   if (rt) {
-    auto* rm = o.Get<RectMask>();
-    auto* m = o.Get<Mask>();
+    auto* rm = parts.rectMask;
+    auto* m = parts.mask;
     if ((rm && rm->Enabled()) || (m && m->Enabled())) {
       Rect r = rt->ScreenRect();
       clip = clipped ? clip.Intersect(r) : r;
@@ -166,9 +230,8 @@ std::vector<SceneObject*> Ui::HitsAt(Vec2 p) const {
     const Node& n = *it;
     if (!n.blocks || !Live(n)) continue;
     if (n.clipped && !n.clip.Contains(p)) continue;
-    std::vector<Graphic*> graphics;
-    n.object->GetAll<Graphic>(graphics);
-    for (Graphic* g : graphics) {
+    for (uint32_t gi = 0; gi < n.parts.graphicCount; ++gi) {
+      Graphic* g = graphicPool[n.parts.firstGraphic + gi];
       if (!g->Enabled() || !g->raycastTarget || !g->HitTest(p)) continue;
       hits.push_back(n.object);
       break;
@@ -431,10 +494,10 @@ void Ui::ProcessKeys() {
   }
   for (const Node& n : std::vector<Node>(nodes)) {
     if (!Live(n)) continue;
-    auto* k = n.object->Get<KeyShortcut>();
+    auto* k = n.parts.shortcut;
     if (!k || !k->Enabled() || k->key == Key::None || !in->GetKeyDown(k->key)) continue;
     if (!Shows(*n.object)) continue;
-    if (auto* sel = n.object->Get<Selectable>(); sel && !sel->IsInteractable()) continue;
+    if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k->key);
     p.position = p.pressPosition = n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center()
@@ -472,11 +535,10 @@ void Ui::BuildDrawList(UiDrawList& list) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     closeMasks(i);
     const Node& n = nodes[i];
-    if (!Live(n)) continue;
-    std::vector<Graphic*> graphics;
-    n.object->GetAll<Graphic>(graphics);
-    if (graphics.empty()) continue;
-    auto* mask = n.object->Get<Mask>();
+    if (!Live(n) || n.parts.graphicCount == 0) continue;
+    std::vector<Graphic*> graphics(graphicPool.begin() + n.parts.firstGraphic,
+                                   graphicPool.begin() + n.parts.firstGraphic + n.parts.graphicCount);
+    auto* mask = n.parts.mask;
     bool masking = mask && mask->Enabled() && masks.size() < kMaxMaskDepth;
     uint32_t firstVertex = static_cast<uint32_t>(list.Vertices().size());
     size_t firstCommand = list.Commands().size();
@@ -507,10 +569,9 @@ void Ui::OnRender() {
   CollectNodes();
   float delta = Time::Delta(), unscaled = Time::UnscaledDelta();
   for (const Node& n : nodes) {
-    std::vector<Graphic*> graphics;
-    n.object->GetAll<Graphic>(graphics);
-    for (Graphic* g : graphics) g->AdvanceFades(delta, unscaled);
-    if (auto* s = n.object->Get<Selectable>()) s->RefreshState();
+    for (uint32_t gi = 0; gi < n.parts.graphicCount; ++gi)
+      graphicPool[n.parts.firstGraphic + gi]->AdvanceFades(delta, unscaled);
+    if (auto* s = n.parts.selectable) s->RefreshState();
   }
   if (!drawing || !UiRenderer::ContextCurrent()) return;
   BuildDrawList(drawList);

@@ -19,7 +19,13 @@
 namespace bay {
 
 class Canvas;
+class CanvasGroup;
 class Component;
+class Graphic;
+class LayoutGroup;
+class Mask;
+class RectTransform;
+class Selectable;
 class SceneObject;
 class UiRenderer;
 
@@ -79,9 +85,23 @@ class Ui : public EngineModule {
   void BuildDrawList(UiDrawList& list);
 
  private:
+  /// The components of an object that the UI reads, found in one pass.
+  struct Parts {
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layout = nullptr;
+    Component* sizeFitter = nullptr;
+    Component* aspectFitter = nullptr;
+    Mask* mask = nullptr;
+    Component* rectMask = nullptr;
+    Selectable* selectable = nullptr;
+    KeyShortcut* shortcut = nullptr;
+    uint32_t firstGraphic = 0, graphicCount = 0;  ///< Range in `graphicPool`.
+  };
   struct Node {
     SceneObject* object;
     ObjectId id;  ///< Handlers may destroy objects between the snapshot and its use.
+    Parts parts;
     float alpha;
     bool blocks;
     bool clipped;
@@ -120,7 +140,9 @@ class Ui : public EngineModule {
   IVec2 screen{1280, 720};
   bool screenFixed = false;
   bool drawing = true;
+  Parts PartsOf(SceneObject& o);
   std::vector<Node> nodes;
+  std::vector<Graphic*> graphicPool;
   std::map<int, Pointer> pointers;
   std::vector<KeyPress> keyPresses;
   Ref<SceneObject> selected;
