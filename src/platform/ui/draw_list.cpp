@@ -10,9 +10,11 @@ void UiDrawList::Clear() {
   clips.clear();
   matrix = Mat4{1.0f};
   texture = nullptr;
+  nativeTexture = 0;
   version = 0;
   keep.reset();
   colorScale = Vec4{1, 1, 1, 1};
+  overrideOn = false;
   stencilOp = StencilOp::Test;
   stencilLevel = 0;
   colorWrite = true;
@@ -34,7 +36,15 @@ void UiDrawList::Repeat(uint32_t first, uint32_t count, const UiDrawCommand& lik
   commands.push_back(std::move(c));
 }
 
+void UiDrawList::SetNativeTexture(uint32_t name) {
+  texture = nullptr;
+  nativeTexture = name;
+  version = 0;
+  keep.reset();
+}
+
 void UiDrawList::SetTexture(const ImageData* t, uint64_t v, std::shared_ptr<const void> k) {
+  nativeTexture = 0;
   texture = t;
   version = v;
   keep = std::move(k);
@@ -52,13 +62,14 @@ UiDrawCommand& UiDrawList::Current() {
   if (!commands.empty()) {
     auto& c = commands.back();
     bool sameStencil = c.stencil == stencilOp && c.stencilLevel == stencilLevel && c.colorWrite == colorWrite;
-    if (c.texture == texture && sameStencil && c.clip == clip && (!clip || c.clipRect == clipRect)) {
+    if (c.texture == texture && c.nativeTexture == nativeTexture && sameStencil && c.clip == clip && (!clip || c.clipRect == clipRect)) {
       c.version = std::max(c.version, version);
       return c;
     }
   }
   UiDrawCommand c;
   c.texture = texture;
+  c.nativeTexture = nativeTexture;
   c.version = version;
   c.keep = keep;
   c.clip = clip;
@@ -72,6 +83,7 @@ UiDrawCommand& UiDrawList::Current() {
 }
 
 uint32_t UiDrawList::Pack(Vec4 c) const {
+  if (overrideOn) c = Vec4{overrideColor.x, overrideColor.y, overrideColor.z, overrideColor.w * c.w};
   c *= colorScale;
   auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
   return b(c.x) | (b(c.y) << 8) | (b(c.z) << 16) | (b(c.w) << 24);

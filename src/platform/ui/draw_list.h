@@ -23,6 +23,7 @@ enum class StencilOp : uint8_t { Test, PushMask, PopMask };
 
 struct UiDrawCommand {
   const ImageData* texture = nullptr;  ///< nullptr is plain white.
+  uint32_t nativeTexture = 0;          ///< A texture of the drawing context, used instead of `texture`.
   uint64_t version = 0;                ///< Grows when the pixels change (glyph atlases fill up).
   std::shared_ptr<const void> keep;    ///< Keeps the image alive until drawn.
   bool clip = false;
@@ -39,6 +40,7 @@ class UiDrawList {
   /// Local units to screen pixels for the following shapes.
   void SetMatrix(const Mat4& localToScreen) { matrix = localToScreen; }
   void SetTexture(const ImageData* texture, uint64_t version = 0, std::shared_ptr<const void> keep = nullptr);
+  void SetNativeTexture(uint32_t name);
   void PushClip(const Rect& screenRect);
   void PopClip();
   bool Clipped() const { return !clips.empty(); }
@@ -49,6 +51,11 @@ class UiDrawList {
   void Repeat(uint32_t first, uint32_t count, const UiDrawCommand& like);
   /// Multiplies every colour added from now on (group alpha, rendered alpha, state tints).
   void SetColorScale(Vec4 scale) { colorScale = scale; }
+  /// Draws what follows in one colour (alpha still multiplied by the shape's own), for shadows; off by default.
+  void SetColorOverride(bool on, Vec4 color = Vec4{0}) {
+    overrideOn = on;
+    overrideColor = color;
+  }
 
   /// Corners in local units: bottom-left, top-left, top-right, bottom-right; uvs likewise.
   void AddQuad(const Vec2 p[4], const Vec2 uv[4], Vec4 color);
@@ -68,9 +75,12 @@ class UiDrawList {
   std::vector<Rect> clips;
   Mat4 matrix{1.0f};
   const ImageData* texture = nullptr;
+  uint32_t nativeTexture = 0;
   uint64_t version = 0;
   std::shared_ptr<const void> keep;
   Vec4 colorScale{1, 1, 1, 1};
+  bool overrideOn = false;
+  Vec4 overrideColor{0};
   StencilOp stencilOp = StencilOp::Test;
   uint8_t stencilLevel = 0;
   bool colorWrite = true;

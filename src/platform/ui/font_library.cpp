@@ -17,7 +17,10 @@ constexpr const char* kDefaultPaths[] = {
     "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf",
     "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf",
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Italic.ttf",
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-BoldItalic.ttf",
 };
+static_assert(sizeof(kDefaultPaths) / sizeof(kDefaultPaths[0]) == static_cast<size_t>(FontFace::Count));
 constexpr int kGlyphPadding = 1;  ///< Empty pixels between atlas entries, so filtering never bleeds.
 
 }  // namespace

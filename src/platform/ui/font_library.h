@@ -11,7 +11,7 @@
 
 namespace bay {
 
-enum class FontFace : uint8_t { Regular, Bold, Medium, Icons, Count };
+enum class FontFace : uint8_t { Regular, Bold, Medium, Icons, Italic, BoldItalic, Count };
 
 struct Glyph {
   bool present = false;  ///< The face has this character (else it draws the face's missing-glyph box).

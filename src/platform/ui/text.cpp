@@ -68,8 +68,14 @@ std::vector<Text::Styled> Text::Parse(float size) const {
   out.reserve(s.size());
   std::vector<Vec4> colors{color};
   std::vector<float> sizes{size};
-  int bold = 0;
-  FontFace boldFace = face == FontFace::Icons ? FontFace::Icons : FontFace::Bold;
+  int bold = 0, italic = 0;
+  auto faceFor = [&]() {
+    if (face == FontFace::Icons) return face;
+    bool b = bold > 0 || face == FontFace::Bold || face == FontFace::BoldItalic;
+    bool i = italic > 0 || face == FontFace::Italic || face == FontFace::BoldItalic;
+    if (i) return b ? FontFace::BoldItalic : FontFace::Italic;
+    return bold > 0 ? FontFace::Bold : face;
+  };
   for (size_t i = 0; i < s.size(); ++i) {
     if (richText && s[i] == U'<') {
       size_t close = s.find(U'>', i);
@@ -80,7 +86,10 @@ std::vector<Text::Styled> Text::Parse(float size) const {
           ++bold;
         } else if (tag == U"/b") {
           bold = std::max(0, bold - 1);
-        } else if (tag == U"i" || tag == U"/i") {
+        } else if (tag == U"i") {
+          ++italic;
+        } else if (tag == U"/i") {
+          italic = std::max(0, italic - 1);
         } else if (tag.starts_with(U"color=")) {
           Vec4 c;
           if (ParseColor(tag.substr(6), c)) {
@@ -110,7 +119,7 @@ std::vector<Text::Styled> Text::Parse(float size) const {
         }
       }
     }
-    out.push_back({s[i], colors.back(), bold > 0 ? boldFace : face, sizes.back()});
+    out.push_back({s[i], colors.back(), faceFor(), sizes.back()});
   }
   return out;
 }

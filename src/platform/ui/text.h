@@ -1,6 +1,7 @@
 #pragma once
-/// Draws a UTF-8 text in its rectangle: alignment, word wrapping, best fit, and markup (<b>, <color=#rrggbb>,
-/// <color=name>, <size=n>). Glyphs are rasterised at the size they show on screen.
+/// Draws a UTF-8 text in its rectangle: alignment, word wrapping, best fit, and markup (<b>, <i>, <color=#rrggbb>,
+/// <color=#rrggbbaa>, <color=name>, <size=n>; unknown tags show as written). Glyphs are rasterised at the size
+/// they show on screen.
 
 #include <string>
 #include <vector>

@@ -4,6 +4,8 @@
 #include <exception>
 #include <unordered_map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_renderer.h"
 
@@ -35,6 +38,7 @@ enum PartBit : uint16_t {
   kPartGraphic = 1 << 7,
   kPartSelectable = 1 << 8,
   kPartShortcut = 1 << 9,
+  kPartShadow = 1 << 10,
 };
 
 /// What a component type is to the UI, worked out once per type: the layout pass sees every UI object twice a
@@ -54,6 +58,7 @@ uint16_t KindOf(Component& c) {
     if (dynamic_cast<Graphic*>(&c)) k |= kPartGraphic;
     if (dynamic_cast<Selectable*>(&c)) k |= kPartSelectable;
     if (dynamic_cast<KeyShortcut*>(&c)) k |= kPartShortcut;
+    if (dynamic_cast<Shadow*>(&c)) k |= kPartShadow;
     it->second = k;
   }
   return it->second;
@@ -174,6 +179,7 @@ Ui::Parts Ui::PartsOf(SceneObject& o) {
     if ((k & kPartRectMask) && !p.rectMask) p.rectMask = &c;
     if ((k & kPartSelectable) && !p.selectable) p.selectable = static_cast<Selectable*>(&c);
     if ((k & kPartShortcut) && !p.shortcut) p.shortcut = static_cast<KeyShortcut*>(&c);
+    if ((k & kPartShadow) && !p.shadow) p.shadow = &c;
     if (k & kPartGraphic) {
       graphicPool.push_back(static_cast<Graphic*>(&c));
       ++p.graphicCount;
@@ -550,8 +556,19 @@ void Ui::BuildDrawList(UiDrawList& list) {
       // A hidden mask graphic still cuts its shape.
       if (alpha <= 0 && !masking) continue;
       list.SetColorScale({tint.x, tint.y, tint.z, masking && !mask->showMaskGraphic ? 1.0f : alpha});
-      list.SetMatrix(n.object->transform.LocalToWorld());
+      const Mat4& world = n.object->transform.LocalToWorld();
       if (n.clipped) list.PushClip(n.clip);
+      if (auto* sh = static_cast<Shadow*>(n.parts.shadow); sh && sh->Enabled() && !masking) {
+        Vec2 d = sh->effectDistance;
+        const Vec2 outline[4] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+        list.SetColorOverride(true, sh->effectColor);
+        for (int k = 0; k < (sh->outline ? 4 : 1); ++k) {
+          list.SetMatrix(glm::translate(world, Vec3{outline[k], 0}));
+          g->Populate(list, n.scale);
+        }
+        list.SetColorOverride(false);
+      }
+      list.SetMatrix(world);
       g->Populate(list, n.scale);
       if (n.clipped) list.PopClip();
     }

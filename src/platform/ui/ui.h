@@ -96,6 +96,7 @@ class Ui : public EngineModule {
     Component* rectMask = nullptr;
     Selectable* selectable = nullptr;
     KeyShortcut* shortcut = nullptr;
+    Component* shadow = nullptr;
     uint32_t firstGraphic = 0, graphicCount = 0;  ///< Range in `graphicPool`.
   };
   struct Node {

@@ -123,6 +123,7 @@ struct UiRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
   GLuint Bind(const UiDrawCommand& c) {
+    if (c.nativeTexture != 0) return c.nativeTexture;
     if (!c.texture || c.texture->width <= 0 || c.texture->height <= 0 ||
         c.texture->pixels.size() < static_cast<size_t>(c.texture->width) * c.texture->height * 4)
       return white;

@@ -5,6 +5,8 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/offscreen_surface.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "ui_fixture.h"
@@ -163,6 +165,26 @@ TEST_F(SampleScreen, DrawsRoundedPanelsCrispTextAndDebugWindows) {
   cyr.alignment = TextAnchor::LowerRight;
   cyr.color = {1, 0.8f, 0.2f, 1};
 
+  // A map picture shown through a window on its right half, and an outlined HUD clock.
+  auto map = std::make_shared<ImageData>();
+  map->width = map->height = 64;
+  map->pixels.resize(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* px = &map->pixels[(y * 64 + x) * 4];
+      px[0] = x < 32 ? 220 : 40, px[1] = x < 32 ? 40 : 200, px[2] = static_cast<uint8_t>(y * 4), px[3] = 255;
+    }
+  RawImage& minimap = Element("Minimap", nullptr, {1, 0}, {1, 0}, {-40, 160}, {240, 240}, {1, 0}).Add<RawImage>();
+  minimap.image = map;
+  minimap.uvRect = {0.5f, 0, 0.5f, 1};
+  Text& clock = Element("Clock", nullptr, {0, 1}, {0, 1}, {40, -40}, {400, 70}, {0, 1}).Add<Text>();
+  clock.text = "<i>12:30</i> <b>HUD</b>";
+  clock.fontSize = 56;
+  auto& outline = clock.Owner().Add<Shadow>();
+  outline.outline = true;
+  outline.effectDistance = {2, 2};
+  outline.effectColor = {0, 0, 0, 1};
+
   for (int i = 0; i < 3; ++i) {
     surface.Clear(background);
     Frame();
@@ -183,6 +205,9 @@ TEST_F(SampleScreen, DrawsRoundedPanelsCrispTextAndDebugWindows) {
   EXPECT_GT(InkIn(picture, title, panelColor), 400);
   EXPECT_GT(InkIn(picture, cyr.GetRectTransform().ScreenRect(), background), 300);
   EXPECT_GT(debug.FramesDrawn(), 0);
+  Vec4 mapCentre = PixelAt(picture, minimap.GetRectTransform().ScreenRect().Center());
+  EXPECT_LT(mapCentre.x, 0.3f) << "only the green half of the map shows";
+  EXPECT_GT(mapCentre.y, 0.7f);
   // The third row of cells reaches past the list's rectangle and is clipped there.
   Rect listRect = list.Get<RectTransform>()->ScreenRect();
   Rect cell = content.FindChild("Heli")->Get<RectTransform>()->ScreenRect();
