@@ -49,9 +49,9 @@ BenchWorkload uiWorkload("ui", {"ui_ms"}, [](BenchReport& report) {
   engine.Frame(0.016f);
   UiDrawList list;
   report.Figure("ui_ms", MedianMs(200, 20, [&] {
-    engine.Frame(0.016f);
-    ui.BuildDrawList(list);
-  }));
+                  engine.Frame(0.016f);
+                  ui.BuildDrawList(list);
+                }));
 });
 
 }  // namespace

@@ -21,46 +21,86 @@ Key FromScancode(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
   switch (s) {
-    case SDL_SCANCODE_0: return Key::Digit0;
-    case SDL_SCANCODE_KP_0: return Key::Keypad0;
-    case SDL_SCANCODE_KP_PERIOD: return Key::KeypadPeriod;
-    case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
-    case SDL_SCANCODE_KP_PLUS: return Key::KeypadPlus;
-    case SDL_SCANCODE_KP_MINUS: return Key::KeypadMinus;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: return Key::Enter;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_INSERT: return Key::Insert;
-    case SDL_SCANCODE_HOME: return Key::Home;
-    case SDL_SCANCODE_END: return Key::End;
-    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    case SDL_SCANCODE_MINUS: return Key::Minus;
-    case SDL_SCANCODE_EQUALS: return Key::Equals;
-    case SDL_SCANCODE_COMMA: return Key::Comma;
-    case SDL_SCANCODE_PERIOD: return Key::Period;
-    case SDL_SCANCODE_SLASH: return Key::Slash;
-    case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-    case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
-    case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-    case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-    case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
-    case SDL_SCANCODE_GRAVE: return Key::BackQuote;
-    default: return Key::None;
+    case SDL_SCANCODE_0:
+      return Key::Digit0;
+    case SDL_SCANCODE_KP_0:
+      return Key::Keypad0;
+    case SDL_SCANCODE_KP_PERIOD:
+      return Key::KeypadPeriod;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::KeypadEnter;
+    case SDL_SCANCODE_KP_PLUS:
+      return Key::KeypadPlus;
+    case SDL_SCANCODE_KP_MINUS:
+      return Key::KeypadMinus;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_RETURN:
+      return Key::Enter;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_DELETE:
+      return Key::Delete;
+    case SDL_SCANCODE_INSERT:
+      return Key::Insert;
+    case SDL_SCANCODE_HOME:
+      return Key::Home;
+    case SDL_SCANCODE_END:
+      return Key::End;
+    case SDL_SCANCODE_PAGEUP:
+      return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return Key::PageDown;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    case SDL_SCANCODE_MINUS:
+      return Key::Minus;
+    case SDL_SCANCODE_EQUALS:
+      return Key::Equals;
+    case SDL_SCANCODE_COMMA:
+      return Key::Comma;
+    case SDL_SCANCODE_PERIOD:
+      return Key::Period;
+    case SDL_SCANCODE_SLASH:
+      return Key::Slash;
+    case SDL_SCANCODE_SEMICOLON:
+      return Key::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE:
+      return Key::Quote;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return Key::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return Key::RightBracket;
+    case SDL_SCANCODE_BACKSLASH:
+      return Key::Backslash;
+    case SDL_SCANCODE_GRAVE:
+      return Key::BackQuote;
+    default:
+      return Key::None;
   }
 }
 
@@ -382,15 +422,101 @@ void Input::PumpWindowEvents() {
 }
 
 const char* Input::KeyName(Key key) {
-  static const char* const kNames[] = {
-      "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-      "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Keypad0", "Keypad1", "Keypad2",
-      "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9", "KeypadPeriod", "KeypadEnter",
-      "KeypadPlus", "KeypadMinus", "Space", "Enter", "Escape", "Backspace", "Tab", "Delete", "Insert", "Home", "End",
-      "PageUp", "PageDown", "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftControl", "RightControl",
-      "LeftAlt", "RightAlt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Minus",
-      "Equals", "Comma", "Period", "Slash", "Semicolon", "Quote", "LeftBracket", "RightBracket", "Backslash",
-      "BackQuote"};
+  static const char* const kNames[] = {"None",
+                                       "A",
+                                       "B",
+                                       "C",
+                                       "D",
+                                       "E",
+                                       "F",
+                                       "G",
+                                       "H",
+                                       "I",
+                                       "J",
+                                       "K",
+                                       "L",
+                                       "M",
+                                       "N",
+                                       "O",
+                                       "P",
+                                       "Q",
+                                       "R",
+                                       "S",
+                                       "T",
+                                       "U",
+                                       "V",
+                                       "W",
+                                       "X",
+                                       "Y",
+                                       "Z",
+                                       "0",
+                                       "1",
+                                       "2",
+                                       "3",
+                                       "4",
+                                       "5",
+                                       "6",
+                                       "7",
+                                       "8",
+                                       "9",
+                                       "Keypad0",
+                                       "Keypad1",
+                                       "Keypad2",
+                                       "Keypad3",
+                                       "Keypad4",
+                                       "Keypad5",
+                                       "Keypad6",
+                                       "Keypad7",
+                                       "Keypad8",
+                                       "Keypad9",
+                                       "KeypadPeriod",
+                                       "KeypadEnter",
+                                       "KeypadPlus",
+                                       "KeypadMinus",
+                                       "Space",
+                                       "Enter",
+                                       "Escape",
+                                       "Backspace",
+                                       "Tab",
+                                       "Delete",
+                                       "Insert",
+                                       "Home",
+                                       "End",
+                                       "PageUp",
+                                       "PageDown",
+                                       "Left",
+                                       "Right",
+                                       "Up",
+                                       "Down",
+                                       "LeftShift",
+                                       "RightShift",
+                                       "LeftControl",
+                                       "RightControl",
+                                       "LeftAlt",
+                                       "RightAlt",
+                                       "F1",
+                                       "F2",
+                                       "F3",
+                                       "F4",
+                                       "F5",
+                                       "F6",
+                                       "F7",
+                                       "F8",
+                                       "F9",
+                                       "F10",
+                                       "F11",
+                                       "F12",
+                                       "Minus",
+                                       "Equals",
+                                       "Comma",
+                                       "Period",
+                                       "Slash",
+                                       "Semicolon",
+                                       "Quote",
+                                       "LeftBracket",
+                                       "RightBracket",
+                                       "Backslash",
+                                       "BackQuote"};
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
   int i = Index(key);
   return kNames[i];

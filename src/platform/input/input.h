@@ -15,6 +15,7 @@
 namespace bay {
 
 /// The keys the game knows, under its own numbering.
+// clang-format off
 enum class Key : uint16_t {
   None = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -29,6 +30,7 @@ enum class Key : uint16_t {
   Count,
   Back = Escape,  ///< The back key: Escape on a desktop, the system back button on a phone.
 };
+// clang-format on
 
 enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
 
@@ -46,8 +48,19 @@ struct Touch {
 
 /// A raw event as the test driver and playtests inject it: no window and no SDL needed.
 struct InputEvent {
-  enum class Kind : uint8_t { KeyDown, KeyUp, FingerDown, FingerMove, FingerUp, MouseMove, MouseDown, MouseUp, Wheel,
-                              Text, Quit };
+  enum class Kind : uint8_t {
+    KeyDown,
+    KeyUp,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Wheel,
+    Text,
+    Quit
+  };
   Kind kind = Kind::KeyDown;
   Key key = Key::None;
   int64_t finger = 0;  ///< The device's own finger number (any value).

@@ -40,9 +40,9 @@ class Canvas : public Component {
 /// Fades and gates a whole subtree: its alpha multiplies its children's, and it can refuse input.
 class CanvasGroup : public Component {
  public:
-  float alpha = 1;              ///< 0..1, multiplies every graphic below.
-  bool interactable = true;     ///< False disables the widgets below.
-  bool blocksRaycasts = true;   ///< False lets pointers pass through the subtree.
+  float alpha = 1;             ///< 0..1, multiplies every graphic below.
+  bool interactable = true;    ///< False disables the widgets below.
+  bool blocksRaycasts = true;  ///< False lets pointers pass through the subtree.
   bool ignoreParentGroups = false;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/ui/debug_gui.h"
 
 #include <SDL2/SDL.h>
-#include <imgui.h>
-#include <imgui_stdlib.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "platform/core/log.h"
 

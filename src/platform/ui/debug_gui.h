@@ -23,7 +23,7 @@ class DebugGui : public EngineModule {
 
   bool Visible() const { return visible; }
   void SetVisible(bool on) { visible = on; }  ///< Default off.
-  Key toggleKey = Key::F1;  ///< Shows and hides the windows.
+  Key toggleKey = Key::F1;                    ///< Shows and hides the windows.
   /// Frames drawn so far (tests check that drawing happened).
   int FramesDrawn() const { return framesDrawn; }
 

@@ -62,7 +62,8 @@ UiDrawCommand& UiDrawList::Current() {
   if (!commands.empty()) {
     auto& c = commands.back();
     bool sameStencil = c.stencil == stencilOp && c.stencilLevel == stencilLevel && c.colorWrite == colorWrite;
-    if (c.texture == texture && c.nativeTexture == nativeTexture && sameStencil && c.clip == clip && (!clip || c.clipRect == clipRect)) {
+    if (c.texture == texture && c.nativeTexture == nativeTexture && sameStencil && c.clip == clip &&
+        (!clip || c.clipRect == clipRect)) {
       c.version = std::max(c.version, version);
       return c;
     }

@@ -13,9 +13,9 @@
 namespace bay {
 
 struct UiVertex {
-  Vec2 position;  ///< Screen pixels from the bottom left.
-  Vec2 uv;        ///< From the image's top left.
-  uint32_t color; ///< RGBA8, red in the lowest byte.
+  Vec2 position;   ///< Screen pixels from the bottom left.
+  Vec2 uv;         ///< From the image's top left.
+  uint32_t color;  ///< RGBA8, red in the lowest byte.
 };
 
 /// How a command uses the stencil: masks write their shape, their children draw only inside it.

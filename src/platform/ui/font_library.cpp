@@ -74,7 +74,8 @@ FontLibrary::FontLibrary() : impl(std::make_unique<Impl>()), atlas(std::make_sha
   atlas->width = kAtlasWidth;
   atlas->height = kAtlasHeight;
   atlas->pixels.assign(static_cast<size_t>(kAtlasWidth) * kAtlasHeight * 4, 0);
-  for (size_t i = 0; i < atlas->pixels.size(); i += 4) atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
+  for (size_t i = 0; i < atlas->pixels.size(); i += 4)
+    atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
 }
 
 FontLibrary::~FontLibrary() {
@@ -143,7 +144,8 @@ const Glyph& FontLibrary::GetGlyph(FontFace face, int pixelSize, uint32_t codepo
   impl->shelfHeight = std::max(impl->shelfHeight, g.size.y + kGlyphPadding);
   for (int y = 0; y < g.size.y; ++y) {
     const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-    uint8_t* out = atlas->pixels.data() + (static_cast<size_t>(g.atlasPosition.y + y) * kAtlasWidth + g.atlasPosition.x) * 4;
+    uint8_t* out =
+        atlas->pixels.data() + (static_cast<size_t>(g.atlasPosition.y + y) * kAtlasWidth + g.atlasPosition.x) * 4;
     for (int x = 0; x < g.size.x; ++x) {
       unsigned char a = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
       out[x * 4 + 3] = a;

@@ -23,9 +23,9 @@ struct Glyph {
 };
 
 struct FontMetrics {
-  float ascender = 0;   ///< Above the baseline (px).
-  float descender = 0;  ///< Below the baseline, negative (px).
-  float lineHeight = 0; ///< Baseline to baseline (px).
+  float ascender = 0;    ///< Above the baseline (px).
+  float descender = 0;   ///< Below the baseline, negative (px).
+  float lineHeight = 0;  ///< Baseline to baseline (px).
 };
 
 class FontLibrary {

@@ -21,7 +21,7 @@ class InputField : public Selectable {
   Ref<Text> textComponent;
   Ref<Text> placeholder;  ///< Shown while the text is empty and not being edited.
   ContentType contentType = ContentType::Standard;
-  int characterLimit = 0;  ///< Characters, 0 for none.
+  int characterLimit = 0;        ///< Characters, 0 for none.
   float caretBlinkRate = 0.85f;  ///< Blinks per second.
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;

@@ -49,7 +49,7 @@ class LayoutGroup : public Component {
 /// A row (horizontal) or a column (vertical) of children.
 class LinearLayoutGroup : public LayoutGroup {
  public:
-  bool childControlWidth = true, childControlHeight = true;  ///< The group sets the children's sizes.
+  bool childControlWidth = true, childControlHeight = true;            ///< The group sets the children's sizes.
   bool childForceExpandWidth = false, childForceExpandHeight = false;  ///< Children share all the space.
   bool reverseArrangement = false;
 

@@ -101,8 +101,7 @@ ImageData OffscreenSurface::ReadPixels() const {
   std::vector<uint8_t> raw(img.pixels.size());
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   size_t row = static_cast<size_t>(size.x) * 4;
-  for (int y = 0; y < size.y; ++y)
-    std::copy_n(raw.data() + (size.y - 1 - y) * row, row, img.pixels.data() + y * row);
+  for (int y = 0; y < size.y; ++y) std::copy_n(raw.data() + (size.y - 1 - y) * row, row, img.pixels.data() + y * row);
   return img;
 }
 

@@ -112,8 +112,7 @@ void RectTransform::SetOffsetMax(Vec2 o) {
   SetAnchoredPosition(ap + offset * pivot);
 }
 
-void RectTransform::Place(Vec2 anchorMinimum, Vec2 anchorMaximum, Vec2 anchoredPosition, Vec2 size,
-                          Vec2 pivotPoint) {
+void RectTransform::Place(Vec2 anchorMinimum, Vec2 anchorMaximum, Vec2 anchoredPosition, Vec2 size, Vec2 pivotPoint) {
   anchorMin = anchorMinimum;
   anchorMax = anchorMaximum;
   pivot = pivotPoint;

@@ -36,7 +36,9 @@ class ScrollRect : public Component, public PointerHandler {
   void SetNormalizedPosition(Vec2 n);
   bool Dragging() const { return dragging; }
 
-  uint32_t PointerEvents() const override { return kPointerBeginDrag | kPointerDrag | kPointerEndDrag | kPointerScroll; }
+  uint32_t PointerEvents() const override {
+    return kPointerBeginDrag | kPointerDrag | kPointerEndDrag | kPointerScroll;
+  }
   void OnBeginDrag(PointerEvent& e) override;
   void OnDrag(PointerEvent& e) override;
   void OnEndDrag(PointerEvent& e) override;

@@ -13,9 +13,9 @@ namespace bay {
 struct Sprite {
   std::string name;
   std::shared_ptr<const ImageData> image;
-  Rect region{};              ///< Pixels of the image, from its top-left; empty means the whole image.
-  Vec4 border{0};             ///< Nine-slice insets in pixels: left, bottom, right, top.
-  float pixelsPerUnit = 1;    ///< Image pixels per layout unit (2 draws a picture at half its pixel size).
+  Rect region{};            ///< Pixels of the image, from its top-left; empty means the whole image.
+  Vec4 border{0};           ///< Nine-slice insets in pixels: left, bottom, right, top.
+  float pixelsPerUnit = 1;  ///< Image pixels per layout unit (2 draws a picture at half its pixel size).
 
   Rect PixelRect() const;
   /// Size in layout units.

@@ -18,11 +18,14 @@ struct NamedColor {
   Vec4 value;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},       {"red", {1, 0, 0, 1}},
-    {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
-    {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},        {"aqua", {0, 1, 1, 1}},
-    {"magenta", {1, 0, 1, 1}},       {"orange", {1, 0.647f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-    {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
+    {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+    {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+    {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
+    {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},
+    {"aqua", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+    {"orange", {1, 0.647f, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
 };
 
 bool ParseColor(std::u32string_view v, Vec4& out) {
@@ -138,7 +141,9 @@ TextLayout Text::LayoutFor(float width, float size, float scale) const {
   if (scale <= 0) scale = 1;
   FontLibrary& fonts = FontLibrary::Shared();
   std::vector<Styled> chars = Parse(size);
-  auto pixelSize = [&](float s) { return std::clamp(static_cast<int>(std::lround(s * scale)), 1, FontLibrary::kMaxPixelSize); };
+  auto pixelSize = [&](float s) {
+    return std::clamp(static_cast<int>(std::lround(s * scale)), 1, FontLibrary::kMaxPixelSize);
+  };
 
   // Break into lines: each line is a range of chars with their pen x.
   struct Line {

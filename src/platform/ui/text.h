@@ -11,8 +11,17 @@
 
 namespace bay {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class HorizontalOverflow { Wrap, Overflow };
 enum class VerticalOverflow { Truncate, Overflow };
 
@@ -29,7 +38,7 @@ struct PlacedGlyph {
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
   std::vector<float> lineWidths;
-  Vec2 size{0};  ///< Extent of the laid-out lines (layout units).
+  Vec2 size{0};        ///< Extent of the laid-out lines (layout units).
   float fontSize = 0;  ///< The size used (best fit may shrink it).
 };
 

@@ -97,15 +97,32 @@ void SendPointer(SceneObject* object, uint32_t kind, PointerEvent& e) {
   ForEachHandler(*object, kind, [&](Component& c, PointerHandler& h) {
     try {
       switch (kind) {
-        case kPointerDown: h.OnPointerDown(e); break;
-        case kPointerUp: h.OnPointerUp(e); break;
-        case kPointerClick: h.OnPointerClick(e); break;
-        case kPointerEnter: h.OnPointerEnter(e); break;
-        case kPointerExit: h.OnPointerExit(e); break;
-        case kPointerBeginDrag: h.OnBeginDrag(e); break;
-        case kPointerDrag: h.OnDrag(e); break;
-        case kPointerEndDrag: h.OnEndDrag(e); break;
-        default: break;
+        case kPointerDown:
+          h.OnPointerDown(e);
+          break;
+        case kPointerUp:
+          h.OnPointerUp(e);
+          break;
+        case kPointerClick:
+          h.OnPointerClick(e);
+          break;
+        case kPointerEnter:
+          h.OnPointerEnter(e);
+          break;
+        case kPointerExit:
+          h.OnPointerExit(e);
+          break;
+        case kPointerBeginDrag:
+          h.OnBeginDrag(e);
+          break;
+        case kPointerDrag:
+          h.OnDrag(e);
+          break;
+        case kPointerEndDrag:
+          h.OnEndDrag(e);
+          break;
+        default:
+          break;
       }
     } catch (const std::exception& ex) {
       Engine::ReportException(c, "a pointer event", &ex);
@@ -264,8 +281,7 @@ SceneObject* Ui::Raycast(Vec2 p) {
 bool Ui::Shows(SceneObject& o) const {
   const Node* n = NodeOf(o);
   if (!n || n->alpha <= 0) return false;
-  if (auto* g = o.Get<Graphic>(); g && g->Enabled() && (g->Alpha() <= 0 || g->color.w <= 0) &&
-                                  !o.Get<Selectable>())
+  if (auto* g = o.Get<Graphic>(); g && g->Enabled() && (g->Alpha() <= 0 || g->color.w <= 0) && !o.Get<Selectable>())
     return false;
   auto* rt = o.Get<RectTransform>();
   if (!rt) return false;
@@ -506,8 +522,8 @@ void Ui::ProcessKeys() {
     if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k->key);
-    p.position = p.pressPosition = n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center()
-                                                                 : Vec2{0};
+    p.position = p.pressPosition =
+        n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center() : Vec2{0};
     PointerEvent e = MakeEvent(p, n.object);
     SendPointer(n.object, kPointerDown, e);
     keyPresses.push_back({n.object, k->key});

@@ -59,7 +59,7 @@ class Ui : public EngineModule {
   void SetScreenSize(IVec2 size);
   IVec2 ScreenSize() const { return screen; }
   void SetDrawing(bool on) { drawing = on; }  ///< Default on; drawing needs a current GL context.
-  float dragThreshold = 10;  ///< Pixels a pointer moves before a drag begins.
+  float dragThreshold = 10;                   ///< Pixels a pointer moves before a drag begins.
 
   /// Lays out all canvases now (the module does it each frame before pointers and drawing).
   void UpdateLayout();

@@ -18,8 +18,8 @@ TEST_F(LayoutTest, CornerButtonAndStretchedBarHoldAcrossScreens) {
   SceneObject& bar = Element("Bar", nullptr, {0, 0}, {1, 0}, {0, 0}, {-20, 60}, {0.5f, 0});
   SceneObject& label = Element("Label", &corner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20});
   const ScreenCase cases[] = {
-      {{960, 540}, 0.5f}, {{1920, 1080}, 1.0f}, {{2400, 1080}, 1.118034f}, {{1024, 768}, 0.6158403f},
-      {{3840, 2160}, 2.0f},
+      {{960, 540}, 0.5f},        {{1920, 1080}, 1.0f}, {{2400, 1080}, 1.118034f},
+      {{1024, 768}, 0.6158403f}, {{3840, 2160}, 2.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);

@@ -74,7 +74,10 @@ TEST_F(TextTest, RendersCyrillicAndIconGlyphs) {
   std::string warning = "Высота";
   EXPECT_EQ(Utf8Length(warning), 6u);
   EXPECT_EQ(Utf8Prefix(warning, 2), "Вы");
-  EXPECT_EQ(DecodeUtf8("\xff" "a").size(), 2u);
+  EXPECT_EQ(DecodeUtf8("\xff"
+                       "a")
+                .size(),
+            2u);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class UiWorld : public ::testing::Test {
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
   }
-  SceneObject& Element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                       Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  SceneObject& Element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size,
+                       Vec2 pivot = {0.5f, 0.5f}) {
     SceneObject& o = SceneObject::Create(name, parent ? parent : canvasObject);
     o.Add<RectTransform>().Place(anchorMin, anchorMax, position, size, pivot);
     return o;

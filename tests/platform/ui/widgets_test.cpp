@@ -41,7 +41,8 @@ TEST_F(WidgetsTest, SliderAndToggleRaiseChangeEventsOnlyOnRealChanges) {
     toggles[i] = &o.Add<Toggle>();
     toggles[i]->SetIsOnWithoutNotify(i == 0);
     toggles[i]->SetGroup(&group);
-    toggles[i]->onValueChanged.Add(nullptr, 1, [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    toggles[i]->onValueChanged.Add(nullptr, 1,
+                                   [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
   }
   toggles[0]->SetIsOn(true);  // No change.
   toggles[1]->SetIsOnWithoutNotify(false);
