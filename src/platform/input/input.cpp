@@ -201,6 +201,7 @@ void Input::OnInput() {
 void Input::BeginFrame() {
   pressed.fill(false);
   released.fill(false);
+  repeated.fill(false);
   mousePressed.fill(false);
   mouseReleased.fill(false);
   mouseDelta = wheel = Vec2{0};
@@ -229,6 +230,10 @@ void Input::Apply(const InputEvent& e) {
     case K::KeyDown: {
       int i = Index(e.key);
       if (i == 0) break;
+      if (e.repeat) {
+        repeated[i] = held[i];
+        break;
+      }
       if (!held[i]) pressed[i] = true;
       held[i] = true;
       break;
@@ -378,8 +383,9 @@ void Input::PumpWindowEvents() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (ev.key.repeat) continue;
+        if (ev.key.repeat && ev.type != SDL_KEYDOWN) continue;
         e.kind = ev.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+        e.repeat = ev.key.repeat != 0;
         e.key = FromScancode(ev.key.keysym.scancode);
         if (e.key == Key::None) continue;
         break;

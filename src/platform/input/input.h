@@ -68,6 +68,7 @@ struct InputEvent {
   Vec2 position{0};  ///< Screen pixels from the bottom left.
   Vec2 delta{0};     ///< Relative mouse motion or wheel steps.
   std::string text;  ///< UTF-8, for `Text`.
+  bool repeat = false;  ///< `KeyDown` sent again by the keyboard while the key is held.
 };
 
 class Input : public EngineModule {
@@ -96,6 +97,8 @@ class Input : public EngineModule {
   bool RawKey(Key key) const { return held[Index(key)]; }
   bool RawKeyDown(Key key) const { return pressed[Index(key)]; }
   bool RawKeyUp(Key key) const { return released[Index(key)]; }
+  /// Pressed this frame or repeated by the keyboard while held (text editing keys).
+  bool RawKeyRepeat(Key key) const { return pressed[Index(key)] || repeated[Index(key)]; }
   bool AnyKeyDown() const;
   /// Text typed this frame, UTF-8.
   const std::string& TypedText() const { return typed; }
@@ -155,7 +158,7 @@ class Input : public EngineModule {
 
   std::vector<InputEvent> queue;
   std::vector<InputEvent> deferred;  ///< Finger lifts that came in the frame the finger landed.
-  std::array<bool, kKeyCount> held{}, pressed{}, released{};
+  std::array<bool, kKeyCount> held{}, pressed{}, released{}, repeated{};
   std::array<bool, 3> mouseHeld{}, mousePressed{}, mouseReleased{};
   Vec2 mousePosition{0}, mouseDelta{0}, wheel{0};
   bool mouseSeen = false;

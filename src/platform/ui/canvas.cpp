@@ -54,8 +54,9 @@ void Canvas::FitScreen(IVec2 screen) {
   currentScale = ScaleFor(screen);
   RectTransform& rt = Owner().GetOrAdd<RectTransform>();
   Transform& t = Owner().transform;
-  t.SetLocalRotation(kQuatIdentity);
-  t.SetLocalScale({currentScale, currentScale, 1});
+  // Unchanged values are not written, so the canvas does not count as moved every frame.
+  if (t.LocalRotation() != kQuatIdentity) t.SetLocalRotation(kQuatIdentity);
+  if (t.LocalScale() != Vec3{currentScale, currentScale, 1}) t.SetLocalScale({currentScale, currentScale, 1});
   rt.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {screen.x * 0.5f, screen.y * 0.5f},
            {screen.x / currentScale, screen.y / currentScale});
 }

@@ -97,7 +97,7 @@ void InputField::OnFrame() {
       if (characterLimit > 0 && static_cast<int>(current.size()) >= characterLimit) break;
       if (Accepts(c, current)) current.push_back(c), changed = true;
     }
-    if (in->RawKeyDown(Key::Backspace) && !current.empty()) current.pop_back(), changed = true;
+    if (in->RawKeyRepeat(Key::Backspace) && !current.empty()) current.pop_back(), changed = true;
     if (changed) {
       text = EncodeUtf8(current);
       onValueChanged.Raise(text);
