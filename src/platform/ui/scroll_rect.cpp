@@ -9,7 +9,8 @@
 namespace bay {
 namespace {
 
-constexpr float kStopSpeed = 1;  ///< Layout units per second below which inertia stops.
+constexpr float kStopSpeed = 1;            ///< Layout units per second below which inertia stops.
+constexpr float kRubberStiffness = 0.55f;  ///< How hard an elastic list resists being pulled past its ends.
 
 /// Bounds of a rectangle in another rectangle's local units.
 Rect BoundsIn(const RectTransform& of, const RectTransform& in) {
@@ -102,7 +103,19 @@ void ScrollRect::OnDrag(PointerEvent& e) {
   if (!vertical) target.y = c->AnchoredPosition().y;
   Vec2 delta = target - c->AnchoredPosition();
   Vec2 over = Overshoot(delta);
-  if (movementType == MovementType::Clamped) delta += over;
+  if (movementType == MovementType::Clamped) {
+    delta += over;
+  } else if (movementType == MovementType::Elastic) {
+    // Past the ends the content follows the finger less and less, as if on a rubber band.
+    RectTransform* v = View();
+    Vec2 view = v ? v->Size() : Vec2{1};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (over[axis] == 0 || view[axis] <= 0) continue;
+      float beyond = -over[axis];
+      float rubber = (1 - 1 / (std::abs(beyond) * kRubberStiffness / view[axis] + 1)) * view[axis];
+      delta[axis] += over[axis] + (beyond < 0 ? -rubber : rubber);
+    }
+  }
   MoveContent(delta);
 }
 

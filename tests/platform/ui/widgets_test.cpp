@@ -123,6 +123,21 @@ TEST_F(WidgetsTest, ScrollViewDragsClampsAndCoasts) {
   EXPECT_NEAR(scroll.NormalizedPosition().y, 0, 1e-3f);
   scroll.SetNormalizedPosition({0, 1});
   EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.01f);
+
+  // An elastic list gives way less than the finger past its top, and springs back when let go.
+  scroll.movementType = MovementType::Elastic;
+  Finger(2, K::FingerDown, start);
+  Frame();
+  Finger(2, K::FingerMove, start + Vec2{0, -20});
+  Frame();
+  Finger(2, K::FingerMove, start + Vec2{0, -220});
+  Frame();
+  float pulled = content.Get<RectTransform>()->AnchoredPosition().y;
+  EXPECT_LT(pulled, -20);
+  EXPECT_GT(pulled, -200);
+  Finger(2, K::FingerUp, start + Vec2{0, -220});
+  Frame(60);
+  EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.5f);
 }
 
 TEST_F(WidgetsTest, FadesAreLinearLandExactlyAndGroupsCoverChildren) {
