@@ -166,12 +166,12 @@ void Input::SetRawListener(RawListener listener, void* user) {
   rawUser = user;
 }
 
-bool Input::GetKey(Key key) const { return !textFocus && held[Index(key)]; }
-bool Input::GetKeyDown(Key key) const { return !textFocus && pressed[Index(key)]; }
-bool Input::GetKeyUp(Key key) const { return !textFocus && released[Index(key)]; }
+bool Input::GetKey(Key key) const { return !GameKeysHeld() && held[Index(key)]; }
+bool Input::GetKeyDown(Key key) const { return !GameKeysHeld() && pressed[Index(key)]; }
+bool Input::GetKeyUp(Key key) const { return !GameKeysHeld() && released[Index(key)]; }
 
 bool Input::AnyKeyDown() const {
-  if (textFocus) return false;
+  if (GameKeysHeld()) return false;
   return std::any_of(pressed.begin() + 1, pressed.end(), [](bool b) { return b; });
 }
 
@@ -537,6 +537,18 @@ void FreesCursor::OnEnable() {
 
 void FreesCursor::OnDisable() {
   if (Input* in = Input::Current(); in && claimed) in->RemoveCursorNeed();
+  claimed = false;
+}
+
+void HoldsGameKeys::OnEnable() {
+  if (Input* in = Input::Current(); in && !claimed) {
+    in->AddKeyHold();
+    claimed = true;
+  }
+}
+
+void HoldsGameKeys::OnDisable() {
+  if (Input* in = Input::Current(); in && claimed) in->RemoveKeyHold();
   claimed = false;
 }
 

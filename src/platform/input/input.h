@@ -65,9 +65,9 @@ struct InputEvent {
   Key key = Key::None;
   int64_t finger = 0;  ///< The device's own finger number (any value).
   MouseButton button = MouseButton::Left;
-  Vec2 position{0};  ///< Screen pixels from the bottom left.
-  Vec2 delta{0};     ///< Relative mouse motion or wheel steps.
-  std::string text;  ///< UTF-8, for `Text`.
+  Vec2 position{0};     ///< Screen pixels from the bottom left.
+  Vec2 delta{0};        ///< Relative mouse motion or wheel steps.
+  std::string text;     ///< UTF-8, for `Text`.
   bool repeat = false;  ///< `KeyDown` sent again by the keyboard while the key is held.
 };
 
@@ -89,7 +89,8 @@ class Input : public EngineModule {
   void InjectMouse(InputEvent::Kind kind, Vec2 position, MouseButton button = MouseButton::Left);
   void InjectText(std::string text);
 
-  /// Key state for the game. While a text field has the keyboard these read false.
+  /// Key state for the game. While a text field has the keyboard, or a panel holds the game's keys, these read
+  /// false; such a panel reads its own keys with the raw calls.
   bool GetKey(Key key) const;
   bool GetKeyDown(Key key) const;
   bool GetKeyUp(Key key) const;
@@ -129,6 +130,10 @@ class Input : public EngineModule {
   /// A text field holding the keyboard: game key reads go quiet and typed text flows.
   void SetTextFocus(bool on);
   bool TextFocus() const { return textFocus; }
+  /// Panels that appear over play hold back the game's keys while they show (see `HoldsGameKeys`).
+  void AddKeyHold() { ++keyHolds; }
+  void RemoveKeyHold() { keyHolds = keyHolds > 0 ? keyHolds - 1 : 0; }
+  bool GameKeysHeld() const { return textFocus || keyHolds > 0; }
 
   /// Screen size in pixels; the window's drawable size when there is one.
   IVec2 ScreenSize() const { return screenSize; }
@@ -172,6 +177,7 @@ class Input : public EngineModule {
   bool captureWanted = false;
   bool captureApplied = false;
   int cursorNeeds = 0;
+  int keyHolds = 0;
   bool textFocus = false;
   bool pumpEvents = true;
   IVec2 screenSize{1280, 720};
@@ -185,6 +191,19 @@ class FreesCursor : public Component {
   FreesCursor() = default;
   /// A copy holds no claim until it is enabled itself.
   FreesCursor(const FreesCursor& other) : Component(other) {}
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  bool claimed = false;
+};
+
+/// While enabled, the game's key reads go quiet: put it on dialogs that appear over play. Key shortcuts of controls
+/// inside the panel still act.
+class HoldsGameKeys : public Component {
+ public:
+  HoldsGameKeys() = default;
+  HoldsGameKeys(const HoldsGameKeys& other) : Component(other) {}
   void OnEnable();
   void OnDisable();
 

@@ -10,7 +10,8 @@ namespace bay {
 
 class SceneObject;
 
-/// What a pointer is doing, as the handler receives it.
+/// What a pointer is doing, as the handler receives it. The record of a finger or the mouse stays the same object
+/// while the pointer is down, so a handler may keep a pointer to it and read it later (until the release).
 struct PointerEvent {
   int pointerId = 0;  ///< The finger number, or -1 for the mouse, -100 - key for a key acting on a control.
   Vec2 position{0};   ///< Screen pixels from the bottom left.

@@ -80,6 +80,12 @@ void ForEachHandler(SceneObject& o, uint32_t kind, Fn&& fn) {
   }
 }
 
+bool InsideKeyHolder(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return true;
+  return false;
+}
+
 }  // namespace
 
 SceneObject* FindPointerTarget(SceneObject* from, uint32_t kind) {
@@ -348,8 +354,11 @@ bool Ui::PointerOverUi(int pointerId) const {
   return TopHit(it->second.position) != nullptr;
 }
 
-PointerEvent Ui::MakeEvent(const Pointer& p, SceneObject* hit) const {
-  PointerEvent e;
+PointerEvent& Ui::MakeEvent(Pointer& p, SceneObject* hit) const {
+  // One record per pointer, updated in place: a handler may keep it while the pointer is down.
+  PointerEvent& e = p.record;
+  e.delta = Vec2{0};
+  e.used = false;
   e.pointerId = p.id;
   e.position = p.position;
   e.pressPosition = p.pressPosition;
@@ -364,7 +373,7 @@ void Ui::SetEnter(Pointer& p, SceneObject* hit) {
   SceneObject* target = hit ? FindPointerTarget(hit, kPointerEnter) : nullptr;
   SceneObject* old = p.enter.Get();
   if (target == old) return;
-  PointerEvent e = MakeEvent(p, hit);
+  PointerEvent& e = MakeEvent(p, hit);
   if (old) SendPointer(old, kPointerExit, e);
   p.enter = target;
   if (target) SendPointer(target, kPointerEnter, e);
@@ -377,7 +386,7 @@ void Ui::Press(Pointer& p, Vec2 pos) {
   p.down = true;
   p.eligible = true;
   p.dragging = false;
-  PointerEvent e = MakeEvent(p, hit);
+  PointerEvent& e = MakeEvent(p, hit);
   SceneObject* press = FindPointerTarget(hit, kPointerDown);
   if (press) SendPointer(press, kPointerDown, e);
   if (!press) press = FindPointerTarget(hit, kPointerClick);
@@ -394,20 +403,20 @@ void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
   SceneObject* drag = p.drag.Get();
   if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
     p.dragging = true;
-    PointerEvent e = MakeEvent(p, nullptr);
+    PointerEvent& e = MakeEvent(p, nullptr);
     e.delta = delta;
     SendPointer(drag, kPointerBeginDrag, e);
     SceneObject* press = p.press.Get();
     if (press && press != drag) {
       // A drag that another widget takes cancels the press: no click follows.
-      PointerEvent up = MakeEvent(p, nullptr);
+      PointerEvent& up = MakeEvent(p, nullptr);
       SendPointer(press, kPointerUp, up);
       p.press = nullptr;
     }
     p.eligible = false;
   }
   if (p.dragging && drag && delta != Vec2{0}) {
-    PointerEvent e = MakeEvent(p, nullptr);
+    PointerEvent& e = MakeEvent(p, nullptr);
     e.delta = delta;
     SendPointer(drag, kPointerDrag, e);
   }
@@ -416,7 +425,7 @@ void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
 void Ui::Release(Pointer& p, Vec2 pos) {
   p.position = pos;
   SceneObject* hit = TopHit(pos);
-  PointerEvent e = MakeEvent(p, hit);
+  PointerEvent& e = MakeEvent(p, hit);
   if (SceneObject* press = p.press.Get()) {
     SendPointer(press, kPointerUp, e);
     if (p.eligible && FindPointerTarget(hit, kPointerClick) == press) SendPointer(press, kPointerClick, e);
@@ -433,7 +442,7 @@ void Ui::ReleaseHidden(Pointer& p) {
   // A widget hidden while held is let go, so nothing stays pressed behind a closed panel.
   SceneObject* press = p.press.Get();
   if (press && !press->ActiveInHierarchy()) {
-    PointerEvent e = MakeEvent(p, nullptr);
+    PointerEvent& e = MakeEvent(p, nullptr);
     SendPointer(press, kPointerUp, e);
     p.press = nullptr;
     p.eligible = false;
@@ -441,7 +450,7 @@ void Ui::ReleaseHidden(Pointer& p) {
   SceneObject* drag = p.drag.Get();
   if (drag && !drag->ActiveInHierarchy()) {
     if (p.dragging) {
-      PointerEvent e = MakeEvent(p, nullptr);
+      PointerEvent& e = MakeEvent(p, nullptr);
       SendPointer(drag, kPointerEndDrag, e);
     }
     p.drag = nullptr;
@@ -485,7 +494,7 @@ void Ui::ProcessPointers() {
     if (!m.down) Move(m, in->MousePosition(), true);
     if (in->MouseWheel() != Vec2{0}) {
       if (SceneObject* target = FindPointerTarget(TopHit(in->MousePosition()), kPointerScroll)) {
-        PointerEvent e = MakeEvent(m, target);
+        PointerEvent& e = MakeEvent(m, target);
         Vec2 wheel = in->MouseWheel();
         ForEachHandler(*target, kPointerScroll, [&](Component&, PointerHandler& h) { h.OnScroll(e, wheel); });
       }
@@ -500,11 +509,11 @@ void Ui::ProcessKeys() {
   for (auto it = keyPresses.begin(); it != keyPresses.end();) {
     SceneObject* target = it->target.Get();
     bool shows = target && Shows(*target);
-    bool up = !in->GetKey(it->key);
+    bool up = !in->RawKey(it->key);
     if (!target || !shows || up) {
       Pointer p;
       p.id = kKeyPointerBase - static_cast<int>(it->key);
-      PointerEvent e = MakeEvent(p, target);
+      PointerEvent& e = MakeEvent(p, target);
       if (target) {
         SendPointer(target, kPointerUp, e);
         if (shows && up) SendPointer(target, kPointerClick, e);
@@ -517,14 +526,16 @@ void Ui::ProcessKeys() {
   for (const Node& n : std::vector<Node>(nodes)) {
     if (!Live(n)) continue;
     auto* k = n.parts.shortcut;
-    if (!k || !k->Enabled() || k->key == Key::None || !in->GetKeyDown(k->key)) continue;
+    if (!k || !k->Enabled() || k->key == Key::None || !in->RawKeyDown(k->key)) continue;
+    // Typing never presses controls; a panel holding the game's keys lets only its own controls act.
+    if (in->TextFocus() || (in->GameKeysHeld() && !InsideKeyHolder(*n.object))) continue;
     if (!Shows(*n.object)) continue;
     if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k->key);
     p.position = p.pressPosition =
         n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center() : Vec2{0};
-    PointerEvent e = MakeEvent(p, n.object);
+    PointerEvent& e = MakeEvent(p, n.object);
     SendPointer(n.object, kPointerDown, e);
     keyPresses.push_back({n.object, k->key});
   }

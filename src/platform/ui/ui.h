@@ -115,6 +115,7 @@ class Ui : public EngineModule {
     Vec2 position{0}, pressPosition{0};
     Ref<SceneObject> enter, press, drag;
     bool down = false, dragging = false, eligible = false;
+    PointerEvent record;
   };
   struct KeyPress {
     Ref<SceneObject> target;
@@ -135,7 +136,7 @@ class Ui : public EngineModule {
   void Release(Pointer& p, Vec2 pos);
   void ReleaseHidden(Pointer& p);
   void SetEnter(Pointer& p, SceneObject* hit);
-  PointerEvent MakeEvent(const Pointer& p, SceneObject* hit) const;
+  PointerEvent& MakeEvent(Pointer& p, SceneObject* hit) const;
   const Node* NodeOf(const SceneObject& o) const;
 
   IVec2 screen{1280, 720};

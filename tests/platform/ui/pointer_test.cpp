@@ -154,6 +154,37 @@ TEST_F(PointerTest, HidingAHeldControlReleasesItAndAKeyActsOnlyWhileItShows) {
   EXPECT_EQ(jump.log.back().substr(0, 2), "up");
 }
 
+TEST_F(PointerTest, ADialogHoldsGameKeysButItsOwnShortcutsAct) {
+  SceneObject& jump = Element("Jump", nullptr, {1, 0}, {1, 0}, {-200, 200}, {150, 150});
+  jump.Add<Image>();
+  DragPad& jumpPad = jump.Add<DragPad>();
+  jump.Add<KeyShortcut>(Key::Space);
+  SceneObject& dialog = Element("Dialog", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
+  dialog.Add<Image>();
+  dialog.Add<HoldsGameKeys>();
+  dialog.Add<FreesCursor>();
+  Button& ok = MakeButton("Ok", {0, -100}, {200, 80}, &dialog);
+  ok.Owner().Add<KeyShortcut>(Key::Enter);
+  int clicks = 0;
+  ok.onClick.Add(nullptr, 1, [&] { ++clicks; });
+  input.SetCursorCaptureWanted(true);
+  Frame();
+  EXPECT_FALSE(input.CursorCaptured()) << "the dialog frees the cursor";
+  input.InjectKey(Key::Space, true);
+  input.InjectKey(Key::Enter, true);
+  Frame();
+  EXPECT_FALSE(input.GetKey(Key::Space)) << "the game does not see keys under the dialog";
+  EXPECT_TRUE(input.RawKey(Key::Space));
+  EXPECT_TRUE(jumpPad.log.empty());
+  input.InjectKey(Key::Enter, false);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  dialog.SetActive(false);
+  Frame();
+  EXPECT_TRUE(input.GetKey(Key::Space));
+  EXPECT_TRUE(input.CursorCaptured());
+}
+
 TEST_F(PointerTest, MouseActsAsAFingerAndHovers) {
   ClickCounter c;
   Button& b = MakeButton("Play", {0, 0});
