@@ -1,3 +1,4 @@
+#include "platform/ui/draw_list.h"
 #include "platform/ui/layout_group.h"
 #include "ui_fixture.h"
 
@@ -105,6 +106,43 @@ TEST_F(LayoutTest, GroupsPlaceChildrenAndFitterSizesToContent) {
   EXPECT_NEAR(cell4.x, 0, 0.01f);
   EXPECT_NEAR(cell4.y + cell4.height, 1080 - 2 * (50 + 20), 0.01f);
   EXPECT_NEAR(cells[1]->Get<RectTransform>()->ScreenRect().x, 110, 0.01f);
+}
+
+}  // namespace
+}  // namespace bay::testing
+
+namespace bay::testing {
+namespace {
+
+TEST_F(LayoutTest, FittersAndImagesKeepTheirAspect) {
+  SceneObject& frame = Element("Frame", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 400});
+  SceneObject& photo = Element("Photo", &frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+  auto& fitter = photo.Add<AspectRatioFitter>();
+  fitter.aspectMode = AspectMode::FitInParent;
+  fitter.aspectRatio = 1;
+  ui.UpdateLayout();
+  EXPECT_EQ(photo.Get<RectTransform>()->Size(), Vec2(400, 400));
+  fitter.aspectMode = AspectMode::EnvelopeParent;
+  ui.UpdateLayout();
+  EXPECT_EQ(photo.Get<RectTransform>()->Size(), Vec2(800, 800));
+
+  // A 2:1 picture with its aspect kept sits centred in a square, full width and half height.
+  auto picture = std::make_shared<ImageData>();
+  picture->width = 64;
+  picture->height = 32;
+  picture->pixels.assign(64 * 32 * 4, 255);
+  SceneObject& icon = Element("Icon", nullptr, {0, 0}, {0, 0}, {100, 100}, {100, 100});
+  Image& image = icon.Add<Image>();
+  image.sprite = Sprite::FromImage(picture);
+  image.preserveAspect = true;
+  ui.UpdateLayout();
+  UiDrawList list;
+  ui.BuildDrawList(list);
+  ASSERT_EQ(list.Vertices().size(), 6u);
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (const UiVertex& v : list.Vertices()) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  EXPECT_EQ(lo, Vec2(50, 75));
+  EXPECT_EQ(hi, Vec2(150, 125));
 }
 
 }  // namespace

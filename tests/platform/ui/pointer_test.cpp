@@ -68,7 +68,9 @@ TEST_F(PointerTest, TapClicksAVisibleButtonOnceAndNeverACoveredOrHiddenOne) {
   Tap(CenterOf(coveredButton.Owner()));
   EXPECT_EQ(covered.clicks, 1);
   Finger(3, K::FingerDown, CenterOf(openButton.Owner()));
-  Frame();
+  Frame(10);
+  EXPECT_EQ(openButton.State(), SelectionState::Pressed);
+  EXPECT_NEAR(openButton.Owner().Get<Image>()->Tint().x, 0.78f, 1e-3f) << "a held button shows its pressed tint";
   Finger(3, K::FingerMove, {100, 100});
   Frame();
   Finger(3, K::FingerUp, {100, 100});
