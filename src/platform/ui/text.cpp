@@ -234,6 +234,16 @@ float Text::PreferredHeight() const {
 }
 
 float Text::FittedSize(Vec2 box, float scale) const {
+  CacheKey key{text, box.x, box.y, scale, lineSpacing, Vec4{bestFitMinSize, bestFitMaxSize, 0, 0}, face, richText,
+               static_cast<uint64_t>(horizontalOverflow)};
+  if (fitValid && key == fitKey) return fitSize;
+  fitKey = key;
+  fitValid = true;
+  fitSize = SearchFit(box, scale);
+  return fitSize;
+}
+
+float Text::SearchFit(Vec2 box, float scale) const {
   float wrapWidth = horizontalOverflow == HorizontalOverflow::Wrap ? box.x : 0;
   auto fits = [&](float s) {
     TextLayout l = LayoutFor(wrapWidth, s, scale);

@@ -78,6 +78,7 @@ class Text : public Graphic {
   std::vector<Styled> Parse(float size) const;
   TextLayout LayoutFor(float width, float size, float pixelsPerUnit) const;
   float FittedSize(Vec2 box, float pixelsPerUnit) const;
+  float SearchFit(Vec2 box, float pixelsPerUnit) const;
   mutable float lastScale = 1;
   struct CacheKey {
     std::string text;
@@ -89,6 +90,9 @@ class Text : public Graphic {
     bool operator==(const CacheKey&) const = default;
   };
   mutable CacheKey cacheKey{};
+  mutable CacheKey fitKey{};  ///< Best fit searches once per change of text, box or scale.
+  mutable float fitSize = 0;
+  mutable bool fitValid = false;
   mutable TextLayout cached;
   mutable bool cacheValid = false;
 };
