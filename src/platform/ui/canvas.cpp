@@ -27,7 +27,7 @@ void Canvas::OnDisable() {
   std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
 }
 
-std::vector<Canvas*> Canvas::Enabled() {
+std::vector<Canvas*> Canvas::ActiveCanvases() {
   std::vector<Canvas*> out;
   for (auto& c : Registry())
     if (Canvas* p = c.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);

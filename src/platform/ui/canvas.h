@@ -1,6 +1,8 @@
 #pragma once
 /// A screen-space overlay that holds UI objects. A root canvas covers the screen; its scaler maps layout units to
-/// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9.
+/// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9. A root canvas
+/// sits at the scene root (or under an object that is neither moved nor scaled). A canvas nested in another draws
+/// with it, unless it overrides the sorting.
 
 #include <vector>
 
@@ -14,7 +16,8 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
  public:
-  int sortOrder = 0;  ///< Higher draws later, on top, and takes pointers first.
+  int sortOrder = 0;             ///< Higher draws later, on top, and takes pointers first.
+  bool overrideSorting = false;  ///< Nested: draws and takes pointers at its own sort order, not its parent's.
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1920, 1080};  ///< Layout units of the reference screen.
   /// 0 matches the width, 1 the height; between, a logarithmic blend of the two (default 0.5).
@@ -29,7 +32,7 @@ class Canvas : public Component {
   /// Host side: sizes the canvas to the screen.
   void FitScreen(IVec2 screen);
   /// Host side: canvases that are active and enabled, in the order they were enabled.
-  static std::vector<Canvas*> Enabled();
+  static std::vector<Canvas*> ActiveCanvases();
   void OnEnable();
   void OnDisable();
 

@@ -234,8 +234,9 @@ float Text::PreferredHeight() const {
 }
 
 float Text::FittedSize(Vec2 box, float scale) const {
-  CacheKey key{text, box.x, box.y, scale, lineSpacing, Vec4{bestFitMinSize, bestFitMaxSize, 0, 0}, face, richText,
-               static_cast<uint64_t>(horizontalOverflow)};
+  CacheKey key{text,  box.x,       box.y,
+               scale, lineSpacing, Vec4{bestFitMinSize, bestFitMaxSize, 0, 0},
+               face,  richText,    static_cast<uint64_t>(horizontalOverflow)};
   if (fitValid && key == fitKey) return fitSize;
   fitKey = key;
   fitValid = true;

@@ -39,6 +39,7 @@ enum PartBit : uint16_t {
   kPartSelectable = 1 << 8,
   kPartShortcut = 1 << 9,
   kPartShadow = 1 << 10,
+  kPartCanvas = 1 << 11,
 };
 
 /// What a component type is to the UI, worked out once per type: the layout pass sees every UI object twice a
@@ -59,6 +60,7 @@ uint16_t KindOf(Component& c) {
     if (dynamic_cast<Selectable*>(&c)) k |= kPartSelectable;
     if (dynamic_cast<KeyShortcut*>(&c)) k |= kPartShortcut;
     if (dynamic_cast<Shadow*>(&c)) k |= kPartShadow;
+    if (dynamic_cast<Canvas*>(&c)) k |= kPartCanvas;
     it->second = k;
   }
   return it->second;
@@ -173,14 +175,29 @@ void Ui::CollectNodes() {
   nodes.clear();
   graphicPool.clear();
   std::vector<Canvas*> canvases;
-  for (Canvas* c : Canvas::Enabled())
+  for (Canvas* c : Canvas::ActiveCanvases())
     if (c->IsRoot()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   Rect whole{0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
   for (Canvas* c : canvases) {
     c->FitScreen(screen);
-    Visit(c->Owner(), 1, true, false, whole, c->CurrentScale(), false);
+    Visit(c->Owner(), 1, true, false, whole, c->CurrentScale(), false, c->sortOrder, 0);
+  }
+  SortNodes();
+}
+
+void Ui::SortNodes() {
+  // Nested canvases that override the sorting move to their own place; the rest keep their drawing order.
+  std::stable_sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) { return a.sortKey < b.sortKey; });
+  std::vector<size_t> open;
+  for (size_t i = 0; i <= nodes.size(); ++i) {
+    while (!open.empty() && (i == nodes.size() || nodes[open.back()].depth >= nodes[i].depth ||
+                             nodes[open.back()].sortKey != nodes[i].sortKey)) {
+      nodes[open.back()].end = i;
+      open.pop_back();
+    }
+    if (i < nodes.size()) open.push_back(i);
   }
 }
 
@@ -203,6 +220,7 @@ Ui::Parts Ui::PartsOf(SceneObject& o) {
     if ((k & kPartSelectable) && !p.selectable) p.selectable = static_cast<Selectable*>(&c);
     if ((k & kPartShortcut) && !p.shortcut) p.shortcut = static_cast<KeyShortcut*>(&c);
     if ((k & kPartShadow) && !p.shadow) p.shadow = &c;
+    if ((k & kPartCanvas) && !p.canvas) p.canvas = static_cast<Canvas*>(&c);
     if (k & kPartGraphic) {
       graphicPool.push_back(static_cast<Graphic*>(&c));
       ++p.graphicCount;
@@ -211,9 +229,12 @@ Ui::Parts Ui::PartsOf(SceneObject& o) {
   return p;
 }
 
-void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool place) {
+void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool place, int sortKey,
+               int depth) {
   if (!o.ActiveSelf()) return;
   Parts parts = PartsOf(o);
+  if (place && parts.canvas && parts.canvas->Enabled() && parts.canvas->overrideSorting)
+    sortKey = parts.canvas->sortOrder;
   RectTransform* rt = parts.rect;
   if (place && rt) {
     rt->Apply();
@@ -228,7 +249,7 @@ void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip
     if (auto* group = parts.layout; group && group->Enabled()) group->Arrange();
   }
   size_t index = nodes.size();
-  nodes.push_back({&o, o.Id(), parts, alpha, blocks, clipped, clip, scale, 0});
+  nodes.push_back({&o, o.Id(), parts, alpha, blocks, clipped, clip, scale, 0, sortKey, depth});
   if (rt) {
     auto* rm = parts.rectMask;
     auto* m = parts.mask;
@@ -239,7 +260,7 @@ void Ui::Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip
     }
   }
   for (Transform* t : std::vector<Transform*>(o.transform.Children()))
-    Visit(t->Owner(), alpha, blocks, clipped, clip, scale, true);
+    Visit(t->Owner(), alpha, blocks, clipped, clip, scale, true, sortKey, depth + 1);
   nodes[index].end = nodes.size();
 }
 

@@ -97,6 +97,7 @@ class Ui : public EngineModule {
     Selectable* selectable = nullptr;
     KeyShortcut* shortcut = nullptr;
     Component* shadow = nullptr;
+    Canvas* canvas = nullptr;
     uint32_t firstGraphic = 0, graphicCount = 0;  ///< Range in `graphicPool`.
   };
   struct Node {
@@ -108,7 +109,9 @@ class Ui : public EngineModule {
     bool clipped;
     Rect clip;
     float scale;
-    size_t end;  ///< Index after the node's last descendant.
+    size_t end;   ///< Index after the node's last descendant drawn with it.
+    int sortKey;  ///< Sort order of the canvas it draws with.
+    int depth;
   };
   struct Pointer {
     int id = 0;
@@ -128,7 +131,9 @@ class Ui : public EngineModule {
   SceneObject* TopHit(Vec2 p) const;
   bool Shows(SceneObject& o) const;
   bool Reaches(SceneObject& target, Vec2 p) const;
-  void Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool layout);
+  void Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool layout, int sortKey,
+             int depth);
+  void SortNodes();
   void ProcessPointers();
   void ProcessKeys();
   void Press(Pointer& p, Vec2 pos);

@@ -93,6 +93,20 @@ TEST_F(PointerTest, TapClicksAVisibleButtonOnceAndNeverACoveredOrHiddenOne) {
   Frame();
   Tap(CenterOf(openButton.Owner()));
   EXPECT_EQ(open.clicks, 3);
+  // A popup nested in the low canvas, sorting on its own, covers the button drawn above its parent.
+  SceneObject& popup = Element("Popup", &overlay, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  popup.Add<Canvas>();
+  popup.Get<Canvas>()->overrideSorting = true;
+  popup.Get<Canvas>()->sortOrder = 3;
+  popup.Add<Image>();
+  overlay.FindChild("Sheet")->SetActive(false);
+  Frame();
+  Tap(CenterOf(openButton.Owner()));
+  EXPECT_EQ(open.clicks, 3);
+  popup.Get<Canvas>()->overrideSorting = false;
+  Frame();
+  Tap(CenterOf(openButton.Owner()));
+  EXPECT_EQ(open.clicks, 4);
 }
 
 TEST_F(PointerTest, TwoFingersDriveTwoWidgetsIndependently) {
