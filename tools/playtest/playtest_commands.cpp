@@ -36,8 +36,66 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     std::printf("%s\n", driver.StateJson().c_str());
     return true;
   }
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, state\n", verb.c_str());
+  if (verb == "tap") return Tap(words);
+  if (verb == "key") return KeyCommand(words);
+  if (verb == "touch") return TouchCommand(words);
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, state, tap, key, touch\n", verb.c_str());
   return false;
+}
+
+bool PlaytestRunner::Tap(std::istream& words) {
+  std::string target;
+  std::getline(words >> std::ws, target);
+  while (!target.empty() && (target.back() == ' ' || target.back() == '\t' || target.back() == '\r')) target.pop_back();
+  if (target.empty()) return false;
+  std::string why;
+  if (driver.Tap(target, &why)) return true;
+  std::fprintf(stderr, "tap: %s\n", why.c_str());
+  return false;
+}
+
+bool PlaytestRunner::KeyCommand(std::istream& words) {
+  std::string name, action;
+  if (!(words >> name >> action)) return false;
+  Key key = Input::KeyFromName(name);
+  if (key == Key::None) {
+    std::fprintf(stderr, "key: unknown key \"%s\"\n", name.c_str());
+    return false;
+  }
+  if (action == "down" || action == "up") {
+    driver.SetKey(key, action == "down");
+    driver.Step();
+    return true;
+  }
+  if (action == "press") {
+    float seconds = 0;
+    words >> seconds;
+    driver.SetKey(key, true);
+    seconds > 0 ? driver.Wait(seconds) : driver.Step();
+    driver.SetKey(key, false);
+    driver.Step();
+    return true;
+  }
+  std::fprintf(stderr, "key: say down, up or press [seconds]\n");
+  return false;
+}
+
+bool PlaytestRunner::TouchCommand(std::istream& words) {
+  int finger = 0;
+  std::string action;
+  Vec2 at{0};
+  if (!(words >> finger >> action >> at.x >> at.y)) return false;
+  InputEvent::Kind kind = action == "down"   ? InputEvent::Kind::FingerDown
+                          : action == "move" ? InputEvent::Kind::FingerMove
+                          : action == "up"   ? InputEvent::Kind::FingerUp
+                                             : InputEvent::Kind::Quit;
+  if (kind == InputEvent::Kind::Quit) {
+    std::fprintf(stderr, "touch: say FINGER down|move|up X Y (pixels from the bottom left)\n");
+    return false;
+  }
+  driver.Touch(finger, kind, at);
+  driver.Step();
+  return true;
 }
 
 bool PlaytestRunner::RunTour(const std::string& dir) {

@@ -1,5 +1,6 @@
 #pragma once
-/// Runs playtest scripts (one command per line) and the picture tour against a booted game.
+/// Runs playtest scripts (one command per line: wait, state, tap, key, touch) and the picture tour against a booted
+/// game.
 
 #include <istream>
 #include <string>
@@ -17,6 +18,12 @@ class PlaytestRunner {
   bool RunTour(const std::string& dir);
 
  private:
+  /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.
+  bool Tap(std::istream& words);
+  /// `key NAME down|up|press [SECONDS]`.
+  bool KeyCommand(std::istream& words);
+  /// `touch FINGER down|move|up X Y`, in pixels from the bottom left.
+  bool TouchCommand(std::istream& words);
   GameDriver& driver;
 };
 

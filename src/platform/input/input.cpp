@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/log.h"
 
@@ -526,6 +527,18 @@ const char* Input::KeyName(Key key) {
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
   int i = Index(key);
   return kNames[i];
+}
+
+Key Input::KeyFromName(std::string_view name) {
+  for (int i = 1; i < kKeyCount; ++i) {
+    std::string_view known = KeyName(static_cast<Key>(i));
+    if (known.size() != name.size()) continue;
+    bool same = true;
+    for (size_t k = 0; k < known.size() && same; ++k)
+      same = std::tolower(static_cast<unsigned char>(known[k])) == std::tolower(static_cast<unsigned char>(name[k]));
+    if (same) return static_cast<Key>(i);
+  }
+  return Key::None;
 }
 
 void FreesCursor::OnEnable() {

@@ -144,6 +144,8 @@ class Input : public EngineModule {
   void SetRawListener(RawListener listener, void* user);
 
   static const char* KeyName(Key key);
+  /// The key of a name as `KeyName` gives it (letters in either case), or `Key::None`.
+  static Key KeyFromName(std::string_view name);
 
  private:
   static constexpr int kKeyCount = static_cast<int>(Key::Count);

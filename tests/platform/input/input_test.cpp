@@ -45,6 +45,11 @@ TEST_F(InputTest, InjectedKeysHoldAndRelease) {
   EXPECT_TRUE(input.GetKeyUp(Key::Keypad0));
   EXPECT_FALSE(input.GetKey(Key::Keypad0));
   EXPECT_EQ(Key::Back, Key::Escape);
+  // Scripts name keys as the log does.
+  for (Key k : {Key::P, Key::Keypad0, Key::KeypadPeriod, Key::Escape, Key::F12})
+    EXPECT_EQ(Input::KeyFromName(Input::KeyName(k)), k);
+  EXPECT_EQ(Input::KeyFromName("keypadperiod"), Key::KeypadPeriod);
+  EXPECT_EQ(Input::KeyFromName("Jump"), Key::None);
 }
 
 TEST_F(InputTest, FingersKeepSmallIdsAndPhases) {
