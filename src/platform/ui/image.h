@@ -30,11 +30,11 @@ class Image : public Graphic {
   void Populate(UiDrawList& list, float pixelsPerUnit) override;
 
  private:
-  void PopulateSimple(UiDrawList& list, struct Rect r, Vec4 uv);
-  void PopulateSliced(UiDrawList& list, struct Rect r, Vec4 uv);
-  void PopulateLinearFill(UiDrawList& list, struct Rect r, Vec4 uv);
-  void PopulateRadialFill(UiDrawList& list, struct Rect r, Vec4 uv);
-  struct Rect AspectFit(struct Rect r) const;
+  void PopulateSimple(UiDrawList& list, Rect r, Vec4 uv);
+  void PopulateSliced(UiDrawList& list, Rect r, Vec4 uv);
+  void PopulateLinearFill(UiDrawList& list, Rect r, Vec4 uv);
+  void PopulateRadialFill(UiDrawList& list, Rect r, Vec4 uv);
+  Rect AspectFit(Rect r) const;
 
   float fillAmount = 1;
 };

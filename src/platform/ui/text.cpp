@@ -266,7 +266,7 @@ void Text::Populate(UiDrawList& list, float scale) {
   if (scale <= 0) scale = 1;
   lastScale = scale;
   RectTransform& rt = GetRectTransform();
-  ::bay::Rect r = rt.LocalRect();
+  Rect r = rt.LocalRect();
   float size = bestFit ? FittedSize(r.Size(), scale) : fontSize;
   float wrapWidth = horizontalOverflow == HorizontalOverflow::Wrap ? r.width : 0;
   TextLayout layout = LayoutFor(wrapWidth, size, scale);
@@ -292,7 +292,7 @@ void Text::Populate(UiDrawList& list, float scale) {
     if (verticalOverflow == VerticalOverflow::Truncate && origin.y < r.y - 0.01f) continue;
     Vec2 topLeft = snap(origin + Vec2{glyph.bearing.x, glyph.bearing.y} / scale);
     Vec2 sizeLocal = Vec2{static_cast<float>(glyph.size.x), static_cast<float>(glyph.size.y)} / scale;
-    ::bay::Rect q{topLeft.x, topLeft.y - sizeLocal.y, sizeLocal.x, sizeLocal.y};
+    Rect q{topLeft.x, topLeft.y - sizeLocal.y, sizeLocal.x, sizeLocal.y};
     list.SetTexture(&fonts.Atlas(), fonts.AtlasVersion(), fonts.AtlasShared());
     list.AddRect(q, fonts.UvOf(glyph), g.color);
   }
