@@ -63,9 +63,7 @@ void VirtualInput::ReleaseButton(std::string_view name) {
 
 bool VirtualInput::GetButton(std::string_view name) { return FindOrAddButton(name).held; }
 
-bool VirtualInput::GetButtonDown(std::string_view name) {
-  return FindOrAddButton(name).downFrame == Time::FrameCount();
-}
+bool VirtualInput::GetButtonDown(std::string_view name) { return FindOrAddButton(name).downFrame == Time::FrameCount(); }
 
 bool VirtualInput::GetButtonUp(std::string_view name) { return FindOrAddButton(name).upFrame == Time::FrameCount(); }
 
