@@ -1,0 +1,278 @@
+#include "platform/ui/ui.h"
+
+#include <exception>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+// The pointer half of the UI module: fingers, the mouse and key shortcuts turned into pointer events.
+
+namespace bay {
+namespace {
+
+constexpr int kMousePointer = -1;
+constexpr int kKeyPointerBase = -100;
+
+template <class Fn>
+void ForEachHandler(SceneObject& o, uint32_t kind, Fn&& fn) {
+  for (size_t i = 0; i < o.Components().size(); ++i) {
+    Component* c = o.Components()[i].get();
+    if (c->IsDestroyed() || !c->Enabled()) continue;
+    auto* h = dynamic_cast<PointerHandler*>(c);
+    if (h && (h->PointerEvents() & kind)) fn(*c, *h);
+  }
+}
+
+bool InsideKeyHolder(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+SceneObject* FindPointerTarget(SceneObject* from, uint32_t kind) {
+  for (SceneObject* o = from; o; o = o->Parent()) {
+    bool found = false;
+    ForEachHandler(*o, kind, [&](Component&, PointerHandler&) { found = true; });
+    if (found) return o;
+  }
+  return nullptr;
+}
+
+void SendPointer(SceneObject* object, uint32_t kind, PointerEvent& e) {
+  if (!object) return;
+  Ref<SceneObject> keep(object);
+  ForEachHandler(*object, kind, [&](Component& c, PointerHandler& h) {
+    try {
+      switch (kind) {
+        case kPointerDown:
+          h.OnPointerDown(e);
+          break;
+        case kPointerUp:
+          h.OnPointerUp(e);
+          break;
+        case kPointerClick:
+          h.OnPointerClick(e);
+          break;
+        case kPointerEnter:
+          h.OnPointerEnter(e);
+          break;
+        case kPointerExit:
+          h.OnPointerExit(e);
+          break;
+        case kPointerBeginDrag:
+          h.OnBeginDrag(e);
+          break;
+        case kPointerDrag:
+          h.OnDrag(e);
+          break;
+        case kPointerEndDrag:
+          h.OnEndDrag(e);
+          break;
+        default:
+          break;
+      }
+    } catch (const std::exception& ex) {
+      Engine::ReportException(c, "a pointer event", &ex);
+    } catch (...) {
+      Engine::ReportException(c, "a pointer event", nullptr);
+    }
+  });
+}
+
+bool Ui::PointerOverUi(int pointerId) const {
+  auto it = pointers.find(pointerId);
+  if (it == pointers.end()) return false;
+  return TopHit(it->second.position) != nullptr;
+}
+
+PointerEvent& Ui::MakeEvent(Pointer& p, SceneObject* hit) const {
+  // One record per pointer, updated in place: a handler may keep it while the pointer is down.
+  PointerEvent& e = p.record;
+  e.delta = Vec2{0};
+  e.used = false;
+  e.pointerId = p.id;
+  e.position = p.position;
+  e.pressPosition = p.pressPosition;
+  e.pressed = p.press.Get();
+  e.hit = hit;
+  e.dragging = p.dragging;
+  e.eligibleForClick = p.eligible;
+  return e;
+}
+
+void Ui::SetEnter(Pointer& p, SceneObject* hit) {
+  SceneObject* target = hit ? FindPointerTarget(hit, kPointerEnter) : nullptr;
+  SceneObject* old = p.enter.Get();
+  if (target == old) return;
+  PointerEvent& e = MakeEvent(p, hit);
+  if (old) SendPointer(old, kPointerExit, e);
+  p.enter = target;
+  if (target) SendPointer(target, kPointerEnter, e);
+}
+
+void Ui::Press(Pointer& p, Vec2 pos) {
+  p.position = p.pressPosition = pos;
+  SceneObject* hit = TopHit(pos);
+  SetEnter(p, hit);
+  p.down = true;
+  p.eligible = true;
+  p.dragging = false;
+  PointerEvent& e = MakeEvent(p, hit);
+  SceneObject* press = FindPointerTarget(hit, kPointerDown);
+  if (press) SendPointer(press, kPointerDown, e);
+  if (!press) press = FindPointerTarget(hit, kPointerClick);
+  p.press = press;
+  p.drag = FindPointerTarget(hit, kPointerDrag | kPointerBeginDrag);
+  SetSelected(press);
+}
+
+void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
+  Vec2 delta = pos - p.position;
+  p.position = pos;
+  if (hover) SetEnter(p, TopHit(pos));
+  if (!p.down) return;
+  SceneObject* drag = p.drag.Get();
+  if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
+    p.dragging = true;
+    PointerEvent& e = MakeEvent(p, nullptr);
+    e.delta = delta;
+    SendPointer(drag, kPointerBeginDrag, e);
+    SceneObject* press = p.press.Get();
+    if (press && press != drag) {
+      // A drag that another widget takes cancels the press: no click follows.
+      PointerEvent& up = MakeEvent(p, nullptr);
+      SendPointer(press, kPointerUp, up);
+      p.press = nullptr;
+    }
+    p.eligible = false;
+  }
+  if (p.dragging && drag && delta != Vec2{0}) {
+    PointerEvent& e = MakeEvent(p, nullptr);
+    e.delta = delta;
+    SendPointer(drag, kPointerDrag, e);
+  }
+}
+
+void Ui::Release(Pointer& p, Vec2 pos) {
+  p.position = pos;
+  SceneObject* hit = TopHit(pos);
+  PointerEvent& e = MakeEvent(p, hit);
+  if (SceneObject* press = p.press.Get()) {
+    SendPointer(press, kPointerUp, e);
+    if (p.eligible && FindPointerTarget(hit, kPointerClick) == press) SendPointer(press, kPointerClick, e);
+  }
+  if (p.dragging) {
+    if (SceneObject* drag = p.drag.Get()) SendPointer(drag, kPointerEndDrag, e);
+  }
+  p.down = p.dragging = p.eligible = false;
+  p.press = nullptr;
+  p.drag = nullptr;
+}
+
+void Ui::ReleaseHidden(Pointer& p) {
+  // A widget hidden while held is let go, so nothing stays pressed behind a closed panel.
+  SceneObject* press = p.press.Get();
+  if (press && !press->ActiveInHierarchy()) {
+    PointerEvent& e = MakeEvent(p, nullptr);
+    SendPointer(press, kPointerUp, e);
+    p.press = nullptr;
+    p.eligible = false;
+  }
+  SceneObject* drag = p.drag.Get();
+  if (drag && !drag->ActiveInHierarchy()) {
+    if (p.dragging) {
+      PointerEvent& e = MakeEvent(p, nullptr);
+      SendPointer(drag, kPointerEndDrag, e);
+    }
+    p.drag = nullptr;
+    p.dragging = false;
+  }
+  if (SceneObject* enter = p.enter.Get(); enter && !enter->ActiveInHierarchy()) p.enter = nullptr;
+}
+
+void Ui::ProcessPointers() {
+  Input* in = Input::Current();
+  if (!in) return;
+  for (auto& [id, p] : pointers) ReleaseHidden(p);
+  bool realTouch = false;
+  for (const Touch& t : in->Touches()) {
+    int id = t.fromMouse ? kMousePointer : t.fingerId;
+    realTouch = realTouch || !t.fromMouse;
+    Pointer& p = pointers[id];
+    p.id = id;
+    switch (t.phase) {
+      case TouchPhase::Began:
+        Press(p, t.position);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        Move(p, t.position, t.fromMouse);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        Move(p, t.position, t.fromMouse);
+        Release(p, t.position);
+        if (!t.fromMouse) {
+          SetEnter(p, nullptr);
+          pointers.erase(id);
+        }
+        break;
+    }
+  }
+  if (!realTouch && in->MousePresent()) {
+    Pointer& m = pointers[kMousePointer];
+    m.id = kMousePointer;
+    if (!m.down) Move(m, in->MousePosition(), true);
+    if (in->MouseWheel() != Vec2{0}) {
+      if (SceneObject* target = FindPointerTarget(TopHit(in->MousePosition()), kPointerScroll)) {
+        PointerEvent& e = MakeEvent(m, target);
+        Vec2 wheel = in->MouseWheel();
+        ForEachHandler(*target, kPointerScroll, [&](Component&, PointerHandler& h) { h.OnScroll(e, wheel); });
+      }
+    }
+  }
+}
+
+void Ui::ProcessKeys() {
+  Input* in = Input::Current();
+  if (!in) return;
+  // Releases first: a key let go, or a control hidden while its key is held.
+  for (auto it = keyPresses.begin(); it != keyPresses.end();) {
+    SceneObject* target = it->target.Get();
+    bool shows = target && Shows(*target);
+    bool up = !in->RawKey(it->key);
+    if (!target || !shows || up) {
+      Pointer p;
+      p.id = kKeyPointerBase - static_cast<int>(it->key);
+      PointerEvent& e = MakeEvent(p, target);
+      if (target) {
+        SendPointer(target, kPointerUp, e);
+        if (shows && up) SendPointer(target, kPointerClick, e);
+      }
+      it = keyPresses.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Node& n : std::vector<Node>(nodes)) {
+    if (!Live(n)) continue;
+    auto* k = n.parts.shortcut;
+    if (!k || !k->Enabled() || k->key == Key::None || !in->RawKeyDown(k->key)) continue;
+    // Typing never presses controls; a panel holding the game's keys lets only its own controls act.
+    if (in->TextFocus() || (in->GameKeysHeld() && !InsideKeyHolder(*n.object))) continue;
+    if (!Shows(*n.object)) continue;
+    if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
+    Pointer p;
+    p.id = kKeyPointerBase - static_cast<int>(k->key);
+    p.position = p.pressPosition =
+        n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center() : Vec2{0};
+    PointerEvent& e = MakeEvent(p, n.object);
+    SendPointer(n.object, kPointerDown, e);
+    keyPresses.push_back({n.object, k->key});
+  }
+}
+
+}  // namespace bay
