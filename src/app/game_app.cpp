@@ -110,6 +110,9 @@ void GameApp::Shutdown() {
     for (EngineModule* m :
          {static_cast<EngineModule*>(modules->audio.get()), static_cast<EngineModule*>(modules->http.get())})
       if (m) engine->RemoveModule(m);
+    engine->RemoveModule(&modules->debugGui);
+    engine->RemoveModule(&modules->ui);
+    engine->RemoveModule(&modules->input);
   }
   modules.reset();
   engine.reset();
