@@ -23,7 +23,7 @@ bool Valid(const Quat& q, const SceneObject& o) {
 void Transform::MarkDirty(bool external) {
   worldDirty = true;
   ++version;
-  if (external) externalMove = true;
+  if (external) externalMove = true, ++externalMoveCount;
   for (Transform* c : children) c->MarkDirty(external);
 }
 

@@ -76,6 +76,8 @@ class Transform {
   void SetPoseFromSimulation(const Vec3& position, const Quat& rotation);
   /// Counts every change of the world pose; renderers and caches compare it.
   uint32_t Version() const { return version; }
+  /// Counts external moves of any transform, so the physics world can skip its sync when nothing moved.
+  static uint64_t ExternalMoveCount() { return externalMoveCount; }
 
  private:
   friend class SceneObject;
@@ -95,6 +97,7 @@ class Transform {
   mutable bool worldDirty = false;
   bool externalMove = true;
   uint32_t version = 0;
+  static inline uint64_t externalMoveCount = 0;
 };
 
 }  // namespace bay

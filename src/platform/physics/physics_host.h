@@ -1,0 +1,164 @@
+#pragma once
+// Host-side state of the physics module. Only the module's own sources include this header, since it pulls in Bullet.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace bay {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+struct PhysicsWorldImpl;
+struct BodyHost;
+
+/// What a Bullet collision object stands for; kept in its user index.
+enum HostKind : int { kHostNone = 0, kHostBody = 1, kHostStatic = 2, kHostTrigger = 3 };
+
+struct ColliderHost {
+  PhysicsWorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;  ///< User pointer: this host.
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  /// Own object while static or a trigger; bodies hold solid colliders in their compound instead.
+  std::unique_ptr<btCollisionObject> object;
+  BodyHost* body = nullptr;
+  int childIndex = -1;
+  uint32_t version = ~0u;
+  bool shapeDirty = true;
+  float volume = 0;
+  Pose localToBody;  ///< Shape centre relative to the body's object frame.
+  Vec3 shapeScale{1};
+};
+
+struct BodyHost {
+  PhysicsWorldImpl* world = nullptr;
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;  ///< User pointer: this host.
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderHost*> solids;
+  std::vector<ColliderHost*> triggers;
+  std::vector<WheelCollider*> wheels;
+  bool compoundDirty = true;
+  bool massDirty = true;
+  Vec3 com{0};
+  Vec3 inertia{1};
+  // Queued until the next step.
+  Vec3 force{0}, torque{0}, deltaV{0}, deltaW{0};
+  bool hasMovePosition = false, hasMoveRotation = false;
+  Vec3 movePosition{0};
+  Quat moveRotation = kQuatIdentity;
+  // Kept from before the step, for contact velocities.
+  Vec3 preVelocity{0}, preAngular{0}, preCom{0};
+  float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
+  uint32_t writtenVersion = ~0u;
+};
+
+struct JointHost {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyHost* a = nullptr;
+  BodyHost* b = nullptr;
+  /// Joint frames relative to each body's object (or the world), fixed when the joint is first made.
+  bool hasFrames = false;
+  btTransform frameA, frameB;
+};
+
+/// A touching or overlapping pair of colliders, keyed by their ids in order.
+struct PairState {
+  Ref<Collider> a, b;
+  int step = 0;
+  std::vector<ContactPoint> points;  ///< Normals point at `a`.
+  Vec3 impulse{0};                   ///< On `a`.
+  Vec3 relativeVelocity{0};          ///< `b` minus `a`.
+};
+using PairKey = std::pair<ObjectId, ObjectId>;
+
+struct PhysicsWorldImpl {
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  Vec3 gravity{0, -9.81f, 0};
+
+  std::vector<ColliderHost*> colliders;  ///< Registered, in registration order.
+  std::vector<BodyHost*> bodies;
+  std::vector<WheelCollider*> wheels;
+  std::vector<JointHost*> joints;
+  std::map<PairKey, PairState> contacts, triggers;
+  int stepIndex = 0;
+  float lastStep = 0.02f;
+  bool structureDirty = true;
+  uint64_t syncedMoves = ~0ull;
+
+  // Membership.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void AddWheel(WheelCollider& w);
+  void RemoveWheel(WheelCollider& w);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  BodyHost* FindBodyFor(const Collider& c, const Rigidbody* skip) const;
+  void Attach(ColliderHost& h, BodyHost* body);
+  void Detach(ColliderHost& h);
+  void SendExits(ColliderHost& h);
+
+  // Shapes and bodies.
+  void BuildShape(ColliderHost& h);
+  void RebuildCompound(BodyHost& b);
+  void ApplyMassProps(BodyHost& b);
+  void ApplyBodyFlags(BodyHost& b);
+  Pose ColliderWorldPose(const ColliderHost& h) const;
+  Pose BodyObjectPose(const BodyHost& b) const;
+  void PlaceBody(BodyHost& b, const Pose& objectPose, bool teleportKinematic);
+  void CreateConstraint(JointHost& j);
+  void DestroyConstraint(JointHost& j);
+
+  // Step.
+  void Sync();
+  void Step(float dt);
+  void ApplyQueued(BodyHost& b, float dt);
+  void StepWheels(float dt);
+  void WriteBack();
+  void CollectContacts();
+  void CollectTriggers();
+  void Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
+                std::vector<std::pair<int, PairState>>& triggerEvents);
+
+  static ColliderHost* ColliderOf(const btCollisionObject* o, int childIndex);
+  static ColliderHost* ColliderOfShape(const btCollisionShape* s);
+  static int LayerOf(const btCollisionObject* o);
+  static BodyHost* BodyOf(const btCollisionObject* o);
+};
+
+/// Velocity of a body's point before the current step (zero for static colliders).
+Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point);
+/// Receivers of a collider's callbacks: its body's object, then its own if different.
+int ReceiversOf(const Collider& c, SceneObject* out[2]);
+/// Whether a Bullet object passes a query's mask and trigger choice.
+bool QueryAccepts(const btCollisionObject* o, ColliderHost* h, int32_t mask, bool hitTriggers);
+
+}  // namespace bay

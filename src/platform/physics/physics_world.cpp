@@ -1,0 +1,928 @@
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/physics/physics_host.h"
+#include "platform/render/mesh_data.h"
+
+namespace bay {
+namespace {
+
+PhysicsWorld* current = nullptr;
+
+// Broadphase groups: bodies meet bodies and statics; statics meet only bodies; triggers pair with nothing (they
+// run their own overlap test each step) but stay visible to queries.
+constexpr int kGroupBody = 1;
+constexpr int kGroupStatic = 2;
+constexpr int kGroupTrigger = 4;
+constexpr int kMaskBody = kGroupBody | kGroupStatic;
+constexpr int kMaskKinematic = kGroupBody;
+constexpr int kMaskStatic = kGroupBody;
+
+// Thin rounded edges keep boxes close to their true size; a seam between abutting boxes dips by under a millimetre.
+constexpr float kBoxMargin = 0.01f;
+constexpr float kHullMargin = 0.005f;
+constexpr float kMeshMargin = 0.01f;
+constexpr float kSleepLinear = 0.08f;   // m/s
+constexpr float kSleepAngular = 0.1f;   // rad/s
+// Bullet keeps contact points up to 2 cm apart; a new contact counts once the gap closes to this.
+constexpr float kContactEnterGap = 0.005f;
+constexpr float kMinMass = 1e-4f;
+constexpr float kPoseEpsilon = 1e-5f;
+constexpr int kCompoundTreeChildren = 8;
+
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return Physics::LayersCollide(PhysicsWorldImpl::LayerOf(o0), PhysicsWorldImpl::LayerOf(o1));
+  }
+};
+
+ColliderHost* HostOfWrapper(const btCollisionObjectWrapper* w, int index) {
+  if (ColliderHost* h = PhysicsWorldImpl::ColliderOfShape(w->getCollisionShape())) return h;
+  return PhysicsWorldImpl::ColliderOf(w->getCollisionObject(), index);
+}
+
+// Two touching surfaces average their friction and bounciness.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+  ColliderHost* a = HostOfWrapper(w0, index0);
+  ColliderHost* b = HostOfWrapper(w1, index1);
+  if (!a || !b) return false;
+  const PhysicsMaterial& ma = a->collider->Material();
+  const PhysicsMaterial& mb = b->collider->Material();
+  bool sliding = (cp.m_appliedImpulseLateral1 != 0);
+  float fa = sliding ? ma.dynamicFriction : ma.staticFriction;
+  float fb = sliding ? mb.dynamicFriction : mb.staticFriction;
+  cp.m_combinedFriction = 0.5f * (fa + fb);
+  cp.m_combinedRestitution = 0.5f * (ma.bounciness + mb.bounciness);
+  return true;
+}
+
+Pose Relative(const Pose& parent, const Pose& child) {
+  Quat inv = Inverse(parent.rotation);
+  return {inv * (child.position - parent.position), NormalizeQuat(inv * child.rotation)};
+}
+
+bool Near(const Pose& a, const Pose& b) {
+  return SqrLength(a.position - b.position) < kPoseEpsilon * kPoseEpsilon &&
+         std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - kPoseEpsilon;
+}
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
+
+template <class T>
+void EraseValue(std::vector<T>& v, const T& x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+bool WantsCallback(const SceneObject& o, uint32_t bit) {
+  for (auto& c : o.Components())
+    if ((c->Type().callbacks & bit) && c->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- Module ----
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<PhysicsWorldImpl>()), previous(current) { current = this; }
+
+PhysicsWorld::~PhysicsWorld() {
+  if (Engine::Exists()) Engine::Current().RemoveModule(this);
+  if (current == this) current = previous;
+  impl.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return current; }
+void PhysicsWorld::OnPhysicsStep(float step) { impl->Step(step); }
+void PhysicsWorld::Step(float dt) { impl->Step(dt); }
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
+
+PhysicsWorldImpl::PhysicsWorldImpl() {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world->setGravity(ToBt(gravity));
+  world->setForceUpdateAllAabbs(false);
+  filter = std::make_unique<LayerFilter>();
+  world->getPairCache()->setOverlapFilterCallback(filter.get());
+  gContactAddedCallback = &CombineMaterials;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (JointHost* j : joints) {
+    DestroyConstraint(*j);
+    j->joint->host.ptr = nullptr;
+    delete j;
+  }
+  for (WheelCollider* w : wheels) w->hostBody = nullptr;
+  for (ColliderHost* h : colliders) {
+    if (h->object) world->removeCollisionObject(h->object.get());
+    h->collider->host.ptr = nullptr;
+  }
+  for (BodyHost* b : bodies) {
+    world->removeRigidBody(b->body.get());
+    b->rb->host.ptr = nullptr;
+  }
+  for (BodyHost* b : bodies) delete b;
+  for (ColliderHost* h : colliders) delete h;
+}
+
+// ---- Lookup ----
+
+int PhysicsWorldImpl::LayerOf(const btCollisionObject* o) {
+  switch (o->getUserIndex()) {
+    case kHostBody: return static_cast<BodyHost*>(o->getUserPointer())->rb->Owner().layer;
+    case kHostStatic:
+    case kHostTrigger: return static_cast<ColliderHost*>(o->getUserPointer())->collider->Owner().layer;
+    default: return 0;
+  }
+}
+
+BodyHost* PhysicsWorldImpl::BodyOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kHostBody) return static_cast<BodyHost*>(o->getUserPointer());
+  if (o->getUserIndex() == kHostTrigger) return static_cast<ColliderHost*>(o->getUserPointer())->body;
+  return nullptr;
+}
+
+ColliderHost* PhysicsWorldImpl::ColliderOfShape(const btCollisionShape* s) {
+  return s ? static_cast<ColliderHost*>(s->getUserPointer()) : nullptr;
+}
+
+ColliderHost* PhysicsWorldImpl::ColliderOf(const btCollisionObject* o, int childIndex) {
+  if (o->getUserIndex() == kHostBody) {
+    auto* b = static_cast<BodyHost*>(o->getUserPointer());
+    if (childIndex >= 0 && childIndex < b->compound->getNumChildShapes())
+      return ColliderOfShape(b->compound->getChildShape(childIndex));
+    return b->solids.empty() ? nullptr : b->solids.front();
+  }
+  if (o->getUserIndex() == kHostStatic || o->getUserIndex() == kHostTrigger)
+    return static_cast<ColliderHost*>(o->getUserPointer());
+  return nullptr;
+}
+
+int ReceiversOf(const Collider& c, SceneObject* out[2]) {
+  int n = 0;
+  Rigidbody* rb = c.AttachedRigidbody();
+  if (rb) out[n++] = &rb->Owner();
+  if (!rb || &rb->Owner() != &c.Owner()) out[n++] = &c.Owner();
+  return n;
+}
+
+Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point) {
+  if (!h || !h->body) return Vec3(0);
+  const BodyHost& b = *h->body;
+  return b.preVelocity + Cross(b.preAngular, point - b.preCom);
+}
+
+// ---- Membership ----
+
+BodyHost* PhysicsWorldImpl::FindBodyFor(const Collider& c, const Rigidbody* skip) const {
+  for (SceneObject* o = &c.Owner(); o; o = o->Parent()) {
+    Rigidbody* rb = o->Get<Rigidbody>();
+    if (rb && rb != skip && rb->host.ptr) return rb->host.ptr;
+  }
+  return nullptr;
+}
+
+void PhysicsWorldImpl::AddCollider(Collider& c) {
+  if (c.host.ptr) return;
+  auto* h = new ColliderHost;
+  h->world = this;
+  h->collider = &c;
+  c.host.ptr = h;
+  colliders.push_back(h);
+  BuildShape(*h);
+  Attach(*h, FindBodyFor(c, nullptr));
+  structureDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveCollider(Collider& c) {
+  ColliderHost* h = c.host.ptr;
+  if (!h) return;
+  SendExits(*h);
+  Detach(*h);
+  EraseValue(colliders, h);
+  c.host.ptr = nullptr;
+  delete h;
+  structureDirty = true;
+}
+
+void PhysicsWorldImpl::Attach(ColliderHost& h, BodyHost* body) {
+  Collider& c = *h.collider;
+  h.body = body;
+  h.version = c.GetTransform().Version();
+  if (body && !c.IsTrigger()) {
+    body->solids.push_back(&h);
+    body->compoundDirty = true;
+    return;
+  }
+  if (body) body->triggers.push_back(&h);
+  Pose pose = ColliderWorldPose(h);
+  h.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *h.object;
+  o.setCollisionShape(h.shape.get());
+  o.setWorldTransform(ToBt(pose.position, pose.rotation));
+  o.setUserPointer(&h);
+  o.setFriction(c.Material().dynamicFriction);
+  o.setRestitution(c.Material().bounciness);
+  if (c.IsTrigger()) {
+    o.setUserIndex(kHostTrigger);
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.forceActivationState(ISLAND_SLEEPING);
+    world->addCollisionObject(&o, kGroupTrigger, 0);
+  } else {
+    o.setUserIndex(kHostStatic);
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    o.forceActivationState(ISLAND_SLEEPING);
+    world->addCollisionObject(&o, kGroupStatic, kMaskStatic);
+  }
+}
+
+void PhysicsWorldImpl::Detach(ColliderHost& h) {
+  if (h.object) {
+    world->removeCollisionObject(h.object.get());
+    h.object.reset();
+  }
+  if (BodyHost* b = h.body) {
+    h.body = nullptr;
+    if (std::find(b->solids.begin(), b->solids.end(), &h) != b->solids.end()) {
+      EraseValue(b->solids, &h);
+      // The compound still points at this shape; rebuild before the shape can go.
+      RebuildCompound(*b);
+    }
+    EraseValue(b->triggers, &h);
+  }
+  h.childIndex = -1;
+}
+
+void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
+  if (rb.host.ptr) return;
+  auto* b = new BodyHost;
+  b->world = this;
+  b->rb = &rb;
+  rb.host.ptr = b;
+  bodies.push_back(b);
+  b->compound = std::make_unique<btCompoundShape>(false);
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr, b->compound.get(),
+                                                btVector3(1, 1, 1));
+  b->body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *b->body;
+  body.setUserPointer(b);
+  body.setUserIndex(kHostBody);
+  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+
+  std::vector<Collider*> found;
+  rb.Owner().GetAllInChildren<Collider>(found, true);
+  for (Collider* c : found) {
+    ColliderHost* h = c->host.ptr;
+    if (!h || h->world != this || FindBodyFor(*c, nullptr) != b) continue;
+    Detach(*h);
+    Attach(*h, b);
+  }
+  std::vector<WheelCollider*> wheelsFound;
+  rb.Owner().GetAllInChildren<WheelCollider>(wheelsFound, true);
+  for (WheelCollider* w : wheelsFound)
+    if (std::find(wheels.begin(), wheels.end(), w) != wheels.end() && w->GetInParent<Rigidbody>() == &rb) {
+      if (w->hostBody) EraseValue(w->hostBody->wheels, w);
+      w->hostBody = b;
+      b->wheels.push_back(w);
+    }
+
+  world->addRigidBody(&body, kGroupBody, rb.kinematic ? kMaskKinematic : kMaskBody);
+  RebuildCompound(*b);
+  ApplyBodyFlags(*b);
+  body.setLinearVelocity(ToBt(rb.velocity));
+  body.setAngularVelocity(ToBt(rb.angularVelocity));
+  rb.GetTransform().ConsumeExternalMove();
+  rb.currentPose = rb.previousPose = {rb.GetTransform().Position(), rb.GetTransform().Rotation()};
+  structureDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
+  BodyHost* b = rb.host.ptr;
+  if (!b) return;
+  rb.velocity = FromBt(b->body->getLinearVelocity());
+  rb.angularVelocity = FromBt(b->body->getAngularVelocity());
+  for (JointHost* j : joints)
+    if (j->a == b || j->b == b) DestroyConstraint(*j);
+  world->removeRigidBody(b->body.get());
+  std::vector<ColliderHost*> members = b->solids;
+  members.insert(members.end(), b->triggers.begin(), b->triggers.end());
+  b->solids.clear();
+  b->triggers.clear();
+  for (ColliderHost* h : members) {
+    if (h->object) world->removeCollisionObject(h->object.get()), h->object.reset();
+    h->body = nullptr;
+    if (h->collider->IsActiveAndEnabled()) Attach(*h, FindBodyFor(*h->collider, &rb));
+  }
+  for (WheelCollider* w : b->wheels) w->hostBody = nullptr;
+  EraseValue(bodies, b);
+  rb.host.ptr = nullptr;
+  delete b;
+  // Wheels under a body further up move to it.
+  for (WheelCollider* w : wheels)
+    if (!w->hostBody)
+      if (Rigidbody* up = w->AttachedRigidbody(); up && up->host.ptr) {
+        w->hostBody = up->host.ptr;
+        up->host.ptr->wheels.push_back(w);
+      }
+  structureDirty = true;
+}
+
+void PhysicsWorldImpl::AddWheel(WheelCollider& w) {
+  if (std::find(wheels.begin(), wheels.end(), &w) != wheels.end()) return;
+  wheels.push_back(&w);
+  if (Rigidbody* rb = w.AttachedRigidbody(); rb && rb->host.ptr) {
+    w.hostBody = rb->host.ptr;
+    rb->host.ptr->wheels.push_back(&w);
+  }
+}
+
+void PhysicsWorldImpl::RemoveWheel(WheelCollider& w) {
+  EraseValue(wheels, &w);
+  if (w.hostBody) EraseValue(w.hostBody->wheels, &w);
+  w.hostBody = nullptr;
+}
+
+void PhysicsWorldImpl::SendExits(ColliderHost& h) {
+  ObjectId id = h.collider->Id();
+  std::vector<std::pair<int, PairState>> contactExits, triggerExits;
+  for (auto* map : {&contacts, &triggers}) {
+    for (auto it = map->begin(); it != map->end();) {
+      if (it->first.first == id || it->first.second == id) {
+        it->second.points.clear();
+        (map == &contacts ? contactExits : triggerExits).emplace_back(2, std::move(it->second));
+        it = map->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (!contactExits.empty() || !triggerExits.empty()) Dispatch(contactExits, triggerExits);
+}
+
+// ---- Shapes and bodies ----
+
+Pose PhysicsWorldImpl::ColliderWorldPose(const ColliderHost& h) const {
+  const Transform& t = h.collider->GetTransform();
+  Quat q = t.Rotation();
+  Vec3 offset = h.collider->Kind() == ColliderKind::Mesh ? Vec3(0) : h.collider->Center() * t.LossyScale();
+  return {t.Position() + q * offset, q};
+}
+
+Pose PhysicsWorldImpl::BodyObjectPose(const BodyHost& b) const {
+  const btTransform& t = b.body->getCenterOfMassTransform();
+  Quat q = NormalizeQuat(FromBt(t.getRotation()));
+  return {FromBt(t.getOrigin()) - q * b.com, q};
+}
+
+void PhysicsWorldImpl::BuildShape(ColliderHost& h) {
+  Collider& c = *h.collider;
+  Vec3 s = AbsScale(c.GetTransform());
+  h.shapeScale = s;
+  std::unique_ptr<btCollisionShape> shape;
+  switch (c.Kind()) {
+    case ColliderKind::Box: {
+      Vec3 half = glm::max(static_cast<BoxCollider&>(c).Size() * s * 0.5f, Vec3(1e-4f));
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+      h.volume = 8 * half.x * half.y * half.z;
+      shape = std::move(box);
+      break;
+    }
+    case ColliderKind::Sphere: {
+      float r = std::max(static_cast<SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z}), 1e-4f);
+      shape = std::make_unique<btSphereShape>(r);
+      h.volume = 4.0f / 3.0f * kPi * r * r * r;
+      break;
+    }
+    case ColliderKind::Capsule: {
+      auto& cap = static_cast<CapsuleCollider&>(c);
+      int axis = cap.Direction();
+      float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+      float r = std::max(cap.Radius() * across, 1e-4f);
+      float cylinder = std::max(0.0f, cap.Height() * s[axis] - 2 * r);
+      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      h.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+      break;
+    }
+    case ColliderKind::Mesh: {
+      auto& mc = static_cast<MeshCollider&>(c);
+      const MeshData* mesh = mc.Mesh().get();
+      if (!mesh || mesh->positions.empty()) {
+        shape = std::make_unique<btSphereShape>(1e-4f);
+        h.volume = 0;
+        break;
+      }
+      if (mc.Convex() || !mesh->indices.size()) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& p : mesh->positions) hull->addPoint(ToBt(p * s), false);
+        hull->recalcLocalAabb();
+        hull->setMargin(kHullMargin);
+        btVector3 lo, hi;
+        hull->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 d = hi - lo;
+        h.volume = d.x() * d.y() * d.z();
+        shape = std::move(hull);
+      } else {
+        h.meshVertices.clear();
+        for (const Vec3& p : mesh->positions) h.meshVertices.insert(h.meshVertices.end(), {p.x, p.y, p.z});
+        h.meshIndices.assign(mesh->indices.begin(), mesh->indices.end());
+        for (int& i : h.meshIndices)
+          if (i < 0 || i >= static_cast<int>(mesh->positions.size())) i = 0;
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(h.meshIndices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(h.meshIndices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = static_cast<int>(mesh->positions.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(h.meshVertices.data());
+        part.m_vertexStride = 3 * sizeof(btScalar);
+        h.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+        h.meshArray->addIndexedMesh(part, PHY_INTEGER);
+        auto tri = std::make_unique<btBvhTriangleMeshShape>(h.meshArray.get(), true);
+        tri->setLocalScaling(ToBt(s));
+        tri->setMargin(kMeshMargin);
+        h.volume = 0;
+        shape = std::move(tri);
+      }
+      break;
+    }
+  }
+  shape->setUserPointer(&h);
+  h.shape = std::move(shape);
+  h.shapeDirty = false;
+}
+
+void PhysicsWorldImpl::RebuildCompound(BodyHost& b) {
+  Rigidbody& rb = *b.rb;
+  const Transform& t = rb.GetTransform();
+  Pose bodyPose{t.Position(), t.Rotation()};
+  auto fresh = std::make_unique<btCompoundShape>(b.solids.size() > kCompoundTreeChildren);
+  float volume = 0;
+  Vec3 weighted(0);
+  for (ColliderHost* h : b.solids) {
+    h->localToBody = Relative(bodyPose, ColliderWorldPose(*h));
+    volume += h->volume;
+    weighted += h->localToBody.position * h->volume;
+  }
+  b.com = rb.customCenterOfMass ? rb.centerOfMass : volume > 0 ? weighted / volume : Vec3(0);
+  for (size_t i = 0; i < b.solids.size(); ++i) {
+    ColliderHost* h = b.solids[i];
+    fresh->addChildShape(ToBt(h->localToBody.position - b.com, h->localToBody.rotation), h->shape.get());
+    h->childIndex = static_cast<int>(i);
+  }
+  if (rb.customInertia) {
+    b.inertia = rb.inertia;
+  } else {
+    Vec3 inertia(0);
+    float mass = std::max(rb.mass, kMinMass);
+    for (ColliderHost* h : b.solids) {
+      float share = volume > 0 ? mass * h->volume / volume : mass / static_cast<float>(b.solids.size());
+      btVector3 local;
+      h->shape->calculateLocalInertia(share, local);
+      Mat3 r = glm::mat3_cast(h->localToBody.rotation);
+      Mat3 world = r * Mat3(Vec3(local.x(), 0, 0), Vec3(0, local.y(), 0), Vec3(0, 0, local.z())) * glm::transpose(r);
+      Vec3 d = h->localToBody.position - b.com;
+      inertia += Vec3(world[0][0], world[1][1], world[2][2]) +
+                 share * Vec3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y);
+    }
+    if (b.solids.empty()) inertia = Vec3(mass * 0.1f);
+    b.inertia = glm::max(inertia, Vec3(1e-6f));
+  }
+  b.body->setCollisionShape(fresh.get());
+  b.compound = std::move(fresh);
+  if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle()) {
+    proxy->m_collisionFilterMask = b.solids.empty() ? 0 : rb.kinematic ? kMaskKinematic : kMaskBody;
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  }
+  b.compoundDirty = false;
+  ApplyMassProps(b);
+  PlaceBody(b, bodyPose, true);
+  if (rb.detection == CollisionDetection::Continuous && !b.solids.empty()) {
+    btVector3 lo, hi;
+    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = 0.5f * (hi - lo);
+    float smallest = std::min({half.x(), half.y(), half.z()});
+    b.body->setCcdMotionThreshold(smallest * 0.5f);
+    b.body->setCcdSweptSphereRadius(smallest * 0.8f);
+  } else {
+    b.body->setCcdMotionThreshold(0);
+  }
+}
+
+void PhysicsWorldImpl::ApplyMassProps(BodyHost& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  if (rb.kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    body.setMassProps(std::max(rb.mass, kMinMass), ToBt(b.inertia));
+    // Locks act on the body's own axes: a zero inverse moment there lets no torque or contact turn it that way.
+    btVector3 inv(rb.locks & kLockRotationX ? 0 : 1 / b.inertia.x, rb.locks & kLockRotationY ? 0 : 1 / b.inertia.y,
+                  rb.locks & kLockRotationZ ? 0 : 1 / b.inertia.z);
+    body.setInvInertiaDiagLocal(inv);
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  }
+  body.setLinearFactor(btVector3(rb.locks & kLockPositionX ? 0 : 1, rb.locks & kLockPositionY ? 0 : 1,
+                                 rb.locks & kLockPositionZ ? 0 : 1));
+  body.updateInertiaTensor();
+  b.massDirty = false;
+}
+
+void PhysicsWorldImpl::ApplyBodyFlags(BodyHost& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  bool wasKinematic = body.isKinematicObject();
+  if (wasKinematic != rb.kinematic) {
+    world->removeRigidBody(&body);
+    if (rb.kinematic) {
+      body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.forceActivationState(DISABLE_DEACTIVATION);
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.forceActivationState(ACTIVE_TAG);
+    }
+    ApplyMassProps(b);
+    world->addRigidBody(&body, kGroupBody, b.solids.empty() ? 0 : rb.kinematic ? kMaskKinematic : kMaskBody);
+  } else {
+    ApplyMassProps(b);
+  }
+  body.setGravity(rb.useGravity && !rb.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+  body.activate(true);
+}
+
+void PhysicsWorldImpl::PlaceBody(BodyHost& b, const Pose& objectPose, bool teleportKinematic) {
+  btTransform t = ToBt(objectPose.position + objectPose.rotation * b.com, objectPose.rotation);
+  btRigidBody& body = *b.body;
+  if (body.isKinematicObject() && !teleportKinematic) {
+    body.setWorldTransform(t);
+  } else {
+    body.setCenterOfMassTransform(t);
+    body.setInterpolationWorldTransform(t);
+  }
+  if (body.getBroadphaseHandle()) world->updateSingleAabb(&body);
+  if (!body.isKinematicObject()) body.activate(true);
+}
+
+// ---- Step ----
+
+void PhysicsWorldImpl::Sync() {
+  uint64_t moves = Transform::ExternalMoveCount();
+  if (!structureDirty && moves == syncedMoves) return;
+  std::vector<std::unique_ptr<btCollisionShape>> graveyard;
+  for (ColliderHost* h : colliders) {
+    const Transform& t = h->collider->GetTransform();
+    uint32_t version = t.Version();
+    bool moved = version != h->version;
+    if (moved) {
+      h->version = version;
+      if (SqrLength(AbsScale(t) - h->shapeScale) > 1e-10f) h->shapeDirty = true;
+    }
+    if (h->shapeDirty) {
+      // The old shape stays alive until the compounds that hold it are rebuilt below.
+      graveyard.push_back(std::move(h->shape));
+      BuildShape(*h);
+      if (h->object) {
+        h->object->setCollisionShape(h->shape.get());
+        if (btBroadphaseProxy* proxy = h->object->getBroadphaseHandle())
+          broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+        moved = true;
+      } else if (h->body) {
+        h->body->compoundDirty = true;
+      }
+    }
+    if (!moved) continue;
+    if (h->object) {
+      Pose p = ColliderWorldPose(*h);
+      if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
+        Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was", h->collider->Owner().Path());
+        continue;
+      }
+      h->object->setWorldTransform(ToBt(p.position, p.rotation));
+      world->updateSingleAabb(h->object.get());
+    } else if (h->body && &h->collider->Owner() != &h->body->rb->Owner()) {
+      const Transform& bt = h->body->rb->GetTransform();
+      Pose rel = Relative({bt.Position(), bt.Rotation()}, ColliderWorldPose(*h));
+      if (!Near(rel, h->localToBody)) h->body->compoundDirty = true;
+    }
+  }
+  for (BodyHost* b : bodies) {
+    Transform& t = b->rb->GetTransform();
+    bool moved = t.ConsumeExternalMove();
+    if (moved && (!IsFinite(t.Position()) || !IsFinite(t.Rotation()))) {
+      Log::Error("physics: body '{}' was given a non-finite pose; it stays where it was", b->rb->Owner().Path());
+      Pose keep = BodyObjectPose(*b);
+      t.SetPoseFromSimulation(keep.position, keep.rotation);
+      t.ConsumeExternalMove();
+      continue;
+    }
+    if (b->compoundDirty) {
+      RebuildCompound(*b);
+    } else if (moved) {
+      PlaceBody(*b, {t.Position(), t.Rotation()}, true);
+    }
+    if (b->massDirty) ApplyMassProps(*b);
+    if (moved) b->rb->currentPose = b->rb->previousPose = {t.Position(), t.Rotation()};
+  }
+  for (JointHost* j : joints)
+    if (!j->constraint) CreateConstraint(*j);
+  syncedMoves = Transform::ExternalMoveCount();
+  structureDirty = false;
+}
+
+void PhysicsWorldImpl::ApplyQueued(BodyHost& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  if (rb.kinematic) {
+    if (b.hasMovePosition || b.hasMoveRotation) {
+      btTransform t = body.getWorldTransform();
+      Pose p = BodyObjectPose(b);
+      if (b.hasMovePosition) p.position = b.movePosition;
+      if (b.hasMoveRotation) p.rotation = b.moveRotation;
+      t = ToBt(p.position + p.rotation * b.com, p.rotation);
+      body.setWorldTransform(t);
+    }
+  } else {
+    if (b.hasMovePosition || b.hasMoveRotation) {
+      Pose p = BodyObjectPose(b);
+      if (b.hasMovePosition) p.position = b.movePosition;
+      if (b.hasMoveRotation) p.rotation = b.moveRotation;
+      PlaceBody(b, p, true);
+    }
+    bool queued = b.force != Vec3(0) || b.torque != Vec3(0) || b.deltaV != Vec3(0) || b.deltaW != Vec3(0);
+    if (queued) {
+      body.activate(true);
+      Vec3 factor = FromBt(body.getLinearFactor());
+      body.setLinearVelocity(body.getLinearVelocity() + ToBt(b.deltaV * factor));
+      Quat q = FromBt(body.getOrientation());
+      Vec3 local = Inverse(q) * b.deltaW;
+      if (rb.locks & kLockRotationX) local.x = 0;
+      if (rb.locks & kLockRotationY) local.y = 0;
+      if (rb.locks & kLockRotationZ) local.z = 0;
+      body.setAngularVelocity(body.getAngularVelocity() + ToBt(q * local));
+      body.applyCentralForce(ToBt(b.force));
+      body.applyTorque(ToBt(b.torque));
+    }
+    if (b.dampingDt != dt || b.dampingDrag != rb.drag || b.dampingAngular != rb.angularDrag) {
+      // Drag is a rate per second (speed falls by about drag × speed × dt); Bullet scales by (1 - d)^dt.
+      auto toBullet = [dt](float drag) {
+        return drag <= 0 ? 0.0f : Clamp01(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt));
+      };
+      body.setDamping(toBullet(rb.drag), toBullet(rb.angularDrag));
+      b.dampingDt = dt, b.dampingDrag = rb.drag, b.dampingAngular = rb.angularDrag;
+    }
+  }
+  b.force = b.torque = b.deltaV = b.deltaW = Vec3(0);
+  b.preVelocity = FromBt(body.getLinearVelocity());
+  b.preAngular = FromBt(body.getAngularVelocity());
+  b.preCom = FromBt(body.getCenterOfMassPosition());
+}
+
+void PhysicsWorldImpl::Step(float dt) {
+  if (!(dt > 0)) return;
+  Sync();
+  ++stepIndex;
+  lastStep = dt;
+  StepWheels(dt);
+  for (BodyHost* b : bodies) ApplyQueued(*b, dt);
+  world->stepSimulation(dt, 0, dt);
+  for (BodyHost* b : bodies) {
+    btRigidBody& body = *b->body;
+    if (!body.isActive() || body.isKinematicObject()) continue;
+    btVector3 w = body.getAngularVelocity();
+    float cap = b->rb->maxAngularVelocity;
+    if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
+  }
+  WriteBack();
+  for (JointHost* j : joints)
+    if (j->constraint && !j->constraint->isEnabled()) {
+      DestroyConstraint(*j);
+      j->joint->MarkBroken();
+      SceneObject::Destroy(*j->joint);
+    }
+  CollectContacts();
+  CollectTriggers();
+}
+
+void PhysicsWorldImpl::WriteBack() {
+  for (BodyHost* b : bodies) {
+    Rigidbody& rb = *b->rb;
+    Transform& t = rb.GetTransform();
+    btRigidBody& body = *b->body;
+    bool moved = b->hasMovePosition || b->hasMoveRotation;
+    b->hasMovePosition = b->hasMoveRotation = false;
+    if ((body.isKinematicObject() && !moved) || (!body.isActive() && t.Version() == b->writtenVersion)) {
+      rb.previousPose = rb.currentPose;
+      continue;
+    }
+    Pose p = BodyObjectPose(*b);
+    if (!IsFinite(p.position) || !IsFinite(p.rotation) || !std::isfinite(body.getLinearVelocity().length2())) {
+      Log::Error("physics: body '{}' left the finite range; it is put back and stopped", rb.Owner().Path());
+      PlaceBody(*b, rb.currentPose, true);
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
+    rb.previousPose = rb.currentPose;
+    rb.currentPose = p;
+    t.SetPoseFromSimulation(p.position, p.rotation);
+    b->writtenVersion = t.Version();
+  }
+}
+
+// ---- Contacts and triggers ----
+
+void PhysicsWorldImpl::CollectContacts() {
+  std::map<PairKey, PairState> now;
+  std::map<PairKey, float> closest;
+  int count = dispatcher->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderHost* h0 = ColliderOf(o0, pt.m_index0);
+      ColliderHost* h1 = ColliderOf(o1, pt.m_index1);
+      if (!h0 || !h1 || h0 == h1) continue;
+      bool swap = h1->collider->Id() < h0->collider->Id();
+      ColliderHost* a = swap ? h1 : h0;
+      ColliderHost* b = swap ? h0 : h1;
+      // Bullet's normal points from the second object to the first.
+      Vec3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+      Vec3 point = FromBt(pt.getPositionWorldOnB());
+      PairKey key{a->collider->Id(), b->collider->Id()};
+      auto [it, fresh] = now.try_emplace(key);
+      PairState& s = it->second;
+      if (fresh) {
+        s.a = a->collider;
+        s.b = b->collider;
+        s.step = stepIndex;
+        s.relativeVelocity = PreStepPointVelocity(b, point) - PreStepPointVelocity(a, point);
+        closest[key] = pt.getDistance();
+      }
+      closest[key] = std::min(closest[key], pt.getDistance());
+      s.points.push_back({point, normal, pt.getDistance(), a->collider, b->collider});
+      s.impulse += normal * pt.getAppliedImpulse();
+    }
+  }
+  std::vector<std::pair<int, PairState>> events;
+  for (auto it = now.begin(); it != now.end();) {
+    bool known = contacts.count(it->first) > 0;
+    if (!known && closest[it->first] > kContactEnterGap) {
+      it = now.erase(it);
+      continue;
+    }
+    events.emplace_back(known ? 1 : 0, it->second);
+    ++it;
+  }
+  for (auto& [key, state] : contacts)
+    if (!now.count(key)) {
+      state.points.clear();
+      events.emplace_back(2, std::move(state));
+    }
+  contacts = std::move(now);
+  std::vector<std::pair<int, PairState>> none;
+  if (!events.empty()) Dispatch(events, none);
+}
+
+namespace {
+struct TriggerProbe : btCollisionWorld::ContactResultCallback {
+  ColliderHost* self;
+  std::vector<ColliderHost*> found;
+  explicit TriggerProbe(ColliderHost* self) : self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self->object.get()) return false;
+    switch (o->getUserIndex()) {
+      case kHostStatic: return self->body != nullptr;
+      case kHostTrigger: {
+        auto* other = static_cast<ColliderHost*>(o->getUserPointer());
+        if (!self->body && !other->body) return false;
+        if (self->body && other->body == self->body) return false;
+        return self->collider->Id() < other->collider->Id();
+      }
+      case kHostBody: return PhysicsWorldImpl::BodyOf(o) != self->body;
+      default: return false;
+    }
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > 0) return 0;
+    bool firstIsSelf = w0->getCollisionObject() == self->object.get();
+    ColliderHost* other = firstIsSelf ? HostOfWrapper(w1, i1) : HostOfWrapper(w0, i0);
+    if (other && other != self && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    return 0;
+  }
+};
+}  // namespace
+
+void PhysicsWorldImpl::CollectTriggers() {
+  std::map<PairKey, PairState> now;
+  for (ColliderHost* h : colliders) {
+    if (!h->collider->IsTrigger() || !h->object) continue;
+    if (h->body) {
+      Pose p = ColliderWorldPose(*h);
+      h->object->setWorldTransform(ToBt(p.position, p.rotation));
+      world->updateSingleAabb(h->object.get());
+      h->version = h->collider->GetTransform().Version();
+    }
+    TriggerProbe probe(h);
+    world->contactTest(h->object.get(), probe);
+    int layer = h->collider->Owner().layer;
+    for (ColliderHost* other : probe.found) {
+      if (!Physics::LayersCollide(layer, other->collider->Owner().layer)) continue;
+      bool selfFirst = h->collider->Id() < other->collider->Id();
+      PairKey key = selfFirst ? PairKey{h->collider->Id(), other->collider->Id()}
+                              : PairKey{other->collider->Id(), h->collider->Id()};
+      PairState& s = now[key];
+      s.a = selfFirst ? h->collider : other->collider;
+      s.b = selfFirst ? other->collider : h->collider;
+      s.step = stepIndex;
+    }
+  }
+  std::vector<std::pair<int, PairState>> events;
+  for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);
+  for (auto& [key, state] : triggers)
+    if (!now.count(key)) events.emplace_back(2, std::move(state));
+  triggers = std::move(now);
+  std::vector<std::pair<int, PairState>> none;
+  if (!events.empty()) Dispatch(none, events);
+}
+
+void PhysicsWorldImpl::Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
+                                std::vector<std::pair<int, PairState>>& triggerEvents) {
+  auto live = [](Collider* c) { return c && c->IsActiveAndEnabled(); };
+  for (auto& [which, s] : contactEvents) {
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? s.a.Get() : s.b.Get();
+      Collider* other = side == 0 ? s.b.Get() : s.a.Get();
+      if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
+      SceneObject* receivers[2];
+      int n = ReceiversOf(*self, receivers);
+      bool wanted = false;
+      for (int i = 0; i < n; ++i) wanted = wanted || WantsCallback(*receivers[i], kCbCollision);
+      if (!wanted) continue;
+      Collision c;
+      c.collider = other;
+      c.rigidbody = other->AttachedRigidbody();
+      c.object = &other->Owner();
+      c.transform = c.rigidbody ? &c.rigidbody->GetTransform() : &other->GetTransform();
+      c.thisCollider = self;
+      float sign = side == 0 ? 1.0f : -1.0f;
+      c.relativeVelocity = s.relativeVelocity * sign;
+      c.impulse = s.impulse * sign;
+      c.contacts.reserve(s.points.size());
+      for (const ContactPoint& p : s.points)
+        c.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
+      for (int i = 0; i < n; ++i) receivers[i]->SendCollision(which, c);
+    }
+  }
+  for (auto& [which, s] : triggerEvents) {
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? s.a.Get() : s.b.Get();
+      Collider* other = side == 0 ? s.b.Get() : s.a.Get();
+      if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
+      SceneObject* receivers[2];
+      int n = ReceiversOf(*self, receivers);
+      for (int i = 0; i < n; ++i)
+        if (WantsCallback(*receivers[i], kCbTrigger)) receivers[i]->SendTrigger(which, *other);
+    }
+  }
+}
+
+// ---- Wheels ----
+
+void PhysicsWorldImpl::StepWheels(float dt) {
+  for (BodyHost* b : bodies) {
+    if (b->wheels.empty()) continue;
+    int grounded = 0;
+    for (WheelCollider* w : b->wheels)
+      if (w->IsActiveAndEnabled() && w->Probe(*b)) ++grounded;
+    for (WheelCollider* w : b->wheels)
+      if (w->IsActiveAndEnabled()) w->Simulate(*b, dt, grounded);
+  }
+}
+
+}  // namespace bay

@@ -1,0 +1,252 @@
+#include "platform/physics/wheel_collider.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/physics/physics_host.h"
+
+namespace bay {
+namespace {
+
+// Fraction of the contact's slip velocity the tyre removes per step while it grips; below one it cannot ring.
+constexpr float kGripRelaxation = 0.5f;
+// Below this contact speed (m/s) the tyre holds an anchor on the ground, so nothing creeps.
+constexpr float kRestSpeed = 0.1f;
+// Share of the anchor offset pulled back per step.
+constexpr float kAnchorPull = 0.1f;
+// Farther than this from its anchor (m) the tyre lets go of it.
+constexpr float kAnchorRelease = 0.05f;
+// Slip speeds are measured against at least this speed (m/s), so slip stays finite at a standstill.
+constexpr float kSlipSpeedFloor = 1.0f;
+// Stiffness past full compression, as a multiple of the spring.
+constexpr float kBumpStopFactor = 10.0f;
+
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+  const btCollisionObject* own;
+  int layer;
+  ColliderHost* hit = nullptr;
+  WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* own, int layer)
+      : ClosestRayResultCallback(from, to), own(own), layer(layer) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int kind = o->getUserIndex();
+    return o != own && (kind == kHostBody || kind == kHostStatic);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    int child = o->getUserIndex() == kHostBody && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderHost* h = PhysicsWorldImpl::ColliderOf(o, child);
+    if (!h || !Physics::LayersCollide(layer, h->collider->Owner().layer)) return m_closestHitFraction;
+    hit = h;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+  float s = std::abs(slip);
+  float v;
+  if (s <= extremumSlip) {
+    v = extremumSlip > 0 ? extremumValue * s / extremumSlip : extremumValue;
+  } else if (s < asymptoteSlip) {
+    float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+    v = extremumValue + (asymptoteValue - extremumValue) * t;
+  } else {
+    v = asymptoteValue;
+  }
+  return v * stiffness;
+}
+
+namespace {
+/// Grip available at a slip: up to the peak while the tyre has not broken away, the curve beyond.
+float GripAt(const WheelFrictionCurve& c, float slip) {
+  return std::abs(slip) <= c.extremumSlip ? c.extremumValue * c.stiffness : c.Evaluate(slip);
+}
+}  // namespace
+
+WheelCollider::~WheelCollider() { ReleaseHost(); }
+
+void WheelCollider::OnEnable() {
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->Impl().AddWheel(*this);
+}
+
+void WheelCollider::OnDisable() {
+  ReleaseHost();
+  grounded = false;
+  groundHit = {};
+  compression = 0;
+  previousCompression = -1;
+  anchored = false;
+}
+
+void WheelCollider::OnDestroy() { ReleaseHost(); }
+
+void WheelCollider::ReleaseHost() {
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->Impl().RemoveWheel(*this);
+  hostBody = nullptr;
+}
+
+Rigidbody* WheelCollider::AttachedRigidbody() const { return GetInParent<Rigidbody>(); }
+
+Vec3 WheelCollider::TopWorld() const { return GetTransform().TransformPoint(center); }
+
+bool WheelCollider::GetGroundHit(WheelHit* hit) const {
+  if (!grounded) return false;
+  if (hit) *hit = groundHit;
+  return true;
+}
+
+void WheelCollider::WorldPose(Vec3* position, Quat* rotation) const {
+  const Transform& t = GetTransform();
+  Vec3 up = t.Up();
+  if (position) *position = TopWorld() - up * (suspensionDistance - compression);
+  if (rotation)
+    *rotation = t.Rotation() * AngleAxis(steerAngle, kVec3Up) * AngleAxis(spinAngle * kRad2Deg, kVec3Right);
+}
+
+bool WheelCollider::Probe(BodyHost& body) {
+  const Transform& t = GetTransform();
+  Vec3 up = t.Up();
+  Vec3 top = TopWorld();
+  probeDistance = suspensionDistance + radius;
+  WheelRay ray(ToBt(top), ToBt(top - up * probeDistance), body.body.get(), Owner().layer);
+  body.world->world->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  grounded = ray.hasHit() && ray.hit;
+  if (!grounded) {
+    groundHit = {};
+    compression = 0;
+    previousCompression = -1;
+    groundBody = nullptr;
+    anchored = false;
+    return false;
+  }
+  float d = ray.m_closestHitFraction * probeDistance;
+  compression = suspensionDistance - (d - radius);
+  groundHit.collider = ray.hit->collider;
+  groundHit.point = FromBt(ray.m_hitPointWorld);
+  groundHit.normal = Normalize(FromBt(ray.m_hitNormalWorld));
+  groundBody = ray.hit->body ? ray.hit->body->rb : nullptr;
+  return true;
+}
+
+void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
+  Rigidbody& rb = *body.rb;
+  btRigidBody& bb = *body.body;
+  float inertia = std::max(0.5f * mass * radius * radius, 1e-3f);
+  float brake = std::max(0.0f, brakeTorque);
+  if (!grounded) {
+    // Free in the air: motor, brake (never reversing) and bearing damping act on the spin alone.
+    float next = spin + (motorTorque - wheelDampingRate * spin) / inertia * dt;
+    float brakeStep = brake / inertia * dt;
+    next = std::abs(next) <= brakeStep ? 0.0f : next - std::copysign(brakeStep, next);
+    spin = next;
+    spinAngle = std::fmod(spinAngle + spin * dt, 2 * kPi);
+    return;
+  }
+  if (rb.IsKinematic()) {
+    previousCompression = compression;
+    return;
+  }
+  if (!bb.isActive()) {
+    if (motorTorque == 0) {
+      spin = 0;
+      previousCompression = compression;
+      return;
+    }
+    bb.activate(true);
+  }
+
+  const Transform& t = GetTransform();
+  Vec3 up = t.Up();
+  Vec3 n = groundHit.normal;
+  Quat steer = t.Rotation() * AngleAxis(steerAngle, kVec3Up);
+  Vec3 forward = Normalize(ProjectOnPlane(steer * kVec3Forward, n));
+  Vec3 side = Normalize(Cross(n, forward));
+  Vec3 p = groundHit.point;
+  Vec3 com = FromBt(bb.getCenterOfMassPosition());
+  Vec3 v = FromBt(bb.getLinearVelocity()) + Cross(FromBt(bb.getAngularVelocity()), p - com);
+  if (groundBody) v -= groundBody->PointVelocity(p);
+  float vLong = Dot(v, forward);
+  float vLat = Dot(v, side);
+
+  // Suspension: a spring about the resting point plus the weight it carries, so the car rests at the target.
+  float wheelsOnBody = static_cast<float>(std::max<size_t>(1, body.wheels.size()));
+  float sprung = rb.Mass() / wheelsOnBody;
+  Vec3 g = rb.UseGravity() ? body.world->gravity : Vec3(0);
+  float x = Clamp(compression, 0.0f, suspensionDistance);
+  float rate = previousCompression < 0 ? 0.0f : (compression - previousCompression) / dt;
+  previousCompression = compression;
+  float fz = sprung * std::max(0.0f, Dot(-g, up)) +
+             suspensionSpring.spring * (x - suspensionSpring.targetPosition * suspensionDistance) +
+             suspensionSpring.damper * rate;
+  if (compression > suspensionDistance)
+    fz += kBumpStopFactor * suspensionSpring.spring * (compression - suspensionDistance);
+  fz = std::max(0.0f, fz);
+
+  // Tyre: forces that would remove the slip (and the pull of gravity along the ground), within the grip.
+  float share = rb.Mass() / static_cast<float>(std::max(1, groundedWheels));
+  float speed = Length(v);
+  bool atRest = speed < kRestSpeed && motorTorque == 0;
+  if (!atRest) anchored = false;
+  if (atRest && !anchored) anchor = p, anchored = true;
+  Vec3 offset = anchored ? ProjectOnPlane(p - anchor, n) : Vec3(0);
+  if (Length(offset) > kAnchorRelease) anchored = false, offset = Vec3(0);
+  auto holding = [&](float vel, float along, float gravityAlong) {
+    float target = -along * kAnchorPull / dt;
+    return -share * (kGripRelaxation * (vel - target) / dt + gravityAlong);
+  };
+
+  float sideSlip = vLat / std::max(std::abs(vLong), kSlipSpeedFloor);
+  float latGrip = fz * GripAt(sidewaysFriction, sideSlip);
+  float fLat = Clamp(holding(vLat, Dot(offset, side), Dot(g, side)), -latGrip, latGrip);
+
+  float drive = motorTorque / radius;
+  float brakeForce = brake / radius;
+  float fLong = drive;
+  if (brakeForce > 0) {
+    float needed = holding(vLong, Dot(offset, forward), Dot(g, forward));
+    fLong = drive + Clamp(needed - drive, -brakeForce, brakeForce);
+  }
+  float rolling = vLong / radius;
+  float forwardSlip = (spin * radius - vLong) / std::max(std::abs(vLong), kSlipSpeedFloor);
+  float longGrip = fz * GripAt(forwardFriction, forwardSlip);
+  if (std::abs(fLong) > longGrip) {
+    // The tyre breaks away: the wheel spins up under drive or locks under the brake.
+    float sliding = fz * forwardFriction.Evaluate(std::max(std::abs(forwardSlip), forwardFriction.asymptoteSlip));
+    fLong = std::copysign(std::min(longGrip, std::max(sliding, 0.0f)), fLong);
+    float net = motorTorque - fLong * radius - wheelDampingRate * spin;
+    float next = spin + net / inertia * dt;
+    float brakeStep = brake / inertia * dt;
+    next = std::abs(next) <= brakeStep ? 0.0f : next - std::copysign(brakeStep, next);
+    spin = next;
+  } else {
+    spin = rolling;
+  }
+  float total = std::sqrt(fLong * fLong + fLat * fLat);
+  float circle = fz * std::max(forwardFriction.extremumValue * forwardFriction.stiffness,
+                               sidewaysFriction.extremumValue * sidewaysFriction.stiffness);
+  if (total > circle && total > 0) {
+    fLong *= circle / total;
+    fLat *= circle / total;
+  }
+  spinAngle = std::fmod(spinAngle + spin * dt, 2 * kPi);
+
+  Vec3 force = up * fz + forward * fLong + side * fLat;
+  if (IsFinite(force)) {
+    bb.applyForce(ToBt(force), ToBt(p - com));
+    if (groundBody && groundBody->host.ptr && !groundBody->IsKinematic()) {
+      btRigidBody& gb = *groundBody->host.ptr->body;
+      gb.activate(true);
+      gb.applyForce(ToBt(-force), ToBt(p) - gb.getCenterOfMassPosition());
+    }
+  }
+  groundHit.forwardDir = forward;
+  groundHit.sidewaysDir = side;
+  groundHit.force = fz;
+  groundHit.forwardSlip = forwardSlip;
+  groundHit.sidewaysSlip = sideSlip;
+}
+
+}  // namespace bay
