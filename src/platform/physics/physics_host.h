@@ -103,6 +103,7 @@ struct PhysicsWorldImpl {
   Vec3 gravity{0, -9.81f, 0};
 
   std::vector<ColliderHost*> colliders;  ///< Registered, in registration order.
+  std::vector<ColliderHost*> triggerHosts;
   std::vector<BodyHost*> bodies;
   std::vector<WheelCollider*> wheels;
   std::vector<JointHost*> joints;

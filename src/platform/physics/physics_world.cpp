@@ -204,6 +204,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   h->collider = &c;
   c.host.ptr = h;
   colliders.push_back(h);
+  if (c.IsTrigger()) triggerHosts.push_back(h);
   BuildShape(*h);
   Attach(*h, FindBodyFor(c, nullptr));
   structureDirty = true;
@@ -215,6 +216,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
   SendExits(*h);
   Detach(*h);
   EraseValue(colliders, h);
+  EraseValue(triggerHosts, h);
   c.host.ptr = nullptr;
   delete h;
   structureDirty = true;
@@ -282,7 +284,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   btRigidBody& body = *b->body;
   body.setUserPointer(b);
   body.setUserIndex(kHostBody);
-  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  // Gyroscopic terms would turn a body about the axes its locks hold still.
+  body.setFlags((body.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   body.setSleepingThresholds(kSleepLinear, kSleepAngular);
 
@@ -506,7 +509,10 @@ void PhysicsWorldImpl::RebuildCompound(BodyHost& b) {
     if (b.solids.empty()) inertia = Vec3(mass * 0.1f);
     b.inertia = glm::max(inertia, Vec3(1e-6f));
   }
-  b.body->setCollisionShape(fresh.get());
+  // A lone shape at the centre of mass needs no compound around it, which saves a level in every collision test.
+  bool direct = b.solids.size() == 1 && SqrLength(b.solids[0]->localToBody.position - b.com) < 1e-12f &&
+                std::abs(b.solids[0]->localToBody.rotation.w) > 1.0f - 1e-7f;
+  b.body->setCollisionShape(direct ? b.solids[0]->shape.get() : static_cast<btCollisionShape*>(fresh.get()));
   b.compound = std::move(fresh);
   if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle()) {
     proxy->m_collisionFilterMask = b.solids.empty() ? 0 : rb.kinematic ? kMaskKinematic : kMaskBody;
@@ -517,7 +523,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyHost& b) {
   PlaceBody(b, bodyPose, true);
   if (rb.detection == CollisionDetection::Continuous && !b.solids.empty()) {
     btVector3 lo, hi;
-    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    b.body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 half = 0.5f * (hi - lo);
     float smallest = std::min({half.x(), half.y(), half.z()});
     b.body->setCcdMotionThreshold(smallest * 0.5f);
@@ -752,50 +758,67 @@ void PhysicsWorldImpl::WriteBack() {
 // ---- Contacts and triggers ----
 
 void PhysicsWorldImpl::CollectContacts() {
-  std::map<PairKey, PairState> now;
-  std::map<PairKey, float> closest;
+  // Each manifold holds one pair of colliders (compounds keep one per child pair, meshes one per object).
+  std::vector<std::pair<PairKey, btPersistentManifold*>> found;
   int count = dispatcher->getNumManifolds();
+  found.reserve(count);
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    int points = m->getNumContacts();
-    if (points == 0) continue;
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    for (int j = 0; j < points; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      ColliderHost* h0 = ColliderOf(o0, pt.m_index0);
-      ColliderHost* h1 = ColliderOf(o1, pt.m_index1);
-      if (!h0 || !h1 || h0 == h1) continue;
-      bool swap = h1->collider->Id() < h0->collider->Id();
-      ColliderHost* a = swap ? h1 : h0;
-      ColliderHost* b = swap ? h0 : h1;
-      // Bullet's normal points from the second object to the first.
-      Vec3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-      Vec3 point = FromBt(pt.getPositionWorldOnB());
-      PairKey key{a->collider->Id(), b->collider->Id()};
-      auto [it, fresh] = now.try_emplace(key);
-      PairState& s = it->second;
-      if (fresh) {
-        s.a = a->collider;
-        s.b = b->collider;
-        s.step = stepIndex;
-        s.relativeVelocity = PreStepPointVelocity(b, point) - PreStepPointVelocity(a, point);
-        closest[key] = pt.getDistance();
-      }
-      closest[key] = std::min(closest[key], pt.getDistance());
-      s.points.push_back({point, normal, pt.getDistance(), a->collider, b->collider});
-      s.impulse += normal * pt.getAppliedImpulse();
-    }
+    if (m->getNumContacts() == 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(0);
+    ColliderHost* h0 = ColliderOf(m->getBody0(), pt.m_index0);
+    ColliderHost* h1 = ColliderOf(m->getBody1(), pt.m_index1);
+    if (!h0 || !h1 || h0 == h1) continue;
+    // Only pairs that someone listens to are tracked.
+    SceneObject* receivers[4];
+    int n = ReceiversOf(*h0->collider, receivers);
+    n += ReceiversOf(*h1->collider, receivers + n);
+    bool wanted = false;
+    for (int r = 0; r < n && !wanted; ++r) wanted = WantsCallback(*receivers[r], kCbCollision);
+    if (!wanted) continue;
+    ObjectId id0 = h0->collider->Id(), id1 = h1->collider->Id();
+    found.emplace_back(id0 < id1 ? PairKey{id0, id1} : PairKey{id1, id0}, m);
   }
+  std::stable_sort(found.begin(), found.end(), [](auto& x, auto& y) { return x.first < y.first; });
+
+  std::map<PairKey, PairState> now;
   std::vector<std::pair<int, PairState>> events;
-  for (auto it = now.begin(); it != now.end();) {
-    bool known = contacts.count(it->first) > 0;
-    if (!known && closest[it->first] > kContactEnterGap) {
-      it = now.erase(it);
-      continue;
+  for (size_t i = 0; i < found.size();) {
+    PairKey key = found[i].first;
+    PairState s;
+    float closest = 1e30f;
+    for (; i < found.size() && found[i].first == key; ++i) {
+      btPersistentManifold* m = found[i].second;
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        ColliderHost* h0 = ColliderOf(o0, pt.m_index0);
+        ColliderHost* h1 = ColliderOf(o1, pt.m_index1);
+        if (!h0 || !h1) continue;
+        bool swap = h1->collider->Id() < h0->collider->Id();
+        ColliderHost* a = swap ? h1 : h0;
+        ColliderHost* b = swap ? h0 : h1;
+        if (a->collider->Id() != key.first || b->collider->Id() != key.second) continue;
+        // Bullet's normal points from the second object to the first.
+        Vec3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+        Vec3 point = FromBt(pt.getPositionWorldOnB());
+        if (s.points.empty()) {
+          s.a = a->collider;
+          s.b = b->collider;
+          s.step = stepIndex;
+          s.relativeVelocity = PreStepPointVelocity(b, point) - PreStepPointVelocity(a, point);
+        }
+        closest = std::min(closest, pt.getDistance());
+        s.points.push_back({point, normal, pt.getDistance(), a->collider, b->collider});
+        s.impulse += normal * pt.getAppliedImpulse();
+      }
     }
-    events.emplace_back(known ? 1 : 0, it->second);
-    ++it;
+    if (s.points.empty()) continue;
+    bool known = contacts.count(key) > 0;
+    if (!known && closest > kContactEnterGap) continue;
+    events.emplace_back(known ? 1 : 0, s);
+    now.emplace_hint(now.end(), key, std::move(s));
   }
   for (auto& [key, state] : contacts)
     if (!now.count(key)) {
@@ -840,8 +863,8 @@ struct TriggerProbe : btCollisionWorld::ContactResultCallback {
 
 void PhysicsWorldImpl::CollectTriggers() {
   std::map<PairKey, PairState> now;
-  for (ColliderHost* h : colliders) {
-    if (!h->collider->IsTrigger() || !h->object) continue;
+  for (ColliderHost* h : triggerHosts) {
+    if (!h->object) continue;
     if (h->body) {
       Pose p = ColliderWorldPose(*h);
       h->object->setWorldTransform(ToBt(p.position, p.rotation));
