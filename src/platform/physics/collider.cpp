@@ -84,11 +84,6 @@ Bounds Collider::WorldBounds() const {
   }
   btVector3 lo, hi;
   h->shape->getAabb(ShapeWorld(*h), lo, hi);
-  if (kind == ColliderKind::Box || kind == ColliderKind::Mesh) {
-    // Bullet pads bounds by the margin; boxes keep their true size.
-    btScalar m = h->shape->getMargin();
-    if (kind == ColliderKind::Box) lo += btVector3(m, m, m), hi -= btVector3(m, m, m);
-  }
   Vec3 a = FromBt(lo), b = FromBt(hi);
   return {(a + b) * 0.5f, (b - a) * 0.5f};
 }

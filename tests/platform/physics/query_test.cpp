@@ -1,0 +1,100 @@
+#include "physics_fixture.h"
+
+namespace bay {
+namespace {
+
+using QueryTest = PhysicsFixture;
+
+TEST_F(QueryTest, RaysReportTheHitAndIgnoreTheColliderTheyStartIn) {
+  SceneObject& near = StaticBox("near", Vec3(0, 0, 5), Vec3(1));
+  SceneObject& car = SceneObject::Create("car");
+  car.transform.SetPosition(Vec3(0, 0, 10));
+  auto& body = car.Add<Rigidbody>(100.0f);
+  body.SetUseGravity(false);
+  SceneObject& door = SceneObject::Create("door", &car);
+  door.transform.SetLocalPosition(Vec3(0, 0, -0.5f));
+  door.Add<BoxCollider>(Vec3(2, 2, 0.2f));
+  SceneObject& zone = StaticBox("zone", Vec3(0, 0, 7), Vec3(3));
+  zone.Get<BoxCollider>()->SetTrigger(true);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kVec3Forward, &hit));
+  EXPECT_EQ(hit.object, &near);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(Distance(hit.point, Vec3(0, 0, 4.5f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_EQ(hit.transform, &near.transform);
+
+  // From inside the first box: it is ignored, the trigger comes back flagged, then the body's child collider.
+  auto all = Physics::RaycastAll(Vec3(0, 0, 5), kVec3Forward);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].object, &zone);
+  EXPECT_TRUE(all[0].isTrigger);
+  EXPECT_EQ(all[1].object, &door);  // the collider's own object, for shots
+  EXPECT_EQ(all[1].rigidbody, &body);
+  EXPECT_EQ(all[1].transform, &car.transform);  // the body's transform, for aim
+  EXPECT_NEAR(all[1].distance, 4.4f, 1e-3f);
+  EXPECT_LT(all[0].distance, all[1].distance);
+
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 5), kVec3Forward, &hit, 100, LayerMask::kAll, TriggerQuery::Ignore));
+  EXPECT_EQ(hit.object, &door);
+  door.layer = 5;
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 5), kVec3Forward, &hit, 100, ~LayerMask::Of(5), TriggerQuery::Ignore));
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), Vec3(0), &hit));  // zero direction hits nothing
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kVec3Forward, &hit, 4.0f));
+
+  // Created and moved since the last step, and still seen.
+  SceneObject& wall = StaticBox("wall", Vec3(0, 0, -3), Vec3(1));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kVec3Back, &hit));
+  EXPECT_EQ(hit.object, &wall);
+  wall.transform.SetPosition(Vec3(0, 0, -8));
+  wall.transform.SetLocalScale(Vec3(1, 1, 4));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kVec3Back, &hit));
+  EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, SweepsAndOverlapsFindShapesNearestFirst) {
+  StaticBox("a", Vec3(0, 0, 4), Vec3(1));
+  StaticBox("b", Vec3(0, 0, 8), Vec3(1));
+  SceneObject& s = SceneObject::Create("ball");
+  s.transform.SetPosition(Vec3(3, 0, 0));
+  s.Add<SphereCollider>(1.0f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.5f, kVec3Forward, &hit));
+  EXPECT_EQ(hit.object->Name(), "a");
+  EXPECT_NEAR(hit.distance, 3.0f, 0.02f);
+  auto hits = Physics::SphereCastAll(Vec3(0, 0, 4), 0.25f, kVec3Forward, 20);  // starts inside "a"
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].object->Name(), "b");
+  ASSERT_TRUE(Physics::CapsuleCast(Vec3(0, -0.5f, 0), Vec3(0, 0.5f, 0), 0.3f, kVec3Forward, &hit));
+  EXPECT_NEAR(hit.distance, 3.2f, 0.02f);
+  ASSERT_TRUE(Physics::BoxCast(Vec3(0), Vec3(0.5f), kVec3Right, &hit));
+  EXPECT_EQ(hit.object->Name(), "ball");
+  EXPECT_NEAR(hit.distance, 1.5f, 0.02f);
+
+  auto found = Physics::OverlapSphere(Vec3(1.5f, 0, 2.5f), 2.0f);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->Owner().Name(), "a");  // bounds 1.41 m away, the ball's 1.58 m
+  EXPECT_EQ(found[1]->Owner().Name(), "ball");
+  EXPECT_TRUE(Physics::CheckSphere(Vec3(0, 0, 8.4f), 0.2f));
+  EXPECT_FALSE(Physics::CheckSphere(Vec3(0, 0, 6), 0.4f));
+  EXPECT_TRUE(Physics::CheckCapsule(Vec3(0, 0, 6), Vec3(0, 0, 7.6f), 0.2f));
+  EXPECT_EQ(Physics::OverlapBox(Vec3(0, 0, 6), Vec3(0.5f, 0.5f, 2.1f)).size(), 2u);
+  EXPECT_TRUE(Physics::OverlapSphere(Vec3(1.5f, 0, 2.5f), 2.0f, ~LayerMask::Of(0)).empty());
+
+  Vec3 dir;
+  float depth = 0;
+  auto& ball = *s.Get<SphereCollider>();
+  auto& box = *SceneObject::Find("a")->Get<BoxCollider>();
+  ASSERT_TRUE(Physics::ComputePenetration(ball, Vec3(0, 0, 2.8f), kQuatIdentity, box, Vec3(0, 0, 4), kQuatIdentity,
+                                          &dir, &depth));
+  EXPECT_NEAR(depth, 0.3f, 0.01f);
+  EXPECT_NEAR(dir.z, -1.0f, 0.01f);
+  EXPECT_NEAR(Distance(box.ClosestPoint(Vec3(0, 3, 4)), Vec3(0, 0.5f, 4)), 0.0f, 0.01f);
+  EXPECT_NEAR(box.WorldBounds().extents.x, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace bay
