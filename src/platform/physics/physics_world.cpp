@@ -802,7 +802,7 @@ void PhysicsWorldImpl::CollectContacts() {
         if (a->collider->Id() != key.first || b->collider->Id() != key.second) continue;
         // Bullet's normal points from the second object to the first.
         Vec3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-        Vec3 point = FromBt(pt.getPositionWorldOnB());
+        Vec3 point = FromBt(0.5f * (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()));
         if (s.points.empty()) {
           s.a = a->collider;
           s.b = b->collider;

@@ -1,0 +1,134 @@
+#include "physics_fixture.h"
+
+namespace bay {
+namespace {
+
+using ContactTest = PhysicsFixture;
+
+/// Writes every contact and trigger callback it gets, with the physics step it came in.
+struct Listener : Component {
+  std::vector<std::string> log;
+  std::vector<Collision> collisions;
+  int stays = 0;
+  static inline int step = 0;
+  void OnCollisionEnter(const Collision& c) {
+    log.push_back("enter " + c.object->Name());
+    collisions.push_back(c);
+  }
+  void OnCollisionStay(const Collision&) { ++stays; }
+  void OnCollisionExit(const Collision& c) { log.push_back("exit " + c.object->Name()); }
+  void OnTriggerEnter(Collider& c) { log.push_back(fmt::format("tenter {} {}", c.Owner().Name(), step)); }
+  void OnTriggerStay(Collider&) { ++stays; }
+  void OnTriggerExit(Collider& c) { log.push_back(fmt::format("texit {} {}", c.Owner().Name(), step)); }
+};
+
+/// Counts physics steps, so callbacks can say when they came.
+struct StepCounter : Component {
+  static constexpr int kExecutionOrder = -1000;
+  void OnPhysicsStep() { ++Listener::step; }
+};
+
+TEST_F(ContactTest, ContactsReachBodyAndStaticSidesWithSignedImpactAndExit) {
+  SceneObject& ground = Ground();
+  auto& groundEar = ground.Add<Listener>();
+  SceneObject& ball = SceneObject::Create("ball");
+  ball.transform.SetPosition(Vec3(0, 3, 0));
+  ball.Add<SphereCollider>(0.5f);
+  auto& rb = ball.Add<Rigidbody>(2.0f);
+  auto& ballEar = ball.Add<Listener>();
+  Steps(80);
+  ASSERT_EQ(ballEar.log, std::vector<std::string>{"enter Ground"});
+  ASSERT_EQ(groundEar.log, std::vector<std::string>{"enter ball"});
+  const Collision& onGround = groundEar.collisions[0];
+  const Collision& onBall = ballEar.collisions[0];
+  // About sqrt(2 g 2.5) = 7 m/s at impact; the hitter's velocity minus the receiver's, normal at the receiver.
+  EXPECT_NEAR(onGround.relativeVelocity.y, -7.0f, 0.4f);
+  EXPECT_NEAR(onBall.relativeVelocity.y, 7.0f, 0.4f);
+  ASSERT_FALSE(onGround.contacts.empty());
+  EXPECT_GT(Dot(onGround.relativeVelocity, onGround.contacts[0].normal), 5.0f);
+  EXPECT_GT(Dot(onBall.relativeVelocity, onBall.contacts[0].normal), 5.0f);
+  EXPECT_GT(Dot(onBall.impulse, kVec3Up), 10.0f);  // about m × v
+  EXPECT_EQ(onBall.rigidbody, nullptr);
+  EXPECT_EQ(onGround.rigidbody, &rb);
+  EXPECT_NEAR(onBall.contacts[0].point.y, 0.0f, 0.1f);  // sunk by up to one step's fall at impact
+  EXPECT_GT(ballEar.stays, 30);
+  rb.Teleport(Vec3(0, 5, 0), kQuatIdentity, true);
+  Steps(1);
+  EXPECT_EQ(ballEar.log.back(), "exit Ground");
+  EXPECT_EQ(groundEar.log.back(), "exit ball");
+}
+
+TEST_F(ContactTest, TriggersEnterStayAndExitOnTheExactStepAndAgainAfterReactivation) {
+  SceneObject::Create("clock").Add<StepCounter>();
+  Listener::step = 0;
+  SceneObject& zone = StaticBox("zone", Vec3(0), Vec3(2));  // x in [-1, 1]
+  zone.Get<BoxCollider>()->SetTrigger(true);
+  auto& zoneEar = zone.Add<Listener>();
+  SceneObject& probe = SceneObject::Create("probe");
+  probe.transform.SetPosition(Vec3(-3, 0, 0));
+  probe.Add<SphereCollider>(0.5f);
+  auto& rb = probe.Add<Rigidbody>(1.0f);
+  rb.SetUseGravity(false);
+  rb.SetVelocity(Vec3(1, 0, 0));  // 2 cm a step: overlaps once x > -1.5, i.e. after step 76
+  auto& probeEar = probe.Add<Listener>();
+  Steps(75);
+  EXPECT_TRUE(zoneEar.log.empty());
+  Steps(1);
+  ASSERT_EQ(zoneEar.log, std::vector<std::string>{"tenter probe 76"});
+  EXPECT_EQ(probeEar.log, std::vector<std::string>{"tenter zone 76"});
+  Steps(10);
+  EXPECT_EQ(zoneEar.stays, 10);
+
+  probe.SetActive(false);  // leaves at once, while inside
+  EXPECT_EQ(zoneEar.log.back(), "texit probe 86");
+  Steps(3);
+  probe.SetActive(true);
+  EXPECT_EQ(zoneEar.log.size(), 2u);
+  Steps(1);
+  EXPECT_EQ(zoneEar.log.back(), "tenter probe 90");
+  rb.SetVelocity(Vec3(1, 0, 0));
+  // Leaves once x >= 1.5: it was at about -1.28 at step 86 and moved on from step 90.
+  zoneEar.log.clear();
+  for (int i = 0; i < 400 && zoneEar.log.empty(); ++i) Steps(1);
+  ASSERT_EQ(zoneEar.log.size(), 1u);
+  EXPECT_NEAR(probe.transform.Position().x, 1.5f, 0.021f);
+  EXPECT_EQ(zoneEar.log[0].rfind("texit probe", 0), 0u);
+
+  // Disabling the trigger collider reports the exit too, and enabling it reports entry anew.
+  rb.Teleport(Vec3(0), kQuatIdentity, true);
+  Steps(1);
+  zoneEar.log.clear();
+  zone.Get<BoxCollider>()->SetEnabled(false);
+  EXPECT_EQ(zoneEar.log.size(), 1u);  // the zone's own listener is still enabled
+  zone.Get<BoxCollider>()->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(zoneEar.log.size(), 2u);
+  EXPECT_EQ(zoneEar.log.back().rfind("tenter probe", 0), 0u);
+}
+
+TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeStatics) {
+  SceneObject::Create("clock").Add<StepCounter>();
+  Listener::step = 0;
+  Ground();
+  SceneObject& zone = StaticBox("zone", Vec3(0, 1, 0), Vec3(4, 2, 4));
+  zone.Get<BoxCollider>()->SetTrigger(true);
+  auto& zoneEar = zone.Add<Listener>();
+  SceneObject& crate = SceneObject::Create("crate");
+  crate.transform.SetPosition(Vec3(0, 0.6f, 0));
+  crate.Add<BoxCollider>(Vec3(1));
+  auto& rb = crate.Add<Rigidbody>(5.0f);
+  SceneObject& sensor = SceneObject::Create("sensor", &crate);
+  sensor.Add<SphereCollider>(1.0f).SetTrigger(true);
+  auto& sensorEar = sensor.Add<Listener>();
+  Steps(200);
+  ASSERT_TRUE(rb.IsSleeping());
+  int before = zoneEar.stays;
+  Steps(10);
+  EXPECT_EQ(zoneEar.stays - before, 20);  // the crate's box and its sensor, every step
+  // The sensor rides on the crate: it sees the ground and the zone, never its own body.
+  std::sort(sensorEar.log.begin(), sensorEar.log.end());
+  EXPECT_EQ(sensorEar.log, (std::vector<std::string>{"tenter Ground 1", "tenter zone 1"}));
+}
+
+}  // namespace
+}  // namespace bay
