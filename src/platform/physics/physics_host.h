@@ -141,6 +141,7 @@ struct PhysicsWorldImpl {
   // Step.
   void Sync();
   void Step(float dt);
+  void StepSimulation(float dt);
   void ApplyQueued(BodyHost& b, float dt);
   void StepWheels(float dt);
   void WriteBack();

@@ -51,6 +51,70 @@ ColliderHost* HostOfWrapper(const btCollisionObjectWrapper* w, int index) {
   return PhysicsWorldImpl::ColliderOf(w->getCollisionObject(), index);
 }
 
+/// The static box, if any, that contains `point` other than `self`.
+struct BoxAt : btBroadphaseAabbCallback {
+  Vec3 point;
+  const btCollisionObject* self;
+  bool found = false;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self || o->getUserIndex() != kHostStatic) return true;
+    auto* h = static_cast<ColliderHost*>(o->getUserPointer());
+    if (h->collider->Kind() != ColliderKind::Box) return true;
+    auto* box = static_cast<const btBoxShape*>(h->shape.get());
+    btVector3 local = o->getWorldTransform().invXform(ToBt(point));
+    btVector3 half = box->getHalfExtentsWithMargin();
+    if (std::abs(local.x()) <= half.x() && std::abs(local.y()) <= half.y() && std::abs(local.z()) <= half.z()) {
+      found = true;
+      return false;
+    }
+    return true;
+  }
+};
+
+// Bodies sliding over abutting static boxes meet the edge of the next box; where that edge is buried in a
+// neighbour, the contact takes the face's normal, so the seam is flat.
+constexpr float kEdgeBand = 0.03f;   // m from a face that still counts as on it
+constexpr float kEdgeProbe = 0.01f;  // m beyond the edge where a neighbour is looked for
+
+void FlattenInternalEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* boxWrap, bool boxIsB,
+                         btBroadphaseInterface* broadphase) {
+  const btCollisionObject* o = boxWrap->getCollisionObject();
+  if (o->getUserIndex() != kHostStatic || boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return;
+  auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+  const btTransform& t = o->getWorldTransform();
+  btVector3 half = box->getHalfExtentsWithMargin();
+  btVector3 p = t.invXform(boxIsB ? cp.m_positionWorldOnB : cp.m_positionWorldOnA);
+  btVector3 n = t.getBasis().transpose() * (boxIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+  // The face the normal leans to most, and the other face whose edge the point sits on.
+  int main = n.absolute().maxAxis();
+  float mainSign = n[main] > 0 ? 1.0f : -1.0f;
+  if (std::abs(std::abs(p[main]) - half[main]) > kEdgeBand || p[main] * mainSign < 0) return;
+  for (int side = 0; side < 3; ++side) {
+    if (side == main || std::abs(n[side]) < 1e-3f) continue;
+    float sideSign = n[side] > 0 ? 1.0f : -1.0f;
+    if (std::abs(p[side] * sideSign - half[side]) > kEdgeBand) continue;
+    btVector3 q = p;
+    q[side] = sideSign * (half[side] + kEdgeProbe);
+    q[main] = mainSign * (half[main] - kEdgeProbe);
+    BoxAt probe;
+    probe.point = FromBt(t * q);
+    probe.self = o;
+    btVector3 e(kEdgeProbe, kEdgeProbe, kEdgeProbe);
+    broadphase->aabbTest(t * q - e, t * q + e, probe);
+    if (!probe.found) continue;
+    btVector3 face(0, 0, 0);
+    face[main] = mainSign;
+    btVector3 worldFace = t.getBasis() * face;
+    cp.m_normalWorldOnB = boxIsB ? worldFace : -worldFace;
+    cp.m_distance1 = (cp.m_positionWorldOnA - cp.m_positionWorldOnB).dot(cp.m_normalWorldOnB);
+    return;
+  }
+}
+
+btBroadphaseInterface* edgeBroadphase = nullptr;
+
 // Two touching surfaces average their friction and bounciness.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                       const btCollisionObjectWrapper* w1, int, int index1) {
@@ -64,6 +128,10 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   float fb = sliding ? mb.dynamicFriction : mb.staticFriction;
   cp.m_combinedFriction = 0.5f * (fa + fb);
   cp.m_combinedRestitution = 0.5f * (ma.bounciness + mb.bounciness);
+  if (edgeBroadphase) {
+    FlattenInternalEdge(cp, w1, true, edgeBroadphase);
+    FlattenInternalEdge(cp, w0, false, edgeBroadphase);
+  }
   return true;
 }
 
@@ -119,6 +187,12 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   filter = std::make_unique<LayerFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gContactAddedCallback = &CombineMaterials;
+}
+
+void PhysicsWorldImpl::StepSimulation(float dt) {
+  edgeBroadphase = broadphase.get();
+  world->stepSimulation(dt, 0, dt);
+  edgeBroadphase = nullptr;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -710,7 +784,7 @@ void PhysicsWorldImpl::Step(float dt) {
   lastStep = dt;
   StepWheels(dt);
   for (BodyHost* b : bodies) ApplyQueued(*b, dt);
-  world->stepSimulation(dt, 0, dt);
+  StepSimulation(dt);
   for (BodyHost* b : bodies) {
     btRigidBody& body = *b->body;
     if (!body.isActive() || body.isKinematicObject()) continue;

@@ -1,0 +1,93 @@
+#include "physics_fixture.h"
+
+namespace bay {
+namespace {
+
+using MotionTest = PhysicsFixture;
+
+TEST_F(MotionTest, CapsuleRunsAcrossAbuttingBoxesAndUpAKerbWithoutABump) {
+  constexpr float kKerb = 0.15f;
+  for (int i = 0; i < 10; ++i) StaticBox("tile", Vec3(0, -0.5f, 1.0f + 2.0f * static_cast<float>(i)), Vec3(4, 1, 2));
+  StaticBox("kerb", Vec3(0, kKerb - 0.5f, 30.0f), Vec3(4, 1, 20));  // from z = 20 on
+  SceneObject& runner = SceneObject::Create("runner");
+  runner.transform.SetPosition(Vec3(0, 0.9f, 0.5f));
+  auto& capsule = runner.Add<CapsuleCollider>(0.3f, 1.8f);
+  capsule.SetMaterial({0, 0, 0});
+  auto& rb = runner.Add<Rigidbody>(70.0f);
+  rb.SetLocks(kLockRotation);
+  Steps(25);
+  float rest = rb.Position().y;
+  EXPECT_NEAR(rest, 0.9f, 0.01f);
+  float lowest = rest, highest = rest, fastestUp = 0;
+  while (rb.Position().z < 19.4f) {  // the bottom sphere stays clear of the kerb's edge
+    rb.SetVelocity(Vec3(0, rb.Velocity().y, 3));
+    Steps(1);
+    lowest = std::min(lowest, rb.Position().y);
+    highest = std::max(highest, rb.Position().y);
+    fastestUp = std::max(fastestUp, rb.Velocity().y);
+  }
+  EXPECT_LT(highest - rest, 0.005f);
+  EXPECT_LT(rest - lowest, 0.005f);
+  EXPECT_LT(fastestUp, 0.05f);
+  highest = rest;
+  for (int i = 0; i < 100; ++i) {
+    rb.SetVelocity(Vec3(0, rb.Velocity().y, 3));
+    Steps(1);
+    highest = std::max(highest, rb.Position().y);
+  }
+  EXPECT_GT(rb.Position().z, 22.0f);  // it went up, not stopped at the edge
+  EXPECT_NEAR(rb.Position().y, rest + kKerb, 0.01f);
+  // Over the edge at 3 m/s the round bottom needs 30 m/s² to follow it, so it lifts off a little; it must not be
+  // thrown higher than the kerb itself, and it lands flat.
+  EXPECT_LT(highest - rest - kKerb, kKerb);
+}
+
+TEST_F(MotionTest, RagdollFallsAndComesToRest) {
+  Ground();
+  struct Part {
+    const char* name;
+    Vec3 at;
+    float radius, height, mass;
+  };
+  const Part parts[] = {{"pelvis", Vec3(0, 1.6f, 0), 0.15f, 0.5f, 15},  {"chest", Vec3(0, 2.05f, 0), 0.17f, 0.5f, 20},
+                        {"head", Vec3(0, 2.45f, 0), 0.12f, 0.24f, 5},  {"legL", Vec3(-0.12f, 1.05f, 0), 0.08f, 0.8f, 8},
+                        {"legR", Vec3(0.12f, 1.05f, 0), 0.08f, 0.8f, 8}, {"armL", Vec3(-0.4f, 2.1f, 0), 0.06f, 0.6f, 3}};
+  std::vector<Rigidbody*> bodies;
+  for (const Part& p : parts) {
+    SceneObject& o = SceneObject::Create(p.name);
+    o.transform.SetPosition(p.at);
+    o.Add<CapsuleCollider>(p.radius, p.height, Vec3(0), std::string_view(p.name) == "armL" ? 0 : 1);
+    auto& rb = o.Add<Rigidbody>(p.mass);
+    rb.SetAngularDrag(0.05f);
+    bodies.push_back(&rb);
+  }
+  auto link = [&](int child, int parent, const Vec3& worldAnchor, const Vec3& axis) {
+    auto& j = bodies[child]->Owner().Add<CharacterJoint>();
+    j.connectedBody = bodies[parent];
+    j.anchor = bodies[child]->GetTransform().InverseTransformPoint(worldAnchor);
+    j.axis = axis;
+    j.swing1Limit = 30;
+    j.swing2Limit = 30;
+    j.lowTwistLimit = -15;
+    j.highTwistLimit = 15;
+  };
+  link(1, 0, Vec3(0, 1.85f, 0), kVec3Up);
+  link(2, 1, Vec3(0, 2.33f, 0), kVec3Up);
+  link(3, 0, Vec3(-0.12f, 1.45f, 0), kVec3Up);
+  link(4, 0, Vec3(0.12f, 1.45f, 0), kVec3Up);
+  link(5, 1, Vec3(-0.2f, 2.1f, 0), kVec3Left);
+  bodies[1]->SetVelocity(Vec3(0, 0, 1.5f));  // tip it over
+  Steps(30);
+  EXPECT_LT(bodies[0]->Position().y, 1.5f);  // it is falling
+  Steps(400);
+  for (Rigidbody* rb : bodies) {
+    EXPECT_LT(Length(rb->Velocity()), 0.1f) << rb->Owner().Name();
+    EXPECT_GT(rb->Position().y, 0.0f) << rb->Owner().Name();
+    EXPECT_LT(rb->Position().y, 0.5f) << rb->Owner().Name();
+  }
+  // The joints held: the head is still beside the chest.
+  EXPECT_LT(Distance(bodies[2]->Position(), bodies[1]->Position()), 0.5f);
+}
+
+}  // namespace
+}  // namespace bay
