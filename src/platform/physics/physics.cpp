@@ -173,7 +173,7 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
   cb.mask = mask;
   cb.triggers = HitTriggers(q);
   cb.single = single;
-  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   w->world->rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
   SortByDistance(cb.hits);
   return std::move(cb.hits);

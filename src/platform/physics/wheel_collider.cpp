@@ -26,7 +26,7 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   ColliderHost* hit = nullptr;
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* own, int layer)
       : ClosestRayResultCallback(from, to), own(own), layer(layer) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -149,8 +149,11 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
     previousCompression = compression;
     return;
   }
+  // New commands wake a resting car: a motor drives it, and a released brake lets it roll.
+  bool commanded = motorTorque != lastMotor || brakeTorque < lastBrake || steerAngle != lastSteer;
+  lastMotor = motorTorque, lastBrake = brakeTorque, lastSteer = steerAngle;
   if (!bb.isActive()) {
-    if (motorTorque == 0) {
+    if (motorTorque == 0 && !commanded) {
       spin = 0;
       previousCompression = compression;
       return;
@@ -186,27 +189,32 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   fz = std::max(0.0f, fz);
 
   // Tyre: forces that would remove the slip (and the pull of gravity along the ground), within the grip.
+  // The mass this tyre moves: its share of the car, but no more than the body's response at the contact allows.
   float share = rb.Mass() / static_cast<float>(std::max(1, groundedWheels));
+  auto shareAlong = [&](const Vec3& dir) {
+    float denominator = bb.computeImpulseDenominator(ToBt(p), ToBt(dir));
+    return denominator > 0 ? std::min(share, 1.0f / denominator) : share;
+  };
   float speed = Length(v);
   bool atRest = speed < kRestSpeed && motorTorque == 0;
   if (!atRest) anchored = false;
   if (atRest && !anchored) anchor = p, anchored = true;
   Vec3 offset = anchored ? ProjectOnPlane(p - anchor, n) : Vec3(0);
   if (Length(offset) > kAnchorRelease) anchored = false, offset = Vec3(0);
-  auto holding = [&](float vel, float along, float gravityAlong) {
+  auto holding = [&](float vel, float along, float gravityAlong, const Vec3& dir) {
     float target = -along * kAnchorPull / dt;
-    return -share * (kGripRelaxation * (vel - target) / dt + gravityAlong);
+    return -shareAlong(dir) * kGripRelaxation * (vel - target) / dt - share * gravityAlong;
   };
 
   float sideSlip = vLat / std::max(std::abs(vLong), kSlipSpeedFloor);
   float latGrip = fz * GripAt(sidewaysFriction, sideSlip);
-  float fLat = Clamp(holding(vLat, Dot(offset, side), Dot(g, side)), -latGrip, latGrip);
+  float fLat = Clamp(holding(vLat, Dot(offset, side), Dot(g, side), side), -latGrip, latGrip);
 
   float drive = motorTorque / radius;
   float brakeForce = brake / radius;
   float fLong = drive;
   if (brakeForce > 0) {
-    float needed = holding(vLong, Dot(offset, forward), Dot(g, forward));
+    float needed = holding(vLong, Dot(offset, forward), Dot(g, forward), forward);
     fLong = drive + Clamp(needed - drive, -brakeForce, brakeForce);
   }
   float rolling = vLong / radius;

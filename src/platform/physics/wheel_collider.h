@@ -91,6 +91,7 @@ class WheelCollider : public Component {
   bool anchored = false;
   float probeDistance = 0;
   Rigidbody* groundBody = nullptr;
+  float lastMotor = 0, lastBrake = 0, lastSteer = 0;
 };
 
 }  // namespace bay

@@ -1,0 +1,110 @@
+#include "physics_fixture.h"
+
+namespace bay {
+namespace {
+
+using WheelTest = PhysicsFixture;
+
+struct Car {
+  Rigidbody* body = nullptr;
+  std::vector<WheelCollider*> wheels;  // front left, front right, rear left, rear right
+  void Drive(float motor, float brake, float steer) {
+    for (size_t i = 0; i < wheels.size(); ++i) {
+      wheels[i]->motorTorque = motor;
+      wheels[i]->brakeTorque = brake;
+      wheels[i]->steerAngle = i < 2 ? steer : 0;
+    }
+  }
+  float Speed() const { return Dot(body->Velocity(), body->GetTransform().Forward()); }
+};
+
+Car BuildCar(const Vec3& at, const Quat& rotation = kQuatIdentity) {
+  Car car;
+  SceneObject& root = SceneObject::Create("car");
+  root.transform.SetPositionAndRotation(at, rotation);
+  SceneObject& hull = SceneObject::Create("hull", &root);
+  hull.transform.SetLocalPosition(Vec3(0, 0.45f, 0));
+  hull.Add<BoxCollider>(Vec3(1.8f, 0.6f, 4.2f));
+  car.body = &root.Add<Rigidbody>(1500.0f);
+  car.body->SetCenterOfMass(Vec3(0, 0.1f, 0));
+  const Vec3 spots[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
+  for (const Vec3& p : spots) {
+    SceneObject& w = SceneObject::Create("wheel", &root);
+    w.transform.SetLocalPosition(p);
+    auto& wheel = w.Add<WheelCollider>();
+    wheel.radius = 0.35f;
+    car.wheels.push_back(&wheel);
+  }
+  return car;
+}
+
+TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
+  Ground(300);
+  Car car = BuildCar(Vec3(0, 0.55f, 0));
+  Steps(100);
+  for (WheelCollider* w : car.wheels) {
+    ASSERT_TRUE(w->IsGrounded());
+    EXPECT_NEAR(w->Compression(), 0.15f, 0.01f);  // rests at the target position
+  }
+  EXPECT_LT(Length(car.body->Velocity()), 0.01f);
+
+  car.Drive(400, 0, 0);  // 4 × 400 N·m on 0.35 m wheels: about 3 m/s²
+  Steps(200);
+  EXPECT_GT(car.Speed(), 9.0f);
+  EXPECT_LT(std::abs(car.body->Velocity().x), 0.2f);  // straight
+  EXPECT_GT(car.wheels[2]->Rpm(), 200.0f);  // 11 m/s on 0.35 m is about 300 rpm
+  WheelHit hit;
+  ASSERT_TRUE(car.wheels[0]->GetGroundHit(&hit));
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_GT(hit.force, 3000.0f);
+  Vec3 pose;
+  Quat spin;
+  car.wheels[0]->WorldPose(&pose, &spin);
+  EXPECT_NEAR(pose.y, 0.35f, 0.02f);  // the visual wheel sits on the ground
+  EXPECT_EQ(car.wheels[0]->GetTransform().LocalPosition(), Vec3(-0.8f, 0, 1.4f));  // its object never moves
+
+  float heading = car.body->GetTransform().EulerAngles().y;
+  car.Drive(100, 0, 20);
+  Steps(150);
+  float turned = DeltaAngle(heading, car.body->GetTransform().EulerAngles().y);
+  EXPECT_GT(turned, 30.0f);  // positive steer turns right
+  EXPECT_GT(car.body->GetTransform().Up().y, 0.95f);  // upright
+
+  car.Drive(0, 3000, 0);
+  Steps(250);
+  EXPECT_LT(Length(car.body->Velocity()), 0.02f);
+  Vec3 stop = car.body->Position();
+  Steps(250);
+  EXPECT_LT(Distance(car.body->Position(), stop), 0.01f);
+}
+
+TEST_F(WheelTest, BrakedCarStaysPutOnASlopeAndRollsWithoutBrakes) {
+  const Quat tilt = AngleAxis(-10, kVec3Right);  // rises towards +z
+  StaticBox("slope", Vec3(0, -0.5f, 0), Vec3(60, 1, 200), tilt);
+  Vec3 onSlope = tilt * Vec3(0, 0.55f, 0);
+  Car car = BuildCar(onSlope, tilt);
+  car.Drive(0, 2000, 0);
+  Steps(150);
+  Vec3 start = car.body->Position();
+  float fastest = 0;
+  for (int i = 0; i < 500; ++i) {
+    car.body->WakeUp();  // held by the tyres, not by sleep
+    Steps(1);
+    fastest = std::max(fastest, Length(car.body->Velocity()));
+  }
+  EXPECT_LT(Distance(car.body->Position(), start), 0.01f);  // 10 s
+  EXPECT_LT(fastest, 0.01f);  // no shaking
+  for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->IsGrounded());
+
+  car.Drive(0, 0, 0);  // let go: it rolls down
+  Steps(100);
+  EXPECT_LT(car.Speed(), -1.0f);
+  car.Drive(0, 800000, 0);  // a huge brake locks the wheels and never reverses them
+  Steps(5);
+  for (WheelCollider* w : car.wheels) EXPECT_LE(w->Rpm(), 0.5f);
+  Steps(100);
+  EXPECT_LT(Length(car.body->Velocity()), 0.05f);
+}
+
+}  // namespace
+}  // namespace bay
