@@ -40,6 +40,7 @@ struct ColliderHost {
   std::unique_ptr<btCollisionObject> object;
   BodyHost* body = nullptr;
   int childIndex = -1;
+  size_t index = 0;  ///< In the world's collider list.
   uint32_t version = ~0u;
   bool shapeDirty = true;
   float volume = 0;

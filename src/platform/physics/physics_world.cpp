@@ -277,6 +277,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   h->world = this;
   h->collider = &c;
   c.host.ptr = h;
+  h->index = colliders.size();
   colliders.push_back(h);
   if (c.IsTrigger()) triggerHosts.push_back(h);
   BuildShape(*h);
@@ -289,7 +290,10 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
   if (!h) return;
   SendExits(*h);
   Detach(*h);
-  EraseValue(colliders, h);
+  // Swap out, so unloading a city of static boxes stays linear.
+  colliders[h->index] = colliders.back();
+  colliders[h->index]->index = h->index;
+  colliders.pop_back();
   EraseValue(triggerHosts, h);
   c.host.ptr = nullptr;
   delete h;

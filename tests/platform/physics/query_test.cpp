@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/render/mesh_data.h"
 
 namespace bay {
 namespace {
@@ -94,6 +95,46 @@ TEST_F(QueryTest, SweepsAndOverlapsFindShapesNearestFirst) {
   EXPECT_NEAR(dir.z, -1.0f, 0.01f);
   EXPECT_NEAR(Distance(box.ClosestPoint(Vec3(0, 3, 4)), Vec3(0, 0.5f, 4)), 0.0f, 0.01f);
   EXPECT_NEAR(box.WorldBounds().extents.x, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+std::shared_ptr<MeshData> Quad(float half) {
+  auto m = std::make_shared<MeshData>();
+  m->positions = {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
+  m->indices = {0, 1, 2, 0, 2, 3};  // clockwise seen from above
+  return m;
+}
+
+std::shared_ptr<MeshData> Cube(float half) {
+  auto m = std::make_shared<MeshData>();
+  for (int i = 0; i < 8; ++i)
+    m->positions.push_back(Vec3(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half));
+  return m;
+}
+
+TEST_F(QueryTest, MeshCollidersServeAsStaticGroundAndConvexBodies) {
+  SceneObject& floor = SceneObject::Create("floor");
+  floor.Add<MeshCollider>(Quad(10), false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(1, 5, 1), kVec3Down, &hit));
+  EXPECT_EQ(hit.object, &floor);
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_GE(hit.triangleIndex, 0);
+  EXPECT_FALSE(Physics::Raycast(Vec3(1, -5, 1), kVec3Up, &hit));  // its back faces let rays through
+
+  SceneObject& die = SceneObject::Create("die");
+  die.transform.SetPosition(Vec3(0, 2, 0));
+  die.Add<MeshCollider>(Cube(0.25f), true);
+  auto& rb = die.Add<Rigidbody>(1.0f);
+  Steps(100);
+  EXPECT_NEAR(rb.Position().y, 0.25f, 0.02f);
+  EXPECT_LT(Length(rb.Velocity()), 0.05f);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "physics_fixture.h"
+
+namespace bay {
+namespace {
+
+using JointTest = PhysicsFixture;
+
+Rigidbody& Block(const char* name, const Vec3& at, float mass) {
+  SceneObject& o = SceneObject::Create(name);
+  o.transform.SetPosition(at);
+  o.Add<BoxCollider>(Vec3(1, 2, 0.1f));
+  return o.Add<Rigidbody>(mass);
+}
+
+TEST_F(JointTest, HingeMotorTurnsTheDoorUpToItsLimit) {
+  auto& door = Block("door", Vec3(0.5f, 1, 0), 20);
+  door.SetUseGravity(false);
+  auto& hinge = door.Owner().Add<HingeJoint>();
+  hinge.anchor = Vec3(-0.5f, 0, 0);
+  hinge.axis = kVec3Up;
+  hinge.useLimits = true;
+  hinge.limits = {-10, 60};
+  hinge.useMotor = true;
+  hinge.motor = {90, 500};
+  hinge.Apply();
+  Steps(25);
+  EXPECT_NEAR(std::abs(hinge.Angle()), 45.0f, 6.0f);  // half a second at 90°/s
+  Steps(100);
+  EXPECT_NEAR(std::abs(hinge.Angle()), 60.0f, 2.0f);
+  Vec3 hingePoint = door.GetTransform().TransformPoint(Vec3(-0.5f, 0, 0));
+  EXPECT_LT(Distance(hingePoint, Vec3(0, 1, 0)), 0.01f);  // turned about its edge
+  EXPECT_NEAR(door.Position().y, 1.0f, 0.01f);
+}
+
+TEST_F(JointTest, FixedJointHoldsUntilItsBreakForceIsPassed) {
+  auto& strong = Block("strong", Vec3(-3, 5, 0), 10);
+  strong.Owner().Add<FixedJoint>().breakForce = 1000;
+  auto& weak = Block("weak", Vec3(3, 5, 0), 10);
+  auto& weakJoint = weak.Owner().Add<FixedJoint>();
+  weakJoint.breakForce = 50;  // less than its weight
+  Steps(50);
+  EXPECT_NEAR(strong.Position().y, 5.0f, 0.01f);
+  EXPECT_LT(weak.Position().y, 4.0f);
+  EXPECT_EQ(weak.Owner().Get<FixedJoint>(), nullptr);  // a broken joint goes away
+}
+
+}  // namespace
+}  // namespace bay
