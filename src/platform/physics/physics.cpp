@@ -293,6 +293,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   return Ray(origin, direction, maxDistance, mask, triggers, false);
 }
 
+int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> out, float maxDistance,
+                             int32_t mask, TriggerQuery triggers) {
+  auto hits = Ray(origin, direction, maxDistance, mask, triggers, false);
+  size_t n = std::min(hits.size(), out.size());
+  std::copy_n(hits.begin(), n, out.begin());
+  return static_cast<int>(n);
+}
+
 bool Physics::Linecast(const Vec3& from, const Vec3& to, RaycastHit* hit, int32_t mask, TriggerQuery triggers) {
   return Raycast(from, to - from, hit, Distance(from, to), mask, triggers);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -138,6 +139,10 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                             int32_t mask = LayerMask::kDefaultRaycast,
                                             TriggerQuery triggers = TriggerQuery::UseGlobal);
+  /// Fills `out` with the nearest hits and returns how many; the rest are dropped.
+  static int RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> out,
+                             float maxDistance = kInfinity, int32_t mask = LayerMask::kDefaultRaycast,
+                             TriggerQuery triggers = TriggerQuery::UseGlobal);
   /// True when something lies between the two points.
   static bool Linecast(const Vec3& from, const Vec3& to, RaycastHit* hit = nullptr,
                        int32_t mask = LayerMask::kDefaultRaycast, TriggerQuery triggers = TriggerQuery::UseGlobal);

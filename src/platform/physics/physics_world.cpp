@@ -201,7 +201,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     j->joint->host.ptr = nullptr;
     delete j;
   }
-  for (WheelCollider* w : wheels) w->hostBody = nullptr;
+  for (WheelCollider* w : wheels) w->hostBody.ptr = nullptr;
   for (ColliderHost* h : colliders) {
     if (h->object) world->removeCollisionObject(h->object.get());
     h->collider->host.ptr = nullptr;
@@ -304,6 +304,7 @@ void PhysicsWorldImpl::Attach(ColliderHost& h, BodyHost* body) {
   Collider& c = *h.collider;
   h.body = body;
   h.version = c.GetTransform().Version();
+  h.parent = c.GetTransform().Parent();
   if (body && !c.IsTrigger()) {
     body->solids.push_back(&h);
     body->compoundDirty = true;
@@ -379,8 +380,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   rb.Owner().GetAllInChildren<WheelCollider>(wheelsFound, true);
   for (WheelCollider* w : wheelsFound)
     if (std::find(wheels.begin(), wheels.end(), w) != wheels.end() && w->GetInParent<Rigidbody>() == &rb) {
-      if (w->hostBody) EraseValue(w->hostBody->wheels, w);
-      w->hostBody = b;
+      if (w->hostBody.ptr) EraseValue(w->hostBody.ptr->wheels, w);
+      w->hostBody.ptr = b;
       b->wheels.push_back(w);
     }
 
@@ -411,15 +412,15 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
     h->body = nullptr;
     if (h->collider->IsActiveAndEnabled()) Attach(*h, FindBodyFor(*h->collider, &rb));
   }
-  for (WheelCollider* w : b->wheels) w->hostBody = nullptr;
+  for (WheelCollider* w : b->wheels) w->hostBody.ptr = nullptr;
   EraseValue(bodies, b);
   rb.host.ptr = nullptr;
   delete b;
   // Wheels under a body further up move to it.
   for (WheelCollider* w : wheels)
-    if (!w->hostBody)
+    if (!w->hostBody.ptr)
       if (Rigidbody* up = w->AttachedRigidbody(); up && up->host.ptr) {
-        w->hostBody = up->host.ptr;
+        w->hostBody.ptr = up->host.ptr;
         up->host.ptr->wheels.push_back(w);
       }
   structureDirty = true;
@@ -429,15 +430,15 @@ void PhysicsWorldImpl::AddWheel(WheelCollider& w) {
   if (std::find(wheels.begin(), wheels.end(), &w) != wheels.end()) return;
   wheels.push_back(&w);
   if (Rigidbody* rb = w.AttachedRigidbody(); rb && rb->host.ptr) {
-    w.hostBody = rb->host.ptr;
+    w.hostBody.ptr = rb->host.ptr;
     rb->host.ptr->wheels.push_back(&w);
   }
 }
 
 void PhysicsWorldImpl::RemoveWheel(WheelCollider& w) {
   EraseValue(wheels, &w);
-  if (w.hostBody) EraseValue(w.hostBody->wheels, &w);
-  w.hostBody = nullptr;
+  if (w.hostBody.ptr) EraseValue(w.hostBody.ptr->wheels, &w);
+  w.hostBody.ptr = nullptr;
 }
 
 void PhysicsWorldImpl::SendExits(ColliderHost& h) {
@@ -680,6 +681,14 @@ void PhysicsWorldImpl::Sync() {
     if (moved) {
       h->version = version;
       if (SqrLength(AbsScale(t) - h->shapeScale) > 1e-10f) h->shapeDirty = true;
+      if (t.Parent() != h->parent) {
+        h->parent = t.Parent();
+        if (BodyHost* owner = FindBodyFor(*h->collider, nullptr); owner != h->body) {
+          Detach(*h);
+          Attach(*h, owner);
+          if (owner) owner->compoundDirty = true;
+        }
+      }
     }
     if (h->shapeDirty) {
       // The old shape stays alive until the compounds that hold it are rebuilt below.

@@ -85,7 +85,7 @@ void WheelCollider::OnDestroy() { ReleaseHost(); }
 
 void WheelCollider::ReleaseHost() {
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->Impl().RemoveWheel(*this);
-  hostBody = nullptr;
+  hostBody.ptr = nullptr;
 }
 
 Rigidbody* WheelCollider::AttachedRigidbody() const { return GetInParent<Rigidbody>(); }
@@ -94,7 +94,10 @@ Vec3 WheelCollider::TopWorld() const { return GetTransform().TransformPoint(cent
 
 bool WheelCollider::GetGroundHit(WheelHit* hit) const {
   if (!grounded) return false;
-  if (hit) *hit = groundHit;
+  if (hit) {
+    *hit = groundHit;
+    hit->collider = groundCollider.Get();
+  }
   return true;
 }
 
@@ -116,6 +119,7 @@ bool WheelCollider::Probe(BodyHost& body) {
   grounded = ray.hasHit() && ray.hit;
   if (!grounded) {
     groundHit = {};
+    groundCollider = nullptr;
     compression = 0;
     previousCompression = -1;
     groundBody = nullptr;
@@ -124,7 +128,8 @@ bool WheelCollider::Probe(BodyHost& body) {
   }
   float d = ray.m_closestHitFraction * probeDistance;
   compression = suspensionDistance - (d - radius);
-  groundHit.collider = ray.hit->collider;
+  groundHit.collider = nullptr;
+  groundCollider = ray.hit->collider;
   groundHit.point = FromBt(ray.m_hitPointWorld);
   groundHit.normal = Normalize(FromBt(ray.m_hitNormalWorld));
   groundBody = ray.hit->body ? ray.hit->body->rb : nullptr;

@@ -5,6 +5,7 @@
 /// car stays put on a slope.
 
 #include "platform/core/component.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 
 namespace bay {
@@ -75,7 +76,7 @@ class WheelCollider : public Component {
   // Host side: the world runs it before each step.
   void Simulate(BodyHost& body, float dt, int groundedWheels);
   bool Probe(BodyHost& body);
-  BodyHost* hostBody = nullptr;
+  detail::HostSlot<BodyHost> hostBody;
 
  private:
   void ReleaseHost();
@@ -90,7 +91,8 @@ class WheelCollider : public Component {
   Vec3 anchor{0};
   bool anchored = false;
   float probeDistance = 0;
-  Rigidbody* groundBody = nullptr;
+  Rigidbody* groundBody = nullptr;  ///< Valid from the probe to the end of the same step.
+  Ref<Collider> groundCollider;
   float lastMotor = 0, lastBrake = 0, lastSteer = 0;
 };
 

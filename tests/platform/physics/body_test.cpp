@@ -158,3 +158,45 @@ TEST_F(BodyTest, KinematicBodyPushesAndMassCentreChangesKeepThePose) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(BodyTest, FastBodiesSweepAndCollidersFollowTheirParentBody) {
+  StaticBox("wall", Vec3(0, 1, 10), Vec3(4, 4, 0.2f));
+  auto shoot = [&](CollisionDetection mode, float x) {
+    SceneObject& o = SceneObject::Create("bullet");
+    o.transform.SetPosition(Vec3(x, 1, 0));
+    o.Add<SphereCollider>(0.05f);
+    auto& rb = o.Add<Rigidbody>(0.05f);
+    rb.SetUseGravity(false);
+    rb.SetDetection(mode);
+    rb.AddForce(Vec3(0, 0, 150), ForceMode::VelocityChange);  // 3 m a step
+    return &rb;
+  };
+  Rigidbody* swept = shoot(CollisionDetection::Continuous, -1);
+  Rigidbody* plain = shoot(CollisionDetection::Discrete, 1);
+  Steps(10);
+  EXPECT_LT(swept->Position().z, 10.0f);
+  EXPECT_GT(plain->Position().z, 10.0f);  // what sweeping is for
+
+  // A child collider belongs to its parent's body; unparented, it becomes static; put back, it rejoins.
+  auto& car = FreeBody("car", 100.0f, Vec3(20, 0, 0));
+  SceneObject& wheel = SceneObject::Create("wheel", &car.Owner());
+  wheel.transform.SetLocalPosition(Vec3(1, 0, 0));
+  auto& tyre = wheel.Add<SphereCollider>(0.3f);
+  Steps(1);
+  EXPECT_EQ(tyre.AttachedRigidbody(), &car);
+  wheel.SetParent(nullptr);
+  Steps(1);
+  EXPECT_EQ(tyre.AttachedRigidbody(), nullptr);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(21, 5, 0), kVec3Down, &hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  wheel.SetParent(&car.Owner());
+  Steps(1);
+  EXPECT_EQ(tyre.AttachedRigidbody(), &car);
+}
+
+}  // namespace
+}  // namespace bay

@@ -76,6 +76,20 @@ TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
   Vec3 stop = car.body->Position();
   Steps(250);
   EXPECT_LT(Distance(car.body->Position(), stop), 0.01f);
+
+  car.body->SetKinematic(true);
+  Steps(1);
+  EXPECT_TRUE(car.wheels[0]->IsGrounded());  // a kinematic car's wheels still see the ground
+  car.body->Teleport(stop + Vec3(0, 5, 0), car.body->Rotation(), true);
+  car.Drive(100, 0, 0);
+  Steps(10);
+  EXPECT_FALSE(car.wheels[0]->IsGrounded());
+  EXPECT_GT(car.wheels[0]->Rpm(), 50.0f);  // spinning in the air
+  car.Drive(0, 200, 0);
+  Steps(20);
+  EXPECT_EQ(car.wheels[0]->Rpm(), 0.0f);
+  car.wheels[0]->SetEnabled(false);
+  EXPECT_FALSE(car.wheels[0]->IsGrounded());
 }
 
 TEST_F(WheelTest, BrakedCarStaysPutOnASlopeAndRollsWithoutBrakes) {
