@@ -14,14 +14,16 @@ namespace {
 
 PhysicsWorld* current = nullptr;
 
-// Broadphase groups: bodies meet bodies and statics; statics meet only bodies; triggers pair with nothing (they
-// run their own overlap test each step) but stay visible to queries.
+// Broadphase groups: bodies meet everything; statics meet bodies and the triggers that ride on bodies. Trigger pairs
+// are found by the broadphase but never reach the solver: the trigger pass tests them itself after the step.
 constexpr int kGroupBody = 1;
 constexpr int kGroupStatic = 2;
 constexpr int kGroupTrigger = 4;
-constexpr int kMaskBody = kGroupBody | kGroupStatic;
-constexpr int kMaskKinematic = kGroupBody;
-constexpr int kMaskStatic = kGroupBody;
+constexpr int kMaskBody = kGroupBody | kGroupStatic | kGroupTrigger;
+constexpr int kMaskKinematic = kGroupBody | kGroupTrigger;
+constexpr int kMaskStatic = kGroupBody | kGroupTrigger;
+constexpr int kMaskStaticTrigger = kGroupBody | kGroupTrigger;
+constexpr int kMaskBodyTrigger = kGroupBody | kGroupStatic | kGroupTrigger;
 
 // Thin rounded edges keep boxes close to their true size; a seam between abutting boxes dips by under a millimetre.
 constexpr float kBoxMargin = 0.01f;
@@ -42,6 +44,14 @@ struct LayerFilter : btOverlapFilterCallback {
       return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
+    if (t0 || t1) {
+      // A trigger pair needs a body on one side, and a trigger never meets its own body.
+      BodyHost* b0 = PhysicsWorldImpl::BodyOf(o0);
+      BodyHost* b1 = PhysicsWorldImpl::BodyOf(o1);
+      if (!b0 && !b1) return false;
+      if (b0 == b1) return false;
+    }
     return Physics::LayersCollide(PhysicsWorldImpl::LayerOf(o0), PhysicsWorldImpl::LayerOf(o1));
   }
 };
@@ -115,6 +125,14 @@ void FlattenInternalEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* bo
 
 btBroadphaseInterface* edgeBroadphase = nullptr;
 
+// Trigger pairs are tested by the trigger pass, not by the step.
+void SkipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (o0->getUserIndex() == kHostTrigger || o1->getUserIndex() == kHostTrigger) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Two touching surfaces average their friction and bounciness.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                       const btCollisionObjectWrapper* w1, int, int index1) {
@@ -187,6 +205,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   filter = std::make_unique<LayerFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gContactAddedCallback = &CombineMaterials;
+  dispatcher->setNearCallback(&SkipTriggers);
 }
 
 void PhysicsWorldImpl::StepSimulation(float dt) {
@@ -323,7 +342,7 @@ void PhysicsWorldImpl::Attach(ColliderHost& h, BodyHost* body) {
     o.setUserIndex(kHostTrigger);
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(ISLAND_SLEEPING);
-    world->addCollisionObject(&o, kGroupTrigger, 0);
+    world->addCollisionObject(&o, kGroupTrigger, body ? kMaskBodyTrigger : kMaskStaticTrigger);
   } else {
     o.setUserIndex(kHostStatic);
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -918,57 +937,57 @@ void PhysicsWorldImpl::CollectContacts() {
 }
 
 namespace {
+/// Collects the colliders of `other` that overlap the trigger `self`.
 struct TriggerProbe : btCollisionWorld::ContactResultCallback {
-  ColliderHost* self;
+  const btCollisionObject* self;
   std::vector<ColliderHost*> found;
-  explicit TriggerProbe(ColliderHost* self) : self(self) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self->object.get()) return false;
-    switch (o->getUserIndex()) {
-      case kHostStatic: return self->body != nullptr;
-      case kHostTrigger: {
-        auto* other = static_cast<ColliderHost*>(o->getUserPointer());
-        if (!self->body && !other->body) return false;
-        if (self->body && other->body == self->body) return false;
-        return self->collider->Id() < other->collider->Id();
-      }
-      case kHostBody: return PhysicsWorldImpl::BodyOf(o) != self->body;
-      default: return false;
-    }
-  }
+  explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > 0) return 0;
-    bool firstIsSelf = w0->getCollisionObject() == self->object.get();
+    bool firstIsSelf = w0->getCollisionObject() == self;
     ColliderHost* other = firstIsSelf ? HostOfWrapper(w1, i1) : HostOfWrapper(w0, i0);
-    if (other && other != self && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
     return 0;
   }
 };
 }  // namespace
 
 void PhysicsWorldImpl::CollectTriggers() {
+  if (triggerHosts.empty() && triggers.empty()) return;
   std::map<PairKey, PairState> now;
   for (ColliderHost* h : triggerHosts) {
-    if (!h->object) continue;
-    if (h->body) {
-      Pose p = ColliderWorldPose(*h);
-      h->object->setWorldTransform(ToBt(p.position, p.rotation));
-      world->updateSingleAabb(h->object.get());
-      h->version = h->collider->GetTransform().Version();
-    }
-    TriggerProbe probe(h);
-    world->contactTest(h->object.get(), probe);
+    if (!h->object || !h->body) continue;
+    Pose p = ColliderWorldPose(*h);
+    h->object->setWorldTransform(ToBt(p.position, p.rotation));
+    world->updateSingleAabb(h->object.get());
+    h->version = h->collider->GetTransform().Version();
+  }
+  // The step found its pairs before it moved the bodies; bring them up to date so entries fall on this step.
+  for (BodyHost* b : bodies)
+    if (b->body->isActive()) world->updateSingleAabb(b->body.get());
+  broadphase->calculateOverlappingPairs(dispatcher.get());
+  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
+    if (!t0 && !t1) continue;
+    btCollisionObject* self = t0 ? o0 : o1;
+    btCollisionObject* other = t0 ? o1 : o0;
+    auto* h = static_cast<ColliderHost*>(self->getUserPointer());
+    TriggerProbe probe(self);
+    world->contactPairTest(self, other, probe);
     int layer = h->collider->Owner().layer;
-    for (ColliderHost* other : probe.found) {
-      if (!Physics::LayersCollide(layer, other->collider->Owner().layer)) continue;
-      bool selfFirst = h->collider->Id() < other->collider->Id();
-      PairKey key = selfFirst ? PairKey{h->collider->Id(), other->collider->Id()}
-                              : PairKey{other->collider->Id(), h->collider->Id()};
+    for (ColliderHost* found : probe.found) {
+      if (found == h || (h->body && found->body == h->body)) continue;
+      if (!Physics::LayersCollide(layer, found->collider->Owner().layer)) continue;
+      bool selfFirst = h->collider->Id() < found->collider->Id();
+      PairKey key = selfFirst ? PairKey{h->collider->Id(), found->collider->Id()}
+                              : PairKey{found->collider->Id(), h->collider->Id()};
       PairState& s = now[key];
-      s.a = selfFirst ? h->collider : other->collider;
-      s.b = selfFirst ? other->collider : h->collider;
+      s.a = selfFirst ? h->collider : found->collider;
+      s.b = selfFirst ? found->collider : h->collider;
       s.step = stepIndex;
     }
   }

@@ -106,6 +106,24 @@ TEST_F(ContactTest, TriggersEnterStayAndExitOnTheExactStepAndAgainAfterReactivat
   EXPECT_EQ(zoneEar.log.back().rfind("tenter probe", 0), 0u);
 }
 
+TEST_F(ContactTest, AFastBodyEntersATriggerOnTheStepItArrives) {
+  SceneObject::Create("clock").Add<StepCounter>();
+  Listener::step = 0;
+  SceneObject& zone = StaticBox("zone", Vec3(0, 0, 10), Vec3(4, 4, 1));  // z in [9.5, 10.5]
+  zone.Get<BoxCollider>()->SetTrigger(true);
+  auto& zoneEar = zone.Add<Listener>();
+  SceneObject& shot = SceneObject::Create("shot");
+  shot.transform.SetPosition(Vec3(0, 0, 0.2f));
+  shot.Add<SphereCollider>(0.1f);
+  auto& rb = shot.Add<Rigidbody>(0.1f);
+  rb.SetUseGravity(false);
+  rb.SetVelocity(Vec3(0, 0, 50));  // 1 m a step: inside after step 10, at z = 10.2
+  Steps(10);
+  EXPECT_EQ(zoneEar.log, std::vector<std::string>{"tenter shot 10"});
+  Steps(1);
+  EXPECT_EQ(zoneEar.log.back(), "texit shot 11");
+}
+
 TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeStatics) {
   SceneObject::Create("clock").Add<StepCounter>();
   Listener::step = 0;
