@@ -85,7 +85,6 @@ struct JointHost {
 /// A touching or overlapping pair of colliders, keyed by their ids in order.
 struct PairState {
   Ref<Collider> a, b;
-  int step = 0;
   std::vector<ContactPoint> points;  ///< Normals point at `a`.
   Vec3 impulse{0};                   ///< On `a`.
   Vec3 relativeVelocity{0};          ///< `b` minus `a`.
@@ -110,7 +109,6 @@ struct PhysicsWorldImpl {
   std::vector<WheelCollider*> wheels;
   std::vector<JointHost*> joints;
   std::map<PairKey, PairState> contacts, triggers;
-  int stepIndex = 0;
   float lastStep = 0.02f;
   bool structureDirty = true;
   uint64_t syncedMoves = ~0ull;

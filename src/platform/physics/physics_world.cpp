@@ -766,12 +766,11 @@ void PhysicsWorldImpl::ApplyQueued(BodyHost& b, float dt) {
   btRigidBody& body = *b.body;
   if (rb.kinematic) {
     if (b.hasMovePosition || b.hasMoveRotation) {
-      btTransform t = body.getWorldTransform();
+      // Only the target is set: Bullet derives the kinematic velocity from the move, so what it meets is pushed.
       Pose p = BodyObjectPose(b);
       if (b.hasMovePosition) p.position = b.movePosition;
       if (b.hasMoveRotation) p.rotation = b.moveRotation;
-      t = ToBt(p.position + p.rotation * b.com, p.rotation);
-      body.setWorldTransform(t);
+      body.setWorldTransform(ToBt(p.position + p.rotation * b.com, p.rotation));
     }
   } else {
     if (b.hasMovePosition || b.hasMoveRotation) {
@@ -812,7 +811,6 @@ void PhysicsWorldImpl::ApplyQueued(BodyHost& b, float dt) {
 void PhysicsWorldImpl::Step(float dt) {
   if (!(dt > 0)) return;
   Sync();
-  ++stepIndex;
   lastStep = dt;
   StepWheels(dt);
   for (BodyHost* b : bodies) ApplyQueued(*b, dt);
@@ -912,7 +910,6 @@ void PhysicsWorldImpl::CollectContacts() {
         if (s.points.empty()) {
           s.a = a->collider;
           s.b = b->collider;
-          s.step = stepIndex;
           s.relativeVelocity = PreStepPointVelocity(b, point) - PreStepPointVelocity(a, point);
         }
         closest = std::min(closest, pt.getDistance());
@@ -988,7 +985,6 @@ void PhysicsWorldImpl::CollectTriggers() {
       PairState& s = now[key];
       s.a = selfFirst ? h->collider : found->collider;
       s.b = selfFirst ? found->collider : h->collider;
-      s.step = stepIndex;
     }
   }
   std::vector<std::pair<int, PairState>> events;
