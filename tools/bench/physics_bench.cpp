@@ -9,8 +9,8 @@
 namespace bay {
 namespace {
 
-constexpr int kGrid = 55;            // 55 × 55 slots hold the 3,000 static boxes.
-constexpr float kSpacing = 4.0f;     // m between box centres.
+constexpr int kGrid = 55;         // 55 × 55 slots hold the 3,000 static boxes.
+constexpr float kSpacing = 4.0f;  // m between box centres.
 constexpr int kStaticBoxes = 3000;
 constexpr int kCapsules = 40;
 constexpr int kMovers = 20;

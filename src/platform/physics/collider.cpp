@@ -111,8 +111,7 @@ bool Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDista
   probe.setCollisionShape(h->shape.get());
   probe.setWorldTransform(shapeWorld);
   btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                  btTransform(btQuaternion::getIdentity(), to), &probe, h->shape.get(), shapeWorld,
-                                  cb);
+                                  btTransform(btQuaternion::getIdentity(), to), &probe, h->shape.get(), shapeWorld, cb);
   if (!cb.hasHit()) return false;
   if (hit) {
     *hit = {};

@@ -86,9 +86,9 @@ class CapsuleCollider : public Collider {
   void SetDirection(int axis);
 
  private:
-  float radius;    ///< (m), default 0.5.
-  float height;    ///< End to end, including both caps (m), default 2; never less than twice the radius.
-  int direction;   ///< Axis, default 1 (y).
+  float radius;   ///< (m), default 0.5.
+  float height;   ///< End to end, including both caps (m), default 2; never less than twice the radius.
+  int direction;  ///< Axis, default 1 (y).
 };
 
 /// A mesh shape: convex (its hull, usable on bodies and as a trigger) or a static triangle mesh. Prefer boxes for

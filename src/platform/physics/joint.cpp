@@ -139,12 +139,14 @@ void PhysicsWorldImpl::CreateConstraint(JointHost& h) {
       auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, fa, fb);
       // Bullet's twist range is symmetric; the wider side of the two limits is kept.
       float twist = std::max(std::abs(cj.lowTwistLimit), std::abs(cj.highTwistLimit));
-      cone->setLimit(cj.swing2Limit * kDeg2Rad, cj.swing1Limit * kDeg2Rad, twist * kDeg2Rad, kConeSoftness,
-                     kConeBias, kConeRelaxation);
+      cone->setLimit(cj.swing2Limit * kDeg2Rad, cj.swing1Limit * kDeg2Rad, twist * kDeg2Rad, kConeSoftness, kConeBias,
+                     kConeRelaxation);
       c = std::move(cone);
       break;
     }
-    case JointKind::Fixed: c = std::make_unique<btFixedConstraint>(bodyA, bodyB, fa, fb); break;
+    case JointKind::Fixed:
+      c = std::make_unique<btFixedConstraint>(bodyA, bodyB, fa, fb);
+      break;
   }
   if (std::isfinite(j.breakForce)) c->setBreakingImpulseThreshold(j.breakForce * lastStep);
   world->addConstraint(c.get(), !j.enableCollision);

@@ -20,11 +20,11 @@ class Joint : public Component {
   ~Joint() override;
 
   JointKind Kind() const { return kind; }
-  Ref<Rigidbody> connectedBody;     ///< None ties the body to the world.
-  Vec3 anchor{0};                   ///< In the object's local space (m).
-  Vec3 axis{1, 0, 0};               ///< Hinge or twist axis, local.
-  float breakForce = Physics::kInfinity;   ///< N.
-  bool enableCollision = false;     ///< Whether the two bodies collide with each other.
+  Ref<Rigidbody> connectedBody;           ///< None ties the body to the world.
+  Vec3 anchor{0};                         ///< In the object's local space (m).
+  Vec3 axis{1, 0, 0};                     ///< Hinge or twist axis, local.
+  float breakForce = Physics::kInfinity;  ///< N.
+  bool enableCollision = false;           ///< Whether the two bodies collide with each other.
 
   bool IsBroken() const { return broken; }
   /// Host side.
@@ -54,7 +54,7 @@ struct JointMotor {
   float force = 0;           ///< Maximum torque (N·m).
 };
 struct JointSpring {
-  float spring = 0;          ///< N·m per radian.
+  float spring = 0;  ///< N·m per radian.
   float damper = 0;
   float targetPosition = 0;  ///< Degrees.
 };
@@ -81,7 +81,7 @@ class CharacterJoint : public Joint {
   Vec3 swingAxis{0, 1, 0};    ///< Local.
   float lowTwistLimit = -20;  ///< Degrees.
   float highTwistLimit = 70;
-  float swing1Limit = 40;     ///< About `swingAxis`.
+  float swing1Limit = 40;  ///< About `swingAxis`.
   float swing2Limit = 40;
   void Apply() { Refresh(); }
 };

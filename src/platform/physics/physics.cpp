@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/time.h"
 #include "platform/physics/physics_host.h"
 
 namespace bay {
@@ -161,8 +162,8 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
-std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask,
-                            TriggerQuery q, bool single) {
+std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask, TriggerQuery q,
+                            bool single) {
   PhysicsWorldImpl* w = World();
   Vec3 dir = Normalize(direction);
   if (!w || dir == Vec3(0) || !IsFinite(origin) || !(maxDistance > 0)) return {};
@@ -263,6 +264,10 @@ bool QueryAccepts(const btCollisionObject*, ColliderHost* h, int32_t mask, bool 
   return LayerMask::Contains(mask, c.Owner().layer) && (hitTriggers || !c.IsTrigger());
 }
 
+float Physics::InterpolationAlpha() {
+  return Clamp01(static_cast<float>((Time::Now() - Time::FixedNow()) / Time::FixedDelta()));
+}
+
 Vec3 Physics::Gravity() {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w ? w->Impl().gravity : Vec3(0, -9.81f, 0);
@@ -288,8 +293,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit
   return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            int32_t mask, TriggerQuery triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask,
+                                            TriggerQuery triggers) {
   return Ray(origin, direction, maxDistance, mask, triggers, false);
 }
 
@@ -305,8 +310,8 @@ bool Physics::Linecast(const Vec3& from, const Vec3& to, RaycastHit* hit, int32_
   return Raycast(from, to - from, hit, Distance(from, to), mask, triggers);
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
-                         float maxDistance, int32_t mask, TriggerQuery triggers) {
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                         int32_t mask, TriggerQuery triggers) {
   btSphereShape shape(std::max(radius, 1e-4f));
   auto hits = Sweep(shape, origin, kQuatIdentity, direction, maxDistance, mask, triggers, true);
   if (hits.empty()) return false;
@@ -320,8 +325,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
   return Sweep(shape, origin, kQuatIdentity, direction, maxDistance, mask, triggers, false);
 }
 
-bool Physics::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
-                          RaycastHit* hit, float maxDistance, int32_t mask, TriggerQuery triggers) {
+bool Physics::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction, RaycastHit* hit,
+                          float maxDistance, int32_t mask, TriggerQuery triggers) {
   CapsuleShape c(point1, point2, radius);
   auto hits = Sweep(*c.shape, c.center, c.rotation, direction, maxDistance, mask, triggers, true);
   if (hits.empty()) return false;

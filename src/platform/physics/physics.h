@@ -73,13 +73,13 @@ struct Pose {
 /// One hit of a ray or sweep.
 struct RaycastHit {
   Collider* collider = nullptr;
-  SceneObject* object = nullptr;      ///< The collider's own object.
-  Rigidbody* rigidbody = nullptr;     ///< The body the collider belongs to, or nullptr for a static collider.
-  Transform* transform = nullptr;     ///< The body's transform, else the collider's.
+  SceneObject* object = nullptr;   ///< The collider's own object.
+  Rigidbody* rigidbody = nullptr;  ///< The body the collider belongs to, or nullptr for a static collider.
+  Transform* transform = nullptr;  ///< The body's transform, else the collider's.
   Vec3 point{0};
   Vec3 normal{0};
-  float distance = 0;                 ///< Along the direction from the origin (m).
-  int triangleIndex = -1;             ///< For triangle meshes.
+  float distance = 0;      ///< Along the direction from the origin (m).
+  int triangleIndex = -1;  ///< For triangle meshes.
   bool isTrigger = false;
 };
 
@@ -93,22 +93,22 @@ struct PhysicsMaterial {
 /// One point of a contact, as seen by the receiver of the callback.
 struct ContactPoint {
   Vec3 point{0};
-  Vec3 normal{0};           ///< Points at the receiver.
-  float separation = 0;     ///< Negative while penetrating (m).
+  Vec3 normal{0};        ///< Points at the receiver.
+  float separation = 0;  ///< Negative while penetrating (m).
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };
 
 /// What `OnCollisionEnter/Stay/Exit` receive. Pointers are valid during the callback.
 struct Collision {
-  Collider* collider = nullptr;      ///< The other collider.
-  Rigidbody* rigidbody = nullptr;    ///< The other collider's body, if any.
-  SceneObject* object = nullptr;     ///< The other collider's own object.
-  Transform* transform = nullptr;    ///< The other body's transform, else the other collider's.
+  Collider* collider = nullptr;    ///< The other collider.
+  Rigidbody* rigidbody = nullptr;  ///< The other collider's body, if any.
+  SceneObject* object = nullptr;   ///< The other collider's own object.
+  Transform* transform = nullptr;  ///< The other body's transform, else the other collider's.
   Collider* thisCollider = nullptr;
   /// The other side's velocity minus the receiver's at the contact, before the step that found it (m/s).
   Vec3 relativeVelocity{0};
-  Vec3 impulse{0};                   ///< Total impulse on the receiver this step (N·s).
+  Vec3 impulse{0};  ///< Total impulse on the receiver this step (N·s).
   std::vector<ContactPoint> contacts;
 };
 
@@ -127,6 +127,10 @@ class Physics {
   /// Whether queries with `TriggerQuery::UseGlobal` hit triggers (default true).
   static bool QueriesHitTriggers() { return queriesHitTriggers; }
   static void SetQueriesHitTriggers(bool on) { queriesHitTriggers = on; }
+
+  /// How far the frame's time lies past the last physics step, in steps (0..1): the `alpha` for
+  /// `Rigidbody::InterpolatedPose`, which then draws bodies one step behind, smoothly.
+  static float InterpolationAlpha();
 
   static Vec3 Gravity();
   static void SetGravity(const Vec3& g);
@@ -151,8 +155,7 @@ class Physics {
                          float maxDistance = kInfinity, int32_t mask = LayerMask::kDefaultRaycast,
                          TriggerQuery triggers = TriggerQuery::UseGlobal);
   static std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                               float maxDistance = kInfinity,
-                                               int32_t mask = LayerMask::kDefaultRaycast,
+                                               float maxDistance = kInfinity, int32_t mask = LayerMask::kDefaultRaycast,
                                                TriggerQuery triggers = TriggerQuery::UseGlobal);
   /// The capsule runs between the centres of its two end spheres.
   static bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,

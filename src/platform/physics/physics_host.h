@@ -40,7 +40,7 @@ struct ColliderHost {
   std::unique_ptr<btCollisionObject> object;
   BodyHost* body = nullptr;
   int childIndex = -1;
-  size_t index = 0;  ///< In the world's collider list.
+  size_t index = 0;                   ///< In the world's collider list.
   const Transform* parent = nullptr;  ///< When it changes, the collider may belong to another body.
   uint32_t version = ~0u;
   bool shapeDirty = true;

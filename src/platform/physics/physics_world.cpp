@@ -29,8 +29,8 @@ constexpr int kMaskBodyTrigger = kGroupBody | kGroupStatic | kGroupTrigger;
 constexpr float kBoxMargin = 0.01f;
 constexpr float kHullMargin = 0.005f;
 constexpr float kMeshMargin = 0.01f;
-constexpr float kSleepLinear = 0.08f;   // m/s
-constexpr float kSleepAngular = 0.1f;   // rad/s
+constexpr float kSleepLinear = 0.08f;  // m/s
+constexpr float kSleepAngular = 0.1f;  // rad/s
 // Bullet keeps contact points up to 2 cm apart; a new contact counts once the gap closes to this.
 constexpr float kContactEnterGap = 0.005f;
 constexpr float kMinMass = 1e-4f;
@@ -90,8 +90,7 @@ constexpr float kEdgeProbe = 0.01f;  // m beyond the edge where a neighbour is l
 void FlattenInternalEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* boxWrap, bool boxIsB,
                          btBroadphaseInterface* broadphase) {
   const btCollisionObject* o = boxWrap->getCollisionObject();
-  if (o->getUserIndex() != kHostStatic || boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
-    return;
+  if (o->getUserIndex() != kHostStatic || boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
   auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
   const btTransform& t = o->getWorldTransform();
   btVector3 half = box->getHalfExtentsWithMargin();
@@ -237,10 +236,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 int PhysicsWorldImpl::LayerOf(const btCollisionObject* o) {
   switch (o->getUserIndex()) {
-    case kHostBody: return static_cast<BodyHost*>(o->getUserPointer())->rb->Owner().layer;
+    case kHostBody:
+      return static_cast<BodyHost*>(o->getUserPointer())->rb->Owner().layer;
     case kHostStatic:
-    case kHostTrigger: return static_cast<ColliderHost*>(o->getUserPointer())->collider->Owner().layer;
-    default: return 0;
+    case kHostTrigger:
+      return static_cast<ColliderHost*>(o->getUserPointer())->collider->Owner().layer;
+    default:
+      return 0;
   }
 }
 
@@ -518,9 +520,12 @@ void PhysicsWorldImpl::BuildShape(ColliderHost& h) {
       float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
       float r = std::max(cap.Radius() * across, 1e-4f);
       float cylinder = std::max(0.0f, cap.Height() * s[axis] - 2 * r);
-      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      else shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      if (axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        shape = std::make_unique<btCapsuleShape>(r, cylinder);
       h.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
       break;
     }
@@ -726,7 +731,8 @@ void PhysicsWorldImpl::Sync() {
     if (h->object) {
       Pose p = ColliderWorldPose(*h);
       if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
-        Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was", h->collider->Owner().Path());
+        Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was",
+                   h->collider->Owner().Path());
         continue;
       }
       h->object->setWorldTransform(ToBt(p.position, p.rotation));

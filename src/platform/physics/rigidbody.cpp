@@ -139,10 +139,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   BodyHost* b = host.ptr;
   if (!b || kinematic) return;
   switch (mode) {
-    case ForceMode::Force: b->force += force; break;
-    case ForceMode::Acceleration: b->force += force * mass; break;
-    case ForceMode::Impulse: b->deltaV += force / mass; break;
-    case ForceMode::VelocityChange: b->deltaV += force; break;
+    case ForceMode::Force:
+      b->force += force;
+      break;
+    case ForceMode::Acceleration:
+      b->force += force * mass;
+      break;
+    case ForceMode::Impulse:
+      b->deltaV += force / mass;
+      break;
+    case ForceMode::VelocityChange:
+      b->deltaV += force;
+      break;
   }
 }
 
@@ -155,10 +163,18 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   BodyHost* b = host.ptr;
   if (!b || kinematic) return;
   switch (mode) {
-    case ForceMode::Force: b->torque += torque; break;
-    case ForceMode::Acceleration: b->deltaW += torque * b->world->lastStep; break;
-    case ForceMode::Impulse: b->deltaW += FromBt(b->body->getInvInertiaTensorWorld() * ToBt(torque)); break;
-    case ForceMode::VelocityChange: b->deltaW += torque; break;
+    case ForceMode::Force:
+      b->torque += torque;
+      break;
+    case ForceMode::Acceleration:
+      b->deltaW += torque * b->world->lastStep;
+      break;
+    case ForceMode::Impulse:
+      b->deltaW += FromBt(b->body->getInvInertiaTensorWorld() * ToBt(torque));
+      break;
+    case ForceMode::VelocityChange:
+      b->deltaW += torque;
+      break;
   }
 }
 

@@ -105,8 +105,7 @@ void WheelCollider::WorldPose(Vec3* position, Quat* rotation) const {
   const Transform& t = GetTransform();
   Vec3 up = t.Up();
   if (position) *position = TopWorld() - up * (suspensionDistance - compression);
-  if (rotation)
-    *rotation = t.Rotation() * AngleAxis(steerAngle, kVec3Up) * AngleAxis(spinAngle * kRad2Deg, kVec3Right);
+  if (rotation) *rotation = t.Rotation() * AngleAxis(steerAngle, kVec3Up) * AngleAxis(spinAngle * kRad2Deg, kVec3Right);
 }
 
 bool WheelCollider::Probe(BodyHost& body) {

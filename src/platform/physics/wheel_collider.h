@@ -24,9 +24,9 @@ struct WheelFrictionCurve {
 };
 
 struct WheelSpring {
-  float spring = 35000.0f;        ///< N/m.
-  float damper = 4500.0f;         ///< N·s/m.
-  float targetPosition = 0.5f;    ///< Where the car rests, as a fraction of the travel (0 extended, 1 compressed).
+  float spring = 35000.0f;      ///< N/m.
+  float damper = 4500.0f;       ///< N·s/m.
+  float targetPosition = 0.5f;  ///< Where the car rests, as a fraction of the travel (0 extended, 1 compressed).
 };
 
 struct WheelHit {
@@ -35,9 +35,9 @@ struct WheelHit {
   Vec3 normal{0};
   Vec3 forwardDir{0};
   Vec3 sidewaysDir{0};
-  float force = 0;          ///< Suspension force (N).
-  float forwardSlip = 0;    ///< Tyre speed minus ground speed over ground speed.
-  float sidewaysSlip = 0;   ///< Sideways speed over speed.
+  float force = 0;         ///< Suspension force (N).
+  float forwardSlip = 0;   ///< Tyre speed minus ground speed over ground speed.
+  float sidewaysSlip = 0;  ///< Sideways speed over speed.
 };
 
 class WheelCollider : public Component {
@@ -46,18 +46,18 @@ class WheelCollider : public Component {
   WheelCollider(const WheelCollider& other) = default;
   ~WheelCollider() override;
 
-  float radius = 0.4f;               ///< m.
-  float mass = 20.0f;                ///< kg, for the wheel's spin.
-  float suspensionDistance = 0.3f;   ///< Travel below the centre (m).
-  float wheelDampingRate = 0.25f;    ///< Spin damping (N·m·s).
-  Vec3 center{0};                    ///< Wheel centre at full compression, in the wheel object's space (m).
+  float radius = 0.4f;              ///< m.
+  float mass = 20.0f;               ///< kg, for the wheel's spin.
+  float suspensionDistance = 0.3f;  ///< Travel below the centre (m).
+  float wheelDampingRate = 0.25f;   ///< Spin damping (N·m·s).
+  Vec3 center{0};                   ///< Wheel centre at full compression, in the wheel object's space (m).
   WheelSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
   WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
-  float motorTorque = 0;   ///< N·m, positive drives forward; stays until rewritten.
-  float brakeTorque = 0;   ///< N·m, never reverses the wheel.
-  float steerAngle = 0;    ///< Degrees about the wheel's up, positive to the right.
+  float motorTorque = 0;  ///< N·m, positive drives forward; stays until rewritten.
+  float brakeTorque = 0;  ///< N·m, never reverses the wheel.
+  float steerAngle = 0;   ///< Degrees about the wheel's up, positive to the right.
 
   bool IsGrounded() const { return grounded; }
   bool GetGroundHit(WheelHit* hit) const;
@@ -86,8 +86,8 @@ class WheelCollider : public Component {
   WheelHit groundHit;
   float compression = 0;
   float previousCompression = -1;
-  float spin = 0;        ///< rad/s.
-  float spinAngle = 0;   ///< rad.
+  float spin = 0;       ///< rad/s.
+  float spinAngle = 0;  ///< rad.
   Vec3 anchor{0};
   bool anchored = false;
   float probeDistance = 0;

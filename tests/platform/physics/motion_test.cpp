@@ -49,9 +49,10 @@ TEST_F(MotionTest, RagdollFallsAndComesToRest) {
     Vec3 at;
     float radius, height, mass;
   };
-  const Part parts[] = {{"pelvis", Vec3(0, 1.6f, 0), 0.15f, 0.5f, 15},  {"chest", Vec3(0, 2.05f, 0), 0.17f, 0.5f, 20},
-                        {"head", Vec3(0, 2.45f, 0), 0.12f, 0.24f, 5},  {"legL", Vec3(-0.12f, 1.05f, 0), 0.08f, 0.8f, 8},
-                        {"legR", Vec3(0.12f, 1.05f, 0), 0.08f, 0.8f, 8}, {"armL", Vec3(-0.4f, 2.1f, 0), 0.06f, 0.6f, 3}};
+  const Part parts[] = {
+      {"pelvis", Vec3(0, 1.6f, 0), 0.15f, 0.5f, 15},   {"chest", Vec3(0, 2.05f, 0), 0.17f, 0.5f, 20},
+      {"head", Vec3(0, 2.45f, 0), 0.12f, 0.24f, 5},    {"legL", Vec3(-0.12f, 1.05f, 0), 0.08f, 0.8f, 8},
+      {"legR", Vec3(0.12f, 1.05f, 0), 0.08f, 0.8f, 8}, {"armL", Vec3(-0.4f, 2.1f, 0), 0.06f, 0.6f, 3}};
   std::vector<Rigidbody*> bodies;
   for (const Part& p : parts) {
     SceneObject& o = SceneObject::Create(p.name);

@@ -30,13 +30,16 @@ class PhysicsFixture : public ::testing::Test {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(Time::FixedDelta());
   }
-  SceneObject& StaticBox(const char* name, const Vec3& position, const Vec3& size, const Quat& rotation = kQuatIdentity) {
+  SceneObject& StaticBox(const char* name, const Vec3& position, const Vec3& size,
+                         const Quat& rotation = kQuatIdentity) {
     SceneObject& o = SceneObject::Create(name);
     o.transform.SetPositionAndRotation(position, rotation);
     o.Add<BoxCollider>(size);
     return o;
   }
-  SceneObject& Ground(float halfSize = 100) { return StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(halfSize * 2, 1, halfSize * 2)); }
+  SceneObject& Ground(float halfSize = 100) {
+    return StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(halfSize * 2, 1, halfSize * 2));
+  }
 
   Engine engine;
   PhysicsWorld world;

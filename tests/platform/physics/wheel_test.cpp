@@ -52,7 +52,7 @@ TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
   Steps(200);
   EXPECT_GT(car.Speed(), 9.0f);
   EXPECT_LT(std::abs(car.body->Velocity().x), 0.2f);  // straight
-  EXPECT_GT(car.wheels[2]->Rpm(), 200.0f);  // 11 m/s on 0.35 m is about 300 rpm
+  EXPECT_GT(car.wheels[2]->Rpm(), 200.0f);            // 11 m/s on 0.35 m is about 300 rpm
   WheelHit hit;
   ASSERT_TRUE(car.wheels[0]->GetGroundHit(&hit));
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
@@ -67,7 +67,7 @@ TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
   car.Drive(100, 0, 20);
   Steps(150);
   float turned = DeltaAngle(heading, car.body->GetTransform().EulerAngles().y);
-  EXPECT_GT(turned, 30.0f);  // positive steer turns right
+  EXPECT_GT(turned, 30.0f);                           // positive steer turns right
   EXPECT_GT(car.body->GetTransform().Up().y, 0.95f);  // upright
 
   car.Drive(0, 3000, 0);
@@ -107,7 +107,7 @@ TEST_F(WheelTest, BrakedCarStaysPutOnASlopeAndRollsWithoutBrakes) {
     fastest = std::max(fastest, Length(car.body->Velocity()));
   }
   EXPECT_LT(Distance(car.body->Position(), start), 0.01f);  // 10 s
-  EXPECT_LT(fastest, 0.01f);  // no shaking
+  EXPECT_LT(fastest, 0.01f);                                // no shaking
   for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->IsGrounded());
 
   car.Drive(0, 0, 0);  // let go: it rolls down
