@@ -124,6 +124,8 @@ struct PhysicsWorldImpl {
   void RemoveJoint(Joint& j);
   BodyHost* FindBodyFor(const Collider& c, const Rigidbody* skip) const;
   void Attach(ColliderHost& h, BodyHost* body);
+  void AddLoose(btCollisionObject& o, int group, int mask);
+  void RemoveLoose(btCollisionObject& o);
   void Detach(ColliderHost& h);
   void SendExits(ColliderHost& h);
 

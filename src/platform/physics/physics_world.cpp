@@ -221,7 +221,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   }
   for (WheelCollider* w : wheels) w->hostBody.ptr = nullptr;
   for (ColliderHost* h : colliders) {
-    if (h->object) world->removeCollisionObject(h->object.get());
+    if (h->object) RemoveLoose(*h->object);
     h->collider->host.ptr = nullptr;
   }
   for (BodyHost* b : bodies) {
@@ -344,18 +344,36 @@ void PhysicsWorldImpl::Attach(ColliderHost& h, BodyHost* body) {
     o.setUserIndex(kHostTrigger);
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(ISLAND_SLEEPING);
-    world->addCollisionObject(&o, kGroupTrigger, body ? kMaskBodyTrigger : kMaskStaticTrigger);
+    AddLoose(o, kGroupTrigger, body ? kMaskBodyTrigger : kMaskStaticTrigger);
   } else {
     o.setUserIndex(kHostStatic);
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     o.forceActivationState(ISLAND_SLEEPING);
-    world->addCollisionObject(&o, kGroupStatic, kMaskStatic);
+    AddLoose(o, kGroupStatic, kMaskStatic);
   }
+}
+
+// Static and trigger objects live only in the broadphase, not in the world's object list, which the step walks
+// several times over; they never move by themselves, so the step has nothing to do with them.
+void PhysicsWorldImpl::AddLoose(btCollisionObject& o, int group, int mask) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  o.setBroadphaseHandle(broadphase->createProxy(lo - pad, hi + pad, o.getCollisionShape()->getShapeType(), &o, group,
+                                                mask, dispatcher.get()));
+}
+
+void PhysicsWorldImpl::RemoveLoose(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  broadphase->destroyProxy(proxy, dispatcher.get());
+  o.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorldImpl::Detach(ColliderHost& h) {
   if (h.object) {
-    world->removeCollisionObject(h.object.get());
+    RemoveLoose(*h.object);
     h.object.reset();
   }
   if (BodyHost* b = h.body) {
@@ -429,7 +447,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
   b->solids.clear();
   b->triggers.clear();
   for (ColliderHost* h : members) {
-    if (h->object) world->removeCollisionObject(h->object.get()), h->object.reset();
+    if (h->object) RemoveLoose(*h->object), h->object.reset();
     h->body = nullptr;
     if (h->collider->IsActiveAndEnabled()) Attach(*h, FindBodyFor(*h->collider, &rb));
   }
