@@ -30,6 +30,18 @@ TEST_F(JointTest, HingeMotorTurnsTheDoorUpToItsLimit) {
   Vec3 hingePoint = door.GetTransform().TransformPoint(Vec3(-0.5f, 0, 0));
   EXPECT_LT(Distance(hingePoint, Vec3(0, 1, 0)), 0.01f);  // turned about its edge
   EXPECT_NEAR(door.Position().y, 1.0f, 0.01f);
+
+  auto& flap = Block("flap", Vec3(5.5f, 1, 0), 20);
+  flap.SetUseGravity(false);
+  auto& sprung = flap.Owner().Add<HingeJoint>();
+  sprung.anchor = Vec3(-0.5f, 0, 0);
+  sprung.axis = kVec3Up;
+  sprung.useSpring = true;
+  sprung.spring = {200, 20, 30};
+  sprung.Apply();
+  Steps(300);
+  EXPECT_NEAR(std::abs(sprung.Angle()), 30.0f, 2.0f);
+  EXPECT_LT(Length(flap.AngularVelocity()), 0.05f);
 }
 
 TEST_F(JointTest, FixedJointHoldsUntilItsBreakForceIsPassed) {
