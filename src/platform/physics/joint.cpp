@@ -136,11 +136,13 @@ void PhysicsWorldImpl::CreateConstraint(JointHost& h) {
     }
     case JointKind::Character: {
       auto& cj = static_cast<CharacterJoint&>(j);
-      auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, fa, fb);
-      // Bullet's twist range is symmetric; the wider side of the two limits is kept.
-      float twist = std::max(std::abs(cj.lowTwistLimit), std::abs(cj.highTwistLimit));
-      cone->setLimit(cj.swing2Limit * kDeg2Rad, cj.swing1Limit * kDeg2Rad, twist * kDeg2Rad, kConeSoftness, kConeBias,
-                     kConeRelaxation);
+      // Bullet's twist range is symmetric about the frames' rest; turning one frame by the middle of the limits
+      // makes it span them.
+      float low = std::min(cj.lowTwistLimit, cj.highTwistLimit), high = std::max(cj.lowTwistLimit, cj.highTwistLimit);
+      btTransform middle(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * kDeg2Rad));
+      auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, fa * middle, fb);
+      cone->setLimit(cj.swing2Limit * kDeg2Rad, cj.swing1Limit * kDeg2Rad, 0.5f * (high - low) * kDeg2Rad,
+                     kConeSoftness, kConeBias, kConeRelaxation);
       c = std::move(cone);
       break;
     }

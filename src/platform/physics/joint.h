@@ -74,7 +74,8 @@ class HingeJoint : public Joint {
   void Apply();
 };
 
-/// A ragdoll joint: twist about `axis` between the twist limits, swing about the two other axes within a cone.
+/// A ragdoll joint: twist about `axis` between the twist limits (the body's turn about the axis relative to the
+/// connected body, from the pose at creation), swing about the two other axes within a cone.
 class CharacterJoint : public Joint {
  public:
   CharacterJoint() : Joint(JointKind::Character) {}

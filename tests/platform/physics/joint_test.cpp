@@ -24,9 +24,11 @@ TEST_F(JointTest, HingeMotorTurnsTheDoorUpToItsLimit) {
   hinge.motor = {90, 500};
   hinge.Apply();
   Steps(25);
-  EXPECT_NEAR(std::abs(hinge.Angle()), 45.0f, 6.0f);  // half a second at 90°/s
+  EXPECT_NEAR(hinge.Angle(), 45.0f, 6.0f);  // half a second at 90°/s
   Steps(100);
-  EXPECT_NEAR(std::abs(hinge.Angle()), 60.0f, 2.0f);
+  EXPECT_NEAR(hinge.Angle(), 60.0f, 2.0f);
+  // Positive angles and motor speeds turn the body about its axis as AngleAxis does.
+  EXPECT_NEAR(SignedAngle(kVec3Right, door.GetTransform().Right(), kVec3Up), 60.0f, 2.0f);
   Vec3 hingePoint = door.GetTransform().TransformPoint(Vec3(-0.5f, 0, 0));
   EXPECT_LT(Distance(hingePoint, Vec3(0, 1, 0)), 0.01f);  // turned about its edge
   EXPECT_NEAR(door.Position().y, 1.0f, 0.01f);
@@ -40,8 +42,38 @@ TEST_F(JointTest, HingeMotorTurnsTheDoorUpToItsLimit) {
   sprung.spring = {200, 20, 30};
   sprung.Apply();
   Steps(300);
-  EXPECT_NEAR(std::abs(sprung.Angle()), 30.0f, 2.0f);
+  EXPECT_NEAR(sprung.Angle(), 30.0f, 2.0f);
   EXPECT_LT(Length(flap.AngularVelocity()), 0.05f);
+}
+
+TEST_F(JointTest, RagdollJointTwistsBetweenUnevenLimits) {
+  auto twistTo = [&](float torque) {
+    SceneObject& base = SceneObject::Create("base");
+    base.transform.SetPosition(Vec3(0, 5, 0));
+    base.Add<BoxCollider>(Vec3(0.5f));
+    auto& anchor = base.Add<Rigidbody>(1.0f);
+    anchor.SetKinematic(true);
+    auto& arm = Block("arm", Vec3(0, 5, 1), 2);
+    arm.SetUseGravity(false);
+    auto& j = arm.Owner().Add<CharacterJoint>();
+    j.connectedBody = &anchor;
+    j.anchor = Vec3(0, 0, -0.5f);
+    j.axis = kVec3Forward;
+    j.lowTwistLimit = -10;
+    j.highTwistLimit = 50;
+    Steps(1);
+    for (int i = 0; i < 100; ++i) {
+      arm.AddTorque(Vec3(0, 0, torque));
+      Steps(1);
+    }
+    float angle = SignedAngle(kVec3Up, arm.GetTransform().Up(), kVec3Forward);
+    SceneObject::DestroyImmediate(arm.Owner());
+    SceneObject::DestroyImmediate(base);
+    return angle;
+  };
+  float one = twistTo(30), other = twistTo(-30);
+  EXPECT_NEAR(std::max(one, other), 50.0f, 4.0f);
+  EXPECT_NEAR(std::min(one, other), -10.0f, 4.0f);
 }
 
 TEST_F(JointTest, FixedJointHoldsUntilItsBreakForceIsPassed) {
