@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
+#include "platform/physics/physics_world.h"
 #include "platform/sdk/http_client.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
@@ -22,6 +23,7 @@ namespace bay {
 
 /// The host modules the game runs with; each is added to the engine in frame order.
 struct GameApp::Modules {
+  std::unique_ptr<PhysicsWorld> physics;
   Animation animation;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<HttpClient> http;
@@ -47,6 +49,8 @@ bool GameApp::Boot(const AppOptions& o) {
   AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;
   modules->audio = std::make_unique<Audio>(output);
   modules->http = std::make_unique<HttpClient>();
+  modules->physics = std::make_unique<PhysicsWorld>();
+  engine->AddModule(modules->physics.get());
   engine->AddModule(&modules->animation);
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
@@ -108,7 +112,8 @@ void GameApp::Shutdown() {
   engine->Shutdown();
   if (modules) {
     for (EngineModule* m :
-         {static_cast<EngineModule*>(modules->audio.get()), static_cast<EngineModule*>(modules->http.get())})
+         {static_cast<EngineModule*>(modules->physics.get()), static_cast<EngineModule*>(modules->audio.get()),
+          static_cast<EngineModule*>(modules->http.get())})
       if (m) engine->RemoveModule(m);
     engine->RemoveModule(&modules->debugGui);
     engine->RemoveModule(&modules->ui);
