@@ -242,12 +242,12 @@ void Rigidbody::Teleport(const Vec3& p, const Quat& q, bool resetVelocity) {
 }
 
 Vec3 Rigidbody::Position() const {
-  if (BodyHost* b = host.ptr) return b->world->BodyObjectPose(*b).position;
+  if (BodyHost* b = host.ptr) return b->world->Sync(), b->world->BodyObjectPose(*b).position;
   return GetTransform().Position();
 }
 
 Quat Rigidbody::Rotation() const {
-  if (BodyHost* b = host.ptr) return b->world->BodyObjectPose(*b).rotation;
+  if (BodyHost* b = host.ptr) return b->world->Sync(), b->world->BodyObjectPose(*b).rotation;
   return GetTransform().Rotation();
 }
 

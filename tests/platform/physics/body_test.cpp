@@ -200,3 +200,35 @@ TEST_F(BodyTest, FastBodiesSweepAndCollidersFollowTheirParentBody) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(BodyTest, BodiesComeAndGoWithTheirComponentsInPlay) {
+  Ground();
+  auto& rb = FreeBody("crate", 1.0f, Vec3(0, 3, 0));
+  rb.SetUseGravity(true);
+  rb.SetVelocity(Vec3(2, 0, 0));
+  Steps(1);
+  EXPECT_EQ(world.BodyCount(), 1);
+  rb.SetEnabled(false);  // the collider stays, as a static one where the body was
+  EXPECT_EQ(world.BodyCount(), 0);
+  Vec3 held = rb.GetTransform().Position();
+  Steps(20);
+  EXPECT_EQ(rb.GetTransform().Position(), held);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(held + Vec3(0, 5, 0), kVec3Down, &hit));
+  EXPECT_EQ(hit.object, &rb.Owner());
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  rb.SetEnabled(true);  // back, with the velocity it had
+  EXPECT_NEAR(rb.Velocity().x, 2.0f, 1e-4f);
+  Steps(100);
+  EXPECT_NEAR(rb.Position().y, 0.5f, 0.02f);
+  SceneObject::Destroy(rb.Owner());
+  Steps(1);
+  EXPECT_EQ(world.BodyCount(), 0);
+  EXPECT_EQ(world.ColliderCount(), 1);  // the ground
+}
+
+}  // namespace
+}  // namespace bay
