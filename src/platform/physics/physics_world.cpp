@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include <algorithm>
@@ -124,6 +126,13 @@ void FlattenInternalEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* bo
 
 btBroadphaseInterface* edgeBroadphase = nullptr;
 
+// Bodies pair by their objects' layers; inside a pair, each child collider obeys the matrix with its own layer.
+bool ChildLayersCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+  ColliderHost* a = PhysicsWorldImpl::ColliderOfShape(s0);
+  ColliderHost* b = PhysicsWorldImpl::ColliderOfShape(s1);
+  return !a || !b || Physics::LayersCollide(a->collider->Owner().layer, b->collider->Owner().layer);
+}
+
 // Trigger pairs are tested by the trigger pass, not by the step.
 void SkipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -205,6 +214,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gContactAddedCallback = &CombineMaterials;
   dispatcher->setNearCallback(&SkipTriggers);
+  gCompoundChildShapePairCallback = &ChildLayersCollide;
+  gCompoundCompoundChildShapePairCallback = &ChildLayersCollide;
 }
 
 void PhysicsWorldImpl::StepSimulation(float dt) {
@@ -631,7 +642,8 @@ void PhysicsWorldImpl::RebuildCompound(BodyHost& b) {
     b.inertia = glm::max(inertia, Vec3(1e-6f));
   }
   // A lone shape at the centre of mass needs no compound around it, which saves a level in every collision test.
-  bool direct = b.solids.size() == 1 && SqrLength(b.solids[0]->localToBody.position - b.com) < 1e-12f &&
+  bool direct = b.solids.size() == 1 && &b.solids[0]->collider->Owner() == &rb.Owner() &&
+                SqrLength(b.solids[0]->localToBody.position - b.com) < 1e-12f &&
                 std::abs(b.solids[0]->localToBody.rotation.w) > 1.0f - 1e-7f;
   b.body->setCollisionShape(direct ? b.solids[0]->shape.get() : static_cast<btCollisionShape*>(fresh.get()));
   b.compound = std::move(fresh);

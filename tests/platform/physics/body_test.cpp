@@ -129,9 +129,22 @@ TEST_F(BodyTest, LayerMatrixDecidesWhatCollides) {
   ghost.SetUseGravity(true);
   auto& solid = FreeBody("solid", 1, Vec3(1, 4, 0));
   solid.SetUseGravity(true);
+  // A body whose child collider is on an ignored layer: that child passes through, the other child lands.
+  SceneObject& cart = SceneObject::Create("cart");
+  cart.transform.SetPosition(Vec3(0, 4, 1.5f));
+  auto& cartBody = cart.Add<Rigidbody>(1.0f);
+  SceneObject& low = SceneObject::Create("low", &cart);
+  low.layer = 8;
+  low.transform.SetLocalPosition(Vec3(0, -0.5f, 0));
+  low.Add<BoxCollider>(Vec3(0.2f));
+  SceneObject& high = SceneObject::Create("high", &cart);
+  high.transform.SetLocalPosition(Vec3(0, 0.5f, 0));
+  high.Add<BoxCollider>(Vec3(0.2f));
   Steps(150);
   EXPECT_NEAR(ghost.Position().y, 0.5f, 0.02f);  // through the shelf, onto the ground
   EXPECT_NEAR(solid.Position().y, 2.6f, 0.02f);  // on the shelf
+  EXPECT_NEAR(high.transform.Position().y, 2.2f, 0.03f);  // resting on the shelf, its ghost child below it
+  EXPECT_NEAR(cartBody.Velocity().y, 0.0f, 0.01f);
 }
 
 TEST_F(BodyTest, KinematicBodyPushesAndMassCentreChangesKeepThePose) {
