@@ -70,6 +70,7 @@ struct BodyHost {
   Vec3 preVelocity{0}, preAngular{0}, preCom{0};
   float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
   uint32_t writtenVersion = ~0u;
+  int depth = 0;  ///< Ancestors of the body's object.
 };
 
 struct JointHost {

@@ -405,7 +405,11 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   b->world = this;
   b->rb = &rb;
   rb.host.ptr = b;
-  bodies.push_back(b);
+  // Parents come before their children, so that nested bodies write their poses back in the right order.
+  for (const Transform* t = rb.GetTransform().Parent(); t; t = t->Parent()) ++b->depth;
+  bodies.insert(std::upper_bound(bodies.begin(), bodies.end(), b,
+                                 [](const BodyHost* x, const BodyHost* y) { return x->depth < y->depth; }),
+                b);
   b->compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr, b->compound.get(),
                                                 btVector3(1, 1, 1));

@@ -90,3 +90,33 @@ TEST_F(JointTest, FixedJointHoldsUntilItsBreakForceIsPassed) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(JointTest, NestedBodyOnAHingeStaysWhereItsSimulationPutsIt) {
+  SceneObject& hull = SceneObject::Create("hull");
+  hull.transform.SetPosition(Vec3(0, 5, 0));
+  SceneObject& turret = SceneObject::Create("turret", &hull);
+  turret.transform.SetLocalPosition(Vec3(0, 1, 0));
+  turret.Add<BoxCollider>(Vec3(1, 0.5f, 1));
+  auto& top = turret.Add<Rigidbody>(50.0f);  // registered before the body it sits on
+  top.SetUseGravity(false);
+  hull.Add<BoxCollider>(Vec3(3, 1, 5));
+  auto& base = hull.Add<Rigidbody>(1000.0f);
+  base.SetUseGravity(false);
+  auto& hinge = turret.Add<HingeJoint>();
+  hinge.connectedBody = &base;
+  hinge.axis = kVec3Up;
+  Steps(1);
+  base.SetVelocity(Vec3(0, 0, 5));
+  top.SetAngularVelocity(Vec3(0, 1, 0));
+  Steps(20);
+  EXPECT_NEAR(Distance(turret.transform.Position(), top.Position()), 0.0f, 1e-4f);
+  EXPECT_NEAR(Distance(turret.transform.Position(), hull.transform.TransformPoint(Vec3(0, 1, 0))), 0.0f, 0.01f);
+  EXPECT_NEAR(hull.transform.Position().z, 0.4f * 5.0f * 1000.0f / 1050.0f, 0.02f);  // it carries the turret
+  EXPECT_GT(std::abs(hinge.Angle()), 5.0f);  // it turned on its hinge
+}
+
+}  // namespace
+}  // namespace bay
