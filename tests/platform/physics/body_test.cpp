@@ -141,8 +141,8 @@ TEST_F(BodyTest, LayerMatrixDecidesWhatCollides) {
   high.transform.SetLocalPosition(Vec3(0, 0.5f, 0));
   high.Add<BoxCollider>(Vec3(0.2f));
   Steps(150);
-  EXPECT_NEAR(ghost.Position().y, 0.5f, 0.02f);  // through the shelf, onto the ground
-  EXPECT_NEAR(solid.Position().y, 2.6f, 0.02f);  // on the shelf
+  EXPECT_NEAR(ghost.Position().y, 0.5f, 0.02f);           // through the shelf, onto the ground
+  EXPECT_NEAR(solid.Position().y, 2.6f, 0.02f);           // on the shelf
   EXPECT_NEAR(high.transform.Position().y, 2.2f, 0.03f);  // resting on the shelf, its ghost child below it
   EXPECT_NEAR(cartBody.Velocity().y, 0.0f, 0.01f);
 }

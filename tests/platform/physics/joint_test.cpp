@@ -115,7 +115,7 @@ TEST_F(JointTest, NestedBodyOnAHingeStaysWhereItsSimulationPutsIt) {
   EXPECT_NEAR(Distance(turret.transform.Position(), top.Position()), 0.0f, 1e-4f);
   EXPECT_NEAR(Distance(turret.transform.Position(), hull.transform.TransformPoint(Vec3(0, 1, 0))), 0.0f, 0.01f);
   EXPECT_NEAR(hull.transform.Position().z, 0.4f * 5.0f * 1000.0f / 1050.0f, 0.02f);  // it carries the turret
-  EXPECT_GT(std::abs(hinge.Angle()), 5.0f);  // it turned on its hinge
+  EXPECT_GT(std::abs(hinge.Angle()), 5.0f);                                          // it turned on its hinge
 }
 
 }  // namespace
