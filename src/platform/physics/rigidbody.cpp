@@ -263,6 +263,19 @@ void Rigidbody::WakeUp() {
   if (BodyHost* b = host.ptr; b && !kinematic) b->body->activate(true);
 }
 
+void Rigidbody::ReceiveRootMotion(Animator&, const Vec3& deltaPosition, const Quat& deltaRotation, float deltaTime) {
+  if (!(deltaTime > 0) || !IsFinite(deltaPosition) || !IsFinite(deltaRotation)) return;
+  if (kinematic || !host.ptr) {
+    MovePosition(Position() + deltaPosition);
+    MoveRotation(Rotation() * deltaRotation);
+    return;
+  }
+  Vec3 v = deltaPosition / deltaTime;
+  if (useGravity) v.y = Velocity().y;
+  SetVelocity(v);
+  if (std::abs(deltaRotation.w) < 1.0f - 1e-7f) MoveRotation(Rotation() * deltaRotation);
+}
+
 Pose Rigidbody::InterpolatedPose(float alpha) const {
   if (!host.ptr) return {GetTransform().Position(), GetTransform().Rotation()};
   return {Lerp(previousPose.position, currentPose.position, alpha),

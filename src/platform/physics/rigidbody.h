@@ -3,6 +3,7 @@
 /// writes at once, keeping its velocity, and writes its simulated pose back to the transform after every step.
 /// Forces are queued and applied in the next step.
 
+#include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/physics/physics.h"
 
@@ -26,7 +27,7 @@ enum RigidbodyLock : uint32_t {
 
 enum class CollisionDetection { Discrete, Continuous };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, public RootMotionReceiver {
  public:
   static constexpr float kDefaultMaxAngularVelocity = 7.0f;
 
@@ -95,6 +96,10 @@ class Rigidbody : public Component {
   Pose InterpolatedPose(float alpha) const;
   Pose PreviousPose() const { return previousPose; }
   Pose CurrentPose() const { return currentPose; }
+
+  /// Root motion drives the body through its velocity, so it still collides; with gravity on, the fall is kept.
+  void ReceiveRootMotion(Animator& animator, const Vec3& deltaPosition, const Quat& deltaRotation,
+                         float deltaTime) override;
 
   void OnEnable();
   void OnDisable();

@@ -217,6 +217,19 @@ TEST_F(BodyTest, FastBodiesSweepAndCollidersFollowTheirParentBody) {
 namespace bay {
 namespace {
 
+TEST_F(BodyTest, RootMotionDrivesTheBodyAndKeepsItsFall) {
+  auto& rb = FreeBody("walker", 70.0f, Vec3(0, 10, 0));
+  rb.SetUseGravity(true);
+  auto& animator = rb.Owner().Add<Animator>();
+  Steps(10);
+  float falling = rb.Velocity().y;
+  rb.ReceiveRootMotion(animator, Vec3(0.03f, 0.5f, 0), AngleAxis(10, kVec3Up), 0.02f);
+  EXPECT_NEAR(rb.Velocity().x, 1.5f, 1e-4f);
+  EXPECT_NEAR(rb.Velocity().y, falling, 1e-4f);
+  Steps(1);
+  EXPECT_NEAR(rb.GetTransform().EulerAngles().y, 10.0f, 0.01f);
+}
+
 TEST_F(BodyTest, BodiesComeAndGoWithTheirComponentsInPlay) {
   Ground();
   auto& rb = FreeBody("crate", 1.0f, Vec3(0, 3, 0));
