@@ -58,6 +58,40 @@ TEST_F(ContactTest, ContactsReachBodyAndStaticSidesWithSignedImpactAndExit) {
   EXPECT_EQ(groundEar.log.back(), "exit ball");
 }
 
+TEST_F(ContactTest, TwoBodiesHearOfEachOthersChildColliders) {
+  auto car = [&](const char* name, float x, float vx) {
+    SceneObject& root = SceneObject::Create(name);
+    root.transform.SetPosition(Vec3(x, 5, 0));
+    SceneObject& bumper = SceneObject::Create(std::string(name) + "Bumper", &root);
+    bumper.layer = 11;
+    bumper.transform.SetLocalPosition(Vec3(x < 0 ? 1 : -1, 0, 0));
+    bumper.Add<BoxCollider>(Vec3(0.5f, 1, 2));
+    auto& rb = root.Add<Rigidbody>(1000.0f);
+    rb.SetUseGravity(false);
+    rb.SetVelocity(Vec3(vx, 0, 0));
+    return &root.Add<Listener>();
+  };
+  Listener* left = car("left", -3, 5);
+  Listener* right = car("right", 3, -5);
+  Steps(40);
+  ASSERT_FALSE(left->log.empty());
+  ASSERT_FALSE(right->log.empty());
+  EXPECT_EQ(left->log[0], "enter rightBumper");  // once each, naming the other's child collider
+  EXPECT_EQ(right->log[0], "enter leftBumper");
+  EXPECT_EQ(left->collisions.size(), 1u);
+  const Collision& l = left->collisions[0];
+  const Collision& r = right->collisions[0];
+  EXPECT_EQ(l.object->layer, 11);
+  EXPECT_EQ(l.rigidbody, SceneObject::Find("right")->Get<Rigidbody>());
+  EXPECT_EQ(l.transform, &SceneObject::Find("right")->transform);
+  EXPECT_NEAR(l.relativeVelocity.x, -10.0f, 0.5f);
+  EXPECT_NEAR(r.relativeVelocity.x, 10.0f, 0.5f);
+  EXPECT_GT(Dot(l.relativeVelocity, l.contacts[0].normal), 9.0f);
+  EXPECT_GT(Dot(r.relativeVelocity, r.contacts[0].normal), 9.0f);
+  EXPECT_NEAR(Length(l.impulse + r.impulse), 0.0f, 1e-3f);
+  EXPECT_GT(Length(l.impulse), 1000.0f);
+}
+
 TEST_F(ContactTest, TriggersEnterStayAndExitOnTheExactStepAndAgainAfterReactivation) {
   SceneObject::Create("clock").Add<StepCounter>();
   Listener::step = 0;
