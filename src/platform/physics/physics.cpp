@@ -67,6 +67,29 @@ btTransform ShapeWorld(const ColliderHost& h) {
 
 bool StartsInside(const ColliderHost& h, const Vec3& point) {
   if (!h.shape->isConvex()) return false;
+  // The common shapes answer exactly and cheaply; hulls ask GJK.
+  switch (h.shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 local = ShapeWorld(h).invXform(ToBt(point));
+      btVector3 half = static_cast<const btBoxShape*>(h.shape.get())->getHalfExtentsWithMargin();
+      return std::abs(local.x()) <= half.x() + kInsideTolerance && std::abs(local.y()) <= half.y() + kInsideTolerance &&
+             std::abs(local.z()) <= half.z() + kInsideTolerance;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float r = static_cast<const btSphereShape*>(h.shape.get())->getRadius();
+      return (ShapeWorld(h).getOrigin() - ToBt(point)).length() <= r + kInsideTolerance;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* capsule = static_cast<const btCapsuleShape*>(h.shape.get());
+      btVector3 local = ShapeWorld(h).invXform(ToBt(point));
+      int axis = capsule->getUpAxis();
+      float half = capsule->getHalfHeight();
+      local[axis] = local[axis] - Clamp(local[axis], -half, half);
+      return local.length() <= capsule->getRadius() + kInsideTolerance;
+    }
+    default:
+      break;
+  }
   btGjkEpaSolver2::sResults r;
   return btGjkEpaSolver2::SignedDistance(ToBt(point), 0, static_cast<const btConvexShape*>(h.shape.get()),
                                          ShapeWorld(h), r) <= kInsideTolerance;

@@ -6,6 +6,13 @@ namespace {
 
 using QueryTest = PhysicsFixture;
 
+std::shared_ptr<MeshData> Cube(float half) {
+  auto m = std::make_shared<MeshData>();
+  for (int i = 0; i < 8; ++i)
+    m->positions.push_back(Vec3(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half));
+  return m;
+}
+
 TEST_F(QueryTest, RaysReportTheHitAndIgnoreTheColliderTheyStartIn) {
   SceneObject& near = StaticBox("near", Vec3(0, 0, 5), Vec3(1));
   SceneObject& car = SceneObject::Create("car");
@@ -53,6 +60,29 @@ TEST_F(QueryTest, RaysReportTheHitAndIgnoreTheColliderTheyStartIn) {
   wall.transform.SetLocalScale(Vec3(1, 1, 4));
   ASSERT_TRUE(Physics::Raycast(Vec3(0), kVec3Back, &hit));
   EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, ARayStartingInOrOnAnyShapeIgnoresIt) {
+  StaticBox("back", Vec3(0, 0, 20), Vec3(10, 10, 1));
+  SceneObject& ball = SceneObject::Create("ball");
+  ball.transform.SetPosition(Vec3(0, 0, 5));
+  ball.Add<SphereCollider>(1.0f);
+  SceneObject& pill = SceneObject::Create("pill");
+  pill.transform.SetPositionAndRotation(Vec3(3, 0, 5), AngleAxis(90, kVec3Right));  // lying along z
+  pill.Add<CapsuleCollider>(0.5f, 3.0f);
+  SceneObject& hull = SceneObject::Create("hull");
+  hull.transform.SetPosition(Vec3(-3, 0, 5));
+  hull.Add<MeshCollider>(Cube(1.0f), true);
+  const Vec3 starts[] = {{0, 0, 5}, {0, 0, 4}, {3, 0, 3.6f}, {3, 0.2f, 6.4f}, {-3, 0, 5}, {-3, 0.5f, 4}};
+  for (const Vec3& start : starts) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(start, kVec3Forward, &hit)) << start.x << " " << start.z;
+    EXPECT_EQ(hit.object->Name(), "back") << start.x << " " << start.z;
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(3, 0, 0), kVec3Forward, &hit));
+  EXPECT_EQ(hit.object, &pill);
+  EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
 }
 
 TEST_F(QueryTest, SweepsAndOverlapsFindShapesNearestFirst) {
@@ -107,13 +137,6 @@ std::shared_ptr<MeshData> Quad(float half) {
   auto m = std::make_shared<MeshData>();
   m->positions = {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
   m->indices = {0, 1, 2, 0, 2, 3};  // clockwise seen from above
-  return m;
-}
-
-std::shared_ptr<MeshData> Cube(float half) {
-  auto m = std::make_shared<MeshData>();
-  for (int i = 0; i < 8; ++i)
-    m->positions.push_back(Vec3(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half));
   return m;
 }
 
