@@ -58,7 +58,7 @@ void BuildStreet() {
   }
 }
 
-BenchWorkload physics("physics", {"physics_ms"}, [](BenchReport& report) {
+BenchWorkload physics("physics", {"physics_ms", "physics_ray_us"}, [](BenchReport& report) {
   Engine engine;
   PhysicsWorld world;
   engine.AddModule(&world);
@@ -66,6 +66,16 @@ BenchWorkload physics("physics", {"physics_ms"}, [](BenchReport& report) {
   engine.LoadSceneNow("BenchPhysics", false);
   for (int i = 0; i < 50; ++i) engine.Frame(Time::FixedDelta());
   report.Figure("physics_ms", MedianMs(300, 20, [&] { engine.Frame(Time::FixedDelta()); }));
+  // A 50 m ray along and across the lanes, as aiming and line-of-sight probes cast.
+  constexpr int kRays = 100;
+  double rayMs = MedianMs(50, 5, [&] {
+    for (int i = 0; i < kRays; ++i) {
+      float a = static_cast<float>(i) * 0.37f;
+      Physics::Raycast(Vec3(std::cos(a) * 30, 1.0f, std::sin(a) * 30), Vec3(std::sin(a), -0.01f, -std::cos(a)), nullptr,
+                       50.0f);
+    }
+  });
+  report.Figure("physics_ray_us", rayMs * 1000.0 / kRays);
   engine.Shutdown();
 });
 

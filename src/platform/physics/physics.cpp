@@ -131,15 +131,67 @@ void Keep(std::vector<RaycastHit>& hits, const RaycastHit& hit) {
   hits.push_back(hit);
 }
 
+/// A ray against a lone box or sphere, exactly: the distance and normal of the entry, or false when it misses or
+/// starts inside.
+bool RayAgainst(const ColliderHost& h, const Vec3& origin, const Vec3& dir, float length, float* t, Vec3* normal) {
+  btTransform world = ShapeWorld(h);
+  if (h.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    float r = static_cast<const btSphereShape*>(h.shape.get())->getRadius();
+    Vec3 oc = origin - FromBt(world.getOrigin());
+    float b = Dot(oc, dir), c = Dot(oc, oc) - r * r;
+    if (c <= kInsideTolerance) return false;
+    float disc = b * b - c;
+    if (disc < 0) return false;
+    float hit = -b - std::sqrt(disc);
+    if (hit < 0 || hit > length) return false;
+    *t = hit;
+    *normal = Normalize(oc + dir * hit);
+    return true;
+  }
+  btVector3 half = static_cast<const btBoxShape*>(h.shape.get())->getHalfExtentsWithMargin();
+  btVector3 o = world.invXform(ToBt(origin));
+  btVector3 d = world.getBasis().transpose() * ToBt(dir);
+  float enter = -1e30f, leave = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) enter = t1, axis = i;
+    leave = std::min(leave, t2);
+  }
+  if (axis < 0 || enter > leave || enter < 0 || enter > length) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  *t = enter;
+  *normal = FromBt(world.getBasis() * n);
+  return true;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
   Vec3 origin, direction;
   float length;
   int32_t mask;
   bool triggers;
   bool single;
-  std::vector<RaycastHit> hits;
+  mutable std::vector<RaycastHit> hits;
+  /// Static boxes and spheres, most of a city, are answered here exactly; Bullet casts against the rest.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() != kHostNone;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int kind = o->getUserIndex();
+    if (kind == kHostNone) return false;
+    if (kind == kHostBody) return true;
+    auto* h = static_cast<ColliderHost*>(o->getUserPointer());
+    if (!QueryAccepts(o, h, mask, triggers)) return false;
+    int type = h->shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return true;
+    float t;
+    Vec3 n;
+    if (RayAgainst(*h, origin, direction, length, &t, &n)) Keep(hits, MakeHit(*h, origin + direction * t, n, t, -1));
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_collisionObject;
