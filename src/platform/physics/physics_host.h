@@ -1,6 +1,8 @@
 #pragma once
 // Host-side state of the physics module. Only the module's own sources include this header, since it pulls in Bullet.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
@@ -34,6 +36,7 @@ struct ColliderHost {
   Collider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;  ///< User pointer: this host.
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btTriangleInfoMap> triangleInfo;  ///< Inner-edge normals of a triangle mesh.
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
   /// Own object while static or a trigger; bodies hold solid colliders in their compound instead.

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include <algorithm>
@@ -126,6 +127,29 @@ void FlattenInternalEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* bo
 
 btBroadphaseInterface* edgeBroadphase = nullptr;
 
+bool IsMeshTriangle(const btCollisionObjectWrapper* w) {
+  return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+         w->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+void SwapSides(btManifoldPoint& cp) {
+  std::swap(cp.m_localPointA, cp.m_localPointB);
+  std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
+  cp.m_normalWorldOnB = -cp.m_normalWorldOnB;
+}
+
+// Triangle meshes smooth their inner edges with the neighbours' normals (Bullet's edge tables expect the mesh second).
+void SmoothMeshEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                    const btCollisionObjectWrapper* w1, int part1, int index1) {
+  if (IsMeshTriangle(w1)) {
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  } else if (IsMeshTriangle(w0)) {
+    SwapSides(cp);
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    SwapSides(cp);
+  }
+}
+
 // Bodies pair by their objects' layers; inside a pair, each child collider obeys the matrix with its own layer.
 bool ChildLayersCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
   ColliderHost* a = PhysicsWorldImpl::ColliderOfShape(s0);
@@ -142,8 +166,8 @@ void SkipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 // Two touching surfaces average their friction and bounciness.
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1) {
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1) {
   ColliderHost* a = HostOfWrapper(w0, index0);
   ColliderHost* b = HostOfWrapper(w1, index1);
   if (!a || !b) return false;
@@ -157,6 +181,7 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   if (edgeBroadphase) {
     FlattenInternalEdge(cp, w1, true, edgeBroadphase);
     FlattenInternalEdge(cp, w0, false, edgeBroadphase);
+    SmoothMeshEdge(cp, w0, part0, index0, w1, part1, index1);
   }
   return true;
 }
@@ -598,6 +623,8 @@ void PhysicsWorldImpl::BuildShape(ColliderHost& h) {
         auto tri = std::make_unique<btBvhTriangleMeshShape>(h.meshArray.get(), true);
         tri->setLocalScaling(ToBt(s));
         tri->setMargin(kMeshMargin);
+        h.triangleInfo = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(tri.get(), h.triangleInfo.get());
         h.volume = 0;
         shape = std::move(tri);
       }

@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/render/mesh_data.h"
 
 namespace bay {
 namespace {
@@ -40,6 +41,36 @@ TEST_F(MotionTest, CapsuleRunsAcrossAbuttingBoxesAndUpAKerbWithoutABump) {
   // Over the edge at 3 m/s the round bottom needs 30 m/s² to follow it, so it lifts off a little; it must not be
   // thrown higher than the kerb itself, and it lands flat.
   EXPECT_LT(highest - rest - kKerb, kKerb);
+}
+
+TEST_F(MotionTest, CapsuleSlidesOverATriangleMeshWithoutCatchingOnItsEdges) {
+  auto mesh = std::make_shared<MeshData>();
+  constexpr int kCells = 20;  // 1 m cells from -10 to 10
+  for (int z = 0; z <= kCells; ++z)
+    for (int x = 0; x <= kCells; ++x) mesh->positions.push_back(Vec3(x - 10.0f, 0, z - 10.0f));
+  for (int z = 0; z < kCells; ++z)
+    for (int x = 0; x < kCells; ++x) {
+      uint32_t a = z * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+      mesh->indices.insert(mesh->indices.end(), {a, c, d, a, d, b});  // clockwise seen from above
+    }
+  SceneObject::Create("terrain").Add<MeshCollider>(mesh, false);
+  SceneObject& runner = SceneObject::Create("runner");
+  runner.transform.SetPosition(Vec3(0.3f, 0.9f, -8.7f));
+  runner.Add<CapsuleCollider>(0.3f, 1.8f).SetMaterial({0, 0, 0});
+  auto& rb = runner.Add<Rigidbody>(70.0f);
+  rb.SetLocks(kLockRotation);
+  Steps(25);
+  float rest = rb.Position().y, highest = rest, lowest = rest, fastestUp = 0;
+  while (rb.Position().z < 8.0f) {
+    rb.SetVelocity(Vec3(0.6f, rb.Velocity().y, 3));  // across both edge directions and the diagonals
+    Steps(1);
+    highest = std::max(highest, rb.Position().y);
+    lowest = std::min(lowest, rb.Position().y);
+    fastestUp = std::max(fastestUp, rb.Velocity().y);
+  }
+  EXPECT_LT(highest - rest, 0.005f);
+  EXPECT_LT(rest - lowest, 0.005f);
+  EXPECT_LT(fastestUp, 0.05f);
 }
 
 TEST_F(MotionTest, RagdollFallsAndComesToRest) {
