@@ -123,3 +123,42 @@ TEST_F(MotionTest, RagdollFallsAndComesToRest) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(MotionTest, TheSameSceneRunsTheSameTwice) {
+  auto run = [&] {
+    PhysicsWorld fresh;  // a new world, as a new game gets
+    SceneObject& ground = StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    std::vector<SceneObject*> made{&ground};
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 12; ++i) {
+      SceneObject& o = SceneObject::Create("piece");
+      o.transform.SetPositionAndRotation(Vec3(0.3f * static_cast<float>(i % 3), 1.0f + 0.9f * static_cast<float>(i), 0),
+                                         AngleAxis(7.0f * static_cast<float>(i), kVec3Up));
+      if (i % 2)
+        o.Add<BoxCollider>(Vec3(0.6f));
+      else
+        o.Add<CapsuleCollider>(0.25f, 0.9f, Vec3(0), 0);
+      bodies.push_back(&o.Add<Rigidbody>(2.0f));
+      made.push_back(&o);
+    }
+    for (int i = 0; i < 150; ++i) fresh.Step(0.02f);
+    std::vector<float> state;
+    for (Rigidbody* rb : bodies) {
+      Vec3 p = rb->Position();
+      Quat q = rb->Rotation();
+      state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    for (SceneObject* o : made) SceneObject::DestroyImmediate(*o);
+    return state;
+  };
+  std::vector<float> first = run();
+  std::vector<float> second = run();
+  EXPECT_EQ(first, second);
+  EXPECT_LT(first[7 * 11 + 1], 5.0f);  // the top piece, dropped from 10.9 m, has come down
+}
+
+}  // namespace
+}  // namespace bay
