@@ -3,6 +3,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -58,7 +59,7 @@ void BuildStreet() {
   }
 }
 
-BenchWorkload physics("physics", {"physics_ms", "physics_ray_us"}, [](BenchReport& report) {
+BenchWorkload physics("physics", {"physics_ms", "physics_ray_us", "physics_moved_ray_us"}, [](BenchReport& report) {
   Engine engine;
   PhysicsWorld world;
   engine.AddModule(&world);
@@ -76,6 +77,15 @@ BenchWorkload physics("physics", {"physics_ms", "physics_ray_us"}, [](BenchRepor
     }
   });
   report.Figure("physics_ray_us", rayMs * 1000.0 / kRays);
+  // Each ray after a transform write first brings the world up to date, as scripts that move and then look do.
+  SceneObject* walker = SceneObject::Find("Walker");
+  double movedMs = MedianMs(50, 5, [&] {
+    for (int i = 0; i < kRays; ++i) {
+      walker->transform.SetPosition(walker->transform.Position() + Vec3(0, 0, 1e-4f));
+      Physics::Raycast(walker->transform.Position(), kVec3Forward, nullptr, 5.0f);
+    }
+  });
+  report.Figure("physics_moved_ray_us", movedMs * 1000.0 / kRays);
   engine.Shutdown();
 });
 

@@ -23,7 +23,8 @@ bool Valid(const Quat& q, const SceneObject& o) {
 void Transform::MarkDirty(bool external) {
   worldDirty = true;
   ++version;
-  if (external) externalMove = true, ++externalMoveCount;
+  if (external) externalMove = true;
+  if (external && moveWatcher) moveWatcher(moveContext);
   for (Transform* c : children) c->MarkDirty(external);
 }
 

@@ -76,8 +76,10 @@ class Transform {
   void SetPoseFromSimulation(const Vec3& position, const Quat& rotation);
   /// Counts every change of the world pose; renderers and caches compare it.
   uint32_t Version() const { return version; }
-  /// Counts external moves of any transform, so the physics world can skip its sync when nothing moved.
-  static uint64_t ExternalMoveCount() { return externalMoveCount; }
+  /// Host side: one watcher is told of each external move of this transform or of an ancestor, so the physics
+  /// world updates only what moved. Pass nullptr to stop.
+  using MoveWatcher = void (*)(void* context);
+  void SetMoveWatcher(MoveWatcher watcher, void* context) { moveWatcher = watcher, moveContext = context; }
 
  private:
   friend class SceneObject;
@@ -97,7 +99,8 @@ class Transform {
   mutable bool worldDirty = false;
   bool externalMove = true;
   uint32_t version = 0;
-  static inline uint64_t externalMoveCount = 0;
+  MoveWatcher moveWatcher = nullptr;
+  void* moveContext = nullptr;
 };
 
 }  // namespace bay

@@ -22,9 +22,10 @@ void Collider::OnDisable() {
 void Collider::OnDestroy() { OnDisable(); }
 
 void Collider::MarkShapeDirty() {
-  if (!host.ptr) return;
-  host.ptr->shapeDirty = true;
-  host.ptr->world->structureDirty = true;
+  ColliderHost* h = host.ptr;
+  if (!h || h->shapeDirty) return;
+  h->shapeDirty = true;
+  h->world->dirtyShapes.push_back(h);
 }
 
 void Collider::SetTrigger(bool on) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -31,6 +32,15 @@ struct BodyHost;
 /// What a Bullet collision object stands for; kept in its user index.
 enum HostKind : int { kHostNone = 0, kHostBody = 1, kHostStatic = 2, kHostTrigger = 3 };
 
+/// The colliders and body on one transform, told by the transform when it is moved from outside.
+struct TransformWatch {
+  PhysicsWorldImpl* world = nullptr;
+  Transform* transform = nullptr;
+  std::vector<ColliderHost*> colliders;
+  BodyHost* body = nullptr;
+  bool queued = false;
+};
+
 struct ColliderHost {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
@@ -45,6 +55,7 @@ struct ColliderHost {
   int childIndex = -1;
   size_t index = 0;                   ///< In the world's collider list.
   const Transform* parent = nullptr;  ///< When it changes, the collider may belong to another body.
+  TransformWatch* watch = nullptr;
   uint32_t version = ~0u;
   bool shapeDirty = true;
   float volume = 0;
@@ -74,6 +85,7 @@ struct BodyHost {
   float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
   uint32_t writtenVersion = ~0u;
   int depth = 0;  ///< Ancestors of the body's object.
+  TransformWatch* watch = nullptr;
 };
 
 struct JointHost {
@@ -115,7 +127,9 @@ struct PhysicsWorldImpl {
   std::map<PairKey, PairState> contacts, triggers;
   float lastStep = 0.02f;
   bool structureDirty = true;
-  uint64_t syncedMoves = ~0ull;
+  std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;  ///< Looked up only, never walked.
+  std::vector<TransformWatch*> moved;  ///< Moved from outside since the last sync, in order.
+  std::vector<ColliderHost*> dirtyShapes;
 
   // Membership.
   void AddCollider(Collider& c);
@@ -144,8 +158,12 @@ struct PhysicsWorldImpl {
   void CreateConstraint(JointHost& j);
   void DestroyConstraint(JointHost& j);
 
+  TransformWatch& Watch(Transform& t);
+  void Unwatch(TransformWatch& w);
+
   // Step.
   void Sync();
+  bool SyncCollider(ColliderHost& h, bool moved, std::vector<std::unique_ptr<btCollisionShape>>& graveyard);
   void Step(float dt);
   void StepSimulation(float dt);
   void ApplyQueued(BodyHost& b, float dt);

@@ -250,6 +250,7 @@ void PhysicsWorldImpl::StepSimulation(float dt) {
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (auto& [t, w] : watches) w->transform->SetMoveWatcher(nullptr, nullptr);
   for (JointHost* j : joints) {
     DestroyConstraint(*j);
     j->joint->host.ptr = nullptr;
@@ -337,6 +338,8 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   h->index = colliders.size();
   colliders.push_back(h);
   if (c.IsTrigger()) triggerHosts.push_back(h);
+  h->watch = &Watch(c.GetTransform());
+  h->watch->colliders.push_back(h);
   BuildShape(*h);
   Attach(*h, FindBodyFor(c, nullptr));
   structureDirty = true;
@@ -347,6 +350,9 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
   if (!h) return;
   SendExits(*h);
   Detach(*h);
+  if (h->shapeDirty) EraseValue(dirtyShapes, h);
+  EraseValue(h->watch->colliders, h);
+  Unwatch(*h->watch);
   // Swap out, so unloading a city of static boxes stays linear.
   colliders[h->index] = colliders.back();
   colliders[h->index]->index = h->index;
@@ -446,6 +452,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   body.setFlags((body.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+  b->watch = &Watch(rb.GetTransform());
+  b->watch->body = b;
 
   std::vector<Collider*> found;
   rb.Owner().GetAllInChildren<Collider>(found, true);
@@ -492,6 +500,8 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
     if (h->collider->IsActiveAndEnabled()) Attach(*h, FindBodyFor(*h->collider, &rb));
   }
   for (WheelCollider* w : b->wheels) w->hostBody.ptr = nullptr;
+  b->watch->body = nullptr;
+  Unwatch(*b->watch);
   EraseValue(bodies, b);
   rb.host.ptr = nullptr;
   delete b;
@@ -753,56 +763,110 @@ void PhysicsWorldImpl::PlaceBody(BodyHost& b, const Pose& objectPose, bool telep
   if (!body.isKinematicObject()) body.activate(true);
 }
 
+// ---- Keeping up with transforms ----
+
+namespace {
+void OnWatchedMove(void* context) {
+  auto* w = static_cast<TransformWatch*>(context);
+  if (w->queued) return;
+  w->queued = true;
+  w->world->moved.push_back(w);
+}
+}  // namespace
+
+TransformWatch& PhysicsWorldImpl::Watch(Transform& t) {
+  auto& slot = watches[&t];
+  if (!slot) {
+    slot = std::make_unique<TransformWatch>();
+    slot->world = this;
+    slot->transform = &t;
+    t.SetMoveWatcher(&OnWatchedMove, slot.get());
+  }
+  return *slot;
+}
+
+void PhysicsWorldImpl::Unwatch(TransformWatch& w) {
+  if (!w.colliders.empty() || w.body) return;
+  w.transform->SetMoveWatcher(nullptr, nullptr);
+  if (w.queued) EraseValue(moved, &w);
+  watches.erase(w.transform);
+}
+
 // ---- Step ----
 
-void PhysicsWorldImpl::Sync() {
-  uint64_t moves = Transform::ExternalMoveCount();
-  if (!structureDirty && moves == syncedMoves) return;
-  std::vector<std::unique_ptr<btCollisionShape>> graveyard;
-  for (ColliderHost* h : colliders) {
-    const Transform& t = h->collider->GetTransform();
+bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
+                                    std::vector<std::unique_ptr<btCollisionShape>>& graveyard) {
+  bool bodyChanged = false;
+  const Transform& t = h.collider->GetTransform();
+  if (moved) {
     uint32_t version = t.Version();
-    bool moved = version != h->version;
-    if (moved) {
-      h->version = version;
-      if (SqrLength(AbsScale(t) - h->shapeScale) > 1e-10f) h->shapeDirty = true;
-      if (t.Parent() != h->parent) {
-        h->parent = t.Parent();
-        if (BodyHost* owner = FindBodyFor(*h->collider, nullptr); owner != h->body) {
-          Detach(*h);
-          Attach(*h, owner);
-          if (owner) owner->compoundDirty = true;
-        }
+    moved = version != h.version;
+    h.version = version;
+  }
+  if (moved) {
+    if (SqrLength(AbsScale(t) - h.shapeScale) > 1e-10f) h.shapeDirty = true;
+    if (t.Parent() != h.parent) {
+      h.parent = t.Parent();
+      if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
+        if (h.body) bodyChanged = true;
+        Detach(h);
+        Attach(h, owner);
+        if (owner) owner->compoundDirty = true, bodyChanged = true;
       }
     }
-    if (h->shapeDirty) {
-      // The old shape stays alive until the compounds that hold it are rebuilt below.
-      graveyard.push_back(std::move(h->shape));
-      BuildShape(*h);
-      if (h->object) {
-        h->object->setCollisionShape(h->shape.get());
-        if (btBroadphaseProxy* proxy = h->object->getBroadphaseHandle())
-          broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
-        moved = true;
-      } else if (h->body) {
-        h->body->compoundDirty = true;
-      }
+  }
+  if (h.shapeDirty) {
+    // The old shape stays alive until the compounds that hold it are rebuilt.
+    graveyard.push_back(std::move(h.shape));
+    BuildShape(h);
+    if (h.object) {
+      h.object->setCollisionShape(h.shape.get());
+      if (btBroadphaseProxy* proxy = h.object->getBroadphaseHandle())
+        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+      moved = true;
+    } else if (h.body) {
+      h.body->compoundDirty = true;
+      bodyChanged = true;
     }
-    if (!moved) continue;
-    if (h->object) {
-      Pose p = ColliderWorldPose(*h);
-      if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
-        Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was",
-                   h->collider->Owner().Path());
-        continue;
-      }
-      h->object->setWorldTransform(ToBt(p.position, p.rotation));
-      world->updateSingleAabb(h->object.get());
-    } else if (h->body && &h->collider->Owner() != &h->body->rb->Owner()) {
-      const Transform& bt = h->body->rb->GetTransform();
-      Pose rel = Relative({bt.Position(), bt.Rotation()}, ColliderWorldPose(*h));
-      if (!Near(rel, h->localToBody)) h->body->compoundDirty = true;
+  }
+  if (!moved) return bodyChanged;
+  if (h.object) {
+    Pose p = ColliderWorldPose(h);
+    if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
+      Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was", h.collider->Owner().Path());
+      return bodyChanged;
     }
+    h.object->setWorldTransform(ToBt(p.position, p.rotation));
+    world->updateSingleAabb(h.object.get());
+  } else if (h.body && &h.collider->Owner() != &h.body->rb->Owner()) {
+    const Transform& bt = h.body->rb->GetTransform();
+    Pose rel = Relative({bt.Position(), bt.Rotation()}, ColliderWorldPose(h));
+    if (!Near(rel, h.localToBody)) h.body->compoundDirty = true, bodyChanged = true;
+  }
+  return bodyChanged;
+}
+
+void PhysicsWorldImpl::Sync() {
+  if (!structureDirty && moved.empty() && dirtyShapes.empty()) return;
+  std::vector<std::unique_ptr<btCollisionShape>> graveyard;
+  bool checkBodies = structureDirty;
+  std::vector<TransformWatch*> queue;
+  queue.swap(moved);
+  for (TransformWatch* w : queue) w->queued = false;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    TransformWatch* w = queue[i];
+    if (w->body) checkBodies = true;
+    // Re-attaching may drop this watch's list entries; walk a copy.
+    std::vector<ColliderHost*> list = w->colliders;
+    for (ColliderHost* h : list) checkBodies |= SyncCollider(*h, true, graveyard);
+  }
+  std::vector<ColliderHost*> reshaped;
+  reshaped.swap(dirtyShapes);
+  for (ColliderHost* h : reshaped)
+    if (h->shapeDirty) checkBodies |= SyncCollider(*h, false, graveyard);
+  if (!checkBodies) {
+    structureDirty = false;
+    return;
   }
   for (BodyHost* b : bodies) {
     Transform& t = b->rb->GetTransform();
@@ -824,7 +888,6 @@ void PhysicsWorldImpl::Sync() {
   }
   for (JointHost* j : joints)
     if (!j->constraint) CreateConstraint(*j);
-  syncedMoves = Transform::ExternalMoveCount();
   structureDirty = false;
 }
 
