@@ -187,4 +187,54 @@ int ReceiversOf(const Collider& c, SceneObject* out[2]);
 /// Whether a Bullet object passes a query's mask and trigger choice.
 bool QueryAccepts(const btCollisionObject* o, ColliderHost* h, int32_t mask, bool hitTriggers);
 
+// Shared by the module's sources.
+// Broadphase groups: bodies meet everything; statics meet bodies and the triggers that ride on bodies. Trigger pairs
+// are found by the broadphase but never reach the solver: the trigger pass tests them itself after the step.
+inline constexpr int kGroupBody = 1;
+inline constexpr int kGroupStatic = 2;
+inline constexpr int kGroupTrigger = 4;
+inline constexpr int kMaskBody = kGroupBody | kGroupStatic | kGroupTrigger;
+inline constexpr int kMaskKinematic = kGroupBody | kGroupTrigger;
+inline constexpr int kMaskStatic = kGroupBody | kGroupTrigger;
+inline constexpr int kMaskStaticTrigger = kGroupBody | kGroupTrigger;
+inline constexpr int kMaskBodyTrigger = kGroupBody | kGroupStatic | kGroupTrigger;
+
+// Thin rounded edges keep boxes close to their true size; a seam between abutting boxes dips by under a millimetre.
+inline constexpr float kBoxMargin = 0.01f;
+inline constexpr float kHullMargin = 0.005f;
+inline constexpr float kMeshMargin = 0.01f;
+inline constexpr float kSleepLinear = 0.08f;  // m/s
+inline constexpr float kSleepAngular = 0.1f;  // rad/s
+// Bullet keeps contact points up to 2 cm apart; a new contact counts once the gap closes to this.
+inline constexpr float kContactEnterGap = 0.005f;
+inline constexpr float kMinMass = 1e-4f;
+inline constexpr float kPoseEpsilon = 1e-5f;
+inline constexpr int kCompoundTreeChildren = 8;
+
+inline Pose Relative(const Pose& parent, const Pose& child) {
+  Quat inv = Inverse(parent.rotation);
+  return {inv * (child.position - parent.position), NormalizeQuat(inv * child.rotation)};
+}
+
+inline bool Near(const Pose& a, const Pose& b) {
+  return SqrLength(a.position - b.position) < kPoseEpsilon * kPoseEpsilon &&
+         std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - kPoseEpsilon;
+}
+
+inline Vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
+
+template <class T>
+inline void EraseValue(std::vector<T>& v, const T& x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+inline bool WantsCallback(const SceneObject& o, uint32_t bit) {
+  for (auto& c : o.Components())
+    if ((c->Type().callbacks & bit) && c->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+/// The collider a collision wrapper stands for: a child shape's own, else its object's.
+ColliderHost* HostOfWrapper(const btCollisionObjectWrapper* w, int index);
+
 }  // namespace bay

@@ -1,0 +1,186 @@
+#include "platform/physics/physics_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bay {
+
+// ---- Contacts and triggers ----
+
+void PhysicsWorldImpl::CollectContacts() {
+  // Each manifold holds one pair of colliders (compounds keep one per child pair, meshes one per object).
+  std::vector<std::pair<PairKey, btPersistentManifold*>> found;
+  int count = dispatcher->getNumManifolds();
+  found.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(0);
+    ColliderHost* h0 = ColliderOf(m->getBody0(), pt.m_index0);
+    ColliderHost* h1 = ColliderOf(m->getBody1(), pt.m_index1);
+    if (!h0 || !h1 || h0 == h1) continue;
+    // Only pairs that someone listens to are tracked.
+    SceneObject* receivers[4];
+    int n = ReceiversOf(*h0->collider, receivers);
+    n += ReceiversOf(*h1->collider, receivers + n);
+    bool wanted = false;
+    for (int r = 0; r < n && !wanted; ++r) wanted = WantsCallback(*receivers[r], kCbCollision);
+    if (!wanted) continue;
+    ObjectId id0 = h0->collider->Id(), id1 = h1->collider->Id();
+    found.emplace_back(id0 < id1 ? PairKey{id0, id1} : PairKey{id1, id0}, m);
+  }
+  std::stable_sort(found.begin(), found.end(), [](auto& x, auto& y) { return x.first < y.first; });
+
+  std::map<PairKey, PairState> now;
+  std::vector<std::pair<int, PairState>> events;
+  for (size_t i = 0; i < found.size();) {
+    PairKey key = found[i].first;
+    PairState s;
+    float closest = 1e30f;
+    for (; i < found.size() && found[i].first == key; ++i) {
+      btPersistentManifold* m = found[i].second;
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        ColliderHost* h0 = ColliderOf(o0, pt.m_index0);
+        ColliderHost* h1 = ColliderOf(o1, pt.m_index1);
+        if (!h0 || !h1) continue;
+        bool swap = h1->collider->Id() < h0->collider->Id();
+        ColliderHost* a = swap ? h1 : h0;
+        ColliderHost* b = swap ? h0 : h1;
+        if (a->collider->Id() != key.first || b->collider->Id() != key.second) continue;
+        // Bullet's normal points from the second object to the first.
+        Vec3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+        Vec3 point = FromBt(0.5f * (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()));
+        if (s.points.empty()) {
+          s.a = a->collider;
+          s.b = b->collider;
+          s.relativeVelocity = PreStepPointVelocity(b, point) - PreStepPointVelocity(a, point);
+        }
+        closest = std::min(closest, pt.getDistance());
+        s.points.push_back({point, normal, pt.getDistance(), a->collider, b->collider});
+        s.impulse += normal * pt.getAppliedImpulse();
+      }
+    }
+    if (s.points.empty()) continue;
+    bool known = contacts.count(key) > 0;
+    if (!known && closest > kContactEnterGap) continue;
+    events.emplace_back(known ? 1 : 0, s);
+    now.emplace_hint(now.end(), key, std::move(s));
+  }
+  for (auto& [key, state] : contacts)
+    if (!now.count(key)) {
+      state.points.clear();
+      events.emplace_back(2, std::move(state));
+    }
+  contacts = std::move(now);
+  std::vector<std::pair<int, PairState>> none;
+  if (!events.empty()) Dispatch(events, none);
+}
+
+namespace {
+/// Collects the colliders of `other` that overlap the trigger `self`.
+struct TriggerProbe : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self;
+  std::vector<ColliderHost*> found;
+  explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > 0) return 0;
+    bool firstIsSelf = w0->getCollisionObject() == self;
+    ColliderHost* other = firstIsSelf ? HostOfWrapper(w1, i1) : HostOfWrapper(w0, i0);
+    if (other && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    return 0;
+  }
+};
+}  // namespace
+
+void PhysicsWorldImpl::CollectTriggers() {
+  if (triggerHosts.empty() && triggers.empty()) return;
+  std::map<PairKey, PairState> now;
+  for (ColliderHost* h : triggerHosts) {
+    if (!h->object || !h->body) continue;
+    Pose p = ColliderWorldPose(*h);
+    h->object->setWorldTransform(ToBt(p.position, p.rotation));
+    world->updateSingleAabb(h->object.get());
+    h->version = h->collider->GetTransform().Version();
+  }
+  // The step found its pairs before it moved the bodies; bring them up to date so entries fall on this step.
+  for (BodyHost* b : bodies)
+    if (b->body->isActive()) world->updateSingleAabb(b->body.get());
+  broadphase->calculateOverlappingPairs(dispatcher.get());
+  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
+    if (!t0 && !t1) continue;
+    btCollisionObject* self = t0 ? o0 : o1;
+    btCollisionObject* other = t0 ? o1 : o0;
+    auto* h = static_cast<ColliderHost*>(self->getUserPointer());
+    TriggerProbe probe(self);
+    world->contactPairTest(self, other, probe);
+    int layer = h->collider->Owner().layer;
+    for (ColliderHost* found : probe.found) {
+      if (found == h || (h->body && found->body == h->body)) continue;
+      if (!Physics::LayersCollide(layer, found->collider->Owner().layer)) continue;
+      bool selfFirst = h->collider->Id() < found->collider->Id();
+      PairKey key = selfFirst ? PairKey{h->collider->Id(), found->collider->Id()}
+                              : PairKey{found->collider->Id(), h->collider->Id()};
+      PairState& s = now[key];
+      s.a = selfFirst ? h->collider : found->collider;
+      s.b = selfFirst ? found->collider : h->collider;
+    }
+  }
+  std::vector<std::pair<int, PairState>> events;
+  for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);
+  for (auto& [key, state] : triggers)
+    if (!now.count(key)) events.emplace_back(2, std::move(state));
+  triggers = std::move(now);
+  std::vector<std::pair<int, PairState>> none;
+  if (!events.empty()) Dispatch(none, events);
+}
+
+void PhysicsWorldImpl::Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
+                                std::vector<std::pair<int, PairState>>& triggerEvents) {
+  auto live = [](Collider* c) { return c && c->IsActiveAndEnabled(); };
+  for (auto& [which, s] : contactEvents) {
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? s.a.Get() : s.b.Get();
+      Collider* other = side == 0 ? s.b.Get() : s.a.Get();
+      if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
+      SceneObject* receivers[2];
+      int n = ReceiversOf(*self, receivers);
+      bool wanted = false;
+      for (int i = 0; i < n; ++i) wanted = wanted || WantsCallback(*receivers[i], kCbCollision);
+      if (!wanted) continue;
+      Collision c;
+      c.collider = other;
+      c.rigidbody = other->AttachedRigidbody();
+      c.object = &other->Owner();
+      c.transform = c.rigidbody ? &c.rigidbody->GetTransform() : &other->GetTransform();
+      c.thisCollider = self;
+      float sign = side == 0 ? 1.0f : -1.0f;
+      c.relativeVelocity = s.relativeVelocity * sign;
+      c.impulse = s.impulse * sign;
+      c.contacts.reserve(s.points.size());
+      for (const ContactPoint& p : s.points)
+        c.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
+      for (int i = 0; i < n; ++i) receivers[i]->SendCollision(which, c);
+    }
+  }
+  for (auto& [which, s] : triggerEvents) {
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? s.a.Get() : s.b.Get();
+      Collider* other = side == 0 ? s.b.Get() : s.a.Get();
+      if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
+      SceneObject* receivers[2];
+      int n = ReceiversOf(*self, receivers);
+      for (int i = 0; i < n; ++i)
+        if (WantsCallback(*receivers[i], kCbTrigger)) receivers[i]->SendTrigger(which, *other);
+    }
+  }
+}
+
+}  // namespace bay
