@@ -2,6 +2,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "platform/core/log.h"
 #include "platform/physics/physics_host.h"
 #include "platform/render/mesh_data.h"
 
@@ -20,6 +21,12 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() { OnDisable(); }
+
+bool Collider::Refuse(const char* what, float v) const {
+  if (std::isfinite(v)) return false;
+  Log::Error("physics: refused a non-finite {} on '{}'", what, Owner().Path());
+  return true;
+}
 
 void Collider::MarkShapeDirty() {
   ColliderHost* h = host.ptr;
@@ -48,6 +55,7 @@ void Collider::SetMaterial(const PhysicsMaterial& m) {
 }
 
 void Collider::SetCenter(const Vec3& c) {
+  if (Refuse("centre", c.x + c.y + c.z)) return;
   center = c;
   MarkShapeDirty();
 }
@@ -132,6 +140,7 @@ BoxCollider::BoxCollider(const Vec3& size, const Vec3& c) : Collider(ColliderKin
   if (c != Vec3(0)) SetCenter(c);
 }
 void BoxCollider::SetSize(const Vec3& s) {
+  if (Refuse("size", s.x + s.y + s.z)) return;
   size = s;
   MarkShapeDirty();
 }
@@ -140,6 +149,7 @@ SphereCollider::SphereCollider(float r, const Vec3& c) : Collider(ColliderKind::
   if (c != Vec3(0)) SetCenter(c);
 }
 void SphereCollider::SetRadius(float r) {
+  if (Refuse("radius", r)) return;
   radius = r;
   MarkShapeDirty();
 }
@@ -149,10 +159,12 @@ CapsuleCollider::CapsuleCollider(float r, float h, const Vec3& c, int d)
   if (c != Vec3(0)) SetCenter(c);
 }
 void CapsuleCollider::SetRadius(float r) {
+  if (Refuse("radius", r)) return;
   radius = r;
   MarkShapeDirty();
 }
 void CapsuleCollider::SetHeight(float h) {
+  if (Refuse("height", h)) return;
   height = h;
   MarkShapeDirty();
 }

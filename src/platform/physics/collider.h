@@ -46,6 +46,8 @@ class Collider : public Component {
 
  protected:
   void MarkShapeDirty();
+  /// Logs and returns true for a non-finite setting, which is then ignored.
+  bool Refuse(const char* what, float v) const;
 
  private:
   ColliderKind kind;

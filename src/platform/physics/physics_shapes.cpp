@@ -25,6 +25,8 @@ Pose PhysicsWorldImpl::BodyObjectPose(const BodyHost& b) const {
 void PhysicsWorldImpl::BuildShape(ColliderHost& h) {
   Collider& c = *h.collider;
   Vec3 s = AbsScale(c.GetTransform());
+  // A broken scale would poison the world; the shape keeps its unscaled size instead (the pose check logs it).
+  if (!IsFinite(s)) s = Vec3(1);
   h.shapeScale = s;
   std::unique_ptr<btCollisionShape> shape;
   switch (c.Kind()) {

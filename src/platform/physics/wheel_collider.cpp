@@ -2,6 +2,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/core/log.h"
 #include "platform/physics/physics_host.h"
 
 namespace bay {
@@ -136,6 +137,12 @@ bool WheelCollider::Probe(BodyHost& body) {
 }
 
 void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
+  if (!std::isfinite(motorTorque) || !std::isfinite(brakeTorque) || !std::isfinite(steerAngle)) {
+    Log::Error("physics: wheel '{}' refused a non-finite motor, brake or steer; they are zeroed", Owner().Path());
+    motorTorque = std::isfinite(motorTorque) ? motorTorque : 0;
+    brakeTorque = std::isfinite(brakeTorque) ? brakeTorque : 0;
+    steerAngle = std::isfinite(steerAngle) ? steerAngle : 0;
+  }
   Rigidbody& rb = *body.rb;
   btRigidBody& bb = *body.body;
   float inertia = std::max(0.5f * mass * radius * radius, 1e-3f);

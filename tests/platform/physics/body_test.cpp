@@ -107,10 +107,11 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedLoggedAndLeavesTheWorldSound) {
   rb.AddTorque(Vec3(0, std::numeric_limits<float>::infinity(), 0));
   rb.SetVelocity(Vec3(0, nan, 0));
   rb.MovePosition(Vec3(nan));
+  rb.Owner().Get<SphereCollider>()->SetRadius(nan);
   Steps(1);
   rb.GetTransform().SetPosition(Vec3(nan, 0, 0));
   Steps(100);
-  EXPECT_EQ(errors.errors.size(), 5u);
+  EXPECT_EQ(errors.errors.size(), 6u);
   EXPECT_NE(errors.errors.front().find("non-finite force"), std::string::npos);
   EXPECT_TRUE(IsFinite(rb.Position()));
   EXPECT_NEAR(rb.Position().y, 0.5f, 0.02f);  // fell and landed as usual

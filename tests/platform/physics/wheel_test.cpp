@@ -90,6 +90,13 @@ TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
   EXPECT_EQ(car.wheels[0]->Rpm(), 0.0f);
   car.wheels[0]->SetEnabled(false);
   EXPECT_FALSE(car.wheels[0]->IsGrounded());
+
+  ErrorCatcher errors;
+  car.wheels[1]->motorTorque = std::numeric_limits<float>::quiet_NaN();
+  Steps(2);
+  EXPECT_EQ(errors.errors.size(), 1u);
+  EXPECT_EQ(car.wheels[1]->motorTorque, 0.0f);
+  EXPECT_TRUE(std::isfinite(car.wheels[1]->Rpm()));
 }
 
 TEST_F(WheelTest, BrakedCarStaysPutOnASlopeAndRollsWithoutBrakes) {
