@@ -23,11 +23,12 @@ class Collider : public Component {
 
   ColliderKind Kind() const { return kind; }
   bool IsTrigger() const { return isTrigger; }
+  /// Default off. A trigger reports overlaps through the trigger callbacks and pushes nothing.
   void SetTrigger(bool on);
   const PhysicsMaterial& Material() const { return material; }
-  void SetMaterial(const PhysicsMaterial& m);
+  void SetMaterial(const PhysicsMaterial& m);  ///< Default friction 0.6, bounciness 0.
   Vec3 Center() const { return center; }
-  void SetCenter(const Vec3& c);
+  void SetCenter(const Vec3& c);  ///< Shape centre in the object's local space (m), default 0.
 
   /// The body this collider moves with, or nullptr when static (or not in a world).
   Rigidbody* AttachedRigidbody() const;

@@ -37,7 +37,7 @@ class Rigidbody : public Component, public RootMotionReceiver {
   ~Rigidbody() override;
 
   float Mass() const { return mass; }
-  /// Keeps the pose; clamped to at least 1e-4 kg.
+  /// Mass (kg), default 1; changing it keeps the pose. Clamped to at least 1e-4 kg.
   void SetMass(float kg);
   /// Linear drag: speed falls by about drag × speed per second (1/s), default 0.
   float Drag() const { return drag; }
@@ -45,16 +45,20 @@ class Rigidbody : public Component, public RootMotionReceiver {
   float AngularDrag() const { return angularDrag; }
   void SetAngularDrag(float perSecond);  ///< Default 0.05 (1/s).
   bool UseGravity() const { return useGravity; }
-  void SetUseGravity(bool on);
+  void SetUseGravity(bool on);  ///< Default on; the last value set before a step counts.
   bool IsKinematic() const { return kinematic; }
+  /// Default off. A kinematic body follows its transform (and `MovePosition`) and is not pushed.
   void SetKinematic(bool on);
   bool Interpolate() const { return interpolate; }
+  /// Default off: whether renderers should draw `InterpolatedPose` rather than the transform.
   void SetInterpolate(bool on) { interpolate = on; }
   uint32_t Locks() const { return locks; }
-  void SetLocks(uint32_t lockBits);
+  void SetLocks(uint32_t lockBits);  ///< `RigidbodyLock` bits, default none.
   CollisionDetection Detection() const { return detection; }
+  /// Default discrete; continuous sweeps fast bodies so they do not pass through thin walls.
   void SetDetection(CollisionDetection mode);
   float MaxAngularVelocity() const { return maxAngularVelocity; }
+  /// Angular speed cap (rad/s), default 7.
   void SetMaxAngularVelocity(float radPerSecond) { maxAngularVelocity = radPerSecond; }
 
   /// Local centre of mass; by default the volume-weighted centre of the colliders.
