@@ -48,7 +48,7 @@ TEST_F(CityPlanTest, HasEveryDistrictAndThePlacesTheRulesNeed) {
     EXPECT_NE(std::find(plan.blockDistricts.begin(), plan.blockDistricts.end(), d), plan.blockDistricts.end());
   for (const char* name : {"PlayerSpawn", "HomeGarage", "Hospital", "PoliceStation", "Port1", "MetroDowntown",
                            "MetroHouses", "MetroDocks", "Helipad", "RaceStartCoast", "RaceStartCentre"})
-    EXPECT_NE(plan.FindPlace(name), nullptr) << name;
+    EXPECT_NE(plan.FindLandmark(name), nullptr) << name;
   for (auto& lot : plan.lots) EXPECT_LT(lot.height, 100.0f);
   EXPECT_EQ(plan.raceTracks.size(), 2u);
 }

@@ -255,7 +255,7 @@ class Builder {
 
 }  // namespace
 
-const Place* CityPlan::FindPlace(std::string_view name) const {
+const Landmark* CityPlan::FindLandmark(std::string_view name) const {
   for (auto& p : places)
     if (p.name == name) return &p;
   return nullptr;

@@ -51,7 +51,7 @@ struct Prop {
 };
 
 /// A named spot the rules need: spawn, garage, hospital, police, ports, metro stations, race starts.
-struct Place {
+struct Landmark {
   std::string name;
   Vec2 position{0};
   float yaw = 0;
@@ -74,13 +74,13 @@ struct CityPlan {
   std::vector<District> blockDistricts;
   std::vector<Lot> lots;
   std::vector<Prop> props;
-  std::vector<Place> places;
+  std::vector<Landmark> places;
   std::vector<Vec2> railLoop;  ///< Closed loop of track points.
   std::vector<std::vector<Vec2>> raceTracks;
 
   /// Half the paved width of a road with that many lanes each way (m).
   static float RoadHalfWidth(int lineCount) { return kLaneWidth * lineCount + kLaneSpacer; }
-  const Place* FindPlace(std::string_view name) const;
+  const Landmark* FindLandmark(std::string_view name) const;
   bool OnIsland(Vec2 p, float margin = 0) const;
   District DistrictAt(Vec2 p) const;
 };
