@@ -1,0 +1,545 @@
+#include "content/city/city_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/art/textures.h"
+#include "content/layers.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
+
+namespace bay {
+
+namespace {
+
+constexpr float kRoadLift = 0.02f;      ///< Road surface above the bare ground, clear of depth fighting.
+constexpr float kLawnLift = 0.03f;      ///< Lawns above the sidewalk slab of their block.
+constexpr float kSlabDepth = 0.6f;      ///< Blocks and the island reach this far under street level.
+constexpr float kIslandDepth = 8.0f;    ///< The island's cliff below street level.
+constexpr float kFloorHeight = 3.2f;
+constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade picture.
+constexpr float kSeaExtent = 1400;      ///< Half the sea's size (m).
+
+struct Materials {
+  std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
+  std::array<std::shared_ptr<Material>, 4> facades;
+  std::shared_ptr<Material> flat;  ///< Vertex colours only: houses, props, trees.
+};
+
+std::shared_ptr<Material> Textured(ImageData image, float metresPerRepeat, std::string name) {
+  auto m = Material::Create(Vec4(1), std::move(name));
+  m->texture = Texture::Create(std::move(image));
+  m->textureScale = Vec2(1.0f / metresPerRepeat);
+  return m;
+}
+
+Materials MakeMaterials() {
+  Materials m;
+  // The kit's builder writes UVs in metres; texture scale turns them into repeats.
+  m.grass = Textured(textures::Grass(), 6, "Grass");
+  m.sand = Textured(textures::Sand(), 6, "Sand");
+  m.asphalt = Textured(textures::Asphalt(), 8, "Asphalt");
+  m.roadLines = Textured(textures::RoadMarkings(), 1, "RoadMarkings");
+  m.sidewalk = Textured(textures::SidewalkTiles(), 3, "Sidewalk");
+  m.cliff = Material::Create(palette::Linear(palette::kFacadeConcrete), "Cliff");
+  m.water = Material::Create(Vec4(0.16f, 0.42f, 0.55f, 0.82f), "Sea");
+  m.water->shading = Shading::Water;
+  m.water->transparent = true;
+  m.water->castShadows = false;
+  m.flat = Material::Create(Vec4(1), "Painted");
+  m.roof = Material::Create(palette::Linear(palette::kRoofDark), "Roof");
+  std::array<textures::FacadeStyle, 4> styles;
+  styles[0] = {.wall = palette::kFacadeSand, .glass = palette::kGlassDark, .floors = 4, .bays = 4, .seed = 3};
+  styles[1] = {.wall = palette::kFacadeSlate, .glass = palette::kGlass, .floors = 4, .bays = 5, .windowWidth = 0.8f,
+               .windowHeight = 0.7f, .seed = 4};
+  styles[2] = {.wall = palette::kFacadeBrick, .glass = palette::kGlassDark, .floors = 4, .bays = 3, .bands = true,
+               .seed = 5};
+  styles[3] = {.wall = palette::kFacadeConcrete, .glass = palette::kGlass, .floors = 4, .bays = 4,
+               .windowWidth = 0.7f, .seed = 6};
+  for (size_t i = 0; i < styles.size(); ++i) {
+    m.facades[i] = Material::Create(Vec4(1), "Facade");
+    m.facades[i]->texture = Texture::Create(textures::Facade(styles[i]));
+    m.facades[i]->vertexColors = false;
+  }
+  return m;
+}
+
+Vec3 At(Vec2 p, float y) { return {p.x, y, p.y}; }
+
+SceneObject& StaticPiece(SceneObject& parent, const std::string& name, MeshData mesh,
+                         std::vector<std::shared_ptr<Material>> materials, int layer) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  o.layer = layer;
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(mesh));
+  r.materials = std::move(materials);
+  r.isStatic = true;
+  return o;
+}
+
+void AddBoxCollider(SceneObject& o, const Vec3& centre, const Vec3& size) { o.Add<BoxCollider>(size, centre); }
+
+class CityMaker {
+ public:
+  CityMaker(const CityPlan& plan, CityBuildStats& stats) : plan(plan), stats(stats), rng(91) {}
+
+  SceneObject& Make() {
+    materials = MakeMaterials();
+    SceneObject& root = SceneObject::Create("RootCity");
+    Island(root);
+    Sea(root);
+    Roads(root);
+    Blocks(root);
+    Buildings(root);
+    Props(root);
+    return root;
+  }
+
+ private:
+  void Island(SceneObject& root) {
+    // The bare ground between blocks is asphalt-coloured sand near the coast, grass inland; one slab with a cliff.
+    MeshBuilder top("IslandTop");
+    top.SetUvScale(1);
+    std::vector<Vec2> outline;
+    const int perCorner = 6;
+    Vec2 h = plan.islandHalfSize;
+    float r = plan.coastCornerRadius;
+    for (int c = 0; c < 4; ++c) {
+      Vec2 centre((c == 0 || c == 3 ? 1.0f : -1.0f) * (h.x - r), (c < 2 ? 1.0f : -1.0f) * (h.y - r));
+      for (int k = 0; k <= perCorner; ++k) {
+        float a = (c * 90.0f + k * 90.0f / perCorner) * kDeg2Rad;
+        outline.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
+      }
+    }
+    // Extrude builds along +z from the xy outline; lay it flat so it becomes the ground.
+    top.Push(Vec3(0, CityPlan::kGroundHeight, 0), AngleAxis(90, kVec3Right));
+    top.Extrude(outline, kIslandDepth);
+    top.Pop();
+    SceneObject& ground = StaticPiece(root, "Island", top.Build(), {materials.sand}, layers::kTerrain);
+    AddBoxCollider(ground, Vec3(0, -kIslandDepth * 0.5f, 0), Vec3(h.x * 2, kIslandDepth, (h.y - r) * 2));
+    AddBoxCollider(ground, Vec3(0, -kIslandDepth * 0.5f, 0), Vec3((h.x - r) * 2, kIslandDepth, h.y * 2));
+    // The rounded corners: a few boxes inside each arc, so nothing falls through at the coast.
+    for (int c = 0; c < 4; ++c) {
+      Vec2 centre((c == 0 || c == 3 ? 1.0f : -1.0f) * (h.x - r), (c < 2 ? 1.0f : -1.0f) * (h.y - r));
+      float side = r * 1.41f;
+      AddBoxCollider(ground, At(centre, -kIslandDepth * 0.5f), Vec3(side, kIslandDepth, side));
+    }
+    stats.triangles += ground.Get<MeshRenderer>()->mesh->Data().TriangleCount();
+  }
+
+  void Sea(SceneObject& root) {
+    MeshBuilder sea("Sea");
+    sea.Push(Vec3(0, CityPlan::kSeaLevel, 0));
+    const int cells = 16;  // a grid, so the waves have vertices to move
+    float step = kSeaExtent * 2 / cells;
+    for (int i = 0; i < cells; ++i) {
+      for (int j = 0; j < cells; ++j) {
+        float x0 = -kSeaExtent + i * step, z0 = -kSeaExtent + j * step;
+        sea.Quad({x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0});
+      }
+    }
+    sea.Pop();
+    SceneObject& water = StaticPiece(root, "Sea", sea.Build(), {materials.water}, layers::kWater);
+    water.Get<MeshRenderer>()->isStatic = false;
+    water.Get<MeshRenderer>()->castShadows = false;
+    // The water volume: its object's height is the surface; it is deep and reaches under the whole island.
+    SceneObject& volume = SceneObject::Create("WaterVolume", &root);
+    volume.layer = layers::kWater;
+    volume.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel, 0));
+    auto& box = volume.Add<BoxCollider>(Vec3(kSeaExtent * 2, 40, kSeaExtent * 2), Vec3(0, -20, 0));
+    box.SetTrigger(true);
+  }
+
+  bool IsJunction(int node) const { return plan.nodes[static_cast<size_t>(node)].links.size() >= 3; }
+
+  float JunctionHalf(int node) const {
+    float widest = 0;
+    for (auto& e : plan.edges)
+      if (e.a == node || e.b == node) widest = std::max(widest, CityPlan::RoadHalfWidth(e.lineCount));
+    return widest;
+  }
+
+  void Roads(SceneObject& root) {
+    MeshBuilder lines("RoadLines");
+    MeshBuilder plain("Junctions");
+    for (auto& e : plan.edges) {
+      Vec2 a = plan.nodes[static_cast<size_t>(e.a)].position, b = plan.nodes[static_cast<size_t>(e.b)].position;
+      Vec2 dir = Normalize(b - a);
+      // Strips stop at the edge of a junction square, which is plain asphalt.
+      if (IsJunction(e.a)) a += dir * JunctionHalf(e.a);
+      if (IsJunction(e.b)) b -= dir * JunctionHalf(e.b);
+      float half = CityPlan::RoadHalfWidth(e.lineCount);
+      Vec2 side(-dir.y, dir.x);
+      float length = glm::distance(a, b);
+      // Markings run across u (0..1 over the road's width) and repeat along v every 6 m.
+      size_t first = lines.VertexCount();
+      lines.Quad(At(a - side * half, kRoadLift), At(b - side * half, kRoadLift), At(b + side * half, kRoadLift),
+                 At(a + side * half, kRoadLift));
+      (void)first;
+      (void)length;
+      ++stats.roadPieces;
+    }
+    for (size_t n = 0; n < plan.nodes.size(); ++n) {
+      if (!IsJunction(static_cast<int>(n))) continue;
+      float half = JunctionHalf(static_cast<int>(n));
+      Vec2 p = plan.nodes[n].position;
+      plain.Quad(At(p + Vec2(-half, -half), kRoadLift), At(p + Vec2(-half, half), kRoadLift),
+                 At(p + Vec2(half, half), kRoadLift), At(p + Vec2(half, -half), kRoadLift));
+    }
+    MeshData lineMesh = lines.Build();
+    RoadUvs(lineMesh);
+    stats.triangles += lineMesh.TriangleCount();
+    StaticPiece(root, "Roads", std::move(lineMesh), {materials.roadLines}, layers::kTerrain);
+    MeshData junctions = plain.Build();
+    stats.triangles += junctions.TriangleCount();
+    StaticPiece(root, "Junctions", std::move(junctions), {materials.asphalt}, layers::kTerrain);
+  }
+
+  /// Each road quad gets u across its width and v along it in metres, so the markings line up with the lanes.
+  void RoadUvs(MeshData& mesh) const {
+    if (mesh.uvs.size() != mesh.positions.size()) mesh.uvs.assign(mesh.positions.size(), Vec2(0));
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 6) {
+      // Quads come as two triangles sharing the builder's vertex order: find the quad's four corners.
+      std::array<uint32_t, 6> idx{};
+      for (size_t k = 0; k < 6 && t + k < mesh.indices.size(); ++k) idx[k] = mesh.indices[t + k];
+      Vec3 lo = mesh.positions[idx[0]], hi = lo;
+      for (uint32_t i : idx) lo = glm::min(lo, mesh.positions[i]), hi = glm::max(hi, mesh.positions[i]);
+      bool alongZ = (hi.z - lo.z) > (hi.x - lo.x);
+      for (uint32_t i : idx) {
+        Vec3 p = mesh.positions[i];
+        float across = alongZ ? InverseLerp(lo.x, hi.x, p.x) : InverseLerp(lo.z, hi.z, p.z);
+        float along = alongZ ? p.z : p.x;
+        mesh.uvs[i] = Vec2(across, along / 6.0f);
+      }
+    }
+  }
+
+  void Blocks(SceneObject& root) {
+    MeshBuilder walks("Sidewalks");
+    MeshBuilder lawns("Lawns");
+    SceneObject& holder = SceneObject::Create("Blocks", &root);
+    holder.layer = layers::kTerrain;
+    for (size_t i = 0; i < plan.blocks.size(); ++i) {
+      const GroundRect& b = plan.blocks[i];
+      Vec2 min = b.min - Vec2(CityPlan::kSidewalkWidth), max = b.max + Vec2(CityPlan::kSidewalkWidth);
+      Vec2 size = max - min, centre = (min + max) * 0.5f;
+      float height = CityPlan::kKerbHeight + kSlabDepth;
+      walks.Push(At(centre, CityPlan::kKerbHeight - height * 0.5f));
+      walks.BevelBox(Vec3(size.x, height, size.y), 0.04f);
+      walks.Pop();
+      District d = plan.blockDistricts[i];
+      if (d == District::Park || d == District::Houses || d == District::Military) {
+        lawns.SetColor(d == District::Military ? palette::kKhaki : palette::Hex(0xFFFFFF));
+        lawns.Push(At(b.Center(), CityPlan::kKerbHeight + kLawnLift * 0.5f));
+        lawns.Box(Vec3(b.Size().x, kLawnLift, b.Size().y));
+        lawns.Pop();
+      }
+      AddBoxCollider(holder, At(centre, CityPlan::kKerbHeight - height * 0.5f), Vec3(size.x, height, size.y));
+    }
+    MeshData walkMesh = walks.Build(), lawnMesh = lawns.Build();
+    stats.triangles += walkMesh.TriangleCount() + lawnMesh.TriangleCount();
+    StaticPiece(root, "Sidewalks", std::move(walkMesh), {materials.sidewalk}, layers::kTerrain);
+    StaticPiece(root, "Lawns", std::move(lawnMesh), {materials.grass}, layers::kTerrain);
+  }
+
+  void Buildings(SceneObject& root) {
+    SceneObject& holder = SceneObject::Create("Buildings", &root);
+    holder.layer = layers::kSimpleStaticObject;
+    std::array<MeshBuilder, 4> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"), MeshBuilder("Towers2"),
+                                       MeshBuilder("Towers3")};
+    for (auto& f : facades) f.SetUvScale(kFloorHeight * kFacadeTileFloors);
+    MeshBuilder painted("Painted");
+    MeshBuilder roofs("Roofs");
+    for (const Lot& lot : plan.lots) {
+      Vec2 c = lot.area.Center(), s = lot.area.Size();
+      float base = CityPlan::kKerbHeight;
+      switch (lot.district) {
+        case District::Downtown: Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, lot); break;
+        case District::Houses:
+        case District::Beach: House(painted, lot); break;
+        default: Shed(painted, lot); break;
+      }
+      AddBoxCollider(holder, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
+      ++stats.buildings;
+    }
+    for (size_t i = 0; i < facades.size(); ++i) {
+      MeshData mesh = facades[i].Build();
+      stats.triangles += mesh.TriangleCount();
+      StaticPiece(root, "Towers", std::move(mesh), {materials.facades[i]}, layers::kSimpleStaticObject);
+    }
+    MeshData paintedMesh = painted.Build(), roofMesh = roofs.Build();
+    stats.triangles += paintedMesh.TriangleCount() + roofMesh.TriangleCount();
+    StaticPiece(root, "Houses", std::move(paintedMesh), {materials.flat}, layers::kSimpleStaticObject);
+    StaticPiece(root, "Roofs", std::move(roofMesh), {materials.roof}, layers::kSimpleStaticObject);
+  }
+
+  void Tower(MeshBuilder& facade, MeshBuilder& roofs, MeshBuilder& painted, const Lot& lot) {
+    Vec2 c = lot.area.Center(), s = lot.area.Size();
+    float base = CityPlan::kKerbHeight;
+    int shape = lot.style % 3;
+    float h = lot.height;
+    if (shape == 1 && h > 40) {
+      // A podium with a slimmer tower on top.
+      float podium = std::round(h * 0.35f / kFloorHeight) * kFloorHeight;
+      facade.Push(At(c, base + podium * 0.5f));
+      facade.Box(Vec3(s.x, podium, s.y));
+      facade.Pop();
+      facade.Push(At(c, base + podium + (h - podium) * 0.5f));
+      facade.Box(Vec3(s.x * 0.7f, h - podium, s.y * 0.7f));
+      facade.Pop();
+      roofs.Push(At(c, base + podium + 0.15f));
+      roofs.Box(Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
+      roofs.Pop();
+    } else {
+      facade.Push(At(c, base + h * 0.5f));
+      facade.Box(Vec3(s.x, h, s.y));
+      facade.Pop();
+    }
+    float topWidth = shape == 1 && h > 40 ? 0.7f : 1.0f;
+    roofs.Push(At(c, base + h + 0.2f));
+    roofs.Box(Vec3(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f));
+    roofs.Pop();
+    if (shape == 2) {
+      // A crown: a tapered cap and a mast.
+      roofs.Push(At(c, base + h + 0.4f));
+      roofs.TaperBox(Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f), 4);
+      roofs.Pop();
+      roofs.Push(At(c, base + h + 4.4f));
+      roofs.Cylinder(0.2f, 0.1f, 8, 6);
+      roofs.Pop();
+    }
+    // Roof plant: a few boxes that break the silhouette.
+    Random r(static_cast<uint64_t>(lot.style * 977 + static_cast<int>(c.x * 13 + c.y * 7)));
+    for (int k = 0; k < 3; ++k) {
+      Vec2 off(r.Range(-0.3f, 0.3f) * s.x * topWidth, r.Range(-0.3f, 0.3f) * s.y * topWidth);
+      painted.SetColor(palette::kMetalGrey);
+      painted.Push(At(c + off, base + h + 0.4f + 0.6f));
+      painted.Box(Vec3(r.Range(1.5f, 3.0f), 1.2f, r.Range(1.5f, 3.0f)));
+      painted.Pop();
+    }
+    if (lot.shopFront) ShopFront(painted, lot);
+  }
+
+  /// A glazed ground floor with a coloured awning on the side facing the nearest road.
+  void ShopFront(MeshBuilder& painted, const Lot& lot) {
+    Vec2 c = lot.area.Center(), s = lot.area.Size();
+    float base = CityPlan::kKerbHeight;
+    painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
+    for (float sign : {-1.0f, 1.0f}) {
+      painted.Push(At(c + Vec2(0, sign * (s.y * 0.5f + 0.7f)), base + 3.6f));
+      painted.Box(Vec3(s.x * 0.8f, 0.15f, 1.4f));
+      painted.Pop();
+    }
+  }
+
+  void House(MeshBuilder& painted, const Lot& lot) {
+    static constexpr std::array<palette::Srgb, 6> walls{palette::kFacadeCream,      palette::kFacadeMint,
+                                                        palette::kFacadePastelBlue, palette::kFacadePeach,
+                                                        palette::kFacadeTerracotta, palette::kFacadeSand};
+    Vec2 c = lot.area.Center(), s = lot.area.Size() * 0.8f;
+    float base = CityPlan::kKerbHeight;
+    float wall = lot.height * 0.65f;
+    painted.SetColor(walls[static_cast<size_t>(lot.style) % walls.size()]);
+    painted.Push(At(c, base + wall * 0.5f));
+    painted.BevelBox(Vec3(s.x, wall, s.y), 0.05f);
+    painted.Pop();
+    // Windows and a door as dark insets on the long sides.
+    painted.SetColor(palette::kGlassDark);
+    for (float sign : {-1.0f, 1.0f}) {
+      for (float u : {-0.3f, 0.3f}) {
+        painted.Push(At(c + Vec2(u * s.x, sign * (s.y * 0.5f + 0.02f)), base + wall * 0.6f));
+        painted.Box(Vec3(1.1f, 1.2f, 0.06f));
+        painted.Pop();
+      }
+    }
+    painted.SetColor(palette::kLeather);
+    painted.Push(At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f));
+    painted.Box(Vec3(1.0f, 2.1f, 0.06f));
+    painted.Pop();
+    painted.SetColor(lot.style % 2 ? palette::kRoofTile : palette::kRoofDark);
+    painted.Push(At(c, base + wall));
+    painted.TaperBox(Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f), lot.height - wall);
+    painted.Pop();
+  }
+
+  void Shed(MeshBuilder& painted, const Lot& lot) {
+    Vec2 c = lot.area.Center(), s = lot.area.Size();
+    float base = CityPlan::kKerbHeight;
+    bool military = lot.district == District::Military;
+    painted.SetColor(military ? palette::kArmyGreen : (lot.style % 2 ? palette::kMetalGrey : palette::kFacadeConcrete));
+    painted.Push(At(c, base + lot.height * 0.5f));
+    painted.Box(Vec3(s.x, lot.height, s.y));
+    painted.Pop();
+    painted.SetColor(military ? palette::kOliveDark : palette::kRoofDark);
+    painted.Push(At(c, base + lot.height));
+    painted.TaperBox(Vec2(s.x + 0.4f, s.y + 0.4f), Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f);
+    painted.Pop();
+    painted.SetColor(palette::kCharcoal);
+    painted.Push(At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f));
+    painted.Box(Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
+    painted.Pop();
+  }
+
+  /// One mesh per kind of furniture, shared by every copy.
+  MeshHandle PropMesh(PropKind kind) {
+    auto it = propMeshes.find(kind);
+    if (it != propMeshes.end()) return it->second;
+    MeshBuilder b("Prop");
+    switch (kind) {
+      case PropKind::Lamp:
+        b.SetColor(palette::kCharcoal);
+        b.Cylinder(0.09f, 0.07f, 5.5f, 6);
+        b.Push(Vec3(0, 5.4f, 0.5f));
+        b.Box(Vec3(0.1f, 0.1f, 1.1f));
+        b.Pop();
+        b.SetColor(palette::kWindowLit);
+        b.Push(Vec3(0, 5.25f, 1.0f));
+        b.Box(Vec3(0.35f, 0.18f, 0.5f));
+        b.Pop();
+        break;
+      case PropKind::Bench:
+        b.SetColor(palette::kLeather);
+        b.Push(Vec3(0, 0.45f, 0));
+        b.Box(Vec3(1.8f, 0.08f, 0.45f));
+        b.Pop();
+        b.Push(Vec3(0, 0.75f, -0.2f));
+        b.Box(Vec3(1.8f, 0.4f, 0.06f));
+        b.Pop();
+        b.SetColor(palette::kCharcoal);
+        for (float x : {-0.75f, 0.75f}) {
+          b.Push(Vec3(x, 0.22f, 0));
+          b.Box(Vec3(0.08f, 0.45f, 0.4f));
+          b.Pop();
+        }
+        break;
+      case PropKind::Hydrant:
+        b.SetColor(palette::kPaintRed);
+        b.Cylinder(0.14f, 0.12f, 0.7f, 8);
+        b.Push(Vec3(0, 0.7f, 0));
+        b.Sphere(0.14f, 8, 4);
+        b.Pop();
+        b.Push(Vec3(0, 0.45f, 0));
+        b.Box(Vec3(0.45f, 0.1f, 0.1f));
+        b.Pop();
+        break;
+      case PropKind::Sign:
+        b.SetColor(palette::kMetalGrey);
+        b.Cylinder(0.04f, 0.04f, 2.6f, 6);
+        b.SetColor(palette::kPoliceBlue);
+        b.Push(Vec3(0, 2.4f, 0));
+        b.Box(Vec3(0.7f, 0.5f, 0.04f));
+        b.Pop();
+        break;
+      case PropKind::Tree:
+        b.SetColor(palette::kLeather);
+        b.Cylinder(0.18f, 0.12f, 2.2f, 6);
+        b.SetColor(palette::Hex(0x4E8A3E));
+        b.Push(Vec3(0, 3.2f, 0));
+        b.Sphere(1.8f, 7, 5);
+        b.Pop();
+        b.SetColor(palette::Hex(0x5FA04A));
+        b.Push(Vec3(0.6f, 4.3f, 0.3f));
+        b.Sphere(1.2f, 6, 4);
+        b.Pop();
+        break;
+      case PropKind::Palm:
+        b.SetColor(palette::kKhaki);
+        b.Cylinder(0.16f, 0.1f, 6, 6);
+        b.SetColor(palette::Hex(0x3F8A4A));
+        for (int k = 0; k < 6; ++k) {
+          b.Push(Vec3(0, 6, 0), AngleAxis(k * 60.0f, kVec3Up) * AngleAxis(20, kVec3Right));
+          b.Push(Vec3(0, 0, 1.3f));
+          b.Box(Vec3(0.5f, 0.05f, 2.6f));
+          b.Pop();
+          b.Pop();
+        }
+        break;
+      case PropKind::Crate:
+        b.SetColor(palette::kKhaki);
+        b.Push(Vec3(0, 0.5f, 0));
+        b.BevelBox(Vec3(1, 1, 1), 0.05f);
+        b.Pop();
+        break;
+      case PropKind::Container:
+        b.SetColor(palette::kPaintSkyBlue);
+        b.Push(Vec3(0, 1.3f, 0));
+        b.Box(Vec3(2.4f, 2.6f, 6.0f));
+        b.Pop();
+        break;
+      case PropKind::TrafficLight:
+        b.SetColor(palette::kCharcoal);
+        b.Cylinder(0.08f, 0.08f, 3.2f, 6);
+        b.Push(Vec3(0, 3.0f, 0));
+        b.Box(Vec3(0.3f, 0.9f, 0.3f));
+        b.Pop();
+        break;
+    }
+    MeshHandle mesh = Mesh::Create(b.Build());
+    propMeshes[kind] = mesh;
+    return mesh;
+  }
+
+  static Vec3 PropSize(PropKind kind) {
+    switch (kind) {
+      case PropKind::Lamp: return {0.25f, 5.6f, 0.25f};
+      case PropKind::Bench: return {1.8f, 0.9f, 0.5f};
+      case PropKind::Hydrant: return {0.35f, 0.85f, 0.35f};
+      case PropKind::Sign: return {0.2f, 2.7f, 0.2f};
+      case PropKind::Tree: return {0.5f, 3.0f, 0.5f};
+      case PropKind::Palm: return {0.4f, 6.0f, 0.4f};
+      case PropKind::Crate: return {1, 1, 1};
+      case PropKind::Container: return {2.4f, 2.6f, 6};
+      case PropKind::TrafficLight: return {0.3f, 3.4f, 0.3f};
+    }
+    return {1, 1, 1};
+  }
+
+  static bool KnocksOver(PropKind kind) {
+    return kind == PropKind::Lamp || kind == PropKind::Bench || kind == PropKind::Hydrant || kind == PropKind::Sign ||
+           kind == PropKind::Crate;
+  }
+
+  void Props(SceneObject& root) {
+    SceneObject& holder = SceneObject::Create("Props", &root);
+    for (const Prop& p : plan.props) {
+      SceneObject& o = SceneObject::Create("Prop", &holder);
+      bool loose = KnocksOver(p.kind);
+      o.layer = loose ? layers::kSmallDynamic : layers::kSimpleStaticObject;
+      float groundY = CityPlan::kKerbHeight + (p.kind == PropKind::Tree ? kLawnLift : 0.0f);
+      o.transform.SetPositionAndRotation(At(p.position, groundY), AngleAxis(p.yaw, kVec3Up));
+      auto& r = o.Add<MeshRenderer>();
+      r.mesh = PropMesh(p.kind);
+      r.materials = {materials.flat};
+      r.isStatic = !loose;
+      Vec3 size = PropSize(p.kind);
+      o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
+      if (loose) o.Add<PseudoDynamicObject>();
+      ++stats.props;
+    }
+  }
+
+  const CityPlan& plan;
+  CityBuildStats& stats;
+  Random rng;
+  Materials materials;
+  std::map<PropKind, MeshHandle> propMeshes;
+};
+
+}  // namespace
+
+SceneObject& BuildCity(const CityPlan& plan, CityBuildStats* stats) {
+  CityBuildStats local;
+  return CityMaker(plan, stats ? *stats : local).Make();
+}
+
+}  // namespace bay
