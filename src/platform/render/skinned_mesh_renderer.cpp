@@ -1,0 +1,39 @@
+#include "platform/render/skinned_mesh_renderer.h"
+
+namespace bay {
+
+void SkinnedMeshRenderer::OnEnable() { RenderList<SkinnedMeshRenderer>::Add(*this); }
+void SkinnedMeshRenderer::OnDisable() { RenderList<SkinnedMeshRenderer>::Remove(*this); }
+
+Material* SkinnedMeshRenderer::MaterialAt(int subMesh) const {
+  if (materials.empty()) return nullptr;
+  size_t i = std::min(static_cast<size_t>(std::max(subMesh, 0)), materials.size() - 1);
+  return materials[i].get();
+}
+
+void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Mat4>& out) const {
+  size_t n = std::min(bones.size(), static_cast<size_t>(kMaxBones));
+  // The whole palette is defined, so stray indices in the mesh read the skin's own placement.
+  out.assign(kMaxBones, GetTransform().LocalToWorld());
+  for (size_t i = 0; i < n; ++i) {
+    Mat4 bind = i < bindPoses.size() ? bindPoses[i] : Mat4(1.0f);
+    if (SceneObject* bone = bones[i].Get())
+      out[i] = bone->transform.LocalToWorld() * bind;
+    else
+      out[i] = GetTransform().LocalToWorld();
+  }
+}
+
+Bounds SkinnedMeshRenderer::WorldBounds() const {
+  Bounds b;
+  for (const Ref<SceneObject>& r : bones)
+    if (SceneObject* bone = r.Get()) b.Encapsulate(bone->transform.Position());
+  if (b.IsEmpty()) {
+    if (!mesh) return b;
+    return mesh->LocalBounds().Transformed(GetTransform().LocalToWorld());
+  }
+  b.Expand(kBoundsMargin);
+  return b;
+}
+
+}  // namespace bay

@@ -1,0 +1,136 @@
+#include "platform/render/static_batcher.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/core/scene_object.h"
+#include "platform/render/gl.h"
+#include "platform/render/gpu_vertex.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bay {
+
+StaticBatcher& StaticBatcher::Shared() {
+  static StaticBatcher batcher;
+  return batcher;
+}
+
+void StaticBatcher::Add(MeshRenderer& r) {
+  if (r.batchSlot.index >= 0 || !r.mesh) return;
+  Vec3 c = r.WorldBounds().Center();
+  std::pair<int, int> key{FloorToInt(c.x / kCellSize), FloorToInt(c.z / kCellSize)};
+  auto it = cellIndex.find(key);
+  int index;
+  if (it == cellIndex.end()) {
+    index = static_cast<int>(cells.size());
+    cells.push_back(std::make_unique<Cell>());
+    cells.back()->key = key;
+    cellIndex[key] = index;
+  } else {
+    index = it->second;
+  }
+  cells[static_cast<size_t>(index)]->members.push_back(&r);
+  cells[static_cast<size_t>(index)]->dirty = true;
+  r.batchSlot.index = index;
+}
+
+void StaticBatcher::Remove(MeshRenderer& r) {
+  if (r.batchSlot.index < 0) return;
+  Cell& cell = *cells[static_cast<size_t>(r.batchSlot.index)];
+  std::erase(cell.members, &r);
+  cell.dirty = true;
+  r.batchSlot.index = -1;
+}
+
+void StaticBatcher::MarkDirty(MeshRenderer& r) {
+  if (r.batchSlot.index >= 0) cells[static_cast<size_t>(r.batchSlot.index)]->dirty = true;
+}
+
+void StaticBatcher::Update() {
+  for (auto& c : cells)
+    if (c->dirty || c->generation != GlContextGeneration()) Build(*c);
+}
+
+void StaticBatcher::Build(Cell& cell) {
+  struct Part {
+    MeshRenderer* renderer;
+    SubMesh sub;
+    std::shared_ptr<Material> material;
+    bool caster;
+  };
+  std::vector<Part> parts;
+  for (MeshRenderer* r : cell.members) {
+    const Mesh& mesh = *r->mesh;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+      size_t mi = std::min(static_cast<size_t>(s), r->materials.empty() ? 0 : r->materials.size() - 1);
+      if (r->materials.empty()) continue;
+      const auto& material = r->materials[mi];
+      if (!material) continue;
+      parts.push_back({r, mesh.SubMeshAt(s), material, r->castShadows && material->castShadows && !material->transparent});
+    }
+  }
+  // Casters first, so the shadow pass draws the whole cell in one call; then by material and layer.
+  std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) {
+    return std::make_tuple(!a.caster, a.material->Id(), a.renderer->Owner().layer, !a.renderer->receiveShadows) <
+           std::make_tuple(!b.caster, b.material->Id(), b.renderer->Owner().layer, !b.renderer->receiveShadows);
+  });
+
+  std::vector<GpuVertex> vertices;
+  std::vector<uint32_t> indices;
+  cell.ranges.clear();
+  cell.casterIndexCount = 0;
+  cell.bounds = Bounds{};
+  for (const Part& p : parts) {
+    const MeshData& d = p.renderer->mesh->Data();
+    const Mat4& m = p.renderer->GetTransform().LocalToWorld();
+    Mat3 nm = glm::transpose(glm::inverse(Mat3(m)));
+    int layer = p.renderer->Owner().layer;
+    bool receive = p.renderer->receiveShadows;
+    if (cell.ranges.empty() || cell.ranges.back().material != p.material || cell.ranges.back().layer != layer ||
+        cell.ranges.back().receiveShadows != receive) {
+      cell.ranges.push_back(Range{p.material, layer, receive, static_cast<uint32_t>(indices.size()), 0, Bounds{}});
+    }
+    Range& range = cell.ranges.back();
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    const size_t n = d.positions.size();
+    // Only the vertices this sub-mesh uses would be tighter; boxes and props use all of theirs.
+    for (size_t i = 0; i < n; ++i) {
+      GpuVertex v;
+      v.position = Vec3(m * Vec4(d.positions[i], 1.0f));
+      v.normal = Normalize(nm * (i < d.normals.size() ? d.normals[i] : kVec3Up));
+      v.uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0);
+      v.color = i < d.colors.size() ? PackColor(d.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
+      vertices.push_back(v);
+      range.bounds.Encapsulate(v.position);
+    }
+    for (uint32_t k = 0; k < p.sub.indexCount; ++k) {
+      uint32_t idx = d.indices[p.sub.firstIndex + k];
+      indices.push_back(base + (idx < n ? idx : 0));
+    }
+    range.count = static_cast<uint32_t>(indices.size()) - range.first;
+    if (p.caster) cell.casterIndexCount = static_cast<uint32_t>(indices.size());
+    cell.bounds.Encapsulate(range.bounds);
+  }
+
+  if (cell.generation != GlContextGeneration()) cell.vao = cell.vertexBuffer = cell.indexBuffer = 0;
+  if (cell.vao == 0) {
+    glGenVertexArrays(1, &cell.vao);
+    glGenBuffers(1, &cell.vertexBuffer);
+    glGenBuffers(1, &cell.indexBuffer);
+    cell.generation = GlContextGeneration();
+  }
+  glBindVertexArray(cell.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, cell.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  SetupVertexLayout();
+  glDisableVertexAttribArray(kAttrBones);
+  glDisableVertexAttribArray(kAttrWeights);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  cell.dirty = false;
+}
+
+}  // namespace bay
