@@ -35,22 +35,26 @@ Renderer* currentRenderer = nullptr;
 
 constexpr QualityLevel kQualityLevels[Renderer::kQualityLevelCount] = {
     {false, 512, 30, 0.5f},  {false, 512, 30, 0.6f},  {false, 1024, 40, 0.7f}, {true, 512, 30, 0.75f},
-    {true, 1024, 40, 0.8f},  {true, 1024, 50, 0.9f},  {true, 1024, 60, 1.0f},  {true, 2048, 60, 1.0f},
-    {true, 2048, 80, 1.0f},  {true, 2048, 90, 1.0f},
+    {true, 1024, 40, 0.8f},  {true, 1024, 50, 0.9f},  {true, 1024, 50, 1.0f},  {true, 2048, 50, 1.0f},
+    {true, 2048, 60, 1.0f},  {true, 2048, 70, 1.0f},
 };
-constexpr float kGamma = 2.2f;
 constexpr float kShadowDepthRange = 400;  ///< Casters this far towards the sun still cast (m).
 constexpr float kShadowBiasConstant = 2.0f;
 constexpr float kShadowBiasSlope = 3.0f;
 constexpr float kShadowSoftness = 0.75f;  ///< Filter tap spacing (texels).
+constexpr float kShadowSizeStep = 4;      ///< The shadow square's half side grows in these steps (m).
 
-Vec3 ToLinear(const Vec3& c) { return glm::pow(glm::max(c, Vec3(0)), Vec3(kGamma)); }
+Vec3 ToLinear(const Vec3& c) {
+  Vec3 k = glm::max(c, Vec3(0));
+  return k * k;
+}
 Vec4 ToLinear(const Vec4& c) { return Vec4(ToLinear(Vec3(c)), c.w); }
 
 unsigned VariantOf(const Material& m) {
-  if (m.shading == Shading::Unlit) return kVariantUnlit;
-  if (m.shading == Shading::Water) return kVariantWater;
-  return 0;
+  unsigned v = m.texture ? kVariantTextured : 0u;
+  if (m.shading == Shading::Unlit) return v | kVariantUnlit;
+  if (m.shading == Shading::Water) return v | kVariantWater;
+  return v;
 }
 
 bool IsTransparent(const Material& m) { return m.transparent || m.shading == Shading::Water; }
@@ -102,6 +106,7 @@ struct Renderer::Impl {
   std::vector<MeshRenderer*> toBatch;
   ViewState view;
   uint64_t stampCounter = 0;
+  std::string error;  ///< The first program that failed to build.
 
   void PrepareContext();
   void EnsureShadowMap(int resolution);
@@ -277,11 +282,20 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     }
     if (shadowPass) {
       // All casters of a cell in one call; per-layer masks do not apply to shadows.
-      if (cell->casterIndexCount == 0) continue;
-      DrawItem item;
-      item.vao = cell->vao;
-      item.count = cell->casterIndexCount;
-      opaque.push_back(item);
+      // Neighbouring blocks that reach the map merge into one call.
+      for (const StaticBatcher::ShadowBlock& block : cell->shadowBlocks) {
+        if (!frustum.Intersects(block.bounds)) continue;
+        if (!opaque.empty() && opaque.back().vao == cell->shadowVao &&
+            opaque.back().first + opaque.back().count == block.first) {
+          opaque.back().count += block.count;
+          continue;
+        }
+        DrawItem item;
+        item.vao = cell->shadowVao;
+        item.first = block.first;
+        item.count = block.count;
+        opaque.push_back(item);
+      }
       continue;
     }
     for (const StaticBatcher::Range& r : cell->ranges) {
@@ -407,19 +421,22 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
       return a.distance > b.distance;
     });
   } else if (!depthPass) {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.variant != b.variant) return a.variant < b.variant;
-      if (a.material != b.material) return a.material->Id() < b.material->Id();
-      return a.distance < b.distance;
-    });
+    // Near to far, so that the depth test rejects hidden fragments before they are shaded; in software that
+    // saves far more than grouping by material would.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   }
   SurfaceProgram* program = nullptr;
   unsigned currentVao = ~0u;
   Material* currentMaterial = nullptr;
   int cullState = -1;
   int blendState = -1;
+  const unsigned extra = depthPass ? static_cast<unsigned>(kVariantDepth)
+                                   : (v.pointCount > 0 ? static_cast<unsigned>(kVariantPointLights) : 0u);
   for (DrawItem& item : items) {
-    SurfaceProgram& p = impl.shaders.Surface(item.variant | (depthPass ? static_cast<unsigned>(kVariantDepth) : 0u));
+    SurfaceProgram* found = impl.shaders.Surface(item.variant | extra, impl.error);
+    if (!found) return;
+    SurfaceProgram& p = *found;
     if (&p != program) {
       program = &p;
       glUseProgram(p.program);
@@ -473,6 +490,7 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
       ++stats.drawCalls;
     } else {
       ++stats.shadowDrawCalls;
+      stats.shadowTriangles += static_cast<int>(item.count / 3);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * sizeof(uint32_t)));
@@ -482,20 +500,19 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
 
 namespace {
 
-/// A sphere around the part of the view that receives shadows.
-void ShadowSphere(const Camera& camera, float distance, Vec3& center, float& radius) {
+/// The corners of the part of the view that receives shadows, from the near plane to `distance`.
+std::array<Vec3, 8> ShadowSlice(const Camera& camera, float distance) {
   const Transform& t = camera.GetTransform();
-  float n = camera.nearClip;
-  float f = std::min(distance, camera.farClip);
   float tanY = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
   float tanX = tanY * camera.Aspect();
-  // The smallest sphere through the far corners centred on the view axis.
-  float k2 = tanX * tanX + tanY * tanY;
-  float z = std::min(f, 0.5f * (f + n) * (1 + k2));
-  Vec3 farCorner{f * tanX, f * tanY, f};
-  center = t.Position() + t.Forward() * z;
-  radius = glm::length(farCorner - Vec3(0, 0, z));
-  radius = std::max(radius, glm::length(Vec3(n * tanX, n * tanY, n) - Vec3(0, 0, z)));
+  std::array<Vec3, 8> corners;
+  float depths[2] = {camera.nearClip, std::min(distance, camera.farClip)};
+  for (int i = 0; i < 8; ++i) {
+    float z = depths[i / 4];
+    Vec3 local{(i & 1 ? 1.0f : -1.0f) * tanX * z, (i & 2 ? 1.0f : -1.0f) * tanY * z, z};
+    corners[static_cast<size_t>(i)] = t.Position() + t.Rotation() * local;
+  }
+  return corners;
 }
 
 }  // namespace
@@ -509,6 +526,15 @@ void Renderer::OnRender() {
     Log::Error("drawing stops: {}", error);
     return;
   }
+  struct ReportError {
+    Renderer& r;
+    ~ReportError() {
+      if (!r.impl->error.empty() && r.error.empty()) {
+        r.error = r.impl->error;
+        Log::Error("drawing stops: {}", r.error);
+      }
+    }
+  } reportError{*this};
   IVec2 screen = window ? window->DrawableSize() : Camera::ScreenSize();
   Camera::SetScreenSize(screen);
 
@@ -573,21 +599,20 @@ void Renderer::OnRender() {
     // stand still while the camera moves.
     if (sun && sun->shadows && q.shadows && camera->shadows && !camera->orthographic) {
       impl->EnsureShadowMap(q.shadowResolution);
-      Vec3 center;
-      float radius;
-      ShadowSphere(*camera, q.shadowDistance, center, radius);
-      radius = std::ceil(radius);
       Vec3 dir = Normalize(sun->GetTransform().Forward());
       Quat rot = LookRotation(dir, std::abs(dir.y) > 0.99f ? kVec3Forward : kVec3Up);
-      Mat4 lightRot = glm::mat4_cast(rot);
-      Mat4 toLight = glm::transpose(lightRot);
-      Vec3 lc = Vec3(toLight * Vec4(center, 1));
+      Mat4 lightView = glm::transpose(glm::mat4_cast(rot));
+      // A square around the slice in the sun's view, its size rounded up and its centre snapped to whole texels,
+      // so that shadow edges stand still while the camera moves.
+      Bounds box;
+      for (const Vec3& c : ShadowSlice(*camera, q.shadowDistance)) box.Encapsulate(Vec3(lightView * Vec4(c, 1)));
+      float radius = std::ceil(std::max(box.Extents().x, box.Extents().y) / kShadowSizeStep) * kShadowSizeStep;
       float texel = 2 * radius / static_cast<float>(q.shadowResolution);
+      Vec3 lc = box.Center();
       lc.x = std::floor(lc.x / texel) * texel;
       lc.y = std::floor(lc.y / texel) * texel;
-      Mat4 lightView = toLight;
       Mat4 lightProj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
-                                       lc.z - kShadowDepthRange, lc.z + radius);
+                                       box.min.z - kShadowDepthRange, box.max.z + 1.0f);
       Mat4 lightViewProj = lightProj * lightView;
       ViewState saved = v;
       v.viewProj = lightViewProj;

@@ -35,6 +35,7 @@ struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;         ///< Drawn in colour passes.
   int shadowDrawCalls = 0;
+  int shadowTriangles = 0;
   int visible = 0;           ///< Renderers and batch ranges that passed culling.
   int culled = 0;
   int staticBatches = 0;     ///< Batch cells in the world.

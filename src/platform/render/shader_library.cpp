@@ -20,17 +20,19 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
+// The depth pre-pass and the colour pass must land on the very same depths.
+invariant gl_Position;
 #ifdef WATER
 uniform float uTime;
 uniform vec3 uWave;
 #endif
 #ifndef DEPTH
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
-out vec3 vShadow;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 #endif
 void main() {
   vec4 local = vec4(aPosition, 1.0);
@@ -57,9 +59,10 @@ void main() {
 #ifndef DEPTH
   vWorld = world.xyz;
   vNormal = wn;
-  vUv = aUv * uUvST.xy + uUvST.zw;
   vColor = aColor;
-  vShadow = (uShadowMatrix * world).xyz;
+#ifdef TEXTURED
+  vUv = aUv * uUvST.xy + uUvST.zw;
+#endif
 #endif
 }
 )";
@@ -70,11 +73,14 @@ precision highp sampler2DShadow;
 #ifdef DEPTH
 void main() {}
 #else
+// Work moves from vertices to fragments where it can: software drawing shades vertices on one thread and
+// fragments on all of them.
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec3 vShadow;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uUseVertexColor;
@@ -85,6 +91,7 @@ uniform vec3 uFog;
 uniform vec3 uFogColor;
 #ifndef UNLIT
 uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -103,18 +110,20 @@ out vec4 oColor;
 #ifndef UNLIT
 float SunVisibility(float distance) {
   if (uShadowParams.x < 0.5) return 1.0;
-  vec3 p = vShadow;
+  vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadowParams.z;
-  float s = 0.25 * (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
-                    texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0)));
+  float s = texture(uShadowMap, p);
   float fade = clamp((uShadowParams.w - distance) / (0.15 * uShadowParams.w), 0.0, 1.0);
   return 1.0 - uShadowParams.y * (1.0 - s) * fade;
 }
 #endif
 
 void main() {
+#ifdef TEXTURED
   vec4 albedo = uColor * texture(uTexture, vUv);
+#else
+  vec4 albedo = uColor;
+#endif
   if (uUseVertexColor > 0.5) albedo *= vColor;
   vec3 toCamera = uCameraPos - vWorld;
   float distance = length(toCamera);
@@ -126,6 +135,7 @@ void main() {
   if (uDoubleSided > 0.5 && !gl_FrontFacing) n = -n;
   float sun = max(dot(n, uSunDir), 0.0) * SunVisibility(distance);
   vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uSunColor * sun;
+#ifdef POINT_LIGHTS
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
     vec3 d = uPointPos[i].xyz - vWorld;
@@ -134,6 +144,7 @@ void main() {
     float fall = clamp(1.0 - len / r, 0.0, 1.0);
     light += uPointColor[i] * fall * fall * max(dot(n, d / max(len, 0.001)), 0.0);
   }
+#endif
   vec3 color = albedo.rgb * light + uEmission;
   float alpha = albedo.a;
 #ifdef WATER
@@ -149,7 +160,7 @@ void main() {
 #endif
   float fog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   color = mix(color, uFogColor, fog);
-  oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
+  oColor = vec4(sqrt(max(color, vec3(0.0))), alpha);
 }
 #endif
 )";
@@ -202,7 +213,7 @@ void main() {
   }
   float sun = dot(dir, uSunDir.xyz);
   if (uSunDir.w < 1.0) color += uSunColor * (smoothstep(uSunDir.w, uSunDir.w + 0.0003, sun) + 0.25 * pow(max(sun, 0.0), 64.0));
-  oColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+  oColor = vec4(sqrt(color), 1.0);
 }
 )";
 
@@ -284,54 +295,61 @@ void ShaderLibrary::Release() {
   generation = 0;
 }
 
+SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
+  v &= kVariantCount - 1;
+  // Depth passes ignore shading; water is always lit.
+  if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth;
+  if ((v & kVariantUnlit) && (v & kVariantWater)) v &= ~kVariantWater;
+  if (v & kVariantUnlit) v &= ~kVariantPointLights;
+  SurfaceProgram& s = surfaces[v];
+  if (s.program) return &s;
+  std::string defines;
+  if (v & kVariantSkinned) defines += "#define SKINNED\n";
+  if (v & kVariantDepth) defines += "#define DEPTH\n";
+  if (v & kVariantUnlit) defines += "#define UNLIT\n";
+  if (v & kVariantWater) defines += "#define WATER\n";
+  if (v & kVariantTextured) defines += "#define TEXTURED\n";
+  if (v & kVariantPointLights) defines += "#define POINT_LIGHTS\n";
+  s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
+  if (!s.program) return nullptr;
+  auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };
+    s.model = at("uModel");
+  s.normalMatrix = at("uNormalMatrix");
+  s.viewProj = at("uViewProj");
+  s.color = at("uColor");
+  s.emission = at("uEmission");
+  s.uvST = at("uUvST");
+  s.useVertexColor = at("uUseVertexColor");
+  s.texture = at("uTexture");
+  s.shadowMap = at("uShadowMap");
+  s.shadowMatrix = at("uShadowMatrix");
+  s.shadowParams = at("uShadowParams");
+  s.sunDir = at("uSunDir");
+  s.sunColor = at("uSunColor");
+  s.ambientSky = at("uAmbientSky");
+  s.ambientGround = at("uAmbientGround");
+  s.pointPos = at("uPointPos");
+  s.pointColor = at("uPointColor");
+  s.pointCount = at("uPointCount");
+  s.cameraPos = at("uCameraPos");
+  s.fog = at("uFog");
+  s.fogColor = at("uFogColor");
+  s.time = at("uTime");
+  s.wave = at("uWave");
+  s.skyTop = at("uSkyTop");
+  s.skyHorizon = at("uSkyHorizon");
+  s.bones = at("uBones");
+  s.doubleSided = at("uDoubleSided");
+  glUseProgram(s.program);
+  glUniform1i(s.texture, 0);
+  glUniform1i(s.shadowMap, 1);
+  return &s;
+}
+
 bool ShaderLibrary::Prepare(std::string& error) {
   if (generation == GlContextGeneration() && sky.program) return true;
   Release();
   generation = GlContextGeneration();
-  for (unsigned v = 0; v < kVariantCount; ++v) {
-    // Depth passes ignore shading; water is always lit.
-    if ((v & kVariantDepth) && (v & (kVariantUnlit | kVariantWater))) continue;
-    if ((v & kVariantUnlit) && (v & kVariantWater)) continue;
-    std::string defines;
-    if (v & kVariantSkinned) defines += "#define SKINNED\n";
-    if (v & kVariantDepth) defines += "#define DEPTH\n";
-    if (v & kVariantUnlit) defines += "#define UNLIT\n";
-    if (v & kVariantWater) defines += "#define WATER\n";
-    SurfaceProgram& s = surfaces[v];
-    s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
-    if (!s.program) return false;
-    auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };
-    s.model = at("uModel");
-    s.normalMatrix = at("uNormalMatrix");
-    s.viewProj = at("uViewProj");
-    s.color = at("uColor");
-    s.emission = at("uEmission");
-    s.uvST = at("uUvST");
-    s.useVertexColor = at("uUseVertexColor");
-    s.texture = at("uTexture");
-    s.shadowMap = at("uShadowMap");
-    s.shadowMatrix = at("uShadowMatrix");
-    s.shadowParams = at("uShadowParams");
-    s.sunDir = at("uSunDir");
-    s.sunColor = at("uSunColor");
-    s.ambientSky = at("uAmbientSky");
-    s.ambientGround = at("uAmbientGround");
-    s.pointPos = at("uPointPos");
-    s.pointColor = at("uPointColor");
-    s.pointCount = at("uPointCount");
-    s.cameraPos = at("uCameraPos");
-    s.fog = at("uFog");
-    s.fogColor = at("uFogColor");
-    s.time = at("uTime");
-    s.wave = at("uWave");
-    s.skyTop = at("uSkyTop");
-    s.skyHorizon = at("uSkyHorizon");
-    s.bones = at("uBones");
-    s.doubleSided = at("uDoubleSided");
-    glUseProgram(s.program);
-    glUniform1i(s.texture, 0);
-    glUniform1i(s.shadowMap, 1);
-  }
   sky.program = Link("", kFullScreenVertex, kSkyFragment, error);
   if (!sky.program) return false;
   sky.inverseViewProj = glGetUniformLocation(sky.program, "uInverseViewProj");

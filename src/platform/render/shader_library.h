@@ -13,7 +13,9 @@ enum ShaderVariant : unsigned {
   kVariantDepth = 1u << 1,  ///< Shadow-map pass: depth only.
   kVariantUnlit = 1u << 2,
   kVariantWater = 1u << 3,
-  kVariantCount = 1u << 4,
+  kVariantTextured = 1u << 4,
+  kVariantPointLights = 1u << 5,
+  kVariantCount = 1u << 6,
 };
 
 struct SurfaceProgram {
@@ -39,9 +41,10 @@ struct FilterProgram {
 class ShaderLibrary {
  public:
   ~ShaderLibrary();
-  /// Compiles what is missing for the current context; false (with `error`) when a program does not build.
+  /// Compiles the fixed programs for the current context; false (with `error`) when one does not build.
   bool Prepare(std::string& error);
-  SurfaceProgram& Surface(unsigned variant) { return surfaces[variant]; }
+  /// The surface program of a variant, compiled on first use; nullptr (with `error`) when it does not build.
+  SurfaceProgram* Surface(unsigned variant, std::string& error);
   SkyProgram& Sky() { return sky; }
   FilterProgram& Filter() { return filter; }
 

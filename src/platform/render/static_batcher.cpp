@@ -1,7 +1,9 @@
 #include "platform/render/static_batcher.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/core/scene_object.h"
 #include "platform/render/gl.h"
@@ -51,6 +53,63 @@ void StaticBatcher::Update() {
     if (c->dirty || c->generation != GlContextGeneration()) Build(*c);
 }
 
+namespace {
+
+struct PositionKey {
+  Vec3 p;
+  bool operator==(const PositionKey& o) const { return p == o.p; }
+};
+struct PositionHash {
+  size_t operator()(const PositionKey& k) const {
+    uint32_t h[3];
+    std::memcpy(h, &k.p, sizeof(h));
+    return (static_cast<size_t>(h[0]) * 73856093u) ^ (static_cast<size_t>(h[1]) * 19349663u) ^
+           (static_cast<size_t>(h[2]) * 83492791u);
+  }
+};
+
+struct CasterSpan {
+  std::pair<int, int> block;
+  uint32_t first, count;
+  Bounds bounds;
+};
+
+void BuildShadowBuffers(StaticBatcher::Cell& cell, const std::vector<GpuVertex>& vertices,
+                        const std::vector<uint32_t>& indices, std::vector<CasterSpan>& spans) {
+  std::vector<Vec3> positions;
+  std::vector<uint32_t> shadowIndices;
+  shadowIndices.reserve(cell.casterIndexCount);
+  std::stable_sort(spans.begin(), spans.end(), [](const CasterSpan& a, const CasterSpan& b) { return a.block < b.block; });
+  cell.shadowBlocks.clear();
+  // Indices are handed out in order of first use, so the result does not depend on the hash.
+  std::unordered_map<PositionKey, uint32_t, PositionHash> seen;
+  for (size_t s = 0; s < spans.size(); ++s) {
+    const CasterSpan& span = spans[s];
+    if (s == 0 || span.block != spans[s - 1].block)
+      cell.shadowBlocks.push_back({static_cast<uint32_t>(shadowIndices.size()), 0, Bounds{}});
+    StaticBatcher::ShadowBlock& block = cell.shadowBlocks.back();
+    for (uint32_t i = span.first; i < span.first + span.count; ++i) {
+      const Vec3& p = vertices[indices[i]].position;
+      auto [it, added] = seen.try_emplace(PositionKey{p}, static_cast<uint32_t>(positions.size()));
+      if (added) positions.push_back(p);
+      shadowIndices.push_back(it->second);
+    }
+    block.count = static_cast<uint32_t>(shadowIndices.size()) - block.first;
+    block.bounds.Encapsulate(span.bounds);
+  }
+  glBindVertexArray(cell.shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, cell.shadowVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kAttrPosition);
+  glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.shadowIndexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowIndices.size() * sizeof(uint32_t)),
+               shadowIndices.data(), GL_STATIC_DRAW);
+}
+
+}  // namespace
+
 void StaticBatcher::Build(Cell& cell) {
   struct Part {
     MeshRenderer* renderer;
@@ -77,6 +136,7 @@ void StaticBatcher::Build(Cell& cell) {
 
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
+  std::vector<CasterSpan> spans;
   cell.ranges.clear();
   cell.casterIndexCount = 0;
   cell.bounds = Bounds{};
@@ -92,6 +152,8 @@ void StaticBatcher::Build(Cell& cell) {
     }
     Range& range = cell.ranges.back();
     const uint32_t base = static_cast<uint32_t>(vertices.size());
+    const uint32_t firstIndex = static_cast<uint32_t>(indices.size());
+    Bounds partBounds;
     const size_t n = d.positions.size();
     // Only the vertices this sub-mesh uses would be tighter; boxes and props use all of theirs.
     for (size_t i = 0; i < n; ++i) {
@@ -101,24 +163,37 @@ void StaticBatcher::Build(Cell& cell) {
       v.uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0);
       v.color = i < d.colors.size() ? PackColor(d.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
       vertices.push_back(v);
-      range.bounds.Encapsulate(v.position);
+      partBounds.Encapsulate(v.position);
     }
     for (uint32_t k = 0; k < p.sub.indexCount; ++k) {
       uint32_t idx = d.indices[p.sub.firstIndex + k];
       indices.push_back(base + (idx < n ? idx : 0));
     }
     range.count = static_cast<uint32_t>(indices.size()) - range.first;
-    if (p.caster) cell.casterIndexCount = static_cast<uint32_t>(indices.size());
+    range.bounds.Encapsulate(partBounds);
+    if (p.caster) {
+      cell.casterIndexCount = static_cast<uint32_t>(indices.size());
+      Vec3 c = partBounds.Center();
+      spans.push_back({{FloorToInt(c.x / kShadowBlockSize), FloorToInt(c.z / kShadowBlockSize)}, firstIndex,
+                       static_cast<uint32_t>(indices.size()) - firstIndex, partBounds});
+    }
     cell.bounds.Encapsulate(range.bounds);
   }
 
-  if (cell.generation != GlContextGeneration()) cell.vao = cell.vertexBuffer = cell.indexBuffer = 0;
+  if (cell.generation != GlContextGeneration()) {
+    cell.vao = cell.vertexBuffer = cell.indexBuffer = 0;
+    cell.shadowVao = cell.shadowVertexBuffer = cell.shadowIndexBuffer = 0;
+  }
   if (cell.vao == 0) {
     glGenVertexArrays(1, &cell.vao);
     glGenBuffers(1, &cell.vertexBuffer);
     glGenBuffers(1, &cell.indexBuffer);
+    glGenVertexArrays(1, &cell.shadowVao);
+    glGenBuffers(1, &cell.shadowVertexBuffer);
+    glGenBuffers(1, &cell.shadowIndexBuffer);
     cell.generation = GlContextGeneration();
   }
+  BuildShadowBuffers(cell, vertices, indices, spans);
   glBindVertexArray(cell.vao);
   glBindBuffer(GL_ARRAY_BUFFER, cell.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),

@@ -15,7 +15,8 @@ class MeshRenderer;
 
 class StaticBatcher {
  public:
-  static constexpr float kCellSize = 48;  ///< Side of a batch area (m): small enough to cull, large enough to merge.
+  static constexpr float kCellSize = 32;  ///< Side of a batch area (m): small enough to cull, large enough to merge.
+  static constexpr float kShadowBlockSize = 8;  ///< Side of a shadow block (m).
 
   struct Range {
     std::shared_ptr<Material> material;
@@ -24,13 +25,21 @@ class StaticBatcher {
     uint32_t first = 0, count = 0;
     Bounds bounds;
   };
+  /// Casters of one small block of a cell, so that the shadow pass draws only what reaches the shadow map.
+  struct ShadowBlock {
+    uint32_t first = 0, count = 0;
+    Bounds bounds;
+  };
   struct Cell {
     std::pair<int, int> key;
     std::vector<MeshRenderer*> members;
     std::vector<Range> ranges;
     uint32_t casterIndexCount = 0;  ///< Shadow casters come first in the index buffer.
+    std::vector<ShadowBlock> shadowBlocks;
     Bounds bounds;
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    /// Casters again as shared positions only: the shadow pass shades a third of the vertices.
+    unsigned shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;
     uint32_t generation = 0;
     bool dirty = true;
   };
