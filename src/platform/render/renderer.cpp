@@ -747,6 +747,7 @@ void Renderer::OnRender() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) Log::Warning("gl error {:x}", e);
 }
 
 ImageData Renderer::ReadPixels() const {

@@ -8,6 +8,11 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_settings.h"
@@ -113,6 +118,123 @@ TEST_F(RenderScene, LitBoxSkyAndShadow) {
   Rgb shaded = At(image, Vec2(camera->WorldToScreenPoint(Vec3(0, 0, 0) + across * 1.6f)));
   Rgb lit = At(image, Vec2(camera->WorldToScreenPoint(Vec3(0, 0, 0) - across * 2.5f + Vec3(3, 0, 0))));
   EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
+}
+
+TEST_F(RenderScene, SkinFollowsItsBones) {
+  Camera* camera = nullptr;
+  SceneObject* upper = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    SceneObject& rig = SceneObject::Create("Rig");
+    SceneObject& lower = SceneObject::Create("Lower", &rig);
+    upper = &SceneObject::Create("Upper", &lower);
+    upper->transform.SetLocalPosition({0, 1, 0});
+    MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
+    for (Vec3& p : bar.positions) p.y += 1;
+    for (const Vec3& p : bar.positions) {
+      bar.boneIndices.push_back({static_cast<uint8_t>(p.y > 1 ? 1 : 0), 0, 0, 0});
+      bar.boneWeights.push_back({1, 0, 0, 0});
+    }
+    auto& skin = rig.Add<SkinnedMeshRenderer>();
+    skin.mesh = Mesh::Create(bar);
+    skin.SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
+    skin.bones = {Ref<SceneObject>(lower), Ref<SceneObject>(*upper)};
+    skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
+  };
+  Load();
+  ImageData straight = Draw("skin_straight");
+  Vec2 top = Vec2(camera->WorldToScreenPoint({0, 1.8f, 0}));
+  Vec2 bent = Vec2(camera->WorldToScreenPoint({-0.8f, 1.6f, 0}));
+  EXPECT_GT(At(straight, top).r, 2 * At(straight, top).g);
+  EXPECT_LT(At(straight, bent).r, 2 * At(straight, bent).g);
+  upper->transform.SetLocalEulerAngles({0, 0, 60});
+  ImageData turned = Draw("skin_bent");
+  EXPECT_LT(At(turned, top).r, 2 * At(turned, top).g);
+  EXPECT_GT(At(turned, bent).r, 2 * At(turned, bent).g);
+}
+
+// Everything at once, for a look at the picture (BAYLINE_TEST_SHOTS) and a check that nothing fails to draw.
+TEST_F(RenderScene, ShowcaseDrawsEveryKind) {
+  SkinnedMeshRenderer* skin = nullptr;
+  build = [&] {
+    RenderSettings& s = RenderSettings::Active();
+    s.fog = true;
+    s.fogStart = 10;
+    s.fogEnd = 60;
+    MakeCamera({0, 4, -10}, {0, 1, 4});
+    MakeSun({40, -40, 0});
+    MakeBox({0, -0.05f, 10}, {60, 0.1f, 60}, {0.55f, 0.6f, 0.5f, 1}, true);
+    for (int i = 0; i < 6; ++i) MakeBox({-8.0f + 3.2f * static_cast<float>(i), 1.0f, 8}, {2, 2, 2}, {0.9f, 0.5f, 0.2f, 1}, true);
+    MakeBox({-3, 0.5f, 0}, {1, 1, 1}, {0.2f, 0.4f, 0.9f, 1});
+    SceneObject& water = SceneObject::Create("Water");
+    water.transform.SetPosition({6, 0.3f, 2});
+    auto& w = water.Add<MeshRenderer>();
+    w.mesh = Mesh::Create(MakePlane(8, 16));
+    auto wm = Material::Create({0.1f, 0.35f, 0.5f, 0.7f});
+    wm->shading = Shading::Water;
+    w.SetMaterial(wm);
+
+    SceneObject& lamp = SceneObject::Create("Lamp");
+    lamp.transform.SetPosition({-3, 1.5f, -1.5f});
+    auto& l = lamp.Add<Light>();
+    l.type = LightType::Point;
+    l.color = {1, 0.6f, 0.2f};
+    l.range = 5;
+    l.intensity = 2;
+
+    SceneObject& fire = SceneObject::Create("Fire");
+    fire.transform.SetPosition({2, 0.2f, 0});
+    fire.transform.SetEulerAngles({-90, 0, 0});
+    auto& ps = fire.Add<ParticleSystem>();
+    ps.rate = 60;
+    ps.speedMin = 1;
+    ps.speedMax = 2;
+    ps.lifetimeMin = 0.5f;
+    ps.lifetimeMax = 1.0f;
+    ps.startColor = {1, 0.8f, 0.2f, 1};
+    ps.startColorAlt = {1, 0.3f, 0.1f, 1};
+    ps.sizeOverLifeEnd = 0.2f;
+    ps.bursts = {{0, 30}};
+
+    SceneObject& line = SceneObject::Create("Line");
+    auto& lr = line.Add<LineRenderer>();
+    lr.positions = {{-6, 0.2f, -2}, {-5, 2, -1}, {-4, 0.2f, 0}};
+    lr.startColor = {1, 1, 0, 1};
+    lr.endColor = {0, 1, 1, 1};
+
+    SceneObject& icon = SceneObject::Create("Icon");
+    icon.transform.SetPosition({0, 3.2f, 2});
+    auto& sr = icon.Add<SpriteRenderer>();
+    sr.billboard = true;
+    sr.color = {1, 0.2f, 0.8f, 0.9f};
+    sr.size = {0.8f, 0.8f};
+
+    // A bar of two bones bent at its middle.
+    SceneObject& rig = SceneObject::Create("Rig");
+    rig.transform.SetPosition({4, 0, -3});
+    SceneObject& lower = SceneObject::Create("Lower", &rig);
+    SceneObject& upper = SceneObject::Create("Upper", &lower);
+    upper.transform.SetLocalPosition({0, 1, 0});
+    MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.8f, 0.8f, 0.9f, 1});
+    for (Vec3& p : bar.positions) p.y += 1;
+    for (const Vec3& p : bar.positions) {
+      bar.boneIndices.push_back({static_cast<uint8_t>(p.y > 1 ? 1 : 0), 0, 0, 0});
+      bar.boneWeights.push_back({1, 0, 0, 0});
+    }
+    skin = &rig.Add<SkinnedMeshRenderer>();
+    skin->mesh = Mesh::Create(bar);
+    skin->SetMaterial(Material::Create(Vec4(1)));
+    skin->bones = {Ref<SceneObject>(lower), Ref<SceneObject>(upper)};
+    // Mesh space is the rig's space.
+    skin->bindPoses = {glm::inverse(lower.transform.LocalToWorld()) * rig.transform.LocalToWorld(),
+                       glm::inverse(upper.transform.LocalToWorld()) * rig.transform.LocalToWorld()};
+    upper.transform.SetLocalEulerAngles({0, 0, 50});
+  };
+  Load();
+  for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60.0f);
+  ImageData image = Draw("showcase");
+  EXPECT_GT(renderer.Stats().drawCalls, 5);
 }
 
 }  // namespace
