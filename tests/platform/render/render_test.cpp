@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -152,6 +153,302 @@ TEST_F(RenderScene, SkinFollowsItsBones) {
   ImageData turned = Draw("skin_bent");
   EXPECT_LT(At(turned, top).r, 2 * At(turned, top).g);
   EXPECT_GT(At(turned, bent).r, 2 * At(turned, bent).g);
+}
+
+TEST_F(RenderScene, QualityLevelsSwitchShadowsAndPoseProviderMovesDrawing) {
+  Camera* camera = nullptr;
+  MeshRenderer* box = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 4, -9}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 0}, {40, 0.1f, 40}, {0.7f, 0.7f, 0.7f, 1}, true);
+    box = &MakeBox({0, 1, 0}, {2, 2, 2}, {0.85f, 0.1f, 0.1f, 1});
+  };
+  Load();
+  Draw();
+  EXPECT_GT(renderer.Stats().shadowDrawCalls, 0);
+  renderer.SetQualityLevel(-3);
+  EXPECT_EQ(renderer.QualityLevelIndex(), 0);
+  EXPECT_FALSE(Renderer::QualityAt(0).shadows);
+  Draw();
+  EXPECT_EQ(renderer.Stats().shadowDrawCalls, 0);
+  renderer.SetQualityLevel(99);
+  EXPECT_EQ(renderer.QualityLevelIndex(), Renderer::kQualityLevelCount - 1);
+
+  // An interpolating provider decides where a moving object is drawn.
+  struct Shifted : RenderPoseProvider {
+    const Transform* target = nullptr;
+    bool RenderMatrix(const Transform& t, Mat4& world) const override {
+      if (&t != target) return false;
+      world = glm::translate(Mat4(1.0f), Vec3(3, 0, 0)) * t.LocalToWorld();
+      return true;
+    }
+  } shifted;
+  shifted.target = &box->GetTransform();
+  renderer.SetPoseProvider(&shifted);
+  ImageData image = Draw();
+  renderer.SetPoseProvider(nullptr);
+  Rgb moved = At(image, Vec2(camera->WorldToScreenPoint({3, 1, -1})));
+  Rgb left = At(image, Vec2(camera->WorldToScreenPoint({0, 1, -1})));
+  EXPECT_GT(moved.r, 2 * moved.g);
+  EXPECT_LT(left.r, 2 * left.g);
+}
+
+TEST(RenderWindow, NoDisplayIsAClearError) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  Window window;
+  EXPECT_FALSE(window.Open({.width = 64, .height = 64}));
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_NE(window.Error().find("no display"), std::string::npos) << window.Error();
+  EXPECT_EQ(window.Error().find('\n'), std::string::npos);
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(RenderScene, CameraProjectionRoundTrips) {
+  Camera* cameras[2] = {};
+  build = [&] {
+    cameras[0] = &MakeCamera({1, 2, -5}, {0, 0, 3});
+    cameras[0]->fieldOfView = 50;
+    cameras[0]->viewportRect = {0.25f, 0.1f, 0.5f, 0.8f};
+    cameras[1] = &MakeCamera({0, 10, 0}, {0, 0, 0.01f});
+    cameras[1]->orthographic = true;
+    cameras[1]->orthographicSize = 4;
+  };
+  Load();
+  Draw();
+  const Vec3 points[] = {{0, 0, 3}, {2, 1, 8}, {-3, 0.5f, 20}, {0.5f, -1, 1}};
+  for (Camera* c : cameras) {
+    for (const Vec3& p : points) {
+      Vec3 screen = c->WorldToScreenPoint(p);
+      Vec3 back = c->ScreenToWorldPoint(screen);
+      EXPECT_NEAR(Distance(back, p), 0, 1e-3f) << p.x << "," << p.y << "," << p.z;
+      // The ray through the point's pixel passes through the point.
+      Ray ray = c->ScreenPointToRay(Vec2(screen));
+      Vec3 toPoint = p - ray.origin;
+      EXPECT_NEAR(Length(Cross(ray.direction, toPoint)), 0, 1e-3f);
+      EXPECT_GT(Dot(ray.direction, toPoint), 0);
+      // Depth is along the view, in metres.
+      EXPECT_NEAR(screen.z, Dot(p - c->GetTransform().Position(), c->GetTransform().Forward()), 1e-3f);
+    }
+  }
+  // The viewport's centre is the camera's axis; its rectangle sits at its fraction of the screen.
+  Vec3 ahead = cameras[0]->GetTransform().Position() + cameras[0]->GetTransform().Forward() * 7.0f;
+  Vec3 centre = cameras[0]->WorldToScreenPoint(ahead);
+  EXPECT_NEAR(centre.x, kWidth * 0.5f, 0.01f);
+  EXPECT_NEAR(centre.y, kHeight * 0.5f, 0.01f);
+  Vec3 corner = cameras[0]->ViewportToScreenPoint({0, 0, 1});
+  EXPECT_NEAR(corner.x, kWidth * 0.25f, 0.5f);
+  EXPECT_NEAR(corner.y, kHeight * 0.1f, 0.5f);
+  // Behind the camera, depth is negative and x and y come out mirrored.
+  Vec3 behind = cameras[0]->WorldToViewportPoint(cameras[0]->GetTransform().Position() -
+                                                 cameras[0]->GetTransform().Forward() * 5.0f +
+                                                 cameras[0]->GetTransform().Right());
+  EXPECT_LT(behind.z, 0);
+  EXPECT_LT(behind.x, 0.5f);
+}
+
+TEST_F(RenderScene, CullingDropsWhatCannotBeSeen) {
+  Camera* camera = nullptr;
+  MeshRenderer* behind = nullptr;
+  MeshRenderer* far = nullptr;
+  MeshRenderer* hiddenLayer = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, 0}, {0, 1, 10});
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    MakeBox({0, 1, 5}, {1, 1, 1}, {1, 0, 0, 1});
+    behind = &MakeBox({0, 1, -5}, {1, 1, 1}, {0, 1, 0, 1});
+    far = &MakeBox({3, 1, 40}, {1, 1, 1}, {0, 1, 0, 1});
+    far->Owner().layer = 9;
+    hiddenLayer = &MakeBox({-2, 1, 6}, {1, 1, 1}, {0, 0, 1, 1});
+    hiddenLayer->Owner().layer = 21;
+  };
+  Load();
+  Draw();
+  EXPECT_EQ(renderer.Stats().visible, 3);
+  EXPECT_EQ(renderer.Stats().culled, 1);  // The box behind the camera.
+
+  camera->layerCullDistances[9] = 30;
+  camera->cullingMask &= ~(1u << 21);
+  ImageData image = Draw();
+  EXPECT_EQ(renderer.Stats().visible, 1);
+  EXPECT_EQ(renderer.Stats().culled, 3);
+  Rgb hidden = At(image, Vec2(camera->WorldToScreenPoint({-2, 1, 6})));
+  EXPECT_LT(hidden.b, 100) << "a layer left out of the mask is not drawn";
+  // Culling looks at bounds: a box reaching into the view is drawn even when its centre is behind the camera.
+  behind->Owner().transform.SetLocalScale({1, 1, 12});
+  Draw();
+  EXPECT_EQ(renderer.Stats().visible, 2);
+}
+
+TEST_F(RenderScene, StaticBoxesMergeIntoFewDraws) {
+  Camera* camera = nullptr;
+  std::vector<MeshRenderer*> boxes;
+  build = [&] {
+    camera = &MakeCamera({0, 12, -14}, {0, 0, 6});
+    MakeSun({50, 30, 0});
+    auto red = Material::Create({0.9f, 0.2f, 0.2f, 1});
+    auto blue = Material::Create({0.2f, 0.3f, 0.9f, 1});
+    for (int i = 0; i < 400; ++i) {
+      auto& r = MakeBox({static_cast<float>(i % 20) - 10, 0.25f, static_cast<float>(i / 20)}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}, true);
+      r.SetMaterial(i % 2 ? red : blue);
+      boxes.push_back(&r);
+    }
+  };
+  Load();
+  ImageData batched = Draw("static_batched");
+  EXPECT_LE(renderer.Stats().drawCalls, 12);
+  EXPECT_GE(renderer.Stats().triangles, 400 * 12);
+  // The same boxes drawn one by one give the same picture.
+  for (MeshRenderer* r : boxes) {
+    r->SetEnabled(false);
+    r->isStatic = false;
+    r->SetEnabled(true);
+  }
+  ImageData single = Draw();
+  EXPECT_GE(renderer.Stats().drawCalls, 400);
+  int differing = 0;
+  for (size_t i = 0; i < batched.pixels.size(); i += 4)
+    if (std::abs(batched.pixels[i] - single.pixels[i]) > 8 || std::abs(batched.pixels[i + 2] - single.pixels[i + 2]) > 8)
+      ++differing;
+  EXPECT_LT(differing, kWidth * kHeight / 200);
+  // A disabled static box leaves its batch.
+  for (MeshRenderer* r : boxes) {
+    r->SetEnabled(false);
+    r->isStatic = true;
+    r->SetEnabled(true);
+  }
+  Vec2 first = Vec2(camera->WorldToScreenPoint({-10, 0.5f, 0}));
+  EXPECT_GT(At(Draw(), first).Sum(), 0);
+  Rgb before = At(Draw(), first);
+  boxes[0]->Owner().SetActive(false);
+  Rgb after = At(Draw(), first);
+  EXPECT_NE(before.b, after.b);
+}
+
+TEST_F(RenderScene, FogAndSkySettingsBelongToTheScene) {
+  Camera* camera = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 2, 0}, {0, 1.5f, 10});
+    MakeSun({50, 30, 0});
+    MakeBox({0, 1.5f, 60}, {8, 3, 1}, {0.1f, 0.1f, 0.1f, 1});
+  };
+  Load();
+  Rgb clear = At(Draw(), Vec2(camera->WorldToScreenPoint({0, 1.5f, 59})));
+  EXPECT_LT(clear.Sum(), 150);
+  RenderSettings::Active().fog = true;
+  RenderSettings::Active().fogStart = 0;
+  RenderSettings::Active().fogEnd = 70;
+  RenderSettings::Active().fogColor = {1, 1, 1};
+  Rgb fogged = At(Draw("fog"), Vec2(camera->WorldToScreenPoint({0, 1.5f, 59})));
+  EXPECT_GT(fogged.Sum(), 450);
+  Load();
+  EXPECT_FALSE(RenderSettings::Active().fog) << "a new scene starts without fog";
+  Rgb again = At(Draw(), Vec2(camera->WorldToScreenPoint({0, 1.5f, 59})));
+  EXPECT_LT(again.Sum(), 150);
+}
+
+TEST_F(RenderScene, CamerasDrawByDepthIntoScreenAndTexture) {
+  Camera* hud = nullptr;
+  Camera* main = nullptr;
+  build = [&] {
+    main = &MakeCamera({0, 1, -5}, {0, 1, 0});
+    main->cullingMask &= ~(1u << 21);
+    main->clear = CameraClear::SolidColor;
+    main->backgroundColor = {0, 0, 0, 1};
+    SceneObject& o = SceneObject::Create("HudCamera");
+    o.transform.SetPosition({100, 0, -5});
+    hud = &o.Add<Camera>();
+    hud->orthographic = true;
+    hud->orthographicSize = 1;
+    hud->cullingMask = 1u << 21;
+    hud->clear = CameraClear::SolidColor;
+    hud->backgroundColor = {0, 0, 1, 1};
+    hud->depth = -2;
+    hud->targetTexture = Texture::CreateRenderTarget(64, 64);
+    auto& marker = MakeBox({100, 0, 0}, {1, 1, 1}, {0, 1, 0, 1});
+    marker.Owner().layer = 21;
+    marker.SetMaterial(Material::Create({0, 1, 0, 1}));
+    marker.materials[0]->shading = Shading::Unlit;
+    // A screen in the main view shows what the hud camera saw.
+    auto& screen = MakeBox({0, 1, 0}, {2, 2, 0.1f}, {1, 1, 1, 1});
+    auto shown = Material::Create(Vec4(1));
+    shown->shading = Shading::Unlit;
+    shown->texture = hud->targetTexture;
+    screen.SetMaterial(shown);
+  };
+  Load();
+  ImageData image = Draw("render_to_texture");
+  Rgb centre = At(image, Vec2(main->WorldToScreenPoint({0, 1, -0.06f})));
+  EXPECT_GT(centre.g, 150) << "the hud camera's green marker shows on the screen";
+  Rgb edge = At(image, Vec2(main->WorldToScreenPoint({0.9f, 1.9f, -0.06f})));
+  EXPECT_GT(edge.b, 150) << "and its blue background around it";
+  EXPECT_LT(edge.g, 80);
+  // The marker itself is not in the main view.
+  EXPECT_LT(At(image, Vec2(main->WorldToScreenPoint({100, 0, 0}))).g, 200);
+}
+
+TEST_F(RenderScene, FilterGreysTintsAndFades) {
+  Camera* camera = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, -5}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    MakeBox({0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+  };
+  Load();
+  Vec2 middle{kWidth / 2.0f, kHeight / 2.0f};
+  Rgb plain = At(Draw(), middle);
+  camera->filter.grayscale = 1;
+  Rgb grey = At(Draw("filter_grey"), middle);
+  EXPECT_NEAR(grey.r, grey.g, 2);
+  EXPECT_NEAR(grey.g, grey.b, 2);
+  EXPECT_GT(plain.r, grey.r);
+  camera->filter = ScreenFilter{};
+  camera->filter.fade = {0, 0, 0, 1};
+  Rgb black = At(Draw(), middle);
+  EXPECT_EQ(black.Sum(), 0);
+  // Render scale draws fewer pixels and scales them up; the picture stays in place.
+  camera->filter = ScreenFilter{};
+  renderer.SetRenderScale(0.5f);
+  Rgb scaled = At(Draw("half_scale"), middle);
+  EXPECT_NEAR(scaled.r, plain.r, 12);
+  renderer.SetRenderScale(1);
+}
+
+TEST_F(RenderScene, ParticlesEmitLiveAndStop) {
+  ParticleSystem* ps = nullptr;
+  build = [&] {
+    MakeCamera({0, 1, -5}, {0, 1, 0});
+    SceneObject& o = SceneObject::Create("Sparks");
+    ps = &o.Add<ParticleSystem>();
+    ps->rate = 0;
+    ps->bursts = {{0, 20}};
+    ps->lifetimeMin = ps->lifetimeMax = 0.5f;
+    ps->loop = false;
+    ps->duration = 1;
+  };
+  Load();
+  engine.Frame(0.1f);
+  EXPECT_EQ(ps->ParticleCount(), 20);
+  ps->Emit(5);
+  EXPECT_EQ(ps->ParticleCount(), 25);
+  ps->Stop();
+  EXPECT_EQ(ps->ParticleCount(), 25) << "stopping keeps the live particles";
+  ps->Simulate(0.6f);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+  EXPECT_FALSE(ps->IsAlive());
+  ps->Play();
+  ps->Simulate(0.1f);
+  ps->Play();  // Again while playing: the burst repeats, nothing is lost.
+  ps->Simulate(0.1f);
+  EXPECT_EQ(ps->ParticleCount(), 40);
+  ps->Stop(true);
+  EXPECT_EQ(ps->ParticleCount(), 0);
 }
 
 // Everything at once, for a look at the picture (BAYLINE_TEST_SHOTS) and a check that nothing fails to draw.
