@@ -33,10 +33,11 @@ namespace {
 
 Renderer* currentRenderer = nullptr;
 
+// Shadow map pixels are the largest cost of a frame in software, so only the top level pays for 2048.
 constexpr QualityLevel kQualityLevels[Renderer::kQualityLevelCount] = {
-    {false, 512, 30, 0.5f},  {false, 512, 30, 0.6f},  {false, 1024, 40, 0.7f}, {true, 512, 30, 0.75f},
-    {true, 1024, 40, 0.8f},  {true, 1024, 50, 0.9f},  {true, 1024, 50, 1.0f},  {true, 2048, 50, 1.0f},
-    {true, 2048, 60, 1.0f},  {true, 2048, 70, 1.0f},
+    {false, 512, 30, 0.5f},  {false, 512, 30, 0.65f}, {false, 512, 30, 0.8f},  {true, 512, 30, 0.8f},
+    {true, 1024, 40, 0.9f},  {true, 1024, 40, 1.0f},  {true, 1024, 50, 1.0f},  {true, 1536, 50, 1.0f},
+    {true, 1536, 60, 1.0f},  {true, 2048, 70, 1.0f},
 };
 constexpr float kShadowDepthRange = 400;  ///< Casters this far towards the sun still cast (m).
 constexpr float kShadowBiasConstant = 2.0f;

@@ -44,7 +44,7 @@ struct RenderStats {
 class Renderer : public EngineModule {
  public:
   static constexpr int kQualityLevelCount = 10;
-  static constexpr int kDefaultQuality = 9;
+  static constexpr int kDefaultQuality = 8;
 
   /// Draws at the window's drawable size; without a window, at `Camera::ScreenSize()` into whatever is bound.
   explicit Renderer(Window* window = nullptr);
