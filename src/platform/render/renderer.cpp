@@ -14,6 +14,8 @@
 #include "platform/render/gpu_vertex.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/projector.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shader_library.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -260,6 +262,8 @@ class ViewPass {
       : impl(impl), stats(stats), poses(poses) {}
 
   void Collect(const Camera& camera, const Frustum& frustum, bool shadowPass);
+  /// Blends each projector's picture over the opaque surfaces inside its volume.
+  void DrawProjectors(const Camera& camera, const glm::ivec4& viewport);
   void Draw(std::vector<DrawItem>& items, bool depthPass, bool blend);
 
  private:
@@ -499,6 +503,99 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
   glBindVertexArray(0);
 }
 
+void ViewPass::DrawProjectors(const Camera& camera, const glm::ivec4& viewport) {
+  const auto& projectors = RenderList<Projector>::Items();
+  if (projectors.empty()) return;
+  const ViewState& v = impl.view;
+  DecalProgram& d = impl.shaders.Decal();
+  glUseProgram(d.program);
+  glUniformMatrix4fv(d.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform1i(d.texture, 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -2);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_SCISSOR_TEST);
+  for (Projector* p : projectors) {
+    Mat4 pv = p->ViewProjection();
+    Mat4 inverse = glm::inverse(pv);
+    Bounds volume;
+    // Fragments outside the volume's rectangle on screen are never shaded.
+    bool onScreen = true;
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (int i = 0; i < 8; ++i) {
+      Vec4 c = inverse * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+      Vec3 corner = Vec3(c) / c.w;
+      volume.Encapsulate(corner);
+      Vec4 clip = v.viewProj * Vec4(corner, 1);
+      if (clip.w <= 0.001f) {
+        onScreen = false;
+        continue;
+      }
+      glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    if (!Frustum(v.viewProj).Intersects(volume)) continue;
+    glm::ivec4 rect = viewport;
+    if (onScreen) {
+      lo = glm::clamp(lo, glm::vec2(-1), glm::vec2(1));
+      hi = glm::clamp(hi, glm::vec2(-1), glm::vec2(1));
+      int x0 = viewport.x + FloorToInt((lo.x * 0.5f + 0.5f) * static_cast<float>(viewport.z));
+      int y0 = viewport.y + FloorToInt((lo.y * 0.5f + 0.5f) * static_cast<float>(viewport.w));
+      int x1 = viewport.x + CeilToInt((hi.x * 0.5f + 0.5f) * static_cast<float>(viewport.z));
+      int y1 = viewport.y + CeilToInt((hi.y * 0.5f + 0.5f) * static_cast<float>(viewport.w));
+      rect = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
+    if (rect.z == 0 || rect.w == 0) continue;
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glUniformMatrix4fv(d.projector, 1, GL_FALSE, glm::value_ptr(pv));
+    Vec4 color = glm::clamp(p->color, Vec4(0), Vec4(1));
+    glUniform4fv(d.color, 1, glm::value_ptr(color));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, p->texture ? p->texture->GlTexture() : ParticleSystem::DefaultMaterial()->texture->GlTexture());
+    auto receives = [&](int layer) {
+      int l = Clamp(layer, 0, Camera::kLayerCount - 1);
+      return !(p->ignoreLayers & (1u << l)) && (camera.cullingMask & (1u << l));
+    };
+    glUniformMatrix4fv(d.model, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+    for (auto& cell : StaticBatcher::Shared().Cells()) {
+      if (cell->ranges.empty() || !Frustum(pv).Intersects(cell->bounds)) continue;
+      glBindVertexArray(cell->vao);
+      for (const StaticBatcher::Range& r : cell->ranges) {
+        if (!receives(r.layer) || IsTransparent(*r.material) || !Frustum(pv).Intersects(r.bounds)) continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+      }
+    }
+    for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
+      if (!r->mesh || r->materials.empty() || !receives(r->Owner().layer)) continue;
+      Mat4 model = DrawMatrix(r->GetTransform(), poses);
+      if (!Frustum(pv).Intersects(r->mesh->LocalBounds().Transformed(model))) continue;
+      glUniformMatrix4fv(d.model, 1, GL_FALSE, glm::value_ptr(model));
+      r->mesh->Bind();
+      for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+        Material* m = r->MaterialAt(s);
+        if (!m || IsTransparent(*m)) continue;
+        if (m->doubleSided) glDisable(GL_CULL_FACE);
+        SubMesh sub = r->mesh->SubMeshAt(s);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
+        glEnable(GL_CULL_FACE);
+        ++stats.drawCalls;
+      }
+    }
+  }
+  glBindVertexArray(0);
+  glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 namespace {
 
 /// The corners of the part of the view that receives shadows, from the near plane to `distance`.
@@ -693,6 +790,7 @@ void Renderer::OnRender() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     pass.Draw(impl->opaque, false, false);
+    pass.DrawProjectors(*camera, viaScene ? glm::ivec4(0, 0, drawSize.x, drawSize.y) : rect);
 
     if (camera->clear == CameraClear::Sky) {
       SkyProgram& sky = impl->shaders.Sky();

@@ -234,6 +234,36 @@ void main() {
 }
 )";
 
+const char* kDecalVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uProjector;
+invariant gl_Position;
+out vec4 vProjected;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vProjected = uProjector * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kDecalFragment = R"(
+precision highp float;
+in vec4 vProjected;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 oColor;
+void main() {
+  vec3 p = vProjected.xyz / vProjected.w;
+  if (any(greaterThan(abs(p), vec3(1.0)))) discard;
+  float mask = texture(uTexture, vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5)).a;
+  float fade = clamp((1.0 - p.z) * 2.0, 0.0, 1.0);
+  oColor = vec4(uColor.rgb, uColor.a * mask * fade);
+}
+)";
+
 GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
   GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
@@ -288,10 +318,12 @@ void ShaderLibrary::Release() {
       if (s.program) glDeleteProgram(s.program);
     if (sky.program) glDeleteProgram(sky.program);
     if (filter.program) glDeleteProgram(filter.program);
+    if (decal.program) glDeleteProgram(decal.program);
   }
   surfaces = {};
   sky = {};
   filter = {};
+  decal = {};
   generation = 0;
 }
 
@@ -364,6 +396,13 @@ bool ShaderLibrary::Prepare(std::string& error) {
   filter.program = Link("", kFullScreenVertex, kFilterFragment, error);
   if (!filter.program) return false;
   filter.source = glGetUniformLocation(filter.program, "uSource");
+  decal.program = Link("", kDecalVertex, kDecalFragment, error);
+  if (!decal.program) return false;
+  decal.model = glGetUniformLocation(decal.program, "uModel");
+  decal.viewProj = glGetUniformLocation(decal.program, "uViewProj");
+  decal.projector = glGetUniformLocation(decal.program, "uProjector");
+  decal.color = glGetUniformLocation(decal.program, "uColor");
+  decal.texture = glGetUniformLocation(decal.program, "uTexture");
   filter.grayscale = glGetUniformLocation(filter.program, "uGrayscale");
   filter.tint = glGetUniformLocation(filter.program, "uTint");
   filter.fade = glGetUniformLocation(filter.program, "uFade");

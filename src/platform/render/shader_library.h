@@ -38,6 +38,11 @@ struct FilterProgram {
   GLint source = -1, grayscale = -1, tint = -1, fade = -1;
 };
 
+struct DecalProgram {
+  GLuint program = 0;
+  GLint model = -1, viewProj = -1, projector = -1, color = -1, texture = -1;
+};
+
 class ShaderLibrary {
  public:
   ~ShaderLibrary();
@@ -47,12 +52,14 @@ class ShaderLibrary {
   SurfaceProgram* Surface(unsigned variant, std::string& error);
   SkyProgram& Sky() { return sky; }
   FilterProgram& Filter() { return filter; }
+  DecalProgram& Decal() { return decal; }
 
  private:
   void Release();
   std::array<SurfaceProgram, kVariantCount> surfaces{};
   SkyProgram sky;
   FilterProgram filter;
+  DecalProgram decal;
   uint32_t generation = 0;
 };
 

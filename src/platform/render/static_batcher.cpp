@@ -119,6 +119,7 @@ void StaticBatcher::Build(Cell& cell) {
   };
   std::vector<Part> parts;
   for (MeshRenderer* r : cell.members) {
+    if (!r->mesh) continue;
     const Mesh& mesh = *r->mesh;
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
       size_t mi = std::min(static_cast<size_t>(s), r->materials.empty() ? 0 : r->materials.size() - 1);

@@ -16,6 +16,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "platform/render/projector.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -207,6 +208,32 @@ TEST(RenderWindow, NoDisplayIsAClearError) {
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(RenderScene, ProjectorDarkensWhatIsUnderIt) {
+  Camera* camera = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 6, -6}, {0, 0, 0});
+    MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 0}, {40, 0.1f, 40}, {0.7f, 0.7f, 0.7f, 1}, true);
+    MakeBox({4, 0.5f, 0}, {1, 1, 1}, {0.7f, 0.7f, 0.7f, 1});
+    SceneObject& blob = SceneObject::Create("Blob");
+    blob.transform.SetPosition({0, 1, 0});
+    blob.transform.SetEulerAngles({90, 0, 0});
+    blob.Add<Projector>().orthographicSize = 1.5f;
+    SceneObject& onBox = SceneObject::Create("OnBox");
+    onBox.transform.SetPosition({4, 2, 0});
+    onBox.transform.SetEulerAngles({90, 0, 0});
+    onBox.Add<Projector>().orthographicSize = 0.4f;
+  };
+  Load();
+  ImageData image = Draw("projector");
+  Rgb under = At(image, Vec2(camera->WorldToScreenPoint({0, 0, 0})));
+  Rgb beside = At(image, Vec2(camera->WorldToScreenPoint({-2.5f, 0, 0})));
+  EXPECT_LT(under.Sum() * 10, beside.Sum() * 7) << under.Sum() << " vs " << beside.Sum();
+  Rgb boxTop = At(image, Vec2(camera->WorldToScreenPoint({4, 1, 0})));
+  Rgb boxEdge = At(image, Vec2(camera->WorldToScreenPoint({4.45f, 1, 0.45f})));
+  EXPECT_LT(boxTop.Sum(), boxEdge.Sum()) << "a moving receiver takes the picture too";
 }
 
 TEST_F(RenderScene, CameraProjectionRoundTrips) {
@@ -527,6 +554,10 @@ TEST_F(RenderScene, ShowcaseDrawsEveryKind) {
     skin->bindPoses = {glm::inverse(lower.transform.LocalToWorld()) * rig.transform.LocalToWorld(),
                        glm::inverse(upper.transform.LocalToWorld()) * rig.transform.LocalToWorld()};
     upper.transform.SetLocalEulerAngles({0, 0, 50});
+    SceneObject& blob = SceneObject::Create("Blob", &rig);
+    blob.transform.SetLocalPosition({0, 1, 0});
+    blob.transform.SetEulerAngles({90, 0, 0});
+    blob.Add<Projector>().orthographicSize = 0.8f;
   };
   Load();
   for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60.0f);
