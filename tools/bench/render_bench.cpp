@@ -28,7 +28,8 @@ void BuildStreet() {
   auto box = Mesh::Create(MakeBox(Vec3(1)));
   std::vector<std::shared_ptr<Material>> palette;
   for (int i = 0; i < kPaletteSize; ++i)
-    palette.push_back(Material::Create(Vec4(0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.75f - 0.06f * static_cast<float>(i), 1)));
+    palette.push_back(
+        Material::Create(Vec4(0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.75f - 0.06f * static_cast<float>(i), 1)));
   auto place = [&](Vec3 position, Vec3 size, const std::shared_ptr<Material>& material) {
     SceneObject& o = SceneObject::Create("Box");
     o.transform.SetPosition(position);
@@ -78,8 +79,10 @@ BenchWorkload render("render", {"render_ms"}, [](BenchReport& report) {
                   glFinish();
                 }));
   const RenderStats& s = renderer.Stats();
-  std::fprintf(stderr, "render: %d draws, %d shadow draws, %d shadow triangles, %d triangles, %d batches, %d visible, %d culled\n",
-               s.drawCalls, s.shadowDrawCalls, s.shadowTriangles, s.triangles, s.staticBatches, s.visible, s.culled);
+  std::fprintf(
+      stderr,
+      "render: %d draws, %d shadow draws, %d shadow triangles, %d triangles, %d batches, %d visible, %d culled\n",
+      s.drawCalls, s.shadowDrawCalls, s.shadowTriangles, s.triangles, s.staticBatches, s.visible, s.culled);
   if (std::getenv("BAYLINE_BENCH_SHOT")) renderer.SaveScreenshotPng(std::getenv("BAYLINE_BENCH_SHOT"));
   engine.Shutdown();
   engine.RemoveModule(&renderer);

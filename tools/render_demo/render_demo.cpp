@@ -41,8 +41,11 @@ void BuildDemo() {
   s.fogEnd = 160;
   Random rng(3);
   auto box = Mesh::Create(MakeBox(Vec3(1)));
-  const Vec4 palette[] = {{0.93f, 0.55f, 0.35f, 1}, {0.95f, 0.85f, 0.55f, 1}, {0.55f, 0.7f, 0.85f, 1},
-                          {0.75f, 0.75f, 0.72f, 1}, {0.6f, 0.8f, 0.55f, 1}};
+  const Vec4 palette[] = {{0.93f, 0.55f, 0.35f, 1},
+                          {0.95f, 0.85f, 0.55f, 1},
+                          {0.55f, 0.7f, 0.85f, 1},
+                          {0.75f, 0.75f, 0.72f, 1},
+                          {0.6f, 0.8f, 0.55f, 1}};
   std::vector<std::shared_ptr<Material>> materials;
   for (const Vec4& c : palette) materials.push_back(Material::Create(c));
   auto place = [&](Vec3 p, Vec3 size, std::shared_ptr<Material> m) {

@@ -78,8 +78,8 @@ Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
   glm::ivec4 r = PixelRect();
-  return {static_cast<float>(r.x) + v.x * static_cast<float>(r.z), static_cast<float>(r.y) + v.y * static_cast<float>(r.w),
-          v.z};
+  return {static_cast<float>(r.x) + v.x * static_cast<float>(r.z),
+          static_cast<float>(r.y) + v.y * static_cast<float>(r.w), v.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }

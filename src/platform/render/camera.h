@@ -23,9 +23,9 @@ enum class CameraClear {
 
 /// A full-screen pass over what the camera drew.
 struct ScreenFilter {
-  float grayscale = 0;      ///< 0 colour .. 1 grey.
-  Vec4 tint{1, 1, 1, 1};    ///< Multiplies the picture.
-  Vec4 fade{0, 0, 0, 0};    ///< Colour blended over the picture by its alpha (fade to black at alpha 1).
+  float grayscale = 0;    ///< 0 colour .. 1 grey.
+  Vec4 tint{1, 1, 1, 1};  ///< Multiplies the picture.
+  Vec4 fade{0, 0, 0, 0};  ///< Colour blended over the picture by its alpha (fade to black at alpha 1).
   bool IsIdentity() const { return grayscale <= 0 && tint == Vec4(1) && fade.w <= 0; }
 };
 
@@ -33,20 +33,20 @@ class Camera : public Component {
  public:
   static constexpr int kLayerCount = 32;
 
-  float fieldOfView = 60;        ///< Vertical (degrees).
+  float fieldOfView = 60;  ///< Vertical (degrees).
   bool orthographic = false;
-  float orthographicSize = 5;    ///< Half the view height (m) when orthographic.
-  float nearClip = 0.3f;         ///< (m)
-  float farClip = 1000;          ///< (m)
+  float orthographicSize = 5;  ///< Half the view height (m) when orthographic.
+  float nearClip = 0.3f;       ///< (m)
+  float farClip = 1000;        ///< (m)
   CameraClear clear = CameraClear::Sky;
   Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1};  ///< For a solid clear.
-  float depth = 0;               ///< Cameras draw in increasing depth, later ones over earlier ones.
-  Vec4 viewportRect{0, 0, 1, 1}; ///< x, y, width, height as fractions of the target, from the bottom left.
+  float depth = 0;                              ///< Cameras draw in increasing depth, later ones over earlier ones.
+  Vec4 viewportRect{0, 0, 1, 1};           ///< x, y, width, height as fractions of the target, from the bottom left.
   std::shared_ptr<Texture> targetTexture;  ///< A render target, or none for the screen.
   uint32_t cullingMask = 0xffffffffu;      ///< Bit per layer drawn.
   std::array<float, kLayerCount> layerCullDistances{};  ///< Per layer (m); 0 means the far clip.
-  bool layerCullSpherical = false;         ///< Distances from the camera, else along the view.
-  bool shadows = true;           ///< This view draws the sun's shadows (when the quality allows).
+  bool layerCullSpherical = false;                      ///< Distances from the camera, else along the view.
+  bool shadows = true;  ///< This view draws the sun's shadows (when the quality allows).
   ScreenFilter filter;
 
   void OnEnable();

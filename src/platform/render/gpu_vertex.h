@@ -20,7 +20,14 @@ struct GpuSkin {
   std::array<uint8_t, 4> weights;
 };
 
-enum VertexAttribute { kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrColor = 3, kAttrBones = 4, kAttrWeights = 5 };
+enum VertexAttribute {
+  kAttrPosition = 0,
+  kAttrNormal = 1,
+  kAttrUv = 2,
+  kAttrColor = 3,
+  kAttrBones = 4,
+  kAttrWeights = 5
+};
 
 /// Points the vertex attributes at the bound array buffer of `GpuVertex`.
 void SetupVertexLayout();

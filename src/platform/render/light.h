@@ -14,11 +14,11 @@ class Light : public Component {
   static constexpr int kMaxPointLights = 4;  ///< The nearest ones to the camera light a view.
 
   LightType type = LightType::Directional;
-  Vec3 color{1, 0.96f, 0.88f};  ///< Display colour.
-  float intensity = 1;          ///< Multiplies the colour.
-  float range = 10;             ///< Point lights fade to nothing at this distance (m).
-  bool shadows = true;          ///< The sun casts shadows.
-  float shadowStrength = 0.75f; ///< 0 no darkening .. 1 no sunlight in shadow.
+  Vec3 color{1, 0.96f, 0.88f};   ///< Display colour.
+  float intensity = 1;           ///< Multiplies the colour.
+  float range = 10;              ///< Point lights fade to nothing at this distance (m).
+  bool shadows = true;           ///< The sun casts shadows.
+  float shadowStrength = 0.75f;  ///< 0 no darkening .. 1 no sunlight in shadow.
 
   void OnEnable() { RenderList<Light>::Add(*this); }
   void OnDisable() { RenderList<Light>::Remove(*this); }

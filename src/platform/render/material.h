@@ -27,18 +27,18 @@ struct Material {
   std::shared_ptr<Texture> texture;  ///< None: plain colour.
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
-  Vec3 emission{0, 0, 0};            ///< Added light, display colour (0..1 and above).
-  bool transparent = false;          ///< Drawn after opaque surfaces, back to front, without writing depth.
+  Vec3 emission{0, 0, 0};    ///< Added light, display colour (0..1 and above).
+  bool transparent = false;  ///< Drawn after opaque surfaces, back to front, without writing depth.
   BlendMode blend = BlendMode::Alpha;
-  bool doubleSided = false;          ///< Both faces drawn and lit.
-  bool vertexColors = true;          ///< Multiply by the mesh's vertex colours.
+  bool doubleSided = false;  ///< Both faces drawn and lit.
+  bool vertexColors = true;  ///< Multiply by the mesh's vertex colours.
   bool castShadows = true;
   bool receiveShadows = true;
-  int renderQueue = 0;               ///< Transparent surfaces of a higher queue draw later, over lower ones.
+  int renderQueue = 0;  ///< Transparent surfaces of a higher queue draw later, over lower ones.
   // Water.
-  float waveHeight = 0.15f;          ///< Crest above rest (m).
-  float waveLength = 6.0f;           ///< Crest to crest (m).
-  float waveSpeed = 1.2f;            ///< Travel (m/s).
+  float waveHeight = 0.15f;             ///< Crest above rest (m).
+  float waveLength = 6.0f;              ///< Crest to crest (m).
+  float waveSpeed = 1.2f;               ///< Travel (m/s).
   std::map<std::string, float> floats;  ///< Named values for special surfaces.
 
   /// Unique per material, copies included: orders draws and keys batches.

@@ -13,7 +13,8 @@ void SetupVertexLayout() {
   glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(GpuVertex, position)));
   glEnableVertexAttribArray(kAttrNormal);
-  glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+  glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
   glEnableVertexAttribArray(kAttrUv);
   glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
   glEnableVertexAttribArray(kAttrColor);
@@ -24,7 +25,8 @@ void SetupVertexLayout() {
 void SetupSkinLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(GpuSkin));
   glEnableVertexAttribArray(kAttrBones);
-  glVertexAttribPointer(kAttrBones, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuSkin, bones)));
+  glVertexAttribPointer(kAttrBones, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuSkin, bones)));
   glEnableVertexAttribArray(kAttrWeights);
   glVertexAttribPointer(kAttrWeights, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<void*>(offsetof(GpuSkin, weights)));

@@ -17,7 +17,7 @@ class MeshRenderer : public Component {
  public:
   MeshHandle mesh;
   std::vector<std::shared_ptr<Material>> materials;  ///< Per sub-mesh; the last one covers the rest.
-  bool isStatic = false;       ///< Merged at the next draw after enabling; it must not move afterwards.
+  bool isStatic = false;  ///< Merged at the next draw after enabling; it must not move afterwards.
   bool castShadows = true;
   bool receiveShadows = true;
 

@@ -25,7 +25,8 @@ std::shared_ptr<Material> ParticleSystem::DefaultMaterial() {
     dot.pixels.resize(kDotSize * kDotSize * 4);
     for (int y = 0; y < kDotSize; ++y) {
       for (int x = 0; x < kDotSize; ++x) {
-        float dx = (static_cast<float>(x) + 0.5f) / kDotSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDotSize * 2 - 1;
+        float dx = (static_cast<float>(x) + 0.5f) / kDotSize * 2 - 1,
+              dy = (static_cast<float>(y) + 0.5f) / kDotSize * 2 - 1;
         float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
         uint8_t* p = &dot.pixels[static_cast<size_t>((y * kDotSize + x) * 4)];
         p[0] = p[1] = p[2] = 255;
@@ -119,8 +120,7 @@ void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0)) return;
   if (playing) {
     time += dt;
-    for (; nextBurst < bursts.size() && bursts[nextBurst].time <= time; ++nextBurst)
-      Emit(bursts[nextBurst].count);
+    for (; nextBurst < bursts.size() && bursts[nextBurst].time <= time; ++nextBurst) Emit(bursts[nextBurst].count);
     if (emitting && rate > 0) {
       emitDebt += rate * std::min(dt, duration > 0 ? duration : dt);
       int n = FloorToInt(emitDebt);

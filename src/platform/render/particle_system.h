@@ -19,10 +19,10 @@ class ParticleSystem : public EffectRenderer {
     int count = 10;
   };
 
-  float duration = 1;            ///< One cycle (s).
+  float duration = 1;  ///< One cycle (s).
   bool loop = true;
   bool playOnEnable = true;
-  bool worldSpace = true;        ///< Particles stay where they were emitted; else they move with the object.
+  bool worldSpace = true;  ///< Particles stay where they were emitted; else they move with the object.
   int maxParticles = 500;
   float lifetimeMin = 1, lifetimeMax = 1;  ///< (s)
   float speedMin = 5, speedMax = 5;        ///< Start speed (m/s).
@@ -30,16 +30,16 @@ class ParticleSystem : public EffectRenderer {
   float rotationMin = 0, rotationMax = 0;  ///< Start turn in the view plane (degrees).
   float spinMin = 0, spinMax = 0;          ///< (degrees/s)
   Vec4 startColor{1, 1, 1, 1};
-  Vec4 startColorAlt{1, 1, 1, 1};          ///< Each particle starts at a random blend of the two.
-  float gravity = 0;             ///< Multiplies 9.81 m/s² downwards.
-  float drag = 0;                ///< Speed lost per second, as a fraction.
-  bool emitting = true;          ///< Emission switch; stopping it keeps the live particles.
-  float rate = 10;               ///< Particles per second.
+  Vec4 startColorAlt{1, 1, 1, 1};  ///< Each particle starts at a random blend of the two.
+  float gravity = 0;               ///< Multiplies 9.81 m/s² downwards.
+  float drag = 0;                  ///< Speed lost per second, as a fraction.
+  bool emitting = true;            ///< Emission switch; stopping it keeps the live particles.
+  float rate = 10;                 ///< Particles per second.
   std::vector<Burst> bursts;
   EmitterShape shape = EmitterShape::Cone;
-  float radius = 0.1f;           ///< Sphere and cone base (m).
-  float coneAngle = 25;          ///< Half angle around +z (degrees).
-  Vec3 boxSize{1, 1, 1};         ///< (m)
+  float radius = 0.1f;                               ///< Sphere and cone base (m).
+  float coneAngle = 25;                              ///< Half angle around +z (degrees).
+  Vec3 boxSize{1, 1, 1};                             ///< (m)
   float sizeOverLifeStart = 1, sizeOverLifeEnd = 1;  ///< Multipliers of the start size.
   Vec4 colorOverLifeStart{1, 1, 1, 1};               ///< Multiplies the start colour at birth.
   Vec4 colorOverLifeEnd{1, 1, 1, 0};                 ///< ... and at death.

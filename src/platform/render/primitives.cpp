@@ -41,7 +41,8 @@ MeshData MakePlane(float size, int divisions, const Vec4& color) {
   float step = size / static_cast<float>(d);
   for (int j = 0; j <= d; ++j) {
     for (int i = 0; i <= d; ++i) {
-      m.positions.push_back({-size * 0.5f + step * static_cast<float>(i), 0, -size * 0.5f + step * static_cast<float>(j)});
+      m.positions.push_back(
+          {-size * 0.5f + step * static_cast<float>(i), 0, -size * 0.5f + step * static_cast<float>(j)});
       m.normals.push_back(kVec3Up);
       m.uvs.push_back({static_cast<float>(i) / static_cast<float>(d), static_cast<float>(j) / static_cast<float>(d)});
       m.colors.push_back(color);
@@ -70,7 +71,8 @@ MeshData MakeSphere(float radius, int segments, int rings, const Vec4& color) {
       Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
       m.positions.push_back(n * radius);
       m.normals.push_back(n);
-      m.uvs.push_back({static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
+      m.uvs.push_back(
+          {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
       m.colors.push_back(color);
     }
   }

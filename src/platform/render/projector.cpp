@@ -12,7 +12,7 @@ Mat4 Projector::ViewProjection() const {
   float n = std::max(nearClip, 0.001f), f = std::max(farClip, n + 0.001f);
   float a = aspect > 0 ? aspect : 1.0f;
   Mat4 projection = orthographic ? glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                                                    orthographicSize, n, f)
+                                                   orthographicSize, n, f)
                                  : glm::perspectiveLH_NO(Clamp(fieldOfView, 0.1f, 170.0f) * kDeg2Rad, a, n, f);
   return projection * view;
 }

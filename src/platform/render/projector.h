@@ -15,12 +15,12 @@ class Projector : public Component {
   std::shared_ptr<Texture> texture;  ///< Its alpha masks the colour; none: a soft round blob.
   Vec4 color{0, 0, 0, 0.6f};         ///< Blended over what it falls on, by alpha.
   bool orthographic = true;
-  float orthographicSize = 1;        ///< Half the height of the projected square (m).
-  float aspect = 1;                  ///< Width over height.
-  float fieldOfView = 30;            ///< When not orthographic (degrees).
-  float nearClip = 0.1f;             ///< (m)
-  float farClip = 4;                 ///< (m); the picture fades out towards it.
-  uint32_t ignoreLayers = 0;         ///< Bit per layer that receives nothing.
+  float orthographicSize = 1;  ///< Half the height of the projected square (m).
+  float aspect = 1;            ///< Width over height.
+  float fieldOfView = 30;      ///< When not orthographic (degrees).
+  float nearClip = 0.1f;       ///< (m)
+  float farClip = 4;           ///< (m); the picture fades out towards it.
+  uint32_t ignoreLayers = 0;   ///< Bit per layer that receives nothing.
 
   void OnEnable() { RenderList<Projector>::Add(*this); }
   void OnDisable() { RenderList<Projector>::Remove(*this); }

@@ -22,9 +22,9 @@ struct RenderSettings {
   Vec3 skyHorizon{0.74f, 0.82f, 0.90f};
   Vec3 skyBottom{0.46f, 0.48f, 0.50f};
   Vec3 cloudColor{1, 1, 1};
-  float cloudCover = 0.45f;   ///< 0 clear .. 1 overcast.
-  float cloudScale = 1;       ///< Bigger is larger clouds.
-  float skyRotation = 0;      ///< Turn of the clouds about the vertical (degrees).
+  float cloudCover = 0.45f;     ///< 0 clear .. 1 overcast.
+  float cloudScale = 1;         ///< Bigger is larger clouds.
+  float skyRotation = 0;        ///< Turn of the clouds about the vertical (degrees).
   float sunDiscSize = 0.9995f;  ///< Cosine of the sun disc's radius; 1 hides it.
 
   /// The settings of a scene; a scene not seen before gets the defaults.

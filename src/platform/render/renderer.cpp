@@ -37,9 +37,9 @@ Renderer* currentRenderer = nullptr;
 
 // Shadow map pixels are the largest cost of a frame in software, so only the top level pays for 2048.
 constexpr QualityLevel kQualityLevels[Renderer::kQualityLevelCount] = {
-    {false, 512, 30, 0.5f},  {false, 512, 30, 0.65f}, {false, 512, 30, 0.8f},  {true, 512, 30, 0.8f},
-    {true, 1024, 40, 0.9f},  {true, 1024, 40, 1.0f},  {true, 1024, 50, 1.0f},  {true, 1536, 50, 1.0f},
-    {true, 1536, 60, 1.0f},  {true, 2048, 70, 1.0f},
+    {false, 512, 30, 0.5f}, {false, 512, 30, 0.65f}, {false, 512, 30, 0.8f}, {true, 512, 30, 0.8f},
+    {true, 1024, 40, 0.9f}, {true, 1024, 40, 1.0f},  {true, 1024, 50, 1.0f}, {true, 1536, 50, 1.0f},
+    {true, 1536, 60, 1.0f}, {true, 2048, 70, 1.0f},
 };
 constexpr float kShadowDepthRange = 400;  ///< Casters this far towards the sun still cast (m).
 constexpr float kShadowBiasConstant = 2.0f;
@@ -66,12 +66,12 @@ bool IsTransparent(const Material& m) { return m.transparent || m.shading == Sha
 
 struct DrawItem {
   Material* material = nullptr;
-  Mesh* mesh = nullptr;    ///< Bound through the mesh; else `vao`.
+  Mesh* mesh = nullptr;  ///< Bound through the mesh; else `vao`.
   unsigned vao = 0;
   Mat4 model{1.0f};
   uint32_t first = 0, count = 0;
   float distance = 0;
-  int bones = -1;          ///< Offset in the frame's bone palette, for skinned draws.
+  int bones = -1;  ///< Offset in the frame's bone palette, for skinned draws.
   bool receiveShadows = true;
   bool twoSided = false;
   unsigned variant = 0;
@@ -457,7 +457,10 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
     }
     int wantCull = item.twoSided ? 0 : 1;
     if (wantCull != cullState) {
-      if (wantCull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+      if (wantCull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
       cullState = wantCull;
     }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.bones >= 0 ? Mat4(1.0f) : item.model));
@@ -555,7 +558,8 @@ void ViewPass::DrawProjectors(const Camera& camera, const glm::ivec4& viewport) 
     Vec4 color = glm::clamp(p->color, Vec4(0), Vec4(1));
     glUniform4fv(d.color, 1, glm::value_ptr(color));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, p->texture ? p->texture->GlTexture() : ParticleSystem::DefaultMaterial()->texture->GlTexture());
+    glBindTexture(GL_TEXTURE_2D,
+                  p->texture ? p->texture->GlTexture() : ParticleSystem::DefaultMaterial()->texture->GlTexture());
     auto receives = [&](int layer) {
       int l = Clamp(layer, 0, Camera::kLayerCount - 1);
       return !(p->ignoreLayers & (1u << l)) && (camera.cullingMask & (1u << l));

@@ -33,12 +33,12 @@ class RenderPoseProvider {
 
 struct RenderStats {
   int drawCalls = 0;
-  int triangles = 0;         ///< Drawn in colour passes.
+  int triangles = 0;  ///< Drawn in colour passes.
   int shadowDrawCalls = 0;
   int shadowTriangles = 0;
-  int visible = 0;           ///< Renderers and batch ranges that passed culling.
+  int visible = 0;  ///< Renderers and batch ranges that passed culling.
   int culled = 0;
-  int staticBatches = 0;     ///< Batch cells in the world.
+  int staticBatches = 0;  ///< Batch cells in the world.
 };
 
 class Renderer : public EngineModule {

@@ -345,7 +345,7 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
   if (!s.program) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };
-    s.model = at("uModel");
+  s.model = at("uModel");
   s.normalMatrix = at("uNormalMatrix");
   s.viewProj = at("uViewProj");
   s.color = at("uColor");

@@ -21,8 +21,8 @@ class SkinnedMeshRenderer : public Component {
 
   MeshHandle mesh;
   std::vector<std::shared_ptr<Material>> materials;  ///< Per sub-mesh; the last one covers the rest.
-  std::vector<Ref<SceneObject>> bones;                ///< Indexed by the mesh's bone indices.
-  std::vector<Mat4> bindPoses;                        ///< Inverse of each bone's world matrix at bind time.
+  std::vector<Ref<SceneObject>> bones;               ///< Indexed by the mesh's bone indices.
+  std::vector<Mat4> bindPoses;                       ///< Inverse of each bone's world matrix at bind time.
   bool castShadows = true;
   bool receiveShadows = true;
 

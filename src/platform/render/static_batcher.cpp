@@ -79,7 +79,8 @@ void BuildShadowBuffers(StaticBatcher::Cell& cell, const std::vector<GpuVertex>&
   std::vector<Vec3> positions;
   std::vector<uint32_t> shadowIndices;
   shadowIndices.reserve(cell.casterIndexCount);
-  std::stable_sort(spans.begin(), spans.end(), [](const CasterSpan& a, const CasterSpan& b) { return a.block < b.block; });
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const CasterSpan& a, const CasterSpan& b) { return a.block < b.block; });
   cell.shadowBlocks.clear();
   // Indices are handed out in order of first use, so the result does not depend on the hash.
   std::unordered_map<PositionKey, uint32_t, PositionHash> seen;
@@ -126,7 +127,8 @@ void StaticBatcher::Build(Cell& cell) {
       if (r->materials.empty()) continue;
       const auto& material = r->materials[mi];
       if (!material) continue;
-      parts.push_back({r, mesh.SubMeshAt(s), material, r->castShadows && material->castShadows && !material->transparent});
+      parts.push_back(
+          {r, mesh.SubMeshAt(s), material, r->castShadows && material->castShadows && !material->transparent});
     }
   }
   // Casters first, so the shadow pass draws the whole cell in one call; then by material and layer.
@@ -175,8 +177,10 @@ void StaticBatcher::Build(Cell& cell) {
     if (p.caster) {
       cell.casterIndexCount = static_cast<uint32_t>(indices.size());
       Vec3 c = partBounds.Center();
-      spans.push_back({{FloorToInt(c.x / kShadowBlockSize), FloorToInt(c.z / kShadowBlockSize)}, firstIndex,
-                       static_cast<uint32_t>(indices.size()) - firstIndex, partBounds});
+      spans.push_back({{FloorToInt(c.x / kShadowBlockSize), FloorToInt(c.z / kShadowBlockSize)},
+                       firstIndex,
+                       static_cast<uint32_t>(indices.size()) - firstIndex,
+                       partBounds});
     }
     cell.bounds.Encapsulate(range.bounds);
   }

@@ -10,13 +10,13 @@ namespace bay {
 
 class TrailRenderer : public EffectRenderer {
  public:
-  float time = 0.5f;              ///< Life of a point (s).
-  float minVertexDistance = 0.1f; ///< A new point after moving this far (m).
-  float startWidth = 0.2f;        ///< At the object (m).
-  float endWidth = 0;             ///< At the oldest point (m).
+  float time = 0.5f;               ///< Life of a point (s).
+  float minVertexDistance = 0.1f;  ///< A new point after moving this far (m).
+  float startWidth = 0.2f;         ///< At the object (m).
+  float endWidth = 0;              ///< At the oldest point (m).
   Vec4 startColor{1, 1, 1, 1};
   Vec4 endColor{1, 1, 1, 0};
-  bool emitting = true;           ///< Off: no new points; the trail fades away.
+  bool emitting = true;                ///< Off: no new points; the trail fades away.
   std::shared_ptr<Material> material;  ///< None: plain unlit colour.
 
   void OnEnable();

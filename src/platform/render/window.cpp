@@ -48,8 +48,8 @@ bool Window::Open(const WindowOptions& o) {
   if (offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!offscreen) flags |= SDL_WINDOW_RESIZABLE;
-  native->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                    o.height, flags);
+  native->window =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!native->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();

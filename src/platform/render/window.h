@@ -9,11 +9,11 @@
 namespace bay {
 
 struct WindowOptions {
-  int width = 1280;              ///< Client width (px).
-  int height = 720;              ///< Client height (px).
-  bool fullScreen = false;       ///< Desktop-sized borderless full screen.
-  bool vsync = false;            ///< Off: the frame loop caps its own rate.
-  bool offscreen = false;        ///< No visible window: a context that draws into memory (tests, tools).
+  int width = 1280;         ///< Client width (px).
+  int height = 720;         ///< Client height (px).
+  bool fullScreen = false;  ///< Desktop-sized borderless full screen.
+  bool vsync = false;       ///< Off: the frame loop caps its own rate.
+  bool offscreen = false;   ///< No visible window: a context that draws into memory (tests, tools).
   std::string title = "Bayline";
 };
 

@@ -10,15 +10,15 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
-#include "platform/render/skinned_mesh_renderer.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/trail_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "platform/render/projector.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/window.h"
 
 namespace bay {
@@ -59,7 +59,8 @@ class RenderScene : public ::testing::Test {
     // Screen points run from the bottom left; pictures from the top left.
     int x = Clamp(FloorToInt(screen.x), 0, image.width - 1);
     int y = Clamp(image.height - 1 - FloorToInt(screen.y), 0, image.height - 1);
-    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2]};
   }
 
@@ -322,7 +323,8 @@ TEST_F(RenderScene, StaticBoxesMergeIntoFewDraws) {
     auto red = Material::Create({0.9f, 0.2f, 0.2f, 1});
     auto blue = Material::Create({0.2f, 0.3f, 0.9f, 1});
     for (int i = 0; i < 400; ++i) {
-      auto& r = MakeBox({static_cast<float>(i % 20) - 10, 0.25f, static_cast<float>(i / 20)}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}, true);
+      auto& r = MakeBox({static_cast<float>(i % 20) - 10, 0.25f, static_cast<float>(i / 20)}, {0.5f, 0.5f, 0.5f},
+                        {1, 1, 1, 1}, true);
       r.SetMaterial(i % 2 ? red : blue);
       boxes.push_back(&r);
     }
@@ -341,7 +343,8 @@ TEST_F(RenderScene, StaticBoxesMergeIntoFewDraws) {
   EXPECT_GE(renderer.Stats().drawCalls, 400);
   int differing = 0;
   for (size_t i = 0; i < batched.pixels.size(); i += 4)
-    if (std::abs(batched.pixels[i] - single.pixels[i]) > 8 || std::abs(batched.pixels[i + 2] - single.pixels[i + 2]) > 8)
+    if (std::abs(batched.pixels[i] - single.pixels[i]) > 8 ||
+        std::abs(batched.pixels[i + 2] - single.pixels[i + 2]) > 8)
       ++differing;
   EXPECT_LT(differing, kWidth * kHeight / 200);
   // A disabled static box leaves its batch.
@@ -489,7 +492,8 @@ TEST_F(RenderScene, ShowcaseDrawsEveryKind) {
     MakeCamera({0, 4, -10}, {0, 1, 4});
     MakeSun({40, -40, 0});
     MakeBox({0, -0.05f, 10}, {60, 0.1f, 60}, {0.55f, 0.6f, 0.5f, 1}, true);
-    for (int i = 0; i < 6; ++i) MakeBox({-8.0f + 3.2f * static_cast<float>(i), 1.0f, 8}, {2, 2, 2}, {0.9f, 0.5f, 0.2f, 1}, true);
+    for (int i = 0; i < 6; ++i)
+      MakeBox({-8.0f + 3.2f * static_cast<float>(i), 1.0f, 8}, {2, 2, 2}, {0.9f, 0.5f, 0.2f, 1}, true);
     MakeBox({-3, 0.5f, 0}, {1, 1, 1}, {0.2f, 0.4f, 0.9f, 1});
     SceneObject& water = SceneObject::Create("Water");
     water.transform.SetPosition({6, 0.3f, 2});
