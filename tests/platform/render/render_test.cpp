@@ -369,17 +369,19 @@ TEST_F(RenderScene, FogAndSkySettingsBelongToTheScene) {
     MakeBox({0, 1.5f, 60}, {8, 3, 1}, {0.1f, 0.1f, 0.1f, 1});
   };
   Load();
-  Rgb clear = At(Draw(), Vec2(camera->WorldToScreenPoint({0, 1.5f, 59})));
+  ImageData image = Draw();
+  const Vec2 wall = Vec2(camera->WorldToScreenPoint({0, 1.5f, 59}));
+  Rgb clear = At(image, wall);
   EXPECT_LT(clear.Sum(), 150);
   RenderSettings::Active().fog = true;
   RenderSettings::Active().fogStart = 0;
   RenderSettings::Active().fogEnd = 70;
   RenderSettings::Active().fogColor = {1, 1, 1};
-  Rgb fogged = At(Draw("fog"), Vec2(camera->WorldToScreenPoint({0, 1.5f, 59})));
+  Rgb fogged = At(Draw("fog"), wall);
   EXPECT_GT(fogged.Sum(), 450);
   Load();
   EXPECT_FALSE(RenderSettings::Active().fog) << "a new scene starts without fog";
-  Rgb again = At(Draw(), Vec2(camera->WorldToScreenPoint({0, 1.5f, 59})));
+  Rgb again = At(Draw(), wall);
   EXPECT_LT(again.Sum(), 150);
 }
 
