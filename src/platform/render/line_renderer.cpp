@@ -23,12 +23,31 @@ void LineRenderer::SetPosition(int index, const Vec3& p) {
   positions[static_cast<size_t>(index)] = p;
 }
 
+void LineRenderer::Reveal(float fraction) {
+  float total = 0;
+  for (size_t i = 1; i < points.size(); ++i) total += Distance(points[i - 1], points[i]);
+  float left = total * fraction;
+  for (size_t i = 1; i < points.size(); ++i) {
+    float d = Distance(points[i - 1], points[i]);
+    if (d >= left) {
+      points[i] = d > 0 ? points[i - 1] + (points[i] - points[i - 1]) * (left / d) : points[i - 1];
+      points.resize(left > 0 ? i + 1 : 0);
+      return;
+    }
+    left -= d;
+  }
+}
+
 void LineRenderer::AppendGeometry(const EffectView& view, EffectGeometry& out) {
   if (positions.size() < 2) return;
   const Transform& t = GetTransform();
   points.clear();
   for (const Vec3& p : positions) points.push_back(useWorldSpace ? p : t.TransformPoint(p));
   if (loop) points.push_back(points.front());
+  if (material) {
+    if (auto it = material->floats.find("_Progress"); it != material->floats.end()) Reveal(Clamp01(it->second));
+    if (points.size() < 2) return;
+  }
   widths.clear();
   colors.clear();
   const size_t n = points.size();

@@ -23,7 +23,7 @@ struct Material {
 
   std::string name;
   Shading shading = Shading::Lit;
-  Vec4 color{1, 1, 1, 1};            ///< Display colour; alpha blends when `transparent`.
+  Vec4 color{1, 1, 1, 1};            ///< Display colour; an alpha below 1 blends even without `transparent`.
   std::shared_ptr<Texture> texture;  ///< None: plain colour.
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};

@@ -60,7 +60,8 @@ unsigned VariantOf(const Material& m) {
   return v;
 }
 
-bool IsTransparent(const Material& m) { return m.transparent || m.shading == Shading::Water; }
+/// A colour's alpha below one blends whether or not the material says so: rules fade shared materials by alpha alone.
+bool IsTransparent(const Material& m) { return m.transparent || m.shading == Shading::Water || m.color.w < 1.0f; }
 
 }  // namespace
 

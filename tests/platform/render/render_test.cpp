@@ -237,6 +237,63 @@ TEST_F(RenderScene, ProjectorDarkensWhatIsUnderIt) {
   EXPECT_LT(boxTop.Sum(), boxEdge.Sum()) << "a moving receiver takes the picture too";
 }
 
+TEST_F(RenderScene, SharedMaterialAlphaBlendsEverywhere) {
+  Camera* camera = nullptr;
+  std::shared_ptr<Material> glass;
+  build = [&] {
+    camera = &MakeCamera({0, 1, 0}, {0, 1, 10});
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    glass = Material::Create({1, 1, 1, 1});
+    glass->shading = Shading::Unlit;
+    for (float x : {-1.5f, 1.5f}) MakeBox({x, 1, 5}, {1, 1, 0.1f}, {1, 1, 1, 1}).SetMaterial(glass);
+    auto red = Material::Create({1, 0, 0, 1});
+    red->shading = Shading::Unlit;
+    for (float x : {-1.5f, 1.5f}) MakeBox({x, 1, 8}, {2, 2, 0.1f}, {1, 1, 1, 1}).SetMaterial(red);
+  };
+  Load();
+  ImageData image = Draw();
+  const Vec2 left = Vec2(camera->WorldToScreenPoint({-1.5f, 1, 5})), right = Vec2(camera->WorldToScreenPoint({1.5f, 1, 5}));
+  EXPECT_GT(At(image, left).Sum(), 700);
+  glass->color.w = 0.3f;
+  image = Draw();
+  for (Vec2 p : {left, right}) {
+    Rgb seen = At(image, p);
+    EXPECT_GT(seen.r, seen.g + 60) << "the red wall shows through both panes sharing the material";
+    EXPECT_GT(seen.g, 60);
+  }
+}
+
+TEST_F(RenderScene, LineProgressRevealsPartOfTheLine) {
+  Camera* camera = nullptr;
+  LineRenderer* line = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 0, -5}, {0, 0, 0});
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    SceneObject& o = SceneObject::Create("Rope");
+    o.transform.SetPosition({-2, 0, 0});
+    line = &o.Add<LineRenderer>();
+    line->useWorldSpace = false;
+    line->positions = {{0, 0, 0}, {4, 0, 0}};
+    line->startWidth = line->endWidth = 0.3f;
+    line->material = Material::Create(Vec4(1));
+    line->material->shading = Shading::Unlit;
+  };
+  Load();
+  ImageData image = Draw();
+  Vec2 start = Vec2(camera->WorldToScreenPoint({-1.5f, 0, 0})), end = Vec2(camera->WorldToScreenPoint({1.5f, 0, 0}));
+  EXPECT_GT(At(image, start).Sum(), 600);
+  EXPECT_GT(At(image, end).Sum(), 600);
+  line->material->floats["_Progress"] = 0.5f;
+  image = Draw();
+  EXPECT_GT(At(image, start).Sum(), 600);
+  EXPECT_LT(At(image, end).Sum(), 60);
+  line->GetTransform().SetPosition({-4, 0, 0});  // Local points move with the object.
+  image = Draw();
+  EXPECT_LT(At(image, start).Sum(), 60);
+}
+
 TEST_F(RenderScene, CameraProjectionRoundTrips) {
   Camera* cameras[2] = {};
   build = [&] {
