@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -68,10 +69,21 @@ void BuildDemo() {
     float s = rng.Range(0.3f, 0.9f);
     place({rng.Range(-9.0f, 9.0f), s / 2, rng.Range(4.0f, 140.0f)}, {s, s, s}, materials[static_cast<size_t>(i) % 5]);
   }
+  SceneObject& water = SceneObject::Create("Water");
+  water.transform.SetPosition({0, 0.3f, 245});
+  auto& sea = water.Add<MeshRenderer>();
+  sea.mesh = Mesh::Create(MakePlane(200, 64));
+  auto wave = Material::Create({0.12f, 0.38f, 0.52f, 0.8f}, "Sea");
+  wave->shading = Shading::Water;
+  sea.SetMaterial(wave);
   SceneObject& camera = SceneObject::Create("Camera");
   camera.tag = "MainCamera";
   camera.transform.SetPosition({0, 5, -8});
   camera.transform.LookAt({0, 1, 14});
+  if (std::getenv("BAYLINE_DEMO_SEA")) {
+    camera.transform.SetPosition({0, 6, 120});
+    camera.transform.LookAt({0, 0, 200});
+  }
   camera.Add<Camera>().farClip = 300;
   SceneObject& sun = SceneObject::Create("Sun");
   sun.transform.SetEulerAngles({45, -35, 0});
