@@ -698,8 +698,7 @@ void Renderer::OnRender() {
       ++v.pointCount;
     }
 
-    // The sun's shadow map, fitted around the near part of this view and snapped to whole texels so that edges
-    // stand still while the camera moves.
+    // The sun's shadow map, fitted around the near part of this view.
     if (sun && sun->shadows && q.shadows && camera->shadows && !camera->orthographic) {
       impl->EnsureShadowMap(q.shadowResolution);
       Vec3 dir = Normalize(sun->GetTransform().Forward());
@@ -757,6 +756,13 @@ void Renderer::OnRender() {
       glBindFramebuffer(GL_FRAMEBUFFER, impl->sceneFbo);
       glViewport(0, 0, drawSize.x, drawSize.y);
       glDisable(GL_SCISSOR_TEST);
+      if (camera->clear == CameraClear::DepthOnly || camera->clear == CameraClear::Nothing) {
+        // A camera that keeps what is below it starts from the picture already there.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, 0, 0, drawSize.x, drawSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, impl->sceneFbo);
+      }
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, target);
       glViewport(rect.x, rect.y, rect.z, rect.w);

@@ -507,6 +507,16 @@ TEST_F(RenderScene, FilterGreysTintsAndFades) {
   Rgb scaled = At(Draw("half_scale"), middle);
   EXPECT_NEAR(scaled.r, plain.r, 12);
   renderer.SetRenderScale(1);
+  // A later camera that draws nothing and keeps the picture can still fade it.
+  SceneObject& o = SceneObject::Create("Fader");
+  auto& fader = o.Add<Camera>();
+  fader.depth = 5;
+  fader.clear = CameraClear::DepthOnly;
+  fader.cullingMask = 0;
+  fader.filter.fade = {0, 0, 0, 0.5f};
+  Rgb faded = At(Draw(), middle);
+  EXPECT_NEAR(faded.r, plain.r / 2, 6);
+  EXPECT_GT(faded.r, 3 * faded.g);
 }
 
 TEST_F(RenderScene, ParticlesEmitLiveAndStop) {
