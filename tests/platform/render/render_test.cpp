@@ -440,6 +440,18 @@ TEST_F(RenderScene, FogAndSkySettingsBelongToTheScene) {
   EXPECT_FALSE(RenderSettings::Active().fog) << "a new scene starts without fog";
   Rgb again = At(Draw(), wall);
   EXPECT_LT(again.Sum(), 150);
+
+  // Turning the sky moves its clouds; the horizon band stays.
+  auto skyRow = [](const ImageData& image) {
+    return std::vector<uint8_t>(image.pixels.begin(), image.pixels.begin() + image.width * 4 * 40);
+  };
+  std::vector<uint8_t> before = skyRow(Draw());
+  RenderSettings::Active().cloudCover = 0.8f;
+  std::vector<uint8_t> covered = skyRow(Draw());
+  RenderSettings::Active().skyRotation = 90;
+  std::vector<uint8_t> turned = skyRow(Draw());
+  EXPECT_NE(before, covered);
+  EXPECT_NE(covered, turned);
 }
 
 TEST_F(RenderScene, CamerasDrawByDepthIntoScreenAndTexture) {
