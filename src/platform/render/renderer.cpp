@@ -316,7 +316,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.first = r.first;
       item.count = r.count;
       item.receiveShadows = r.receiveShadows;
-      item.variant = VariantOf(*item.material);
+      item.variant = VariantOf(*item.material) | (r.flat ? static_cast<unsigned>(kVariantFlat) : 0u);
       item.twoSided = item.material->doubleSided;
       item.distance = Distance(r.bounds.Center(), v.position);
       (IsTransparent(*item.material) ? transparent : opaque).push_back(item);

@@ -131,8 +131,13 @@ void main() {
   vec3 color = albedo.rgb + uEmission;
   float alpha = albedo.a;
 #else
+#ifdef FLAT
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, toCamera) < 0.0) n = -n;
+#else
   vec3 n = normalize(vNormal);
   if (uDoubleSided > 0.5 && !gl_FrontFacing) n = -n;
+#endif
   float sun = max(dot(n, uSunDir), 0.0) * SunVisibility(distance);
   vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uSunColor * sun;
 #ifdef POINT_LIGHTS
@@ -331,6 +336,7 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   v &= kVariantCount - 1;
   // Depth passes ignore shading; water is always lit.
   if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth;
+  if (v & (kVariantUnlit | kVariantWater | kVariantSkinned)) v &= ~kVariantFlat;
   if ((v & kVariantUnlit) && (v & kVariantWater)) v &= ~kVariantWater;
   if (v & kVariantUnlit) v &= ~kVariantPointLights;
   SurfaceProgram& s = surfaces[v];
@@ -342,6 +348,7 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   if (v & kVariantWater) defines += "#define WATER\n";
   if (v & kVariantTextured) defines += "#define TEXTURED\n";
   if (v & kVariantPointLights) defines += "#define POINT_LIGHTS\n";
+  if (v & kVariantFlat) defines += "#define FLAT\n";
   s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
   if (!s.program) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };

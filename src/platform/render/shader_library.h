@@ -15,7 +15,8 @@ enum ShaderVariant : unsigned {
   kVariantWater = 1u << 3,
   kVariantTextured = 1u << 4,
   kVariantPointLights = 1u << 5,
-  kVariantCount = 1u << 6,
+  kVariantFlat = 1u << 6,  ///< Normals from the surface's slope per pixel (faceted static batches).
+  kVariantCount = 1u << 7,
 };
 
 struct SurfaceProgram {

@@ -55,6 +55,8 @@ void StaticBatcher::Update() {
 
 namespace {
 
+constexpr float kFacetedCosine = 0.999f;  ///< Corner normals this close to the face normal count as faceted.
+
 struct PositionKey {
   Vec3 p;
   bool operator==(const PositionKey& o) const { return p == o.p; }
@@ -65,6 +67,19 @@ struct PositionHash {
     std::memcpy(h, &k.p, sizeof(h));
     return (static_cast<size_t>(h[0]) * 73856093u) ^ (static_cast<size_t>(h[1]) * 19349663u) ^
            (static_cast<size_t>(h[2]) * 83492791u);
+  }
+};
+
+struct FlatKey {
+  Vec3 p;
+  std::array<uint8_t, 4> color;
+  bool operator==(const FlatKey& o) const { return p == o.p && color == o.color; }
+};
+struct FlatHash {
+  size_t operator()(const FlatKey& k) const {
+    uint32_t c;
+    std::memcpy(&c, k.color.data(), sizeof(c));
+    return PositionHash()(PositionKey{k.p}) ^ (static_cast<size_t>(c) * 2654435761u);
   }
 };
 
@@ -111,13 +126,29 @@ void BuildShadowBuffers(StaticBatcher::Cell& cell, const std::vector<GpuVertex>&
 
 }  // namespace
 
+/// True when every triangle's corners carry its own face normal, as on boxes and other faceted shapes.
+bool IsFaceted(const MeshData& d) {
+  if (d.normals.size() < d.positions.size()) return false;
+  for (size_t t = 0; t + 2 < d.indices.size(); t += 3) {
+    uint32_t a = d.indices[t], b = d.indices[t + 1], c = d.indices[t + 2];
+    if (a >= d.positions.size() || b >= d.positions.size() || c >= d.positions.size()) return false;
+    Vec3 face = Normalize(Cross(d.positions[b] - d.positions[a], d.positions[c] - d.positions[a]));
+    if (face == kVec3Zero) continue;
+    for (uint32_t k : {a, b, c})
+      if (Dot(Normalize(d.normals[k]), face) < kFacetedCosine) return false;
+  }
+  return true;
+}
+
 void StaticBatcher::Build(Cell& cell) {
   struct Part {
     MeshRenderer* renderer;
     SubMesh sub;
     std::shared_ptr<Material> material;
     bool caster;
+    bool flat;
   };
+  std::unordered_map<const Mesh*, bool> faceted;
   std::vector<Part> parts;
   for (MeshRenderer* r : cell.members) {
     if (!r->mesh) continue;
@@ -127,19 +158,26 @@ void StaticBatcher::Build(Cell& cell) {
       if (r->materials.empty()) continue;
       const auto& material = r->materials[mi];
       if (!material) continue;
+      auto [it, added] = faceted.try_emplace(&mesh, false);
+      if (added) it->second = IsFaceted(mesh.Data());
+      bool flat = it->second && !material->texture && material->shading == Shading::Lit;
       parts.push_back(
-          {r, mesh.SubMeshAt(s), material, r->castShadows && material->castShadows && !material->transparent});
+          {r, mesh.SubMeshAt(s), material, r->castShadows && material->castShadows && !material->transparent, flat});
     }
   }
   // Casters first, so the shadow pass draws the whole cell in one call; then by material and layer.
   std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) {
-    return std::make_tuple(!a.caster, a.material->Id(), a.renderer->Owner().layer, !a.renderer->receiveShadows) <
-           std::make_tuple(!b.caster, b.material->Id(), b.renderer->Owner().layer, !b.renderer->receiveShadows);
+    return std::make_tuple(!a.caster, a.material->Id(), a.renderer->Owner().layer, !a.renderer->receiveShadows,
+                           a.flat) <
+           std::make_tuple(!b.caster, b.material->Id(), b.renderer->Owner().layer, !b.renderer->receiveShadows, b.flat);
   });
 
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<CasterSpan> spans;
+  // Faceted corners are shared by position and colour: a box keeps 8 of its 24.
+  std::unordered_map<FlatKey, uint32_t, FlatHash> shared;
+  std::vector<uint32_t> remap;
   cell.ranges.clear();
   cell.casterIndexCount = 0;
   cell.bounds = Bounds{};
@@ -150,27 +188,37 @@ void StaticBatcher::Build(Cell& cell) {
     int layer = p.renderer->Owner().layer;
     bool receive = p.renderer->receiveShadows;
     if (cell.ranges.empty() || cell.ranges.back().material != p.material || cell.ranges.back().layer != layer ||
-        cell.ranges.back().receiveShadows != receive) {
-      cell.ranges.push_back(Range{p.material, layer, receive, static_cast<uint32_t>(indices.size()), 0, Bounds{}});
+        cell.ranges.back().receiveShadows != receive || cell.ranges.back().flat != p.flat) {
+      cell.ranges.push_back(
+          Range{p.material, layer, receive, p.flat, static_cast<uint32_t>(indices.size()), 0, Bounds{}});
     }
     Range& range = cell.ranges.back();
-    const uint32_t base = static_cast<uint32_t>(vertices.size());
     const uint32_t firstIndex = static_cast<uint32_t>(indices.size());
     Bounds partBounds;
     const size_t n = d.positions.size();
     // Only the vertices this sub-mesh uses would be tighter; boxes and props use all of theirs.
+    remap.resize(n);
     for (size_t i = 0; i < n; ++i) {
       GpuVertex v;
       v.position = Vec3(m * Vec4(d.positions[i], 1.0f));
+      v.color = i < d.colors.size() ? PackColor(d.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
+      partBounds.Encapsulate(v.position);
+      if (p.flat) {
+        v.normal = kVec3Zero;
+        v.uv = Vec2(0);
+        auto [it, added] = shared.try_emplace(FlatKey{v.position, v.color}, static_cast<uint32_t>(vertices.size()));
+        if (added) vertices.push_back(v);
+        remap[i] = it->second;
+        continue;
+      }
       v.normal = Normalize(nm * (i < d.normals.size() ? d.normals[i] : kVec3Up));
       v.uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0);
-      v.color = i < d.colors.size() ? PackColor(d.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
+      remap[i] = static_cast<uint32_t>(vertices.size());
       vertices.push_back(v);
-      partBounds.Encapsulate(v.position);
     }
     for (uint32_t k = 0; k < p.sub.indexCount; ++k) {
       uint32_t idx = d.indices[p.sub.firstIndex + k];
-      indices.push_back(base + (idx < n ? idx : 0));
+      indices.push_back(remap[idx < n ? idx : 0]);
     }
     range.count = static_cast<uint32_t>(indices.size()) - range.first;
     range.bounds.Encapsulate(partBounds);

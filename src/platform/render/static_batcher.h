@@ -22,6 +22,7 @@ class StaticBatcher {
     std::shared_ptr<Material> material;
     int layer = 0;
     bool receiveShadows = true;
+    bool flat = false;  ///< Faces carry no normals: shared corners, normals found per pixel.
     uint32_t first = 0, count = 0;
     Bounds bounds;
   };

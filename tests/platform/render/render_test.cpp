@@ -253,7 +253,8 @@ TEST_F(RenderScene, SharedMaterialAlphaBlendsEverywhere) {
   };
   Load();
   ImageData image = Draw();
-  const Vec2 left = Vec2(camera->WorldToScreenPoint({-1.5f, 1, 5})), right = Vec2(camera->WorldToScreenPoint({1.5f, 1, 5}));
+  const Vec2 left = Vec2(camera->WorldToScreenPoint({-1.5f, 1, 5})),
+             right = Vec2(camera->WorldToScreenPoint({1.5f, 1, 5}));
   EXPECT_GT(At(image, left).Sum(), 700);
   glass->color.w = 0.3f;
   image = Draw();
