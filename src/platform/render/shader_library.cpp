@@ -108,8 +108,9 @@ uniform vec3 uSkyHorizon;
 out vec4 oColor;
 
 #ifndef UNLIT
+// Beyond the shadow's reach the map is not read at all: far pixels are many and sampling is dear.
 float SunVisibility(float distance) {
-  if (uShadowParams.x < 0.5) return 1.0;
+  if (uShadowParams.x < 0.5 || distance >= uShadowParams.w) return 1.0;
   vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float s = texture(uShadowMap, p);
@@ -138,7 +139,8 @@ void main() {
   vec3 n = normalize(vNormal);
   if (uDoubleSided > 0.5 && !gl_FrontFacing) n = -n;
 #endif
-  float sun = max(dot(n, uSunDir), 0.0) * SunVisibility(distance);
+  float sun = max(dot(n, uSunDir), 0.0);
+  if (sun > 0.0) sun *= SunVisibility(distance);
   vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uSunColor * sun;
 #ifdef POINT_LIGHTS
   for (int i = 0; i < 4; ++i) {
