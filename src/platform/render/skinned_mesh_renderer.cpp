@@ -24,6 +24,17 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Mat4>& out) const {
   }
 }
 
+bool SkinnedMeshRenderer::BindBonesByPath(const SceneObject& root, const std::vector<std::string>& paths) {
+  bool all = true;
+  bones.clear();
+  for (const std::string& path : paths) {
+    SceneObject* bone = path.empty() ? const_cast<SceneObject*>(&root) : root.FindChild(path);
+    bones.emplace_back(bone);
+    all = all && bone != nullptr;
+  }
+  return all;
+}
+
 Bounds SkinnedMeshRenderer::WorldBounds() const {
   Bounds b;
   for (const Ref<SceneObject>& r : bones)

@@ -3,6 +3,7 @@
 /// reference, so they stay bound when the skeleton is re-parented; each frame reads their world poses.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -30,6 +31,9 @@ class SkinnedMeshRenderer : public Component {
   void OnDisable();
 
   void SetMaterial(std::shared_ptr<Material> material) { materials = {std::move(material)}; }
+  /// Binds the bones again by their paths below `root` ("Hips/Spine/Head"); a path that is not found leaves that bone
+  /// unbound (it keeps its bind pose) and makes the call return false.
+  bool BindBonesByPath(const SceneObject& root, const std::vector<std::string>& paths);
   Material* MaterialAt(int subMesh) const;
   /// Skin matrices (bone world × bind pose) for this frame; a missing bone keeps its bind pose.
   void ComputeSkinMatrices(std::vector<Mat4>& out) const;

@@ -155,6 +155,24 @@ TEST_F(RenderScene, SkinFollowsItsBones) {
   ImageData turned = Draw("skin_bent");
   EXPECT_LT(At(turned, top).r, 2 * At(turned, top).g);
   EXPECT_GT(At(turned, bent).r, 2 * At(turned, bent).g);
+
+  // The skeleton moves into a vehicle keeping its world pose: the skin stays put and follows it from there.
+  SceneObject& car = SceneObject::Create("Car");
+  car.transform.SetPosition({5, 0, 0});
+  SceneObject* rig = upper->Parent()->Parent();
+  upper->Parent()->SetParent(&car, true);
+  ImageData moved = Draw();
+  EXPECT_GT(At(moved, bent).r, 2 * At(moved, bent).g);
+  car.transform.SetPosition({5, 3, 0});
+  Rgb gone = At(Draw(), bent);
+  EXPECT_LT(gone.r, 2 * gone.g);
+
+  // Binding again by path finds the bones below their new root.
+  auto* skin = rig->Get<SkinnedMeshRenderer>();
+  EXPECT_TRUE(skin->BindBonesByPath(car, {"Lower", "Lower/Upper"}));
+  EXPECT_EQ(skin->bones[1].Get(), upper);
+  EXPECT_FALSE(skin->BindBonesByPath(car, {"Lower", "Lower/Missing"}));
+  EXPECT_TRUE(skin->bones[1].IsNone());
 }
 
 TEST_F(RenderScene, QualityLevelsSwitchShadowsAndPoseProviderMovesDrawing) {
