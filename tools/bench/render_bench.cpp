@@ -30,7 +30,7 @@ void BuildStreet() {
   for (int i = 0; i < kPaletteSize; ++i)
     palette.push_back(
         Material::Create(Vec4(0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.75f - 0.06f * static_cast<float>(i), 1)));
-  auto place = [&](Vec3 position, Vec3 size, const std::shared_ptr<Material>& material) {
+  auto place = [&](Vec3 position, Vec3 size, const std::shared_ptr<Material>& material) -> MeshRenderer& {
     SceneObject& o = SceneObject::Create("Box");
     o.transform.SetPosition(position);
     o.transform.SetLocalScale(size);
@@ -38,6 +38,7 @@ void BuildStreet() {
     r.mesh = box;
     r.SetMaterial(material);
     r.isStatic = true;
+    return r;
   };
   for (int i = 0; i < kBuildings; ++i) {
     float side = i % 2 == 0 ? -1.0f : 1.0f;
@@ -50,7 +51,9 @@ void BuildStreet() {
     Vec3 p{rng.Range(-12.0f, 12.0f), s / 2, rng.Range(2.0f, kStreetLength)};
     place(p, {s, s * rng.Range(0.5f, 2.0f), s}, palette[static_cast<size_t>(i) % palette.size()]);
   }
-  place({0, -0.5f, kStreetLength / 2}, {60, 1, kStreetLength + 20}, Material::Create(Vec4(0.45f, 0.45f, 0.47f, 1)));
+  // The road takes shadows but casts none, as ground does in the city.
+  place({0, -0.5f, kStreetLength / 2}, {60, 1, kStreetLength + 20}, Material::Create(Vec4(0.45f, 0.45f, 0.47f, 1)))
+      .castShadows = false;
   SceneObject& camera = SceneObject::Create("Camera");
   camera.transform.SetPosition({0, 2.5f, -2});
   camera.transform.LookAt({0, 2, 60});
