@@ -49,6 +49,9 @@ class Camera : public Component {
   bool shadows = true;  ///< This view draws the sun's shadows (when the quality allows).
   ScreenFilter filter;
 
+  Camera() = default;
+  Camera(const Camera&) = default;
+  ~Camera() override { OnDisable(); }
   void OnEnable();
   void OnDisable();
 

@@ -52,6 +52,9 @@ class EffectRenderer : public Component {
  public:
   int sortingOrder = 0;  ///< Higher ones cover lower ones.
 
+  EffectRenderer() = default;
+  EffectRenderer(const EffectRenderer&) = default;
+  ~EffectRenderer() override { RenderList<EffectRenderer>::Remove(*this); }
   void OnEnable() { RenderList<EffectRenderer>::Add(*this); }
   void OnDisable() { RenderList<EffectRenderer>::Remove(*this); }
   virtual void AppendGeometry(const EffectView& view, EffectGeometry& out) = 0;

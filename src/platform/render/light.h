@@ -20,6 +20,9 @@ class Light : public Component {
   bool shadows = true;           ///< The sun casts shadows.
   float shadowStrength = 0.75f;  ///< 0 no darkening .. 1 no sunlight in shadow.
 
+  Light() = default;
+  Light(const Light&) = default;
+  ~Light() override { OnDisable(); }
   void OnEnable() { RenderList<Light>::Add(*this); }
   void OnDisable() { RenderList<Light>::Remove(*this); }
   /// The first enabled directional light, or nullptr.

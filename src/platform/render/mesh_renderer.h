@@ -21,6 +21,10 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
 
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer&) = default;
+  /// A renderer never outlives its place in the drawing lists, whatever way it goes.
+  ~MeshRenderer() override { OnDisable(); }
   void OnEnable();
   void OnDisable();
 

@@ -22,6 +22,9 @@ class Projector : public Component {
   float farClip = 4;           ///< (m); the picture fades out towards it.
   uint32_t ignoreLayers = 0;   ///< Bit per layer that receives nothing.
 
+  Projector() = default;
+  Projector(const Projector&) = default;
+  ~Projector() override { OnDisable(); }
   void OnEnable() { RenderList<Projector>::Add(*this); }
   void OnDisable() { RenderList<Projector>::Remove(*this); }
   Mat4 ViewProjection() const;

@@ -27,6 +27,9 @@ class SkinnedMeshRenderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
 
+  SkinnedMeshRenderer() = default;
+  SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
+  ~SkinnedMeshRenderer() override { OnDisable(); }
   void OnEnable();
   void OnDisable();
 
