@@ -362,7 +362,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       continue;
     }
     int offset = static_cast<int>(impl.bonePalette.size());
-    r->ComputeSkinMatrices(impl.scratchBones);
+    r->ComputeSkinMatrices(impl.scratchBones, poses);
     impl.bonePalette.insert(impl.bonePalette.end(), impl.scratchBones.begin(), impl.scratchBones.end());
     for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
       Material* m = r->MaterialAt(s);

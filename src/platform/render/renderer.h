@@ -24,7 +24,9 @@ struct QualityLevel {
 };
 
 /// Supplies the pose to draw for objects whose simulation runs at another rate than the frames (interpolated
-/// bodies). The renderer asks it for every moving renderer; it answers false to draw the transform as it is.
+/// bodies). The renderer asks it for every moving mesh renderer and every skin bone, answering false to draw the
+/// transform as it is. A renderer below a body is drawn at the body's drawn pose times its own pose relative to it,
+/// so the provider walks up to the nearest body it moves.
 class RenderPoseProvider {
  public:
   virtual ~RenderPoseProvider() = default;

@@ -1,5 +1,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 
+#include "platform/render/renderer.h"
+
 namespace bay {
 
 void SkinnedMeshRenderer::OnEnable() { RenderList<SkinnedMeshRenderer>::Add(*this); }
@@ -11,15 +13,17 @@ Material* SkinnedMeshRenderer::MaterialAt(int subMesh) const {
   return materials[i].get();
 }
 
-void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Mat4>& out) const {
+void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Mat4>& out, const RenderPoseProvider* poses) const {
   size_t n = std::min(bones.size(), static_cast<size_t>(kMaxBones));
   // The whole palette is defined, so stray indices in the mesh read the skin's own placement.
   out.assign(kMaxBones, GetTransform().LocalToWorld());
   for (size_t i = 0; i < n; ++i) {
     Mat4 bind = i < bindPoses.size() ? bindPoses[i] : Mat4(1.0f);
-    if (SceneObject* bone = bones[i].Get())
-      out[i] = bone->transform.LocalToWorld() * bind;
-    else
+    if (SceneObject* bone = bones[i].Get()) {
+      Mat4 world;
+      if (!poses || !poses->RenderMatrix(bone->transform, world)) world = bone->transform.LocalToWorld();
+      out[i] = world * bind;
+    } else
       out[i] = GetTransform().LocalToWorld();
   }
 }

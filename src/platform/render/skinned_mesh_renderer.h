@@ -15,6 +15,8 @@
 
 namespace bay {
 
+class RenderPoseProvider;
+
 class SkinnedMeshRenderer : public Component {
  public:
   static constexpr int kMaxBones = 64;
@@ -38,8 +40,9 @@ class SkinnedMeshRenderer : public Component {
   /// unbound (it keeps its bind pose) and makes the call return false.
   bool BindBonesByPath(const SceneObject& root, const std::vector<std::string>& paths);
   Material* MaterialAt(int subMesh) const;
-  /// Skin matrices (bone world × bind pose) for this frame; a missing bone keeps its bind pose.
-  void ComputeSkinMatrices(std::vector<Mat4>& out) const;
+  /// Skin matrices (bone world × bind pose) for this frame; a missing bone keeps its bind pose. With `poses`, bones
+  /// that it knows (ragdoll bodies) are taken at their interpolated pose.
+  void ComputeSkinMatrices(std::vector<Mat4>& out, const RenderPoseProvider* poses = nullptr) const;
   Bounds WorldBounds() const;
 
   RenderListSlot listSlot;
