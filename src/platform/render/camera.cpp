@@ -100,7 +100,7 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
   return ViewportPointToRay(Vec2(v));
 }
 
-bool Camera::IsVisible(const Bounds& b) const { return Frustum(ViewProjection()).Intersects(b); }
+bool Camera::IsVisible(const Aabb& b) const { return Frustum(ViewProjection()).Intersects(b); }
 
 Frustum::Frustum(const Mat4& m) {
   Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
@@ -114,7 +114,7 @@ Frustum::Frustum(const Mat4& m) {
   }
 }
 
-bool Frustum::Intersects(const Bounds& b) const {
+bool Frustum::Intersects(const Aabb& b) const {
   if (b.IsEmpty()) return false;
   Vec3 c = b.Center(), e = b.Extents();
   for (const Vec4& p : planes) {

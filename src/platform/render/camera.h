@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/ray.h"
-#include "platform/render/bounds.h"
+#include "platform/render/aabb.h"
 #include "platform/render/render_list.h"
 #include "platform/render/texture.h"
 
@@ -83,7 +83,7 @@ class Camera : public Component {
   Ray ScreenPointToRay(const Vec2& screen) const;
   Ray ViewportPointToRay(const Vec2& viewport) const;
   /// True when the box touches the view volume.
-  bool IsVisible(const Bounds& worldBounds) const;
+  bool IsVisible(const Aabb& worldBounds) const;
 
   RenderListSlot listSlot;
 
@@ -95,7 +95,7 @@ class Camera : public Component {
 struct Frustum {
   std::array<Vec4, 6> planes;
   explicit Frustum(const Mat4& viewProjection);
-  bool Intersects(const Bounds& b) const;
+  bool Intersects(const Aabb& b) const;
 };
 
 }  // namespace bay

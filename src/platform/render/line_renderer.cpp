@@ -1,7 +1,7 @@
 #include "platform/render/line_renderer.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/render/bounds.h"
+#include "platform/render/aabb.h"
 
 namespace bay {
 
@@ -56,7 +56,7 @@ void LineRenderer::AppendGeometry(const EffectView& view, EffectGeometry& out) {
     widths.push_back(LerpUnclamped(startWidth, endWidth, f));
     colors.push_back(startColor + (endColor - startColor) * f);
   }
-  Bounds b;
+  Aabb b;
   for (const Vec3& p : points) b.Encapsulate(p);
   out.Begin(material ? *material : *DefaultMaterial(), b.Center(), sortingOrder);
   out.Ribbon(view, points, widths, colors);

@@ -44,9 +44,9 @@ Mesh::Mesh(MeshData d) : data(std::move(d)) { MarkChanged(); }
 Mesh::~Mesh() { Release(); }
 
 void Mesh::MarkChanged() {
-  bounds = Bounds{};
+  bounds = Aabb{};
   for (const Vec3& p : data.positions) bounds.Encapsulate(p);
-  if (bounds.IsEmpty()) bounds = Bounds{Vec3(0), Vec3(0)};
+  if (bounds.IsEmpty()) bounds = Aabb{Vec3(0), Vec3(0)};
   gpu.dirty = true;
 }
 

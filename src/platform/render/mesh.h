@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/render/bounds.h"
+#include "platform/render/aabb.h"
 #include "platform/render/mesh_data.h"
 
 namespace bay {
@@ -22,7 +22,7 @@ class Mesh {
   void MarkChanged();
   /// Replaces the vertices of a mesh copy (per-instance dents).
   void SetPositions(std::vector<Vec3> positions);
-  const Bounds& LocalBounds() const { return bounds; }
+  const Aabb& LocalBounds() const { return bounds; }
   int SubMeshCount() const { return data.subMeshes.empty() ? 1 : static_cast<int>(data.subMeshes.size()); }
   SubMesh SubMeshAt(int index) const;
   /// A separate copy, for edits that must not reach other users.
@@ -42,7 +42,7 @@ class Mesh {
   void Release();
   void Upload();
   MeshData data;
-  Bounds bounds;
+  Aabb bounds;
   Gpu gpu;
 };
 

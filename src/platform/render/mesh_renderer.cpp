@@ -19,8 +19,8 @@ Material* MeshRenderer::MaterialAt(int subMesh) const {
   return materials[i].get();
 }
 
-Bounds MeshRenderer::WorldBounds() const {
-  if (!mesh) return Bounds{};
+Aabb MeshRenderer::WorldBounds() const {
+  if (!mesh) return Aabb{};
   return mesh->LocalBounds().Transformed(GetTransform().LocalToWorld());
 }
 

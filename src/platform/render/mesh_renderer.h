@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/render/bounds.h"
+#include "platform/render/aabb.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_list.h"
@@ -31,7 +31,7 @@ class MeshRenderer : public Component {
   void SetMaterial(std::shared_ptr<Material> material) { materials = {std::move(material)}; }
   /// The material for a sub-mesh, or nullptr when the renderer has none.
   Material* MaterialAt(int subMesh) const;
-  Bounds WorldBounds() const;
+  Aabb WorldBounds() const;
   /// Rebuilds the static batch that holds this renderer (after a change of mesh, material or placement).
   void RefreshStatic();
 

@@ -222,7 +222,7 @@ Mat4 DrawMatrix(const Transform& t, const RenderPoseProvider* provider) {
   return t.LocalToWorld();
 }
 
-bool LayerVisible(const Camera& camera, const ViewState& view, int layer, const Bounds& b) {
+bool LayerVisible(const Camera& camera, const ViewState& view, int layer, const Aabb& b) {
   int l = Clamp(layer, 0, Camera::kLayerCount - 1);
   if (!(camera.cullingMask & (1u << l))) return false;
   float limit = camera.layerCullDistances[static_cast<size_t>(l)];
@@ -327,7 +327,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     if (!r->mesh || r->materials.empty()) continue;
     if (shadowPass && !r->castShadows) continue;
     Mat4 model = DrawMatrix(r->GetTransform(), poses);
-    Bounds b = r->mesh->LocalBounds().Transformed(model);
+    Aabb b = r->mesh->LocalBounds().Transformed(model);
     int layer = r->Owner().layer;
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, layer, b))) {
       ++stats.culled;
@@ -356,7 +356,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
   for (SkinnedMeshRenderer* r : RenderList<SkinnedMeshRenderer>::Items()) {
     if (!r->mesh || r->materials.empty()) continue;
     if (shadowPass && !r->castShadows) continue;
-    Bounds b = r->WorldBounds();
+    Aabb b = r->WorldBounds();
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, r->Owner().layer, b))) {
       ++stats.culled;
       continue;
@@ -525,7 +525,7 @@ void ViewPass::DrawProjectors(const Camera& camera, const glm::ivec4& viewport) 
   for (Projector* p : projectors) {
     Mat4 pv = p->ViewProjection();
     Mat4 inverse = glm::inverse(pv);
-    Bounds volume;
+    Aabb volume;
     // Fragments outside the volume's rectangle on screen are never shaded.
     bool onScreen = true;
     glm::vec2 lo{1e9f}, hi{-1e9f};
@@ -706,7 +706,7 @@ void Renderer::OnRender() {
       Mat4 lightView = glm::transpose(glm::mat4_cast(rot));
       // A square around the slice in the sun's view, its size rounded up and its centre snapped to whole texels,
       // so that shadow edges stand still while the camera moves.
-      Bounds box;
+      Aabb box;
       for (const Vec3& c : ShadowSlice(*camera, q.shadowDistance)) box.Encapsulate(Vec3(lightView * Vec4(c, 1)));
       float radius = std::ceil(std::max(box.Extents().x, box.Extents().y) / kShadowSizeStep) * kShadowSizeStep;
       float texel = 2 * radius / static_cast<float>(q.shadowResolution);

@@ -39,8 +39,8 @@ bool SkinnedMeshRenderer::BindBonesByPath(const SceneObject& root, const std::ve
   return all;
 }
 
-Bounds SkinnedMeshRenderer::WorldBounds() const {
-  Bounds b;
+Aabb SkinnedMeshRenderer::WorldBounds() const {
+  Aabb b;
   for (const Ref<SceneObject>& r : bones)
     if (SceneObject* bone = r.Get()) b.Encapsulate(bone->transform.Position());
   if (b.IsEmpty()) {

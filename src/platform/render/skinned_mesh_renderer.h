@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/bounds.h"
+#include "platform/render/aabb.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_list.h"
@@ -43,7 +43,7 @@ class SkinnedMeshRenderer : public Component {
   /// Skin matrices (bone world × bind pose) for this frame; a missing bone keeps its bind pose. With `poses`, bones
   /// that it knows (ragdoll bodies) are taken at their interpolated pose.
   void ComputeSkinMatrices(std::vector<Mat4>& out, const RenderPoseProvider* poses = nullptr) const;
-  Bounds WorldBounds() const;
+  Aabb WorldBounds() const;
 
   RenderListSlot listSlot;
 };

@@ -86,7 +86,7 @@ struct FlatHash {
 struct CasterSpan {
   std::pair<int, int> block;
   uint32_t first, count;
-  Bounds bounds;
+  Aabb bounds;
 };
 
 void BuildShadowBuffers(StaticBatcher::Cell& cell, const std::vector<GpuVertex>& vertices,
@@ -102,7 +102,7 @@ void BuildShadowBuffers(StaticBatcher::Cell& cell, const std::vector<GpuVertex>&
   for (size_t s = 0; s < spans.size(); ++s) {
     const CasterSpan& span = spans[s];
     if (s == 0 || span.block != spans[s - 1].block)
-      cell.shadowBlocks.push_back({static_cast<uint32_t>(shadowIndices.size()), 0, Bounds{}});
+      cell.shadowBlocks.push_back({static_cast<uint32_t>(shadowIndices.size()), 0, Aabb{}});
     StaticBatcher::ShadowBlock& block = cell.shadowBlocks.back();
     for (uint32_t i = span.first; i < span.first + span.count; ++i) {
       const Vec3& p = vertices[indices[i]].position;
@@ -180,7 +180,7 @@ void StaticBatcher::Build(Cell& cell) {
   std::vector<uint32_t> remap;
   cell.ranges.clear();
   cell.casterIndexCount = 0;
-  cell.bounds = Bounds{};
+  cell.bounds = Aabb{};
   for (const Part& p : parts) {
     const MeshData& d = p.renderer->mesh->Data();
     const Mat4& m = p.renderer->GetTransform().LocalToWorld();
@@ -190,11 +190,11 @@ void StaticBatcher::Build(Cell& cell) {
     if (cell.ranges.empty() || cell.ranges.back().material != p.material || cell.ranges.back().layer != layer ||
         cell.ranges.back().receiveShadows != receive || cell.ranges.back().flat != p.flat) {
       cell.ranges.push_back(
-          Range{p.material, layer, receive, p.flat, static_cast<uint32_t>(indices.size()), 0, Bounds{}});
+          Range{p.material, layer, receive, p.flat, static_cast<uint32_t>(indices.size()), 0, Aabb{}});
     }
     Range& range = cell.ranges.back();
     const uint32_t firstIndex = static_cast<uint32_t>(indices.size());
-    Bounds partBounds;
+    Aabb partBounds;
     const size_t n = d.positions.size();
     // Only the vertices this sub-mesh uses would be tighter; boxes and props use all of theirs.
     remap.resize(n);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/bounds.h"
+#include "platform/render/aabb.h"
 #include "platform/render/material.h"
 
 namespace bay {
@@ -24,12 +24,12 @@ class StaticBatcher {
     bool receiveShadows = true;
     bool flat = false;  ///< Faces carry no normals: shared corners, normals found per pixel.
     uint32_t first = 0, count = 0;
-    Bounds bounds;
+    Aabb bounds;
   };
   /// Casters of one small block of a cell, so that the shadow pass draws only what reaches the shadow map.
   struct ShadowBlock {
     uint32_t first = 0, count = 0;
-    Bounds bounds;
+    Aabb bounds;
   };
   struct Cell {
     std::pair<int, int> key;
@@ -37,7 +37,7 @@ class StaticBatcher {
     std::vector<Range> ranges;
     uint32_t casterIndexCount = 0;  ///< Shadow casters come first in the index buffer.
     std::vector<ShadowBlock> shadowBlocks;
-    Bounds bounds;
+    Aabb bounds;
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
     /// Casters again as shared positions only: the shadow pass shades a third of the vertices.
     unsigned shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;

@@ -1,5 +1,5 @@
 #pragma once
-/// An axis-aligned box, for culling and for what content asks of a mesh's extent.
+/// An axis-aligned box by its corners, as the renderer culls with; physics keeps its own centre-and-extents box.
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,7 @@
 
 namespace bay {
 
-struct Bounds {
+struct Aabb {
   Vec3 min{std::numeric_limits<float>::max()};
   Vec3 max{-std::numeric_limits<float>::max()};
 
@@ -20,7 +20,7 @@ struct Bounds {
     min = glm::min(min, p);
     max = glm::max(max, p);
   }
-  void Encapsulate(const Bounds& b) {
+  void Encapsulate(const Aabb& b) {
     if (b.IsEmpty()) return;
     min = glm::min(min, b.min);
     max = glm::max(max, b.max);
@@ -30,14 +30,14 @@ struct Bounds {
     max += Vec3(amount);
   }
   /// The box around this one after `m` moves it.
-  Bounds Transformed(const Mat4& m) const {
+  Aabb Transformed(const Mat4& m) const {
     if (IsEmpty()) return *this;
     Vec3 c = Vec3(m * Vec4(Center(), 1.0f));
     Vec3 e = Extents();
     Vec3 r{std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
            std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
            std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z};
-    return Bounds{c - r, c + r};
+    return Aabb{c - r, c + r};
   }
 };
 
