@@ -15,6 +15,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/physics_render_poses.h"
 #include "platform/render/projector.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shader_library.h"
@@ -197,7 +198,11 @@ void Renderer::Impl::ReleaseAll() {
   glDeleteVertexArrays(2, vaos);
 }
 
-Renderer::Renderer(Window* w) : impl(std::make_unique<Impl>()), window(w) { currentRenderer = this; }
+Renderer::Renderer(Window* w) : impl(std::make_unique<Impl>()), window(w) {
+  static const PhysicsRenderPoses physicsPoses;
+  poseProvider = &physicsPoses;
+  currentRenderer = this;
+}
 
 Renderer::~Renderer() {
   impl->ReleaseAll();

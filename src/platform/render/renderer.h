@@ -64,6 +64,7 @@ class Renderer : public EngineModule {
   /// Multiplies the quality level's render scale; clamped to 0.25..1.
   void SetRenderScale(float scale);
   float RenderScale() const { return renderScale; }
+  /// Default: interpolating physics bodies (`PhysicsRenderPoses`); nullptr draws every transform as it is.
   void SetPoseProvider(const RenderPoseProvider* provider) { poseProvider = provider; }
 
   /// The screen as last drawn (before the swap), row 0 at the top.

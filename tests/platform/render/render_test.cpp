@@ -7,11 +7,16 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/physics_render_poses.h"
 #include "platform/render/primitives.h"
 #include "platform/render/projector.h"
 #include "platform/render/render_settings.h"
@@ -212,6 +217,46 @@ TEST_F(RenderScene, QualityLevelsSwitchShadowsAndPoseProviderMovesDrawing) {
   Rgb left = At(image, Vec2(camera->WorldToScreenPoint({0, 1, -1})));
   EXPECT_GT(moved.r, 2 * moved.g);
   EXPECT_LT(left.r, 2 * left.g);
+}
+
+// Frames at twice the physics rate: the body's transform moves every other frame, its drawing every frame.
+TEST_F(RenderScene, InterpolatingBodiesDrawBetweenSteps) {
+  PhysicsWorld world;
+  engine.AddModule(&world);
+  Rigidbody* body = nullptr;
+  SceneObject* wheel = nullptr;
+  build = [&] {
+    SceneObject& car = SceneObject::Create("Car");
+    car.Add<BoxCollider>(Vec3(1));
+    body = &car.Add<Rigidbody>(1.0f);
+    body->SetUseGravity(false);
+    body->SetInterpolate(true);
+    wheel = &SceneObject::Create("Wheel", &car);
+    wheel->transform.SetLocalPosition({0, -0.5f, 1});
+  };
+  Load();
+  body->SetVelocity({10, 0, 0});
+  PhysicsRenderPoses poses;
+  std::vector<float> drawn, stepped;
+  for (int i = 0; i < 8; ++i) {
+    engine.Frame(Time::FixedDelta() / 2);
+    Mat4 m;
+    ASSERT_TRUE(poses.RenderMatrix(wheel->transform, m));
+    drawn.push_back(m[3][0]);
+    stepped.push_back(wheel->transform.Position().x);
+    EXPECT_NEAR(m[3][2], 1, 1e-4f);
+  }
+  for (size_t i = 2; i < drawn.size(); ++i) {
+    EXPECT_NEAR(drawn[i] - drawn[i - 1], 10 * Time::FixedDelta() / 2, 0.02f) << i;
+  }
+  int still = 0;
+  for (size_t i = 1; i < stepped.size(); ++i) still += stepped[i] == stepped[i - 1] ? 1 : 0;
+  EXPECT_GE(still, 3) << "the transform itself moves only in steps";
+  body->SetInterpolate(false);
+  Mat4 m;
+  EXPECT_FALSE(poses.RenderMatrix(wheel->transform, m));
+  engine.Shutdown();
+  engine.RemoveModule(&world);
 }
 
 TEST(RenderWindow, NoDisplayIsAClearError) {
