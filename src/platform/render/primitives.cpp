@@ -45,7 +45,8 @@ MeshData MakePlane(float size, int divisions, const Vec4& color) {
           {-size * 0.5f + step * static_cast<float>(i), 0, -size * 0.5f + step * static_cast<float>(j)});
       m.normals.push_back(kVec3Up);
       // Texture left at +x and top at -z: after a half turn about y it reads +x right and +z up.
-      m.uvs.push_back({1 - static_cast<float>(i) / static_cast<float>(d), static_cast<float>(j) / static_cast<float>(d)});
+      m.uvs.push_back(
+          {1 - static_cast<float>(i) / static_cast<float>(d), static_cast<float>(j) / static_cast<float>(d)});
       m.colors.push_back(color);
     }
   }
