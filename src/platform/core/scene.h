@@ -27,6 +27,8 @@ class Scene {
   bool IsBuilding() const { return building; }
   std::vector<SceneObject*> Roots() const;
   size_t ObjectCount() const;
+  /// Unique for each scene made in this run, so that caches keyed by scene never take a new one for an old one.
+  uint64_t Serial() const { return serial; }
 
  private:
   friend class SceneObject;
@@ -38,6 +40,8 @@ class Scene {
   bool loaded = false;
   bool building = false;
   std::vector<std::unique_ptr<SceneObject>> objects;  ///< Creation order; destroyed slots are compacted later.
+  static inline uint64_t serialCounter = 0;
+  uint64_t serial = ++serialCounter;
 };
 
 /// A pending asynchronous load. Progress stops at 0.9 while activation is held back.

@@ -1,0 +1,133 @@
+#include "platform/render/mesh.h"
+
+#include <cstddef>
+
+#include "platform/render/gl.h"
+#include "platform/render/gpu_vertex.h"
+
+namespace bay {
+
+void SetupVertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+  glEnableVertexAttribArray(kAttrPosition);
+  glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+  glEnableVertexAttribArray(kAttrNormal);
+  glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+  glEnableVertexAttribArray(kAttrUv);
+  glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+  glEnableVertexAttribArray(kAttrColor);
+  glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+}
+
+void SetupSkinLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(GpuSkin));
+  glEnableVertexAttribArray(kAttrBones);
+  glVertexAttribPointer(kAttrBones, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuSkin, bones)));
+  glEnableVertexAttribArray(kAttrWeights);
+  glVertexAttribPointer(kAttrWeights, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuSkin, weights)));
+}
+
+std::array<uint8_t, 4> PackColor(const Vec4& c) {
+  auto to8 = [](float v) { return static_cast<uint8_t>(FloatToInt(Clamp01(v) * 255.0f + 0.5f)); };
+  return {to8(c.x), to8(c.y), to8(c.z), to8(c.w)};
+}
+
+std::shared_ptr<Mesh> Mesh::Create(MeshData data) { return std::shared_ptr<Mesh>(new Mesh(std::move(data))); }
+
+Mesh::Mesh(MeshData d) : data(std::move(d)) { MarkChanged(); }
+
+Mesh::~Mesh() { Release(); }
+
+void Mesh::MarkChanged() {
+  bounds = Aabb{};
+  for (const Vec3& p : data.positions) bounds.Encapsulate(p);
+  if (bounds.IsEmpty()) bounds = Aabb{Vec3(0), Vec3(0)};
+  gpu.dirty = true;
+}
+
+void Mesh::SetPositions(std::vector<Vec3> positions) {
+  data.positions = std::move(positions);
+  MarkChanged();
+}
+
+SubMesh Mesh::SubMeshAt(int index) const {
+  if (data.subMeshes.empty()) return SubMesh{0, static_cast<uint32_t>(data.indices.size()), 0};
+  if (index < 0 || index >= static_cast<int>(data.subMeshes.size())) return SubMesh{0, 0, 0};
+  SubMesh s = data.subMeshes[static_cast<size_t>(index)];
+  // A sub-mesh reaching past the index list draws only what exists.
+  uint32_t total = static_cast<uint32_t>(data.indices.size());
+  if (s.firstIndex > total) s.firstIndex = total;
+  if (s.indexCount > total - s.firstIndex) s.indexCount = total - s.firstIndex;
+  return s;
+}
+
+void Mesh::Release() {
+  if (gpu.generation != 0 && gpu.generation == GlContextGeneration()) {
+    GLuint buffers[] = {gpu.vertexBuffer, gpu.indexBuffer, gpu.skinBuffer};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &gpu.vao);
+  }
+  gpu = Gpu{};
+}
+
+void Mesh::Upload() {
+  const size_t n = data.positions.size();
+  std::vector<GpuVertex> vertices(n);
+  for (size_t i = 0; i < n; ++i) {
+    GpuVertex& v = vertices[i];
+    v.position = data.positions[i];
+    v.normal = i < data.normals.size() ? data.normals[i] : kVec3Up;
+    v.uv = i < data.uvs.size() ? data.uvs[i] : Vec2(0);
+    v.color = i < data.colors.size() ? PackColor(data.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
+  }
+  // Indices past the vertex list would read outside the buffer; they collapse to vertex 0.
+  std::vector<uint32_t> indices = data.indices;
+  for (uint32_t& i : indices)
+    if (i >= n) i = 0;
+
+  if (gpu.generation != GlContextGeneration()) gpu = Gpu{};
+  if (gpu.vao == 0) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    gpu.generation = GlContextGeneration();
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  SetupVertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  if (data.IsSkinned()) {
+    std::vector<GpuSkin> skin(n);
+    for (size_t i = 0; i < n; ++i) {
+      skin[i].bones = i < data.boneIndices.size() ? data.boneIndices[i] : std::array<uint8_t, 4>{0, 0, 0, 0};
+      Vec4 w = i < data.boneWeights.size() ? data.boneWeights[i] : Vec4(1, 0, 0, 0);
+      float sum = w.x + w.y + w.z + w.w;
+      if (!(sum > 0)) w = Vec4(1, 0, 0, 0), sum = 1;
+      skin[i].weights = PackColor(w / sum);
+    }
+    if (gpu.skinBuffer == 0) glGenBuffers(1, &gpu.skinBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(GpuSkin)), skin.data(), GL_STATIC_DRAW);
+    SetupSkinLayout();
+  } else {
+    glDisableVertexAttribArray(kAttrBones);
+    glDisableVertexAttribArray(kAttrWeights);
+  }
+  gpu.dirty = false;
+}
+
+void Mesh::Bind() {
+  if (gpu.dirty || gpu.generation != GlContextGeneration()) Upload();
+  glBindVertexArray(gpu.vao);
+}
+
+}  // namespace bay

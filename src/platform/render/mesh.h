@@ -1,0 +1,51 @@
+#pragma once
+/// A mesh shared by renderers: the CPU copy (which content may edit) and its GPU buffers, uploaded on first draw.
+
+#include <memory>
+
+#include "platform/render/aabb.h"
+#include "platform/render/mesh_data.h"
+
+namespace bay {
+
+class Mesh {
+ public:
+  static std::shared_ptr<Mesh> Create(MeshData data);
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  const MeshData& Data() const { return data; }
+  const std::string& Name() const { return data.name; }
+  /// Edits in place; call `MarkChanged()` afterwards so bounds and GPU buffers follow.
+  MeshData& EditData() { return data; }
+  void MarkChanged();
+  /// Replaces the vertices of a mesh copy (per-instance dents).
+  void SetPositions(std::vector<Vec3> positions);
+  const Aabb& LocalBounds() const { return bounds; }
+  int SubMeshCount() const { return data.subMeshes.empty() ? 1 : static_cast<int>(data.subMeshes.size()); }
+  SubMesh SubMeshAt(int index) const;
+  /// A separate copy, for edits that must not reach other users.
+  std::shared_ptr<Mesh> Clone() const { return Create(data); }
+
+  // Host side.
+  struct Gpu {
+    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0, skinBuffer = 0;
+    uint32_t generation = 0;
+    bool dirty = true;
+  };
+  /// Binds the vertex array, uploading first when needed.
+  void Bind();
+
+ private:
+  explicit Mesh(MeshData d);
+  void Release();
+  void Upload();
+  MeshData data;
+  Aabb bounds;
+  Gpu gpu;
+};
+
+using MeshHandle = std::shared_ptr<Mesh>;
+
+}  // namespace bay

@@ -1,0 +1,42 @@
+#pragma once
+/// Draws a shared mesh with one material per sub-mesh at its object's transform. A static renderer is merged into
+/// the renderer's large static batches while enabled and must not move; call `RefreshStatic()` after changing it.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/render/aabb.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_list.h"
+
+namespace bay {
+
+class MeshRenderer : public Component {
+ public:
+  MeshHandle mesh;
+  std::vector<std::shared_ptr<Material>> materials;  ///< Per sub-mesh; the last one covers the rest.
+  bool isStatic = false;  ///< Merged at the next draw after enabling; it must not move afterwards.
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer&) = default;
+  /// A renderer never outlives its place in the drawing lists, whatever way it goes.
+  ~MeshRenderer() override { OnDisable(); }
+  void OnEnable();
+  void OnDisable();
+
+  void SetMaterial(std::shared_ptr<Material> material) { materials = {std::move(material)}; }
+  /// The material for a sub-mesh, or nullptr when the renderer has none.
+  Material* MaterialAt(int subMesh) const;
+  Aabb WorldBounds() const;
+  /// Rebuilds the static batch that holds this renderer (after a change of mesh, material or placement).
+  void RefreshStatic();
+
+  RenderListSlot listSlot;
+  RenderListSlot batchSlot;  ///< Index of the static batch cell holding it, or -1.
+};
+
+}  // namespace bay

@@ -1,0 +1,62 @@
+#pragma once
+// Platform-private: merges static mesh renderers into one vertex buffer per area, drawn in ranges per material.
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/render/aabb.h"
+#include "platform/render/material.h"
+
+namespace bay {
+
+class MeshRenderer;
+
+class StaticBatcher {
+ public:
+  static constexpr float kCellSize = 32;  ///< Side of a batch area (m): small enough to cull, large enough to merge.
+  static constexpr float kShadowBlockSize = 8;  ///< Side of a shadow block (m).
+
+  struct Range {
+    std::shared_ptr<Material> material;
+    int layer = 0;
+    bool receiveShadows = true;
+    bool flat = false;  ///< Faces carry no normals: shared corners, normals found per pixel.
+    uint32_t first = 0, count = 0;
+    Aabb bounds;
+  };
+  /// Casters of one small block of a cell, so that the shadow pass draws only what reaches the shadow map.
+  struct ShadowBlock {
+    uint32_t first = 0, count = 0;
+    Aabb bounds;
+  };
+  struct Cell {
+    std::pair<int, int> key;
+    std::vector<MeshRenderer*> members;
+    std::vector<Range> ranges;
+    uint32_t casterIndexCount = 0;  ///< Shadow casters come first in the index buffer.
+    std::vector<ShadowBlock> shadowBlocks;
+    Aabb bounds;
+    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    /// Casters again as shared positions only: the shadow pass shades a third of the vertices.
+    unsigned shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;
+    uint32_t generation = 0;
+    bool dirty = true;
+  };
+
+  static StaticBatcher& Shared();
+  void Add(MeshRenderer& renderer);
+  void Remove(MeshRenderer& renderer);
+  void MarkDirty(MeshRenderer& renderer);
+  /// Rebuilds the cells that changed; needs a current context.
+  void Update();
+  const std::vector<std::unique_ptr<Cell>>& Cells() const { return cells; }
+
+ private:
+  void Build(Cell& cell);
+  std::vector<std::unique_ptr<Cell>> cells;
+  std::map<std::pair<int, int>, int> cellIndex;
+};
+
+}  // namespace bay

@@ -1,0 +1,19 @@
+#pragma once
+// Platform-private: the SDL objects behind a `Window`, for the host's own sources (input, UI) only.
+
+#include <SDL2/SDL.h>
+
+#include "platform/render/window.h"
+
+namespace bay {
+
+struct Window::Native {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool ownsVideo = false;
+};
+
+/// The SDL window of `window`, or nullptr when it is closed.
+inline SDL_Window* NativeWindow(Window& window) { return window.GetNative().window; }
+
+}  // namespace bay
