@@ -1,0 +1,47 @@
+#include "content/scenes/city_scene.h"
+
+#include "content/city/city_builder.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+
+namespace bay {
+
+namespace {
+constexpr float kFogStart = 120;  ///< Haze begins (m).
+constexpr float kFogEnd = 700;    ///< Everything beyond is the horizon's colour (m).
+}  // namespace
+
+const CityPlan& SharedCityPlan() {
+  static const CityPlan plan = MakeCityPlan();
+  return plan;
+}
+
+SceneObject& BuildCityScene(Scene& scene) {
+  BuildCity(SharedCityPlan());
+  RenderSettings& sky = RenderSettings::Of(scene);
+  sky.fog = true;
+  sky.fogStart = kFogStart;
+  sky.fogEnd = kFogEnd;
+  sky.cloudCover = 0.4f;
+
+  SceneObject& sun = SceneObject::Create("Sun");
+  sun.transform.SetRotation(QuatFromEuler(Vec3(48, -35, 0)));
+  auto& light = sun.Add<Light>();
+  light.type = LightType::Directional;
+  light.intensity = 1.05f;
+
+  SceneObject& camera = SceneObject::Create("Main Camera");
+  camera.tag = "MainCamera";
+  auto& cam = camera.Add<Camera>();
+  cam.farClip = 1500;
+  const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
+  Vec3 at = spawn ? Vec3(spawn->position.x, 1.7f, spawn->position.y) : Vec3(0, 2, 0);
+  camera.transform.SetPosition(at + Vec3(0, 0, -4));
+  camera.transform.LookAt(at + Vec3(20, 8, 40));
+  return camera;
+}
+
+}  // namespace bay

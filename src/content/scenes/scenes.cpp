@@ -1,0 +1,34 @@
+#include "content/scenes/scenes.h"
+
+#include "content/city/city_builder.h"
+#include "content/scenes/city_scene.h"
+#include "platform/core/scene.h"
+
+namespace bay {
+
+void RegisterScenes() {
+  // Build order: later scenes reach the earlier ones by name.
+  SceneManager::Register("CityTour", [](Scene& scene) { BuildCityScene(scene); });
+}
+
+std::vector<Viewpoint> CityViewpoints() {
+  const CityPlan& plan = SharedCityPlan();
+  auto at = [&](const char* landmark) {
+    const Landmark* l = plan.FindLandmark(landmark);
+    return l ? Vec3(l->position.x, 0, l->position.y) : Vec3(0);
+  };
+  Vec3 spawn = at("PlayerSpawn");
+  return {
+      {"downtown_street", spawn + Vec3(0, 1.7f, -4), spawn + Vec3(30, 12, 60)},
+      {"downtown_aerial", Vec3(-160, 140, -200), Vec3(0, 10, 40)},
+      {"houses", at("MetroHouses") + Vec3(-20, 6, -30), at("MetroHouses") + Vec3(20, 2, 20)},
+      {"park", at("Park") + Vec3(-30, 4, -30), at("Park") + Vec3(10, 2, 10)},
+      {"docks", at("Port1") + Vec3(-40, 10, -30), at("Port1") + Vec3(0, 0, 40)},
+      {"beach", at("Beach") + Vec3(-30, 3, -25), at("Beach") + Vec3(30, 0, 10)},
+      {"gang_yard", at("GangYard") + Vec3(-30, 8, -40), at("GangYard")},
+      {"military", at("Helipad") + Vec3(40, 12, -40), at("Helipad")},
+      {"island", Vec3(0, 420, -520), Vec3(0, 0, 0)},
+  };
+}
+
+}  // namespace bay
