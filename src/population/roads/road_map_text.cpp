@@ -52,43 +52,51 @@ class Writer {
     }
   }
 
+  /// One array entry, written without recursion: a long road nests three levels per point.
   void Entry(const RoadPoint* p) {
-    if (!p) {
-      out += "null";
-      return;
-    }
-    auto written = labels.find(p);
-    if (written != labels.end()) {
-      out += "{\"$ref\":";
-      out += json::QuoteText(std::to_string(written->second));
+    struct Frame {
+      const RoadPoint* point;
+      size_t next;
+    };
+    std::vector<Frame> open;
+    auto begin = [&](const RoadPoint* q) {
+      if (!q) {
+        out += "null";
+        return false;
+      }
+      if (auto written = labels.find(q); written != labels.end()) {
+        Append("{\"$ref\":", json::QuoteText(std::to_string(written->second)), "}");
+        return false;
+      }
+      labels[q] = next++;
+      Append("{\"setAutoPoints\":", Bool(q->setAutoPoints), ",\"sortAscending\":", Bool(q->sortAscending),
+             ",\"sortDescendong\":", Bool(q->sortDescendong), ",\"Point\":{\"x\":", json::FormatSingle(q->Point.x),
+             ",\"y\":", json::FormatSingle(q->Point.y), ",\"z\":", json::FormatSingle(q->Point.z), "},\"RoadLinks\":[");
+      open.push_back({q, 0});
+      return true;
+    };
+    begin(p);
+    while (!open.empty()) {
+      Frame& top = open.back();
+      const RoadPoint& q = *top.point;
+      if (top.next > 0)
+        Append(",\"SpacerLineWidth\":", json::FormatSingle(q.RoadLinks[top.next - 1].SpacerLineWidth), "}");
+      if (top.next < q.RoadLinks.size()) {
+        if (top.next > 0) out += ',';
+        ++next;  // edges take labels too, though nothing refers to them
+        out += "{\"Link\":";
+        const RoadPoint* target = q.RoadLinks[top.next++].Link;
+        begin(target);
+        continue;
+      }
+      Append("],\"LineCount\":", std::to_string(q.LineCount), ",\"SpeedLimit\":", json::FormatSingle(q.SpeedLimit));
+      if (occurrences[&q] > 1) Append(",\"$id\":", json::QuoteText(std::to_string(labels[&q])));
       out += '}';
-      return;
+      open.pop_back();
     }
-    Record(*p);
   }
 
-  void Record(const RoadPoint& p) {
-    int label = next++;
-    labels[&p] = label;
-    out += "{\"setAutoPoints\":";
-    out += p.setAutoPoints ? "true" : "false";
-    out += ",\"sortAscending\":";
-    out += p.sortAscending ? "true" : "false";
-    out += ",\"sortDescendong\":";
-    out += p.sortDescendong ? "true" : "false";
-    Append(",\"Point\":{\"x\":", json::FormatSingle(p.Point.x), ",\"y\":", json::FormatSingle(p.Point.y), ",\"z\":",
-           json::FormatSingle(p.Point.z), "},\"RoadLinks\":[");
-    for (size_t i = 0; i < p.RoadLinks.size(); ++i) {
-      if (i) out += ',';
-      ++next;  // edges take labels too, though nothing refers to them
-      out += "{\"Link\":";
-      Entry(p.RoadLinks[i].Link);
-      Append(",\"SpacerLineWidth\":", json::FormatSingle(p.RoadLinks[i].SpacerLineWidth), "}");
-    }
-    Append("],\"LineCount\":", std::to_string(p.LineCount), ",\"SpeedLimit\":", json::FormatSingle(p.SpeedLimit));
-    if (occurrences[&p] > 1) Append(",\"$id\":", json::QuoteText(std::to_string(label)));
-    out += '}';
-  }
+  static std::string_view Bool(bool b) { return b ? "true" : "false"; }
 
   template <class... Parts>
   void Append(const Parts&... parts) {
