@@ -61,6 +61,54 @@ std::string BakeVehicles(const CityPlan& plan) {
   return RoadMapPreprocessor().PrebuildRoadPoints(list);
 }
 
+/// Where a ring-side block corner faces the coast road, a crossing leads to the promenade on its outer side.
+float PerimeterParameter(Vec2 p, Vec2 lo, Vec2 hi) {
+  Vec2 size = hi - lo;
+  if (std::fabs(p.y - lo.y) < 0.01f) return p.x - lo.x;                            // south, eastwards
+  if (std::fabs(p.x - hi.x) < 0.01f) return size.x + (p.y - lo.y);                 // east, northwards
+  if (std::fabs(p.y - hi.y) < 0.01f) return size.x + size.y + (hi.x - p.x);        // north, westwards
+  return 2 * size.x + size.y + (hi.y - p.y);                                        // west, southwards
+}
+
+/// The walking line on the sea side of the coast road: a loop round the whole city, joined to the blocks.
+void LayPromenade(const CityPlan& plan, std::deque<Node>& nodes, const std::vector<std::array<Node*, 4>>& corners) {
+  Vec2 ringLo(1e9f), ringHi(-1e9f);
+  int ringLines = 1;
+  for (const RoadEdge& e : plan.edges) {
+    if (!e.ring) continue;
+    ringLines = e.lineCount;
+    for (int end : {e.a, e.b}) {
+      ringLo = glm::min(ringLo, plan.nodes[static_cast<size_t>(end)].position);
+      ringHi = glm::max(ringHi, plan.nodes[static_cast<size_t>(end)].position);
+    }
+  }
+  if (ringLo.x > ringHi.x) return;
+  float offset = CityPlan::RoadHalfWidth(ringLines) + CityPlan::kSidewalkWidth - CityRoadMapSettings::kWalkLineFromBlock;
+  Vec2 lo = ringLo - Vec2(offset), hi = ringHi + Vec2(offset);
+  std::vector<std::pair<float, Node*>> loop;
+  auto add = [&](Vec2 at) {
+    Node& n = nodes.emplace_back();
+    n.position = OnGround(at);
+    n.LineCount = CityRoadMapSettings::kSidewalkLineCount;
+    loop.emplace_back(PerimeterParameter(at, lo, hi), &n);
+    return &n;
+  };
+  for (Vec2 c : {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)}) add(c);
+  const float facing = offset * 2 + 1;  ///< A block corner this near a ring line faces it across the road.
+  for (const auto& ring : corners) {
+    for (Node* corner : ring) {
+      Vec2 c(corner->position.x, corner->position.z);
+      const std::pair<bool, Vec2> feet[] = {{c.x - lo.x < facing, {lo.x, c.y}}, {hi.x - c.x < facing, {hi.x, c.y}},
+                                            {c.y - lo.y < facing, {c.x, lo.y}}, {hi.y - c.y < facing, {c.x, hi.y}}};
+      for (auto [faces, foot] : feet)
+        if (faces) LinkBoth(*corner, *add(foot), CityRoadMapSettings::kSidewalkSpacer);
+    }
+  }
+  std::sort(loop.begin(), loop.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < loop.size(); ++k)
+    LinkBoth(*loop[k].second, *loop[(k + 1) % loop.size()].second, CityRoadMapSettings::kSidewalkSpacer);
+}
+
 /// Walking loops round each block (corners south-west, south-east, north-east, north-west), with crossings to the
 /// facing corners of the blocks east and north.
 std::string BakeSidewalks(const CityPlan& plan) {
@@ -106,6 +154,7 @@ std::string BakeSidewalks(const CityPlan& plan) {
       LinkBoth(*corners[i][2], *corners[static_cast<size_t>(north)][1], spacer);
     }
   }
+  LayPromenade(plan, nodes, corners);
   std::vector<Node*> list = Pointers(nodes);
   RoadMapPreprocessor::CureNodes(list);
   return RoadMapPreprocessor().PrebuildRoadPoints(list);
