@@ -5,6 +5,8 @@
 #include "../runtime/runtime_fixture.h"
 #include "platform/core/random.h"
 #include "population/traffic/prefab_distribution.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 namespace {
@@ -60,6 +62,25 @@ TEST_F(Distributions, RandomPickFollowsTheWeightsAndHandlesDegenerateMixes) {
   zero.Normalize();
   EXPECT_EQ(zero.Chances[0].Percent, 0);
   EXPECT_EQ(zero.GetRandomPrefab(random), b);
+}
+
+TEST_F(Distributions, DriversComeFromTheFirstEntryOfTheirVehicleOrTheDefault) {
+  Random random(5);
+  SceneObject& taxi = SceneObject::CreateTemplate("Taxi");
+  SceneObject& van = SceneObject::CreateTemplate("Van");
+  SceneObject& cabbie = SceneObject::CreateTemplate("Cabbie");
+  SceneObject& other = SceneObject::CreateTemplate("Other");
+  SceneObject& fallback = SceneObject::CreateTemplate("Fallback");
+  DummyDriver& cabbieDriver = cabbie.Add<DummyDriver>();
+  other.Add<DummyDriver>();
+  VehicleDriversWeight weights;
+  weights.DefaultDriver = Ref<DummyDriver>(&fallback.Add<DummyDriver>());
+  weights.VehicleDistributions = {{Ref<SceneObject>(&taxi), Mix({{&cabbie, 1}})},
+                                  {Ref<SceneObject>(&taxi), Mix({{&other, 1}})},  // a second entry is never read
+                                  {Ref<SceneObject>(&van), Mix({{a, 1}})}};      // no driver on the template
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(weights.GetVehicleDriver(taxi, random), &cabbieDriver);
+  EXPECT_EQ(weights.GetVehicleDriver(van, random), weights.DefaultDriver.Get());
+  EXPECT_EQ(weights.GetVehicleDriver(cabbie, random), weights.DefaultDriver.Get());
 }
 
 }  // namespace
