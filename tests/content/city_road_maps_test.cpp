@@ -37,7 +37,8 @@ class CityRoadMaps : public ::testing::Test {
     vehicles = new RoadMap();
     sidewalks = new RoadMap();
     std::string error;
-    readOk = RoadMapText::Read(texts->vehicles, *vehicles, error) && RoadMapText::Read(texts->sidewalks, *sidewalks, error);
+    readOk =
+        RoadMapText::Read(texts->vehicles, *vehicles, error) && RoadMapText::Read(texts->sidewalks, *sidewalks, error);
     readError = error;
   }
   static void TearDownTestSuite() {
@@ -125,9 +126,9 @@ TEST_F(CityRoadMaps, LanesStayOnTheCarriagewayAndCarsSlowAtTurns) {
     const RoadPoint& p = (*vehicles)[i];
     EXPECT_LT(NearestRoad(Flat(p.Point)).first, 0.01f) << "point " << i << " off the centre lines";
     EXPECT_GE(p.LineCount, 1);
-    bool straight = p.RoadLinks.size() == 2 &&
-                    std::fabs(glm::dot(Normalize(p.RoadLinks[0].Link->Point - p.Point),
-                                       Normalize(p.RoadLinks[1].Link->Point - p.Point)) + 1) < 1e-3f;
+    bool straight = p.RoadLinks.size() == 2 && std::fabs(glm::dot(Normalize(p.RoadLinks[0].Link->Point - p.Point),
+                                                                  Normalize(p.RoadLinks[1].Link->Point - p.Point)) +
+                                                         1) < 1e-3f;
     if (!straight) {
       EXPECT_EQ(p.SpeedLimit, CityRoadMapSettings::kJunctionSpeedLimit) << "point " << i;
     }
@@ -136,7 +137,8 @@ TEST_F(CityRoadMaps, LanesStayOnTheCarriagewayAndCarsSlowAtTurns) {
       for (int line = 1; line <= l.Link->LineCount; ++line) {
         Vec3 start, end;
         geometry.CalcTargetPoint(p, *l.Link, line, start, end);
-        for (Vec3 q : {start, end}) EXPECT_TRUE(Paved(Flat(q), kCarHalfWidth)) << "lane " << line << " from point " << i;
+        for (Vec3 q : {start, end})
+          EXPECT_TRUE(Paved(Flat(q), kCarHalfWidth)) << "lane " << line << " from point " << i;
       }
     }
   }

@@ -48,10 +48,14 @@ TEST_F(Factions, RelationsFollowTheRulesInOrder) {
     Faction a, b;
     Relations expected;
   } cases[] = {
-      {Faction::NoneFaction, Faction::Police, Relations::Neutral}, {Faction::Gang, Faction::NoneFaction, Relations::Neutral},
-      {Faction::Gang, Faction::Gang, Relations::Friendly},         {Faction::Player, Faction::Player, Relations::Friendly},
-      {Faction::Player, Faction::Gang, Relations::Hostile},        {Faction::Gang, Faction::Player, Relations::Hostile},
-      {Faction::Police, Faction::Civilian, Relations::Friendly},   {Faction::Mafia, Faction::Yakuza, Relations::Neutral},
+      {Faction::NoneFaction, Faction::Police, Relations::Neutral},
+      {Faction::Gang, Faction::NoneFaction, Relations::Neutral},
+      {Faction::Gang, Faction::Gang, Relations::Friendly},
+      {Faction::Player, Faction::Player, Relations::Friendly},
+      {Faction::Player, Faction::Gang, Relations::Hostile},
+      {Faction::Gang, Faction::Player, Relations::Hostile},
+      {Faction::Police, Faction::Civilian, Relations::Friendly},
+      {Faction::Mafia, Faction::Yakuza, Relations::Neutral},
   };
   for (const auto& c : cases)
     EXPECT_EQ(m.GetRelations(c.a, c.b), c.expected) << static_cast<int>(c.a) << "," << static_cast<int>(c.b);

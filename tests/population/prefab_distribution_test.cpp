@@ -77,7 +77,7 @@ TEST_F(Distributions, DriversComeFromTheFirstEntryOfTheirVehicleOrTheDefault) {
   weights.DefaultDriver = Ref<DummyDriver>(&fallback.Add<DummyDriver>());
   weights.VehicleDistributions = {{Ref<SceneObject>(&taxi), Mix({{&cabbie, 1}})},
                                   {Ref<SceneObject>(&taxi), Mix({{&other, 1}})},  // a second entry is never read
-                                  {Ref<SceneObject>(&van), Mix({{a, 1}})}};      // no driver on the template
+                                  {Ref<SceneObject>(&van), Mix({{a, 1}})}};       // no driver on the template
   for (int i = 0; i < 10; ++i) EXPECT_EQ(weights.GetVehicleDriver(taxi, random), &cabbieDriver);
   EXPECT_EQ(weights.GetVehicleDriver(van, random), weights.DefaultDriver.Get());
   EXPECT_EQ(weights.GetVehicleDriver(cabbie, random), weights.DefaultDriver.Get());

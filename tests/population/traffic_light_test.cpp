@@ -44,9 +44,8 @@ TEST_F(TrafficLights, OppositeLightsWalkRedYellowGreenAndBackOnTheGameClock) {
   SceneObject* firstLamps[3] = {lamps[0], lamps[1], lamps[2]};
   TrafficLight& second = MakeLight(false);
   EXPECT_FLOAT_EQ(first.CycleTime(), 12);
-  const std::pair<double, Color> a[] = {{2.5, Color::Red},     {6, Color::Yellow},  {12, Color::Green},
-                                        {18, Color::Yellow},   {24, Color::Red},    {30, Color::Yellow},
-                                        {35, Color::Green}};
+  const std::pair<double, Color> a[] = {{2.5, Color::Red}, {6, Color::Yellow},  {12, Color::Green}, {18, Color::Yellow},
+                                        {24, Color::Red},  {30, Color::Yellow}, {35, Color::Green}};
   const std::pair<double, Color> b[] = {{2.5, Color::Green}, {6, Color::Yellow}, {12, Color::Red},
                                         {18, Color::Yellow}, {24, Color::Green}, {30, Color::Yellow}};
   for (size_t i = 0; i < std::size(b); ++i) {

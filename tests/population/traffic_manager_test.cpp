@@ -93,9 +93,9 @@ TEST_F(Traffic, NearestSidewalkPointLooksOnlyInItsOwnSector) {
     Vec3 query;
     const RoadPoint* expected;
   } cases[] = {
-      {{50, 0, 50}, p[0]},    // equally near: the first loaded wins
+      {{50, 0, 50}, p[0]},  // equally near: the first loaded wins
       {{58, 0, 50}, p[1]},
-      {{99, 0, 50}, p[2]},    // the nearer point at x 102 lies in the next sector
+      {{99, 0, 50}, p[2]},      // the nearer point at x 102 lies in the next sector
       {{10, 0, 150}, nullptr},  // a sector without sidewalk points
   };
   for (const auto& c : cases) EXPECT_EQ(manager->FindClosestPedestrianPoint(c.query), c.expected) << c.query.x;

@@ -64,10 +64,10 @@ std::string BakeVehicles(const CityPlan& plan) {
 /// Where a ring-side block corner faces the coast road, a crossing leads to the promenade on its outer side.
 float PerimeterParameter(Vec2 p, Vec2 lo, Vec2 hi) {
   Vec2 size = hi - lo;
-  if (std::fabs(p.y - lo.y) < 0.01f) return p.x - lo.x;                            // south, eastwards
-  if (std::fabs(p.x - hi.x) < 0.01f) return size.x + (p.y - lo.y);                 // east, northwards
-  if (std::fabs(p.y - hi.y) < 0.01f) return size.x + size.y + (hi.x - p.x);        // north, westwards
-  return 2 * size.x + size.y + (hi.y - p.y);                                        // west, southwards
+  if (std::fabs(p.y - lo.y) < 0.01f) return p.x - lo.x;                      // south, eastwards
+  if (std::fabs(p.x - hi.x) < 0.01f) return size.x + (p.y - lo.y);           // east, northwards
+  if (std::fabs(p.y - hi.y) < 0.01f) return size.x + size.y + (hi.x - p.x);  // north, westwards
+  return 2 * size.x + size.y + (hi.y - p.y);                                 // west, southwards
 }
 
 /// The walking line on the sea side of the coast road: a loop round the whole city, joined to the blocks.
@@ -83,7 +83,8 @@ void LayPromenade(const CityPlan& plan, std::deque<Node>& nodes, const std::vect
     }
   }
   if (ringLo.x > ringHi.x) return;
-  float offset = CityPlan::RoadHalfWidth(ringLines) + CityPlan::kSidewalkWidth - CityRoadMapSettings::kWalkLineFromBlock;
+  float offset =
+      CityPlan::RoadHalfWidth(ringLines) + CityPlan::kSidewalkWidth - CityRoadMapSettings::kWalkLineFromBlock;
   Vec2 lo = ringLo - Vec2(offset), hi = ringHi + Vec2(offset);
   std::vector<std::pair<float, Node*>> loop;
   auto add = [&](Vec2 at) {
@@ -98,8 +99,10 @@ void LayPromenade(const CityPlan& plan, std::deque<Node>& nodes, const std::vect
   for (const auto& ring : corners) {
     for (Node* corner : ring) {
       Vec2 c(corner->position.x, corner->position.z);
-      const std::pair<bool, Vec2> feet[] = {{c.x - lo.x < facing, {lo.x, c.y}}, {hi.x - c.x < facing, {hi.x, c.y}},
-                                            {c.y - lo.y < facing, {c.x, lo.y}}, {hi.y - c.y < facing, {c.x, hi.y}}};
+      const std::pair<bool, Vec2> feet[] = {{c.x - lo.x < facing, {lo.x, c.y}},
+                                            {hi.x - c.x < facing, {hi.x, c.y}},
+                                            {c.y - lo.y < facing, {c.x, lo.y}},
+                                            {hi.y - c.y < facing, {c.x, hi.y}}};
       for (auto [faces, foot] : feet)
         if (faces) LinkBoth(*corner, *add(foot), CityRoadMapSettings::kSidewalkSpacer);
     }

@@ -14,9 +14,9 @@ struct CityRoadMapTexts {
 };
 
 struct CityRoadMapSettings {
-  static constexpr float kJunctionSpeedLimit = 20;    ///< km/h at crossings and bends, where cars turn.
-  static constexpr float kSidewalkSpacer = 0.5f;      ///< Keeps opposing walkers apart (m).
-  static constexpr float kWalkLineFromBlock = 1.5f;   ///< Walking line's distance outside the block edge (m).
+  static constexpr float kJunctionSpeedLimit = 20;   ///< km/h at crossings and bends, where cars turn.
+  static constexpr float kSidewalkSpacer = 0.5f;     ///< Keeps opposing walkers apart (m).
+  static constexpr float kWalkLineFromBlock = 1.5f;  ///< Walking line's distance outside the block edge (m).
   static constexpr int kSidewalkLineCount = 1;
 };
 

@@ -21,9 +21,15 @@ Relations PlayerRelations::CurrentRelations() const {
 
 void PlayerRelations::SetCurrentRelations(Relations relations) {
   switch (relations) {
-    case Relations::Friendly: RelationValue = FriendlyRelationsTreshold; break;
-    case Relations::Neutral: RelationValue = 0; break;
-    case Relations::Hostile: RelationValue = HostileRelationsTreshold; break;
+    case Relations::Friendly:
+      RelationValue = FriendlyRelationsTreshold;
+      break;
+    case Relations::Neutral:
+      RelationValue = 0;
+      break;
+    case Relations::Hostile:
+      RelationValue = HostileRelationsTreshold;
+      break;
   }
 }
 
@@ -73,7 +79,9 @@ Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFac
   return GetNpcRelations(entityFaction, targetFaction);
 }
 
-Relations FactionsManager::GetPlayerRelations(Faction faction) { return FindPlayerRelations(faction).CurrentRelations(); }
+Relations FactionsManager::GetPlayerRelations(Faction faction) {
+  return FindPlayerRelations(faction).CurrentRelations();
+}
 
 float FactionsManager::GetPlayerRelationsValue(Faction faction) { return FindPlayerRelations(faction).RelationValue; }
 
@@ -142,7 +150,8 @@ void FactionsManager::CommitedACrime() {
 }
 
 bool FactionsManager::IsCountedVictim(const HitEntity& victim) const {
-  return std::any_of(victimsList.begin(), victimsList.end(), [&](const Ref<HitEntity>& v) { return v.Get() == &victim; });
+  return std::any_of(victimsList.begin(), victimsList.end(),
+                     [&](const Ref<HitEntity>& v) { return v.Get() == &victim; });
 }
 
 void FactionsManager::PlayerAttackHuman(HitEntity& victim) {
@@ -151,7 +160,8 @@ void FactionsManager::PlayerAttackHuman(HitEntity& victim) {
   victimsList.push_back(Ref<HitEntity>(&victim));
   CommitedACrime();
   if (PoolManager* pools = PoolManager::TryInstance())
-    pools->AddBeforeReturnEvent(&victim.Owner(), PoolEventProcessor::PoolEvent::Of(this, &FactionsManager::ForgetVictim));
+    pools->AddBeforeReturnEvent(&victim.Owner(),
+                                PoolEventProcessor::PoolEvent::Of(this, &FactionsManager::ForgetVictim));
 }
 
 void FactionsManager::ForgetVictim(SceneObject& object) {

@@ -53,17 +53,17 @@ class FactionsManager : public Component {
 
   static constexpr std::string_view kPlayerRelationsFactionsKey = "PlayerRelationsFactions";
   static constexpr std::string_view kPlayerRelationsValuesKey = "PlayerRelationsValues";
-  static constexpr float PolliceAttentionTime = 20;       ///< Quiet seconds before the police calm down.
+  static constexpr float PolliceAttentionTime = 20;          ///< Quiet seconds before the police calm down.
   static constexpr float PoliceRelationWarmingValue = 0.5f;  ///< Recovery per tick.
-  static constexpr float kSlowUpdatePeriod = 1;          ///< s.
+  static constexpr float kSlowUpdatePeriod = 1;              ///< s.
   static constexpr float kStarSliderRange = 5;
   static constexpr float kSubSliderRange = 10;
   static constexpr float kNormalizedRange = 10;
 
   std::vector<std::shared_ptr<PlayerRelations>> PlayerDefaultRelations;  ///< Starting standings; read once.
   std::vector<NpcRelations> NpcRelationsList;  ///< The NPC pair table; unknown pairs are added Neutral.
-  RelationSlider CopRelationSlider;     ///< Wanted stars, 0 to 5.
-  RelationSlider CopRelationSubSlider;  ///< Police value magnitude, 0 to 10.
+  RelationSlider CopRelationSlider;            ///< Wanted stars, 0 to 5.
+  RelationSlider CopRelationSubSlider;         ///< Police value magnitude, 0 to 10.
 
   FactionsManager() = default;
   FactionsManager(const FactionsManager&) = delete;

@@ -300,16 +300,36 @@ class FlatParser {
       if (pos >= s.size()) return false;
       char e = s[pos++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '0': out += '\0'; break;
-        case 'a': out += '\a'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case '0':
+          out += '\0';
+          break;
+        case 'a':
+          out += '\a';
+          break;
         case 'u': {
           uint32_t cp = 0;
           if (!Hex4(cp)) return false;
@@ -321,7 +341,8 @@ class FlatParser {
           AppendUtf8(out, cp);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return false;
@@ -426,8 +447,7 @@ class Reader {
     if (int p = n.Find("Point"); p >= 0) {
       if (At(p).kind != Node::Kind::Object) return Fail(error, "'Point' is not an object");
       double x = 0, y = 0, z = 0;
-      if (!Number(At(p), "x", x, error) || !Number(At(p), "y", y, error) || !Number(At(p), "z", z, error))
-        return false;
+      if (!Number(At(p), "x", x, error) || !Number(At(p), "y", y, error) || !Number(At(p), "z", z, error)) return false;
       point->Point = Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     }
     double lines = 0, limit = RoadPoint::kNoSpeedLimit;

@@ -26,8 +26,8 @@ struct RoadPoint {
   bool sortDescendong = false;  ///< Authoring flag, kept for the text.
   Vec3 Point{0};                ///< World position (units).
   std::vector<RoadLink> RoadLinks;
-  int LineCount = 0;                  ///< Lanes (walking lines) in each direction of travel.
-  float SpeedLimit = kNoSpeedLimit;   ///< km/h for vehicles approaching this point.
+  int LineCount = 0;                 ///< Lanes (walking lines) in each direction of travel.
+  float SpeedLimit = kNoSpeedLimit;  ///< km/h for vehicles approaching this point.
 
   /// The spacer width of the first edge leading to `toNode`, or 0.
   float GetSpaceLineWidthToNode(const RoadPoint* toNode) const;

@@ -27,8 +27,8 @@ Vec3 TrafficManager::LineNormal(const RoadPoint& normalPoint, const RoadPoint& o
     turnRadius = kStraightFactor;
     return Cross(a, kVec3Up);
   }
-  const RoadPoint* other = normalPoint.RoadLinks[0].Link == &oppositePoint ? normalPoint.RoadLinks[1].Link
-                                                                            : normalPoint.RoadLinks[0].Link;
+  const RoadPoint* other =
+      normalPoint.RoadLinks[0].Link == &oppositePoint ? normalPoint.RoadLinks[1].Link : normalPoint.RoadLinks[0].Link;
   Vec3 b = other ? UnitOrZero(other->Point - normalPoint.Point) : Vec3(0);
   turnRadius = std::max(kStraightFactor, Length(a - b));
   return Cross(UnitOrZero(a + b), kVec3Up);

@@ -49,7 +49,8 @@ std::string PrefabDistribution::GetStatusForLog() const {
   return out;
 }
 
-PrefabDistribution PrefabDistribution::AverageDistribution(const std::vector<const PrefabDistribution*>& distributions) {
+PrefabDistribution PrefabDistribution::AverageDistribution(
+    const std::vector<const PrefabDistribution*>& distributions) {
   PrefabDistribution result;
   for (const PrefabDistribution* d : distributions) {
     for (const Chance& c : d->Chances) {

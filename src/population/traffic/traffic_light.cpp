@@ -104,10 +104,14 @@ void TrafficLight::NextSignal() {
 
 Vec4 TrafficLight::DebugColor(TrafficLightColor color) {
   switch (color) {
-    case TrafficLightColor::Red: return {1, 0, 0, 1};
-    case TrafficLightColor::Yellow: return {1, 0.92156863f, 0.015686275f, 1};
-    case TrafficLightColor::Green: return {0, 1, 0, 1};
-    case TrafficLightColor::None: break;
+    case TrafficLightColor::Red:
+      return {1, 0, 0, 1};
+    case TrafficLightColor::Yellow:
+      return {1, 0.92156863f, 0.015686275f, 1};
+    case TrafficLightColor::Green:
+      return {0, 1, 0, 1};
+    case TrafficLightColor::None:
+      break;
   }
   return {1, 1, 1, 1};
 }

@@ -26,7 +26,7 @@ class TrafficLight : public Component {
   static constexpr const char* TrafficObstaclesLayerName = "TrafficPseudoObstacles";
   static inline bool IsDebug = false;
 
-  bool RedFirst = false;  ///< Starts the even cycles on red; crossing streets take opposite values.
+  bool RedFirst = false;                      ///< Starts the even cycles on red; crossing streets take opposite values.
   std::vector<LightObjects> LightAndObjects;  ///< Entry i holds colour i: red, yellow, green.
 
   void OnCreate();

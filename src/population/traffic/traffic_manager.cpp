@@ -150,8 +150,7 @@ void TrafficManager::InitDistribution() {
     blendedDistributions.push_back(
         std::make_unique<PrefabDistribution>(PrefabDistribution::AverageDistanceDistribution(nearest)));
     sectorToPedestrianDestribution[sector] = blendedDistributions.back().get();
-    if (DebugShowLines)
-      Log::Info("Sector #{}\n{}", sector, blendedDistributions.back()->GetStatusForLog());
+    if (DebugShowLines) Log::Info("Sector #{}\n{}", sector, blendedDistributions.back()->GetStatusForLog());
   }
 }
 

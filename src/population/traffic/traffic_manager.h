@@ -22,23 +22,23 @@ class Random;
 /// pedestrians builds on this.
 class TrafficManager : public Component {
  public:
-  static constexpr float NodesMaxDistance = 50;  ///< Longest road-map edge left unsplit by the baker (units).
+  static constexpr float NodesMaxDistance = 50;    ///< Longest road-map edge left unsplit by the baker (units).
   static constexpr float LinePointUpShift = 0.5f;  ///< Vehicle lanes float this far above their points (units).
   static constexpr float kAwakeDeferredDelay = 2;  ///< s after waking before the maps load.
   static constexpr int kWeightedPedestrianPoolCount = 2;
   static constexpr const char* kAwakeDeferredName = "AwakeDeferred";
 
-  float RoadLineSize = 3;        ///< Width of a vehicle lane (units).
+  float RoadLineSize = 3;         ///< Width of a vehicle lane (units).
   float SideWalkLineSize = 0.3f;  ///< Spacing of the walking lines (units).
-  bool DebugShowLines = false;   ///< Draws lanes, and logs each sector's pedestrian mix.
+  bool DebugShowLines = false;    ///< Draws lanes, and logs each sector's pedestrian mix.
 
-  bool useRoadPointsList = false;        ///< Takes the vehicle map from `roadPointsList` instead of the text.
-  RoadMap roadPointsList;                ///< Inline vehicle map.
-  std::optional<std::string> SerializedMapForVehicle;  ///< Vehicle map text; none when unassigned.
-  bool usePedestrainPointsList = false;  ///< Takes the sidewalk map from `PedestrainPointsList`.
-  RoadMap PedestrainPointsList;          ///< Inline sidewalk map.
+  bool useRoadPointsList = false;  ///< Takes the vehicle map from `roadPointsList` instead of the text.
+  RoadMap roadPointsList;          ///< Inline vehicle map.
+  std::optional<std::string> SerializedMapForVehicle;     ///< Vehicle map text; none when unassigned.
+  bool usePedestrainPointsList = false;                   ///< Takes the sidewalk map from `PedestrainPointsList`.
+  RoadMap PedestrainPointsList;                           ///< Inline sidewalk map.
   std::optional<std::string> SerializedMapForPedestrian;  ///< Sidewalk map text; none when unassigned.
-  Ref<SceneObject> CiviliansWeightPoints;  ///< Parent of the pedestrian-mix markers.
+  Ref<SceneObject> CiviliansWeightPoints;                 ///< Parent of the pedestrian-mix markers.
 
   std::vector<RoadPoint*> listRoadPoints;
   std::vector<RoadPoint*> listPointsSidewalk;
