@@ -4,9 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "../runtime/runtime_fixture.h"
 #include "content/city/city_road_maps.h"
 #include "population/roads/road_map_text.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/sectors/sector_manager.h"
 
 namespace bay {
 namespace {
@@ -198,6 +200,31 @@ TEST_F(CityRoadMaps, PropsStandClearOfEveryLaneAndWalkingLine) {
   };
   EXPECT_GT(closestProp(*vehicles, false), kCarClearance);
   EXPECT_GT(closestProp(*sidewalks, true), kWalkerClearance);
+}
+
+class CityTraffic : public RuntimeFixture {};
+
+TEST_F(CityTraffic, TheManagerLoadsTheCityMapsIntoTheStreamingGridWithoutComplaint) {
+  CityPlan plan = MakeCityPlan();
+  SectorManager& sectors = SceneObject::Create("Sectors").Add<SectorManager>();
+  sectors.SectorSize = CityPlan::kSectorSize;
+  SceneObject& o = SceneObject::Create("Traffic");
+  o.SetActive(false);
+  TrafficManager& manager = o.Add<TrafficManager>();
+  AssignCityRoadMaps(manager, plan);
+  o.SetActive(true);
+  manager.AwakeDeferred();
+  EXPECT_EQ(CountLevel(LogLevel::Error), 0);
+  EXPECT_GT(manager.listRoadPoints.size(), 100u);
+  EXPECT_GT(manager.listPointsSidewalk.size(), 200u);
+  EXPECT_FALSE(manager.sectorToRoadPoints.contains(-1));
+  EXPECT_FALSE(manager.sectorToSidewalkPoints.contains(-1));
+  // A walker dropped at the player's spawn finds a walking point of its own sector close by.
+  const Place* spawn = plan.FindPlace("PlayerSpawn");
+  ASSERT_NE(spawn, nullptr);
+  RoadPoint* nearest = manager.FindClosestPedestrianPoint({spawn->position.x, 0, spawn->position.y});
+  ASSERT_NE(nearest, nullptr);
+  EXPECT_LT(Distance(nearest->Point, Vec3(spawn->position.x, 0, spawn->position.y)), 50);
 }
 
 }  // namespace

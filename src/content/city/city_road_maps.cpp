@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "population/roads/road_map_preprocessor.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 
@@ -166,5 +167,12 @@ std::string BakeSidewalks(const CityPlan& plan) {
 }  // namespace
 
 CityRoadMapTexts BakeCityRoadMaps(const CityPlan& plan) { return {BakeVehicles(plan), BakeSidewalks(plan)}; }
+
+void AssignCityRoadMaps(TrafficManager& manager, const CityPlan& plan) {
+  CityRoadMapTexts texts = BakeCityRoadMaps(plan);
+  manager.SerializedMapForVehicle = std::move(texts.vehicles);
+  manager.SerializedMapForPedestrian = std::move(texts.sidewalks);
+  manager.RoadLineSize = CityPlan::kLaneWidth;
+}
 
 }  // namespace bay

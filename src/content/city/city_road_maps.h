@@ -20,7 +20,11 @@ struct CityRoadMapSettings {
   static constexpr int kSidewalkLineCount = 1;
 };
 
+class TrafficManager;
+
 /// Bakes both maps from the plan; the same plan always gives the same texts.
 CityRoadMapTexts BakeCityRoadMaps(const CityPlan& plan);
+/// Gives the manager both baked maps and the plan's lane width.
+void AssignCityRoadMaps(TrafficManager& manager, const CityPlan& plan);
 
 }  // namespace bay
