@@ -4,6 +4,7 @@
 
 #include "population/roads/road_map_preprocessor.h"
 #include "population/roads/road_map_text.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
@@ -36,8 +37,8 @@ TEST(RoadMapBaking, RepairMakesLinksTwoWayAndDropsBrokenOnes) {
   EXPECT_EQ(b.NodeLinks[0].SpacerLineWidth, 1.5f);
   // The older link lists are converted on each run.
   a.Links = {&b};
-  RoadMapPreprocessor::ProblemFixer(net.List());
-  RoadMapPreprocessor::ProblemFixer(net.List());
+  TrafficManager::ProblemFixer(net.List());
+  TrafficManager::ProblemFixer(net.List());
   EXPECT_EQ(a.NodeLinks.size(), 3u);
   EXPECT_EQ(NodeHelper::FindLink(a.NodeLinks, &b), &a.NodeLinks.back());
 }

@@ -28,12 +28,6 @@ void RoadMapPreprocessor::CureNodes(const std::vector<Node*>& nodes) {
   }
 }
 
-void RoadMapPreprocessor::ProblemFixer(const std::vector<Node*>& nodes) {
-  for (Node* node : nodes)
-    if (node)
-      for (Node* linked : node->Links) node->NodeLinks.push_back({linked, 0});
-}
-
 std::string RoadMapPreprocessor::PrebuildRoadPoints(const std::vector<Node*>& nodes) {
   if (nodes.empty()) return {};
   return RoadMapText::Write(PrebuildRoadMap(nodes));

@@ -17,8 +17,6 @@ class RoadMapPreprocessor {
  public:
   /// Repairs a network in place: drops empty links and links to the node itself, and adds every missing way back.
   static void CureNodes(const std::vector<Node*>& nodes);
-  /// Converts the older link lists into baked links of spacer width 0; running it twice doubles them.
-  static void ProblemFixer(const std::vector<Node*>& nodes);
 
   /// The map text of a (repaired) network; empty text for no nodes.
   std::string PrebuildRoadPoints(const std::vector<Node*>& nodes);

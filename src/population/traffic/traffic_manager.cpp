@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_npc.h"
+#include "population/roads/node.h"
 #include "population/roads/road_map_text.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
@@ -91,6 +92,12 @@ RoadPoint* TrafficManager::FindClosestPedestrianPoint(const Vec3& pos) const {
     }
   }
   return best;
+}
+
+void TrafficManager::ProblemFixer(const std::vector<Node*>& nodes) {
+  for (Node* node : nodes)
+    if (node)
+      for (Node* linked : node->Links) node->NodeLinks.push_back({linked, 0});
 }
 
 void TrafficManager::CollectWeightObjects() {

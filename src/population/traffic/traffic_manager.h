@@ -16,6 +16,7 @@ namespace bay {
 
 class SceneObject;
 class Random;
+struct Node;
 
 /// The city's traffic: owns both road maps (vehicle lanes and sidewalks), files their points by streaming sector,
 /// answers the lane geometry of travellers and gives each sidewalk sector its pedestrian mix. Spawning of cars and
@@ -84,6 +85,9 @@ class TrafficManager : public Component {
   /// Moves a traveller that reached `to` onto its next edge and lane.
   void GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line) const;
   void GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line, Random& random) const;
+  /// Converts the older link lists of authored nodes into baked links of spacer width 0; twice doubles them.
+  static void ProblemFixer(const std::vector<Node*>& nodes);
+
   /// The target of a random edge; only for points with edges.
   static RoadPoint* BestDestinationPoint(const RoadPoint& point);
   static RoadPoint* BestDestinationPoint(const RoadPoint& point, Random& random);
