@@ -116,7 +116,7 @@ void FactionsManager::ChangePlayerRelations(Faction faction, Relations newRelati
 }
 
 template <class Change>
-void FactionsManager::ForEachPoliceFriend(Faction rootFaction, Change change) {
+void FactionsManager::ForEachFriendOf(Faction rootFaction, Change change) {
   // Changing a relation never touches the pair table, but a copy keeps the walk safe all the same.
   std::vector<NpcRelations> pairs = NpcRelationsList;
   for (const NpcRelations& r : pairs) {
@@ -134,11 +134,11 @@ void FactionsManager::ForEachPoliceFriend(Faction rootFaction, Change change) {
 }
 
 void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, float amount) {
-  ForEachPoliceFriend(rootFaction, [&](Faction f) { ChangePlayerRelations(f, amount); });
+  ForEachFriendOf(rootFaction, [&](Faction f) { ChangePlayerRelations(f, amount); });
 }
 
 void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, Relations newRelations) {
-  ForEachPoliceFriend(rootFaction, [&](Faction f) { ChangePlayerRelations(f, newRelations); });
+  ForEachFriendOf(rootFaction, [&](Faction f) { ChangePlayerRelations(f, newRelations); });
 }
 
 void FactionsManager::CommitedACrime() {

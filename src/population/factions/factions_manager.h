@@ -106,7 +106,7 @@ class FactionsManager : public Component {
   void SlowUpdate();
   void ForgetVictim(SceneObject& object);
   template <class Change>
-  void ForEachPoliceFriend(Faction rootFaction, Change change);
+  void ForEachFriendOf(Faction rootFaction, Change change);
   static bool IgnoredToSave(Faction faction);
 
   std::vector<std::shared_ptr<PlayerRelations>> playerRelationsList;
