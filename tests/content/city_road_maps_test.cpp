@@ -220,7 +220,7 @@ TEST_F(CityTraffic, TheManagerLoadsTheCityMapsIntoTheStreamingGridWithoutComplai
   EXPECT_FALSE(manager.sectorToRoadPoints.contains(-1));
   EXPECT_FALSE(manager.sectorToSidewalkPoints.contains(-1));
   // A walker dropped at the player's spawn finds a walking point of its own sector close by.
-  const Place* spawn = plan.FindPlace("PlayerSpawn");
+  const Landmark* spawn = plan.FindLandmark("PlayerSpawn");
   ASSERT_NE(spawn, nullptr);
   RoadPoint* nearest = manager.FindClosestPedestrianPoint({spawn->position.x, 0, spawn->position.y});
   ASSERT_NE(nearest, nullptr);
