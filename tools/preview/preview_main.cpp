@@ -17,6 +17,7 @@
 #include "content/sound/sound_library.h"
 
 namespace bay {
+void RoadMapPictures(const std::string& dir);
 namespace {
 
 struct Canvas {
@@ -257,8 +258,10 @@ int main(int argc, char** argv) {
   } else if (what == "textures") {
     for (const auto& t : textures::Gallery()) Image(t.image, dir + "/tex_" + t.name + ".png");
     Sheet(dir + "/textures.png");
+  } else if (what == "roadmaps") {
+    RoadMapPictures(dir);
   } else {
-    std::fprintf(stderr, "usage: preview lineup|portrait|clips|textures|sounds DIR [NAME]\n");
+    std::fprintf(stderr, "usage: preview lineup|portrait|clips|textures|sounds|roadmaps DIR [NAME]\n");
     return 1;
   }
   return 0;

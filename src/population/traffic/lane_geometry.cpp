@@ -1,0 +1,100 @@
+#include <cmath>
+
+#include "platform/core/random.h"
+#include "population/traffic/traffic_manager.h"
+
+namespace bay {
+
+namespace {
+constexpr int kHubEdgeCount = 4;  ///< Points with more edges are junction hubs.
+constexpr float kZeroDirection = 0.00001f;
+constexpr float kStraightFactor = 1;
+
+Vec3 UnitOrZero(const Vec3& v) {
+  float length = Length(v);
+  return length < kZeroDirection ? Vec3(0) : v / length;
+}
+}  // namespace
+
+Vec3 TrafficManager::CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDirection, float /*shiftValue*/) {
+  if (atPoint.RoadLinks.size() > kHubEdgeCount) return lineDirection * static_cast<float>(atPoint.LineCount);
+  return Vec3(0);
+}
+
+Vec3 TrafficManager::LineNormal(const RoadPoint& normalPoint, const RoadPoint& oppositePoint, float& turnRadius) {
+  Vec3 a = UnitOrZero(normalPoint.Point - oppositePoint.Point);
+  if (normalPoint.RoadLinks.size() != 2) {
+    turnRadius = kStraightFactor;
+    return Cross(a, kVec3Up);
+  }
+  const RoadPoint* other =
+      normalPoint.RoadLinks[0].Link == &oppositePoint ? normalPoint.RoadLinks[1].Link : normalPoint.RoadLinks[0].Link;
+  Vec3 b = other ? UnitOrZero(other->Point - normalPoint.Point) : Vec3(0);
+  turnRadius = std::max(kStraightFactor, Length(a - b));
+  return Cross(UnitOrZero(a + b), kVec3Up);
+}
+
+float TrafficManager::CalculateSpacerLineWidth(const RoadPoint& firsPoint, const RoadPoint& secondPoint) {
+  const RoadLink* there = firsPoint.FindLinkTo(&secondPoint);
+  const RoadLink* back = secondPoint.FindLinkTo(&firsPoint);
+  if (there && back) return (there->SpacerLineWidth + back->SpacerLineWidth) / 2;
+  if (there) return there->SpacerLineWidth;
+  if (back) return back->SpacerLineWidth;
+  return 0;
+}
+
+void TrafficManager::CalcLine(const RoadPoint& from, const RoadPoint& to, int line, float width, float lift,
+                              Vec3& startLine, Vec3& endLine) const {
+  Vec3 d = UnitOrZero(to.Point - from.Point);
+  Vec3 shiftFrom = CrossRoadShift(from, d);
+  Vec3 shiftTo = CrossRoadShift(to, d);
+  float kFrom = 1, kTo = 1;
+  Vec3 nFrom = LineNormal(from, to, kFrom);
+  Vec3 nTo = LineNormal(to, from, kTo);
+  float s = CalculateSpacerLineWidth(from, to);
+  float c = static_cast<float>(line) - 0.5f;
+  Vec3 up = kVec3Up * lift;
+  startLine = from.Point + shiftFrom + nFrom * (c * width * kFrom + s) + up;
+  endLine = to.Point - shiftTo - nTo * (c * width * kTo + s) + up;
+}
+
+void TrafficManager::CalcTargetPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine,
+                                     Vec3& endLine) const {
+  CalcLine(from, to, line, RoadLineSize, LinePointUpShift, startLine, endLine);
+}
+
+void TrafficManager::CalcTargetSidewalkPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine,
+                                             Vec3& endLine) const {
+  CalcLine(from, to, line, SideWalkLineSize, 0, startLine, endLine);
+}
+
+void TrafficManager::GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line) const {
+  GetNextRoute(from, to, line, Random::Shared());
+}
+
+void TrafficManager::GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line, Random& random) const {
+  RoadPoint* reached = to;
+  int count = static_cast<int>(reached->RoadLinks.size());
+  if (count == 0) return;  // a loaded map has no such point; stay put rather than index an empty list
+  int index = random.Range(0, count);
+  if (reached->RoadLinks[static_cast<size_t>(index)].Link == from) index = (index + 1) % count;
+  RoadPoint* next = reached->RoadLinks[static_cast<size_t>(index)].Link;
+  from = reached;
+  to = next;
+  if (next->LineCount > reached->LineCount || count != 2)
+    line = random.Range(1, next->LineCount + 1);
+  else
+    line = std::min(line, next->LineCount);
+}
+
+RoadPoint* TrafficManager::BestDestinationPoint(const RoadPoint& point) {
+  return BestDestinationPoint(point, Random::Shared());
+}
+
+RoadPoint* TrafficManager::BestDestinationPoint(const RoadPoint& point, Random& random) {
+  if (point.RoadLinks.empty()) return nullptr;
+  if (point.RoadLinks.size() < 2) return point.RoadLinks[0].Link;
+  return point.RoadLinks[static_cast<size_t>(random.Range(0, static_cast<int>(point.RoadLinks.size())))].Link;
+}
+
+}  // namespace bay

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "population/roads/road_point.h"
+#include "population/traffic/prefab_distribution.h"
+
+namespace bay {
+
+class SceneObject;
+class Random;
+struct Node;
+
+/// The city's traffic: owns both road maps (vehicle lanes and sidewalks), files their points by streaming sector,
+/// answers the lane geometry of travellers and gives each sidewalk sector its pedestrian mix. Spawning of cars and
+/// pedestrians builds on this.
+class TrafficManager : public Component {
+ public:
+  static constexpr float NodesMaxDistance = 50;    ///< Longest road-map edge left unsplit by the baker (units).
+  static constexpr float LinePointUpShift = 0.5f;  ///< Vehicle lanes float this far above their points (units).
+  static constexpr float kAwakeDeferredDelay = 2;  ///< s after waking before the maps load.
+  static constexpr int kWeightedPedestrianPoolCount = 2;
+  static constexpr const char* kAwakeDeferredName = "AwakeDeferred";
+
+  float RoadLineSize = 3;         ///< Width of a vehicle lane (units).
+  float SideWalkLineSize = 0.3f;  ///< Spacing of the walking lines (units).
+  bool DebugShowLines = false;    ///< Draws lanes, and logs each sector's pedestrian mix.
+
+  bool useRoadPointsList = false;  ///< Takes the vehicle map from `roadPointsList` instead of the text.
+  RoadMap roadPointsList;          ///< Inline vehicle map.
+  std::optional<std::string> SerializedMapForVehicle;     ///< Vehicle map text; none when unassigned.
+  bool usePedestrainPointsList = false;                   ///< Takes the sidewalk map from `PedestrainPointsList`.
+  RoadMap PedestrainPointsList;                           ///< Inline sidewalk map.
+  std::optional<std::string> SerializedMapForPedestrian;  ///< Sidewalk map text; none when unassigned.
+  Ref<SceneObject> CiviliansWeightPoints;                 ///< Parent of the pedestrian-mix markers.
+
+  std::vector<RoadPoint*> listRoadPoints;
+  std::vector<RoadPoint*> listPointsSidewalk;
+  std::map<int, std::vector<RoadPoint*>> sectorToRoadPoints;
+  std::map<int, std::vector<RoadPoint*>> sectorToSidewalkPoints;
+  std::vector<CivilianWeightObject*> civilianWeightObjects;
+  /// A sector's mix is a marker's own record (shared, never changed) or a blend owned by `blendedDistributions`.
+  std::map<int, const PrefabDistribution*> sectorToPedestrianDestribution;
+
+  TrafficManager() = default;
+  TrafficManager(const TrafficManager&) = delete;
+
+  /// Throws "TrafficManager is not initialized" when none has registered.
+  static TrafficManager& Instance();
+  static TrafficManager* TryInstance();
+  bool Awaked() const { return awaked; }
+
+  void OnCreate();
+  void OnDestroy();
+  /// The deferred start-up: both maps, the markers and the pedestrian mix.
+  void AwakeDeferred();
+
+  /// Loads the vehicle map and then the sidewalk map from their inline lists or texts.
+  void LoadRoadMaps();
+  void AddPoints(const std::vector<RoadPoint*>& points, std::map<int, std::vector<RoadPoint*>>& sectorToPoint,
+                 std::vector<RoadPoint*>& listPoints);
+  /// The nearest sidewalk point of the position's own sector (3D distance; the first of equals), or nullptr.
+  RoadPoint* FindClosestPedestrianPoint(const Vec3& pos) const;
+  /// Gives every sidewalk sector its pedestrian mix from the markers.
+  void InitDistribution();
+  /// The sector's pedestrian mix, or nullptr.
+  const PrefabDistribution* PedestrianDistribution(int sector) const;
+
+  // Lane geometry (traffic keeps right; lane 1 next to the centre line).
+  void CalcTargetPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine, Vec3& endLine) const;
+  void CalcTargetSidewalkPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine,
+                               Vec3& endLine) const;
+  /// How far a hub of more than four edges keeps lane ends from its centre; zero elsewhere.
+  static Vec3 CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDirection, float shiftValue = 0);
+  /// The outward lane direction at end `normalPoint` of its edge with `oppositePoint`, and the corner factor.
+  static Vec3 LineNormal(const RoadPoint& normalPoint, const RoadPoint& oppositePoint, float& turnRadius);
+  static float CalculateSpacerLineWidth(const RoadPoint& firsPoint, const RoadPoint& secondPoint);
+  /// Moves a traveller that reached `to` onto its next edge and lane.
+  void GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line) const;
+  void GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line, Random& random) const;
+  /// Converts the older link lists of authored nodes into baked links of spacer width 0; twice doubles them.
+  static void ProblemFixer(const std::vector<Node*>& nodes);
+
+  /// The target of a random edge; only for points with edges.
+  static RoadPoint* BestDestinationPoint(const RoadPoint& point);
+  static RoadPoint* BestDestinationPoint(const RoadPoint& point, Random& random);
+
+ private:
+  bool LoadMap(bool useList, RoadMap& list, const std::optional<std::string>& text, RoadMap& loaded,
+               const char* missingMessage, std::vector<RoadPoint*>& listPoints,
+               std::map<int, std::vector<RoadPoint*>>& sectorToPoints);
+  void CalcLine(const RoadPoint& from, const RoadPoint& to, int line, float width, float lift, Vec3& startLine,
+                Vec3& endLine) const;
+  void CollectWeightObjects();
+
+  RoadMap vehicleMap;   ///< Owner of the points read from the vehicle text.
+  RoadMap sidewalkMap;  ///< Owner of the points read from the sidewalk text.
+  std::vector<std::unique_ptr<PrefabDistribution>> blendedDistributions;
+  bool awaked = false;
+
+  static inline Ref<TrafficManager> instance;
+};
+
+}  // namespace bay

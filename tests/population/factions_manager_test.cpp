@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../runtime/runtime_fixture.h"
+#include "../runtime/test_preferences.h"
+#include "player/damage/hit_entity.h"
+#include "population/factions/factions_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+class Factions : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    prefs = std::make_unique<TestPreferences>();
+  }
+  void TearDown() override {
+    RuntimeFixture::TearDown();
+    prefs.reset();
+  }
+  /// A manager with the police friendly to civilians and to themselves, and a hostile gang default.
+  FactionsManager& Start() {
+    SceneObject& o = SceneObject::Create("Factions");
+    o.SetActive(false);
+    FactionsManager& m = o.Add<FactionsManager>();
+    m.NpcRelationsList = {{Faction::Civilian, Faction::Police, Relations::Friendly},
+                          {Faction::Police, Faction::Police, Relations::Friendly},
+                          {Faction::Gang, Faction::Police, Relations::Hostile}};
+    m.PlayerDefaultRelations = {std::make_shared<PlayerRelations>(PlayerRelations{Faction::Gang, -10}),
+                                std::make_shared<PlayerRelations>(PlayerRelations{Faction::Police, 0})};
+    o.SetActive(true);
+    return m;
+  }
+  float Police(FactionsManager& m) { return m.GetPlayerRelationsValue(Faction::Police); }
+  void RunSeconds(float s) { Steps(static_cast<int>(s / Time::FixedDelta() + 0.5f)); }
+  std::unique_ptr<TestPreferences> prefs;
+};
+
+TEST_F(Factions, RelationsFollowTheRulesInOrder) {
+  EXPECT_THROW(FactionsManager::Instance(), std::runtime_error);
+  FactionsManager& m = Start();
+  EXPECT_EQ(&FactionsManager::Instance(), &m);
+  const struct {
+    Faction a, b;
+    Relations expected;
+  } cases[] = {
+      {Faction::NoneFaction, Faction::Police, Relations::Neutral},
+      {Faction::Gang, Faction::NoneFaction, Relations::Neutral},
+      {Faction::Gang, Faction::Gang, Relations::Friendly},
+      {Faction::Player, Faction::Player, Relations::Friendly},
+      {Faction::Player, Faction::Gang, Relations::Hostile},
+      {Faction::Gang, Faction::Player, Relations::Hostile},
+      {Faction::Police, Faction::Civilian, Relations::Friendly},
+      {Faction::Mafia, Faction::Yakuza, Relations::Neutral},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(m.GetRelations(c.a, c.b), c.expected) << static_cast<int>(c.a) << "," << static_cast<int>(c.b);
+  EXPECT_EQ(m.NpcRelationsList.size(), 4u);  // the unknown pair was added, Neutral
+  m.ChangePlayerRelations(Faction::Mafia, -5.0f);
+  EXPECT_FLOAT_EQ(m.GetPlayerRelationNormalized(Faction::Mafia), -0.5f);
+  m.ChangePlayerRelations(Faction::Mafia, Relations::Friendly);
+  EXPECT_FLOAT_EQ(m.GetPlayerRelationsValue(Faction::Mafia), 10);
+}
+
+TEST_F(Factions, CrimesLowerThePoliceAndTheirFriendsUntilHostile) {
+  FactionsManager& m = Start();
+  SceneObject& o = SceneObject::Create("Walker");
+  HitEntity& civilian = o.Add<HitEntity>();
+  civilian.faction = Faction::Civilian;
+  for (int i = 0; i < 3; ++i) m.PlayerAttackHuman(civilian);  // the same victim counts once
+  EXPECT_FLOAT_EQ(Police(m), -1);
+  EXPECT_FLOAT_EQ(m.GetPlayerRelationsValue(Faction::Civilian), -1);
+  m.CommitedACrime();  // the kill
+  EXPECT_FLOAT_EQ(Police(m), -2);
+  EXPECT_FLOAT_EQ(m.CopRelationSlider.Value, 1);
+  EXPECT_FLOAT_EQ(m.CopRelationSubSlider.Value, 2);
+
+  SceneObject& g = SceneObject::Create("Gangster");
+  HitEntity& gangster = g.Add<HitEntity>();
+  gangster.faction = Faction::Rednecks;  // no pair with the police yet
+  m.PlayerAttackHuman(gangster);
+  EXPECT_FLOAT_EQ(Police(m), -2);
+
+  m.ChangePlayerRelations(Faction::Police, -7.5f);  // -9.5: still Neutral
+  EXPECT_EQ(m.GetPlayerRelations(Faction::Police), Relations::Neutral);
+  m.CommitedACrime();
+  EXPECT_FLOAT_EQ(Police(m), -10.5f);
+  EXPECT_EQ(m.CopRelationSlider.Value, 5);
+  m.CommitedACrime();
+  EXPECT_FLOAT_EQ(Police(m), -10.5f);
+}
+
+TEST_F(Factions, AQuietSpellLetsThePoliceValueRecoverToZero) {
+  FactionsManager& m = Start();
+  RunSeconds(3);
+  m.CommitedACrime();
+  m.CommitedACrime();
+  double crimeAt = m.LastCrimeTime();
+  RunSeconds(19.9f);
+  EXPECT_FLOAT_EQ(Police(m), -2);
+  RunSeconds(2.2f);  // past 20 s the one-second ticks add 0.5 each
+  EXPECT_GE(Police(m), -1.5f);
+  RunSeconds(10);
+  EXPECT_FLOAT_EQ(Police(m), 0);
+  EXPECT_FLOAT_EQ(m.GetPlayerRelationsValue(Faction::Civilian), 0);
+  EXPECT_GT(Time::Now(), crimeAt + 20);
+}
+
+TEST_F(Factions, StarsShowOnlyForANegativeValue) {
+  FactionsManager& m = Start();
+  const struct {
+    float police;
+    float stars, sub;
+    int wanted;  ///< Unclamped, as police spawning reads it.
+  } cases[] = {{-3, 1, 3, 1}, {-1.5f, 0, 1.5f, 0}, {-12, 5, 10, 6}, {2, 0, 0, 0}, {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    m.ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    m.ChangePlayerRelations(Faction::Police, c.police);
+    EXPECT_FLOAT_EQ(m.CopRelationSlider.Value, c.stars) << c.police;
+    EXPECT_FLOAT_EQ(m.CopRelationSubSlider.Value, c.sub) << c.police;
+    EXPECT_EQ(FactionsManager::WantedStars(c.police), c.wanted);
+  }
+}
+
+TEST_F(Factions, SavedStandingsWinOverDefaultsExceptPoliceAndCivilians) {
+  {
+    FactionsManager& m = Start();
+    m.ChangePlayerRelations(Faction::Gang, 4.0f);
+    m.ChangePlayerRelations(Faction::Police, -4.0f);
+    m.ChangePlayerRelations(Faction::Mafia, 2.0f);
+    m.SavePlayerRelations();
+    SceneObject::DestroyImmediate(m.Owner());
+  }
+  EXPECT_EQ(*BaseProfile::ResolveArray<int32_t>(FactionsManager::kPlayerRelationsFactionsKey),
+            (std::vector<int32_t>{3, 7}));
+  FactionsManager& again = Start();
+  EXPECT_FLOAT_EQ(again.GetPlayerRelationsValue(Faction::Gang), -6);
+  EXPECT_FLOAT_EQ(again.GetPlayerRelationsValue(Faction::Mafia), 2);
+  EXPECT_FLOAT_EQ(Police(again), 0);
+  SceneObject::DestroyImmediate(again.Owner());
+
+  // A values array shorter than the factions: only complete pairs load.
+  BaseProfile::StoreArray(std::vector<int32_t>{3, 7, 8}, FactionsManager::kPlayerRelationsFactionsKey);
+  BaseProfile::StoreArray(std::vector<float>{1}, FactionsManager::kPlayerRelationsValuesKey);
+  FactionsManager& shortened = Start();
+  EXPECT_FLOAT_EQ(shortened.GetPlayerRelationsValue(Faction::Gang), 1);
+  EXPECT_FLOAT_EQ(shortened.GetPlayerRelationsValue(Faction::Mafia), 0);
+  SceneObject::DestroyImmediate(shortened.Owner());
+
+  FactionsManager::ClearPlayerRelations();
+  EXPECT_FLOAT_EQ(Start().GetPlayerRelationsValue(Faction::Gang), -10);
+}
+
+}  // namespace
+}  // namespace bay

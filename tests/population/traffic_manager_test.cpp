@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "../runtime/runtime_fixture.h"
+#include "population/npc/base_npc.h"
+#include "population/roads/road_map_text.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+namespace {
+
+/// A 10 by 10 grid of 100-unit sectors round the origin: sector index = column + 10 x row.
+class Traffic : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    SceneObject::Create("Pools").Add<PoolManager>();
+    SceneObject::Create("Sectors").Add<SectorManager>();
+    SceneObject& o = SceneObject::Create("Traffic");
+    o.SetActive(false);
+    manager = &o.Add<TrafficManager>();
+  }
+  void Start() { manager->Owner().SetActive(true); }
+
+  /// A map text of two-way pairs of points.
+  static std::string Pairs(std::initializer_list<std::pair<Vec3, Vec3>> pairs) {
+    RoadMap map;
+    for (auto [p, q] : pairs) {
+      RoadPoint& a = map.Add();
+      RoadPoint& b = map.Add();
+      a.Point = p;
+      b.Point = q;
+      a.RoadLinks.push_back({&b, 0});
+      b.RoadLinks.push_back({&a, 0});
+    }
+    return RoadMapText::Write(map);
+  }
+  TrafficManager* manager = nullptr;
+};
+
+TEST_F(Traffic, LoadsBothMapsTwoSecondsAfterWakingAndFilesPointsBySector) {
+  manager->SerializedMapForVehicle = Pairs({{{-450, 0, -450}, {-350, 0, -450}}});
+  manager->SerializedMapForPedestrian = Pairs({{{10, 0, 10}, {20, 0, 10}}, {{600, 0, 0}, {30, 0, 10}}});
+  Start();
+  EXPECT_NO_THROW(TrafficManager::Instance());
+  Steps(90);
+  EXPECT_TRUE(manager->listRoadPoints.empty());  // not before the deferred start-up
+  Steps(15);
+  ASSERT_TRUE(manager->Awaked());
+  ASSERT_EQ(manager->listRoadPoints.size(), 2u);
+  EXPECT_EQ(manager->sectorToRoadPoints.at(0).size(), 1u);
+  EXPECT_EQ(manager->sectorToRoadPoints.at(1).size(), 1u);
+  ASSERT_EQ(manager->listPointsSidewalk.size(), 4u);
+  EXPECT_EQ(manager->sectorToSidewalkPoints.at(55).size(), 3u);
+  EXPECT_EQ(manager->sectorToSidewalkPoints.at(-1).size(), 1u);  // off the grid, never spawned at
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Out of sector net"), 1);
+}
+
+TEST_F(Traffic, MissingOrBrokenMapsLeaveEmptyStreetsAndSayWhy) {
+  manager->SerializedMapForPedestrian = R"({"$content":[{"RoadLinks":[]}],"$type":"Game.Traffic.Node[]"})";
+  Start();
+  manager->AwakeDeferred();
+  EXPECT_TRUE(manager->listRoadPoints.empty());
+  EXPECT_TRUE(manager->listPointsSidewalk.empty());
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Missing SerializedMapForVehicle"), 1);
+  EXPECT_EQ(CountLevel(LogLevel::Error), 2);
+  EXPECT_EQ(manager->FindClosestPedestrianPoint({0, 0, 0}), nullptr);
+}
+
+TEST_F(Traffic, InlineListsReplaceTheTexts) {
+  RoadPoint& a = manager->roadPointsList.Add();
+  RoadPoint& b = manager->roadPointsList.Add();
+  a.Point = {1, 0, 1};
+  b.Point = {2, 0, 1};
+  a.RoadLinks.push_back({&b, 0});
+  b.RoadLinks.push_back({&a, 0});
+  manager->useRoadPointsList = true;
+  manager->SerializedMapForPedestrian = Pairs({{{1, 0, 1}, {2, 0, 1}}});
+  Start();
+  manager->AwakeDeferred();
+  ASSERT_EQ(manager->listRoadPoints.size(), 2u);
+  EXPECT_EQ(manager->listRoadPoints[0], &a);
+  EXPECT_EQ(CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(Traffic, NearestSidewalkPointLooksOnlyInItsOwnSector) {
+  manager->SerializedMapForPedestrian = Pairs({{{40, 0, 50}, {60, 0, 50}}, {{95, 0, 50}, {102, 0, 50}}});
+  Start();
+  manager->AwakeDeferred();
+  const std::vector<RoadPoint*>& p = manager->listPointsSidewalk;
+  const struct {
+    Vec3 query;
+    const RoadPoint* expected;
+  } cases[] = {
+      {{50, 0, 50}, p[0]},  // equally near: the first loaded wins
+      {{58, 0, 50}, p[1]},
+      {{99, 0, 50}, p[2]},      // the nearer point at x 102 lies in the next sector
+      {{10, 0, 150}, nullptr},  // a sector without sidewalk points
+  };
+  for (const auto& c : cases) EXPECT_EQ(manager->FindClosestPedestrianPoint(c.query), c.expected) << c.query.x;
+}
+
+TEST_F(Traffic, SectorsTakeTheMixOfNearbyMarkersBlendedByDistance) {
+  SceneObject& pedestrian = SceneObject::CreateTemplate("Pedestrian");
+  pedestrian.Add<BaseNPC>();
+  SceneObject& thug = SceneObject::CreateTemplate("Thug");
+  thug.Add<BaseNPC>();
+  SceneObject& lamp = SceneObject::CreateTemplate("Lamp");
+  SceneObject& markers = SceneObject::Create("Markers");
+  auto marker = [&](Vec3 at, SceneObject& prefab) {
+    SceneObject& m = SceneObject::Create("Marker", &markers);
+    m.transform.SetPosition(at);
+    m.Add<CivilianWeightObject>().Distribution.Chances.push_back({Ref<SceneObject>(&prefab), 100});
+    return m.Get<CivilianWeightObject>();
+  };
+  // M in sector 0 (column 0, row 0), N in sector 5 (column 5, row 0); N also lists an object that is no NPC.
+  CivilianWeightObject* m = marker({-450, 0, -450}, pedestrian);
+  CivilianWeightObject* n = marker({50, 0, -450}, thug);
+  n->Distribution.Chances.push_back({Ref<SceneObject>(&lamp), 100});
+  manager->CiviliansWeightPoints = Ref<SceneObject>(&markers);
+  // Sidewalk points in sector 1 (next to M), sector 2 (2 cells from M, 3 from N) and sector 4 (next to N).
+  manager->SerializedMapForPedestrian =
+      Pairs({{{-350, 0, -450}, {-340, 0, -450}}, {{-250, 0, -450}, {-240, 0, -450}}, {{-50, 0, -450}, {-40, 0, -450}}});
+  Start();
+  manager->AwakeDeferred();
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Weight object 'Marker' contains not suitable prefab = Lamp"), 1);
+  EXPECT_EQ(manager->PedestrianDistribution(0), &m->Distribution);  // own sector, though it has no sidewalk
+  EXPECT_EQ(manager->PedestrianDistribution(1), &m->Distribution);
+  const PrefabDistribution* two = manager->PedestrianDistribution(2);
+  ASSERT_NE(two, nullptr);
+  ASSERT_EQ(two->Chances.size(), 1u);
+  EXPECT_EQ(two->Chances[0].Prefab.Get(), &pedestrian);
+  EXPECT_EQ(manager->PedestrianDistribution(4), &n->Distribution);
+  EXPECT_EQ(manager->PedestrianDistribution(3), nullptr);  // no sidewalk points there
+  ASSERT_NE(PoolManager::Instance().GetConfig(pedestrian), nullptr);
+  EXPECT_EQ(PoolManager::Instance().GetConfig(lamp), nullptr);
+}
+
+}  // namespace
+}  // namespace bay
