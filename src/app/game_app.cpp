@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "content/scenes/scenes.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -11,7 +12,10 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/sdk/http_client.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
@@ -23,7 +27,10 @@ namespace bay {
 
 /// The host modules the game runs with; each is added to the engine in frame order.
 struct GameApp::Modules {
+  Window window;
+  std::unique_ptr<Renderer> renderer;
   std::unique_ptr<PhysicsWorld> physics;
+  Navigation navigation;
   Animation animation;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<HttpClient> http;
@@ -43,6 +50,11 @@ bool GameApp::Boot(const AppOptions& o) {
   Random::Shared().Seed(seed);
   engine = std::make_unique<Engine>();
   modules = std::make_unique<Modules>();
+  WindowOptions windowOptions{.width = o.width, .height = o.height, .fullScreen = o.fullscreen, .offscreen = o.headless};
+  if (!modules->window.Open(windowOptions)) {
+    Log::Error("{}", modules->window.Error());
+    return false;
+  }
   Application::SetDataPath(o.profileDir);
   // A store that cannot open has said why; play goes on with values in memory.
   Preferences::Open(o.profileDir);
@@ -51,7 +63,10 @@ bool GameApp::Boot(const AppOptions& o) {
   modules->http = std::make_unique<HttpClient>();
   modules->physics = std::make_unique<PhysicsWorld>();
   engine->AddModule(modules->physics.get());
+  engine->AddModule(&modules->navigation);
   engine->AddModule(&modules->animation);
+  modules->renderer = std::make_unique<Renderer>(&modules->window);
+  engine->AddModule(modules->renderer.get());
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
   // Without a window the driver feeds input and fixes the screen size.
@@ -64,6 +79,7 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
 
+  if (SceneManager::Count() == 0) RegisterScenes();
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;
   if (first.empty()) {
     Log::Error("no scenes are registered");
@@ -83,6 +99,11 @@ bool GameApp::Boot(const AppOptions& o) {
 bool GameApp::Frame(float delta) {
   if (!booted) return false;
   engine->Frame(delta);
+  if (!pendingShot.empty()) {
+    lastShotSaved = modules->renderer->SaveScreenshotPng(pendingShot);
+    pendingShot.clear();
+  }
+  modules->window.Swap();
   return !engine->QuitRequested();
 }
 
@@ -107,13 +128,19 @@ Input* GameApp::GetInput() { return modules ? &modules->input : nullptr; }
 
 Ui* GameApp::GetUi() { return modules ? &modules->ui : nullptr; }
 
+void GameApp::RequestScreenshot(std::string path) {
+  pendingShot = std::move(path);
+  lastShotSaved = false;
+}
+
 void GameApp::Shutdown() {
   if (!engine) return;
   engine->Shutdown();
   if (modules) {
     for (EngineModule* m :
          {static_cast<EngineModule*>(modules->physics.get()), static_cast<EngineModule*>(modules->audio.get()),
-          static_cast<EngineModule*>(modules->http.get())})
+          static_cast<EngineModule*>(modules->http.get()), static_cast<EngineModule*>(modules->renderer.get()),
+          static_cast<EngineModule*>(&modules->navigation), static_cast<EngineModule*>(&modules->animation)})
       if (m) engine->RemoveModule(m);
     engine->RemoveModule(&modules->debugGui);
     engine->RemoveModule(&modules->ui);

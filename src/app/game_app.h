@@ -3,6 +3,7 @@
 /// on the real clock (play) or on a virtual one (tests and tools).
 
 #include <memory>
+#include <string>
 
 #include "app/app_options.h"
 
@@ -27,6 +28,9 @@ class GameApp {
   void Shutdown();
 
   Engine& GetEngine() { return *engine; }
+  /// Saves the next finished frame (3D and UI) as a PNG; the result is known after that frame.
+  void RequestScreenshot(std::string path);
+  bool LastScreenshotSaved() const { return lastShotSaved; }
   /// The input and UI modules; nullptr before boot.
   Input* GetInput();
   Ui* GetUi();
@@ -40,6 +44,8 @@ class GameApp {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Modules> modules;
   bool booted = false;
+  std::string pendingShot;
+  bool lastShotSaved = false;
 };
 
 }  // namespace bay

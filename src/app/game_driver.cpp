@@ -83,6 +83,12 @@ bool GameDriver::WaitUntil(const std::function<bool()>& condition, float timeout
   return condition();
 }
 
+bool GameDriver::Shot(const std::string& path) {
+  app.RequestScreenshot(path);
+  Step();
+  return app.LastScreenshotSaved();
+}
+
 std::string GameDriver::StateJson() {
   std::string scenes;
   for (Scene* s : SceneManager::LoadedScenes()) {

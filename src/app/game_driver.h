@@ -30,6 +30,8 @@ class GameDriver {
   void Wait(float seconds);
   /// Steps until the condition holds; false on timeout (game seconds).
   bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
+  /// Runs one frame and saves it as a PNG.
+  bool Shot(const std::string& path);
   /// The game's state as one line of JSON: frame, game time, scenes, object count.
   std::string StateJson();
   /// Taps a visible, interactable widget found by object name or by its text, as a finger would (down for one

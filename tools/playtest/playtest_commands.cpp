@@ -1,5 +1,9 @@
 #include "playtest_commands.h"
 
+#include "content/scenes/scenes.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -37,6 +41,11 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     return true;
   }
   if (verb == "tap") return Tap(words);
+  if (verb == "go") return Go(words);
+  if (verb == "shot") {
+    std::string path;
+    return static_cast<bool>(words >> path) && driver.Shot(path);
+  }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
   std::fprintf(stderr, "unknown command \"%s\"; known: wait, state, tap, key, touch\n", verb.c_str());
@@ -98,6 +107,37 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
   return true;
 }
 
+namespace {
+
+SceneObject* MainCamera() { return SceneObject::FindWithTag("MainCamera"); }
+
+bool Look(const Viewpoint& view) {
+  SceneObject* camera = MainCamera();
+  if (!camera) return false;
+  camera->transform.SetPosition(view.position);
+  camera->transform.LookAt(view.target);
+  return true;
+}
+
+}  // namespace
+
+bool PlaytestRunner::Go(std::istringstream& words) {
+  std::string name;
+  if (!(words >> name)) return false;
+  for (const Viewpoint& view : CityViewpoints()) {
+    if (view.name != name) continue;
+    if (SceneObject* player = SceneObject::FindWithTag("Player")) {
+      player->transform.SetPosition(view.target);
+      return true;
+    }
+    return Look(view);
+  }
+  std::string known;
+  for (const Viewpoint& view : CityViewpoints()) known += " " + view.name;
+  std::fprintf(stderr, "unknown place \"%s\"; known:%s\n", name.c_str(), known.c_str());
+  return false;
+}
+
 bool PlaytestRunner::RunTour(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -105,8 +145,20 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;
   }
-  std::fprintf(stderr, "the tour has no pictures yet\n");
-  return false;
+  SceneManager::Load("CityTour");
+  driver.Step(2);
+  bool ok = true;
+  for (const Viewpoint& view : CityViewpoints()) {
+    if (!Look(view)) return false;
+    driver.Step(2);
+    std::string path = (std::filesystem::path(dir) / ("city_" + view.name + ".png")).string();
+    if (!driver.Shot(path)) {
+      ok = false;
+      continue;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return ok;
 }
 
 }  // namespace bay

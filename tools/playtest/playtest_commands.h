@@ -3,6 +3,7 @@
 /// game.
 
 #include <istream>
+#include <sstream>
 #include <string>
 
 #include "app/game_driver.h"
@@ -16,6 +17,8 @@ class PlaytestRunner {
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
   bool RunTour(const std::string& dir);
+  /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
+  bool Go(std::istringstream& words);
 
  private:
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.

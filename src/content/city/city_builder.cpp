@@ -28,7 +28,7 @@ constexpr float kSlabDepth = 0.6f;      ///< Blocks and the island reach this fa
 constexpr float kIslandDepth = 8.0f;    ///< The island's cliff below street level.
 constexpr float kFloorHeight = 3.2f;
 constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade picture.
-constexpr float kSeaExtent = 1400;      ///< Half the sea's size (m).
+constexpr float kSeaExtent = 4000;      ///< Half the sea's size (m): past the far clip, so no edge shows.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
@@ -180,13 +180,9 @@ class CityMaker {
       if (IsJunction(e.b)) b -= dir * JunctionHalf(e.b);
       float half = CityPlan::RoadHalfWidth(e.lineCount);
       Vec2 side(-dir.y, dir.x);
-      float length = glm::distance(a, b);
       // Markings run across u (0..1 over the road's width) and repeat along v every 6 m.
-      size_t first = lines.VertexCount();
-      lines.Quad(At(a - side * half, kRoadLift), At(b - side * half, kRoadLift), At(b + side * half, kRoadLift),
-                 At(a + side * half, kRoadLift));
-      (void)first;
-      (void)length;
+      lines.Quad(At(a + side * half, kRoadLift), At(b + side * half, kRoadLift), At(b - side * half, kRoadLift),
+                 At(a - side * half, kRoadLift));
       ++stats.roadPieces;
     }
     for (size_t n = 0; n < plan.nodes.size(); ++n) {

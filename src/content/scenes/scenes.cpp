@@ -19,15 +19,15 @@ std::vector<Viewpoint> CityViewpoints() {
   };
   Vec3 spawn = at("PlayerSpawn");
   return {
-      {"downtown_street", spawn + Vec3(0, 1.7f, -4), spawn + Vec3(30, 12, 60)},
+      {"downtown_street", spawn + Vec3(-10, 1.8f, -5), spawn + Vec3(80, 8, -9)},
       {"downtown_aerial", Vec3(-160, 140, -200), Vec3(0, 10, 40)},
-      {"houses", at("MetroHouses") + Vec3(-20, 6, -30), at("MetroHouses") + Vec3(20, 2, 20)},
+      {"houses", at("MetroHouses") + Vec3(30, 7, -12), at("MetroHouses") + Vec3(70, 1, 40)},
       {"park", at("Park") + Vec3(-30, 4, -30), at("Park") + Vec3(10, 2, 10)},
       {"docks", at("Port1") + Vec3(-40, 10, -30), at("Port1") + Vec3(0, 0, 40)},
       {"beach", at("Beach") + Vec3(-30, 3, -25), at("Beach") + Vec3(30, 0, 10)},
       {"gang_yard", at("GangYard") + Vec3(-30, 8, -40), at("GangYard")},
       {"military", at("Helipad") + Vec3(40, 12, -40), at("Helipad")},
-      {"island", Vec3(0, 420, -520), Vec3(0, 0, 0)},
+      {"island", Vec3(0, 300, -420), Vec3(0, 0, 0)},
   };
 }
 
