@@ -72,9 +72,10 @@ class Profile : public ::testing::Test {
 // The stored texts, byte for byte.
 TEST_F(Profile, ValuesAreWrittenInTheStoredFormat) {
   using S = CorsavaSerializier;
-  const std::string dict = "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, "
-                           "Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, "
-                           "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+  const std::string dict =
+      "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, "
+      "Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, "
+      "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
   const std::pair<std::string, std::string> cases[] = {
       {S::JSONSerialize(2500), R"({"$content":2500,"$type":"System.Int32"})"},
       {S::JSONSerialize(-3), R"({"$content":-3,"$type":"System.Int32"})"},
@@ -256,8 +257,8 @@ TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
 
   BaseProfile::ClearBaseProfileWithoutSystemSettings();
 
-  for (const char* gone : {"Health", "CarHealth", "Glock", "QwestStatus", "UewbxMljdgiu", "BoughtItemsKeys0",
-                           "Loadout", "MoneyPlayerInfo"})
+  for (const char* gone : {"Health", "CarHealth", "Glock", "QwestStatus", "UewbxMljdgiu", "BoughtItemsKeys0", "Loadout",
+                           "MoneyPlayerInfo"})
     EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
   EXPECT_EQ(BaseProfile::SoundVolume(), 0.3f);
   EXPECT_EQ(BaseProfile::MusicVolume(), 0.7f);

@@ -49,8 +49,8 @@ class Stash : public RuntimeFixture {
 };
 
 TEST_F(Stash, ObjectsFollowTheirSectorsAndActivationComesFirst) {
-  SceneObject& near = Prop("Near", {-40, 0, -60});  // 44
-  SceneObject& far = Prop("Far", {-450, 0, -450});  // 0
+  SceneObject& near = Prop("Near", {-40, 0, -60});    // 44
+  SceneObject& far = Prop("Far", {-450, 0, -450});    // 0
   SceneObject& loose = SceneObject::Create("Loose");  // not under the city, not managed
   loose.Add<PseudoDynamicObject>();
   StashManager& stash = MakeStash();

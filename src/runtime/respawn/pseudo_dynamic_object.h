@@ -11,11 +11,11 @@ class PseudoDynamicObject : public Component {
  public:
   static constexpr float RigidbodyClampSpeedPeriod = 5;  ///< s of speed clamping after turning dynamic.
 
-  int BodyMass = 100;         ///< kg of the body made when the prop turns dynamic.
-  float StayImpulse = 1000;   ///< N·s; weaker hits leave the prop standing.
-  float MaxVelocity = 75;     ///< m/s cap while the clamp runs.
+  int BodyMass = 100;        ///< kg of the body made when the prop turns dynamic.
+  float StayImpulse = 1000;  ///< N·s; weaker hits leave the prop standing.
+  float MaxVelocity = 75;    ///< m/s cap while the clamp runs.
   bool isAnimated = false;
-  bool IsDebug = false;       ///< Logs collision impulses.
+  bool IsDebug = false;  ///< Logs collision impulses.
 
   /// Whether a hit turns a static prop loose: only a party with a body, and only at `StayImpulse` or more.
   bool BreaksLoose(bool otherHasBody, float impulse) const { return otherHasBody && impulse >= StayImpulse; }
