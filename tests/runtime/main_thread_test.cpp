@@ -106,14 +106,14 @@ TEST_F(MainThread, TheSingletonIsFoundOrMadeOnceAndAnEarlyFindGivesWay) {
     SceneObject::Create("Placed").Add<Service>();
   });
   engine.LoadSceneNow("Services", false);
-  // A scene still being built is not searched, so the early caller gets a made copy and the placed one gives way.
+  // The early caller registered the placed copy before its creation step, so that copy gave way.
   ASSERT_NE(EarlyCaller::seen, nullptr);
-  EXPECT_EQ(EarlyCaller::seen->Owner().name, "Service");
-  SceneObject* placed = SceneObject::Find("Placed");
-  ASSERT_NE(placed, nullptr);
-  EXPECT_TRUE(placed->IsPendingDestroy());
-  EXPECT_EQ(&Service::Instance(), EarlyCaller::seen);
-  EXPECT_EQ(Service::created, 2);
+  EXPECT_EQ(EarlyCaller::seen->Owner().name, "Placed");
+  EXPECT_TRUE(EarlyCaller::seen->Owner().IsPendingDestroy());
+  Service& next = Service::Instance();
+  EXPECT_NE(&next, EarlyCaller::seen);
+  EXPECT_EQ(next.Owner().name, "Service");
+  EXPECT_EQ(&Service::Instance(), &next);
 }
 
 }  // namespace

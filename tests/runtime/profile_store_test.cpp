@@ -72,9 +72,10 @@ class Profile : public ::testing::Test {
 // The stored texts, byte for byte.
 TEST_F(Profile, ValuesAreWrittenInTheStoredFormat) {
   using S = CorsavaSerializier;
-  const std::string dict = "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, "
-                           "Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, "
-                           "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+  const std::string dict =
+      "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, "
+      "Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, "
+      "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
   const std::pair<std::string, std::string> cases[] = {
       {S::JSONSerialize(2500), R"({"$content":2500,"$type":"System.Int32"})"},
       {S::JSONSerialize(-3), R"({"$content":-3,"$type":"System.Int32"})"},
@@ -256,14 +257,61 @@ TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
 
   BaseProfile::ClearBaseProfileWithoutSystemSettings();
 
-  for (const char* gone : {"Health", "CarHealth", "Glock", "QwestStatus", "UewbxMljdgiu", "BoughtItemsKeys0",
-                           "Loadout", "MoneyPlayerInfo"})
+  for (const char* gone : {"Health", "CarHealth", "Glock", "QwestStatus", "UewbxMljdgiu", "BoughtItemsKeys0", "Loadout",
+                           "MoneyPlayerInfo"})
     EXPECT_FALSE(BaseProfile::HasKey(gone)) << gone;
   EXPECT_EQ(BaseProfile::SoundVolume(), 0.3f);
   EXPECT_EQ(BaseProfile::MusicVolume(), 0.7f);
   EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 0), 7);
   EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
   EXPECT_EQ(BaseProfile::GetValue<int>("GemsPlayerInfo"), 12);
+}
+
+// Damaged texts of every shape: a read with a default always repairs the entry, and nothing else breaks.
+TEST_F(Profile, MangledTextsAreRepairedByAReadWithADefault) {
+  const std::string seeds[] = {
+      CorsavaSerializier::JSONSerialize(2500),
+      CorsavaSerializier::JSONSerialize(std::string("a\"b\\c\xC3\xA9\xF0\x9F\x98\x80")),
+      CorsavaSerializier::JSONSerialize(SaveLoadAchievmentStruct{true, 3, 10}),
+      CorsavaSerializier::JSONSerialize(std::map<int, int>{{3, 1}}),
+  };
+  uint32_t state = 12345;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 4000; ++i) {
+    std::string text = seeds[i % 4];
+    int edits = 1 + static_cast<int>(next() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = static_cast<char>(next() % 256); break;
+        case 1: text.erase(at, 1 + next() % 3); break;
+        default: text.resize(at); break;
+      }
+    }
+    Preferences::SetString("m", text);
+    // Whatever the read gives back is what the entry now holds.
+    switch (i % 4) {
+      case 0: {
+        int value = BaseProfile::ResolveValue<int>("m", 7);
+        EXPECT_EQ(BaseProfile::GetValue<int>("m"), value) << text;
+        break;
+      }
+      case 1: {
+        std::string value = BaseProfile::ResolveValue<std::string>("m", "x");
+        EXPECT_EQ(BaseProfile::GetValue<std::string>("m"), value) << text;
+        break;
+      }
+      case 2: {
+        auto value = BaseProfile::ResolveValue<SaveLoadAchievmentStruct>("m", {});
+        EXPECT_EQ(BaseProfile::GetValue<SaveLoadAchievmentStruct>("m").achiveTarget, value.achiveTarget) << text;
+        break;
+      }
+      default: {
+        auto value = BaseProfile::ResolveValue<std::map<int, int>>("m", {});
+        EXPECT_EQ((BaseProfile::GetValue<std::map<int, int>>("m")), value) << text;
+      }
+    }
+  }
 }
 
 TEST_F(Profile, JsonArraysOfRecordsAndValuesAreRead) {

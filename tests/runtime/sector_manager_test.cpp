@@ -58,11 +58,7 @@ TEST_F(Sectors, PositionsMapToSectorsOfTheGrid) {
 
 TEST_F(Sectors, AroundSectorsListNeighboursColumnByColumnThenTheCellItself) {
   const std::pair<int, std::vector<int>> cases[] = {
-      {0, {10, 1, 11, 0}},
-      {5, {4, 14, 15, 6, 16, 5}},
-      {55, {44, 54, 64, 45, 65, 46, 56, 66, 55}},
-      {-1, {}},
-      {100, {}},
+      {0, {10, 1, 11, 0}}, {5, {4, 14, 15, 6, 16, 5}}, {55, {44, 54, 64, 45, 65, 46, 56, 66, 55}}, {-1, {}}, {100, {}},
   };
   for (const auto& [sector, expected] : cases) EXPECT_EQ(sectors->GetAroundSectors(sector), expected) << sector;
 }
@@ -72,8 +68,8 @@ TEST_F(Sectors, StartSetsTheViewerWithoutEventsAndListsItTwice) {
   std::vector<int> all = sectors->GetAllActiveSectors();
   EXPECT_EQ(std::count(all.begin(), all.end(), 44), 2);
   EXPECT_EQ(all.size(), 10u);
-  EXPECT_TRUE(sectors->IsInActiveSector({50, 0, 50}));     // sector 55
-  EXPECT_FALSE(sectors->IsInActiveSector({150, 0, 50}));   // sector 56
+  EXPECT_TRUE(sectors->IsInActiveSector({50, 0, 50}));    // sector 55
+  EXPECT_FALSE(sectors->IsInActiveSector({150, 0, 50}));  // sector 56
 }
 
 TEST_F(Sectors, AFastCameraCrossingIntoASectorAlsoActivatesTheSectorsAhead) {

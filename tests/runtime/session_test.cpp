@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/wall_clock.h"
-#include "platform/system/application.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/application.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/follow_us.h"
@@ -11,8 +11,8 @@
 #include "runtime/session/time_manager.h"
 #include "runtime/sound/sound_manager.h"
 #include "runtime_fixture.h"
-#include "test_preferences.h"
 #include "services/ads/ads_manager.h"
+#include "test_preferences.h"
 
 namespace bay {
 namespace {
@@ -32,8 +32,8 @@ TEST_F(TimeStamps, CooldownsCountWholeSecondsFromTheStamp) {
     bool onCooldown;
     int remaining;
   };
-  const Case cases[] = {{0, true, 60}, {500, true, 59}, {59000, true, 1}, {59500, true, 0}, {60000, false, 0},
-                        {61500, false, -1}};
+  const Case cases[] = {{0, true, 60},    {500, true, 59},   {59000, true, 1},
+                        {59500, true, 0}, {60000, false, 0}, {61500, false, -1}};
   for (const Case& c : cases) {
     WallClock::Set(1767000000000 + c.elapsedMs);
     EXPECT_EQ(TimeManager::OnCoolDown(start, 60), c.onCooldown) << c.elapsedMs;
@@ -50,7 +50,7 @@ TEST_F(TimeStamps, AnotherDayComparesLocalCalendarDates) {
   local.tm_min = 0;
   local.tm_sec = 0;
   int64_t midnightMs = static_cast<int64_t>(std::mktime(&local)) * 1000;
-  WallClock::Set(midnightMs + 60000);  // just after midnight
+  WallClock::Set(midnightMs + 60000);                                                 // just after midnight
   EXPECT_TRUE(TimeManager::AnotherDay(TimeManager::FromUnixMs(midnightMs - 60000)));  // yesterday 23:59
   EXPECT_FALSE(TimeManager::AnotherDay(TimeManager::FromUnixMs(midnightMs + 30000)));
   EXPECT_FALSE(TimeManager::AnotherDay(TimeManager::Now() + 3600 * kSecond));  // a stamp later today

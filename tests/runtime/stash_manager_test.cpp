@@ -49,8 +49,8 @@ class Stash : public RuntimeFixture {
 };
 
 TEST_F(Stash, ObjectsFollowTheirSectorsAndActivationComesFirst) {
-  SceneObject& near = Prop("Near", {-40, 0, -60});  // 44
-  SceneObject& far = Prop("Far", {-450, 0, -450});  // 0
+  SceneObject& near = Prop("Near", {-40, 0, -60});    // 44
+  SceneObject& far = Prop("Far", {-450, 0, -450});    // 0
   SceneObject& loose = SceneObject::Create("Loose");  // not under the city, not managed
   loose.Add<PseudoDynamicObject>();
   StashManager& stash = MakeStash();
@@ -123,6 +123,45 @@ TEST_F(Stash, ADynamicPropGoesBackToItsPlaceWhenItsSectorIsStashed) {
   EXPECT_TRUE(prop.BreaksLoose(true, 1000));
   EXPECT_FALSE(prop.BreaksLoose(false, 5000));
   EXPECT_FLOAT_EQ(Length(prop.ClampedVelocity({300, 0, 400})), 75);
+}
+
+TEST(StashAtLoad, ASceneWiredInCreationOrderStreamsItsCity) {
+  Time::Reset();
+  Log::SetEcho(false);
+  Engine engine;
+  SceneManager::Register("City", [](Scene&) {
+    SceneObject& camera = SceneObject::Create("Camera");
+    camera.tag = "MainCamera";
+    camera.transform.SetPosition({-50, 0, -50});
+    SceneObject& city = SceneObject::Create("RootCity");
+    SceneObject& guard = SceneObject::CreateTemplate("Guard");
+    guard.Add<BaseNPC>();
+    guard.Add<HumanoidStatusNPC>();
+    for (auto [name, at] : {std::pair{"NearSpot", Vec3(-40, 0, -40)}, std::pair{"FarSpot", Vec3(400, 0, 400)}}) {
+      SceneObject& spot = SceneObject::Create(name, &city);
+      spot.transform.SetPosition(at);
+      spot.Add<ObjectRespawner>().ObjectPrefab = &guard;
+    }
+    SceneObject& lamp = SceneObject::Create("Lamp", &city);
+    lamp.transform.SetPosition({300, 0, 300});
+    lamp.Add<PseudoDynamicObject>();
+    // Managers come after the objects that need them, as a scene may list them; execution order wakes them first.
+    SceneObject& stash = SceneObject::Create("Stash");
+    stash.Add<StashManager>().RootCity = city;
+    stash.Add<StashHelper>();
+    SceneObject::Create("Sectors").Add<SectorManager>();
+    SceneObject::Create("Pools").Add<PoolManager>();
+  });
+  engine.LoadSceneNow("City", false);
+  engine.Frame(0.02f);
+  auto* near = SceneObject::Find("NearSpot", true)->Get<ObjectRespawner>();
+  auto* far = SceneObject::Find("FarSpot", true)->Get<ObjectRespawner>();
+  EXPECT_TRUE(near->Owner().ActiveSelf());
+  EXPECT_FALSE(far->Owner().ActiveSelf());
+  EXPECT_NE(near->ControlledObject(), nullptr);
+  EXPECT_FALSE(SceneObject::Find("Lamp", true)->ActiveSelf());
+  engine.Shutdown();
+  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -447,8 +447,9 @@ void Engine::PerformLoad(AsyncLoad& load) {
   }
   s.building = false;
   building = savedBuilding;
-  ActivateBuiltScene(s);
+  // Loaded before it wakes, so creation and enable callbacks can find the scene's other objects.
   s.loaded = true;
+  ActivateBuiltScene(s);
   SceneManager::sceneLoaded.Raise(s);
 }
 

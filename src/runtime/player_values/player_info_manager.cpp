@@ -43,8 +43,7 @@ const std::array<PlayerInfoType, 4> PlayerInfoManager::NotClearedInfo{
 
 // ---- InfoItem ----
 
-PlayerInfoManager::InfoItem::InfoItem(int startValue, int minValue, int maxValue, float vipMultipler,
-                                      int changeToSave)
+PlayerInfoManager::InfoItem::InfoItem(int startValue, int minValue, int maxValue, float vipMultipler, int changeToSave)
     : minValue(minValue),
       maxValue(maxValue),
       vipMultipler(vipMultipler),
@@ -140,9 +139,9 @@ int PlayerInfoManager::GetInfoValue(PlayerInfoType type) const {
 
 void PlayerInfoManager::SetInfoValue(PlayerInfoType type, int value) {
   InfoItem& item = InfoItems.at(type);
-  item.ChangeCurrentValue(static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(value) - item.Value(),
-                                                               INT32_MIN, INT32_MAX)),
-                          false, 0);
+  item.ChangeCurrentValue(
+      static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(value) - item.Value(), INT32_MIN, INT32_MAX)), false,
+      0);
   AfterChange(type);
 }
 

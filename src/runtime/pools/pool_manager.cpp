@@ -104,8 +104,8 @@ void PoolManager::CallInitables(SceneObject& object, const PoolConfig& config, b
 
 int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
   if (config.ItemsInUse >= config.MaximumCount) {
-    Log::Warning("PoolManager: pool, named {0} exceed maximum object count {1}", config.Prefab ? config.Prefab->name : poolName,
-                 config.MaximumCount);
+    Log::Warning("PoolManager: pool, named {0} exceed maximum object count {1}",
+                 config.Prefab ? config.Prefab->name : poolName, config.MaximumCount);
     return 0;
   }
   auto& vacant = storage[poolName];

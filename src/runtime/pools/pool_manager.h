@@ -21,9 +21,9 @@ class PoolManager : public Component {
   struct PoolConfig {
     Ref<SceneObject> Prefab;
     int InitialCount = 2;
-    int MaximumCount = kDefaultMaximumCount;             ///< Cap on instances in use, and on all made later.
+    int MaximumCount = kDefaultMaximumCount;               ///< Cap on instances in use, and on all made later.
     std::vector<const ComponentType*> InitableComponents;  ///< Root component types that are `IInitable`.
-    Ref<SceneObject> Wrapper;                            ///< Holder of the vacant instances.
+    Ref<SceneObject> Wrapper;                              ///< Holder of the vacant instances.
     int ItemsInUse = 0;
   };
   struct PoolFillRequest {
@@ -57,13 +57,11 @@ class PoolManager : public Component {
   SceneObject* GetFromPool(const SceneObject& prefab);
   SceneObject* GetFromPool(const SceneObject& prefab, const Vec3& position, const Quat& rotation);
   template <class T>
-    requires std::is_base_of_v<Component, T>
-  T* GetFromPool(const T& prefab) {
+  requires std::is_base_of_v<Component, T> T* GetFromPool(const T& prefab) {
     return GetFromPool<T>(prefab, kVec3Zero, kQuatIdentity);
   }
   template <class T>
-    requires std::is_base_of_v<Component, T>
-  T* GetFromPool(const T& prefab, const Vec3& position, const Quat& rotation) {
+  requires std::is_base_of_v<Component, T> T* GetFromPool(const T& prefab, const Vec3& position, const Quat& rotation) {
     SceneObject* o = GetFromPool(prefab.Owner(), position, rotation);
     return o ? o->Get<T>() : nullptr;
   }

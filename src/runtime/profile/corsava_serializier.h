@@ -45,8 +45,8 @@ struct StoredValue {
   bool boolean = false;
   int64_t integer = 0;  ///< Integers, and an enumeration member's value.
   double real = 0;
-  std::string text;     ///< Texts, and an enumeration member's name.
-  JsonValue record;     ///< A record's members.
+  std::string text;  ///< Texts, and an enumeration member's name.
+  JsonValue record;  ///< A record's members.
   bool IsScalar() const { return kind != Kind::Record; }
 };
 
@@ -218,8 +218,7 @@ JsonValue CorsavaSerializier::ToJson(const T& value) {
       return object;
     } else {
       JsonValue array = JsonValue::Array();
-      for (const auto& [k, v] : value)
-        array.Push(JsonValue::Object({{"Key", ToJson(k)}, {"Value", ToJson(v)}}));
+      for (const auto& [k, v] : value) array.Push(JsonValue::Object({{"Key", ToJson(k)}, {"Value", ToJson(v)}}));
       return array;
     }
   } else {

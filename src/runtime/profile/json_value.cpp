@@ -287,16 +287,36 @@ class Parser {
       if (pos >= s.size()) Fail("unterminated escape");
       char e = s[pos++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case '0': out += '\0'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'f': out += '\f'; break;
-        case 'r': out += '\r'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case '0':
+          out += '\0';
+          break;
+        case 'a':
+          out += '\a';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'r':
+          out += '\r';
+          break;
         case 'u': {
           uint32_t unit = Hex4();
           if (unit >= 0xD800 && unit < 0xDC00 && s.substr(pos, 2) == "\\u") {
@@ -382,16 +402,35 @@ std::string QuoteText(std::string_view utf8) {
     if (c < 0x80) {
       ++i;
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case 0: out += "\\0"; break;
-        case 7: out += "\\a"; break;
-        case 8: out += "\\b"; break;
-        case 9: out += "\\t"; break;
-        case 10: out += "\\n"; break;
-        case 12: out += "\\f"; break;
-        case 13: out += "\\r"; break;
-        default: out += static_cast<char>(c);
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case 0:
+          out += "\\0";
+          break;
+        case 7:
+          out += "\\a";
+          break;
+        case 8:
+          out += "\\b";
+          break;
+        case 9:
+          out += "\\t";
+          break;
+        case 10:
+          out += "\\n";
+          break;
+        case 12:
+          out += "\\f";
+          break;
+        case 13:
+          out += "\\r";
+          break;
+        default:
+          out += static_cast<char>(c);
       }
       continue;
     }

@@ -33,8 +33,8 @@ void ObjectRespawner::Respawn() {
   Awake();
   if (!controlledObject && Time::Now() >= lostControllTime + RespawnTime) {
     if (ObjectType == RespawnedObjectType::CollectionItem && isTaken) return;
-    SceneObject* spawned = ObjectPrefab ? PoolManager::Instance().GetFromPool(
-                                              *ObjectPrefab, GetTransform().Position(), GetTransform().Rotation())
+    SceneObject* spawned = ObjectPrefab ? PoolManager::Instance().GetFromPool(*ObjectPrefab, GetTransform().Position(),
+                                                                              GetTransform().Rotation())
                                         : nullptr;
     controlledObject = spawned;
     if (spawned) {

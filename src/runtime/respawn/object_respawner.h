@@ -22,11 +22,11 @@ class ObjectRespawner : public Component {
   bool rewardedVehicle = false;  ///< The first entry of the spawned vehicle goes through a rewarded offer.
   bool homeVehicle = false;      ///< The spawned vehicle is the player's, free to enter.
   RespawnedObjectType ObjectType = RespawnedObjectType::Entity;
-  float RespawnTime = 60;        ///< Game seconds from a kill or take to the next spawn.
-  bool SpawnGuardNpc = false;    ///< A spawned NPC gets the smart controller.
-  bool SpawnManiacNpc = false;   ///< A spawned NPC's smart controller attacks on its own.
-  bool isTaken = false;          ///< The collection item of this spot was collected.
-  bool debug = false;            ///< Logs spawns.
+  float RespawnTime = 60;       ///< Game seconds from a kill or take to the next spawn.
+  bool SpawnGuardNpc = false;   ///< A spawned NPC gets the smart controller.
+  bool SpawnManiacNpc = false;  ///< A spawned NPC's smart controller attacks on its own.
+  bool isTaken = false;         ///< The collection item of this spot was collected.
+  bool debug = false;           ///< Logs spawns.
 
   void SetCollectionRespawner() { ObjectType = RespawnedObjectType::CollectionItem; }
   void SetIsTaken(bool taken) { isTaken = taken; }

@@ -19,9 +19,9 @@ class SectorManager : public Component {
  public:
   using SectorStatusChange = std::function<void(const std::vector<int>&)>;
 
-  static constexpr float VelocityEpsilon = 0.1f;         ///< Below this speed (units/s) the centre stands still.
-  static constexpr float ExtraSectorsAtVelocity = 15;    ///< Above this speed (units/s) sectors ahead are added.
-  static constexpr float kFirstUpdatePeriod = 1;         ///< s.
+  static constexpr float VelocityEpsilon = 0.1f;           ///< Below this speed (units/s) the centre stands still.
+  static constexpr float ExtraSectorsAtVelocity = 15;      ///< Above this speed (units/s) sectors ahead are added.
+  static constexpr float kFirstUpdatePeriod = 1;           ///< s.
   static constexpr float kAheadComponentThreshold = 0.3f;  ///< Direction share that steps the look-ahead cell.
   static constexpr const char* kMainCameraTag = "MainCamera";
   static constexpr int kExecutionOrder = -850;  ///< Stash sets and respawners ask it in their first callbacks.

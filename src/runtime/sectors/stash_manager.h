@@ -15,7 +15,7 @@ class StashManager : public Component {
  public:
   static constexpr int kExecutionOrder = -700;  ///< Before the objects it switches wake.
 
-  Ref<SceneObject> RootCity;                    ///< Root of the city's props.
+  Ref<SceneObject> RootCity;                      ///< Root of the city's props.
   std::vector<Ref<SceneObject>> ObjectsToManage;  ///< Released into the sector buckets at start.
 
   StashManager() = default;

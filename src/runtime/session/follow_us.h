@@ -12,7 +12,7 @@ class FollowUs : public Component {
   static constexpr const char* kBonusUsedKey = "SocialBonus";
   static constexpr int kDefaultBonus = 2000;
 
-  int bonus = kDefaultBonus;  ///< Money paid once.
+  int bonus = kDefaultBonus;      ///< Money paid once.
   std::string firstPageAddress;   ///< Web address, set in the scene.
   std::string secondPageAddress;  ///< Web address, set in the scene.
   std::string bonusText;          ///< The label's text.

@@ -16,12 +16,12 @@ class SyncStoredData : public Component {
   static constexpr int kOldWeaponPayback = 3000;               ///< Money per weapon owned in the old scheme.
   static constexpr float kPanelTime = 5;                       ///< s the panel shows after start.
 
-  bool work = false;             ///< The migration runs only when set.
-  std::string VersionKey;        ///< This build's version key.
-  float MoneyExchangeRate = 1;   ///< New money per old unit.
-  float ExpExchangeRate = 1;     ///< New experience per old unit.
-  std::string debug;             ///< The status text.
-  Ref<SceneObject> Panel;        ///< Shown while the migration runs.
+  bool work = false;            ///< The migration runs only when set.
+  std::string VersionKey;       ///< This build's version key.
+  float MoneyExchangeRate = 1;  ///< New money per old unit.
+  float ExpExchangeRate = 1;    ///< New experience per old unit.
+  std::string debug;            ///< The status text.
+  Ref<SceneObject> Panel;       ///< Shown while the migration runs.
 
   int currentMoney = 0, currentSP = 0, currentExp = 0;
   int newMoney = 0, newExp = 0;

@@ -20,6 +20,7 @@ class GenericSingletonClass : public Component {
       instance = candidate;
       return *candidate;
     }
+    instance = nullptr;
     SceneObject& object = SceneObject::Create(ShortTypeName());
     T& made = object.Add<T>();
     instance = &made;
@@ -31,7 +32,7 @@ class GenericSingletonClass : public Component {
   /// that the accessor registered before this step ran gives way too, and the next access looks again.
   bool OnCreateSingleton() {
     if (!Owner().Parent()) SceneManager::KeepAcrossLoads(Owner());
-    if (instance) {
+    if (Live(instance.Get())) {
       SceneObject::Destroy(Owner());
       return false;
     }
