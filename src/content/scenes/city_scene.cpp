@@ -1,6 +1,7 @@
 #include "content/scenes/city_scene.h"
 
 #include "content/city/city_builder.h"
+#include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
@@ -37,10 +38,10 @@ SceneObject& BuildCityScene(Scene& scene) {
   camera.tag = "MainCamera";
   auto& cam = camera.Add<Camera>();
   cam.farClip = 1500;
-  const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
-  Vec3 at = spawn ? Vec3(spawn->position.x, 1.7f, spawn->position.y) : Vec3(0, 2, 0);
-  camera.transform.SetPosition(at + Vec3(0, 0, -4));
-  camera.transform.LookAt(at + Vec3(20, 8, 40));
+  // Until something follows a hero, the camera looks down the main street from the spawn's kerb.
+  const Viewpoint street = CityViewpoints().front();
+  camera.transform.SetPosition(street.position);
+  camera.transform.LookAt(street.target);
   return camera;
 }
 
