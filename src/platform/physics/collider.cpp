@@ -3,7 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/log.h"
-#include "platform/physics/physics_host.h"
+#include "platform/physics/detail/physics_host.h"
 #include "platform/render/mesh_data.h"
 
 namespace bay {

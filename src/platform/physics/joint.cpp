@@ -3,7 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
-#include "platform/physics/physics_host.h"
+#include "platform/physics/detail/physics_host.h"
 
 namespace bay {
 namespace {

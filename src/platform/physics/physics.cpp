@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/time.h"
-#include "platform/physics/physics_host.h"
+#include "platform/physics/detail/physics_host.h"
 
 namespace bay {
 

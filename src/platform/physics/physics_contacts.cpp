@@ -1,4 +1,4 @@
-#include "platform/physics/physics_host.h"
+#include "platform/physics/detail/physics_host.h"
 
 #include <algorithm>
 #include <cmath>

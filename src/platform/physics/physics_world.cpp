@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_host.h"
+#include "platform/physics/detail/physics_host.h"
 
 namespace bay {
 namespace {

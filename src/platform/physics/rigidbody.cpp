@@ -1,7 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/log.h"
-#include "platform/physics/physics_host.h"
+#include "platform/physics/detail/physics_host.h"
 
 namespace bay {
 

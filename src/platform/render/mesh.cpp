@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/render/gl.h"
+#include "platform/render/detail/gl.h"
 #include "platform/render/gpu_vertex.h"
 
 namespace bay {

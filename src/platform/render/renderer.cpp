@@ -10,7 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/effect_geometry.h"
-#include "platform/render/gl.h"
+#include "platform/render/detail/gl.h"
 #include "platform/render/gpu_vertex.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"

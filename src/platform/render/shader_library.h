@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/render/gl.h"
+#include "platform/render/detail/gl.h"
 
 namespace bay {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/scene_object.h"
-#include "platform/render/gl.h"
+#include "platform/render/detail/gl.h"
 #include "platform/render/gpu_vertex.h"
 #include "platform/render/mesh_renderer.h"
 

@@ -1,6 +1,6 @@
 #include "platform/render/texture.h"
 
-#include "platform/render/gl.h"
+#include "platform/render/detail/gl.h"
 
 namespace bay {
 

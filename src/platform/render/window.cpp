@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
-#include "platform/render/gl.h"
-#include "platform/render/window_native.h"
+#include "platform/render/detail/gl.h"
+#include "platform/render/detail/window_native.h"
 
 namespace bay {
 namespace {
