@@ -39,10 +39,14 @@ class HitEntity : public Component {
   Vec3 NpcShootVectorOffset{0};  ///< Local offset of the point that NPC shooters aim at.
   bool IsDebug = false;
 
-  Event<HitEntity*> OnHitEvent;      ///< Argument: the attacker, or nullptr.
-  Event<> DiedEvent;
-  Event<> ResurrectedEvent;
-  Event<float, HitEntity*> DamageEvent;  ///< Damage after defence, attacker.
+  using HealthChagedEvent = Event<HitEntity*>;  ///< Argument: the attacker, or nullptr.
+  using AliveStateChagedEvent = Event<>;
+  using ApplyDamage = Event<float, HitEntity*>;  ///< Damage after defence, attacker.
+
+  HealthChagedEvent OnHitEvent;
+  AliveStateChagedEvent DiedEvent;
+  AliveStateChagedEvent ResurrectedEvent;
+  ApplyDamage DamageEvent;
 
   bool IsDead() const { return Dead; }
   /// The aim offset in world space.
@@ -54,7 +58,10 @@ class HitEntity : public Component {
   virtual void OnCreate();
   virtual void OnStart() {}
   virtual void Initialization(bool setUpHealth);
-  virtual void Drowning(float /*waterHeight*/, float /*drowningDamageCounter*/) {}
+  virtual void Drowning(float waterHeight, float drowningDamageCounter) {
+    (void)waterHeight;
+    (void)drowningDamageCounter;
+  }
   virtual void Resurrect();
   virtual void Die();
   virtual void Die(HitEntity* lastHitOwner);
