@@ -29,6 +29,16 @@ class MissionFixture : public RuntimeFixture {
   void SetUp() override {
     prefs = std::make_unique<TestPreferences>();
     RuntimeFixture::SetUp();
+    BuildScene();
+  }
+  /// A new launch: everything goes, the stored profile stays, and the scene is built again.
+  void Relaunch() {
+    engine.Shutdown();
+    prefs->Reopen();
+    engine.LoadSceneNow("RuntimeTest", false);
+    BuildScene();
+  }
+  virtual void BuildScene() {
     SceneObject::Create("Pools").Add<PoolManager>();
     SceneObject::Create("Info").Add<PlayerInfoManager>();
     log = &SceneObject::Create("Log").Add<InGameLogManager>();

@@ -68,18 +68,24 @@ void CollectionPickUpsManager::StartUp() {
     for (ObjectRespawner* r : found)
       if (r->IsActiveAndEnabled()) collectionRespauners.push_back(r);
   }
-  if (restart) ResetCollections();
   collectinBools.assign(collectionRespauners.size(), false);
-  LoadCollections();
+  // With no respawners there is nothing to keep: an empty stored array would read back as none anyway.
+  if (!collectionRespauners.empty()) {
+    if (restart) ResetCollections();
+    LoadCollections();
+  }
   for (size_t i = 0; i < collectionRespauners.size(); ++i) {
     ObjectRespawner* r = collectionRespauners[i].Get();
     if (!r) continue;
     r->SetCollectionRespawner();
     r->SetIsTaken(collectinBools[i]);
     // An item spawned before its flag was known leaves again when it was taken in an earlier run.
-    if (collectinBools[i])
-      if (SceneObject* spawned = r->ControlledObject())
-        if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(spawned);
+    if (!collectinBools[i]) continue;
+    if (SceneObject* spawned = r->ControlledObject()) {
+      respawnerByObject.erase(spawned->Id());
+      objectByRespawner.erase(r->Id());
+      if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(spawned);
+    }
   }
   RefreshAmmount();
   AddRevard();
