@@ -43,7 +43,10 @@ void DailyBonusesManager::Init() {
   inited = true;
   currentBonusIndex = todayBonusIndex = BaseProfile::ResolveValue<int32_t>(currentBonusIndexKey, 0);
   bonusReceivingTime = BaseProfile::ResolveValue<int64_t>(bonusReceivingTimeKey, 0);
-  // A damaged or outdated index must not point outside the cycle.
+}
+
+void DailyBonusesManager::KeepIndexInCycle() {
+  // A damaged index, or one from a longer cycle, must not point outside this one.
   if (todayBonusIndex < 0 || todayBonusIndex >= static_cast<int>(Bonuses.size()))
     currentBonusIndex = todayBonusIndex = 0;
 }
@@ -60,6 +63,7 @@ SceneObject* DailyBonusesManager::Panel() const {
 }
 
 void DailyBonusesManager::ShowBonusesPanel() {
+  KeepIndexInCycle();
   if (SceneObject* panel = Panel()) panel->SetActive(true);
   GenerateBonusList();
 }
@@ -145,6 +149,7 @@ void DailyBonusesManager::ProceedBonus(const DailyBonus& bonus) {
 
 void DailyBonusesManager::ProceedCurrentBonus() {
   if (Bonuses.empty()) return;
+  KeepIndexInCycle();
   ProceedBonus(GetTodayBonus());
   currentBonusIndex = todayBonusIndex + 1 >= static_cast<int>(Bonuses.size()) ? 0 : todayBonusIndex + 1;
   bonusReceivingTime = TodayMidnight();

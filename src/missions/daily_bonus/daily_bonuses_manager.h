@@ -81,6 +81,7 @@ class DailyBonusesManager : public Component {
   };
   void ShowBonusReward(const std::vector<Line>& lines);
   SceneObject* Panel() const;
+  void KeepIndexInCycle();
 
   int currentBonusIndex = 0;
   int todayBonusIndex = 0;
