@@ -55,7 +55,7 @@ TEST_F(BusRaisers, ThePlayersDeathAndAPurchaseReachTheirSides) {
   struct Case {
     DamageType last;
     DethType expected;
-  } cases[] = {{DamageType::Water, DethType::Drowing}, {DamageType::Explosion, DethType::Explosion},
+  } cases[] = {{DamageType::Water, DethType::Drowing},   {DamageType::Explosion, DethType::Explosion},
                {DamageType::Bullet, DethType::Shooting}, {DamageType::Collision, DethType::CarAccident},
                {DamageType::Instant, DethType::Falling}, {DamageType::MeleeHit, DethType::None}};
   for (const Case& c : cases) {

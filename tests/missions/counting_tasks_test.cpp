@@ -6,7 +6,11 @@
 #include "economy/shop/shop_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "mission_fixture.h"
-#include "missions/tasks/counting_tasks.h"
+#include "missions/tasks/buy_game_item_task.h"
+#include "missions/tasks/collect_items_task.h"
+#include "missions/tasks/combo_task.h"
+#include "missions/tasks/counter_task.h"
+#include "missions/tasks/massacre_task.h"
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
@@ -218,7 +222,8 @@ TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
       if (raw->GetCurrentTask() == s) ++runs;
     }
     EXPECT_EQ(runs, c.expectedRuns) << c.checks;
-    bool active = std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), raw) != events->ActiveQwests.end();
+    bool active =
+        std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), raw) != events->ActiveQwests.end();
     EXPECT_EQ(!active, c.completed) << c.checks;
   }
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "mission_fixture.h"
-#include "missions/tasks/location_tasks.h"
+#include "missions/tasks/drive_to_point_task.h"
+#include "missions/tasks/leave_a_car_at_point_task.h"
+#include "missions/tasks/reach_point_task.h"
+#include "missions/tasks/steal_a_vehicle_task.h"
+#include "missions/tasks/teleport_player_to_position_task.h"
 #include "player/managers/player_manager.h"
 
 namespace bay {

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "hud/marks/mark_for_mini_map.h"
-#include "missions/qwest/qwest_profile.h"
-#include "missions/tasks/counting_tasks.h"
-#include "missions/tasks/location_tasks.h"
 #include "mission_fixture.h"
+#include "missions/qwest/qwest_profile.h"
+#include "missions/tasks/buy_game_item_task.h"
+#include "missions/tasks/collect_items_task.h"
+#include "missions/tasks/combo_task.h"
+#include "missions/tasks/counter_task.h"
+#include "missions/tasks/drive_to_point_task.h"
+#include "missions/tasks/leave_a_car_at_point_task.h"
+#include "missions/tasks/massacre_task.h"
+#include "missions/tasks/reach_point_task.h"
+#include "missions/tasks/steal_a_vehicle_task.h"
+#include "missions/tasks/teleport_player_to_position_task.h"
 #include "services/ads/helpfull_ads_manager.h"
 
 namespace bay {
@@ -14,7 +22,7 @@ class MissionEngine : public MissionFixture {
  protected:
   /// A mission named `name` with the given tasks linked in order.
   Qwest* Adopt(const std::string& name, std::vector<std::unique_ptr<BaseTask>> tasks, float timer = 0,
-              Vec3 start = Vec3(100, 0, 0)) {
+               Vec3 start = Vec3(100, 0, 0)) {
     for (size_t i = 1; i < tasks.size(); ++i) {
       tasks[i - 1]->NextTask = tasks[i].get();
       tasks[i]->PrevTask = tasks[i - 1].get();
@@ -254,7 +262,7 @@ TEST_F(MissionEngine, CancelAndMarks) {
 TEST_F(MissionEngine, ARetriedMissionsTriggerWaitsUntilThePlayerIsClearOfIt) {
   Qwest* q = Adopt("Here", Tasks(std::make_unique<DriveToPointTask>()), 0, Vec3(0));
   EXPECT_EQ(StartPointOf(q), nullptr) << "the player stands in it";
-  events->StartQwest(q);  // fails at once, offered again where the player stands
+  events->StartQwest(q);   // fails at once, offered again where the player stands
   events->QwestFailed(q);  // not active: not offered twice
   Steps(2);
   EXPECT_EQ(StartPointOf(q), nullptr);

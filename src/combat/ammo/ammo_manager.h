@@ -7,8 +7,19 @@
 
 namespace bay {
 
-enum class AmmoTypes : int { None = -1, mm9 = 0, Magnum357 = 1, NATO556mm = 2, mm762 = 3, cal12 = 4, Rocket = 5,
-                             HomingRocket = 6, Grenade = 7, Battery = 8, HVBattery = 9 };
+enum class AmmoTypes : int {
+  None = -1,
+  mm9 = 0,
+  Magnum357 = 1,
+  NATO556mm = 2,
+  mm762 = 3,
+  cal12 = 4,
+  Rocket = 5,
+  HomingRocket = 6,
+  Grenade = 7,
+  Battery = 8,
+  HVBattery = 9
+};
 
 /// The player's ammunition reserves. Only the count of added stacks per kind exists so far.
 class AmmoManager : public Component {

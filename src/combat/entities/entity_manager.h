@@ -34,9 +34,7 @@ class EntityManager {
   HitEntity* Find(const Vec3& pos, float radius, std::string_view ignoreTag) const;
   /// Returns the living ragdolls within the radius to their pools. Ragdolls come with the characters; until then
   /// only the last sweep is recorded.
-  void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) {
-    lastRagdollSweep = {point, radius};
-  }
+  void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) { lastRagdollSweep = {point, radius}; }
   std::pair<Vec3, float> LastRagdollSweep() const { return lastRagdollSweep; }
 
  private:

@@ -12,7 +12,7 @@ namespace bay {
 /// An item's shop record.
 struct ShopVariables {
   std::string Name;
-  std::string ItemIcon;   ///< Picture name.
+  std::string ItemIcon;  ///< Picture name.
   int price = 0;
   bool gemsPrice = false;  ///< The price is in gems.
   int MaxAmount = 1;       ///< How many can be owned.

@@ -10,8 +10,18 @@ namespace bay {
 
 /// Presets of HUD feed lines.
 enum class MessageType : int {
-  Money = 0, HealthPack = 1, Item = 2, QuestItem = 4, QuestStart = 5, QuestFinished = 6, QuestFailed = 7,
-  AddQuestTime = 9, Enegry = 11, Experience = 12, Gems = 13, Collect = 14,
+  Money = 0,
+  HealthPack = 1,
+  Item = 2,
+  QuestItem = 4,
+  QuestStart = 5,
+  QuestFinished = 6,
+  QuestFailed = 7,
+  AddQuestTime = 9,
+  Enegry = 11,
+  Experience = 12,
+  Gems = 13,
+  Collect = 14,
 };
 
 /// The HUD message feed. Only the queue of lines exists so far; their presets and drawing come with the HUD.

@@ -5,8 +5,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "missions/tasks/counting_tasks.h"
-#include "missions/tasks/location_tasks.h"
+#include "missions/tasks/buy_game_item_task.h"
+#include "missions/tasks/collect_items_task.h"
+#include "missions/tasks/combo_task.h"
+#include "missions/tasks/counter_task.h"
+#include "missions/tasks/drive_to_point_task.h"
+#include "missions/tasks/leave_a_car_at_point_task.h"
+#include "missions/tasks/massacre_task.h"
+#include "missions/tasks/reach_point_task.h"
+#include "missions/tasks/steal_a_vehicle_task.h"
+#include "missions/tasks/teleport_player_to_position_task.h"
 #include "platform/core/scene_object.h"
 
 namespace bay {

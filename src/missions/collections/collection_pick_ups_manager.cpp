@@ -20,9 +20,12 @@ CollectionPickUpsManager* CollectionPickUpsManager::Instance() {
 
 std::string_view CollectionPickUpsManager::Name(CollectionTypes type) {
   switch (type) {
-    case CollectionTypes::Biceps: return "Biceps";
-    case CollectionTypes::Rope: return "Rope";
-    case CollectionTypes::Hook: return "Hook";
+    case CollectionTypes::Biceps:
+      return "Biceps";
+    case CollectionTypes::Rope:
+      return "Rope";
+    case CollectionTypes::Hook:
+      return "Hook";
   }
   return "";
 }

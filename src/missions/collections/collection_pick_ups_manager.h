@@ -37,7 +37,7 @@ class CollectionPickUpsManager : public Component {
   static CollectionPickUpsManager* Instance();
   static std::string_view Name(CollectionTypes type);
 
-  bool restart = false;  ///< Clears the stored flags at start-up.
+  bool restart = false;                   ///< Clears the stored flags at start-up.
   Ref<SceneObject> collectionsContainer;  ///< The subtree holding the collection respawners.
 
   Event<> OnManagerInitAction;

@@ -19,7 +19,7 @@ struct DailyBonus {
   std::string ReceivedIcon;  ///< Shown for days already passed.
   int Money = 0;
   int Gems = 0;
-  Ref<GameItem> Item;        ///< Optional.
+  Ref<GameItem> Item;  ///< Optional.
 };
 
 /// A day button; its tap is bound to `DailyBonusesManager::SelectBonusUIButton`.
@@ -48,9 +48,9 @@ class DailyBonusesManager : public Component {
   static DailyBonusesManager* Instance();
 
   std::vector<DailyBonus> Bonuses;
-  Ref<SceneObject> BonusListRect;   ///< Scroll view of the day buttons; its parent is the panel.
+  Ref<SceneObject> BonusListRect;     ///< Scroll view of the day buttons; its parent is the panel.
   Ref<SceneObject> BonusListContent;  ///< The scroll content holding the day buttons.
-  Ref<SceneObject> EmptyBonus;      ///< Day button template.
+  Ref<SceneObject> EmptyBonus;        ///< Day button template.
   Ref<SceneObject> InfoPrimitivePrefab;
   Ref<SceneObject> GetBonusButton;
   Ref<SceneObject> ContentContainer;

@@ -18,13 +18,13 @@ class Qwest {
  public:
   static constexpr int MinCharDialogLength = 2;  ///< A dialog text starts only when longer than this.
 
-  std::string Name;        ///< Unique; the key of the saved status.
+  std::string Name;  ///< Unique; the key of the saved status.
   std::string QwestTitle;
   UniversalReward Rewards;
   bool ShowQwestCompletePanel = false;
-  float TimerValue = 0;    ///< Seconds; positive makes the mission timed.
+  float TimerValue = 0;  ///< Seconds; positive makes the mission timed.
   bool RepeatableQuest = false;
-  int MMMarkId = -1;       ///< Index of the mission's mark among the manager's mark list; -1 for none.
+  int MMMarkId = -1;                        ///< Index of the mission's mark among the manager's mark list; -1 for none.
   Ref<bay::MarkForMiniMap> MarkForMiniMap;  ///< Looked up on first use.
   std::vector<std::unique_ptr<BaseTask>> TasksList;
   Qwest* ParentQwest = nullptr;

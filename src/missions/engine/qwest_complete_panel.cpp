@@ -60,7 +60,8 @@ void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage
     AddLine(LineWithImageSample.Get(), "", kWhite, item->ShopVariables.ItemIcon);
   for (const FactionRelationReward& relation : reward.RelationRewards) {
     std::string name(EnumName(relation.Faction));
-    if (relation.ChangeRelationValue > 0) AddLine(LineWithTextSample.Get(), fmt::format("+{} respect", name), kGreen, "");
+    if (relation.ChangeRelationValue > 0)
+      AddLine(LineWithTextSample.Get(), fmt::format("+{} respect", name), kGreen, "");
     if (relation.ChangeRelationValue < 0) AddLine(LineWithTextSample.Get(), fmt::format("-{} respect", name), kRed, "");
   }
   PauseIfRunning();

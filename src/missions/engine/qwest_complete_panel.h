@@ -14,7 +14,7 @@ struct UniversalReward;
 /// What one line of the panel shows.
 class QwestCompleteLineContent : public Component {
  public:
-  std::string TextSample;   ///< The line's text; empty on an image line.
+  std::string TextSample;  ///< The line's text; empty on an image line.
   Vec4 TextColor{1, 1, 1, 1};
   std::string ImageSample;  ///< The picture of an image line.
 };
@@ -31,7 +31,7 @@ class QwestCompletePanel : public Component {
   float DeactivateDelay = 0;  ///< Not used.
   Ref<SceneObject> MissionCompletePanel;
   Ref<SceneObject> ContentContainer;
-  Ref<SceneObject> LineWithTextSample;   ///< Pooled line templates.
+  Ref<SceneObject> LineWithTextSample;  ///< Pooled line templates.
   Ref<SceneObject> LineWithImageSample;
   std::string HeaderText;
 

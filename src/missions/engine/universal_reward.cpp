@@ -34,8 +34,8 @@ void UniversalReward::GiveMoneyPart() const {
   if (MoneyReward <= 0) return;
   // Gems are paid without the VIP bonus, so the feed shows the plain amount for them.
   std::string text = RewardInGems ? std::to_string(MoneyReward) : WithVipBonus(MoneyReward, PlayerInfoType::Money);
-  MessageType type = RewardInGems ? MessageType::Gems
-                                  : (PlayerIsTransformer() ? MessageType::Experience : MessageType::Money);
+  MessageType type =
+      RewardInGems ? MessageType::Gems : (PlayerIsTransformer() ? MessageType::Experience : MessageType::Money);
   InGameLogManager::Instance().RegisterNewMessage(type, text);
   if (RewardInGems) {
     PlayerInfoManager::SetGems(PlayerInfoManager::Gems() + MoneyReward);

@@ -16,9 +16,9 @@ struct FactionRelationReward {
 
 struct UniversalReward {
   int ExperienceReward = 0;
-  int MoneyReward = 0;       ///< Money, or gems when `RewardInGems` is set.
+  int MoneyReward = 0;  ///< Money, or gems when `RewardInGems` is set.
   bool RewardInGems = false;
-  int ItemRewardID = 0;      ///< An id that names no item means no item.
+  int ItemRewardID = 0;  ///< An id that names no item means no item.
   std::vector<FactionRelationReward> RelationRewards;
 
   bool IsHaveReward() const;

@@ -88,12 +88,23 @@ void GameEventManager::OnPlayerDied(float /*time*/) {
   DethType type = DethType::None;
   if (HitEntity* player = EntityManager::Instance().Player()) {
     switch (player->LastDamageType) {
-      case DamageType::Water: type = DethType::Drowing; break;
-      case DamageType::Explosion: type = DethType::Explosion; break;
-      case DamageType::Bullet: type = DethType::Shooting; break;
-      case DamageType::Collision: type = DethType::CarAccident; break;
-      case DamageType::Instant: type = DethType::Falling; break;
-      default: break;
+      case DamageType::Water:
+        type = DethType::Drowing;
+        break;
+      case DamageType::Explosion:
+        type = DethType::Explosion;
+        break;
+      case DamageType::Bullet:
+        type = DethType::Shooting;
+        break;
+      case DamageType::Collision:
+        type = DethType::CarAccident;
+        break;
+      case DamageType::Instant:
+        type = DethType::Falling;
+        break;
+      default:
+        break;
     }
   }
   Event().PlayerDeadEvent(type);

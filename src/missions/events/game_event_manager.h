@@ -6,8 +6,8 @@
 /// them; it loads the achievements when the scene starts and saves them wherever the game saves its progress.
 
 #include <functional>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "missions/events/i_event.h"
@@ -43,7 +43,7 @@ class GameEventManager : public Component {
     GameEventManager* manager;
   };
 
-  static constexpr int kExecutionOrder = -500;   ///< Starts before the sectors stash the collection respawners.
+  static constexpr int kExecutionOrder = -500;         ///< Starts before the sectors stash the collection respawners.
   static constexpr float kStartPointClearance = 1.5f;  ///< Radius (m) of the start trigger template at scale 1.
 
   GameEventManager();
@@ -71,7 +71,7 @@ class GameEventManager : public Component {
   Qwest* MarkedQwest = nullptr;  ///< Singled out by the direction arrow and the missions panel.
   bool MassacreTaskActive = false;
 
-  Ref<SceneObject> MapMarksListTransform;  ///< Parent of one minimap mark per mission mark.
+  Ref<SceneObject> MapMarksListTransform;      ///< Parent of one minimap mark per mission mark.
   std::vector<Ref<SceneObject>> questPickUps;  ///< Quest item templates that collect tasks drop.
   Ref<SceneObject> QwestStartPrefab;
   Ref<SceneObject> QwestPointPrefab;

@@ -164,8 +164,8 @@ void GameEventManager::GenerateQwestStartPoint(Qwest* qwest) {
   QwestStart* start = object ? object->Get<QwestStart>() : nullptr;
   if (!start) return;
   pools.AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(nullptr, 0, [](SceneObject& o) {
-    if (auto* s = o.Get<QwestStart>()) s->Qwest = nullptr;
-  }));
+                               if (auto* s = o.Get<QwestStart>()) s->Qwest = nullptr;
+                             }));
   start->Qwest = qwest;
   object->SetParent(&Owner(), true);
   object->transform.SetPosition(qwest->StartPosition);

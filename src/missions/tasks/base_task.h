@@ -18,13 +18,13 @@ class ISeachProcess;
 
 class BaseTask : public IEvent {
  public:
-  std::string TaskText;             ///< Shown in the missions panel; respawners match it too.
-  BaseTask* NextTask = nullptr;     ///< None: the mission completes after this task.
-  BaseTask* PrevTask = nullptr;     ///< Where the task steps back to.
-  float AdditionalTimer = 0;        ///< Seconds added to a timed mission's countdown each time the task starts.
-  std::string DialogData;           ///< Started when the task starts.
-  std::string EndDialogData;        ///< Started when the task finishes.
-  Qwest* CurrentQwest = nullptr;    ///< The owning mission, set by `Init`.
+  std::string TaskText;           ///< Shown in the missions panel; respawners match it too.
+  BaseTask* NextTask = nullptr;   ///< None: the mission completes after this task.
+  BaseTask* PrevTask = nullptr;   ///< Where the task steps back to.
+  float AdditionalTimer = 0;      ///< Seconds added to a timed mission's countdown each time the task starts.
+  std::string DialogData;         ///< Started when the task starts.
+  std::string EndDialogData;      ///< Started when the task finishes.
+  Qwest* CurrentQwest = nullptr;  ///< The owning mission, set by `Init`.
 
   BaseTask() = default;
   BaseTask(const BaseTask&) = delete;

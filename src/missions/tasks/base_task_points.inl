@@ -14,10 +14,10 @@ P* BaseTask::PlaceMissionPoint(SceneObject* prefab, Ref<P>& holder, const Vec3& 
   if (!point) return nullptr;
   Ref<P>* held = &holder;
   pools.AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(nullptr, 0, [this, held](SceneObject& o) {
-    Target = nullptr;
-    if (P* p = o.Get<P>()) p->Task = nullptr;
-    *held = nullptr;
-  }));
+                               Target = nullptr;
+                               if (P* p = o.Get<P>()) p->Task = nullptr;
+                               *held = nullptr;
+                             }));
   point->Task = this;
   object->SetParent(&GameEventManager::Instance().Owner(), true);
   object->transform.SetPosition(position);

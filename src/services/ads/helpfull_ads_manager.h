@@ -8,7 +8,15 @@ namespace bay {
 
 /// Kinds of rewarded help.
 enum class HelpfullAdsType : int {
-  None = 0, Heal = 1, Time = 2, Stamina = 3, VehicleRepair = 4, Money = 5, Ammo = 6, FreeMoney = 7, FreeGems = 8,
+  None = 0,
+  Heal = 1,
+  Time = 2,
+  Stamina = 3,
+  VehicleRepair = 4,
+  Money = 5,
+  Ammo = 6,
+  FreeMoney = 7,
+  FreeGems = 8,
 };
 
 /// Offers rewarded help in tight spots. Only the record of asked offers exists so far; the offers and their
