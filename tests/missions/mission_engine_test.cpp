@@ -274,3 +274,58 @@ TEST_F(MissionEngine, ARetriedMissionsTriggerWaitsUntilThePlayerIsClearOfIt) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(MissionEngine, AMissionsMarkShowsAtItsStartWhileOfferedAndHidesOnceStarted) {
+  SceneObject& marks = SceneObject::Create("Marks");
+  SceneObject::Create("Other", &marks).Add<MarkForMiniMap>();
+  auto& mark = SceneObject::Create("Mark", &marks).Add<MarkForMiniMap>();
+  events->MapMarksListTransform = marks;
+  auto q = std::make_unique<Qwest>();
+  q->TasksList.push_back(std::make_unique<BaseTask>());
+  q->Name = "Marked";
+  q->MMMarkId = 1;
+  q->StartPosition = Vec3(40, 0, 0);
+  Qwest* raw = q.get();
+  std::vector<std::unique_ptr<Qwest>> list;
+  list.push_back(std::move(q));
+  events->AdoptQwests(std::move(list));
+  EXPECT_TRUE(mark.IconShown());
+  EXPECT_TRUE(mark.Owner().ActiveSelf());
+  EXPECT_EQ(mark.GetTransform().Position(), Vec3(40, 0, 0));
+  StartPointOf(raw)->OnTouchedBy(*sensor);
+  EXPECT_FALSE(mark.IconShown());
+  EXPECT_FALSE(mark.Owner().ActiveSelf());
+}
+
+TEST_F(MissionEngine, ALinkToAnotherMissionsTaskStopsOnlyThatMission) {
+  SceneObject& maker = SceneObject::Create("Maker", eventsObject);
+  maker.Add<QwestMaker>();
+  SceneObject& container = SceneObject::Create("Container", &maker);
+  auto& broken = Node<QwestNode>("Broken", &container);
+  auto& fine = Node<QwestNode>("Fine", &container);
+  auto& own = Node<TaskNode>("Own", &broken.Owner());
+  auto& foreign = Node<TaskNode>("Foreign", &fine.Owner());
+  own.NextTask = &foreign;
+  Steps(1);
+  EXPECT_EQ(events->FindQwest("Broken"), nullptr);
+  EXPECT_NE(events->FindQwest("Fine"), nullptr);
+  ASSERT_EQ(CountLevel(LogLevel::Error), 1);
+  std::string expected =
+      fmt::format("TaskNode-Task corresponding failed Broken->Own({})-Foreign({}) ", own.Id().slot, foreign.Id().slot);
+  EXPECT_EQ(CountLogged(LogLevel::Error, expected), 1);
+}
+
+TEST_F(MissionEngine, AMakerOutsideTheManagerBuildsNothing) {
+  auto& maker = SceneObject::Create("Loose").Add<QwestMaker>();
+  EXPECT_TRUE(maker.Rebuild().empty());
+  EXPECT_EQ(CountLogged(LogLevel::Error, "GameEventManager not found"), 1);
+  auto& inside = SceneObject::Create("Inside", eventsObject).Add<QwestMaker>();
+  EXPECT_TRUE(inside.Rebuild().empty());
+  EXPECT_EQ(CountLogged(LogLevel::Error, "QwestContainer not found"), 1);
+}
+
+}  // namespace
+}  // namespace bay
