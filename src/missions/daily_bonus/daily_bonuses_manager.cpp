@@ -24,6 +24,16 @@ int64_t TodayMidnight() {
 }
 }  // namespace
 
+BonusInfoPanelManager* BonusInfoPanelManager::Instance() {
+  if (!instance) instance = SceneObject::FindOfType<BonusInfoPanelManager>();
+  return instance.Get();
+}
+
+void BonusInfoPanelManager::ShowInfo() {
+  if (SceneObject* container = ContentContainer.Get())
+    for (int i = container->ChildCount() - 1; i >= 0; --i) SceneObject::Destroy(*container->Child(i));
+}
+
 DailyBonusesManager* DailyBonusesManager::Instance() {
   if (!instance) instance = SceneObject::FindOfType<DailyBonusesManager>();
   return instance.Get();

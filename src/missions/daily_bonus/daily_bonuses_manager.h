@@ -37,6 +37,19 @@ class BonusInfoPrimitive : public Component {
   std::string InfoText;
 };
 
+/// An older reward-line panel kept for the authored scenes; showing only clears its lines.
+class BonusInfoPanelManager : public Component {
+ public:
+  static BonusInfoPanelManager* Instance();
+  Ref<SceneObject> InfoPrimitivePrefab;
+  Ref<SceneObject> GetBonusButton;
+  Ref<SceneObject> ContentContainer;
+  void ShowInfo();
+
+ private:
+  static inline Ref<BonusInfoPanelManager> instance;
+};
+
 class DailyBonusesManager : public Component {
  public:
   static constexpr std::string_view bonusReceivingTimeKey = "BonusReceiving";

@@ -20,6 +20,11 @@ GameEventManager::GameEventManager(const GameEventManager& other)
     : Component(other),
       activeAchievements(other.activeAchievements),
       allAchievements(other.allAchievements),
+      MapMarksListTransform(other.MapMarksListTransform),
+      questPickUps(other.questPickUps),
+      QwestStartPrefab(other.QwestStartPrefab),
+      QwestPointPrefab(other.QwestPointPrefab),
+      QwestVehiclePointPrefab(other.QwestVehiclePointPrefab),
       event(std::make_unique<GameEvent>(*this)) {}
 
 GameEventManager& GameEventManager::Instance() {
@@ -33,7 +38,6 @@ GameEventManager::~GameEventManager() = default;
 namespace {
 constexpr int kExitHookTag = 1;
 constexpr int kPauseHookTag = 2;
-constexpr int kPlayerDiedTag = 3;
 }  // namespace
 
 void GameEventManager::OnCreate() {
