@@ -81,6 +81,10 @@ TEST_F(Achievements, CountsCompleteOnceWithPopupSoundRewardAndStoredRecord) {
   events->Event().NpcKilledEvent(Vec3(0), Faction::Gang, &npc, &npc);
   events->Event().NpcKilledEvent(Vec3(0), Faction::Gang, &npc, player);
   EXPECT_EQ(kill.achiveParams.achiveCounter, 1);
+  SceneObject::Destroy(kill.Owner());
+  Steps(1);
+  EXPECT_FALSE(IsActive(kill)) << "a destroyed achievement leaves the lists";
+  EXPECT_EQ(events->allAchievements.size(), 3u);
 }
 
 TEST_F(Achievements, ProgressIsSavedWhereTheGameSavesAndDoneOnesStayDoneAfterARelaunch) {

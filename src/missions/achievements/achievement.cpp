@@ -24,6 +24,13 @@ void Achievement::SaveLoadAchievmentStruct::ReadMembers(const JsonValue& o) {
   if (auto* v = o.Find("achiveTarget")) achiveTarget = CorsavaSerializier::FromJson<int>(*v).value_or(0);
 }
 
+void Achievement::OnDestroy() {
+  if (GameEventManager* events = GameEventManager::TryInstance()) {
+    std::erase(events->activeAchievements, this);
+    std::erase(events->allAchievements, this);
+  }
+}
+
 void Achievement::Init() { achiveParams = {false, 0, 0}; }
 
 void Achievement::SaveAchiev() { BaseProfile::StoreValue(achiveParams, achievementName); }

@@ -42,6 +42,8 @@ class Achievement : public Component, public IEvent {
   virtual void AchievComplite();
   void BuyItemEvent(GameItem* /*item*/) {}
   bool IsDone() const { return achiveParams.isDone; }
+  /// Leaves the bus's lists, which hold plain pointers.
+  virtual void OnDestroy();
 
  protected:
   /// Reads the stored record with the current one as default; false when the read failed.

@@ -145,6 +145,7 @@ void CollectionAchievement::OnDestroy() {
     collections->OnManagerInitAction.RemoveAll(this);
     collections->OnElementTakenEvent.RemoveAll(this);
   }
+  Achievement::OnDestroy();
 }
 
 }  // namespace bay

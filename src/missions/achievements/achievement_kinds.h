@@ -49,7 +49,10 @@ class TaxiDriverAchievement : public Achievement {
   void GetOutVehicleEvent(DrivableVehicle* /*vehicle*/) override { isTimerOn = false; }
   void PlayerDeadEvent(DethType /*type*/) override { isTimerOn = false; }
   void OnLateFrame();
-  void OnDestroy() { isTimerOn = false; }
+  void OnDestroy() override {
+    isTimerOn = false;
+    Achievement::OnDestroy();
+  }
   float TimeLeft() const { return timeLeft; }
   bool TimerOn() const { return isTimerOn; }
 
@@ -86,7 +89,7 @@ class CollectionAchievement : public Achievement {
   void PickUpCollectionEvent(const std::string& collectionName) override;
   void OnElementTaken(CollectionTypes type);
   void OnManagerInit();
-  void OnDestroy();
+  void OnDestroy() override;
 };
 
 class GetOrnatelCollectionAchievement : public CollectionAchievement {
