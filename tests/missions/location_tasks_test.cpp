@@ -92,6 +92,7 @@ TEST_F(LocationTasks, LeavingACarCountsOnlyStrictlyInsideTheRangeAndKeepsItInTra
   for (const Case& c : cases) {
     player->IsTransformer = c.transformer;
     DrivableVehicle& v = Vehicle(VehicleList::Van);
+    Ref<SceneObject> car = v.Owner();
     GetIn(v);
     player->Owner().SetParent(&v.Owner(), true);  // the player sits in it
     auto task = std::make_unique<LeaveACarAtPointTask>();
@@ -105,7 +106,7 @@ TEST_F(LocationTasks, LeavingACarCountsOnlyStrictlyInsideTheRangeAndKeepsItInTra
     EXPECT_FALSE(v.Owner().IsPendingDestroy()) << "waits while the player is inside";
     player->Owner().SetParent(nullptr, true);
     engine.Frame(0.02f);
-    EXPECT_EQ(v.Owner().IsPendingDestroy() || v.Owner().IsDestroyed(), c.carGone) << c.distance;
+    EXPECT_EQ(car.IsNone() || car->IsPendingDestroy(), c.carGone) << c.distance;
     if (c.taskAfter != 2) events->QwestFailed(&q);
     Steps(1);
   }
