@@ -158,3 +158,28 @@ TEST_F(LocationTasks, StealingWithoutMarksStillCompletesOnAMatchingVehicle) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(LocationTasks, ACancelledMissionLeavesNoPointOrMarksBehind) {
+  auto reach = std::make_unique<ReachPointTask>();
+  BaseTask* task = reach.get();
+  Qwest& q = Start(std::move(reach));
+  q.MoveToTask(task);
+  ASSERT_NE(PointOf<QwestPoint>(task), nullptr);
+  events->QwestCancel(&q);
+  EXPECT_EQ(PointOf<QwestPoint>(task), nullptr);
+  EXPECT_EQ(q.GetQwestTarget(), nullptr);
+
+  auto steal = std::make_unique<StealAVehicleTask>();
+  BaseTask* stealing = steal.get();
+  Qwest& other = Start(std::move(steal));
+  other.MoveToTask(stealing);
+  events->QwestCancel(&other);
+  Steps(1);
+  EXPECT_EQ(SceneObject::Find("SearchProcessing_StealAVehicleTask"), nullptr);
+}
+
+}  // namespace
+}  // namespace bay

@@ -13,11 +13,15 @@ void BaseTask::TaskStart() { StartDialog(DialogData); }
 
 void BaseTask::Init(Qwest* qwest) { CurrentQwest = qwest; }
 
-void BaseTask::Cancel() { Target = nullptr; }
+void BaseTask::Cancel() {
+  Target = nullptr;
+  Release();
+}
 
 void BaseTask::Finished() {
   StartDialog(EndDialogData);
   Target = nullptr;
+  Release();
 }
 
 std::string BaseTask::TaskStatus() { return TaskText; }

@@ -40,6 +40,9 @@ class BaseTask : public IEvent {
   virtual SceneObject* TaskTarget();
 
  protected:
+  /// Lets go of what the task set up when it started (points, marks, listeners, lent things); run when it finishes
+  /// and when its mission is cancelled, so a cancelled mission leaves nothing behind for its next start.
+  virtual void Release() {}
   /// Starts the dialog when the text is longer than the mission's shortest dialog.
   void StartDialog(const std::string& dialog);
   /// Moves the mission on; nothing when the task has no mission.

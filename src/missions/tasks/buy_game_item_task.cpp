@@ -40,9 +40,6 @@ void BuyGameItemTask::DeactivateHighLights() {
   }
 }
 
-void BuyGameItemTask::Finished() {
-  DeactivateHighLights();
-  BaseTask::Finished();
-}
+void BuyGameItemTask::Release() { DeactivateHighLights(); }
 
 }  // namespace bay

@@ -12,7 +12,7 @@ class BuyGameItemTask : public BaseTask {
   bool InGems = false;
 
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   void BuyItemEvent(GameItem* item) override;
   void DeactivateHighLights();
 

@@ -65,9 +65,6 @@ std::string CollectItemsTask::TaskStatus() {
   return TaskText + "\nItem collected " + std::to_string(itemsCollected) + "/" + std::to_string(InitialCountToCollect);
 }
 
-void CollectItemsTask::Finished() {
-  BaseTask::Finished();
-  DestroySearchMarks();
-}
+void CollectItemsTask::Release() { DestroySearchMarks(); }
 
 }  // namespace bay

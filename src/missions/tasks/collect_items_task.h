@@ -18,7 +18,7 @@ class CollectItemsTask : public BaseTask {
   std::string MarksTypePickUp = "Pickup";
 
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   void NpcKilledEvent(const Vec3& position, Faction npcFaction, HitEntity* victim, HitEntity* killer) override;
   void PickedQwestItemEvent(const Vec3& position, QwestPickupType pickupType, BaseTask* relatedTask) override;
   void PlayerDeadEvent(DethType type) override;

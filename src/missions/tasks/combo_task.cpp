@@ -44,8 +44,7 @@ void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
   if (maxComboAchieved >= RequiredComboCount) MoveTo(NextTask);
 }
 
-void ComboTask::Finished() {
-  BaseTask::Finished();
+void ComboTask::Release() {
   Unsubscribe();
   if (ComboManager* combos = ComboManager::Instance()) combos->UpdateComboMeter(0, "", true);
 }

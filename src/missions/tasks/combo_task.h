@@ -14,7 +14,7 @@ class ComboTask : public BaseTask {
 
   ~ComboTask() override;
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   std::string TaskStatus() override;
   void CheckForComplite(const ComboManager::ComboInfo& comboInfo);
 

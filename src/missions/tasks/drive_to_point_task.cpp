@@ -27,9 +27,6 @@ void DriveToPointTask::GetOutVehicleEvent(DrivableVehicle* /*vehicle*/) { StepBa
 
 void DriveToPointTask::PlayerDeadEvent(DethType /*type*/) { StepBack(); }
 
-void DriveToPointTask::Finished() {
-  BaseTask::Finished();
-  ReturnMissionPoint(point);
-}
+void DriveToPointTask::Release() { ReturnMissionPoint(point); }
 
 }  // namespace bay

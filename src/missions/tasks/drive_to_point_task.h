@@ -15,7 +15,7 @@ class DriveToPointTask : public BaseTask {
   bay::VehicleType VehicleType = VehicleType::Any;
 
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   void PointReachedByVehicleEvent(const Vec3& position, BaseTask* task, DrivableVehicle* vehicle) override;
   void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
   void PlayerDeadEvent(DethType type) override;

@@ -37,10 +37,7 @@ void LeaveACarAtPointTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
 
 void LeaveACarAtPointTask::PlayerDeadEvent(DethType /*type*/) { StepBack(); }
 
-void LeaveACarAtPointTask::Finished() {
-  BaseTask::Finished();
-  ReturnMissionPoint(point);
-}
+void LeaveACarAtPointTask::Release() { ReturnMissionPoint(point); }
 
 Routine LeaveACarAtPointTask::ReturnVehicleToPool(Ref<DrivableVehicle> vehicle) {
   auto playerInside = [vehicle] {

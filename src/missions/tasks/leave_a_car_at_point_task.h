@@ -17,7 +17,7 @@ class LeaveACarAtPointTask : public BaseTask {
   std::string AtPointDialog;
 
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   void PointReachedByVehicleEvent(const Vec3& position, BaseTask* task, DrivableVehicle* vehicle) override;
   void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
   void PlayerDeadEvent(DethType type) override;

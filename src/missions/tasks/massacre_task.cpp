@@ -65,8 +65,7 @@ void MassacreTask::CheckForComplite(HitEntity* enemy) {
                                                                  kRagdollClearRadius);
 }
 
-void MassacreTask::Finished() {
-  BaseTask::Finished();
+void MassacreTask::Release() {
   currVictimsCount = 0;
   EntityManager::Instance().PlayerKillEvent.Remove(this, &MassacreTask::CheckForComplite);
   DestroySearchMarks();

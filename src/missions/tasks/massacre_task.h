@@ -16,7 +16,7 @@ class MassacreTask : public BaseTask {
 
   ~MassacreTask() override;
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   std::string TaskStatus() override;
   void CheckForComplite(HitEntity* enemy);
   int VictimsCount() const { return currVictimsCount; }

@@ -16,9 +16,6 @@ void ReachPointTask::PointReachedEvent(const Vec3& /*position*/, BaseTask* task)
   MoveTo(NextTask);
 }
 
-void ReachPointTask::Finished() {
-  BaseTask::Finished();
-  ReturnMissionPoint(point);
-}
+void ReachPointTask::Release() { ReturnMissionPoint(point); }
 
 }  // namespace bay

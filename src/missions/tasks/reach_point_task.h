@@ -12,7 +12,7 @@ class ReachPointTask : public BaseTask {
   float AdditionalPointRadius = 0;
 
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   void PointReachedEvent(const Vec3& position, BaseTask* task) override;
 
  private:

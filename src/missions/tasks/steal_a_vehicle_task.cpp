@@ -22,9 +22,6 @@ void StealAVehicleTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
   if (CheckCondition(vehicle)) MoveTo(NextTask);
 }
 
-void StealAVehicleTask::Finished() {
-  BaseTask::Finished();
-  DestroySearchMarks();
-}
+void StealAVehicleTask::Release() { DestroySearchMarks(); }
 
 }  // namespace bay

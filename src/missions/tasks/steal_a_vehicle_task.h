@@ -14,7 +14,7 @@ class StealAVehicleTask : public BaseTask {
   std::string markVisualType;
 
   void TaskStart() override;
-  void Finished() override;
+  void Release() override;
   void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
   bool CheckCondition(const DrivableVehicle* vehicle) const;
 };
