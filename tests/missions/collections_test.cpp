@@ -5,6 +5,8 @@
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/respawn/object_respawner.h"
+#include "runtime/sectors/sector_manager.h"
+#include "runtime/sectors/stash_manager.h"
 
 namespace bay {
 namespace {
@@ -79,6 +81,44 @@ TEST_F(Collections, AStoredArrayOfAnotherLengthStartsAllOver) {
   Steps(1);
   EXPECT_EQ(Stored(), (std::vector<bool>(4, false)));
   EXPECT_EQ(collections->Flags(), (std::vector<bool>(4, false)));
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+class CollectionsInTheCity : public MissionFixture {};
+
+TEST_F(CollectionsInTheCity, ItemsOfFarSectorsCountBecauseTheCollectionsStartBeforeTheStash) {
+  SceneObject& camera = SceneObject::Create("Camera");
+  camera.tag = "MainCamera";
+  camera.transform.SetPosition({-50, 0, -50});
+  SceneObject::Create("Sectors").Add<SectorManager>();
+  SceneObject& city = SceneObject::Create("RootCity");
+  SceneObject& rope = SceneObject::CreateTemplate("RopeItem");
+  rope.Add<CollectionPickup>().CollectionType = Types::Rope;
+  std::vector<SceneObject*> spots;
+  for (Vec3 at : {Vec3(-40, 0, -60), Vec3(-450, 0, -450)}) {
+    SceneObject& spot = SceneObject::Create("Spot", &city);
+    spots.push_back(&spot);
+    spot.transform.SetPosition(at);
+    spot.SetActive(false);
+    spot.Add<ObjectRespawner>().ObjectPrefab = rope;
+    spot.SetActive(true);
+  }
+  auto& collections = SceneObject::Create("Collections").Add<CollectionPickUpsManager>();
+  collections.collectionsContainer = city;
+  SceneObject& stashObject = SceneObject::Create("Stash");
+  stashObject.SetActive(false);
+  stashObject.Add<StashManager>().RootCity = city;
+  stashObject.Add<StashHelper>();
+  stashObject.SetActive(true);
+  Steps(1);
+  EXPECT_FALSE(spots[1]->ActiveSelf()) << "the far spot is stashed";
+  EXPECT_EQ(collections.TotalAmount(Types::Rope), 2);
+  EXPECT_EQ(collections.Flags().size(), 2u);
 }
 
 }  // namespace

@@ -32,6 +32,23 @@ std::string_view CollectionPickUpsManager::Name(CollectionTypes type) {
 
 void CollectionPickUpsManager::OnCreate() {
   if (!instance) instance = this;
+  // The list is taken now, while every respawner is still awake; the rest of the start-up waits for the
+  // achievements that listen to it.
+  FindRespawners();
+}
+
+void CollectionPickUpsManager::OnStart() {
+  if (!GameEventManager::TryInstance()) StartUp();
+}
+
+void CollectionPickUpsManager::FindRespawners() {
+  SceneObject* container = collectionsContainer.Get();
+  if (respawnersFound || !container) return;
+  respawnersFound = true;
+  std::vector<ObjectRespawner*> found;
+  container->GetAllInChildren<ObjectRespawner>(found);
+  for (ObjectRespawner* r : found)
+    if (r->IsActiveAndEnabled()) collectionRespauners.push_back(r);
 }
 
 void CollectionPickUpsManager::OnDestroy() {
@@ -64,13 +81,7 @@ bool CollectionPickUpsManager::SetOf(const ObjectRespawner& respawner, Collectio
 void CollectionPickUpsManager::StartUp() {
   if (initialized) return;
   initialized = true;
-  collectionRespauners.clear();
-  if (SceneObject* container = collectionsContainer.Get()) {
-    std::vector<ObjectRespawner*> found;
-    container->GetAllInChildren<ObjectRespawner>(found);
-    for (ObjectRespawner* r : found)
-      if (r->IsActiveAndEnabled()) collectionRespauners.push_back(r);
-  }
+  FindRespawners();
   collectinBools.assign(collectionRespauners.size(), false);
   // With no respawners there is nothing to keep: an empty stored array would read back as none anyway.
   if (!collectionRespauners.empty()) {

@@ -23,6 +23,8 @@ class CollectionPickUpsManager : public Component {
   static constexpr std::array<CollectionTypes, 3> kCollectionTypes{CollectionTypes::Biceps, CollectionTypes::Rope,
                                                                    CollectionTypes::Hook};
   static constexpr std::string_view kCollectionsKey = "Collections";
+  /// Wakes before the stash switches off the respawners of far sectors, so it can list them all.
+  static constexpr int kExecutionOrder = -710;
 
   struct Reward {
     using RewardAction = std::function<void()>;
@@ -59,7 +61,8 @@ class CollectionPickUpsManager : public Component {
   bool Initialized() const { return initialized; }
 
   void OnCreate();
-  void OnStart() { StartUp(); }
+  /// Starts up alone only in a scene without the event bus; the bus starts it once the achievements listen.
+  void OnStart();
   void OnDestroy();
 
  private:
@@ -68,6 +71,7 @@ class CollectionPickUpsManager : public Component {
     return it == m.end() ? 0 : it->second;
   }
   void AddRevard();
+  void FindRespawners();
   /// The set of a respawner's item; false when its template carries no collection pick-up.
   static bool SetOf(const ObjectRespawner& respawner, CollectionTypes& type);
   void StoreAllFalse();
@@ -78,6 +82,7 @@ class CollectionPickUpsManager : public Component {
   std::map<CollectionTypes, int> totalAmmount;
   std::map<CollectionTypes, int> countAmmount;
   bool initialized = false;
+  bool respawnersFound = false;
   std::vector<Reward> RewardList;
   static inline Ref<CollectionPickUpsManager> instance;
 };

@@ -43,7 +43,8 @@ class GameEventManager : public Component {
     GameEventManager* manager;
   };
 
-  static constexpr int kExecutionOrder = -500;         ///< Starts before the sectors stash the collection respawners.
+  /// Starts after the player values and before the collections, which wait for the achievements it sets up.
+  static constexpr int kExecutionOrder = -750;
   static constexpr float kStartPointClearance = 1.5f;  ///< Radius (m) of the start trigger template at scale 1.
 
   GameEventManager();
