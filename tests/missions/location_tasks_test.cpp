@@ -66,7 +66,7 @@ TEST_F(LocationTasks, DrivingToAPointNeedsTheRightModelAndKindAndTheWheel) {
     q.MoveToTask(q.TasksList[1].get());
     auto* point = PointOf<QwestVehiclePoint>(q.TasksList[1].get());
     ASSERT_NE(point, nullptr);
-    EXPECT_FLOAT_EQ(point->TriggerRadius, 4);
+    EXPECT_FLOAT_EQ(point->TriggerRadius(), 4);
     EXPECT_EQ(q.GetQwestTarget(), &point->Owner());
     point->OnTouchedBy(*sensor);  // the foot sensor does not count for vehicle points
     EXPECT_EQ(At(q), 1);

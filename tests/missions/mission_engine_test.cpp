@@ -13,6 +13,8 @@
 #include "missions/tasks/reach_point_task.h"
 #include "missions/tasks/steal_a_vehicle_task.h"
 #include "missions/tasks/teleport_player_to_position_task.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "services/ads/helpfull_ads_manager.h"
 
 namespace bay {
@@ -325,6 +327,41 @@ TEST_F(MissionEngine, AMakerOutsideTheManagerBuildsNothing) {
   auto& inside = SceneObject::Create("Inside", eventsObject).Add<QwestMaker>();
   EXPECT_TRUE(inside.Rebuild().empty());
   EXPECT_EQ(CountLogged(LogLevel::Error, "QwestContainer not found"), 1);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+class MissionsWithPhysics : public MissionEngine {
+ protected:
+  void SetUp() override {
+    engine.AddModule(&world);
+    MissionEngine::SetUp();
+  }
+  PhysicsWorld world;
+};
+
+TEST_F(MissionsWithPhysics, WalkingIntoTheStartTriggerAndThePointStartsAndAdvancesTheMission) {
+  events->QwestStartPrefab->Add<SphereCollider>(1.5f).SetTrigger(true);
+  events->QwestPointPrefab->Add<SphereCollider>(1.0f).SetTrigger(true);
+  auto& body = player->Owner().Add<Rigidbody>(70.0f);
+  body.SetKinematic(true);
+  sensor->Add<SphereCollider>(0.5f).SetTrigger(true);
+  auto reach = std::make_unique<ReachPointTask>();
+  reach->PointPosition = Vec3(20, 0, 0);
+  Qwest* q = Adopt("Walk", Tasks(std::move(reach), std::make_unique<BaseTask>()), 0, Vec3(10, 0, 0));
+  Steps(2);
+  EXPECT_FALSE(Active(q));
+  for (int x = 1; x <= 20 && q->GetCurrentTask() != q->TasksList[1].get(); ++x) {
+    body.MovePosition(Vec3(float(x), 0, 0));
+    Steps(1);
+  }
+  EXPECT_TRUE(Active(q));
+  EXPECT_EQ(q->GetCurrentTask(), q->TasksList[1].get());
+  EXPECT_EQ(StartPointOf(q), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/tasks/qwest_point.h"
+#include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -59,6 +60,7 @@ class MissionFixture : public RuntimeFixture {
     point.Add<QwestPoint>();
     SceneObject& vehiclePoint = SceneObject::CreateTemplate("QwestVehiclePoint");
     vehiclePoint.Add<QwestVehiclePoint>();
+    vehiclePoint.Add<SphereCollider>(2.0f).SetTrigger(true);
     eventsObject = &SceneObject::Create("Events");
     events = &eventsObject->Add<GameEventManager>();
     events->QwestStartPrefab = start;

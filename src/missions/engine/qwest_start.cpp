@@ -1,10 +1,13 @@
 #include "missions/engine/qwest_start.h"
 
 #include "missions/events/game_event_manager.h"
+#include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
+
+void QwestStart::OnTriggerEnter(Collider& other) { OnTouchedBy(other.Owner()); }
 
 void QwestStart::OnTouchedBy(SceneObject& touching) {
   GameEventManager& events = GameEventManager::Instance();

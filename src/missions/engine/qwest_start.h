@@ -13,6 +13,7 @@ class QwestStart : public Component {
 
   /// A trigger contact; `touching` is the object of the collider that touched it.
   void OnTouchedBy(SceneObject& touching);
+  void OnTriggerEnter(Collider& other);
 };
 
 }  // namespace bay

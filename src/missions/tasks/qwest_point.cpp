@@ -2,6 +2,7 @@
 
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
+#include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -25,6 +26,19 @@ void QwestPoint::OnTouchedBy(SceneObject& touching) {
   if (PoolManager* pools = PoolManager::TryInstance(); !pools || !pools->ReturnToPool(this))
     SceneObject::Destroy(Owner());
 }
+
+void QwestPoint::OnTriggerEnter(Collider& other) { OnTouchedBy(other.Owner()); }
+
+void QwestVehiclePoint::SetRadius(float triggerRadius) {
+  if (auto* sphere = Owner().Get<SphereCollider>()) sphere->SetRadius(triggerRadius);
+}
+
+float QwestVehiclePoint::TriggerRadius() const {
+  auto* sphere = Owner().Get<SphereCollider>();
+  return sphere ? sphere->Radius() : 0;
+}
+
+void QwestVehiclePoint::OnTriggerEnter(Collider& other) { OnTouchedBy(other.Owner()); }
 
 void QwestVehiclePoint::OnTouchedBy(SceneObject& touching) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();

@@ -12,19 +12,20 @@ class QwestPoint : public Component {
   BaseTask* Task = nullptr;
   /// A trigger contact; `touching` is the object of the collider that touched it.
   void OnTouchedBy(SceneObject& touching);
+  void OnTriggerEnter(Collider& other);
 };
 
 /// A pooled mission point entered by vehicle: it tells its task each time and stays.
 class QwestVehiclePoint : public Component {
  public:
   BaseTask* Task = nullptr;
-  float TriggerRadius = 2;  ///< Radius (m) of the sphere trigger; the physics trigger reads it.
-  bool HasSphereTrigger = true;
 
-  void SetRadius(float triggerRadius) {
-    if (HasSphereTrigger) TriggerRadius = triggerRadius;
-  }
+  /// Sets the radius (m) of the point's sphere trigger; a point without one keeps its template's trigger.
+  void SetRadius(float triggerRadius);
+  /// The sphere trigger's radius (m), or 0 without one.
+  float TriggerRadius() const;
   void OnTouchedBy(SceneObject& touching);
+  void OnTriggerEnter(Collider& other);
 };
 
 }  // namespace bay
