@@ -45,7 +45,8 @@ class GameEventManager : public Component {
 
   /// Starts after the player values and before the collections, which wait for the achievements it sets up.
   static constexpr int kExecutionOrder = -750;
-  static constexpr float kStartPointClearance = 1.5f;  ///< Radius (m) of the start trigger template at scale 1.
+  /// Radius (m) at scale 1 of a start trigger template without a sphere trigger.
+  static constexpr float kStartPointClearance = 1.5f;
 
   GameEventManager();
   GameEventManager(const GameEventManager& other);

@@ -8,6 +8,7 @@
 #include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
+#include "platform/physics/collider.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -63,7 +64,9 @@ void GameEventManager::OfferQwest(Qwest* qwest) {
 bool GameEventManager::PlayerClearOf(const Qwest& qwest) const {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (!interactions) return true;
-  float radius = (qwest.AdditionalStartPointRadius + 1) * kStartPointClearance;
+  SceneObject* prefab = QwestStartPrefab.Get();
+  auto* sphere = prefab ? prefab->Get<SphereCollider>() : nullptr;
+  float radius = (qwest.AdditionalStartPointRadius + 1) * (sphere ? sphere->Radius() : kStartPointClearance);
   return Length(interactions->GetPlayerPosition() - qwest.StartPosition) > radius;
 }
 
