@@ -89,7 +89,6 @@ TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
     item.TargetSlot = WeaponSlotTypes::Additional;
     ItemsManager::Register(item);
   }
-  FactionsManager::Instance().ForgetRelations();
   FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -3);
   auto& task = Start<MassacreTask>([](MassacreTask& t) {
     t.WeaponItemID = 9;

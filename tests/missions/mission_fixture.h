@@ -17,6 +17,7 @@
 #include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/factions/factions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -42,6 +43,7 @@ class MissionFixture : public RuntimeFixture {
   virtual void BuildScene() {
     SceneObject::Create("Pools").Add<PoolManager>();
     SceneObject::Create("Info").Add<PlayerInfoManager>();
+    SceneObject::Create("Factions").Add<FactionsManager>();
     log = &SceneObject::Create("Log").Add<InGameLogManager>();
     dialogs = &SceneObject::Create("Dialogs").Add<DialogManager>();
     timer = &SceneObject::Create("Timer").Add<QwestTimerManager>();

@@ -22,7 +22,6 @@ class MissionRewards : public MissionFixture {
     panel->LineWithTextSample = line;
     panel->LineWithImageSample = line;
     ShopManager::ForgetOwnedItems();
-    FactionsManager::Instance().ForgetRelations();
   }
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;
