@@ -235,6 +235,7 @@ std::string Config::ResourceDir() {
 }
 
 void Config::LoadDefault() {
+  loaded = true;
   params = BuildDefaults();
   transitions.clear();
   for (const auto& [name, set] : params) transitions[name] = kDefaultTransition;

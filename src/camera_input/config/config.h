@@ -61,7 +61,11 @@ class Config : public Component {
   Config(const Config&) = default;
   ~Config() override = default;
 
-  void OnCreate() { LoadDefault(); }
+  void OnCreate() { EnsureLoaded(); }
+  /// Loads the sets unless that happened already (a mode may read them before its object first runs).
+  void EnsureLoaded() {
+    if (!loaded) LoadDefault();
+  }
   void OnFrame() { StepTransition(); }
 
   /// The class name that names the parameter file and the packaged text.
@@ -151,6 +155,7 @@ class Config : public Component {
   std::map<std::string, float> transitions;
   std::string currentMode = kDefaultSet;
   float transitionTime = 0;
+  bool loaded = false;
   std::map<std::string, Param> currParams;
   std::map<std::string, Param> oldParams;
 };

@@ -200,6 +200,7 @@ void CameraMode::Init() {
   collision = Ref<CameraCollision>(CameraCollision::Instance());
   // The mode's object is still inactive here, so its parameter sets are looked up directly.
   config = Ref<Config>(Owner().Get<Config>());
+  if (Config* c = config.Get()) c->EnsureLoaded();
 }
 
 void CameraMode::SetCameraConfigMode(const std::string& name) {

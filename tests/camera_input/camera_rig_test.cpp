@@ -1,0 +1,206 @@
+#include <cmath>
+
+#include "../platform/ui/ui_fixture.h"
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config_sets.h"
+#include "camera_input/effects/camera_effects.h"
+#include "camera_input/input/input_manager.h"
+#include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/utils/camera_math.h"
+#include "camera_input/rig/view_lens.h"
+#include "camera_input/touch/touch_widgets.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "runtime/hub/game_manager.h"
+
+namespace bay {
+namespace {
+
+/// The camera rig as the gameplay scene holds it: input first, then the rig with its collision and effects, and
+/// one mode object per kind beside it; a hero at the origin facing +z and an on-screen look pad.
+class CameraRig : public testing::UiWorld {
+ protected:
+  void SetUp() override {
+    UiWorld::SetUp();
+    VirtualInput::Clear();
+    engine.AddModule(&physics);
+    hero = &SceneObject::Create("Hero");
+    hero->tag = "Player";
+    hero->Add<BoxCollider>(Vec3(0.6f, 1.8f, 0.6f), Vec3(0, 0.9f, 0));
+
+    SceneObject& pad = Element("LookPad", nullptr, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
+    pad.Add<Image>().color = {1, 1, 1, 0.05f};
+    look = &pad.Add<TouchPad>();
+    look->HorizontalAxisName = "Horizontal_R";
+    look->VerticalAxisName = "Vertical_R";
+    look->SetEnabled(false);
+    look->SetEnabled(true);
+
+    SceneObject& root = SceneObject::Create("Camera");
+    root.SetActive(false);
+    SceneObject& inputObj = SceneObject::Create("Input", &root);
+    inputObj.Add<ThirdPersonInput>();
+    input_ = &inputObj.Add<InputManager>();
+    SceneObject& rigObj = SceneObject::Create("Rig", &root);
+    rigObj.Add<CollisionConfig>();
+    rigObj.Add<CameraCollision>();
+    effects = &rigObj.Add<EffectManager>();
+    rig = &rigObj.Add<CameraManager>();
+    SceneObject& tpObj = SceneObject::Create("ThirdPerson", &root);
+    tpObj.Add<ThirdPersonConfig>();
+    mode = &tpObj.Add<ThirdPersonCameraMode>();
+    SceneObject& bigObj = SceneObject::Create("ThirdPersonBig", &root);
+    bigObj.Add<ThirdPersonConfigBIG>();
+    big = &bigObj.Add<ThirdPersonCameraModeBIG>();
+    rig->CameraTarget = Ref<SceneObject>(hero);
+    rig->ActivateModeOnStart = Ref<CameraMode>(mode);
+    root.SetActive(true);
+  }
+  void TearDown() override {
+    VirtualInput::Clear();
+    UiWorld::TearDown();
+    engine.RemoveModule(&physics);
+  }
+  SceneObject& Cam() { return rig->Camera(); }
+  float Fov() { return ViewLens::Of(Cam()).fieldOfView; }
+  float Yaw() {
+    Vec3 f = Cam().transform.Forward();
+    return std::atan2(f.x, f.z);
+  }
+  float PitchDown() {
+    Vec3 f = Cam().transform.Forward();
+    return -std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg;
+  }
+  /// Drags the look pad by `dx` px each frame for `frames` frames.
+  void Drag(Vec2 from, Vec2 step, int frames) {
+    Finger(9, InputEvent::Kind::FingerDown, from);
+    Frame();
+    for (int i = 1; i <= frames; ++i) {
+      Finger(9, InputEvent::Kind::FingerMove, from + step * static_cast<float>(i));
+      Frame();
+    }
+    Finger(9, InputEvent::Kind::FingerUp, from + step * static_cast<float>(frames));
+    Frame();
+  }
+  void ExpectFinitePose() {
+    ASSERT_TRUE(IsFinite(Cam().transform.Position()));
+    ASSERT_TRUE(IsFinite(Cam().transform.Rotation()));
+    ASSERT_TRUE(std::isfinite(Fov()));
+  }
+  PhysicsWorld physics;
+  SceneObject* hero = nullptr;
+  TouchPad* look = nullptr;
+  InputManager* input_ = nullptr;
+  EffectManager* effects = nullptr;
+  CameraManager* rig = nullptr;
+  ThirdPersonCameraMode* mode = nullptr;
+  ThirdPersonCameraModeBIG* big = nullptr;
+};
+
+TEST_F(CameraRig, StartsBehindAndAboveTheHeroAtFieldOfView60) {
+  Frame(30);
+  ExpectFinitePose();
+  EXPECT_EQ(rig->GetCurrentCameraMode(), mode);
+  EXPECT_FALSE(rig->InTransition());  // the first activation does not blend
+  EXPECT_FALSE(GameManager::playerIsDriving);
+  EXPECT_FLOAT_EQ(Fov(), 60);
+  Vec3 p = Cam().transform.Position();
+  EXPECT_LT(p.z, -1);
+  EXPECT_GT(p.y, 1);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);
+  EXPECT_FALSE(big->Owner().ActiveSelf());
+}
+
+TEST_F(CameraRig, LookPadYawsOneRadianPer240PixelsAndSwingsBack) {
+  Frame(70);  // past the activation hold behind the hero
+  float before = Yaw();
+  Drag({1400, 500}, {-10, 0}, 24);  // leftward on screen: the view turns left
+  float turned = Math::WrapPi(before - Yaw());
+  EXPECT_NEAR(turned, 1, 0.02f);
+  Frame(30);  // under the 1 s swing-back timeout: still turned
+  EXPECT_NEAR(Math::WrapPi(before - Yaw()), 1, 0.05f);
+  Frame(90);
+  EXPECT_NEAR(Yaw(), 0, 0.12f);
+}
+
+TEST_F(CameraRig, PitchStopsAtItsLimits) {
+  Frame(70);
+  Drag({1400, 100}, {0, 40}, 22);  // up on screen: looks up
+  EXPECT_NEAR(PitchDown(), -80, 0.5f);
+  Drag({1400, 1000}, {0, -40}, 24);
+  Drag({1400, 1000}, {0, -40}, 24);
+  EXPECT_NEAR(PitchDown(), 80, 0.5f);
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, AimSetNarrowsTheViewIn0125Seconds) {
+  Frame(10);
+  mode->SetCameraConfigMode("Aim");
+  Frame(7);  // 0.117 s: not yet there
+  EXPECT_GT(Fov(), 40.01f);
+  Frame(1);
+  EXPECT_NEAR(Fov(), 40, 1e-3f);
+  mode->SetCameraConfigMode("Default");
+  Frame(8);
+  EXPECT_NEAR(Fov(), 60, 1e-3f);
+}
+
+TEST_F(CameraRig, PausedFramesHoldThePoseEvenUnderAFall) {
+  Frame(30);
+  auto& fall = effects->Create<Fall>();
+  fall.Mass = 1;
+  fall.Strength = 40;
+  fall.Damping = 4;
+  fall.Force = 3;
+  fall.ForceFrames = 3;
+  fall.ImpactVelocity = 20;
+  fall.Play();
+  Frame(3);
+  Time::SetScale(0);
+  Vec3 held = Cam().transform.Position();
+  Frame(20);
+  EXPECT_EQ(Cam().transform.Position(), held);
+  Time::SetScale(1);
+  Frame(60);
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, WallBehindPullsTheCameraInNoNearerThanMinimum) {
+  Frame(60);
+  float free = mode->TargetDistance();
+  ASSERT_GT(free, 1.5f);
+  SceneObject& wall = SceneObject::Create("Wall");
+  wall.transform.SetPosition({0, 1.5f, -1.2f});
+  wall.Add<BoxCollider>(Vec3(6, 4, 0.2f));
+  Frame(120);
+  EXPECT_GE(mode->TargetDistance(), 0.5f - 1e-4f);
+  EXPECT_LT(mode->TargetDistance(), 1.0f);
+  EXPECT_LT(ViewLens::Of(Cam()).nearClip, 0.1f);
+  SceneObject::DestroyImmediate(wall);
+  Frame(120);
+  EXPECT_NEAR(mode->TargetDistance(), free, 0.05f);
+}
+
+TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
+  Frame(10);
+  int finished = 0;
+  rig->RegisterTransitionCallback([&] { ++finished; });
+  EXPECT_EQ(rig->SetMode(Modes::Type::ThirdPerson), mode);  // current: nothing happens
+  EXPECT_FALSE(rig->InTransition());
+  rig->SetMode(Modes::Type::ThirdPersonBig);
+  EXPECT_TRUE(rig->InTransition());
+  EXPECT_TRUE(GameManager::playerIsDriving);
+  Frame(62);
+  EXPECT_FALSE(rig->InTransition());
+  EXPECT_EQ(finished, 1);
+  EXPECT_THROW(rig->SetMode(Modes::Type::Fly), std::out_of_range);
+  EXPECT_EQ(rig->GetCurrentCameraMode(), big);
+  rig->ResetCameraMode();
+  Frame(40);
+  ExpectFinitePose();
+  EXPECT_FALSE(GameManager::playerIsDriving);
+}
+
+}  // namespace
+}  // namespace bay
