@@ -5,6 +5,7 @@
 #include "camera_input/config/config_sets.h"
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/input/input_manager.h"
+#include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/utils/camera_math.h"
 #include "camera_input/rig/view_lens.h"
@@ -53,6 +54,9 @@ class CameraRig : public testing::UiWorld {
     SceneObject& bigObj = SceneObject::Create("ThirdPersonBig", &root);
     bigObj.Add<ThirdPersonConfigBIG>();
     big = &bigObj.Add<ThirdPersonCameraModeBIG>();
+    SceneObject& deadObj = SceneObject::Create("Dead", &root);
+    deadObj.Add<DeadConfig>();
+    dead = &deadObj.Add<DeadCameraMode>();
     rig->CameraTarget = Ref<SceneObject>(hero);
     rig->ActivateModeOnStart = Ref<CameraMode>(mode);
     root.SetActive(true);
@@ -96,6 +100,7 @@ class CameraRig : public testing::UiWorld {
   CameraManager* rig = nullptr;
   ThirdPersonCameraMode* mode = nullptr;
   ThirdPersonCameraModeBIG* big = nullptr;
+  DeadCameraMode* dead = nullptr;
 };
 
 TEST_F(CameraRig, StartsBehindAndAboveTheHeroAtFieldOfView60) {
@@ -200,6 +205,20 @@ TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(40);
   ExpectFinitePose();
   EXPECT_FALSE(GameManager::playerIsDriving);
+}
+
+TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {
+  Frame(30);
+  rig->SetMode(Modes::Type::Dead);
+  Frame(70);  // the blend is over
+  float before = dead->Yaw();
+  Frame(60);
+  EXPECT_NEAR(Math::WrapPi(dead->Yaw() - before), 0.5f, 0.01f);
+  EXPECT_NEAR(PitchDown(), 50, 0.01f);
+  ExpectFinitePose();
+  rig->ResetCameraMode();
+  Frame(90);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);
 }
 
 }  // namespace

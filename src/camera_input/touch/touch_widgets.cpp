@@ -439,6 +439,25 @@ void LookControlsSwitcher::ResertLookControlsSwitcher() {
   pressed = false;
 }
 
+void LookControlsSwitcher::OnFrame() {
+  Input* in = Input::Current();
+  if (!MouseButtons || !in) return;
+  bool aim = in->GetMouseButton(MouseButton::Right) || in->GetMouseButton(MouseButton::Left);
+  bool fire = in->GetMouseButton(MouseButton::Left);
+  // Only a captured mouse is aiming the view; a free cursor is clicking the screen.
+  if (!in->CursorCaptured()) aim = fire = false;
+  if (aim != mouseAim) aim ? VirtualInput::PressButton("Aim") : VirtualInput::ReleaseButton("Aim");
+  if (fire != mouseFire) fire ? VirtualInput::PressButton("Fire") : VirtualInput::ReleaseButton("Fire");
+  mouseAim = aim;
+  mouseFire = fire;
+}
+
+void LookControlsSwitcher::ReleaseMouse() {
+  if (mouseAim) VirtualInput::ReleaseButton("Aim");
+  if (mouseFire) VirtualInput::ReleaseButton("Fire");
+  mouseAim = mouseFire = false;
+}
+
 // ---- Buttons ----
 
 void InputButton::OnFrame() {

@@ -187,15 +187,23 @@ class LookControlsSwitcher : public Component, public PointerHandler {
   Ref<JoyPad> joyPad;
   std::vector<std::string> InputButtons = {"Aim", "Fire"};
 
+  bool MouseButtons = true;  ///< On a desktop, the right button aims and the left fires while this shows.
+
   void OnCreate();
   void OnEnable();
-  void OnDisable() { ResertLookControlsSwitcher(); }
+  void OnFrame();
+  void OnDisable() {
+    ResertLookControlsSwitcher();
+    ReleaseMouse();
+  }
   void OnPointerDown(PointerEvent& e) override;
   void OnPointerUp(PointerEvent&) override { ResertLookControlsSwitcher(); }
   void ResertLookControlsSwitcher();
 
  private:
+  void ReleaseMouse();
   bool pressed = false;
+  bool mouseAim = false, mouseFire = false;
 };
 
 /// Clicks its button when the named virtual button goes down.
