@@ -48,7 +48,7 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
   float s = speedRatio * speed;
   Vec3 targetPos = camera.transform.Position();
   Quat targetRot = camera.transform.Rotation();
-  ViewLens& lens = ViewLens::Of(camera);
+  Camera& lens = ViewLens::Of(camera);
   pos = SmoothDamp(pos, targetPos, posVel, s, dt);
   Vec3 a = EulerFromQuat(rot), b = EulerFromQuat(targetRot);
   Vec3 next;
@@ -97,7 +97,15 @@ void CameraManager::OnCreate() {
   instance = Ref<CameraManager>(this);
   cameraModes.clear();
   currMode = nullptr;
-  if (!ViewCamera) ViewCamera = Ref<SceneObject>(Owner());
+  if (!ViewCamera) {
+    if (Get<bay::Camera>()) {
+      ViewCamera = Ref<SceneObject>(Owner());
+    } else if (bay::Camera* main = bay::Camera::Main()) {
+      ViewCamera = Ref<SceneObject>(main->Owner());
+    } else {
+      ViewCamera = Ref<SceneObject>(Owner());
+    }
+  }
   ViewLens::Of(Camera());
   EffectManager::SetViewCamera(&Camera());
   if (SceneObject* parent = Owner().Parent()) {
@@ -228,7 +236,7 @@ bool CameraMode::IsOrthoCamera() const {
 void CameraMode::EnableOrthoCamera(bool on) {
   SceneObject* cam = viewCamera.Get();
   if (!cam) return;
-  ViewLens& lens = ViewLens::Of(*cam);
+  Camera& lens = ViewLens::Of(*cam);
   if (lens.orthographic == on) return;
   if (on) {
     lens.orthographicSize = Distance(cam->transform.Position(), cameraTarget) / 2;
@@ -241,7 +249,7 @@ void CameraMode::EnableOrthoCamera(bool on) {
 float CameraMode::GetZoomFactor() const {
   SceneObject* cam = viewCamera.Get();
   if (!cam) return 0;
-  ViewLens& lens = ViewLens::Of(*cam);
+  Camera& lens = ViewLens::Of(*cam);
   float d = lens.orthographic ? lens.orthographicSize : Distance(cam->transform.Position(), cameraTarget);
   return d > 1 ? d / (std::log(d) + 1) : d;
 }

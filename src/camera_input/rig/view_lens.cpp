@@ -4,6 +4,6 @@
 
 namespace bay {
 
-ViewLens& ViewLens::Of(SceneObject& camera) { return camera.GetOrAdd<ViewLens>(); }
+Camera& ViewLens::Of(SceneObject& camera) { return camera.GetOrAdd<Camera>(); }
 
 }  // namespace bay
