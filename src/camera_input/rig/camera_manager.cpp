@@ -263,3 +263,7 @@ Vec3 CameraMode::GetTargetHeadPos() const {
 }
 
 }  // namespace bay
+
+namespace bay {
+Config* CameraMode::Configuration() const { return config.Get(); }
+}  // namespace bay

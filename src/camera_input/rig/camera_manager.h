@@ -114,7 +114,7 @@ class CameraMode : public Component {
   bool IsOrthoCamera() const;
   float GetZoomFactor() const;
   Vec3 GetTargetHeadPos() const;
-  Config* Configuration() const { return config.Get(); }
+  Config* Configuration() const;
   Vec3 CameraTargetPoint() const { return cameraTarget; }
 
  protected:
