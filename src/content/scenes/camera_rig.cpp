@@ -8,7 +8,13 @@
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/touch/touch_widgets.h"
+#include "content/scenes/city_scene.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -132,6 +138,21 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   parts.root = &root;
   parts.rig = &rig;
   return parts;
+}
+
+void BuildCameraDemoScene(Scene& scene) {
+  SceneObject& camera = BuildCityScene(scene);
+  const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
+  SceneObject& hero = SceneObject::Create("Hero");
+  hero.tag = "Player";
+  hero.transform.SetPosition(spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0));
+  hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+  SceneObject& body = SceneObject::Create("Body", &hero);
+  body.transform.SetLocalPosition({0, 0.9f, 0});
+  auto& r = body.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MakeBox({0.6f, 1.8f, 0.4f}, {0.85f, 0.3f, 0.2f, 1}));
+  r.materials = {Material::Create({0.85f, 0.3f, 0.2f, 1}, "Hero")};
+  BuildCameraRig(camera, hero);
 }
 
 }  // namespace bay
