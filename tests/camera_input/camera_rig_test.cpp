@@ -7,6 +7,7 @@
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/utils/camera_math.h"
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/touch/touch_widgets.h"
@@ -57,6 +58,9 @@ class CameraRig : public testing::UiWorld {
     SceneObject& deadObj = SceneObject::Create("Dead", &root);
     deadObj.Add<DeadConfig>();
     dead = &deadObj.Add<DeadCameraMode>();
+    SceneObject& carObj = SceneObject::Create("ThirdPersonVehicle", &root);
+    carObj.Add<CarConfig>();
+    vehicle = &carObj.Add<VehicleCameraMode>();
     rig->CameraTarget = Ref<SceneObject>(hero);
     rig->ActivateModeOnStart = Ref<CameraMode>(mode);
     root.SetActive(true);
@@ -101,6 +105,13 @@ class CameraRig : public testing::UiWorld {
   ThirdPersonCameraMode* mode = nullptr;
   ThirdPersonCameraModeBIG* big = nullptr;
   DeadCameraMode* dead = nullptr;
+  VehicleCameraMode* vehicle = nullptr;
+};
+
+/// Drives its object along +x at a set speed in physics steps.
+struct Mover : Component {
+  float speed = 0;  ///< m/s
+  void OnPhysicsStep() { GetTransform().SetPosition(GetTransform().Position() + Vec3(speed * Time::Delta(), 0, 0)); }
 };
 
 TEST_F(CameraRig, StartsBehindAndAboveTheHeroAtFieldOfView60) {
@@ -205,6 +216,33 @@ TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(40);
   ExpectFinitePose();
   EXPECT_FALSE(GameManager::playerIsDriving);
+}
+
+TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
+  Frame(10);
+  SceneObject& car = SceneObject::Create("Car");
+  car.transform.SetPosition({0, 0, 30});
+  auto& mover = car.Add<Mover>();
+  mover.speed = 25 / VehicleCameraMode::kKmhPerMps;
+  rig->SetCameraTarget(&car);
+  rig->SetMode(Modes::Type::ThirdPersonVehicle);
+  Frame(70);
+  EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 65, 0.01f);
+  EXPECT_NEAR(vehicle->Yaw(), 0, 0.02f);  // held behind the car's heading
+  Frame(60 * 3);
+  EXPECT_TRUE(vehicle->FollowsTravel());
+  EXPECT_NEAR(vehicle->Yaw(), kPi / 2, 0.02f);
+  mover.speed = 3 / VehicleCameraMode::kKmhPerMps;  // above a tenth of 20 km/h: still following
+  Frame(30);
+  EXPECT_TRUE(vehicle->FollowsTravel());
+  mover.speed = 120 / VehicleCameraMode::kKmhPerMps;
+  Frame(120);
+  float d = vehicle->Configuration()->GetFloat("Distance");
+  EXPECT_NEAR(vehicle->TargetDistance(), 2 * d, 0.05f * d);
+  mover.speed = 1 / VehicleCameraMode::kKmhPerMps;
+  Frame(30);
+  EXPECT_FALSE(vehicle->FollowsTravel());
+  ExpectFinitePose();
 }
 
 TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {

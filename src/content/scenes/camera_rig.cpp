@@ -7,6 +7,7 @@
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "content/scenes/city_scene.h"
 #include "hud/menus/menu_panel_manager.h"
@@ -133,6 +134,9 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& dead = ModeObject(root, "Dead");
   dead.Add<DeadConfig>();
   dead.Add<DeadCameraMode>();
+  SceneObject& car = ModeObject(root, "ThirdPersonVehicle");
+  car.Add<CarConfig>();
+  car.Add<VehicleCameraMode>();
   rig.ActivateModeOnStart = Ref<bay::CameraMode>(third);
   root.SetActive(true);
   parts.root = &root;
