@@ -6,6 +6,7 @@
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
+#include "camera_input/modes/look_at_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/utils/camera_math.h"
@@ -61,6 +62,9 @@ class CameraRig : public testing::UiWorld {
     SceneObject& carObj = SceneObject::Create("ThirdPersonVehicle", &root);
     carObj.Add<CarConfig>();
     vehicle = &carObj.Add<VehicleCameraMode>();
+    SceneObject& lookObj = SceneObject::Create("LookAt", &root);
+    lookObj.Add<LookAtConfig>();
+    lookAt = &lookObj.Add<LookAtCameraMode>();
     rig->CameraTarget = Ref<SceneObject>(hero);
     rig->ActivateModeOnStart = Ref<CameraMode>(mode);
     root.SetActive(true);
@@ -106,6 +110,7 @@ class CameraRig : public testing::UiWorld {
   ThirdPersonCameraModeBIG* big = nullptr;
   DeadCameraMode* dead = nullptr;
   VehicleCameraMode* vehicle = nullptr;
+  LookAtCameraMode* lookAt = nullptr;
 };
 
 /// Drives its object along +x at a set speed in physics steps.
@@ -243,6 +248,26 @@ TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
   Frame(30);
   EXPECT_FALSE(vehicle->FollowsTravel());
   ExpectFinitePose();
+}
+
+TEST_F(CameraRig, LookAtTurnsToAPointAndReportsTheEndOnce) {
+  Frame(10);
+  rig->SetCameraTarget(nullptr);
+  rig->SetMode(Modes::Type::LookAt);
+  Frame(70);
+  int done = 0;
+  lookAt->RegisterFinishCallback([&] { ++done; });
+  Vec3 from = Cam().transform.Position();
+  Vec3 point = from + Vec3(10, 0, 0);
+  lookAt->LookAt(point, 0.5f);
+  Frame(40);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(lookAt->Turning());
+  EXPECT_NEAR(Yaw(), kPi / 2, 1e-3f);
+  lookAt->LookAt(from + Vec3(0, 0, 10), -1);  // a negative time lands in one late step
+  Frame();
+  EXPECT_EQ(done, 2);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);
 }
 
 TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {
