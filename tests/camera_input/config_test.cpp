@@ -94,12 +94,19 @@ TEST_F(CameraConfig, SetsDifferAsTabled) {
     float value;
   };
   auto& car = Make<CarConfig>();
-  for (Case c : {Case{"Default", "FOV", 65}, {"Bike", "FOV", 67}, {"Tank", "FOV", 69}, {"Helicopter", "FOV", 71},
-                 {"Bus", "FOV", 71}, {"Bus", "AutoTurnAcceleration", 1.1f}})
+  for (Case c : {Case{"Default", "FOV", 65},
+                 {"Bike", "FOV", 67},
+                 {"Tank", "FOV", 69},
+                 {"Helicopter", "FOV", 71},
+                 {"Bus", "FOV", 71},
+                 {"Bus", "AutoTurnAcceleration", 1.1f}})
     EXPECT_FLOAT_EQ(car.GetFloat(c.set, c.key), c.value) << c.set << " " << c.key;
   auto& tp = Make<ThirdPersonConfig>();
-  for (Case c : {Case{"MeleeAim", "FOV", 40}, {"Sprint", "FollowCoef", 1}, {"SuperFly", "FollowCoef", 0},
-                 {"SuperFlyNearWalls", "RotationYMin", -50}, {"Crouch", "FOV", 60}})
+  for (Case c : {Case{"MeleeAim", "FOV", 40},
+                 {"Sprint", "FollowCoef", 1},
+                 {"SuperFly", "FollowCoef", 0},
+                 {"SuperFlyNearWalls", "RotationYMin", -50},
+                 {"Crouch", "FOV", 60}})
     EXPECT_FLOAT_EQ(tp.GetFloat(c.set, c.key), c.value) << c.set << " " << c.key;
   auto& col = Make<CollisionConfig>();
   EXPECT_EQ(col.GetSelection("CollisionAlgorithm"), "Simple");

@@ -19,9 +19,8 @@ Vec3 NormalizedOrZero(const Vec3& v) {
 }
 
 void SortByDistance(std::span<RaycastHit> hits) {
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 std::string Tag(Config* c, const char* key) { return c ? c->GetString(key) : std::string(); }
@@ -129,8 +128,7 @@ float TargetCollision::CalculateTarget(const Vec3& targetHead, const Vec3& camer
   SortByDistance(found);
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   for (const RaycastHit& h : found) {
-    if (!h.collider ||
-        ViewCollision::GetCollisionClass(*h.collider, ignore, transparent) != CollisionClass::Collision)
+    if (!h.collider || ViewCollision::GetCollisionClass(*h.collider, ignore, transparent) != CollisionClass::Collision)
       continue;
     if (!(len > 0)) return 0;
     return Clamp01((h.distance - r) / len);

@@ -91,10 +91,10 @@ class TargetCollision {
 
 class CameraCollision : public Component {
  public:
-  static constexpr float DistanceToSwitchNearClipPlanes = 2;     ///< Metres.
-  static constexpr float LowDistanceNearClipPlanes = 0.07f;      ///< Metres.
-  static constexpr float kDefaultHeadOffset = 1.6f;              ///< Metres, when no collision set is bound.
-  static constexpr int kExecutionOrder = -40;  ///< Before the rig, whose first mode binds it.
+  static constexpr float DistanceToSwitchNearClipPlanes = 2;  ///< Metres.
+  static constexpr float LowDistanceNearClipPlanes = 0.07f;   ///< Metres.
+  static constexpr float kDefaultHeadOffset = 1.6f;           ///< Metres, when no collision set is bound.
+  static constexpr int kExecutionOrder = -40;                 ///< Before the rig, whose first mode binds it.
 
   bool Enabled = true;
 

@@ -16,12 +16,18 @@ namespace {
 
 const char* KindName(Config::ConfigValue kind) {
   switch (kind) {
-    case Config::ConfigValue::Bool: return "Bool";
-    case Config::ConfigValue::Range: return "Range";
-    case Config::ConfigValue::Vector3: return "Vector3";
-    case Config::ConfigValue::Vector2: return "Vector2";
-    case Config::ConfigValue::String: return "String";
-    case Config::ConfigValue::Selection: return "Selection";
+    case Config::ConfigValue::Bool:
+      return "Bool";
+    case Config::ConfigValue::Range:
+      return "Range";
+    case Config::ConfigValue::Vector3:
+      return "Vector3";
+    case Config::ConfigValue::Vector2:
+      return "Vector2";
+    case Config::ConfigValue::String:
+      return "String";
+    case Config::ConfigValue::Selection:
+      return "Selection";
   }
   return "";
 }
@@ -111,7 +117,9 @@ JsonValue Config::Param::Serialize() const {
   JsonValue a = JsonValue::Array();
   a.Push(JsonValue::String(KindName(type)));
   switch (type) {
-    case ConfigValue::Bool: a.Push(JsonValue::Bool(flag)); break;
+    case ConfigValue::Bool:
+      a.Push(JsonValue::Bool(flag));
+      break;
     case ConfigValue::Range:
       a.Push(JsonValue::Single(value));
       a.Push(JsonValue::Single(min));
@@ -123,7 +131,9 @@ JsonValue Config::Param::Serialize() const {
     case ConfigValue::Vector2:
       for (int i = 0; i < 2; ++i) a.Push(JsonValue::Single(vec2[i]));
       break;
-    case ConfigValue::String: a.Push(JsonValue::String(text)); break;
+    case ConfigValue::String:
+      a.Push(JsonValue::String(text));
+      break;
     case ConfigValue::Selection:
       a.Push(JsonValue::Integer(index));
       for (const std::string& o : options) a.Push(JsonValue::String(o));
@@ -201,16 +211,26 @@ std::optional<Config::Param> Config::Param::Deserialize(const JsonValue& raw) {
 
 void Config::Param::Interpolate(const Param& p0, const Param& p1, float t) {
   switch (type) {
-    case ConfigValue::Bool: flag = p1.flag; break;
+    case ConfigValue::Bool:
+      flag = p1.flag;
+      break;
     case ConfigValue::Range:
       value = Interpolation::LerpS2(p0.value, p1.value, t);
       min = Interpolation::LerpS2(p0.min, p1.min, t);
       max = Interpolation::LerpS2(p0.max, p1.max, t);
       break;
-    case ConfigValue::Vector3: vec3 = Interpolation::LerpS2(p0.vec3, p1.vec3, t); break;
-    case ConfigValue::Vector2: vec2 = Interpolation::LerpS2(p0.vec2, p1.vec2, t); break;
-    case ConfigValue::String: text = p1.text; break;
-    case ConfigValue::Selection: index = p1.index; break;
+    case ConfigValue::Vector3:
+      vec3 = Interpolation::LerpS2(p0.vec3, p1.vec3, t);
+      break;
+    case ConfigValue::Vector2:
+      vec2 = Interpolation::LerpS2(p0.vec2, p1.vec2, t);
+      break;
+    case ConfigValue::String:
+      text = p1.text;
+      break;
+    case ConfigValue::Selection:
+      index = p1.index;
+      break;
   }
 }
 

@@ -32,25 +32,19 @@ ParamSet& SetOf(SetList& sets, const std::string& name) {
 }
 
 ParamSet ThirdPersonDefault() {
-  return {{"FOV", R(60, 20, 100)},
-          {"Distance", R(2, 0, 10)},
-          {"RotationSpeedX", R(8, 0, 10)},
-          {"RotationSpeedY", R(5, 0, 10)},
-          {"RotationYMax", R(80, 0, 80)},
-          {"RotationYMin", R(-80, -80, 0)},
-          {"TargetOffset", V3(0, 0, 0)},
-          {"FollowCoef", R(1, 0, 10)},
-          {"Spring", R(0, 0, 1)},
-          {"DefaultYRotation", R(0, -80, 80)},
-          {"AutoYRotation", R(0, 0, 1)},
-          {"DeadZone", V2(0, 0)},
+  return {{"FOV", R(60, 20, 100)},         {"Distance", R(2, 0, 10)},
+          {"RotationSpeedX", R(8, 0, 10)}, {"RotationSpeedY", R(5, 0, 10)},
+          {"RotationYMax", R(80, 0, 80)},  {"RotationYMin", R(-80, -80, 0)},
+          {"TargetOffset", V3(0, 0, 0)},   {"FollowCoef", R(1, 0, 10)},
+          {"Spring", R(0, 0, 1)},          {"DefaultYRotation", R(0, -80, 80)},
+          {"AutoYRotation", R(0, 0, 1)},   {"DeadZone", V2(0, 0)},
           {"Orthographic", B(false)}};
 }
 
 SetList ThirdPersonSets() {
-  SetList sets = Derive(ThirdPersonDefault(), {"Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb",
-                                            "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint",
-                                            "SuperFlyNearWalls"});
+  SetList sets =
+      Derive(ThirdPersonDefault(), {"Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb", "BigFoot",
+                                    "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"});
   for (const char* aim : {"Aim", "MeleeAim"}) {
     Change(SetOf(sets, aim), "FOV", R(40, 20, 100));
     Change(SetOf(sets, aim), "FollowCoef", R(0, 0, 10));
@@ -63,15 +57,9 @@ SetList ThirdPersonSets() {
 }
 
 ParamSet ChaseDefault(float fov, bool withDefaultYRotation) {
-  ParamSet set = {{"FOV", R(fov, 20, 100)},
-                  {"Distance", R(2, 0, 10)},
-                  {"RotationSpeedX", R(8, 0, 10)},
-                  {"RotationSpeedY", R(5, 0, 10)},
-                  {"RotationYMax", R(80, 0, 80)},
-                  {"RotationYMin", R(-80, -80, 0)},
-                  {"TargetOffset", V3(0, 0, 0)},
-                  {"FollowCoef", R(1, 0, 10)},
-                  {"Spring", R(0, 0, 1)}};
+  ParamSet set = {{"FOV", R(fov, 20, 100)},        {"Distance", R(2, 0, 10)},      {"RotationSpeedX", R(8, 0, 10)},
+                  {"RotationSpeedY", R(5, 0, 10)}, {"RotationYMax", R(80, 0, 80)}, {"RotationYMin", R(-80, -80, 0)},
+                  {"TargetOffset", V3(0, 0, 0)},   {"FollowCoef", R(1, 0, 10)},    {"Spring", R(0, 0, 1)}};
   if (withDefaultYRotation) set.emplace_back("DefaultYRotation", R(0, -80, 80));
   ParamSet rest = {{"AutoYRotation", R(0, 0, 1)},
                    {"DeadZone", V2(0, 0)},
@@ -150,10 +138,9 @@ SetList DebugConfig::BuildDefaults() const {
 SetList EmptyConfig::BuildDefaults() const { return {{"Default", {{"Orthographic", B(false)}}}}; }
 
 SetList FPSConfig::BuildDefaults() const {
-  ParamSet set = {{"FOV", R(60, 20, 100)},         {"RotationSpeedX", R(8, 0, 10)},
-                  {"RotationSpeedY", R(5, 0, 10)}, {"RotationYMax", R(80, 0, 80)},
-                  {"RotationYMin", R(-80, -80, 0)}, {"TargetOffset", V3(0, 0, 0)},
-                  {"Orthographic", B(false)},      {"HideTarget", B(true)}};
+  ParamSet set = {{"FOV", R(60, 20, 100)},        {"RotationSpeedX", R(8, 0, 10)},  {"RotationSpeedY", R(5, 0, 10)},
+                  {"RotationYMax", R(80, 0, 80)}, {"RotationYMin", R(-80, -80, 0)}, {"TargetOffset", V3(0, 0, 0)},
+                  {"Orthographic", B(false)},     {"HideTarget", B(true)}};
   return Derive(set, {"Default", "Crouch"});
 }
 

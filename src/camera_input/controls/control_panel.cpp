@@ -29,7 +29,6 @@ void ShowObject(const Ref<SceneObject>& o, bool on) {
 
 }  // namespace
 
-
 void CharacterControlPanel::OnOpen() { SetCharacterWidgets(AimJoystick, RotatePad, MoveJoystick, true); }
 void CharacterControlPanel::OnClose() { SetCharacterWidgets(AimJoystick, RotatePad, MoveJoystick, false); }
 void SubCharacterPanel::OnOpen() { SetCharacterWidgets(AimJoystick, RotatePad, MoveJoystick, true); }
@@ -106,10 +105,9 @@ void SubPanelsController::CheckControlPanel(SceneObject* panel, bool open) {
 
 void SubPanelsController::OnOpen(int index) {
   if (index == currentPanelIndex || index < 0 || index >= static_cast<int>(ControlPanels.size())) return;
-  SceneObject* current =
-      currentPanelIndex >= 0 && currentPanelIndex < static_cast<int>(ControlPanels.size())
-          ? ControlPanels[currentPanelIndex].Get()
-          : nullptr;
+  SceneObject* current = currentPanelIndex >= 0 && currentPanelIndex < static_cast<int>(ControlPanels.size())
+                             ? ControlPanels[currentPanelIndex].Get()
+                             : nullptr;
   if (current) current->SetActive(false);
   CheckControlPanel(current, false);
   SceneObject* next = ControlPanels[index].Get();

@@ -16,13 +16,26 @@ void Controls::SetControlsByType(ControlsType type) {
 
 void Controls::SetControlsByVehicle(VehicleType type) {
   switch (type) {
-    case VehicleType::Car: SetControlsByType(ControlsType::Car); break;
-    case VehicleType::Motorbike: SetControlsByType(ControlsType::Moto); break;
-    case VehicleType::Bicycle: SetControlsByType(ControlsType::Bike); break;
-    case VehicleType::Tank: SetControlsByType(ControlsType::Tank); break;
-    case VehicleType::Copter: SetControlsByType(ControlsType::Copter); break;
-    case VehicleType::Mech: SetControlsByType(ControlsType::Mech); break;
-    default: break;
+    case VehicleType::Car:
+      SetControlsByType(ControlsType::Car);
+      break;
+    case VehicleType::Motorbike:
+      SetControlsByType(ControlsType::Moto);
+      break;
+    case VehicleType::Bicycle:
+      SetControlsByType(ControlsType::Bike);
+      break;
+    case VehicleType::Tank:
+      SetControlsByType(ControlsType::Tank);
+      break;
+    case VehicleType::Copter:
+      SetControlsByType(ControlsType::Copter);
+      break;
+    case VehicleType::Mech:
+      SetControlsByType(ControlsType::Mech);
+      break;
+    default:
+      break;
   }
 }
 

@@ -100,9 +100,12 @@ void CameraEffect::PostUpdate() {
 
 float CameraEffect::Faded(float x) const {
   switch (fadeState) {
-    case FadeState::FadeIn: return Interpolation::LerpS3(0.0f, x, 1 - fadeInNormalized);
-    case FadeState::FadeOut: return Interpolation::LerpS2(x, 0.0f, fadeOutNormalized);
-    default: return x;
+    case FadeState::FadeIn:
+      return Interpolation::LerpS3(0.0f, x, 1 - fadeInNormalized);
+    case FadeState::FadeOut:
+      return Interpolation::LerpS2(x, 0.0f, fadeOutNormalized);
+    default:
+      return x;
   }
 }
 
@@ -256,13 +259,20 @@ void EffectManager::StopAll() {
 
 CameraEffect* EffectManager::Create(CameraEffects::Type type) {
   switch (type) {
-    case CameraEffects::Type::Explosion: return &Create<ExplosionCFX>();
-    case CameraEffects::Type::Stomp: return &Create<Stomp>();
-    case CameraEffects::Type::Earthquake: return &Create<Earthquake>();
-    case CameraEffects::Type::Yes: return &Create<Yes>();
-    case CameraEffects::Type::No: return &Create<No>();
-    case CameraEffects::Type::FireKick: return &Create<FireKick>();
-    case CameraEffects::Type::SprintShake: return &Create<SprintShake>();
+    case CameraEffects::Type::Explosion:
+      return &Create<ExplosionCFX>();
+    case CameraEffects::Type::Stomp:
+      return &Create<Stomp>();
+    case CameraEffects::Type::Earthquake:
+      return &Create<Earthquake>();
+    case CameraEffects::Type::Yes:
+      return &Create<Yes>();
+    case CameraEffects::Type::No:
+      return &Create<No>();
+    case CameraEffects::Type::FireKick:
+      return &Create<FireKick>();
+    case CameraEffects::Type::SprintShake:
+      return &Create<SprintShake>();
   }
   return nullptr;
 }

@@ -31,7 +31,7 @@ class CameraEffect : public Component {
   enum class FadeState { FadeIn = 0, Full = 1, FadeOut = 2 };
 
   bool Loop = false;
-  float Length = 1;    ///< Seconds of one run.
+  float Length = 1;      ///< Seconds of one run.
   float FadeIn = 0.5f;   ///< Seconds, clamped into [0, Length] at each start.
   float FadeOut = 0.5f;  ///< Seconds, clamped the same way.
 
@@ -103,8 +103,8 @@ class Stomp : public CameraEffect {
 class Fall : public CameraEffect {
  public:
   float Mass = 0, Distance = 0, Strength = 0, Damping = 0;
-  float Force = 0;        ///< Push per frame.
-  int ForceFrames = 0;    ///< Frames of pushing.
+  float Force = 0;           ///< Push per frame.
+  int ForceFrames = 0;       ///< Frames of pushing.
   float ImpactVelocity = 0;  ///< Landing speed (m/s); 10 or more allows the full 2 m dip.
   void Init() override;
   void OnPlay() override;

@@ -35,10 +35,10 @@ void ThirdPersonInput::UpdateInput(InputTable& inputs) {
     const char* name;
   };
   static constexpr Button kButtons[] = {
-      {InputType::Aim, "Aim"},         {InputType::Fire, "Fire"},           {InputType::Crouch, "Crouch"},
-      {InputType::Walk, "Walk"},       {InputType::Jump, "Jump"},           {InputType::Sprint, "Sprint"},
-      {InputType::MeleeArm, "Jab"},    {InputType::MeleeFoot, "Cross"},     {InputType::ShootRope, "ShootRope"},
-      {InputType::Fly, "Fly"},         {InputType::Action, "Action"}};
+      {InputType::Aim, "Aim"},      {InputType::Fire, "Fire"},       {InputType::Crouch, "Crouch"},
+      {InputType::Walk, "Walk"},    {InputType::Jump, "Jump"},       {InputType::Sprint, "Sprint"},
+      {InputType::MeleeArm, "Jab"}, {InputType::MeleeFoot, "Cross"}, {InputType::ShootRope, "ShootRope"},
+      {InputType::Fly, "Fly"},      {InputType::Action, "Action"}};
   for (const Button& b : kButtons) SetInput(inputs, b.type, Controls::GetButton(b.name));
 }
 
@@ -86,10 +86,17 @@ void InputManager::SetInputPreset(InputPreset preset) {
 void InputManager::EnableInputGroup(InputGroup group, bool status) {
   int from = 0, to = -1;
   switch (group) {
-    case InputGroup::CameraMove: from = 0, to = static_cast<int>(InputType::Aim); break;
-    case InputGroup::Character: from = static_cast<int>(InputType::Fire), to = static_cast<int>(InputType::Action); break;
-    case InputGroup::All: from = 0, to = kInputSlotCount - 1; break;
-    case InputGroup::None: break;
+    case InputGroup::CameraMove:
+      from = 0, to = static_cast<int>(InputType::Aim);
+      break;
+    case InputGroup::Character:
+      from = static_cast<int>(InputType::Fire), to = static_cast<int>(InputType::Action);
+      break;
+    case InputGroup::All:
+      from = 0, to = kInputSlotCount - 1;
+      break;
+    case InputGroup::None:
+      break;
   }
   for (int i = from; i <= to; ++i) inputs[i].Enabled = status;
 }

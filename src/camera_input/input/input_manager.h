@@ -14,8 +14,25 @@
 namespace bay {
 
 enum class InputType {
-  Pan = 0, Zoom, Rotate, Move, Reset, Aim, Fire, Crouch, Walk, Sprint, Jump, Die, WaypointPos, ShootRope, MeleeArm,
-  MeleeFoot, Fly, Action, InputLast
+  Pan = 0,
+  Zoom,
+  Rotate,
+  Move,
+  Reset,
+  Aim,
+  Fire,
+  Crouch,
+  Walk,
+  Sprint,
+  Jump,
+  Die,
+  WaypointPos,
+  ShootRope,
+  MeleeArm,
+  MeleeFoot,
+  Fly,
+  Action,
+  InputLast
 };
 enum class InputPreset { ThirdPerson = 0, RTS = 1, RPG = 2, Orbit = 3, FPS = 4, Custom = 5 };
 enum class InputGroup { CameraMove = 0, Character = 1, All = 2, None = 3 };
@@ -111,7 +128,7 @@ class CustomInput : public GameInput {
 class InputManager : public Component {
  public:
   static constexpr float DoubleClickTimeout = 0.25f;  ///< Seconds.
-  static constexpr int kExecutionOrder = -50;  ///< Before the rig, whose first activation binds it.
+  static constexpr int kExecutionOrder = -50;         ///< Before the rig, whose first activation binds it.
 
   bool FilterInput = true;
   InputPreset inputPreset = InputPreset::ThirdPerson;  ///< The preset asked for.

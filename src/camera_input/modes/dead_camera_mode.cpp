@@ -50,8 +50,9 @@ void DeadCameraMode::PostUpdate() {
   if (c && c->GetBool("Collision")) {
     CameraCollision* col = collision.Get();
     float clear = 1, allowed = Param("Distance");
-    if (col) col->ProcessCollision(cameraTarget, GetTargetHeadPos(), cam->transform.Forward(), Param("Distance"), clear,
-                                   allowed);
+    if (col)
+      col->ProcessCollision(cameraTarget, GetTargetHeadPos(), cam->transform.Forward(), Param("Distance"), clear,
+                            allowed);
     float k = allowed >= targetDistance ? (col ? col->GetReturnSpeed() : 1) : (col ? col->GetClipSpeed() : 1);
     targetDistance = Lerp(targetDistance, allowed, k);
   }

@@ -210,7 +210,8 @@ void ThirdPersonCameraMode::UpdateDir() {
   SceneObject* cam = ViewCamera();
   Vec3 pos = cameraTarget - dir * targetDistance;
   // The view never takes a pose that is not finite; it keeps the last good one.
-  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0) cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
+    cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
   lastTargetPos = targetPos;
 }
 

@@ -10,20 +10,20 @@ namespace bay {
 
 class ThirdPersonCameraMode : public CameraMode {
  public:
-  static constexpr float kMaxFollowStep = 5;         ///< Metres of follow movement counted per frame.
-  static constexpr float kActivateTimeout = 1;       ///< Seconds the view sits behind the hero after a switch.
-  static constexpr float kResetHoldTimeout = 0.1f;   ///< Seconds the Reset input holds it there.
-  static constexpr float kLookInputGrace = 0.1f;     ///< Seconds of quiet before the swing-back countdown runs.
-  static constexpr float kSwingLanded = 0.1f;        ///< Radians from the goal at which a swing is done.
+  static constexpr float kMaxFollowStep = 5;        ///< Metres of follow movement counted per frame.
+  static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
+  static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
+  static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
+  static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
 
-  float AutoResetTimeout = 1;   ///< Seconds without look input before the swing back.
-  float AutoResetSpeed = 1;     ///< Speed of the swing back.
+  float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
+  float AutoResetSpeed = 1;    ///< Speed of the swing back.
   bool AutoReset = true;
   bool LerpFromLastPos = true;  ///< Activation puts the follow point on the hero.
   bool offsetBool = false;      ///< Use `targetOffset` instead of the parameter "TargetOffset".
   Vec3 targetOffset{0};
-  float AutoAimSensitivity = 1;   ///< Turn rate of the auto-aim (1/s).
-  float AutoAimDuration = 0.2f;   ///< Seconds of auto-aim turning per aim press.
+  float AutoAimSensitivity = 1;  ///< Turn rate of the auto-aim (1/s).
+  float AutoAimDuration = 0.2f;  ///< Seconds of auto-aim turning per aim press.
 
   ThirdPersonCameraMode() = default;
   ThirdPersonCameraMode(const ThirdPersonCameraMode&) = default;

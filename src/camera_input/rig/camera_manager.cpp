@@ -24,9 +24,9 @@ constexpr float kPerspectiveBackOff = 2;  ///< Orthographic half-heights behind 
 }  // namespace
 
 const char* Modes::Name(Type t) {
-  static constexpr const char* kNames[] = {"ThirdPerson", "ThirdPersonVehicle", "RTS",   "RPG",  "LookAt",
-                                           "Orbit",       "Dead",               "FPS",   "Debug", "None",
-                                           "Shop",        "Fly",                "ThirdPersonBig"};
+  static constexpr const char* kNames[] = {
+      "ThirdPerson", "ThirdPersonVehicle", "RTS", "RPG", "LookAt", "Orbit", "Dead", "FPS", "Debug", "None", "Shop",
+      "Fly",         "ThirdPersonBig"};
   int i = static_cast<int>(t);
   return i >= 0 && i < 13 ? kNames[i] : "?";
 }

@@ -19,8 +19,19 @@ class Config;
 
 struct Modes {
   enum class Type {
-    ThirdPerson = 0, ThirdPersonVehicle = 1, RTS = 2, RPG = 3, LookAt = 4, Orbit = 5, Dead = 6, FPS = 7, Debug = 8,
-    None = 9, Shop = 10, Fly = 11, ThirdPersonBig = 12
+    ThirdPerson = 0,
+    ThirdPersonVehicle = 1,
+    RTS = 2,
+    RPG = 3,
+    LookAt = 4,
+    Orbit = 5,
+    Dead = 6,
+    FPS = 7,
+    Debug = 8,
+    None = 9,
+    Shop = 10,
+    Fly = 11,
+    ThirdPersonBig = 12
   };
   static const char* Name(Type t);
 };
@@ -44,9 +55,9 @@ struct CameraTransform {
 class CameraManager : public Component {
  public:
   static constexpr Vec3 PointBounds{0.1f, 0.1f, 0.1f};  ///< Box of the frustum test (m).
-  static constexpr float kFovSmoothing = 0.05f;          ///< Seconds; the field of view always blends this fast.
+  static constexpr float kFovSmoothing = 0.05f;         ///< Seconds; the field of view always blends this fast.
 
-  Ref<SceneObject> ViewCamera;     ///< The camera the modes move; the rig's own object when unset.
+  Ref<SceneObject> ViewCamera;           ///< The camera the modes move; the rig's own object when unset.
   float NormalTransitionSpeed = 0.5f;    ///< Smoothing time of an ordinary switch's blend (s).
   float NormalTransitionTimeMax = 1.0f;  ///< Seconds after which that smoothing time has shrunk to zero.
   float FastTransitionSpeed = 0.2f;      ///< The same for a fast switch (s).

@@ -34,9 +34,14 @@ float MaxScreenSide() {
 /// The pad styles: the movement since the previous frame over the longer screen side, or a unit direction.
 Vec2 PadDelta(ControlStyle style, Vec2 pos, Vec2& onDownPosition, Vec2 previousTouchPos, float maxScreenSide) {
   switch (style) {
-    case ControlStyle::Look: onDownPosition = previousTouchPos; return (pos - onDownPosition) / maxScreenSide;
-    case ControlStyle::Swipe: onDownPosition = previousTouchPos; return UnitOrZero(pos - onDownPosition);
-    default: return UnitOrZero(pos - onDownPosition);
+    case ControlStyle::Look:
+      onDownPosition = previousTouchPos;
+      return (pos - onDownPosition) / maxScreenSide;
+    case ControlStyle::Swipe:
+      onDownPosition = previousTouchPos;
+      return UnitOrZero(pos - onDownPosition);
+    default:
+      return UnitOrZero(pos - onDownPosition);
   }
 }
 

@@ -59,11 +59,11 @@ class JoyPad : public Component, public PointerHandler {
   AxisOption AxesToUse = AxisOption::Both;
   std::string HorizontalAxisName = "Horizontal", VerticalAxisName = "Vertical";
   ControlStyle PadControlStyle = ControlStyle::Swipe;
-  bool UseJoy = true;               ///< Stick behaviour.
-  float JoySensitivity = 1;         ///< Factor on the stick value.
-  float JoySensitivityLimit = 0;    ///< Dead zone as a fraction of the range.
-  float Multipler = 1;              ///< Output factor.
-  bool UsePad = true;               ///< Pad behaviour.
+  bool UseJoy = true;             ///< Stick behaviour.
+  float JoySensitivity = 1;       ///< Factor on the stick value.
+  float JoySensitivityLimit = 0;  ///< Dead zone as a fraction of the range.
+  float Multipler = 1;            ///< Output factor.
+  bool UsePad = true;             ///< Pad behaviour.
 
   void OnCreate();
   void OnEnable();
@@ -160,7 +160,7 @@ class Wheel : public Component, public PointerHandler {
   float MaxMinRotationAngle = 540;  ///< Degrees each way.
   float WheelMoveSmoothness = 1;    ///< Return rate (1/s).
   std::string horizontalAxisName = "Horizontal";
-  float wheelRadius = 50;           ///< Pixels from the centre to the rim.
+  float wheelRadius = 50;  ///< Pixels from the centre to the rim.
 
   void OnEnable();
   void OnDisable();

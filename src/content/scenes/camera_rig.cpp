@@ -11,12 +11,12 @@
 #include "camera_input/touch/touch_widgets.h"
 #include "content/scenes/city_scene.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
-#include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -31,8 +31,7 @@ constexpr Vec4 kStickTint{1, 1, 1, 0.35f};
 constexpr Vec4 kButtonTint{0.15f, 0.2f, 0.3f, 0.55f};
 constexpr float kAimSensitivity = 0.005f;  ///< The aim pad's stick factor; the default turns the view far too fast.
 
-SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                     Vec2 size) {
+SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
   SceneObject& o = SceneObject::Create(name, &parent);
   o.Add<RectTransform>().Place(anchorMin, anchorMax, position, size);
   return o;
