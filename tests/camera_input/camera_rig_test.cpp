@@ -62,6 +62,9 @@ class CameraRig : public testing::UiWorld {
     SceneObject& carObj = SceneObject::Create("ThirdPersonVehicle", &root);
     carObj.Add<CarConfig>();
     vehicle = &carObj.Add<VehicleCameraMode>();
+    SceneObject& flyObj = SceneObject::Create("Fly", &root);
+    flyObj.Add<FlyConfig>();
+    fly = &flyObj.Add<FlyCameraMode>();
     SceneObject& lookObj = SceneObject::Create("LookAt", &root);
     lookObj.Add<LookAtConfig>();
     lookAt = &lookObj.Add<LookAtCameraMode>();
@@ -111,12 +114,14 @@ class CameraRig : public testing::UiWorld {
   DeadCameraMode* dead = nullptr;
   VehicleCameraMode* vehicle = nullptr;
   LookAtCameraMode* lookAt = nullptr;
+  FlyCameraMode* fly = nullptr;
 };
 
 /// Drives its object along +x at a set speed in physics steps.
 struct Mover : Component {
   float speed = 0;  ///< m/s
-  void OnPhysicsStep() { GetTransform().SetPosition(GetTransform().Position() + Vec3(speed * Time::Delta(), 0, 0)); }
+  Vec3 direction{1, 0, 0};
+  void OnPhysicsStep() { GetTransform().SetPosition(GetTransform().Position() + direction * (speed * Time::Delta())); }
 };
 
 TEST_F(CameraRig, StartsBehindAndAboveTheHeroAtFieldOfView60) {
@@ -215,7 +220,7 @@ TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(62);
   EXPECT_FALSE(rig->InTransition());
   EXPECT_EQ(finished, 1);
-  EXPECT_THROW(rig->SetMode(Modes::Type::Fly), std::out_of_range);
+  EXPECT_THROW(rig->SetMode(Modes::Type::Orbit), std::out_of_range);
   EXPECT_EQ(rig->GetCurrentCameraMode(), big);
   rig->ResetCameraMode();
   Frame(40);
@@ -247,6 +252,19 @@ TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
   mover.speed = 1 / VehicleCameraMode::kKmhPerMps;
   Frame(30);
   EXPECT_FALSE(vehicle->FollowsTravel());
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, FlyCameraTiltsDownTheFlightPath) {
+  Frame(10);
+  auto& mover = hero->Add<Mover>();
+  mover.direction = Normalize(Vec3(0, -1, 1));
+  mover.speed = 12;
+  hero->transform.SetPosition({0, 200, 0});
+  rig->SetMode(Modes::Type::Fly);
+  Frame(80);
+  EXPECT_NEAR(PitchDown(), 45, 1);
+  EXPECT_NEAR(Yaw(), 0, 0.02f);
   ExpectFinitePose();
 }
 

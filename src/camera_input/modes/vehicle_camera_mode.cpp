@@ -30,8 +30,18 @@ float VehicleCameraMode::HeroYaw() const {
   return std::atan2(f.x, f.z);
 }
 
+float VehicleCameraMode::BehindPitchDown() const {
+  if (!Flying()) return Param("DefaultYRotation");
+  Vec3 v = velocityFilter.GetValue();
+  if (SqrLength(v) <= kTinyLook) return 0;
+  float pitchUp = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z));
+  return -pitchUp * kRad2Deg;
+}
+
 void VehicleCameraMode::Init() {
   CameraMode::Init();
+  if (Flying())
+    if (Config* c = config.Get()) c->LoadDefault();
   SceneObject* t = Target.Get();
   Vec3 p = t ? t->transform.Position() : cameraTarget;
   if (LerpFromLastPos) targetPos = p;
@@ -59,11 +69,23 @@ void VehicleCameraMode::OnActivate() {
 
 Vec3 VehicleCameraMode::GetOffsetPos() const {
   Config* c = config.Get();
-  Vec3 o = (c ? c->GetVector3("TargetOffset") : kVec3Zero) + offset;
+  Vec3 o = (c ? c->GetVector3("TargetOffset") : kVec3Zero) + (Flying() ? kVec3Zero : offset);
   SceneObject* cam = ViewCamera();
   if (!cam) return kVec3Zero;
   return Math::VectorXZ(cam->transform.Rotation() * kVec3Right) * o.x + kVec3Up * o.y +
          Math::VectorXZ(cam->transform.Forward()) * o.z;
+}
+
+void VehicleCameraMode::GameUpdate() {
+  CameraMode::GameUpdate();
+  if (!Flying()) return;
+  SceneObject* t = Target.Get();
+  if (t && Param("Spring") <= 0) targetPos = t->transform.Position();
+  float dt = Time::Delta();
+  if (dt > 0) {
+    targetVelocity = (targetPos - lastTargetPos) / dt;
+    velocityFilter.AddSample(targetVelocity);
+  }
 }
 
 void VehicleCameraMode::FixedStepUpdate() {
@@ -73,6 +95,10 @@ void VehicleCameraMode::FixedStepUpdate() {
   Vec3 p = t->transform.Position();
   targetFilter.AddSample(p);
   UpdateCollision();
+  if (Flying()) {
+    targetPos = SmoothDamp(targetPos, targetFilter.GetValue(), springVelocity, Param("Spring"), dt);
+    return;
+  }
   if (dt > 0) {
     targetVelocity = (p - lastTargetPos) / dt;
     velocityFilter.AddSample(targetVelocity);
@@ -133,7 +159,7 @@ void VehicleCameraMode::RotateCamera() {
 void VehicleCameraMode::UpdateDir() {
   activateTimeout -= Time::Delta();
   if (activateTimeout > 0) {
-    rotY = -Param("DefaultYRotation") * kDeg2Rad;
+    rotY = -BehindPitchDown() * kDeg2Rad;
     rotX = HeroYaw();
   }
   Vec3 dir;
@@ -143,6 +169,7 @@ void VehicleCameraMode::UpdateDir() {
   Vec3 pos = cameraTarget - dir * targetDistance;
   if (IsFinite(pos) && IsFinite(dir) && SqrLength(dir) > 0)
     ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  if (Flying()) lastTargetPos = targetPos;
 }
 
 void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
@@ -166,7 +193,7 @@ void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
     if (autoCameraVelocityTurn && s < kFollowHysteresis * W) autoCameraVelocityTurn = false;
   }
   Vec3 goal;
-  Math::ToCartesian(goalYaw, -Param("DefaultYRotation") * kDeg2Rad, goal);
+  Math::ToCartesian(goalYaw, -BehindPitchDown() * kDeg2Rad, goal);
   // The exact remaining angle: a cut-off on the quaternions' dot would count every slow turn as none.
   float a = Angle(dir, goal);
   float low = autoRotSpeed;

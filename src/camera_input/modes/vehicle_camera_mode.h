@@ -19,6 +19,7 @@ class VehicleCameraMode : public CameraMode {
   void Init() override;
   void OnActivate() override;
   void Reset() override { activateTimeout = 1; }
+  void GameUpdate() override;
   void FixedStepUpdate() override;
   void PostUpdate() override;
 
@@ -27,8 +28,13 @@ class VehicleCameraMode : public CameraMode {
   float AutoRotSpeed() const { return autoRotSpeed; }
   bool FollowsTravel() const { return autoCameraVelocityTurn; }
 
+ protected:
+  /// The fly camera follows the filtered hero and tilts to the flight path.
+  virtual bool Flying() const { return false; }
+
  private:
   float Param(const char* name) const;
+  float BehindPitchDown() const;
   void RotateCamera();
   void UpdateCollision();
   void UpdateDir();
@@ -48,6 +54,15 @@ class VehicleCameraMode : public CameraMode {
   PositionFilter velocityFilter{10, 1};
   bool autoCameraVelocityTurn = false;
   float autoRotSpeed = 0;
+};
+
+/// The chase camera of the gliding or rope-flying hero: it also tilts the view down the flight path.
+class FlyCameraMode : public VehicleCameraMode {
+ public:
+  Modes::Type Type() const override { return Modes::Type::Fly; }
+
+ protected:
+  bool Flying() const override { return true; }
 };
 
 }  // namespace bay

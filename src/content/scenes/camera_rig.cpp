@@ -136,6 +136,9 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& car = ModeObject(root, "ThirdPersonVehicle");
   car.Add<CarConfig>();
   car.Add<VehicleCameraMode>();
+  SceneObject& flyObj = ModeObject(root, "Fly");
+  flyObj.Add<FlyConfig>();
+  flyObj.Add<FlyCameraMode>();
   rig.ActivateModeOnStart = Ref<bay::CameraMode>(third);
   root.SetActive(true);
   parts.root = &root;
