@@ -2,6 +2,7 @@
 
 #include "../platform/ui/ui_fixture.h"
 #include "camera_input/collision/camera_collision.h"
+#include "camera_input/collision/transparency_manager.h"
 #include "camera_input/config/config_sets.h"
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/input/input_manager.h"
@@ -15,6 +16,8 @@
 #include "platform/input/virtual_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "runtime/hub/game_manager.h"
 
 namespace bay {
@@ -206,6 +209,32 @@ TEST_F(CameraRig, WallBehindPullsTheCameraInNoNearerThanMinimum) {
   SceneObject::DestroyImmediate(wall);
   Frame(120);
   EXPECT_NEAR(mode->TargetDistance(), free, 0.05f);
+}
+
+TEST_F(CameraRig, SeeThroughPropsFadeAndComeBackWithoutPullingTheCameraIn) {
+  Frame(60);
+  float free = mode->TargetDistance();
+  auto glass = Material::Create({0.4f, 0.8f, 0.4f, 1}, "Leaves");
+  auto prop = [&](const char* name, Vec3 at) -> SceneObject& {
+    SceneObject& o = SceneObject::Create(name);
+    o.transform.SetPosition(at);
+    o.Add<BoxCollider>(Vec3(4, 4, 0.2f));
+    o.Add<TransparentCollision>();
+    o.Add<MeshRenderer>().SetMaterial(glass);
+    return o;
+  };
+  SceneObject& near = prop("Tree", {0, 1.5f, -1.2f});
+  Frame(60);
+  EXPECT_NEAR(mode->TargetDistance(), free, 0.05f);
+  EXPECT_NEAR(glass->color.w, 0.5f, 0.01f);
+  // A second prop with the same material comes into view while the first is faded.
+  SceneObject& far = prop("Sign", {0, 1.5f, -1.6f});
+  Frame(30);
+  SceneObject::DestroyImmediate(near);
+  SceneObject::DestroyImmediate(far);
+  Frame(120);
+  EXPECT_FLOAT_EQ(glass->color.w, 1);
+  EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0);
 }
 
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {

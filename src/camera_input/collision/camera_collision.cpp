@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera_input/collision/transparency_manager.h"
 #include "camera_input/config/config_sets.h"
 #include "camera_input/rig/view_lens.h"
 #include "platform/core/scene_object.h"
@@ -56,7 +57,7 @@ CollisionClass ViewCollision::GetCollisionClass(const Collider& collider, const 
 }
 
 void ViewCollision::UpdateTransparency(const Collider& collider) {
-  if (CameraCollision::seeThrough) CameraCollision::seeThrough(collider.Owner());
+  TransparencyManager::Instance().UpdateObject(collider.Owner());
 }
 
 float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) const {

@@ -121,9 +121,6 @@ class CameraCollision : public Component {
   void ControllCameraNearClipPlanes(float collisionDistance);
   Config* GetConfig() const { return config.Get(); }
 
-  /// Receives each see-through collider the probes pass (the occluder fading).
-  static inline std::function<void(SceneObject&)> seeThrough;
-
  private:
   static inline Ref<CameraCollision> instance;
   Ref<Config> config;
