@@ -133,3 +133,35 @@ TEST_F(PlayPlayer, CrouchShrinksTheCapsuleOnTheGround) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+TEST_F(PlayPlayer, JumpAtALedgeVaultsLowAndMediumButJumpsAtAHighOne) {
+  struct Case {
+    float height;
+    bool vaulted;
+  };
+  for (const Case c : {Case{0.8f, true}, Case{1.2f, true}, Case{2.0f, false}}) {
+    SCOPED_TRACE(c.height);
+    TearDown();
+    SetUp();
+    // A ledge whose face is 1.2 m ahead and whose top runs 3 m deep.
+    StaticBox("Ledge", Vec3(0, c.height * 0.5f, 2.7f), Vec3(4, c.height, 3), layers::kSimpleStaticObject);
+    SpawnHero();
+    Run(0.5f);
+    VirtualInput::PressButton("Jump");
+    Run(0.1f);
+    VirtualInput::ReleaseButton("Jump");
+    EXPECT_EQ(motor->CurAnimState(),
+              c.vaulted ? AnimationController::AnimState::Obstacle : AnimationController::AnimState::Jump);
+    Run(2);
+    if (c.vaulted) {
+      EXPECT_NEAR(Pos().y, c.height, 0.15f) << "stands on the ledge";
+      EXPECT_GT(Pos().z, 1.2f);
+      EXPECT_TRUE(motor->Capsule()->Enabled()) << "the vault's end turns the capsule back on";
+      EXPECT_EQ(motor->CurAnimState(), AnimationController::AnimState::Move);
+    }
+  }
+}
+
+}  // namespace bay
