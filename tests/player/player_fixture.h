@@ -61,6 +61,8 @@ class PlayerScene : public ::testing::Test {
     return *player;
   }
 
+  /// Hands the body to the test: the player's own input step stops driving the motor.
+  void Remote() { player->Remote = true; }
   /// Runs `seconds` of frames, one physics step each.
   void Run(float seconds) {
     int frames = RoundToInt(seconds / Time::FixedDelta());
