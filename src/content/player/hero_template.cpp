@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/art/humanoid.h"
+#include "content/art/outfits.h"
 #include "content/layers.h"
 #include "content/player/hero_animator.h"
 #include "content/templates/humanoid_rig.h"
@@ -11,6 +12,9 @@
 #include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "player/character/player.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
@@ -37,7 +41,12 @@ SceneObject& BuildHero() {
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  BuildRigObjects(model);
+  RigObjects rig = BuildRigObjects(model);
+  SkinnedMeshRenderer& skin = model.Add<SkinnedMeshRenderer>();
+  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
+  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
+  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
+  skin.bindPoses = humanoid::InverseBindMatrices();
 
   Animator& animator = root.Add<Animator>();
   animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());

@@ -15,9 +15,18 @@ PlayerManager* PlayerManager::Instance() {
 
 void PlayerManager::OnCreate() {
   if (!instance) instance = this;
+  SetUpPlayer(false);
+}
+
+void PlayerManager::OnStart() {
+  if (!Player) SetUpPlayer(true);
+}
+
+void PlayerManager::SetUpPlayer(bool required) {
   bay::Player* p = SceneObject::FindOfType<bay::Player>(true);
   if (!p) {
-    Log::Error("PlayerManager: the scene has no player");
+    // A scene being built is not searchable yet; its objects are found once it runs.
+    if (required) Log::Error("PlayerManager: the scene has no player");
     return;
   }
   Player = p;

@@ -25,9 +25,11 @@ class PlayerManager : public Component {
   static PlayerManager* Instance();
 
   void OnCreate();
+  void OnStart();
   void OnDestroy();
 
  private:
+  void SetUpPlayer(bool required);
   static inline Ref<PlayerManager> instance;
   Ref<SceneObject> defaultPlayerInstance;
 };
