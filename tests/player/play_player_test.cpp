@@ -165,3 +165,33 @@ TEST_F(PlayPlayer, JumpAtALedgeVaultsLowAndMediumButJumpsAtAHighOne) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+TEST_F(PlayPlayer, DeepWaterFloatsTheHeroAtTheSurfaceAndSwimmingCostsStamina) {
+  // A sea 3 m deep past the ground's edge: the surface (the volume object's height) is at 0, the floor at -3.
+  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition(Vec3(150, 0, 0));
+  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  SpawnHero(Vec3(150, -2.2f, 0));
+  bool swam = RunUntil(2, [&] { return player->IsSwiming; });
+  auto* sensor = player->Sensor();
+  ASSERT_TRUE(swam) << "in water " << sensor->InWater() << " count " << sensor->WaterTriggersCount() << " y " << Pos().y;
+  Run(2);
+  EXPECT_TRUE(player->IsSwiming);
+  EXPECT_NEAR(Pos().y, player->SwimOffset, 0.2f) << "floats 1.6 m below the surface";
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Swimming");
+  float stamina = player->Stamina.Current;
+  Run(2);
+  EXPECT_NEAR(stamina - player->Stamina.Current, 2 * player->StaminaPerSwim, 0.05f);
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+  player->Stamina.Set(0);
+  float health = player->Health.Current;
+  Run(1);
+  EXPECT_TRUE(player->IsDrowning);
+  EXPECT_NEAR(health - player->Health.Current, player->DamagePerDrow, 0.5f) << "no stamina: drowning 10 per second";
+}
+
+}  // namespace bay

@@ -19,6 +19,7 @@
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"
+#include "player/sensors/surface_sensor.h"
 
 namespace bay {
 
