@@ -94,16 +94,35 @@ TEST_F(PlayPlayer, HeldJumpJumpsAgainOnlyAfterTheRepeatDelay) {
   EXPECT_LE(jumps, 3);
 }
 
-TEST_F(PlayPlayer, FallFromAHeightHurtsByTheSquareOfTheExcessSpeed) {
-  // A 7.5 m drop reaches about 12 m/s; the hurt is (v - 10)² at 75 kg.
+TEST_F(PlayPlayer, HardLandingHurtsRagdollsGetsUpAndWalksOn) {
+  // A 7.5 m drop reaches about 12 m/s; the hurt is (v - 10)² at 75 kg, then a wakeable knock-down.
   SpawnHero(Vec3(0, 7.5f, 0));
   float before = player->Health.Current;
-  ASSERT_TRUE(RunUntil(3, [&] { return motor->AnimOnGround && Pos().y < 0.3f; }));
-  float impact = std::fabs(motor->PrevFallVelocity().y);
-  EXPECT_GT(impact, 10);
-  float expected = (impact - 10) * (impact - 10);
-  EXPECT_NEAR(before - player->Health.Current, expected, 0.01f);
-  EXPECT_EQ(player->KnockDowns(), 1);
+  Vec3 impact{0};
+  auto landing = motor->OnFallImpactCallback;
+  motor->OnFallImpactCallback = [&](const Vec3& v) {
+    impact = v;
+    landing(v);
+  };
+  ASSERT_TRUE(RunUntil(3, [&] { return player->CurrentRagdoll() != nullptr; }));
+  float vy = std::fabs(impact.y);
+  EXPECT_GT(vy, 10);
+  EXPECT_NEAR(before - player->Health.Current, (vy - 10) * (vy - 10), 0.01f);
+  EXPECT_FALSE(player->Owner().ActiveSelf()) << "the ragdoll stands in for the body";
+  SceneObject* ragdoll = player->CurrentRagdoll();
+  EXPECT_TRUE(ragdoll->ActiveSelf());
+  // It lies still, blends into a get-up clip and hands control back.
+  ASSERT_TRUE(RunUntil(8, [&] { return player->Owner().ActiveSelf(); }));
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr);
+  EXPECT_FALSE(ragdoll->ActiveSelf());
+  EXPECT_NEAR(Pos().y, 0, 0.2f);
+  EXPECT_TRUE(player->Enabled());
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  Vec3 start = Pos();
+  Run(2);
+  EXPECT_GT(Distance(Pos(), start), 5) << "runs on after getting up";
+  EXPECT_TRUE(motor->AnimOnGround);
 }
 
 TEST_F(PlayPlayer, FallFromAGreatHeightGlides) {

@@ -7,7 +7,12 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "player/motor/animation_controller.h"
+#include "player/ragdoll/game_stat.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
+#include "platform/physics/collider.h"
 #include "player/sensors/surface_sensor.h"
+#include "player/character/player.h"
+#include "platform/physics/layer_names.h"
 
 namespace bay {
 
@@ -55,6 +60,10 @@ void Human::OnPhysicsStep() {
   }
   SurfaceSensor* s = Sensor();
   IsInWater = s && s->InWater();
+  if (DestroyRagdollTime > 0 && Time::Now() >= DestroyRagdollTime) {
+    ClearCurrentRagdoll();
+    DestroyRagdollTime = 0;
+  }
 }
 
 void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
@@ -98,6 +107,75 @@ void Human::VelocityCheck(float elapsed) {
 void Human::OnCollisionSpecific() {
   if (Dead || RDCollInvul()) return;
   ++knockDowns;
+  ReplaceOnRagdoll(true, false);
+}
+
+void Human::OnCollisionEnter(const Collision& collision) {
+  if (!RagdollWakeUper || IsInWater || collision.contacts.empty() || IgnoresCollision(collision)) return;
+  const ContactPoint& contact = collision.contacts.front();
+  float h = Dot(collision.relativeVelocity, contact.normal);
+  static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
+  if (collision.object && collision.object->layer == bigDynamic && !dynamic_cast<Player*>(this))
+    h *= kBigDynamicFactor;
+  if (Dot(Owner().transform.Forward(), Normalize(collision.relativeVelocity)) > kBehindDot) h *= kBehindHitFactor;
+  if (std::fabs(h) < OnCollisionKnockingTreshold + kCollisionThresholdExtra) return;
+  OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);
+  OnCollisionSpecific();
+}
+
+SceneObject* Human::RagdollInstance() {
+  if (!ownRagdoll && Ragdoll) {
+    ownRagdoll = &Instantiate(*Ragdoll);
+    ownRagdoll->SetActive(false);
+  }
+  return ownRagdoll.Get();
+}
+
+void Human::CopyTransformRecurse(Transform& source, Transform& ragdoll) {
+  ragdoll.SetPositionAndRotation(source.Position(), source.Rotation());
+  ragdoll.Owner().layer = LayerNumber;
+  if (Rigidbody* b = ragdoll.Owner().Get<Rigidbody>()) b->SetVelocity(velocityDamage);
+  for (Transform* child : ragdoll.Children())
+    if (Transform* from = source.Find(child->Owner().name)) CopyTransformRecurse(*from, *child);
+}
+
+SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
+  SceneObject* ragdoll = currentRagdoll ? currentRagdoll.Get() : RagdollInstance();
+  if (!ragdoll || !rootModel) return nullptr;
+  Transform& t = Owner().transform;
+  LastDamage = std::min(LastDamage, kMaxRagdollDamage);
+  velocityDamage = LastHitVector * (LastDamage / kRagdollDamageDivisor);
+  ragdoll->SetActive(false);
+  ragdoll->transform.SetPositionAndRotation(t.Position(), t.Rotation());
+  for (Transform* child : ragdoll->transform.Children())
+    if (Transform* from = rootModel->transform.Find(child->Owner().name)) CopyTransformRecurse(*from, *child);
+  ragdoll->SetActive(true);
+  ragdoll->SetParent(Owner().Parent());
+  currentRagdoll = ragdoll;
+  Owner().SetActive(false);
+  if (Rigidbody* b = MainRigidbody()) b->SetVelocity(Vec3(0));
+  if (animController) animController->Reset();
+  if (!canWakeUp) {
+    if (DestroyTime > 0) DestroyRagdollTime = Time::Now() + DestroyTime;
+    return ragdoll;
+  }
+  if (RagdollWakeUper) {
+    Transform* hips = GameStat::FindHips(ragdoll->transform);
+    SceneObject* parent = hips ? &hips->Owner() : ragdoll;
+    bay::RagdollWakeUper* wake = parent->GetInChildren<bay::RagdollWakeUper>(true);
+    if (!wake) {
+      SceneObject& w = Instantiate(*RagdollWakeUper, parent, false);
+      w.transform.SetLocalPosition(Vec3(0));
+      wake = w.Get<bay::RagdollWakeUper>();
+    }
+    if (wake) wake->Init(*this);
+  }
+  return ragdoll;
+}
+
+void Human::ClearCurrentRagdoll() {
+  if (SceneObject* r = currentRagdoll.Get()) r->SetActive(false);
+  currentRagdoll = nullptr;
 }
 
 }  // namespace bay

@@ -3,12 +3,14 @@
 /// drowns, can be made immune to knock-downs by counted grants, and builds the attack request of each step.
 
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 #include "player/character/attack_state.h"
 #include "player/damage/hit_entity.h"
 
 namespace bay {
 
 class AnimationController;
+struct Collision;
 class Rigidbody;
 class SurfaceSensor;
 
@@ -21,15 +23,20 @@ class Human : public HitEntity {
   static constexpr float kSpeedCheckDelay = 2;        ///< The speed check starts this long after enabling (s).
   static constexpr float kQuietFootstepFactor = 4;
   static constexpr float kCollisionThresholdExtra = 8;
+  static constexpr float kMaxRagdollDamage = 35;  ///< The ragdoll's start speed uses the last damage capped here.
+  static constexpr float kRagdollDamageDivisor = 5;
 
   bool IsSwiming = false;
   bool IsDrowning = false;
   float SwimOffset = -1.6f;   ///< The body floats this far below the water surface (m).
   float SwimLerpMult = 5;     ///< Rate of the float-to-surface easing (1/s).
   float DamagePerDrow = 10;   ///< Water damage per second while drowning.
-  float DestroyTime = 0;
+  float DestroyTime = 0;  ///< Above 0: a ragdoll that cannot wake up goes this long after the knock-down (s).
+  double DestroyRagdollTime = 0;
   int LayerNumber = 12;       ///< Layer of a fresh ragdoll's bones.
   Ref<SceneObject> rootModel;
+  Ref<SceneObject> Ragdoll;           ///< Template of this character's ragdoll (made once, by the player manager).
+  Ref<SceneObject> RagdollWakeUper;   ///< Template carrying the wake-up component; none: no wake-up, no knock-down.
   bool IsTransformer = false;  ///< The player is in transformer form.
   float OnCollisionKnockingTreshold = 10;
   Ref<AnimationController> animController;
@@ -59,9 +66,20 @@ class Human : public HitEntity {
 
   /// Speed check: horizontal speed since the last check over `elapsed` seconds; fast movers are knocked down.
   virtual void VelocityCheck(float elapsed);
-  /// A knock-down by a collision or by moving too fast. Ragdolls are not built yet: the body only records it.
+  /// A knock-down by a collision or by moving too fast: a wakeable ragdoll unless immune.
   virtual void OnCollisionSpecific();
   int KnockDowns() const { return knockDowns; }
+
+  /// The collision-contact hook: a hard enough contact hurts and knocks down.
+  void OnCollisionEnter(const Collision& collision);
+  virtual bool IgnoresCollision(const Collision& /*collision*/) { return false; }
+  /// Replaces the animated body by its ragdoll, posed as the body is; a wakeable one gets up again.
+  virtual SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
+  SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
+  void ClearCurrentRagdoll();
+  /// The ragdoll this character uses; the player's comes from the player manager.
+  virtual SceneObject* RagdollInstance();
+  Vec3 VelocityDamage() const { return velocityDamage; }
 
   /// Remote: an outside driver moves the character and the player's own input is skipped.
   bool Remote = false;
@@ -77,6 +95,12 @@ class Human : public HitEntity {
   float checkSpeedTimer = 0;
   float slowTimer = 0;
   int knockDowns = 0;
+  Ref<SceneObject> currentRagdoll;
+  Ref<SceneObject> ownRagdoll;
+  Vec3 velocityDamage{0};
+
+ private:
+  void CopyTransformRecurse(Transform& source, Transform& ragdoll);
 };
 
 }  // namespace bay

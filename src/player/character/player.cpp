@@ -10,6 +10,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "player/sensors/surface_sensor.h"
+#include "player/managers/player_manager.h"
+#include "platform/physics/layer_names.h"
 
 namespace bay {
 
@@ -191,6 +193,28 @@ void Player::OnPhysicsStep() {
   in.fly = IsFlying();
   in.attackState = attackState;
   animController->Move(in);
+}
+
+}  // namespace bay
+
+namespace bay {
+
+bool Player::IgnoresCollision(const Collision& collision) {
+  static const int smallDynamic = LayerNames::NameToLayer("SmallDynamic");
+  static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
+  int layer = collision.object ? collision.object->layer : -1;
+  if (layer == smallDynamic || IsSwiming) return true;
+  return animController && animController->useSuperheroLandings && layer != bigDynamic;
+}
+
+void Player::OnCollisionSpecific() {
+  if (IsTransformer || !animController || !animController->NeedCollisionCheckInCurrentState()) return;
+  Human::OnCollisionSpecific();
+}
+
+SceneObject* Player::RagdollInstance() {
+  PlayerManager* manager = PlayerManager::Instance();
+  return manager ? manager->PlayerRagdoll() : Human::RagdollInstance();
 }
 
 }  // namespace bay

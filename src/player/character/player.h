@@ -81,6 +81,9 @@ class Player : public Human {
   bool CheckDrowning();
   /// Reads the input slots into `inputs`; the physics step calls it unless the player is driven from outside.
   void ReadInputs();
+  bool IgnoresCollision(const Collision& collision) override;
+  void OnCollisionSpecific() override;
+  SceneObject* RagdollInstance() override;
 
   /// Where the camera looks from; none means the look follows the player's own forward.
   Ref<SceneObject> cam;

@@ -38,6 +38,14 @@ void PlayerManager::SetUpPlayer(bool required) {
     Log::Error("PlayerManager: the player has no initializer");
 }
 
+SceneObject* PlayerManager::PlayerRagdoll() {
+  if (!playerRagdollInstance && Player && Player->Ragdoll) {
+    playerRagdollInstance = &Instantiate(*Player->Ragdoll);
+    playerRagdollInstance->SetActive(false);
+  }
+  return playerRagdollInstance.Get();
+}
+
 void PlayerManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }

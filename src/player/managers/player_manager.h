@@ -24,6 +24,9 @@ class PlayerManager : public Component {
   /// The cached instance, else the scene's, cached; may be nullptr.
   static PlayerManager* Instance();
 
+  /// The player's one pre-made ragdoll, made from its template on first use.
+  SceneObject* PlayerRagdoll();
+
   void OnCreate();
   void OnStart();
   void OnDestroy();
@@ -32,6 +35,7 @@ class PlayerManager : public Component {
   void SetUpPlayer(bool required);
   static inline Ref<PlayerManager> instance;
   Ref<SceneObject> defaultPlayerInstance;
+  Ref<SceneObject> playerRagdollInstance;
 };
 
 /// The player's death screen and respawn. Only the death notification exists so far.
