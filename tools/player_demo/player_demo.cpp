@@ -52,6 +52,8 @@ struct Follow : Component {
   void OnLateFrame() {
     if (!target) return;
     Vec3 p = target->transform.Position();
+    if (Player* pl = target->Get<Player>(); pl && pl->CurrentRagdoll())
+      if (Transform* hips = pl->CurrentRagdoll()->transform.FindDeep("hips")) p = hips->Position() - Vec3(0, 0.9f, 0);
     GetTransform().SetPosition(p + offset);
     GetTransform().LookAt(p + Vec3(0, 1.1f, 0));
   }
@@ -111,8 +113,8 @@ int main(int argc, char** argv) {
       if (i == frames - 1 && shot) {
         std::string path = dir + "/" + shot;
         Vec3 p = player->Owner().transform.Position();
-        std::printf("%s at (%.2f, %.2f, %.2f) health %.0f stamina %.1f\n", shot, p.x, p.y, p.z,
-                    player->Health.Current, player->Stamina.Current);
+        std::printf("%s at (%.2f, %.2f, %.2f) health %.0f stamina %.1f ragdoll %d\n", shot, p.x, p.y, p.z,
+                    player->Health.Current, player->Stamina.Current, player->CurrentRagdoll() != nullptr);
         renderer.SaveScreenshotPng(path);
       }
       window.Swap();
@@ -137,6 +139,18 @@ int main(int argc, char** argv) {
   run(0.35f, "player_jump.png");
   VirtualInput::ReleaseButton("Jump");
   run(2, "player_landed.png");
+  // The roof: walk off its edge, fall 11 m, lie as a ragdoll and get up.
+  Transform& hero = player->Owner().transform;
+  hero.SetPositionAndRotation(Vec3(0, 11.02f, 25), kQuatIdentity);
+  run(0.5f, nullptr);
+  VirtualInput::SetAxis("Vertical", 1);
+  run(1.3f, "player_roof_fall.png");
+  VirtualInput::SetAxis("Vertical", 0);
+  run(1.2f, "player_ragdoll.png");
+  for (int i = 0; i < 8 && !player->Owner().ActiveSelf(); ++i) run(0.5f, nullptr);
+  run(0.05f, "player_got_up.png");
+  VirtualInput::SetAxis("Vertical", 1);
+  run(1.5f, "player_walks_on.png");
   engine.Shutdown();
   engine.RemoveModule(&renderer);
   return Log::ErrorCount() > 0 ? 1 : 0;
