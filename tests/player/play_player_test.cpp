@@ -22,8 +22,8 @@ TEST_F(PlayPlayer, WalkRunAndSprintSpeedsFollowTheStick) {
     float forward, speed;
   };
   // Root motion carries the speed: walk, run and sprint clips travel at 1.5, 4.5 and 7 m/s.
-  const Case cases[] = {{"walk", true, false, 0.4f, 1.5f}, {"run", false, false, 0.8f, 4.5f},
-                        {"sprint", false, true, 1.0f, 7.0f}};
+  const Case cases[] = {
+      {"walk", true, false, 0.4f, 1.5f}, {"run", false, false, 0.8f, 4.5f}, {"sprint", false, true, 1.0f, 7.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -197,7 +197,8 @@ TEST_F(PlayPlayer, DeepWaterFloatsTheHeroAtTheSurfaceAndSwimmingCostsStamina) {
   SpawnHero(Vec3(150, -2.2f, 0));
   bool swam = RunUntil(2, [&] { return player->IsSwiming; });
   auto* sensor = player->Sensor();
-  ASSERT_TRUE(swam) << "in water " << sensor->InWater() << " count " << sensor->WaterTriggersCount() << " y " << Pos().y;
+  ASSERT_TRUE(swam) << "in water " << sensor->InWater() << " count " << sensor->WaterTriggersCount() << " y "
+                    << Pos().y;
   Run(2);
   EXPECT_TRUE(player->IsSwiming);
   EXPECT_NEAR(Pos().y, player->SwimOffset, 0.2f) << "floats 1.6 m below the surface";

@@ -87,9 +87,12 @@ TEST_F(SensorScene, ObstacleKindFollowsTheTopHeightAboveTheFeet) {
     float top;
     ObstacleType type;
   };
-  const Case cases[] = {{0.7f, ObstacleType::ObstacleLow},     {0.99f, ObstacleType::ObstacleLow},
-                        {1.0f, ObstacleType::ObstacleMedium},  {1.49f, ObstacleType::ObstacleMedium},
-                        {1.5f, ObstacleType::ObstacleHigh},    {2.99f, ObstacleType::ObstacleHigh},
+  const Case cases[] = {{0.7f, ObstacleType::ObstacleLow},
+                        {0.99f, ObstacleType::ObstacleLow},
+                        {1.0f, ObstacleType::ObstacleMedium},
+                        {1.49f, ObstacleType::ObstacleMedium},
+                        {1.5f, ObstacleType::ObstacleHigh},
+                        {2.99f, ObstacleType::ObstacleHigh},
                         {3.2f, ObstacleType::None}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.top);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
 #include "content/layers.h"
@@ -9,6 +10,7 @@
 #include "content/templates/humanoid_rig.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -18,10 +20,8 @@
 #include "player/character/player.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
-#include "player/sensors/player_surface_sensor.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
-#include "content/art/clips.h"
-#include "platform/physics/joint.h"
+#include "player/sensors/player_surface_sensor.h"
 
 namespace bay {
 
@@ -158,8 +158,8 @@ SceneObject& BuildHero() {
 
   SceneObject& sensorObject = SceneObject::CreateTemplate("PlayerSurfaceSensor", &root);
   sensorObject.layer = layers::kPlayerSensor;
-  SphereCollider& trigger = sensorObject.Add<SphereCollider>(hero::kSensorTriggerRadius,
-                                                             kVec3Up * hero::kSensorTriggerHeight);
+  SphereCollider& trigger =
+      sensorObject.Add<SphereCollider>(hero::kSensorTriggerRadius, kVec3Up * hero::kSensorTriggerHeight);
   trigger.SetTrigger(true);
   PlayerSurfaceSensor& sensor = sensorObject.Add<PlayerSurfaceSensor>();
   sensor.SurfaceLayerMask = static_cast<int32_t>(layers::kSurfaceMask);

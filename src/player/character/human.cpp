@@ -5,14 +5,14 @@
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
-#include "platform/physics/collider.h"
 #include "player/sensors/surface_sensor.h"
-#include "player/character/player.h"
-#include "platform/physics/layer_names.h"
 
 namespace bay {
 
@@ -48,9 +48,7 @@ Rigidbody* Human::MainRigidbody() {
   return mainRigidbody.Get();
 }
 
-SurfaceSensor* Human::Sensor() const {
-  return animController ? animController->SurfaceSensorRef.Get() : nullptr;
-}
+SurfaceSensor* Human::Sensor() const { return animController ? animController->SurfaceSensorRef.Get() : nullptr; }
 
 void Human::OnPhysicsStep() {
   slowTimer += Time::Delta();
@@ -115,8 +113,7 @@ void Human::OnCollisionEnter(const Collision& collision) {
   const ContactPoint& contact = collision.contacts.front();
   float h = Dot(collision.relativeVelocity, contact.normal);
   static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
-  if (collision.object && collision.object->layer == bigDynamic && !dynamic_cast<Player*>(this))
-    h *= kBigDynamicFactor;
+  if (collision.object && collision.object->layer == bigDynamic && !dynamic_cast<Player*>(this)) h *= kBigDynamicFactor;
   if (Dot(Owner().transform.Forward(), Normalize(collision.relativeVelocity)) > kBehindDot) h *= kBehindHitFactor;
   if (std::fabs(h) < OnCollisionKnockingTreshold + kCollisionThresholdExtra) return;
   OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);

@@ -16,11 +16,11 @@ class SurfaceSensor;
 
 class Human : public HitEntity {
  public:
-  static constexpr float kBehindHitFactor = 2;        ///< A hit from behind counts twice.
-  static constexpr float kBehindDot = 0.2f;           ///< Forward against hit direction above this: from behind.
-  static constexpr float kBigDynamicFactor = 3;       ///< Big-dynamic collisions count 3 times (not the player).
-  static constexpr float kKnockSpeed = 22;            ///< Moved faster than this: knocked down (m/s).
-  static constexpr float kSpeedCheckDelay = 2;        ///< The speed check starts this long after enabling (s).
+  static constexpr float kBehindHitFactor = 2;   ///< A hit from behind counts twice.
+  static constexpr float kBehindDot = 0.2f;      ///< Forward against hit direction above this: from behind.
+  static constexpr float kBigDynamicFactor = 3;  ///< Big-dynamic collisions count 3 times (not the player).
+  static constexpr float kKnockSpeed = 22;       ///< Moved faster than this: knocked down (m/s).
+  static constexpr float kSpeedCheckDelay = 2;   ///< The speed check starts this long after enabling (s).
   static constexpr float kQuietFootstepFactor = 4;
   static constexpr float kCollisionThresholdExtra = 8;
   static constexpr float kMaxRagdollDamage = 35;  ///< The ragdoll's start speed uses the last damage capped here.
@@ -28,16 +28,16 @@ class Human : public HitEntity {
 
   bool IsSwiming = false;
   bool IsDrowning = false;
-  float SwimOffset = -1.6f;   ///< The body floats this far below the water surface (m).
-  float SwimLerpMult = 5;     ///< Rate of the float-to-surface easing (1/s).
-  float DamagePerDrow = 10;   ///< Water damage per second while drowning.
-  float DestroyTime = 0;  ///< Above 0: a ragdoll that cannot wake up goes this long after the knock-down (s).
+  float SwimOffset = -1.6f;  ///< The body floats this far below the water surface (m).
+  float SwimLerpMult = 5;    ///< Rate of the float-to-surface easing (1/s).
+  float DamagePerDrow = 10;  ///< Water damage per second while drowning.
+  float DestroyTime = 0;     ///< Above 0: a ragdoll that cannot wake up goes this long after the knock-down (s).
   double DestroyRagdollTime = 0;
-  int LayerNumber = 12;       ///< Layer of a fresh ragdoll's bones.
+  int LayerNumber = 12;  ///< Layer of a fresh ragdoll's bones.
   Ref<SceneObject> rootModel;
-  Ref<SceneObject> Ragdoll;           ///< Template of this character's ragdoll (made once, by the player manager).
-  Ref<SceneObject> RagdollWakeUper;   ///< Template carrying the wake-up component; none: no wake-up, no knock-down.
-  bool IsTransformer = false;  ///< The player is in transformer form.
+  Ref<SceneObject> Ragdoll;          ///< Template of this character's ragdoll (made once, by the player manager).
+  Ref<SceneObject> RagdollWakeUper;  ///< Template carrying the wake-up component; none: no wake-up, no knock-down.
+  bool IsTransformer = false;        ///< The player is in transformer form.
   float OnCollisionKnockingTreshold = 10;
   Ref<AnimationController> animController;
 

@@ -8,10 +8,10 @@
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "player/sensors/surface_sensor.h"
-#include "player/managers/player_manager.h"
 #include "platform/physics/layer_names.h"
+#include "platform/physics/rigidbody.h"
+#include "player/managers/player_manager.h"
+#include "player/sensors/surface_sensor.h"
 
 namespace bay {
 

@@ -15,15 +15,15 @@ class Player : public Human {
  public:
   /// After the surface sensor, so the step reads this step's ground and water.
   static constexpr int kExecutionOrder = 0;
-  static constexpr float kFallDamageSpeed = 10;     ///< Landing faster than this hurts (m/s).
+  static constexpr float kFallDamageSpeed = 10;  ///< Landing faster than this hurts (m/s).
   static constexpr float kStaminaRefillPause = 1.5f;
-  static constexpr float kReferenceMass = 75;       ///< Fall damage is scaled by mass over this (kg).
-  static constexpr float kLookDistance = 100;       ///< The look point lies this far along the look vector (m).
+  static constexpr float kReferenceMass = 75;  ///< Fall damage is scaled by mass over this (kg).
+  static constexpr float kLookDistance = 100;  ///< The look point lies this far along the look vector (m).
   static constexpr float kWalkFactor = 0.5f;
-  static constexpr float kFlyToggleGap = 0.3f;      ///< Least time between two flight toggles (s).
-  static constexpr float kLowStaminaShare = 0.15f;  ///< Below this share of the maximum the warning plays.
-  static constexpr float kSprintForwardCost = 0;    ///< Sprinting costs stamina only above this forward amount.
-  static constexpr float kRestForward = 0.5f;       ///< Stamina refills only below this forward amount.
+  static constexpr float kFlyToggleGap = 0.3f;         ///< Least time between two flight toggles (s).
+  static constexpr float kLowStaminaShare = 0.15f;     ///< Below this share of the maximum the warning plays.
+  static constexpr float kSprintForwardCost = 0;       ///< Sprinting costs stamina only above this forward amount.
+  static constexpr float kRestForward = 0.5f;          ///< Stamina refills only below this forward amount.
   static constexpr float kDrownDefenceReduction = 20;  ///< Passed with drowning hits: no water defence applies.
 
   enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };

@@ -26,7 +26,7 @@ void PlayerManager::SetUpPlayer(bool required) {
   bay::Player* p = SceneObject::FindOfType<bay::Player>(true);
   if (!p) {
     // A scene being built is not searchable yet; its objects are found once it runs.
-    if (required) Log::Error("PlayerManager: the scene has no player");
+    if (required) Log::Warning("PlayerManager: the scene has no player");
     return;
   }
   Player = p;

@@ -72,9 +72,12 @@ void AnimationController::BindClipEvents() {
   Animator* a = MainAnimator.Get();
   if (!a || eventsBound) return;
   eventsBound = true;
-  a->BindEvent("ClimbStart", [this] { ClimbStart(); }, this);
-  a->BindEvent("ClimbEnd", [this] { ClimbEnd(); }, this);
-  a->BindEvent("StartTweak", [this] { StartTweak(); }, this);
+  a->BindEvent(
+      "ClimbStart", [this] { ClimbStart(); }, this);
+  a->BindEvent(
+      "ClimbEnd", [this] { ClimbEnd(); }, this);
+  a->BindEvent(
+      "StartTweak", [this] { StartTweak(); }, this);
 }
 
 // ---- Queries ----
@@ -82,8 +85,8 @@ void AnimationController::BindClipEvents() {
 bool AnimationController::Swimming() const { return isPlayer && player && player->IsSwiming; }
 
 bool AnimationController::CanShootInCurrentState() const {
-  bool stateOk = !ropeIsActive && animState != AnimState::WallClimb &&
-                 (IsSuperFlying || Swimming() || AnimOnGround) && isAiming;
+  bool stateOk =
+      !ropeIsActive && animState != AnimState::WallClimb && (IsSuperFlying || Swimming() || AnimOnGround) && isAiming;
   bool melee = input.attackState.rangedWeaponType == RangedWeaponType::None;
   return stateOk || melee;
 }
@@ -103,8 +106,7 @@ bool AnimationController::CanRotate() const {
 
 bool AnimationController::CanClimb() const {
   return input.jump &&
-         (animState == AnimState::Move || animState == AnimState::MoveAim ||
-          animState == AnimState::GetInOutVehicle) &&
+         (animState == AnimState::Move || animState == AnimState::MoveAim || animState == AnimState::GetInOutVehicle) &&
          !ropeIsActive && AnimOnGround;
 }
 
@@ -120,8 +122,7 @@ bool AnimationController::CanJump() const {
   if (coll) {
     Vec3 top = coll->WorldBounds().Max() - Owner().transform.Up() * kHeadroomStart;
     if (DebugLog) Log::Info("Jump headroom probe from ({}, {}, {})", top.x, top.y, top.z);
-    if (Physics::Raycast(top, kVec3Up, nullptr, kHeadroomProbe, advancedSettings.GroundLayerMask,
-                         TriggerQuery::Ignore))
+    if (Physics::Raycast(top, kVec3Up, nullptr, kHeadroomProbe, advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
       return false;
   }
   return animState == AnimState::Move || animState == AnimState::Jump || animState == AnimState::WallClimb ||

@@ -27,20 +27,20 @@ class AnimationController : public Component {
   static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
   static constexpr int BaseLayer = 0;
   static constexpr float half = 0.5f;
-  static constexpr float kCapsuleHeightSpeed = 4;   ///< Capsule height change (m/s).
-  static constexpr float kCapsuleCenterSpeed = 2;   ///< Capsule centre change (m/s).
-  static constexpr float kVaultTurnTime = 0.3f;     ///< Turning onto the wall before a vault (s).
-  static constexpr float kVaultLift = 0.1f;         ///< The vault aims this far above the wall top (m).
-  static constexpr float kStepProbe = 0.7f;         ///< Wall or step ahead that stops ground snapping (m).
-  static constexpr float kSnapSlack = 0.2f;         ///< Height off the ground that snaps at full strength (m).
-  static constexpr float kMinSnapSpeed = 0.1f;      ///< (m/s).
-  static constexpr float kHeadroomProbe = 0.7f;     ///< Free space a jump needs above the capsule (m).
-  static constexpr float kHeadroomStart = 0.2f;     ///< The headroom probe starts this far below the top (m).
-  static constexpr float kAirForwardPush = 0.1f;    ///< Forward nudge per step in the air (m/s).
-  static constexpr int kFallSampleSteps = 5;        ///< Physics steps between fall-velocity samples.
+  static constexpr float kCapsuleHeightSpeed = 4;  ///< Capsule height change (m/s).
+  static constexpr float kCapsuleCenterSpeed = 2;  ///< Capsule centre change (m/s).
+  static constexpr float kVaultTurnTime = 0.3f;    ///< Turning onto the wall before a vault (s).
+  static constexpr float kVaultLift = 0.1f;        ///< The vault aims this far above the wall top (m).
+  static constexpr float kStepProbe = 0.7f;        ///< Wall or step ahead that stops ground snapping (m).
+  static constexpr float kSnapSlack = 0.2f;        ///< Height off the ground that snaps at full strength (m).
+  static constexpr float kMinSnapSpeed = 0.1f;     ///< (m/s).
+  static constexpr float kHeadroomProbe = 0.7f;    ///< Free space a jump needs above the capsule (m).
+  static constexpr float kHeadroomStart = 0.2f;    ///< The headroom probe starts this far below the top (m).
+  static constexpr float kAirForwardPush = 0.1f;   ///< Forward nudge per step in the air (m/s).
+  static constexpr int kFallSampleSteps = 5;       ///< Physics steps between fall-velocity samples.
   static constexpr float kAutoTurnGain = 0.001f;
-  static constexpr float kTurnDampTime = 0.1f;      ///< "Turn" parameter damping (s).
-  static constexpr float kMovingThreshold = 0.1f;   ///< Forward amount above which "IsMoving" holds.
+  static constexpr float kTurnDampTime = 0.1f;     ///< "Turn" parameter damping (s).
+  static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
 
   enum class AnimState {
     Move = 0,
@@ -82,7 +82,7 @@ class AnimationController : public Component {
     float autoTurnSpeed = 2;
     PhysicsMaterial zeroFrictionMaterial{0, 0, 0};  ///< While moving or airborne.
     PhysicsMaterial highFrictionMaterial{1, 1, 0};  ///< While standing.
-    float jumpRepeatDelayTime = 0.25f;  ///< After landing, before the next jump (s).
+    float jumpRepeatDelayTime = 0.25f;              ///< After landing, before the next jump (s).
     float runCycleLegOffset = 0.2f;
     int32_t GroundLayerMask = LayerMask::kNone;  ///< Authored.
     float groundStickyEffect = 1;
@@ -103,7 +103,7 @@ class AnimationController : public Component {
   float animSpeedMultiplier = 1;
   AdvancedSettings advancedSettings;
   int32_t ObstaclesLayerMask = LayerMask::kNone;  ///< Authored.
-  float airControl = 2;  ///< Steering towards the stick in the air (1/s).
+  float airControl = 2;                           ///< Steering towards the stick in the air (1/s).
   float gravityMultiplier = 1;
   float superheroAirSpeed = 5;       ///< Forward speed gliding (m/s).
   float superheroFastAirSpeed = 10;  ///< Stick speed gliding (m/s).

@@ -32,8 +32,7 @@ Obstacle ObstacleHelper::FindObstacle(const Vec3& pos, const Vec3& dir, float ma
 
 ObstacleType ObstacleHelper::GetType(const Vec3& ground, const Vec3& wall) {
   RaycastHit hit;
-  if (Physics::Raycast(wall, kVec3Up, &hit, Physics::kInfinity, LayerMask::kDefaultRaycast,
-                      TriggerQuery::Ignore) &&
+  if (Physics::Raycast(wall, kVec3Up, &hit, Physics::kInfinity, LayerMask::kDefaultRaycast, TriggerQuery::Ignore) &&
       hit.distance < HeightCharacter)
     return ObstacleType::None;
   float h = wall.y - ground.y;

@@ -31,8 +31,7 @@ class ObstacleHelper {
   };
 
   /// `pos` is the character's feet, `dir` its direction of travel.
-  static Obstacle FindObstacle(const Vec3& pos, const Vec3& dir, float maxDistance, float maxHeight,
-                               int32_t layerMask);
+  static Obstacle FindObstacle(const Vec3& pos, const Vec3& dir, float maxDistance, float maxHeight, int32_t layerMask);
   static ObstacleType GetType(const Vec3& ground, const Vec3& wall);
 };
 

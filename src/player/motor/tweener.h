@@ -19,8 +19,8 @@ class Tweener : public Component {
    public:
     virtual ~Tween() = default;
     Ref<SceneObject> object;  ///< The object whose transform moves.
-    float Time = 0;     ///< Duration (s).
-    float Timeout = 0;  ///< Elapsed (s).
+    float Time = 0;           ///< Duration (s).
+    float Timeout = 0;        ///< Elapsed (s).
     OnFinish callback;
     /// Advances one step of `dt` seconds.
     virtual void Update(float dt) = 0;

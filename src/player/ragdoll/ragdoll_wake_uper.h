@@ -20,9 +20,9 @@ enum class RagdollState { Animated = 0, Ragdolled = 1, BlendToAnim = 2 };
 
 class RagdollWakeUper : public Component {
  public:
-  static constexpr float kSettleTime = 0.05f;     ///< The root is placed during this start of the blend (s).
-  static constexpr float kCheckPeriod = 1;        ///< How often a lying ragdoll is checked for stillness (s).
-  static constexpr float kStillSpeed = 0.5f;      ///< Every bone slower than this: the ragdoll lies still (m/s).
+  static constexpr float kSettleTime = 0.05f;  ///< The root is placed during this start of the blend (s).
+  static constexpr float kCheckPeriod = 1;     ///< How often a lying ragdoll is checked for stillness (s).
+  static constexpr float kStillSpeed = 0.5f;   ///< Every bone slower than this: the ragdoll lies still (m/s).
   static constexpr float kGroundProbeRise = 0.2f;
 
   float BlendTime = 0.5f;  ///< Ragdoll pose to animation (s).
