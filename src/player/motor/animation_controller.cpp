@@ -505,7 +505,6 @@ void AnimationController::OnAnimatorMove() {
 // ---- Reset ----
 
 void AnimationController::Reset() {
-  if (MainAnimator) MainAnimator->speed = MainAnimator->speed;  // playback keeps its speed; the state resets below
   input.attackState.Aim = false;
   // A knock-down or respawn in the middle of a vault would leave the capsule off and gravity on hold.
   if (animState == AnimState::Obstacle || startClimbEvent) ClimbEnd();
