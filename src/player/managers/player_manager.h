@@ -1,4 +1,6 @@
 #pragma once
+/// The scene's way to the player: the current `Player` and its motor. At creation it finds the player in the
+/// scene and sets it up.
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -6,23 +8,34 @@
 
 namespace bay {
 
+class AnimationController;
 class Player;
 class WeaponController;
 
-/// Through it other subsystems reach the character in control. Only the default-hero flag and the default weapon
-/// controller exist so far.
 class PlayerManager : public Component {
  public:
-  /// The scene's manager, found on first use; may be nullptr.
-  static PlayerManager* Instance() {
-    if (!instance) instance = SceneObject::FindOfType<PlayerManager>();
-    return instance.Get();
-  }
-  bool PlayerIsDefault = true;  ///< The character in control is the default hero.
+  float PlayerSignlineRadius = 50;  ///< Default line-of-sight reach (m).
+  bool PlayerIsDefault = true;      ///< The character in control is the default hero.
   Ref<WeaponController> DefaultWeaponController;
 
+  Ref<bay::Player> Player;
+  Ref<bay::AnimationController> AnimationController;
+
+  /// The cached instance, else the scene's, cached; may be nullptr.
+  static PlayerManager* Instance();
+
+  /// The player's one pre-made ragdoll, made from its template on first use.
+  SceneObject* PlayerRagdoll();
+
+  void OnCreate();
+  void OnStart();
+  void OnDestroy();
+
  private:
+  void SetUpPlayer(bool required);
   static inline Ref<PlayerManager> instance;
+  Ref<SceneObject> defaultPlayerInstance;
+  Ref<SceneObject> playerRagdollInstance;
 };
 
 /// The player's death screen and respawn. Only the death notification exists so far.
