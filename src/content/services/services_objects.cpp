@@ -69,7 +69,7 @@ SceneObject& BuildAdsObject() {
   SceneObject& ads = SceneObject::Create("AdsPrefab");
   ads.Add<AdsPrefabController>();
   ads.Add<MainThreadExecuter>();
-  ads.Add<NativePopups>();
+  SceneObject::Create(NativePopups::BridgeGoName, &ads).Add<NativePopups>();
   AdsManager& facade = ads.Add<AdsManager>();
   facade.adBreakPanel = &Child(ads, "AdBreakCanvas");
   AdController& controller = ads.Add<AdController>();

@@ -182,6 +182,10 @@ void HelpfullAdsManager::ShowNextPending() {
   while (!pending.empty() && !Busy()) {
     Pending p = std::move(pending.front());
     pending.pop_front();
+    if (Repeats(p.type) && Time::Now() < QuietUntil(p.type)) {
+      if (p.callback) p.callback(false);
+      continue;
+    }
     if (HelpfulAds* help = GetAdsByType(p.type)) {
       Show(p.type, help, std::move(p.callback));
       return;
