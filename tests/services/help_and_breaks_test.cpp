@@ -233,6 +233,7 @@ TEST_F(Play, NoTimedBreakWhenTheRemoteIntervalIsZero) {
 TEST_F(Play, RatePopupLowAndHighRatings) {
   Launch(R"({"Inter_timer_ad": 0, "Rate_us_popup": 90, "deviceIds": ["device-under-test"]})");
   RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);
+  Ref<SceneObject> popupObject(&popup.Owner());
   Real(59.8f);
   EXPECT_FALSE(popup.rateUsBG->ActiveSelf());
   Real(0.3f);
@@ -255,7 +256,7 @@ TEST_F(Play, RatePopupLowAndHighRatings) {
   Real(1.1f);
   EXPECT_EQ(Sink().Count("Rate_US_5_Star"), 1);
   EXPECT_TRUE(RateUsPopup::IsRated());
-  EXPECT_TRUE(popup.Owner().IsPendingDestroy() || popup.Owner().IsDestroyed());
+  EXPECT_FALSE(popupObject) << "the popup is gone for good";
   prefs.Reopen();
   EXPECT_TRUE(RateUsPopup::IsRated()) << "never again, also after a restart";
 }

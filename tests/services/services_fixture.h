@@ -74,9 +74,11 @@ class ServicesFixture : public ::testing::Test {
   void Boot(int index = 0, const std::string& settings = "{}") {
     WriteFile("services.json", settings);
     OfflineServices::Install(engine, {.dataFolder = data.string(), .profileFolder = "", .http = nullptr});
-    for (int i = 0; i <= index; ++i)
-      SceneManager::Register("Scene" + std::to_string(i), [](Scene&) {});
-    engine.LoadSceneNow("Scene" + std::to_string(index), false);
+    // Build indices follow registration order across the whole test run, so the scene at `index` is taken over.
+    for (int i = SceneManager::Count(); i <= index; ++i) SceneManager::Register("Scene" + std::to_string(i), [](Scene&) {});
+    std::string name = SceneManager::NameAt(index);
+    SceneManager::Register(name, [](Scene&) {});
+    engine.LoadSceneNow(name, false);
   }
   void WriteFile(const std::string& name, const std::string& text) { std::ofstream(data / name) << text; }
   /// Runs frames of `step` real seconds for `seconds`; the wall clock follows.

@@ -330,8 +330,9 @@ TEST_F(ServiceRules, CountryLookupOverLoopbackAndOffline) {
   engine.AddModule(&http);
   WriteFile("services.json", "{}");
   OfflineServices::Install(engine, {.dataFolder = data.string(), .profileFolder = "", .http = &http});
-  SceneManager::Register("Scene0", [](Scene&) {});
-  engine.LoadSceneNow("Scene0", false);
+  if (SceneManager::Count() == 0) SceneManager::Register("Scene0", [](Scene&) {});
+  SceneManager::Register(SceneManager::NameAt(0), [](Scene&) {});
+  engine.LoadSceneNow(SceneManager::NameAt(0), false);
   CountryChecker::russiaCountry = false;
   {
     OneShotServer server("RU\n");
