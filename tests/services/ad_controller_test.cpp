@@ -143,6 +143,10 @@ TEST_F(Ads, FailedLoadsRetryWithGrowingDelays) {
 
 TEST_F(Ads, SecondStartIsIgnored) {
   AdController& c = Start();
+  EXPECT_EQ(Mediation().extras.at("disable_all_logs"), "true") << "the log filter passes Info, not everything";
+  EXPECT_EQ(Mediation().extras.at("pisw"), "true");
+  EXPECT_FALSE(Mediation().doNotSell);
+  EXPECT_EQ(Mediation().debuggerShown, 0) << "a live build opens no debugger";
   c.StartAdController();
   Real(1);
   EXPECT_EQ(Mediation().InitializeCalls(), 1);
@@ -316,7 +320,7 @@ TEST_F(Facade, SecondAdsServiceQueueRunsOneActionPerTick) {
   Real(0.1f);
   EXPECT_FALSE(Network().BannerCreated());
   admob.Init();
-  Real(1);
+  Real(1.5f);
   EXPECT_TRUE(Network().BannerCreated());
   EXPECT_TRUE(Network().BannerVisible());
   admob.Init();

@@ -74,7 +74,10 @@ void AdController::OnCreate() {
     if (dontDestroyOnLoad && !Owner().Parent()) SceneManager::KeepAcrossLoads(Owner());
   }
   // The consent form is answered before any ads object exists.
-  if (AdsMediation* sdk = Sdk()) sdk->SetHasUserConsent(true);
+  if (AdsMediation* sdk = Sdk()) {
+    sdk->SetHasUserConsent(true);
+    sdk->SetDoNotSell(false);
+  }
   AdConstants::CountGameSession();
 }
 
@@ -90,6 +93,7 @@ void AdController::StartAdController() {
   }
   started = true;
   AdsMediation* sdk = Sdk();
+  if (sdk) sdk->SetExtraParameter("disable_all_logs", Log::Filter() <= LogLevel::Debug ? "false" : "true");
   appOpenSplashCall = Preferences::GetInt(kAppOpenSplashKey, 0);
   Preferences::SetInt(kAppOpenSplashKey, 1);
   showMaxOpenAdOnSplashSecondTime = appOpenSplashCall != 0 || QuorvRemoteConfig::ApOpn_first_time;
@@ -117,7 +121,8 @@ void AdController::OnSdkReady() {
   SetupRewarded();
   if (!showMaxOpenAdOnSplashSecondTime) SetupAppOpen();
   maxSdkInitializationAddition.Raise();
-  if (adStatus == AdStatus::Test) Log::Info("mediation debugger opened");
+  if (adStatus == AdStatus::Test) Sdk()->ShowMediationDebugger();
+  Sdk()->SetExtraParameter("pisw", "true");
 }
 
 // Queries.

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/sdk/ads_mediation.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/system/system_info.h"
@@ -44,7 +45,9 @@ void TestingAds::ShowLogsOnText(const std::string& message) {
 void TestingAds::ShowAppOpen() {
   if (C()) C()->ShowAppLovinAppOpen("app_open_test");
 }
-void TestingAds::ShowDebugger() { Log::Info("mediation debugger opened"); }
+void TestingAds::ShowDebugger() {
+  if (AdsMediation* sdk = SdkRegistry::Get<AdsMediation>()) sdk->ShowMediationDebugger();
+}
 void TestingAds::ShowBanner() {
   if (C()) C()->ShowBannerAd(BT::BANNER, "Test Banner");
 }

@@ -44,6 +44,12 @@ class OfflineAdsMediation : public AdsMediation {
   Event<>& Initialized() override { return initializedEvent; }
   void SetHasUserConsent(bool consent) override { hasConsent = consent; }
   void SetUserId(const std::string& id) override { userId = id; }
+  void SetDoNotSell(bool d) override { doNotSell = d; }
+  void SetExtraParameter(const std::string& key, const std::string& value) override { extras[key] = value; }
+  void ShowMediationDebugger() override { ++debuggerShown; }
+  std::map<std::string, std::string> extras;
+  bool doNotSell = true;
+  int debuggerShown = 0;
   void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) override;
   void DestroyView(AdFormat format, const std::string& adUnitId) override;
   void Load(AdFormat format, const std::string& adUnitId) override;

@@ -9,6 +9,8 @@ namespace bay {
 namespace {
 constexpr float kAdaptiveBannerHeight = 50;  ///< Pixels at density 1.
 constexpr int kNoFill = 3;
+/// Real time the service takes to start (s): longer than a local remote fetch, as the game expects.
+constexpr float kInitSeconds = 0.5f;
 }  // namespace
 
 OfflineAdsNetwork::OfflineAdsNetwork(OfflineScheduler& s, float load, float fullScreen)
@@ -16,7 +18,7 @@ OfflineAdsNetwork::OfflineAdsNetwork(OfflineScheduler& s, float load, float full
 
 void OfflineAdsNetwork::Initialize() {
   ++initializeCalls;
-  scheduler.After(0, [this] { initialized.Raise(); });
+  scheduler.After(kInitSeconds, [this] { initialized.Raise(); });
 }
 
 void OfflineAdsNetwork::CreateBanner(const std::string& unit, BannerSize s, AdPosition) {
