@@ -167,6 +167,39 @@ TEST_F(Play, HelpKindsGrantTheirHelp) {
   EXPECT_EQ(Help().GetAdsByType(HelpfullAdsType::FreeGems)->Owner().Name(), "FreeGems");
 }
 
+TEST_F(Play, FreeMoneyPaysOnceAndTheNextAskWithinTwoSecondsSaysTryLater) {
+  Launch();
+  SceneObject& holder = SceneObject::Create("Free");
+  SceneObject& button = SceneObject::Create("Button", &holder);
+  FreeMoneyManager& free = holder.Add<FreeMoneyManager>();
+  free.MoneyButton = &button;
+  int money = PlayerInfoManager::Money();
+  free.ButtonClick();
+  EXPECT_EQ(Panel().Message(), "Watch a video to get 300 money?");
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  free.ButtonClick();
+  Panel().Answer(true);
+  Real(0.1f);
+  ASSERT_TRUE(Dialogs().Current());
+  EXPECT_EQ(Dialogs().Current()->title, "Try Later");
+  Real(4);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300) << "nothing paid without an ad";
+}
+
+TEST_F(Play, RemoteValuesArriveBeforeTheSecondAdsServiceStarts) {
+  WriteFile("remote_config.json", R"({"use_admob_banner": false, "deviceIds": ["device-under-test"]})");
+  Boot();
+  services_content::BuildAdsObject();
+  Real(3);
+  EXPECT_FALSE(QuorvRemoteConfig::use_admob_banner);
+  EXPECT_FALSE(Network().BannerCreated()) << "the second service never requests a banner";
+  AdsManager::ShowBanner();
+  EXPECT_TRUE(Mediation().ViewOf(AdFormat::Banner).visible) << "the mediation banner serves instead";
+  EXPECT_EQ(Mediation().ViewOf(AdFormat::Banner).placement, "Banner");
+}
+
 TEST_F(Play, MissingHelpKindIsAConfigurationError) {
   Launch();
   SceneObject& bare = SceneObject::Create("BareHelp");
