@@ -378,3 +378,36 @@ TEST_F(ServiceRules, AttributionSubscriptionsNeedAConnectedInitializer) {
 
 }  // namespace
 }  // namespace bay
+
+#include "services/ads/offline_ads_fullscreen.h"
+
+namespace bay {
+namespace {
+
+TEST_F(ServiceRules, NativeAdBoardRearmsAndHidesItsBigPictureBehindALogo) {
+  Boot();
+  SceneObject& board = SceneObject::Create("Board");
+  NativeAdHolder& holder = board.Add<NativeAdHolder>();
+  NativeAdExitHandler& exit = board.Add<NativeAdExitHandler>();
+  SceneObject& picture = SceneObject::Create("BigPicture", &board);
+  CheckLogo& logo = picture.Add<CheckLogo>();
+  EXPECT_EQ(logo.nativeAdHolder.Get(), &holder) << "found among the parents";
+  EXPECT_EQ(logo.bigImgAlpha, 0);
+  holder.adLoaded.Raise();
+  Real(0.6f);
+  EXPECT_EQ(logo.bigImgAlpha, 1) << "an ad without an icon picture shows the big picture";
+  holder.iconHasPicture = true;
+  holder.adLoaded.Raise();
+  Real(0.6f);
+  EXPECT_EQ(logo.bigImgAlpha, 0);
+  exit.PlayerLeft();
+  Real(3);
+  exit.PlayerLeft();
+  Real(4.1f);
+  EXPECT_EQ(holder.rearms, 1);
+  Real(3);
+  EXPECT_EQ(holder.rearms, 2) << "each exit re-arms once, 7 s later";
+}
+
+}  // namespace
+}  // namespace bay
