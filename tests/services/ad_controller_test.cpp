@@ -131,7 +131,8 @@ TEST_F(Ads, FailedLoadsRetryWithGrowingDelays) {
   AdController& c = o.Add<AdController>();
   c.StartAdController();
   // Each failed answer takes 0.5 s; the retries then wait 2, 4 and 8 s.
-  const std::pair<float, int> timeline[] = {{0.3f, 1}, {2.0f, 1}, {0.5f, 2}, {4.0f, 2}, {0.5f, 3}, {8.0f, 3}, {0.5f, 4}};
+  const std::pair<float, int> timeline[] = {{0.3f, 1}, {2.0f, 1}, {0.5f, 2}, {4.0f, 2},
+                                            {0.5f, 3}, {8.0f, 3}, {0.5f, 4}};
   for (auto [wait, loads] : timeline) {
     Real(wait);
     EXPECT_EQ(Mediation().LoadRequests(AdFormat::Interstitial), loads);
@@ -242,7 +243,6 @@ TEST_F(Ads, FacadeRules) {
   EXPECT_FALSE(Mediation().ViewOf(AdFormat::Banner).visible);
 }
 
-
 }  // namespace
 }  // namespace bay
 
@@ -293,7 +293,8 @@ TEST_F(Facade, AdEventsFollowTheAnalyticsType) {
   const auto& p = Sink().Events()[1].parameters;
   std::vector<std::string> names;
   for (auto& x : p) names.push_back(x.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}));
   EXPECT_EQ(std::get<double>(p[4].value), 0.25);
   a.analyticsType = AnalyticsType::NONE;
   a.AdAnalysis(AdController::AdType::REWARDED);

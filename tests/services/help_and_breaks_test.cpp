@@ -50,7 +50,8 @@ class Play : public ServicesFixture {
 
 TEST_F(Play, StartupOrderAndRemoteValues) {
   Time::SetScale(0);
-  WriteFile("remote_config.json", R"({"Inter_timer_ad": 0, "player_max_health": 1250, "deviceIds": ["device-under-test"]})");
+  WriteFile("remote_config.json",
+            R"({"Inter_timer_ad": 0, "player_max_health": 1250, "deviceIds": ["device-under-test"]})");
   Boot();
   services_content::BuildAdsObject();
   Real(0.5f);
@@ -90,7 +91,8 @@ TEST_F(Play, ThrowingFetchCompletionStartsAdsOnlyOnce) {
 TEST_F(Play, DeclinedStaminaOfferIsNotRepeatedForTheHelpPeriod) {
   Launch();
   int answers = 0;
-  for (int i = 0; i < 3; ++i) Help().OfferAssistance(HelpfullAdsType::Stamina, [&](bool ok) { answers += ok ? 10 : 1; });
+  for (int i = 0; i < 3; ++i)
+    Help().OfferAssistance(HelpfullAdsType::Stamina, [&](bool ok) { answers += ok ? 10 : 1; });
   ASSERT_TRUE(Panel().IsOpen());
   EXPECT_EQ(Panel().Message(), "Watch a video to restore your stamina?");
   EXPECT_EQ(Time::Scale(), 0) << "the panel pauses the game";

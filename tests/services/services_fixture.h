@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../runtime/test_preferences.h"
 #include "economy/menu_profile/remove_ads_panel.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -31,7 +32,6 @@
 #include "services/offline/offline_services.h"
 #include "services/offline/overlay_dialogs.h"
 #include "services/remote/quorv_remote_config.h"
-#include "../runtime/test_preferences.h"
 
 namespace bay {
 
@@ -57,7 +57,9 @@ class ServicesFixture : public ::testing::Test {
            ("bayline_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
             std::to_string(::getpid()));
     std::filesystem::create_directories(data);
-    logHandle = Log::AddListener([this](LogLevel level, std::string_view m) { logged.push_back({level, std::string(m)}); });
+    logHandle = Log::AddListener([this](LogLevel level, std::string_view m) {
+      logged.push_back({level, std::string(m)});
+    });
     Log::SetEcho(false);
   }
   void TearDown() override {
@@ -75,7 +77,8 @@ class ServicesFixture : public ::testing::Test {
     WriteFile("services.json", settings);
     OfflineServices::Install(engine, {.dataFolder = data.string(), .profileFolder = "", .http = nullptr});
     // Build indices follow registration order across the whole test run, so the scene at `index` is taken over.
-    for (int i = SceneManager::Count(); i <= index; ++i) SceneManager::Register("Scene" + std::to_string(i), [](Scene&) {});
+    for (int i = SceneManager::Count(); i <= index; ++i)
+      SceneManager::Register("Scene" + std::to_string(i), [](Scene&) {});
     std::string name = SceneManager::NameAt(index);
     SceneManager::Register(name, [](Scene&) {});
     engine.LoadSceneNow(name, false);

@@ -58,7 +58,9 @@ void FetchAndCopy(ServicesFixture& f, const std::string& values) {
 
 TEST_F(ServiceRules, RemoteCopyPassReadsTypesAndKeepsDefaultsForMissingOrMalformedKeys) {
   Boot();
-  FetchAndCopy(*this, R"({"deviceIds": ["device-under-test"], "player_max_health": "1250.7", "Rate_us_popup": -3.9, "adDelayTime_sdk": 1e12,
+  FetchAndCopy(
+      *this,
+      R"({"deviceIds": ["device-under-test"], "player_max_health": "1250.7", "Rate_us_popup": -3.9, "adDelayTime_sdk": 1e12,
                           "Inter_timer_ad": "soon", "Im_all": "maybe", "Intr_chr_slct": false,
                           "Intr_chr_Cus_slct": true, "use_admob_banner": "FALSE", "Inter_setting": 0})");
   EXPECT_EQ(QuorvRemoteConfig::player_max_health, 1250);
@@ -208,7 +210,8 @@ TEST_F(ServiceRules, DialogAnswersArriveOnceByRequestId) {
   EXPECT_EQ(falses, 0) << "answers come in a later frame";
   Real(0.06f);
   EXPECT_EQ(falses, 1);
-  std::string id = NativePopups::NewRequest(nullptr, [&](bool v) { (v ? trues : falses)++; }, nullptr);
+  std::string id = NativePopups::NewRequest(
+      nullptr, [&](bool v) { (v ? trues : falses)++; }, nullptr);
   SceneObject& bridge = SceneObject::Create("Bridge");
   NativePopups& popups = bridge.Add<NativePopups>();
   popups.OnConfirmResult(id + "|OK");
@@ -309,8 +312,8 @@ class OneShotServer {
       char buf[2048];
       ssize_t n = ::recv(c, buf, sizeof buf - 1, 0);
       path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
-      std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + body;
+      std::string reply =
+          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
       ::send(c, reply.data(), reply.size(), 0);
       ::close(c);
     });

@@ -57,7 +57,8 @@ AdsSettings ShippedAdsSettings() {
   d.allDevicesSettings = AllOn(1);
   // Weak devices keep rewarded ads (they pay the player) and lose the heavy formats.
   d.lowEndDeviceSettings = AllOn(2);
-  d.lowEndDeviceSettings.native = d.lowEndDeviceSettings.ApplovinAppOpenAd = d.lowEndDeviceSettings.AdmobAppOpenAd = false;
+  d.lowEndDeviceSettings.native = d.lowEndDeviceSettings.ApplovinAppOpenAd = d.lowEndDeviceSettings.AdmobAppOpenAd =
+      false;
   d.limitadsettings = AllOn(3);
   d.limitadsettings.staticAd = d.limitadsettings.ApplovinAppOpenAd = false;
   d.lowMemorySettings = AllOn(2);
@@ -73,7 +74,8 @@ SceneObject& BuildAdsObject() {
   AdsManager& facade = ads.Add<AdsManager>();
   facade.adBreakPanel = &Child(ads, "AdBreakCanvas");
   AdController& controller = ads.Add<AdController>();
-  controller.adStatus = ServicesSettings::Current().liveAds ? AdController::AdStatus::Live : AdController::AdStatus::Test;
+  controller.adStatus =
+      ServicesSettings::Current().liveAds ? AdController::AdStatus::Live : AdController::AdStatus::Test;
   ads.Add<DeviceSettingsManager>()._adsSettingsPrefab = ShippedAdsSettings();
   ads.Add<QuorvAdmob>();
   ads.Add<TenjinSdkInitializer>();

@@ -41,10 +41,10 @@ AdController* AdController::Instance() {
 void AdController::ResetStatics() {
   gaveRewardAction = nullptr;
   showMrecAfterAppOpen = false;
-  for (Event<>* e : {&noRewardedVideoMethod, &cancelRewardedAdMethod, &maxSdkInitializationAddition,
-                     &bannerLoadingFailedMethod, &bannerLoadingSuccessfulMethod, &nativeBannerLoadingFailedMethod,
-                     &nativeBannerShowMethod, &reviewDialogMethod, &rewardedAdLoadMethod, &rewardedAdLoadFailedMethod,
-                     &rewardedAdShowingMethod, &rewardedAdShowingFailedMethod})
+  for (Event<>* e :
+       {&noRewardedVideoMethod, &cancelRewardedAdMethod, &maxSdkInitializationAddition, &bannerLoadingFailedMethod,
+        &bannerLoadingSuccessfulMethod, &nativeBannerLoadingFailedMethod, &nativeBannerShowMethod, &reviewDialogMethod,
+        &rewardedAdLoadMethod, &rewardedAdLoadFailedMethod, &rewardedAdShowingMethod, &rewardedAdShowingFailedMethod})
     e->Clear();
   updateGameSoundMethod.Clear();
   onFirebaseRemoteConfigSuccess.Clear();
@@ -128,8 +128,8 @@ void AdController::OnSdkReady() {
 // Queries.
 
 bool AdController::IsInterstitialReadyToLoad() const {
-  return !AdsIds::InterstitialAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showInterstitialAd &&
-         !isInterstitialAdisbeingLoaded && isSdkInitialized;
+  return !AdsIds::InterstitialAdUnitId().empty() && AdConstants::shouldDisplayAds() &&
+         AdConstants::showInterstitialAd && !isInterstitialAdisbeingLoaded && isSdkInitialized;
 }
 
 bool AdController::IsInterstitialAdAvailable() const {
@@ -154,8 +154,8 @@ bool AdController::IsRewardedAdAvailable() const {
 }
 
 bool AdController::IsAppOpenAdReadyToLoad() const {
-  return !AdsIds::AppOpenAdUnitId_MAX().empty() && AdConstants::shouldDisplayAds() && AdConstants::showApplovinAppOpen &&
-         !isAppOpenAdisbeingLoaded && isSdkInitialized;
+  return !AdsIds::AppOpenAdUnitId_MAX().empty() && AdConstants::shouldDisplayAds() &&
+         AdConstants::showApplovinAppOpen && !isAppOpenAdisbeingLoaded && isSdkInitialized;
 }
 
 bool AdController::IsAppOpenAdAvailable() const {

@@ -34,10 +34,10 @@ class AdController : public Component {
   enum class AdStatus { Test = 0, Live = 1 };
   enum class CustomMrecPos { Top = 0, Bottom = 1 };
 
-  static constexpr int64_t kEarliest = INT64_MIN;  ///< "Never": the first ads are not capped.
-  static constexpr int kMaxRetryExponent = 6;      ///< Load retries wait at most 2^6 = 64 s.
+  static constexpr int64_t kEarliest = INT64_MIN;    ///< "Never": the first ads are not capped.
+  static constexpr int kMaxRetryExponent = 6;        ///< Load retries wait at most 2^6 = 64 s.
   static constexpr float kRewardedLoadTimeout = 60;  ///< A rewarded load without answer is forgotten (s).
-  static constexpr int kBannerWidth = 320;         ///< Density-independent units.
+  static constexpr int kBannerWidth = 320;           ///< Density-independent units.
   static constexpr int kMrecWidth = 300;
   static constexpr int kMrecHeight = 250;
   static constexpr float kDefaultBannerHeight = 60;  ///< When the service reports 0.
@@ -136,8 +136,8 @@ class AdController : public Component {
   bool IsMRecBannerAdReadToLoad() const;
   bool IsMRecBannerAdAvailable() const;
   /// The custom MREC place for a screen of `w` by `h` pixels, density `d` and banner height `b`.
-  static void CustomMrecPlace(float w, float h, float d, float b, CustomMrecPos pos, bool useBannerHeight,
-                              float offset, float& x, float& y);
+  static void CustomMrecPlace(float w, float h, float d, float b, CustomMrecPos pos, bool useBannerHeight, float offset,
+                              float& x, float& y);
 
   /// 2^min(6, failures) seconds.
   static float RetryDelay(int failures);

@@ -23,7 +23,9 @@ bool AdController::IsMRecBannerAdReadToLoad() const {
          isSdkInitialized;
 }
 
-bool AdController::IsMRecBannerAdAvailable() const { return IsMRecBannerAdReadToLoad() && !isMRECBannerAdisbeingLoaded; }
+bool AdController::IsMRecBannerAdAvailable() const {
+  return IsMRecBannerAdReadToLoad() && !isMRECBannerAdisbeingLoaded;
+}
 
 void AdController::CustomMrecPlace(float w, float h, float d, float b, CustomMrecPos pos, bool useBannerHeight,
                                    float offset, float& x, float& y) {
@@ -97,7 +99,8 @@ void AdController::SetupMRec() {
   if (customMrecPosition) {
     float density = SystemInfo::ScreenDpi() / SystemInfo::kDefaultDpi;
     CustomMrecPlace(static_cast<float>(SystemInfo::ScreenWidth()), static_cast<float>(SystemInfo::ScreenHeight()),
-                    density, kDefaultBannerHeight, MrecPosition, useBannerHeightForMrecOffset, mrecOffset, mrecX, mrecY);
+                    density, kDefaultBannerHeight, MrecPosition, useBannerHeightForMrecOffset, mrecOffset, mrecX,
+                    mrecY);
     Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), AdPosition::Centered);
   } else {
     Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), NativeBannerPos);

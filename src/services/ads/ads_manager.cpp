@@ -29,7 +29,8 @@ void AdsManager::ShowBanner() {
     if (QuorvAdmob* admob = QuorvAdmob::InstanceIfAny()) admob->ShowBanner();
     return;
   }
-  if (AdController* c = AdController::InstanceIfAny()) c->ShowBannerAd(AdController::BannerAdTypes::BANNER, kBannerPlacement);
+  if (AdController* c = AdController::InstanceIfAny())
+    c->ShowBannerAd(AdController::BannerAdTypes::BANNER, kBannerPlacement);
 }
 
 void AdsManager::HideBanner() {
@@ -38,7 +39,8 @@ void AdsManager::HideBanner() {
 }
 
 void AdsManager::ShowMaxBanner() {
-  if (AdController* c = AdController::InstanceIfAny()) c->ShowBannerAd(AdController::BannerAdTypes::BANNER, kBannerPlacement);
+  if (AdController* c = AdController::InstanceIfAny())
+    c->ShowBannerAd(AdController::BannerAdTypes::BANNER, kBannerPlacement);
 }
 
 void AdsManager::HideMaxBanner() {
@@ -58,7 +60,8 @@ bool AdsManager::AdBreakShowing() {
 void AdsManager::ShowInterstitilAd(const std::string& placement, bool showAdBreak) {
   if (RemoveAdsPanel::removeAds) return;
   if (!showAdBreak) {
-    if (AdController* c = AdController::InstanceIfAny()) c->ShowAd(AdController::AdType::INTERSTITIAL, placement, nullptr);
+    if (AdController* c = AdController::InstanceIfAny())
+      c->ShowAd(AdController::AdType::INTERSTITIAL, placement, nullptr);
     return;
   }
   if (!IsInterstitialAvailable()) return;
@@ -69,7 +72,8 @@ Routine AdsManager::AdBreak(AdsManager* self, std::string placement) {
   if (self->adBreakPanel) self->adBreakPanel->SetActive(true);
   co_await RealSeconds(kAdBreakSeconds);
   if (self->adBreakPanel) self->adBreakPanel->SetActive(false);
-  if (AdController* c = AdController::InstanceIfAny()) c->ShowAd(AdController::AdType::INTERSTITIAL, placement, nullptr);
+  if (AdController* c = AdController::InstanceIfAny())
+    c->ShowAd(AdController::AdType::INTERSTITIAL, placement, nullptr);
 }
 
 bool AdsManager::IsRewardedAvailable() {

@@ -28,7 +28,8 @@ int EnumOf(const JsonValue& v, const std::array<const char*, N>& names) {
       if (v.AsString() == names[i]) return static_cast<int>(i);
     // A number written as text is accepted, as the record reader does.
     const std::string& s = v.AsString();
-    if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (!s.empty() &&
+        std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
       int n = std::stoi(s.substr(0, 9));
       return n < static_cast<int>(N) ? n : -1;
     }
@@ -132,7 +133,8 @@ void Apply(const AdsControl& c) {
 }
 
 JsonValue WriteMarks(const DeviceLowMemorySettings& m) {
-  return JsonValue::Object({{"lowEndDevice", JsonValue::Bool(m.lowEndDevice)}, {"limitAds", JsonValue::Bool(m.limitAds)}});
+  return JsonValue::Object(
+      {{"lowEndDevice", JsonValue::Bool(m.lowEndDevice)}, {"limitAds", JsonValue::Bool(m.limitAds)}});
 }
 
 JsonValue WriteHardware(const DeviceHardwareSettings& h) {
@@ -164,9 +166,10 @@ JsonValue WriteEntries(const std::vector<Device>& list, const std::array<const c
   JsonValue a = JsonValue::Array();
   for (auto& d : list) {
     int os = static_cast<int>(d.os);
-    a.Push(JsonValue::Object({{"os", JsonValue::String(os >= 0 && os < static_cast<int>(N) ? names[os] : "Any")},
-                              {"deviceHardware", WriteHardware(d.deviceHardware)},
-                              {"threshold_BatteryLevel", JsonValue::Integer(d.deviceHardware.threshold_BatteryLevel)}}));
+    a.Push(
+        JsonValue::Object({{"os", JsonValue::String(os >= 0 && os < static_cast<int>(N) ? names[os] : "Any")},
+                           {"deviceHardware", WriteHardware(d.deviceHardware)},
+                           {"threshold_BatteryLevel", JsonValue::Integer(d.deviceHardware.threshold_BatteryLevel)}}));
   }
   return a;
 }
@@ -224,18 +227,30 @@ std::optional<DeviceSettings> DeviceSettingsManager::Parse(const std::string& te
 
 std::string DeviceSettingsManager::GetAndroidOSName(AndroidOS os) {
   switch (os) {
-    case AndroidOS::Android_5_0: return "Android OS 5.0";
-    case AndroidOS::Android_5_1: return "Android OS 5.1";
-    case AndroidOS::Android_6_0: return "Android OS 6.0";
-    case AndroidOS::Android_7_0: return "Android OS 7.0";
-    case AndroidOS::Android_7_1: return "Android OS 7.1";
-    case AndroidOS::Android_8_0: return "Android OS 8.0";
-    case AndroidOS::Android_8_1: return "Android OS 8.1";
-    case AndroidOS::Android_9_0: return "Android OS 9.0";
-    case AndroidOS::Android_10: return "Android OS 10";
-    case AndroidOS::Android_11: return "Android OS 11";
-    case AndroidOS::Android_12: return "Android OS 12";
-    default: return "";
+    case AndroidOS::Android_5_0:
+      return "Android OS 5.0";
+    case AndroidOS::Android_5_1:
+      return "Android OS 5.1";
+    case AndroidOS::Android_6_0:
+      return "Android OS 6.0";
+    case AndroidOS::Android_7_0:
+      return "Android OS 7.0";
+    case AndroidOS::Android_7_1:
+      return "Android OS 7.1";
+    case AndroidOS::Android_8_0:
+      return "Android OS 8.0";
+    case AndroidOS::Android_8_1:
+      return "Android OS 8.1";
+    case AndroidOS::Android_9_0:
+      return "Android OS 9.0";
+    case AndroidOS::Android_10:
+      return "Android OS 10";
+    case AndroidOS::Android_11:
+      return "Android OS 11";
+    case AndroidOS::Android_12:
+      return "Android OS 12";
+    default:
+      return "";
   }
 }
 
@@ -318,7 +333,8 @@ void DeviceSettingsManager::SetAdsControl(const DeviceLowMemorySettings& marks) 
 
 void DeviceSettingsManager::ApplyAllAdsSettings() {
   Log::Info("applying all settings");
-  const AdsControl& c = (_adsSettings ? _adsSettings->deviceSettings : _adsSettingsPrefab.deviceSettings).allDevicesSettings;
+  const AdsControl& c =
+      (_adsSettings ? _adsSettings->deviceSettings : _adsSettingsPrefab.deviceSettings).allDevicesSettings;
   AdConstants::showBannerAd = c.banner;
   AdConstants::showNativeBannerAd = c.native;
   AdConstants::showStaticAd = c.staticAd;

@@ -70,7 +70,8 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType helpType, std::function
     return;
   }
   HelpfulAds* help = GetAdsByType(helpType);
-  if (!help) throw std::runtime_error(std::string("HelpfullAds for ") + HelpfullAdsTypeName(helpType) + " type not found!");
+  if (!help)
+    throw std::runtime_error(std::string("HelpfullAds for ") + HelpfullAdsTypeName(helpType) + " type not found!");
   if (Repeats(helpType) && Time::Now() < QuietUntil(helpType)) return;
   if (Busy()) {
     // Offers that wait for an answer are shown once the current one is resolved; the others come again by themselves.

@@ -219,9 +219,8 @@ void QuorvAdmob::RegisterEventHandlers() {
   if (appOpenListening) return;
   appOpenListening = true;
   AppOpenCallbacks& cb = Sdk()->AppOpenEvents();
-  cb.loadFailed.Add(this, 0, [](const AdError& e) {
-    Log::Info("app open ad failed to load an ad with error : {}", e.message);
-  });
+  cb.loadFailed.Add(this, 0,
+                    [](const AdError& e) { Log::Info("app open ad failed to load an ad with error : {}", e.message); });
   cb.loaded.Add(this, 0, [this] {
     Log::Info("App open ad loaded with response : local");
     hasAppOpenAd = true;

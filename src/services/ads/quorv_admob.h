@@ -22,8 +22,8 @@ class QuorvAdmob : public Component {
     AnchoredBannerAutoHeight = 4,
     AnchoredBannerCustomHeight = 5
   };
-  static constexpr float kUpdateDelay = 0.05f;        ///< Real time between two queued actions (s).
-  static constexpr float kBannerRetrySeconds = 5;     ///< After a failed banner load (game time, s).
+  static constexpr float kUpdateDelay = 0.05f;     ///< Real time between two queued actions (s).
+  static constexpr float kBannerRetrySeconds = 5;  ///< After a failed banner load (game time, s).
 
   std::string bannerId;  ///< From the deployment settings when empty at creation.
   AdPosition bannerPosition = AdPosition::BottomCenter;

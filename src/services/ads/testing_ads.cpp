@@ -93,7 +93,7 @@ void TestingAds::ShowRateUs() {
 void TestingAds::CheckAndShowRewardedAd() {
   if (!C()) return;
   Log::Info("{}", C()->IsRewardedAdAvailable() ? "========== Rewarded Ad Available =========="
-                                                : "========== No Rewarded Ad Available ==========");
+                                               : "========== No Rewarded Ad Available ==========");
 }
 void TestingAds::TestEvent() {
   if (QuorvAnalysisManager* a = QuorvAnalysisManager::InstanceIfAny()) a->CustomEvent("Test Event Sent");

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/core/log.h"
-#include "platform/core/wall_clock.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/wall_clock.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/cloud_messaging.h"
 #include "platform/sdk/crash_reporting.h"
@@ -156,9 +156,9 @@ void QuorvAnalysisManager::OnFetchAdsSettings(const FirebaseRemoteData& data) {
 }
 
 void QuorvAnalysisManager::OnFetchLowEndDevicesSettings(const FirebaseRemoteData& data) {
-  Log::Info("{}", AdConstants::Colorize("Low End Devices Ads Settings Fetched Sucessfully Data: " +
-                                            data.DefaultValue_Json,
-                                        "Green", true));
+  Log::Info("{}",
+            AdConstants::Colorize("Low End Devices Ads Settings Fetched Sucessfully Data: " + data.DefaultValue_Json,
+                                  "Green", true));
 }
 
 void QuorvAnalysisManager::OnTokenReceived(const std::string&) { Log::Info("Received Registration Token"); }
@@ -217,8 +217,8 @@ void QuorvAnalysisManager::AdAnalysis(AdController::BannerAdTypes adType) {
 
 void QuorvAnalysisManager::AdAnalysis(AdController::AdType adType) {
   if (!sendAnalytics) return;
-  static const char* const kNames[] = {"ad_static",  "ad_interstitial", "ad_rewarded",     "ad_rewarded_interstitial",
-                                       "ad_no_reward", "ad_app_open",   "ad_app_open_max", "ad_limited_interstitial"};
+  static const char* const kNames[] = {"ad_static",    "ad_interstitial", "ad_rewarded",     "ad_rewarded_interstitial",
+                                       "ad_no_reward", "ad_app_open",     "ad_app_open_max", "ad_limited_interstitial"};
   int i = static_cast<int>(adType);
   if (i >= 0 && i < 8) AdAnalysis(kNames[i]);
 }

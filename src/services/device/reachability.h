@@ -12,7 +12,7 @@ class Reachability {
   static void Set(NetworkReachability r) { value = r; }
   /// Values outside 0..2 count as reachable over a local network.
   static void SetFromInt(int r) {
-    value = r == 0 ? NetworkReachability::NotReachable
+    value = r == 0   ? NetworkReachability::NotReachable
             : r == 1 ? NetworkReachability::ViaCarrierDataNetwork
                      : NetworkReachability::ViaLocalAreaNetwork;
   }

@@ -17,12 +17,12 @@ struct ServicesSettings {
   std::string tenjinKey;  ///< Attribution key; a secret.
   std::string admobBannerId = "offline-network-banner";
   std::string admobAppOpenId = "offline-network-appopen";
-  std::string countryUrl;  ///< Country look-up address; empty: no request leaves the machine.
-  int reachability = 2;    ///< 0 none, 1 carrier data, 2 local network.
-  bool liveAds = true;     ///< False opens the mediation debugger on start (test builds).
-  float adLoadSeconds = 0.5f;        ///< Real time a local ad takes to load (s).
-  float fullScreenSeconds = 3.5f;    ///< A local full-screen ad closes by itself after this (s); 0 waits for a close.
-  float rewardedSeconds = 3;         ///< A local rewarded ad earns its reward after this (s).
+  std::string countryUrl;          ///< Country look-up address; empty: no request leaves the machine.
+  int reachability = 2;            ///< 0 none, 1 carrier data, 2 local network.
+  bool liveAds = true;             ///< False opens the mediation debugger on start (test builds).
+  float adLoadSeconds = 0.5f;      ///< Real time a local ad takes to load (s).
+  float fullScreenSeconds = 3.5f;  ///< A local full-screen ad closes by itself after this (s); 0 waits for a close.
+  float rewardedSeconds = 3;       ///< A local rewarded ad earns its reward after this (s).
 
   static ServicesSettings& Current();
   /// Reads `path`; a missing file keeps the defaults silently, a malformed one is logged.

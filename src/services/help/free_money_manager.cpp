@@ -31,7 +31,8 @@ void FreeMoneyManager::SlowUpdate() {
 }
 
 void FreeMoneyManager::ButtonClick() {
-  if (HelpfullAdsManager* h = Help()) h->OfferAssistance(ByGems ? HelpfullAdsType::FreeGems : HelpfullAdsType::FreeMoney, {});
+  if (HelpfullAdsManager* h = Help())
+    h->OfferAssistance(ByGems ? HelpfullAdsType::FreeGems : HelpfullAdsType::FreeMoney, {});
 }
 
 void FreeMoneyManagerImproved::Setup() {

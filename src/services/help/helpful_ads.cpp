@@ -1,15 +1,15 @@
 #include "services/help/helpful_ads.h"
 
 #include "platform/core/log.h"
+#include "platform/math/math.h"
 #include "player/stats/character_stat.h"
 #include "runtime/player_values/player_info_manager.h"
-#include "platform/math/math.h"
 
 namespace bay {
 
 const char* HelpfullAdsTypeName(HelpfullAdsType type) {
-  static const char* const kNames[] = {"None",          "Heal", "Time",      "Stamina", "VehicleRepair",
-                                       "Money",         "Ammo", "FreeMoney", "FreeGems"};
+  static const char* const kNames[] = {"None",  "Heal", "Time",      "Stamina", "VehicleRepair",
+                                       "Money", "Ammo", "FreeMoney", "FreeGems"};
   int i = static_cast<int>(type);
   return i >= 0 && i < 9 ? kNames[i] : "None";
 }

@@ -23,8 +23,8 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
   if (!available) return;
   events.push_back({std::string(name), {parameters.begin(), parameters.end()}});
   if (path.empty()) return;
-  std::string line = fmt::format("{{\"time\":{},\"event\":{},\"parameters\":[", WallClock::NowMs(),
-                                 json::QuoteText(name));
+  std::string line =
+      fmt::format("{{\"time\":{},\"event\":{},\"parameters\":[", WallClock::NowMs(), json::QuoteText(name));
   for (size_t i = 0; i < parameters.size(); ++i) {
     const AnalyticsParameter& p = parameters[i];
     std::string value;

@@ -12,13 +12,17 @@ constexpr float kShowAnswerSeconds = 0.05f;
 constexpr int kErrorNoFill = 204;
 constexpr int kErrorDisplay = -23;
 constexpr int kErrorNoUnit = -1;
-bool FullScreenFormat(AdFormat f) { return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen; }
+bool FullScreenFormat(AdFormat f) {
+  return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen;
+}
 }  // namespace
 
 OfflineAdsMediation::OfflineAdsMediation(OfflineScheduler& s, float load, float fullScreen, float rewarded)
     : scheduler(s), loadSeconds(load), fullScreenSeconds(fullScreen), rewardedSeconds(rewarded) {}
 
-void OfflineAdsMediation::Answer(std::function<void()> action, float delay) { scheduler.After(delay, std::move(action)); }
+void OfflineAdsMediation::Answer(std::function<void()> action, float delay) {
+  scheduler.After(delay, std::move(action));
+}
 
 AdInfo OfflineAdsMediation::InfoFor(AdFormat, const std::string& unit, const std::string& placement) const {
   return AdInfo{unit, "Local", placement, kPlaceholderRevenue, "estimated"};
@@ -58,9 +62,12 @@ void OfflineAdsMediation::Load(AdFormat format, const std::string& unit) {
   if (s.silent) return;
   if (unit.empty() || s.failLoads > 0) {
     if (!unit.empty()) --s.failLoads;
-    Answer([this, f, unit] { callbacks[f].loadFailed.Raise(unit, AdError{unit.empty() ? kErrorNoUnit : kErrorNoFill,
-                                                                             unit.empty() ? "NO_AD_UNIT" : "NO_FILL"}); },
-           loadSeconds);
+    Answer(
+        [this, f, unit] {
+          callbacks[f].loadFailed.Raise(
+              unit, AdError{unit.empty() ? kErrorNoUnit : kErrorNoFill, unit.empty() ? "NO_AD_UNIT" : "NO_FILL"});
+        },
+        loadSeconds);
     return;
   }
   Answer(

@@ -23,8 +23,9 @@ void OfflineScheduler::OnEndFrame() {
       ++it;
     }
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
+  std::stable_sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
   for (auto& e : due) {
     try {
       e.action();

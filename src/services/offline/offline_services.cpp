@@ -43,7 +43,8 @@ void OfflineServices::Install(Engine& engine, const OfflineServicesSetup& setup)
   HttpSlot() = setup.http;
   SdkRegistry::Install<AdsMediation>(
       std::make_shared<OfflineAdsMediation>(scheduler, s.adLoadSeconds, s.fullScreenSeconds, s.rewardedSeconds));
-  SdkRegistry::Install<AdsNetwork>(std::make_shared<OfflineAdsNetwork>(scheduler, s.adLoadSeconds, s.fullScreenSeconds));
+  SdkRegistry::Install<AdsNetwork>(
+      std::make_shared<OfflineAdsNetwork>(scheduler, s.adLoadSeconds, s.fullScreenSeconds));
   SdkRegistry::Install<Analytics>(std::make_shared<LocalAnalytics>(setup.profileFolder));
   SdkRegistry::Install<RemoteConfig>(
       std::make_shared<FileRemoteConfig>(scheduler, (fs::path(setup.dataFolder) / kRemoteFile).string()));

@@ -73,9 +73,9 @@ class RateUsPopup : public Component {
  public:
   static constexpr const char* kIsRatedKey = "RateUsPopup_IsRated";
   static constexpr const char* kFirstShownKey = "IsFirstTimeRateUsDisplayed";
-  static constexpr float kFirstShowSeconds = 60;   ///< Game time before the first popup (s).
-  static constexpr float kThankYouDelay = 0.5f;     ///< Game time (s).
-  static constexpr float kCloseDelay = 1;           ///< Game time (s).
+  static constexpr float kFirstShowSeconds = 60;  ///< Game time before the first popup (s).
+  static constexpr float kThankYouDelay = 0.5f;   ///< Game time (s).
+  static constexpr float kCloseDelay = 1;         ///< Game time (s).
   static constexpr int kStarCount = 5;
 
   Ref<SceneObject> rateUsBG, rateUsPanel, thankYouPanel;

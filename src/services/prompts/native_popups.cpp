@@ -131,8 +131,7 @@ void NativePopups::ShowPrompt(const std::string& title, const std::string& hint,
     Log::Warning("no dialog service: \"{}\" is not shown", title);
     return;
   }
-  d->ShowDialog({title, hint, {okText, cancelText}, true},
-                [id](int index) { InvokeBoolString(id, index == 0, ""); });
+  d->ShowDialog({title, hint, {okText, cancelText}, true}, [id](int index) { InvokeBoolString(id, index == 0, ""); });
 }
 
 void NativePopups::OnCreate() {

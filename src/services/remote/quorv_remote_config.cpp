@@ -51,14 +51,29 @@ void QuorvRemoteConfig::SetLogStatus() {
 std::vector<std::pair<std::string, std::string>> QuorvRemoteConfig::Defaults() {
   auto b = [](bool v) { return std::string(v ? "true" : "false"); };
   auto i = [](int v) { return std::to_string(v); };
-  return {{"Use_AppOpen_Ad", b(true)},       {"Rate_us_popup", i(60)},         {"adDelayTime_sdk", i(10)},
-          {"deviceIds", "[]"},               {"Inter_timer_ad", i(60)},        {"ApOpn_first_time", b(true)},
-          {"use_admob_appOpen", b(false)},   {"use_admob_banner", b(true)},    {"use_appOpen_after_Intr", b(false)},
-          {"Im_all", b(true)},               {"Intr_chr_slct", b(true)},       {"Inter_Avatar", b(true)},
-          {"Inter_mobile_spwn", b(true)},    {"Inter_player_dead", b(true)},   {"Inter_mobile_leave", b(true)},
-          {"Inter_weapon_pnlclos", b(true)}, {"Inter_ply_btn", b(true)},       {"Inter_setting", b(true)},
-          {"Inter_gamply_home", b(true)},    {"Intr_policy", b(true)},         {"Intr_profile", b(true)},
-          {"player_max_health", i(800)},     {"Intr_cheat_cls", b(true)}};
+  return {{"Use_AppOpen_Ad", b(true)},
+          {"Rate_us_popup", i(60)},
+          {"adDelayTime_sdk", i(10)},
+          {"deviceIds", "[]"},
+          {"Inter_timer_ad", i(60)},
+          {"ApOpn_first_time", b(true)},
+          {"use_admob_appOpen", b(false)},
+          {"use_admob_banner", b(true)},
+          {"use_appOpen_after_Intr", b(false)},
+          {"Im_all", b(true)},
+          {"Intr_chr_slct", b(true)},
+          {"Inter_Avatar", b(true)},
+          {"Inter_mobile_spwn", b(true)},
+          {"Inter_player_dead", b(true)},
+          {"Inter_mobile_leave", b(true)},
+          {"Inter_weapon_pnlclos", b(true)},
+          {"Inter_ply_btn", b(true)},
+          {"Inter_setting", b(true)},
+          {"Inter_gamply_home", b(true)},
+          {"Intr_policy", b(true)},
+          {"Intr_profile", b(true)},
+          {"player_max_health", i(800)},
+          {"Intr_cheat_cls", b(true)}};
 }
 
 void QuorvRemoteConfig::Reset() {

@@ -10,10 +10,10 @@ namespace bay {
 class QuorvRemoteConfig {
  public:
   static inline bool Use_AppOpen_Ad = true;
-  static inline int Rate_us_popup = 60;     ///< Seconds between rate-us pop-ups after the first.
-  static inline int adDelayTime_sdk = 10;   ///< Capping of interstitials and app-open ads (s).
+  static inline int Rate_us_popup = 60;    ///< Seconds between rate-us pop-ups after the first.
+  static inline int adDelayTime_sdk = 10;  ///< Capping of interstitials and app-open ads (s).
   static inline std::vector<std::string> deviceIds;
-  static inline int Inter_timer_ad = 60;    ///< Period of the timed ad break (s); 0 or less: none.
+  static inline int Inter_timer_ad = 60;  ///< Period of the timed ad break (s); 0 or less: none.
   static inline bool ApOpn_first_time = true;
   static inline bool use_admob_appOpen = false;
   static inline bool use_admob_banner = true;
