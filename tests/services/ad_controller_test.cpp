@@ -1,6 +1,7 @@
 #include "platform/storage/preferences.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
 #include "services/ads/quorv_admob.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services_fixture.h"
@@ -208,6 +209,24 @@ TEST_F(Ads, MrecComesBackAfterAnAppOpenAd) {
   EXPECT_EQ(Mediation().ViewOf(AdFormat::Mrec).placement, "revive_mrec");
   c.HideMRec();
   EXPECT_FALSE(AdController::showMrecAfterAppOpen);
+}
+
+TEST_F(Ads, CountdownVariantCountsThreeTwoOneThenAsksForTheInterstitial) {
+  Start();
+  SceneObject& o = SceneObject::Create("Break");
+  InGameAd& adBreak = o.Add<InGameAd>();
+  adBreak.adCounter = &SceneObject::Create("Counter", &o);
+  adBreak.StartAdCounter();
+  EXPECT_EQ(adBreak.numbering, "3");
+  Real(0.52f);
+  EXPECT_EQ(adBreak.numbering, "2");
+  Real(0.52f);
+  EXPECT_EQ(adBreak.numbering, "1");
+  Real(0.52f);
+  EXPECT_EQ(adBreak.numbering, "");
+  EXPECT_TRUE(AdsManager::AdBreakShowing());
+  Real(0.2f);
+  EXPECT_FALSE(adBreak.adCounter->ActiveSelf());
 }
 
 TEST_F(Ads, FacadeRules) {

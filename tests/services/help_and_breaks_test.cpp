@@ -64,9 +64,9 @@ TEST_F(Play, StartupOrderAndRemoteValues) {
   EXPECT_TRUE(QuorvAnalysisManager::InstanceIfAny()->sendAnalytics);
   EXPECT_EQ(Preferences::GetInt("GameSession", 0), 1);
   // A second copy of the ads object gives way and leaves the first registered.
-  SceneObject& copy = services_content::BuildAdsObject();
+  Ref<SceneObject> copy(&services_content::BuildAdsObject());
   Real(0.1f);
-  EXPECT_TRUE(copy.IsPendingDestroy() || copy.IsDestroyed());
+  EXPECT_FALSE(copy);
   EXPECT_EQ(QuorvAnalysisManager::InstanceIfAny()->Owner().Name(), "AdsPrefab");
 }
 

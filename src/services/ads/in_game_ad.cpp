@@ -67,7 +67,8 @@ Routine InGameAd::AdCounterCoro(InGameAd* self) {
   AdController* c = AdController::InstanceIfAny();
   if (c && c->IsInterstitialAdAvailable()) {
     if (self->adCounter) self->adCounter->SetActive(true);
-    for (const char* digit : {"3", "2", "1"}) {
+    static constexpr const char* kDigits[] = {"3", "2", "1"};
+    for (const char* digit : kDigits) {
       self->numbering = digit;
       co_await Seconds(kCountStepSeconds);
     }

@@ -14,17 +14,21 @@ void InappReviewManager::showRateMenu() {
   StartRoutine(requireRate(this));
 }
 
-Routine InappReviewManager::requireRate(InappReviewManager*) {
+Routine InappReviewManager::requireRate(InappReviewManager* self) {
   co_await RealSeconds(kStartDelay);
   StoreReview* store = SdkRegistry::Get<StoreReview>();
   if (!store) {
     Log::Info("{}", AdConstants::Colorize("NoReviewService", "orange", false));
     co_return;
   }
-  auto finished = std::make_shared<int>(-1);
-  store->RequestReview([finished](bool shown) { *finished = shown ? 1 : 0; });
-  co_await Until([finished] { return *finished >= 0; });
-  if (*finished == 1)
+  self->answer = -1;
+  Ref<InappReviewManager> ref(self);
+  store->RequestReview([ref](bool shown) {
+    if (InappReviewManager* m = ref.Get()) m->answer = shown ? 1 : 0;
+  });
+  // The condition captures only a plain pointer: the routine ends with its owner.
+  co_await Until([self] { return self->answer >= 0; });
+  if (self->answer == 1)
     Log::Info("{}", AdConstants::Colorize("Rate Us operation successfull", "green", false));
   else
     Log::Info("{}", AdConstants::Colorize("ReviewDeclined", "orange", false));

@@ -16,6 +16,7 @@ class InappReviewManager : public Component {
  private:
   static Routine requireRate(InappReviewManager* self);
   int started = 0;
+  int answer = -1;  ///< The store's last answer: -1 waiting, 0 declined, 1 shown.
 };
 
 }  // namespace bay
