@@ -77,6 +77,20 @@ TEST_F(Overlay, DrawsTheAdPlaceholderAndTheDialogAndTheirButtonsWork) {
   Real(0.1f);
   EXPECT_FALSE(Mediation().Current().showing) << "the close button closes the ad";
   EXPECT_EQ(paid, 1);
+  // A key closes an interstitial too; the game's keys are held meanwhile.
+  Real(11);
+  c.ShowInterstitial("Inter_setting");
+  Real(0.1f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_TRUE(view.fullScreen->ActiveInHierarchy());
+  EXPECT_TRUE(view.fullScreen->Get<HoldsGameKeys>()->IsActiveAndEnabled());
+  EXPECT_TRUE(input.GameKeysHeld());
+  input.InjectKey(Key::Escape, true);
+  Real(0.02f);
+  input.InjectKey(Key::Escape, false);
+  Real(0.1f);
+  EXPECT_FALSE(Mediation().Current().showing);
+  EXPECT_FALSE(input.GameKeysHeld());
   bool answer = true;
   NativePopups::ShowConfirm("Quit game?", "Your progress is saved.", "Yes", "No", [&](bool v) { answer = v; });
   Real(0.02f);

@@ -1,5 +1,7 @@
 #include "content/services/services_objects.h"
 
+#include "content/services/services_overlay.h"
+
 #include "hud/panels/universal_yes_no_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -87,6 +89,7 @@ SceneObject& BuildAdsObject() {
   ads.Add<InternetCheck>();
   ads.Add<Quorv_NotificationPermission>();
   ads.Add<CountryChecker>();
+  BuildServicesOverlay();
   return ads;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/sdk/ads_mediation.h"
 #include "platform/sdk/native_dialogs.h"
 #include "platform/sdk/sdk_registry.h"
@@ -73,6 +74,12 @@ void ServicesOverlayView::OnLateFrame() {
   auto* ads = dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>());
   bool full = ads && ads->Current().showing;
   Show(fullScreen, full);
+  // A key closes the placeholder too; the panel holds the game's keys, so the raw keys are read.
+  if (full && ads->Current().format != AdFormat::Banner) {
+    if (Input* in = Input::Current();
+        in && (in->RawKeyDown(Key::Escape) || in->RawKeyDown(Key::Space) || in->RawKeyDown(Key::Enter)))
+      ads->CloseFullScreen();
+  }
   if (full) {
     const auto& c = ads->Current();
     if (fullScreenTitle) fullScreenTitle->text = FormatName(c.format);
@@ -101,6 +108,7 @@ void ServicesOverlayView::OnLateFrame() {
 namespace services_content {
 
 SceneObject& BuildServicesOverlay() {
+  if (ServicesOverlayView* existing = SceneObject::FindOfType<ServicesOverlayView>(true)) return existing->Owner();
   SceneObject& root = SceneObject::Create("ServicesOverlay");
   root.Add<RectTransform>();
   Canvas& canvas = root.Add<Canvas>();
@@ -141,6 +149,11 @@ SceneObject& BuildServicesOverlay() {
     });
     view.dialogButtons.push_back(&button);
     view.dialogLabels.push_back(&label);
+  }
+  // Panels that appear unasked over play free a captured mouse and hold back the game's keys while they show.
+  for (SceneObject* o : {view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()}) {
+    o->Add<FreesCursor>();
+    o->Add<HoldsGameKeys>();
   }
   for (SceneObject* o :
        {view.banner.Get(), view.mrec.Get(), view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()})
