@@ -6,6 +6,7 @@
 #include "player/stats/character_stat.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/threading/main_thread_executer.h"
+#include "services/ads/ads_ids.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/in_game_ad.h"
@@ -68,6 +69,21 @@ TEST_F(Play, StartupOrderAndRemoteValues) {
   Real(0.1f);
   EXPECT_FALSE(copy);
   EXPECT_EQ(QuorvAnalysisManager::InstanceIfAny()->Owner().Name(), "AdsPrefab");
+}
+
+TEST_F(Play, KeysComeFromTheSettingsAndAreNeverLogged) {
+  Log::SetFilter(LogLevel::Debug);
+  WriteFile("remote_config.json", R"({"deviceIds": ["device-under-test"]})");
+  Boot(0, R"({"sdkKey": "MEDIATION-SECRET-0123", "tenjinKey": "ATTRIBUTIONSECRET456", "rewardedAdUnitId": ""})");
+  services_content::BuildAdsObject();
+  Real(3);
+  EXPECT_EQ(AdsIds::SDKKey(), "MEDIATION-SECRET-0123");
+  for (auto& [level, line] : logged) {
+    EXPECT_EQ(line.find("MEDIATION-SECRET"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ATTRIBUTIONSECRET"), std::string::npos) << line;
+  }
+  EXPECT_FALSE(AdController::InstanceIfAny()->IsRewardedAdReadyToLoad()) << "an empty unit id switches its format off";
+  EXPECT_EQ(Mediation().LoadRequests(AdFormat::Rewarded), 0);
 }
 
 TEST_F(Play, FailedRemoteFetchKeepsDefaults) {
