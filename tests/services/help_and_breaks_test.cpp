@@ -1,7 +1,9 @@
 #include <stdexcept>
 
 #include "content/services/services_objects.h"
+#include "hud/log/in_game_log_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "missions/engine/qwest_timer_manager.h"
 #include "platform/storage/preferences.h"
 #include "player/stats/character_stat.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -216,6 +218,27 @@ TEST_F(Play, RemoteValuesArriveBeforeTheSecondAdsServiceStarts) {
   AdsManager::ShowBanner();
   EXPECT_TRUE(Mediation().ViewOf(AdFormat::Banner).visible) << "the mediation banner serves instead";
   EXPECT_EQ(Mediation().ViewOf(AdFormat::Banner).placement, "Banner");
+}
+
+TEST_F(Play, TimeHelpExtendsTheMissionCountdownAndMoneyReachesTheFeed) {
+  Launch();
+  HelpTargets::feed = nullptr;
+  InGameLogManager& log = SceneObject::Create("Log").Add<InGameLogManager>();
+  QwestTimerManager& timer = SceneObject::Create("Timer").Add<QwestTimerManager>();
+  timer.StartCountdown(40, nullptr);
+  Real(0.1f);
+  float before = timer.CurrentTimerValue();
+  Help().OfferAssistance(HelpfullAdsType::Time, {});
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 10 - 4, 0.2f) << "a quarter of 40 s, while 4 s ran";
+  Real(2.5f);
+  Help().OfferAssistance(HelpfullAdsType::FreeMoney, {});
+  Panel().Answer(true);
+  WatchToTheEnd();
+  ASSERT_FALSE(log.Messages().empty());
+  EXPECT_EQ(log.Messages().back().type, MessageType::Money);
+  EXPECT_EQ(log.Messages().back().text, "300");
 }
 
 TEST_F(Play, MissingHelpKindIsAConfigurationError) {

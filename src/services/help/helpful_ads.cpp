@@ -1,5 +1,7 @@
 #include "services/help/helpful_ads.h"
 
+#include "hud/log/in_game_log_manager.h"
+#include "missions/engine/qwest_timer_manager.h"
 #include "platform/core/log.h"
 #include "platform/math/math.h"
 #include "player/stats/character_stat.h"
@@ -25,7 +27,10 @@ void HelpTargets::Reset() {
 namespace {
 void Missing(const char* what) { Log::Warning("rewarded help: no {} to help", what); }
 void Feed(int kind, const std::string& text) {
-  if (HelpTargets::feed) HelpTargets::feed(kind, text);
+  if (HelpTargets::feed)
+    HelpTargets::feed(kind, text);
+  else if (InGameLogManager* log = InGameLogManager::TryInstance())
+    log->RegisterNewMessage(static_cast<MessageType>(kind), text);
 }
 }  // namespace
 
@@ -38,8 +43,10 @@ void HealingAds::HelpAccepted() {
 }
 
 void TimeAds::HelpAccepted() {
-  if (!HelpTargets::addMissionTimeOfMax) return Missing("mission countdown");
-  HelpTargets::addMissionTimeOfMax(ProcentTime);
+  if (HelpTargets::addMissionTimeOfMax) return HelpTargets::addMissionTimeOfMax(ProcentTime);
+  QwestTimerManager* timer = QwestTimerManager::TryInstance();
+  if (!timer) return Missing("mission countdown");
+  timer->AddAdditionalTimeOfProcentMaxTime(ProcentTime);
 }
 
 void SecondBreathAds::HelpAccepted() {
