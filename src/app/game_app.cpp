@@ -22,6 +22,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
+#include "services/offline/offline_services.h"
 
 namespace bay {
 
@@ -78,6 +79,8 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->input);
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
+  OfflineServices::Install(
+      *engine, {.dataFolder = "data", .profileFolder = Application::DataPath(), .http = modules->http.get()});
 
   if (SceneManager::Count() == 0) RegisterScenes();
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;
@@ -136,6 +139,7 @@ void GameApp::RequestScreenshot(std::string path) {
 void GameApp::Shutdown() {
   if (!engine) return;
   engine->Shutdown();
+  OfflineServices::Uninstall(*engine);
   if (modules) {
     for (EngineModule* m :
          {static_cast<EngineModule*>(modules->physics.get()), static_cast<EngineModule*>(modules->audio.get()),

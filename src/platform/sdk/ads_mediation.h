@@ -67,6 +67,12 @@ class AdsMediation {
   virtual Event<>& Initialized() = 0;
   virtual void SetHasUserConsent(bool consent) = 0;
   virtual void SetUserId(const std::string& id) = 0;
+  /// The do-not-sell privacy flag.
+  virtual void SetDoNotSell(bool /*doNotSell*/) {}
+  /// A service option by name (logging, placement rules); names the service does not know are ignored.
+  virtual void SetExtraParameter(const std::string& /*key*/, const std::string& /*value*/) {}
+  /// The service's own screen that lists its networks and their state (test builds).
+  virtual void ShowMediationDebugger() {}
 
   /// Banner and MREC views: created once, then shown and hidden; calls before creation do nothing.
   virtual void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) = 0;

@@ -19,6 +19,11 @@ class InstallAttribution {
   /// Raised on the main thread once the install's attribution is known.
   virtual Event<const std::map<std::string, std::string>&>& ConversionData() = 0;
   virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {}) = 0;
+  /// Names the store the app was installed from.
+  virtual void SetAppStore(std::string_view /*store*/) {}
+  /// Lets the service count the impressions of ads shown by another service; `source` names the service and the
+  /// ad kind.
+  virtual void SubscribeAdImpressions(std::string_view /*source*/, std::string_view /*adUnitId*/) {}
 };
 
 }  // namespace bay

@@ -1,0 +1,22 @@
+#pragma once
+/// The service objects as the scenes hold them: the persistent ads object of the splash, the gameplay scene's help
+/// offers, ad break and rate popup, and the ads test scene with the house ads and the debug harness.
+
+namespace bay {
+
+class SceneObject;
+struct AdsSettings;
+
+namespace services_content {
+
+/// The shipped device-tier template: one entry for every system version and the three tier blocks.
+AdsSettings ShippedAdsSettings();
+/// The persistent ads object; only the first copy lives.
+SceneObject& BuildAdsObject();
+/// Help offers, the timed ad break with its panels and the rate popup with its five stars.
+SceneObject& BuildGameplayServices();
+/// Registers the scene "AdsTest" with the house ads, the stand-alone banner, the waiting panel and the harness.
+void RegisterAdsTestScene();
+
+}  // namespace services_content
+}  // namespace bay

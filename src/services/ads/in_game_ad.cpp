@@ -1,0 +1,82 @@
+#include "services/ads/in_game_ad.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "services/ads/ad_controller.h"
+#include "services/ads/ads_manager.h"
+#include "services/remote/quorv_remote_config.h"
+
+namespace bay {
+
+void InGameAd::OnCreate() {
+  if (!instance) {
+    instance = this;
+    registered = true;
+  }
+}
+
+void InGameAd::OnDestroy() {
+  if (registered && instance.Get() == this) instance = nullptr;
+}
+
+void InGameAd::OnStart() {
+  CheckScenerio();
+  SetAllImmersive(true);
+}
+
+void InGameAd::CheckScenerio() {
+  int time = QuorvRemoteConfig::Inter_timer_ad;
+  if (time > 0) scenario = StartRoutine(Scenerio(this, time));
+}
+
+Routine InGameAd::Scenerio(InGameAd* self, int time) {
+  co_await Seconds(static_cast<float>(time));
+  Time::SetScale(0);
+  if (self->adLoadingPanel) self->adLoadingPanel->SetActive(true);
+  co_await RealSeconds(kLoadingSeconds);
+  if (self->adLoadingPanel) self->adLoadingPanel->SetActive(false);
+  self->ActiveAdBreakPanel();
+}
+
+void InGameAd::ActiveAdBreakPanel() {
+  if (adBreakPanel) adBreakPanel->SetActive(true);
+  AdsManager::ShowMrec(kMrecPlacement);
+  Time::SetScale(0);
+}
+
+bool InGameAd::BreakShowing() const { return adBreakPanel && adBreakPanel->ActiveSelf(); }
+
+void InGameAd::ShowTimerInterstitial() {
+  Time::SetScale(1);
+  AdsManager::ShowInterstitilAd(kPlacement, true);
+  AdsManager::HideMrec();
+  AdsManager::ShowBanner();
+  if (adBreakPanel) adBreakPanel->SetActive(false);
+  CheckScenerio();
+}
+
+void InGameAd::SetAllImmersive(bool value) {
+  if (!QuorvRemoteConfig::Im_all) return;
+  for (auto& board : Im_all)
+    if (board) board->SetActive(value);
+}
+
+void InGameAd::StartAdCounter() { StartRoutine(AdCounterCoro(this)); }
+
+Routine InGameAd::AdCounterCoro(InGameAd* self) {
+  AdController* c = AdController::InstanceIfAny();
+  if (c && c->IsInterstitialAdAvailable()) {
+    if (self->adCounter) self->adCounter->SetActive(true);
+    static constexpr const char* kDigits[] = {"3", "2", "1"};
+    for (const char* digit : kDigits) {
+      self->numbering = digit;
+      co_await Seconds(kCountStepSeconds);
+    }
+    self->numbering.clear();
+    AdsManager::ShowInterstitilAd(kPlacement, true);
+  }
+  co_await Seconds(kCountEndSeconds);
+  if (self->adCounter) self->adCounter->SetActive(false);
+}
+
+}  // namespace bay

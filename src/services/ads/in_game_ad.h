@@ -1,0 +1,51 @@
+#pragma once
+/// The timed ad break of the gameplay scene: after `Inter_timer_ad` seconds of play the game freezes, a loading
+/// panel shows for 1.2 s of real time, then the break panel with an MREC; its button resumes play through the
+/// placement interstitial and starts the next interval. Also switches the scene's in-world ad boards on.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class SceneObject;
+
+class InGameAd : public Component {
+ public:
+  static constexpr float kLoadingSeconds = 1.2f;  ///< Real time (s).
+  static constexpr float kCountStepSeconds = 0.5f;
+  static constexpr float kCountEndSeconds = 0.1f;
+  static constexpr const char* kMrecPlacement = "mrec_adBreak";
+  static constexpr const char* kPlacement = "Inter_timer_ad";
+
+  Ref<SceneObject> adCounter;
+  std::string numbering;  ///< The countdown digit's text.
+  std::vector<Ref<SceneObject>> Im_all;
+  Ref<SceneObject> adLoadingPanel;
+  Ref<SceneObject> adBreakPanel;
+
+  static InGameAd* Instance() { return instance.Get(); }
+
+  void OnCreate();
+  void OnDestroy();
+  void OnStart();
+  void CheckScenerio();
+  void ActiveAdBreakPanel();
+  void ShowTimerInterstitial();
+  void StartAdCounter();
+  void SetAllImmersive(bool value);
+  void CheckImmersiveRemoteConfig() {}
+  bool BreakShowing() const;
+  bool Waiting() const { return scenario.IsRunning(); }
+
+ private:
+  static Routine Scenerio(InGameAd* self, int time);
+  static Routine AdCounterCoro(InGameAd* self);
+  RoutineHandle scenario;
+  bool registered = false;
+  static inline Ref<InGameAd> instance;
+};
+
+}  // namespace bay

@@ -1,0 +1,141 @@
+#pragma once
+/// House ads and small ad components: a full-screen house ad whose close button appears after 5 s of real time
+/// (and a kind that opens a link), a banner house ad by orientation, a rewarded button that only logs, a
+/// stand-alone banner of the second ads service, the glue of in-world native-ad boards, the guard that keeps one
+/// persistent ads object, and placeholders without behaviour.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "runtime/threading/generic_singleton_class.h"
+#include "services/help/helpful_ads.h"
+
+namespace bay {
+
+class SceneObject;
+
+class OfflineAdsFullscreen : public Component {
+ public:
+  static constexpr float kCloseButtonDelay = 5;  ///< Real time (s).
+  static inline std::function<void(AdsResult)> callback;
+
+  Ref<SceneObject> CloseButton;
+  double timeToEnableCoseButton = 0;
+
+  virtual ~OfflineAdsFullscreen() = default;
+  void ShowAd(std::function<void(AdsResult)> adsCallback);
+  void OnFrame();
+  void CloseButtonClick();
+  virtual void Click() {}
+};
+
+class ExternalLinkFullscreen : public OfflineAdsFullscreen {
+ public:
+  std::string ExternalLink;
+  void Click() override;
+};
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+class OfflineAdsBanner : public Component {
+ public:
+  std::string Land, Port;  ///< Picture names for landscape and portrait.
+  bool hasImage = true;
+  std::string picture;  ///< The picture shown now.
+  void SetOrientation(ScreenOrientation orientation);
+};
+
+class RewardedAds : public Component {
+ public:
+  void Click();
+  void Callback(AdsResult showResult) { (void)(showResult == AdsResult::Finished); }
+};
+
+/// The second ads service's adaptive banner on its own.
+class BannerAdController : public Component {
+ public:
+  std::string adUnitId;  ///< From the deployment settings when empty.
+  void RequestBanner();
+  void ShowBanner();
+  void HideBanner();
+  void DestroyBanner();
+  bool HasView() const { return hasView; }
+
+ private:
+  bool hasView = false;
+};
+
+/// The native-ad holder on an in-world board: loaded and impression events, the icon, and the re-arm that lets
+/// the board fetch a fresh ad the next time the player enters.
+class NativeAdHolder : public Component {
+ public:
+  Event<> adLoaded;
+  Event<> impression;
+  bool hasDisplay = true;
+  bool hasIcon = true;
+  bool iconHasPicture = false;
+  bool armed = true;
+  int rearms = 0;
+  void Rearm() {
+    armed = true;
+    ++rearms;
+  }
+};
+
+class NativeAdExitHandler : public Component {
+ public:
+  static constexpr float kRearmSeconds = 7;  ///< Game time (s).
+  Ref<NativeAdHolder> holder;
+  void OnCreate();
+  void OnStart();
+  /// The player (tagged "Player") left the board's trigger; the physics trigger calls this.
+  void PlayerLeft();
+
+ private:
+  static Routine Rearm(NativeAdExitHandler* self);
+};
+
+class CheckLogo : public Component {
+ public:
+  static constexpr float kLogoDelay = 0.5f;  ///< Game time (s).
+  Ref<NativeAdHolder> nativeAdHolder;
+  float bigImgAlpha = 1;  ///< Alpha of the board's big picture; the board draws it.
+  bool hasBigImage = true;
+  void OnCreate();
+  void OnAdLoaded();
+
+ private:
+  static Routine ShowOrHide(CheckLogo* self);
+};
+
+class AdsPrefabController : public Component {
+ public:
+  static inline bool created = false;
+  void OnCreate();
+};
+
+class IdleMrecManager : public GenericSingletonClass<IdleMrecManager> {};
+class LowIntersititialManager : public GenericSingletonClass<LowIntersititialManager> {};
+class AdmobRewardedInterstitialManager : public GenericSingletonClass<AdmobRewardedInterstitialManager> {
+ public:
+  bool hasGaveReward = false;
+};
+class AdmobInitlizationManager : public GenericSingletonClass<AdmobInitlizationManager> {
+ public:
+  static inline Event<> admobSdkInitializationAddition;
+};
+class AppOpenAdLauncher : public GenericSingletonClass<AppOpenAdLauncher> {
+ public:
+  void OnEnable();
+  void LoadAd() {}
+};
+class AppOpenAdManager {};
+class LogEventFirebase : public Component {
+ public:
+  Event<> OnEnabled, OnDisabled;
+};
+class HandleHealthRewardedVideo : public Component {};
+
+}  // namespace bay

@@ -1,0 +1,48 @@
+#pragma once
+/// A free-money button: follows the help manager's readiness on a 1 s tick and, when clicked, offers the help
+/// FreeMoney (or FreeGems). The improved kind also hides or disables its button after a click until the next tick.
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "runtime/ticks/slow_update_proc.h"
+
+namespace bay {
+
+class SceneObject;
+
+class FreeMoneyManager : public Component {
+ public:
+  static constexpr float kTickSeconds = 1;
+
+  bool ByGems = false;
+  Ref<SceneObject> MoneyButton;
+
+  FreeMoneyManager() = default;
+  FreeMoneyManager(const FreeMoneyManager& other);
+  virtual ~FreeMoneyManager() = default;
+
+  void OnCreate() { Setup(); }
+  void OnPhysicsStep();
+  virtual void Setup();
+  virtual void ButtonClick();
+  virtual void SlowUpdate();
+  float UpdateTime() const;
+
+ protected:
+  std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+};
+
+class FreeMoneyManagerImproved : public FreeMoneyManager {
+ public:
+  bool HideOnDeactivate = false;
+  /// The button's interactable state; the UI draws it.
+  bool buttonInteractable = true;
+  bool hasButton = true;
+
+  void Setup() override;
+  void ButtonClick() override;
+  void SlowUpdate() override;
+};
+
+}  // namespace bay

@@ -1,0 +1,32 @@
+#pragma once
+/// Installs the local stand-ins of every outside service in the SDK registry and adds their answer pump to the
+/// engine. The app calls `Install` at boot and `Uninstall` before the engine goes.
+
+#include <memory>
+#include <string>
+
+namespace bay {
+
+class Engine;
+class OfflineScheduler;
+class HttpClient;
+
+struct OfflineServicesSetup {
+  std::string dataFolder = "data";  ///< Holds services.json and remote_config.json.
+  std::string profileFolder;        ///< Holds the analytics log; empty keeps events in memory.
+  HttpClient* http = nullptr;       ///< For the country look-up.
+};
+
+class OfflineServices {
+ public:
+  static constexpr const char* kSettingsFile = "services.json";
+  static constexpr const char* kRemoteFile = "remote_config.json";
+
+  static void Install(Engine& engine, const OfflineServicesSetup& setup);
+  static void Uninstall(Engine& engine);
+  /// The answer pump, or null before Install.
+  static OfflineScheduler* Scheduler();
+  static HttpClient* Http();
+};
+
+}  // namespace bay

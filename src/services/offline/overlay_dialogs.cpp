@@ -1,0 +1,32 @@
+#include "services/offline/overlay_dialogs.h"
+
+#include "platform/core/log.h"
+#include "services/offline/offline_scheduler.h"
+
+namespace bay {
+
+void OverlayDialogs::ShowDialog(const DialogRequest& request, std::function<void(int)> chosen) {
+  ++shown;
+  open.push_back({request, std::move(chosen)});
+}
+
+void OverlayDialogs::ShowToast(const std::string& text, bool) {
+  toasts.push_back(text);
+  Log::Info("toast: {}", text);
+}
+
+bool OverlayDialogs::Press(int index) {
+  if (open.empty() || index < 0 || index >= static_cast<int>(open.back().request.buttons.size())) return false;
+  auto chosen = std::move(open.back().chosen);
+  open.pop_back();
+  if (chosen) scheduler.After(0, [chosen, index] { chosen(index); });
+  return true;
+}
+
+bool OverlayDialogs::Cancel() {
+  if (open.empty() || !open.back().request.cancelable) return false;
+  open.pop_back();
+  return true;
+}
+
+}  // namespace bay

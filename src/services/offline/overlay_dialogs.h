@@ -1,0 +1,44 @@
+#pragma once
+/// Dialogs and toasts drawn by the game over every scene: a modal dialog never blocks the loop and works at time
+/// scale 0; the UI (or a test) presses a button or cancels, and the answer arrives in a later frame.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/native_dialogs.h"
+
+namespace bay {
+
+class OfflineScheduler;
+
+class OverlayDialogs : public NativeDialogs {
+ public:
+  static constexpr float kShortToastSeconds = 2;  ///< Real time a short toast stays up (s).
+
+  explicit OverlayDialogs(OfflineScheduler& scheduler) : scheduler(scheduler) {}
+  void ShowDialog(const DialogRequest& request, std::function<void(int)> chosen) override;
+  bool IsDialogShowing() const override { return !open.empty(); }
+  void ShowToast(const std::string& text, bool longer) override;
+
+  /// The dialog on top, or null.
+  const DialogRequest* Current() const { return open.empty() ? nullptr : &open.back().request; }
+  /// Presses a button of the dialog on top; false when there is none or the index is out of range.
+  bool Press(int index);
+  /// The back key: closes a cancelable dialog without an answer.
+  bool Cancel();
+  const std::vector<std::string>& Toasts() const { return toasts; }
+  int Shown() const { return shown; }
+
+ private:
+  struct Open {
+    DialogRequest request;
+    std::function<void(int)> chosen;
+  };
+  OfflineScheduler& scheduler;
+  std::vector<Open> open;
+  std::vector<std::string> toasts;
+  int shown = 0;
+};
+
+}  // namespace bay

@@ -1,0 +1,402 @@
+#include <stdexcept>
+
+#include "content/services/services_objects.h"
+#include "hud/log/in_game_log_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "missions/engine/qwest_timer_manager.h"
+#include "platform/storage/preferences.h"
+#include "player/stats/character_stat.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/threading/main_thread_executer.h"
+#include "services/ads/ads_ids.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/helpfull_ads_manager.h"
+#include "services/ads/in_game_ad.h"
+#include "services/analytics/quorv_analysis_manager.h"
+#include "services/analytics/quorv_session_analytics_manager.h"
+#include "services/help/free_money_manager.h"
+#include "services/prompts/firebase_manager.h"
+#include "services_fixture.h"
+
+namespace bay {
+namespace {
+
+/// The shipped ads object and gameplay service objects, started as the splash starts them.
+class Play : public ServicesFixture {
+ public:
+  static constexpr const char* kQuiet = R"({"Inter_timer_ad": 0, "deviceIds": ["device-under-test"]})";
+  static constexpr float kLaunchSeconds = 6;  ///< Past the start-up, the splash app-open ad and the rewarded delay.
+
+  /// The splash's ads object, then, once the services are up, the gameplay scene's objects.
+  void Launch(const std::string& remote = kQuiet) {
+    WriteFile("remote_config.json", remote);
+    Boot();
+    SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+    ads = &services_content::BuildAdsObject();
+    Real(kLaunchSeconds);
+    gameplay = &services_content::BuildGameplayServices();
+    stamina = CharacterStat("Stamina", 100, 0);
+    stamina.Current = 2;
+    HelpTargets::playerStamina = [this] { return &stamina; };
+    HelpTargets::feed = [this](int kind, const std::string& text) { feed.push_back({kind, text}); };
+    Real(0.1f);
+  }
+  HelpfullAdsManager& Help() { return *HelpfullAdsManager::Instance(); }
+  UniversalYesNoPanel& Panel() { return *UniversalYesNoPanel::Instance(); }
+  void WatchToTheEnd() { Real(4); }
+
+  SceneObject* ads = nullptr;
+  SceneObject* gameplay = nullptr;
+  CharacterStat stamina;
+  std::vector<std::pair<int, std::string>> feed;
+};
+
+TEST_F(Play, StartupOrderAndRemoteValues) {
+  Time::SetScale(0);
+  WriteFile("remote_config.json",
+            R"({"Inter_timer_ad": 0, "player_max_health": 1250, "deviceIds": ["device-under-test"]})");
+  Boot();
+  services_content::BuildAdsObject();
+  Real(0.5f);
+  EXPECT_EQ(Network().InitializeCalls(), 1) << "the second ads service starts first";
+  EXPECT_EQ(Mediation().InitializeCalls(), 0);
+  Real(0.6f);
+  EXPECT_EQ(Mediation().InitializeCalls(), 1) << "the controller starts 1 s of real time later, also at scale 0";
+  EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, 0);
+  EXPECT_EQ(QuorvRemoteConfig::player_max_health, 1250);
+  EXPECT_TRUE(QuorvAnalysisManager::InstanceIfAny()->sendAnalytics);
+  EXPECT_EQ(Preferences::GetInt("GameSession", 0), 1);
+  // A second copy of the ads object gives way and leaves the first registered.
+  Ref<SceneObject> copy(&services_content::BuildAdsObject());
+  Real(0.1f);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(QuorvAnalysisManager::InstanceIfAny()->Owner().Name(), "AdsPrefab");
+}
+
+TEST_F(Play, KeysComeFromTheSettingsAndAreNeverLogged) {
+  Log::SetFilter(LogLevel::Debug);
+  WriteFile("remote_config.json", R"({"deviceIds": ["device-under-test"]})");
+  Boot(0, R"({"sdkKey": "MEDIATION-SECRET-0123", "tenjinKey": "ATTRIBUTIONSECRET456", "rewardedAdUnitId": ""})");
+  services_content::BuildAdsObject();
+  Real(3);
+  EXPECT_EQ(AdsIds::SDKKey(), "MEDIATION-SECRET-0123");
+  for (auto& [level, line] : logged) {
+    EXPECT_EQ(line.find("MEDIATION-SECRET"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ATTRIBUTIONSECRET"), std::string::npos) << line;
+  }
+  EXPECT_FALSE(AdController::InstanceIfAny()->IsRewardedAdReadyToLoad()) << "an empty unit id switches its format off";
+  EXPECT_EQ(Mediation().LoadRequests(AdFormat::Rewarded), 0);
+}
+
+TEST_F(Play, FailedRemoteFetchKeepsDefaults) {
+  WriteFile("remote_config.json", "{broken");
+  Boot();
+  services_content::BuildAdsObject();
+  Real(2);
+  EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, 60);
+  EXPECT_TRUE(Logged(AdConstants::Colorize("Firebase Local Json Activated", "Red", true)));
+  EXPECT_EQ(Log::Filter(), LogLevel::Info) << "the log filter stays without a successful fetch";
+}
+
+TEST_F(Play, ThrowingFetchCompletionStartsAdsOnlyOnce) {
+  QuorvAnalysisManager::failNextFetchCompletion = true;
+  Launch();
+  Real(2);
+  EXPECT_EQ(Mediation().InitializeCalls(), 1);
+  EXPECT_EQ(Network().InitializeCalls(), 1);
+}
+
+TEST_F(Play, DeclinedStaminaOfferIsNotRepeatedForTheHelpPeriod) {
+  Launch();
+  int answers = 0;
+  for (int i = 0; i < 3; ++i)
+    Help().OfferAssistance(HelpfullAdsType::Stamina, [&](bool ok) { answers += ok ? 10 : 1; });
+  ASSERT_TRUE(Panel().IsOpen());
+  EXPECT_EQ(Panel().Message(), "Watch a video to restore your stamina?");
+  EXPECT_EQ(Time::Scale(), 0) << "the panel pauses the game";
+  Panel().Answer(false);
+  EXPECT_EQ(answers, 3) << "offers that waited behind the declined one are of a quiet kind now: they answer no";
+  EXPECT_FALSE(Panel().IsOpen());
+  EXPECT_EQ(Time::Scale(), 1);
+  Real(0.1f);
+  Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+  EXPECT_FALSE(Panel().IsOpen());
+  Real(60);
+  Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+  ASSERT_TRUE(Panel().IsOpen());
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_FLOAT_EQ(stamina.Current, 52);
+}
+
+TEST_F(Play, OfferWithoutCallbackIsDroppedWhileAnAdRuns) {
+  Launch();
+  bool repaired = false;
+  int answers = 0;
+  HelpTargets::repairLastVehicleOfMax = [&](float f) { repaired = f == 0.5f; };
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { answers += ok ? 1 : 100; });
+  Panel().Answer(true);
+  Real(0.5f);
+  Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+  EXPECT_FALSE(Panel().IsOpen());
+  WatchToTheEnd();
+  EXPECT_TRUE(repaired) << "the accepted offer keeps its own help";
+  EXPECT_EQ(answers, 1);
+  EXPECT_FLOAT_EQ(stamina.Current, 2);
+}
+
+TEST_F(Play, FailedOrSkippedAdAnswersNoExactlyOnce) {
+  Launch();
+  int yes = 0, no = 0;
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { (ok ? yes : no)++; });
+  Panel().Answer(true);
+  Real(1);
+  Mediation().CloseFullScreen();
+  Real(3);
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(yes, 0);
+  // Asked again within 2 s of that ad: no ad is ready yet, the alert shows and the answer is no.
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { (ok ? yes : no)++; });
+  Real(0.1f);
+  Panel().Answer(true);
+  Real(0.5f);
+  EXPECT_EQ(no, 1) << "the offer still waits for its ad";
+}
+
+TEST_F(Play, HelpKindsGrantTheirHelp) {
+  Launch();
+  CharacterStat health("Health", 100, 0);
+  health.Current = -5;
+  HelpTargets::playerHealth = [&] { return &health; };
+  bool answered = false;
+  Help().OfferAssistance(HelpfullAdsType::Heal, [&](bool ok) { answered = ok; });
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_TRUE(answered);
+  EXPECT_FLOAT_EQ(health.Current, 26);
+  ASSERT_FALSE(feed.empty());
+  EXPECT_EQ(feed.back().second, "25% ");
+  int money = PlayerInfoManager::Money();
+  Real(2.5f);
+  Help().OfferAssistance(HelpfullAdsType::FreeMoney, {});
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  EXPECT_EQ(feed.back(), (std::pair<int, std::string>{HelpTargets::kFeedMoney, "300"}));
+  EXPECT_EQ(Help().GetAdsByType(HelpfullAdsType::FreeGems)->Owner().Name(), "FreeGems");
+}
+
+TEST_F(Play, FreeMoneyPaysOnceAndTheNextAskWithinTwoSecondsSaysTryLater) {
+  Launch();
+  SceneObject& holder = SceneObject::Create("Free");
+  SceneObject& button = SceneObject::Create("Button", &holder);
+  FreeMoneyManager& free = holder.Add<FreeMoneyManager>();
+  free.MoneyButton = &button;
+  int money = PlayerInfoManager::Money();
+  free.ButtonClick();
+  EXPECT_EQ(Panel().Message(), "Watch a video to get 300 money?");
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  free.ButtonClick();
+  Panel().Answer(true);
+  Real(0.1f);
+  ASSERT_TRUE(Dialogs().Current());
+  EXPECT_EQ(Dialogs().Current()->title, "Try Later");
+  Real(4);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300) << "nothing paid without an ad";
+}
+
+TEST_F(Play, RemoteValuesArriveBeforeTheSecondAdsServiceStarts) {
+  WriteFile("remote_config.json", R"({"use_admob_banner": false, "deviceIds": ["device-under-test"]})");
+  Boot();
+  services_content::BuildAdsObject();
+  Real(3);
+  EXPECT_FALSE(QuorvRemoteConfig::use_admob_banner);
+  EXPECT_FALSE(Network().BannerCreated()) << "the second service never requests a banner";
+  AdsManager::ShowBanner();
+  EXPECT_TRUE(Mediation().ViewOf(AdFormat::Banner).visible) << "the mediation banner serves instead";
+  EXPECT_EQ(Mediation().ViewOf(AdFormat::Banner).placement, "Banner");
+}
+
+TEST_F(Play, TimeHelpExtendsTheMissionCountdownAndMoneyReachesTheFeed) {
+  Launch();
+  HelpTargets::feed = nullptr;
+  InGameLogManager& log = SceneObject::Create("Log").Add<InGameLogManager>();
+  QwestTimerManager& timer = SceneObject::Create("Timer").Add<QwestTimerManager>();
+  timer.StartCountdown(40, nullptr);
+  Real(0.1f);
+  float before = timer.CurrentTimerValue();
+  Help().OfferAssistance(HelpfullAdsType::Time, {});
+  Panel().Answer(true);
+  WatchToTheEnd();
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 10 - 4, 0.2f) << "a quarter of 40 s, while 4 s ran";
+  Real(2.5f);
+  Help().OfferAssistance(HelpfullAdsType::FreeMoney, {});
+  Panel().Answer(true);
+  WatchToTheEnd();
+  ASSERT_FALSE(log.Messages().empty());
+  EXPECT_EQ(log.Messages().back().type, MessageType::Money);
+  EXPECT_EQ(log.Messages().back().text, "300");
+}
+
+TEST_F(Play, MissingHelpKindIsAConfigurationError) {
+  Launch();
+  SceneObject& bare = SceneObject::Create("BareHelp");
+  bare.Add<HelpfullAdsManager>();
+  try {
+    HelpfullAdsManager::Instance()->OfferAssistance(HelpfullAdsType::Time, {});
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "HelpfullAds for Time type not found!");
+  }
+}
+
+TEST_F(Play, FreeMoneyButtonComesBackOnTheNextTick) {
+  Launch();
+  SceneObject& holder = SceneObject::Create("Free");
+  SceneObject& button = SceneObject::Create("Button", &holder);
+  FreeMoneyManagerImproved& free = holder.Add<FreeMoneyManagerImproved>();
+  free.MoneyButton = &button;
+  free.Setup();
+  free.ButtonClick();
+  EXPECT_FALSE(free.buttonInteractable);
+  ASSERT_TRUE(Panel().IsOpen());
+  Panel().Answer(false);
+  Real(1.1f);
+  EXPECT_TRUE(free.buttonInteractable);
+}
+
+TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
+  Launch("{}");
+  InGameAd& adBreak = *InGameAd::Instance();
+  Real(59.8f);
+  EXPECT_FALSE(adBreak.adLoadingPanel->ActiveSelf());
+  Real(0.2f);
+  EXPECT_TRUE(adBreak.adLoadingPanel->ActiveSelf());
+  EXPECT_EQ(Time::Scale(), 0);
+  Real(1.25f);
+  EXPECT_FALSE(adBreak.adLoadingPanel->ActiveSelf());
+  EXPECT_TRUE(adBreak.BreakShowing());
+  EXPECT_EQ(AdsManager::MrecPlacement(), "mrec_adBreak");
+  EXPECT_TRUE(Mediation().ViewOf(AdFormat::Mrec).visible);
+  Real(30);
+  EXPECT_TRUE(adBreak.BreakShowing()) << "frozen until the button";
+  adBreak.ShowTimerInterstitial();
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_TRUE(AdsManager::AdBreakShowing()) << "the 1.5 s notice precedes the interstitial";
+  Real(1.6f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_EQ(Mediation().Current().placement, "Inter_timer_ad");
+  Real(4);
+  EXPECT_FALSE(adBreak.BreakShowing());
+  Real(53);
+  EXPECT_FALSE(adBreak.adLoadingPanel->ActiveSelf());
+  Real(2);
+  EXPECT_TRUE(adBreak.adLoadingPanel->ActiveSelf()) << "the next break comes 60 s of play after the button";
+}
+
+TEST_F(Play, NoTimedBreakWhenTheRemoteIntervalIsZero) {
+  Launch();
+  Real(120);
+  EXPECT_FALSE(InGameAd::Instance()->adLoadingPanel->ActiveSelf());
+  EXPECT_FALSE(InGameAd::Instance()->Waiting());
+}
+
+TEST_F(Play, RatePopupLowAndHighRatings) {
+  Launch(R"({"Inter_timer_ad": 0, "Rate_us_popup": 90, "deviceIds": ["device-under-test"]})");
+  RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);
+  Ref<SceneObject> popupObject(&popup.Owner());
+  Real(59.8f);
+  EXPECT_FALSE(popup.rateUsBG->ActiveSelf());
+  Real(0.3f);
+  ASSERT_TRUE(popup.rateUsBG->ActiveSelf()) << "first shown after 60 s of play";
+  popup.StarClick(2);
+  int lit = 0;
+  for (auto& s : popup.stars) lit += s->ActiveSelf();
+  EXPECT_EQ(lit, 3);
+  Real(0.4f);
+  EXPECT_FALSE(popup.thankYouPanel->ActiveSelf());
+  Real(0.2f);
+  EXPECT_TRUE(popup.thankYouPanel->ActiveSelf());
+  EXPECT_EQ(Sink().Count("Rate_US_Less_Then_4"), 1);
+  popup.Close();
+  Real(89);
+  EXPECT_FALSE(popup.rateUsBG->ActiveSelf());
+  Real(1.2f);
+  ASSERT_TRUE(popup.rateUsBG->ActiveSelf()) << "then every Rate_us_popup seconds";
+  popup.StarClick(4);
+  Real(1.1f);
+  EXPECT_EQ(Sink().Count("Rate_US_5_Star"), 1);
+  EXPECT_TRUE(RateUsPopup::IsRated());
+  EXPECT_FALSE(popupObject) << "the popup is gone for good";
+  prefs.Reopen();
+  EXPECT_TRUE(RateUsPopup::IsRated()) << "never again, also after a restart";
+}
+
+TEST_F(Play, RateDialogFollowsRateKey) {
+  Launch();
+  AdsManager::Instance()->PromptRateMenu();
+  SceneObject* dialog = FirebaseManager::Instance()->Dialog();
+  ASSERT_TRUE(dialog);
+  Real(0.1f);
+  auto& listener = *dialog->Get<NativeAndroidRateDialogListener>();
+  EXPECT_EQ(listener.title, "Enjoying Bayline");
+  EXPECT_EQ(Time::Scale(), 0);
+  listener.starsClicked("2");
+  listener.rateInStoreClicked();
+  EXPECT_TRUE(AdConstants::shouldDisplayRateMenu()) << "three stars only close the dialog";
+  EXPECT_EQ(Time::Scale(), 1);
+  AdsManager::Instance()->PromptRateMenu();
+  Real(0.1f);
+  auto& again = *FirebaseManager::Instance()->Dialog()->Get<NativeAndroidRateDialogListener>();
+  again.starsClicked("4");
+  again.rateInStoreClicked();
+  Real(0.5f);
+  EXPECT_FALSE(AdConstants::shouldDisplayRateMenu());
+  EXPECT_EQ(static_cast<OfflineStoreReview&>(*SdkRegistry::Get<StoreReview>()).requests, 1);
+  AdsManager::Instance()->PromptRateMenu();
+  EXPECT_EQ(Application::LastOpenedUrl(), "https://play.google.com/store/apps/details?id=com.bayline.game");
+}
+
+TEST_F(Play, SessionMilestonesInRealTime) {
+  Launch();
+  QuorvSessionAnalyticsManager& m = *QuorvSessionAnalyticsManager::Instance();
+  int twoMinutes = 0;
+  QuorvSessionAnalyticsManager::on2minuteMethod.Add(nullptr, 0, [&] { ++twoMinutes; });
+  Time::SetScale(0);
+  Real(61.0f - kLaunchSeconds - 0.2f, 0.1f);
+  EXPECT_EQ(Sink().Count("Session_1_Minutes"), 0);
+  Real(1.0f, 0.1f);
+  EXPECT_EQ(Sink().Count("Session_1_Minutes"), 1) << "about 61.5 s after the start, time scale 0 included";
+  EXPECT_EQ(m.currentMinutes, 1);
+  Real(61, 0.1f);
+  EXPECT_EQ(twoMinutes, 1);
+  EXPECT_EQ(m.currentMinutes, 2);
+  QuorvSessionAnalyticsManager::on2minuteMethod.Clear();
+}
+
+TEST_F(Play, HouseAdClosesAfterFiveSecondsWithSkipped) {
+  Boot();
+  SceneObject& parent = SceneObject::Create("House");
+  SceneObject& full = SceneObject::Create("Full", &parent);
+  SceneObject& close = SceneObject::Create("Close", &full);
+  OfflineAdsFullscreen& ad = full.Add<OfflineAdsFullscreen>();
+  ad.CloseButton = &close;
+  parent.SetActive(false);
+  int skipped = 0;
+  ad.ShowAd([&](AdsResult r) { skipped += r == AdsResult::Skipped; });
+  EXPECT_TRUE(full.ActiveInHierarchy());
+  Real(4.9f);
+  EXPECT_FALSE(close.ActiveSelf());
+  Real(0.2f);
+  EXPECT_TRUE(close.ActiveSelf());
+  ad.CloseButtonClick();
+  ad.CloseButtonClick();
+  EXPECT_EQ(skipped, 1);
+  EXPECT_FALSE(full.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace bay
