@@ -1,0 +1,96 @@
+#pragma once
+/// The weapon holder of a humanoid character: its slots, the current weapon, the queued attack, and the handlers
+/// that turn a weapon's attack into sound and flash and its hits into damage on the victim.
+
+#include <string>
+#include <vector>
+
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_types.h"
+#include "platform/core/component.h"
+#include "platform/audio/audio_source.h"
+
+namespace bay {
+
+class AudioSource;
+class RangedWeapon;
+
+struct WeaponSlot {
+  WeaponSlotTypes WeaponSlotType = WeaponSlotTypes::None;
+  Ref<SceneObject> WeaponPrefab;  ///< Template equipped in the slot; none when empty.
+  Ref<Weapon> WeaponInstance;     ///< The pooled copy made from the template.
+  Ref<SceneObject> Placeholder;   ///< Where the instance hangs.
+  bool Available = true;          ///< False while the slot's unlocking item is not bought.
+};
+
+struct WeaponSet {
+  std::vector<WeaponSlot> Slots;
+  bool Locked = false;
+
+  SceneObject* WeaponInSlot(int slotIndex) const;
+  bool SlotIsEmpty(int slotIndex) const { return WeaponInSlot(slotIndex) == nullptr; }
+  int FirstSlotOfType(WeaponSlotTypes wantedType) const;
+  int GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const;
+};
+
+class WeaponController : public Component {
+ public:
+  static inline Ref<WeaponController> instance;
+
+  Ref<SceneObject> weaponHolder;
+  bool DebugLog = false;
+  Ref<bay::AudioSource> AudioSource;
+  Ref<HitEntity> Owner;
+  std::vector<Ref<Weapon>> Weapons;
+  bay::WeaponSet WeaponSet;
+  int currentSlotIndex = 0;
+  int currentWeaponIndex = 0;
+  AttackTargetParameters attackTargetParameters;
+  float meleeWeaponDamageMultipler = 0;  ///< Player melee only; 0 until the stats are read.
+  bool isPlayer = false;                 ///< The holder is the player's hero (melee uses the stat multiplier).
+
+  void OnCreate() { instance = this; }
+  void Initialization();
+  void Deinitialization();
+
+  Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
+  void Attack();
+  void Attack(HitEntity* entity);
+  void Attack(const Vec3& direction);
+  void AttackWithWeapon();
+  void InvokedAttack();
+  void Aim() {}
+  void Hold() {}
+
+  void PerformAttackEvent(Weapon* weapon);
+  void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, Vec3 hitPos, Vec3 hitVector,
+                          float defenceReduction);
+  void RechargeStarted(Weapon* weapon);
+
+  void ChooseSlot(int slotIndex);
+  void ActivateFists();
+  void HideWeapon();
+  void ShowWeapon();
+  void CheckReloadOnWakeUp();
+  bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const { return weapon && weapon == CurrentWeapon(); }
+  static WeaponSlotTypes GetTargetSlot(const Weapon& incWeapon);
+  /// Refills a slot with a pooled copy of the template, left inactive; the slot must then be chosen.
+  bool FillSlot(int slotIndex, SceneObject& weaponTemplate, bool temporary);
+  void UnEquipWeapon(int slotIndex);
+  bool WeaponSlotIsEmpty(int targetSlotIndex) const { return WeaponSet.SlotIsEmpty(targetSlotIndex); }
+  void LockWeponSet() { WeaponSet.Locked = true; }
+  void UnlockWeponSet() { WeaponSet.Locked = false; }
+
+  void SwitchWeapon(bool right);
+  void InitWeapon(int index);
+  bool ActivateWeaponByType(WeaponArchetype weapArchetype);
+  void AddWeaponInList(Weapon* newWeapon);
+
+ private:
+  void InitWeapon();
+  void DeInitWeapon(Weapon* weapon);
+  void MakeShotFlash(Transform* muzzle, ShotSFXType type);
+  Ref<Weapon> currentWeapon;
+};
+
+}  // namespace bay
