@@ -202,7 +202,7 @@ WeaponTemplates BuildWeaponTemplates() {
     b.Pop();
     b.SetColor(palette::kBark);
     b.Push({0, 0.03f, -0.22f});
-    b.TaperBox({0.04f, 0.08f}, {0.04f, 0.2f}, 0.12f);
+    b.BevelBox({0.04f, 0.1f, 0.22f}, 0.01f);
     b.Pop();
     AddModel(o, b);
     AddMuzzle(o, 0.68f, 0.06f);
@@ -231,8 +231,8 @@ WeaponTemplates BuildWeaponTemplates() {
     b.Push({0, 0.02f, 0.25f});
     b.Box({0.05f, 0.05f, 0.18f});
     b.Pop();
-    b.Push({0, 0.02f, -0.15f});
-    b.TaperBox({0.045f, 0.07f}, {0.045f, 0.22f}, 0.1f);
+    b.Push({0, 0.02f, -0.14f});
+    b.BevelBox({0.045f, 0.09f, 0.26f}, 0.01f);
     b.Pop();
     AddModel(o, b);
     AddMuzzle(o, 0.66f, 0.06f);
