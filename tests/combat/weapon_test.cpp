@@ -2,6 +2,7 @@
 
 #include "combat/controller/weapon_controller.h"
 #include "combat/controller/weapon_manager.h"
+#include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat_fixture.h"
@@ -17,8 +18,8 @@ class WeaponTest : public CombatFixture {
  protected:
   void SetUp() override {
     CombatFixture::SetUp();
-    weapons = content::BuildWeaponTemplates();
     fx = content::BuildCombatEffects();
+    weapons = content::BuildWeaponTemplates(fx.explosion);
     SceneObject& cam = SceneObject::Create("Camera");
     cam.tag = "MainCamera";
     cam.transform.SetPosition({0, 1.5f, -2});
@@ -209,6 +210,48 @@ TEST_F(WeaponTest, ShotgunPelletsEachRaiseAHit) {
   gun.Attack(heroEntity);
   EXPECT_EQ(hits, gun.ShotgunBulletsCount);
   EXPECT_EQ(gun.AmmoInCartridgeCount(), gun.AmmoCartridgeCapacity - 1);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
+  HitEntity& target = Target("Target", {0, 1.3f, 12}, Vec3(2, 2.6f, 1));
+  HitEntity& bystander = Target("Bystander", {3, 1.3f, 12}, Vec3(0.6f, 1.8f, 0.6f));
+  target.Health.Setup(1000, 1000);
+  bystander.Health.Setup(1000, 1000);
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  copy->SetParent(hero, false);
+  copy->transform.SetLocalPosition({0, 1.3f, 0});
+  auto& launcher = *copy->Get<RangedWeapon>();
+  launcher.AmmoOutOfCartridgeCount = 1;
+  Steps(100);
+  launcher.Init();
+  launcher.Attack(heroEntity, Vec3(0, 0, 1));
+  EXPECT_EQ(launcher.AmmoCount(), 0);  // its one round is in flight
+  Steps(30);  // 11 m at 50 m/s
+  auto* rocket = weapons.rocket->Get<BallisticProjectile>();
+  // Direct hit of the launcher's damage, then a blast of the rocket's own values at the touching face.
+  EXPECT_NEAR(target.Health.Current, 1000 - launcher.Damage - rocket->ExplosionDamage, 3);
+  EXPECT_LT(bystander.Health.Current, 1000);
+  EXPECT_GT(bystander.Health.Current, 1000 - rocket->ExplosionDamage);
+}
+
+TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  copy->SetParent(hero, false);
+  auto& launcher = *copy->Get<RangedWeapon>();
+  launcher.AmmoOutOfCartridgeCount = 1;
+  Steps(100);
+  launcher.Init();
+  launcher.Attack(heroEntity, Vec3(0, -1, 0.2f));  // down through the empty world, nothing below
+  const std::string pool = weapons.rocket->name;
+  int vacant = PoolManager::Instance().VacantCount(pool);
+  Steps(150);
+  EXPECT_EQ(PoolManager::Instance().VacantCount(pool), vacant + 1);
 }
 
 }  // namespace

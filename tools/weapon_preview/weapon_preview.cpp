@@ -64,8 +64,8 @@ struct Show : Component {
 
 void Show::Stage() {
   HitEntity* shooter_ = nullptr;
-  content::WeaponTemplates w = content::BuildWeaponTemplates();
   content::CombatEffects fx = content::BuildCombatEffects();
+  content::WeaponTemplates w = content::BuildWeaponTemplates(fx.explosion);
   Box("Ground", {0, -0.5f, 10}, {40, 1, 40}, {0.4f, 0.42f, 0.44f, 1}, true);
   Box("Bench", {0, 0.45f, 1.5f}, {2.2f, 0.9f, 1.7f}, {0.45f, 0.3f, 0.2f, 1}, false);
   Box("Target", {0, 1.2f, 6}, {0.8f, 1.8f, 0.3f}, {0.85f, 0.85f, 0.8f, 1}, true);

@@ -10,6 +10,8 @@
 #include "combat/explosions/explosion.h"
 #include "combat/explosions/explosion_sfx.h"
 #include "combat/weapons/melee_weapon.h"
+#include "combat/projectiles/projectile.h"
+#include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
@@ -22,6 +24,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bay::content {
 
@@ -100,9 +105,43 @@ RangedWeapon& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedW
   return g;
 }
 
+/// A rocket: flies straight (no gravity) with a smoke trail, explodes on first contact.
+SceneObject& Rocket(Explosion* blast) {
+  SceneObject& o = SceneObject::CreateTemplate("Rocket");
+  o.layer = layers::kSmallDynamic;
+  MeshBuilder b("Rocket");
+  b.SetColor(palette::kPaintRed);
+  b.Push({0, 0, 0.1f}, QuatFromEuler({90, 0, 0}));
+  b.Cone(0.04f, 0.12f, 8);
+  b.Pop();
+  b.SetColor(palette::kArmyGreen);
+  b.Push({0, 0, -0.2f}, QuatFromEuler({90, 0, 0}));
+  b.Cylinder(0.04f, 0.04f, 0.3f, 8);
+  b.Pop();
+  AddModel(o, b);
+  o.Add<SphereCollider>(0.08f);
+  auto& body = o.Add<Rigidbody>(2.0f);
+  body.SetUseGravity(false);
+  body.SetDetection(CollisionDetection::Continuous);
+  auto& p = o.Add<BallisticProjectile>();
+  p.ExplosionPrefab = blast ? &blast->Owner() : nullptr;
+  p.ExplosionRange = 8;
+  p.ExplosionDamage = 150;
+  p.ExplosionForce = 400;
+  p.ProjectileDamage = 50;
+  SceneObject& trail = SceneObject::Create("Trail", &o);
+  trail.layer = layers::kEffects;
+  auto& tr = trail.Add<TrailRenderer>();
+  tr.time = 0.6f;
+  tr.startWidth = 0.15f;
+  tr.startColor = {0.8f, 0.8f, 0.8f, 0.7f};
+  p.Trail = &trail;
+  return o;
+}
+
 }  // namespace
 
-WeaponTemplates BuildWeaponTemplates() {
+WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   WeaponTemplates t;
 
   SceneObject& trace = SceneObject::CreateTemplate("BulletTrace");
@@ -240,10 +279,14 @@ WeaponTemplates BuildWeaponTemplates() {
   }
   {
     SceneObject& o = SceneObject::CreateTemplate("Launcher");
-    auto& g = Gun(o, WeaponNameList::RPG, WeaponTypes::Heavy, RangedWeaponType::RocketLauncher, AmmoTypes::Rocket);
+    auto& g = o.Add<RangeWeaponProjectile>();
     g.Name = "Launcher";
+    g.WeaponNameInList = WeaponNameList::RPG;
+    g.Type = WeaponTypes::Heavy;
+    g.RangedWeaponType = RangedWeaponType::RocketLauncher;
+    g.AmmoType = AmmoTypes::Rocket;
     g.WeaponDamageType = DamageType::Explosion;
-    g.Damage = 100;
+    g.Damage = 50;
     g.AttackDelay = 1.5f;
     g.AttackDistance = 150;
     g.AmmoCartridgeCapacity = g.actualAmmoCount = 1;
@@ -264,7 +307,9 @@ WeaponTemplates BuildWeaponTemplates() {
     b.Cone(0.045f, 0.14f, 8);
     b.Pop();
     AddModel(o, b);
-    AddMuzzle(o, 0.66f, 0.08f);
+    AddMuzzle(o, 0.8f, 0.08f);
+    g.Projectile = &Rocket(rocketExplosion);
+    t.rocket = g.Projectile.Get();
     t.launcher = &o;
   }
   return t;

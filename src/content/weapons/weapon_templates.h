@@ -19,6 +19,7 @@ struct WeaponTemplates {
   SceneObject* shotgun = nullptr;
   SceneObject* launcher = nullptr;
   SceneObject* tracer = nullptr;
+  SceneObject* rocket = nullptr;
   std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher}; }
 };
 
@@ -32,8 +33,8 @@ struct CombatEffects {
   Explosion* explosion = nullptr;    ///< Template of a rocket's blast.
 };
 
-/// Builds the templates once per scene (they live until the scene unloads).
-WeaponTemplates BuildWeaponTemplates();
+/// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
+WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.
 CombatEffects BuildCombatEffects();
 
