@@ -1,6 +1,6 @@
 #include <string>
 
-#include "combat/controller/weapon_controller.h"
+#include "combat/weapons/weapon_controller.h"
 #include "combat/controller/weapon_manager.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"

@@ -7,7 +7,7 @@ namespace bay {
 
 class MeleeWeapon : public Weapon {
  public:
-  enum class MeleeWeaponType { Hand = 0, Knife = 1, DoubleHand = 2, BattleAxe = 3 };
+  using MeleeWeaponType = bay::MeleeWeaponType;
 
   MeleeWeapon() { WeaponDamageType = DamageType::MeleeHit; }
 
