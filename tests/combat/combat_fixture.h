@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "missions/events/game_event_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -11,7 +12,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "missions/events/game_event_manager.h"
 #include "player/aiming/target_manager.h"
 #include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "combat/weapons/weapon_controller.h"
 #include "combat/controller/weapon_manager.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "combat_fixture.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/render/camera.h"
@@ -232,7 +232,7 @@ TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
   launcher.Init();
   launcher.Attack(heroEntity, Vec3(0, 0, 1));
   EXPECT_EQ(launcher.AmmoCount(), 0);  // its one round is in flight
-  Steps(30);  // 11 m at 50 m/s
+  Steps(30);                           // 11 m at 50 m/s
   auto* rocket = weapons.rocket->Get<BallisticProjectile>();
   // Direct hit of the launcher's damage, then a blast of the rocket's own values at the touching face.
   EXPECT_NEAR(target.Health.Current, 1000 - launcher.Damage - rocket->ExplosionDamage, 3);
@@ -252,6 +252,69 @@ TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {
   int vacant = PoolManager::Instance().VacantCount(pool);
   Steps(150);
   EXPECT_EQ(PoolManager::Instance().VacantCount(pool), vacant + 1);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+  copy->SetParent(hero, false);
+  copy->transform.SetLocalPosition({0, 1, 0.5f});
+  auto& bat = *copy->Get<MeleeWeapon>();
+  HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
+  victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);  // people move as kinematic bodies
+  int hits = 0;
+  bat.Init();
+  bat.InflictDamageEvent.Add(&bat, 0, [&](Weapon*, HitEntity* owner, HitEntity* v, Vec3, Vec3, float reduction) {
+    EXPECT_EQ(owner, heroEntity);
+    EXPECT_EQ(v, &victim);
+    EXPECT_EQ(reduction, 0);
+    ++hits;
+  });
+  Steps(60);
+  const float length = bat.MeleeAnimations[0].AnimationLength;
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(static_cast<int>(length * MeleeWeapon::kWindowOpensAt / Time::FixedDelta()) - 2);
+  EXPECT_EQ(hits, 0);  // the window is not open yet
+  Steps(static_cast<int>(length / Time::FixedDelta()));
+  EXPECT_EQ(hits, 1);  // touching all window long counts once
+  EXPECT_FALSE(bat.MeleeAnimations[0].DamageTrigger->DamageTrigger->Enabled());
+  Steps(60);
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(static_cast<int>(length / Time::FixedDelta()) + 2);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST_F(WeaponTest, MeleeWindowClosesWhenTheWeaponIsHiddenMidSwing) {
+  controller->ChooseSlot(0);
+  auto& fists = *static_cast<MeleeWeapon*>(controller->CurrentWeapon());
+  Steps(60);
+  fists.MeleeAttack(fists.MeleeAnimations[0].AnimationState);
+  Steps(static_cast<int>(fists.MeleeAnimations[0].AnimationLength * 0.5f / Time::FixedDelta()));
+  Collider& trigger = *fists.MeleeAnimations[0].DamageTrigger->DamageTrigger;
+  EXPECT_TRUE(trigger.Enabled());
+  controller->HideWeapon();
+  controller->ShowWeapon();
+  Steps(60);
+  EXPECT_FALSE(trigger.Enabled());
+}
+
+TEST_F(WeaponTest, PooledMeleeWeaponCreditsItsNewHolder) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+  copy->SetParent(hero, false);
+  auto& bat = *copy->Get<MeleeWeapon>();
+  bat.Init();
+  Steps(2);
+  EXPECT_EQ(bat.MeleeAnimations[0].DamageTrigger->owner.Get(), heroEntity);
+  SceneObject& other = SceneObject::Create("Other");
+  auto& otherEntity = other.Add<HitEntity>();
+  copy->SetParent(&other, false);
+  bat.Init();
+  EXPECT_EQ(bat.MeleeAnimations[0].DamageTrigger->owner.Get(), &otherEntity);
 }
 
 }  // namespace

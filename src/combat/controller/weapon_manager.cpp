@@ -39,9 +39,12 @@ void WeaponManager::StopShootSFX() {
 
 GunSFX* WeaponManager::GetShotSFX(ShotSFXType type) const {
   switch (type) {
-    case ShotSFXType::AlternativeLaser: return AlternativeLaserShotSfx.Get();
-    case ShotSFXType::Laser: return LaserShotSfx.Get();
-    default: return GunShotSfx.Get();
+    case ShotSFXType::AlternativeLaser:
+      return AlternativeLaserShotSfx.Get();
+    case ShotSFXType::Laser:
+      return LaserShotSfx.Get();
+    default:
+      return GunShotSfx.Get();
   }
 }
 

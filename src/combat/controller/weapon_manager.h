@@ -2,12 +2,12 @@
 /// The scene's muzzle-flash service: a light parented under the firing muzzle for a moment, the shot particles of
 /// each kind, and the bullet traces.
 
+#include "combat/effects/gun_sfx.h"
+#include "combat/weapons/weapon_types.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "combat/effects/gun_sfx.h"
 #include "platform/render/light.h"
-#include "combat/weapons/weapon_types.h"
 
 namespace bay {
 

@@ -9,9 +9,9 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "player/damage/hit_entity.h"
 #include "platform/math/math.h"
 #include "player/damage/damage_types.h"
+#include "player/damage/hit_entity.h"
 
 namespace bay {
 

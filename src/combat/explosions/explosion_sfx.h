@@ -7,8 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/particle_system.h"
 #include "platform/math/math.h"
+#include "platform/render/particle_system.h"
 
 namespace bay {
 

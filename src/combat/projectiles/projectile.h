@@ -27,15 +27,15 @@ class Projectile : public Component {
 
   virtual void onHit() = 0;
   void Init(HitEntity* projectileOwner) { Init(projectileOwner, 0, kKeep, DamageType::Explosion, 0); }
-  virtual void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
-                    DamageType damageType, float damageReduction) = 0;
+  virtual void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+                    float damageReduction) = 0;
   virtual void DeInit() = 0;
 };
 
 /// Flies under physics after one push and explodes on its first contact.
 class BallisticProjectile : public Projectile {
  public:
-  static constexpr float kOutOfWorldDepth = -60;  ///< Below this height a miss is over (m).
+  static constexpr float kOutOfWorldDepth = -60;     ///< Below this height a miss is over (m).
   static constexpr float kMaxFlightDistance = 3000;  ///< Beyond this from the launch a miss is over (m).
 
   Ref<Rigidbody> rigidBody;

@@ -4,8 +4,8 @@
 #include "combat/projectiles/projectile.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
-#include "player/aiming/target_manager.h"
 #include "platform/render/camera.h"
+#include "player/aiming/target_manager.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {

@@ -107,8 +107,7 @@ RangedAttackState RangedWeapon::GetRangedAttackState() {
 }
 
 void RangedWeapon::CheckRecharge() {
-  if (!IsRecharging && (Reserve() > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity)
-    RechargeCall();
+  if (!IsRecharging && (Reserve() > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity) RechargeCall();
 }
 
 void RangedWeapon::RechargeCall() {
@@ -200,7 +199,8 @@ void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {
       PlayHitSound(res.HitPosition);
     }
     if (Tracer && Muzzle)
-      if (WeaponManager* wm = WeaponManager::Instance()) wm->StartTraceSfx(*MuzzleTransform(), Normalize(dir), res.RayLength);
+      if (WeaponManager* wm = WeaponManager::Instance())
+        wm->StartTraceSfx(*MuzzleTransform(), Normalize(dir), res.RayLength);
     LastHitDirectionVector = dir;
     LastHitPosition = res.HitPosition;
     AfterAttackEvent.Raise(this);
@@ -219,7 +219,8 @@ void RangedWeapon::Attack(HitEntity* owner, const Vec3& direction) {
 
 void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
   if (!victim) return;
-  Vec3 dir = Muzzle ? Normalize(victim->GetTransform().Position() + victim->NPCShootVectorOffset() - MuzzleTransform()->Position())
+  Vec3 dir = Muzzle ? Normalize(victim->GetTransform().Position() + victim->NPCShootVectorOffset() -
+                                MuzzleTransform()->Position())
                     : victim->GetTransform().Position() - (owner ? owner->GetTransform().Position() : kVec3Zero);
   Attack(owner, dir);
 }

@@ -11,8 +11,8 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
-#include "player/damage/hit_entity.h"
 #include "player/damage/damage_types.h"
+#include "player/damage/hit_entity.h"
 
 namespace bay {
 

@@ -76,10 +76,18 @@ void WeaponController::InvokedAttack() {
   Weapon* w = CurrentWeapon();
   if (!w) return;
   switch (attackTargetParameters.attackMethod) {
-    case AttackMethod::Attack: w->Attack(Owner.Get()); break;
-    case AttackMethod::AttackByDirection: w->Attack(Owner.Get(), attackTargetParameters.Direction); break;
-    case AttackMethod::AttackEntity: w->Attack(Owner.Get(), attackTargetParameters.Victim.Get()); break;
-    default: Log::Error("Unsupported attack method!"); break;
+    case AttackMethod::Attack:
+      w->Attack(Owner.Get());
+      break;
+    case AttackMethod::AttackByDirection:
+      w->Attack(Owner.Get(), attackTargetParameters.Direction);
+      break;
+    case AttackMethod::AttackEntity:
+      w->Attack(Owner.Get(), attackTargetParameters.Victim.Get());
+      break;
+    default:
+      Log::Error("Unsupported attack method!");
+      break;
   }
 }
 
@@ -159,13 +167,20 @@ void WeaponController::CheckReloadOnWakeUp() {
 
 WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon& incWeapon) {
   switch (incWeapon.Type) {
-    case WeaponTypes::None: return WeaponSlotTypes::None;
-    case WeaponTypes::Melee: return WeaponSlotTypes::Melee;
-    case WeaponTypes::Pistol: return WeaponSlotTypes::Additional;
-    case WeaponTypes::Rifle: return WeaponSlotTypes::Main;
-    case WeaponTypes::Heavy: return WeaponSlotTypes::Heavy;
-    case WeaponTypes::Shotgun: return WeaponSlotTypes::Main;
-    case WeaponTypes::SMG: return WeaponSlotTypes::Additional;
+    case WeaponTypes::None:
+      return WeaponSlotTypes::None;
+    case WeaponTypes::Melee:
+      return WeaponSlotTypes::Melee;
+    case WeaponTypes::Pistol:
+      return WeaponSlotTypes::Additional;
+    case WeaponTypes::Rifle:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::Heavy:
+      return WeaponSlotTypes::Heavy;
+    case WeaponTypes::Shotgun:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::SMG:
+      return WeaponSlotTypes::Additional;
   }
   return WeaponSlotTypes::Universal;
 }

@@ -7,8 +7,8 @@
 
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_types.h"
-#include "platform/core/component.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
 
 namespace bay {
 

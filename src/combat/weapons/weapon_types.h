@@ -4,8 +4,8 @@
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_kinds.h"
 #include "platform/core/ref.h"
-#include "player/damage/hit_entity.h"
 #include "platform/math/math.h"
+#include "player/damage/hit_entity.h"
 
 namespace bay {
 

@@ -9,8 +9,8 @@
 #include "combat/effects/trace_sfx.h"
 #include "combat/explosions/explosion.h"
 #include "combat/explosions/explosion_sfx.h"
-#include "combat/weapons/melee_weapon.h"
 #include "combat/projectiles/projectile.h"
+#include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "content/art/mesh_builder.h"
@@ -19,14 +19,14 @@
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 
 namespace bay::content {
 
@@ -94,6 +94,15 @@ ParticleSystem& Particles(SceneObject& o, Vec4 color, float life, float speed, f
   return ps;
 }
 
+/// A swing of a melee weapon and the trigger it opens, in the weapon's space (m).
+void AddSwing(SceneObject& o, MeleeWeapon& w, MeleeAttackState state, float length, const Vec3& at, const Vec3& size) {
+  SceneObject& t = SceneObject::Create(o.name + "Trigger" + std::to_string(w.MeleeAnimations.size()), &o);
+  t.transform.SetLocalPosition(at);
+  t.Add<BoxCollider>(size).SetTrigger(true);
+  auto& trigger = t.Add<MeleeDamageTrigger>();
+  w.MeleeAnimations.push_back({state, &trigger, length});
+}
+
 RangedWeapon& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedWeaponType kind, AmmoTypes ammo) {
   auto& g = o.Add<RangedWeapon>();
   g.WeaponNameInList = name;
@@ -156,7 +165,9 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     w.Name = "Fists";
     w.WeaponNameInList = WeaponNameList::Fists;
     w.Type = WeaponTypes::None;
-    w.meleeWeaponType = MeleeWeapon::MeleeWeaponType::Hand;
+    w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
+    AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
+    AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
     w.AttackDistance = 1;
     w.Damage = 10;
     w.AttackDelay = 0.6f;
@@ -171,7 +182,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     w.Name = "Bat";
     w.WeaponNameInList = WeaponNameList::Bat;
     w.Type = WeaponTypes::Melee;
-    w.meleeWeaponType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+    w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+    AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
     w.AttackDistance = 1.6f;
     w.Damage = 25;
     w.AttackDelay = 0.9f;
@@ -228,7 +240,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     g.SoundAttack = Sound("ShotRifle");
     g.RechargeSound = Sound("HitKick");
     g.Tracer = &trace;
-    g.image = Icon(palette::kOliveDark, {{0.05f, 0.35f, 0.95f, 0.5f}, {0.3f, 0.5f, 0.38f, 0.8f}, {0.5f, 0.5f, 0.58f, 0.75f}});
+    g.image =
+        Icon(palette::kOliveDark, {{0.05f, 0.35f, 0.95f, 0.5f}, {0.3f, 0.5f, 0.38f, 0.8f}, {0.5f, 0.5f, 0.58f, 0.75f}});
     MeshBuilder b("Rifle");
     b.SetColor(palette::kOliveDark);
     b.Push({0, 0.05f, 0.1f});

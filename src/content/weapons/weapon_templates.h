@@ -29,8 +29,8 @@ struct CombatEffects {
   SceneObject* blood = nullptr;
   SceneObject* sparks = nullptr;
   SceneObject* explosionSfx = nullptr;
-  SceneObject* smoke = nullptr;      ///< Template: a rising plume.
-  Explosion* explosion = nullptr;    ///< Template of a rocket's blast.
+  SceneObject* smoke = nullptr;    ///< Template: a rising plume.
+  Explosion* explosion = nullptr;  ///< Template of a rocket's blast.
 };
 
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.

@@ -5,8 +5,8 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "player/damage/hit_entity.h"
 #include "platform/math/math.h"
+#include "player/damage/hit_entity.h"
 
 namespace bay {
 
@@ -30,7 +30,7 @@ class TargetManager : public Component {
  public:
   static constexpr float kDefaultFarDistance = 1000;  ///< Ray length without a camera (m).
 
-  int32_t ShootingLayerMask = ~0;   ///< Layers that shots test.
+  int32_t ShootingLayerMask = ~0;     ///< Layers that shots test.
   Vec3 WeaponHoldOffset{0, 1.3f, 0};  ///< From the owner's position to where a held gun fires (m).
 
   static TargetManager* Instance() { return instance.Get(); }
@@ -40,8 +40,7 @@ class TargetManager : public Component {
   const CastResult& ShootFromCamera(HitEntity* owner, const Vec3& scatterVector, Vec3* shotDirVector,
                                     float maxShotDistance, RangedWeapon* customWeapon, bool humanoidShoot);
   const CastResult& ShootAt(HitEntity* owner, const Vec3& direction, float maxShootDistance);
-  const CastResult& ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction,
-                                float maxShootDistance);
+  const CastResult& ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction, float maxShootDistance);
 
  private:
   static inline Ref<TargetManager> instance;
