@@ -1,8 +1,29 @@
 #include "combat/weapons/weapon_controller.h"
 
+#include <algorithm>
+
+#include "combat/controller/weapon_manager.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "economy/items/game_item.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "player/damage/hit_entity.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
+
+SceneObject* WeaponSet::WeaponInSlot(int slotIndex) const {
+  if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return nullptr;
+  return Slots[static_cast<size_t>(slotIndex)].WeaponPrefab.Get();
+}
+
+bool WeaponSet::SlotIsEmpty(int slotIndex) const {
+  if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return true;
+  const WeaponSlot& s = Slots[static_cast<size_t>(slotIndex)];
+  return !s.WeaponPrefab && s.ItemId == 0;
+}
 
 int WeaponSet::FirstSlotOfType(WeaponSlotTypes wantedType) const {
   for (size_t i = 0; i < Slots.size(); ++i)
@@ -10,26 +31,242 @@ int WeaponSet::FirstSlotOfType(WeaponSlotTypes wantedType) const {
   return -1;
 }
 
-bool WeaponSet::SlotIsEmpty(int index) const {
-  return index < 0 || index >= static_cast<int>(Slots.size()) || Slots[static_cast<size_t>(index)].ItemId == 0;
+int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const {
+  for (size_t i = 0; i < Slots.size(); ++i) {
+    const WeaponSlot& s = Slots[i];
+    bool typeFits = s.WeaponSlotType == wantedType || s.WeaponSlotType == WeaponSlotTypes::Universal;
+    if (typeFits && s.Available && !s.WeaponPrefab) return static_cast<int>(i);
+  }
+  return -1;
 }
 
-WeaponSlotTypes WeaponController::GetTargetSlot(const GameItemWeapon& weapon) const { return weapon.TargetSlot; }
+void WeaponController::Initialization() {
+  ActivateFists();
+  Owner = Component::Owner().Get<HitEntity>();
+  if (!Owner) Log::Error("Can't find owner!");
+  attackTargetParameters.attackMethod = AttackMethod::None;
+}
 
-int WeaponController::EquipWeapon(const GameItemWeapon& weaponItem, int slotIndex, bool /*temporary*/) {
-  if (locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return -1;
-  auto& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+void WeaponController::Deinitialization() {
+  if (Weapon* w = CurrentWeapon()) w->DeInit();
+}
+
+void WeaponController::Attack() {
+  if (!CurrentWeapon()) return;
+  attackTargetParameters.attackMethod = AttackMethod::Attack;
+}
+
+void WeaponController::Attack(HitEntity* entity) {
+  if (!CurrentWeapon()) return;
+  attackTargetParameters.attackMethod = AttackMethod::AttackEntity;
+  attackTargetParameters.Victim = entity;
+}
+
+void WeaponController::Attack(const Vec3& direction) {
+  if (!CurrentWeapon()) return;
+  attackTargetParameters.attackMethod = AttackMethod::AttackByDirection;
+  attackTargetParameters.Direction = direction;
+}
+
+void WeaponController::AttackWithWeapon() {
+  Invoke("InvokedAttack", 0, [this] { InvokedAttack(); });
+}
+
+void WeaponController::InvokedAttack() {
+  Weapon* w = CurrentWeapon();
+  if (!w) return;
+  switch (attackTargetParameters.attackMethod) {
+    case AttackMethod::Attack:
+      w->Attack(Owner.Get());
+      break;
+    case AttackMethod::AttackByDirection:
+      w->Attack(Owner.Get(), attackTargetParameters.Direction);
+      break;
+    case AttackMethod::AttackEntity:
+      w->Attack(Owner.Get(), attackTargetParameters.Victim.Get());
+      break;
+    default:
+      Log::Error("Unsupported attack method!");
+      break;
+  }
+}
+
+void WeaponController::PerformAttackEvent(Weapon* weapon) {
+  Weapon::PlaySound(AudioSource.Get(), weapon->SoundAttack);
+  if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) MakeShotFlash(ranged->MuzzleTransform(), ranged->ShotSfx);
+}
+
+void WeaponController::InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, Vec3 hitPos,
+                                          Vec3 hitVector, float defenceReduction) {
+  if (!victim) return;
+  float multiplier = isPlayer && weapon->Archetype == WeaponArchetype::Melee ? meleeWeaponDamageMultipler : 1.0f;
+  victim->OnHit(weapon->WeaponDamageType, owner, multiplier * weapon->Damage, hitPos, hitVector, defenceReduction);
+}
+
+void WeaponController::RechargeStarted(Weapon* weapon) {
+  if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) ranged->PlayRechargeSound(AudioSource.Get());
+}
+
+void WeaponController::MakeShotFlash(Transform* muzzle, ShotSFXType type) {
+  if (WeaponManager* wm = WeaponManager::Instance(); wm && muzzle) wm->StartShootSFX(*muzzle, type);
+}
+
+void WeaponController::InitWeapon() {
+  Weapon* w = CurrentWeapon();
+  if (!w) return;
+  w->Owner().SetActive(true);
+  w->Init();
+  w->PerformAttackEvent.Clear();
+  w->PerformAttackEvent.Add(this, &WeaponController::PerformAttackEvent);
+  w->InflictDamageEvent.Clear();
+  w->InflictDamageEvent.Add(this, &WeaponController::InflictDamageEvent);
+  if (auto* ranged = dynamic_cast<RangedWeapon*>(w); ranged && ranged->EnergyCost == 0) {
+    ranged->RechargeStartedEvent.Clear();
+    ranged->RechargeStartedEvent.Add(this, &WeaponController::RechargeStarted);
+  }
+}
+
+void WeaponController::DeInitWeapon(Weapon* weapon) {
+  if (!weapon) return;
+  weapon->PerformAttackEvent.Clear();
+  weapon->InflictDamageEvent.Clear();
+  weapon->DeInit();
+  weapon->Owner().SetActive(false);
+}
+
+void WeaponController::ChooseSlot(int slotIndex) {
+  if (WeaponSet.Locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return;
+  // A slot the player emptied (a stand may still offer it) has no instance and changes nothing.
+  Weapon* next = WeaponSet.Slots[static_cast<size_t>(slotIndex)].WeaponInstance.Get();
+  if (!next) return;
+  DeInitWeapon(CurrentWeapon());
+  currentWeapon = next;
+  InitWeapon();
+  currentSlotIndex = slotIndex;
+}
+
+void WeaponController::ActivateFists() {
+  if (WeaponSet.Locked) return;
+  int fists = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
+  DeInitWeapon(CurrentWeapon());
+  currentWeapon = fists >= 0 ? WeaponSet.Slots[static_cast<size_t>(fists)].WeaponInstance : Ref<Weapon>();
+  InitWeapon();
+}
+
+void WeaponController::HideWeapon() {
+  if (Weapon* w = CurrentWeapon()) w->Owner().SetActive(false);
+}
+
+void WeaponController::ShowWeapon() {
+  if (Weapon* w = CurrentWeapon()) w->Owner().SetActive(true);
+}
+
+void WeaponController::CheckReloadOnWakeUp() {
+  if (auto* r = dynamic_cast<RangedWeapon*>(CurrentWeapon()); r && r->AmmoInCartridgeCount() <= 0) r->RechargeFinish();
+}
+
+WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon& incWeapon) {
+  switch (incWeapon.Type) {
+    case WeaponTypes::None:
+      return WeaponSlotTypes::None;
+    case WeaponTypes::Melee:
+      return WeaponSlotTypes::Melee;
+    case WeaponTypes::Pistol:
+      return WeaponSlotTypes::Additional;
+    case WeaponTypes::Rifle:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::Heavy:
+      return WeaponSlotTypes::Heavy;
+    case WeaponTypes::Shotgun:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::SMG:
+      return WeaponSlotTypes::Additional;
+  }
+  return WeaponSlotTypes::Universal;
+}
+
+WeaponSlotTypes WeaponController::GetTargetSlot(const GameItemWeapon& weaponItem) const {
+  if (SceneObject* t = weaponItem.Weapon.Get())
+    if (const Weapon* w = t->Get<Weapon>()) return GetTargetSlot(*w);
+  return weaponItem.TargetSlot;
+}
+
+int WeaponController::EquipWeapon(const GameItemWeapon& weaponItem, int slotIndex, bool temporary) {
+  if (WeaponSet.Locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return -1;
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
   int previous = slot.ItemId;
+  if (SceneObject* t = weaponItem.Weapon.Get(); t && PoolManager::TryInstance())
+    FillSlot(slotIndex, *t, temporary);
+  else if (slotIndex == currentSlotIndex)
+    ActivateFists();
   slot.ItemId = weaponItem.ID;
   return previous;
 }
 
-void WeaponController::UnEquipWeapon(int slotIndex) {
-  if (locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return;
-  if (CurrentSlot == slotIndex) CurrentSlot = -1;
-  WeaponSet.Slots[static_cast<size_t>(slotIndex)].ItemId = 0;
+bool WeaponController::FillSlot(int slotIndex, SceneObject& weaponTemplate, bool temporary) {
+  if (WeaponSet.Locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return false;
+  if (slotIndex == currentSlotIndex) ActivateFists();
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+  slot.WeaponPrefab = &weaponTemplate;
+  PoolManager& pool = PoolManager::Instance();
+  if (Weapon* old = slot.WeaponInstance.Get()) pool.ReturnToPool(old);
+  SceneObject* copy = pool.GetFromPool(weaponTemplate);
+  if (!copy) return false;
+  if (SceneObject* holder = slot.Placeholder.Get()) copy->SetParent(holder, false);
+  copy->transform.SetLocalPosition(kVec3Zero);
+  copy->transform.SetLocalRotation(kQuatIdentity);
+  copy->transform.SetLocalScale(Vec3(1));
+  slot.WeaponInstance = copy->Get<Weapon>();
+  copy->SetActive(false);
+  if (auto* r = dynamic_cast<RangedWeapon*>(slot.WeaponInstance.Get())) r->IsFiniteAmmo = !temporary;
+  return true;
 }
 
-void WeaponController::ChooseSlot(int slotIndex) { CurrentSlot = slotIndex; }
+void WeaponController::UnEquipWeapon(int slotIndex) {
+  if (WeaponSet.Locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return;
+  if (slotIndex == currentSlotIndex) ActivateFists();
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+  slot.WeaponPrefab = Ref<SceneObject>();
+  slot.ItemId = 0;
+  if (Weapon* old = slot.WeaponInstance.Get()) PoolManager::Instance().ReturnToPool(old);
+  slot.WeaponInstance = Ref<Weapon>();
+}
+
+void WeaponController::SwitchWeapon(bool right) {
+  if (Weapons.size() <= 1) return;
+  currentWeaponIndex += right ? 1 : -1;
+  if (currentWeaponIndex < 0) currentWeaponIndex = static_cast<int>(Weapons.size()) - 1;
+  InitWeapon(currentWeaponIndex);
+}
+
+void WeaponController::InitWeapon(int index) {
+  if (Weapons.empty()) return;
+  DeInitWeapon(CurrentWeapon());
+  currentWeaponIndex = index % static_cast<int>(Weapons.size());
+  currentWeapon = Weapons[static_cast<size_t>(currentWeaponIndex)];
+  InitWeapon();
+}
+
+bool WeaponController::ActivateWeaponByType(WeaponArchetype weapArchetype) {
+  if (Weapons.size() <= 1) return false;
+  for (size_t i = 0; i < Weapons.size(); ++i) {
+    Weapon* w = Weapons[i].Get();
+    if (!w || w->Archetype != weapArchetype) continue;
+    if (weapArchetype == WeaponArchetype::Ranged) {
+      auto* r = dynamic_cast<RangedWeapon*>(w);
+      if (!r || r->AmmoCount() <= 0) continue;
+    }
+    InitWeapon(static_cast<int>(i));
+    return true;
+  }
+  return false;
+}
+
+void WeaponController::AddWeaponInList(Weapon* newWeapon) {
+  if (!newWeapon) return;
+  for (auto& w : Weapons)
+    if (w.Get() == newWeapon) return;
+  Weapons.emplace_back(newWeapon);
+}
 
 }  // namespace bay

@@ -1,47 +1,105 @@
 #pragma once
+/// The weapon holder of a humanoid character: its slots, the current weapon, the queued attack, and the handlers
+/// that turn a weapon's attack into sound and flash and its hits into damage on the victim.
 
+#include <string>
 #include <vector>
 
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_types.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 
 namespace bay {
 
+class AudioSource;
 class GameItemWeapon;
+class RangedWeapon;
 
-/// Kinds of weapon slots.
-enum class WeaponSlotTypes : int { None = -1, Melee = 0, Additional = 1, Main = 2, Heavy = 3, Universal = 4 };
-
-/// The weapon slots of a character. Only the slots' kinds and equipped item ids exist so far.
-class WeaponSet {
- public:
-  struct Slot {
-    WeaponSlotTypes WeaponSlotType = WeaponSlotTypes::Universal;
-    int ItemId = 0;  ///< The equipped weapon item; 0 for none.
-  };
-  std::vector<Slot> Slots;
-
-  /// The index of the first slot of exactly that kind, -1 when none.
-  int FirstSlotOfType(WeaponSlotTypes wantedType) const;
-  bool SlotIsEmpty(int index) const;
+struct WeaponSlot {
+  WeaponSlotTypes WeaponSlotType = WeaponSlotTypes::None;
+  int ItemId = 0;                 ///< The loadout's weapon item in the slot; 0 for none.
+  Ref<SceneObject> WeaponPrefab;  ///< Template equipped in the slot; none when empty.
+  Ref<Weapon> WeaponInstance;     ///< The pooled copy made from the template.
+  Ref<SceneObject> Placeholder;   ///< Where the instance hangs.
+  bool Available = true;          ///< False while the slot's unlocking item is not bought.
 };
 
-/// The per-character controller of weapons. Only equipping into slots, choosing and locking exist so far.
+struct WeaponSet {
+  using Slot = WeaponSlot;
+  std::vector<WeaponSlot> Slots;
+  bool Locked = false;
+
+  SceneObject* WeaponInSlot(int slotIndex) const;
+  /// No template and no item: an index outside the array counts as empty.
+  bool SlotIsEmpty(int slotIndex) const;
+  int FirstSlotOfType(WeaponSlotTypes wantedType) const;
+  int GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const;
+};
+
 class WeaponController : public Component {
  public:
-  bay::WeaponSet WeaponSet;
-  int CurrentSlot = -1;
+  static inline Ref<WeaponController> instance;
 
-  WeaponSlotTypes GetTargetSlot(const GameItemWeapon& weapon) const;
-  /// The id that was in the slot before, or 0; -1 and no change while locked or for a missing slot.
-  int EquipWeapon(const GameItemWeapon& weaponItem, int slotIndex, bool temporary);
-  void UnEquipWeapon(int slotIndex);
+  Ref<SceneObject> weaponHolder;
+  bool DebugLog = false;
+  Ref<bay::AudioSource> AudioSource;
+  Ref<HitEntity> Owner;
+  std::vector<Ref<Weapon>> Weapons;
+  bay::WeaponSet WeaponSet;
+  int currentSlotIndex = 0;
+  int currentWeaponIndex = 0;
+  AttackTargetParameters attackTargetParameters;
+  float meleeWeaponDamageMultipler = 0;  ///< Player melee only; 0 until the stats are read.
+  bool isPlayer = false;                 ///< The holder is the player's hero (melee uses the stat multiplier).
+
+  void OnCreate() { instance = this; }
+  void Initialization();
+  void Deinitialization();
+
+  Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
+  void Attack();
+  void Attack(HitEntity* entity);
+  void Attack(const Vec3& direction);
+  void AttackWithWeapon();
+  void InvokedAttack();
+  void Aim() {}
+  void Hold() {}
+
+  void PerformAttackEvent(Weapon* weapon);
+  void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, Vec3 hitPos, Vec3 hitVector,
+                          float defenceReduction);
+  void RechargeStarted(Weapon* weapon);
+
   void ChooseSlot(int slotIndex);
-  void LockWeponSet() { locked = true; }
-  void UnlockWeponSet() { locked = false; }
-  bool Locked() const { return locked; }
+  void ActivateFists();
+  void HideWeapon();
+  void ShowWeapon();
+  void CheckReloadOnWakeUp();
+  bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const { return weapon && weapon == CurrentWeapon(); }
+  static WeaponSlotTypes GetTargetSlot(const Weapon& incWeapon);
+  /// The item's slot kind: by its weapon template when it has one, else as the item states.
+  WeaponSlotTypes GetTargetSlot(const GameItemWeapon& weaponItem) const;
+  /// The item id that the slot held before (0 for none), or -1 and no change while locked or for a missing slot.
+  int EquipWeapon(const GameItemWeapon& weaponItem, int slotIndex, bool temporary);
+  /// Refills a slot with a pooled copy of the template, left inactive; the slot must then be chosen.
+  bool FillSlot(int slotIndex, SceneObject& weaponTemplate, bool temporary);
+  void UnEquipWeapon(int slotIndex);
+  bool WeaponSlotIsEmpty(int targetSlotIndex) const { return WeaponSet.SlotIsEmpty(targetSlotIndex); }
+  bool Locked() const { return WeaponSet.Locked; }
+  void LockWeponSet() { WeaponSet.Locked = true; }
+  void UnlockWeponSet() { WeaponSet.Locked = false; }
+
+  void SwitchWeapon(bool right);
+  void InitWeapon(int index);
+  bool ActivateWeaponByType(WeaponArchetype weapArchetype);
+  void AddWeaponInList(Weapon* newWeapon);
 
  private:
-  bool locked = false;
+  void InitWeapon();
+  void DeInitWeapon(Weapon* weapon);
+  void MakeShotFlash(Transform* muzzle, ShotSFXType type);
+  Ref<Weapon> currentWeapon;
 };
 
 }  // namespace bay

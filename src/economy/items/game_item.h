@@ -34,6 +34,7 @@ class GameItemWeapon : public GameItem {
  public:
   WeaponSlotTypes TargetSlot = WeaponSlotTypes::Universal;
   AmmoTypes AmmoType = AmmoTypes::None;
+  Ref<SceneObject> Weapon;  ///< The weapon template equipped from this item; none for items without a model.
 };
 
 /// The item registry by id.

@@ -1,0 +1,92 @@
+#include "combat/explosions/explosion.h"
+
+#include <algorithm>
+
+#include "combat/explosions/explosion_sfx.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "player/damage/hit_entity.h"
+#include "population/ragdoll/ragdoll_mark.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
+
+namespace bay {
+
+namespace {
+bool IsUnderAny(const SceneObject& o, Explosion::Ignored ignore) {
+  for (SceneObject* i : ignore)
+    if (i && (&o == i || o.transform.IsChildOf(i->transform))) return true;
+  return false;
+}
+}  // namespace
+
+void Explosion::Init(HitEntity* initiator, Ignored ignore) { Init(initiator, MaxDamage, ExplosionRange, ignore); }
+
+void Explosion::Init(HitEntity* initiator, float maxDamage, float range, float force, Ignored ignore) {
+  MaxForce = force;
+  Init(initiator, maxDamage, range, ignore);
+}
+
+void Explosion::Init(HitEntity* initiator, float maxDamage, float range, Ignored ignore) {
+  explosionInitiator = initiator;
+  currentMaxDamage = maxDamage;
+  MaxDamage = maxDamage;
+  ExplosionRange = range;
+  if (ExplosionSFX* sfx = ExplosionSFX::Instance()) sfx->Emit(GetTransform().Position(), ExplosionFxPrefab.Get());
+  Blast(ignore);
+  if (PoolManager* pool = PoolManager::TryInstance()) pool->ReturnToPool(&Owner());
+}
+
+bool Explosion::Blocked() const {
+  return Physics::Linecast(GetTransform().Position(), currentTargetPos, nullptr, ExplosionBlockerLayerMask);
+}
+
+void Explosion::Push(Rigidbody* body, const Vec3& force, const Vec3& torque) const {
+  if (!body || body->Mass() < MinMassToBeExploded || Blocked()) return;
+  body->AddForce(force, ForceMode::Impulse);
+  if (torque != kVec3Zero) body->AddTorque(torque, ForceMode::Impulse);
+}
+
+void Explosion::StrikeEntity(HitEntity* entity) {
+  if (!entity || !entity->IsActiveAndEnabled()) return;
+  bool already = std::any_of(explodedEntities.begin(), explodedEntities.end(),
+                             [&](const Ref<HitEntity>& r) { return r.Get() == entity; });
+  if (already || Blocked()) return;
+  entity->OnHit(DamageType, explosionInitiator.Get(), currentDamage, currentTargetPos, currentDirection, 0);
+  explodedEntities.emplace_back(entity);
+  // Throwing people and vehicles belongs to their own kinds of damage entity, which are not in this build.
+}
+
+void Explosion::Blast(Ignored ignore) {
+  explodedEntities.reserve(kExplodedCapacity);
+  const Vec3 origin = GetTransform().Position();
+  // A copy of its own: a struck entity may set off a nested explosion that runs its own query meanwhile.
+  const std::vector<Collider*> hits = Physics::OverlapSphere(origin, ExplosionRange, AffectedLayerMask);
+  std::vector<Ref<Collider>> colliders(hits.begin(), hits.end());
+  for (Ref<Collider>& ref : colliders) {
+    Collider* c = ref.Get();
+    if (!c || !c->Owner().ActiveInHierarchy()) continue;
+    SceneObject& o = c->Owner();
+    if (!ignore.empty() && IsUnderAny(o, ignore)) continue;
+    currentTargetPos = c->WorldBounds().ClosestPoint(origin);
+    Vec3 d = currentTargetPos - origin;
+    currentDistance = Length(d);
+    currentDirection = currentDistance > kNoDirectionDistance ? d / currentDistance : kVec3Zero;
+    float k = 1 - currentDistance / ExplosionRange;
+    currentForce = MaxForce * k;
+    currentDamage = currentMaxDamage * k;
+    if (auto* pdo = o.Get<PseudoDynamicObject>()) {
+      if (!Blocked()) pdo->ReplaceOnDynamic(currentDirection * currentForce * ForceMultipliers.PDO, kVec3Zero);
+    } else if (auto* e = o.Get<HitEntity>()) {
+      StrikeEntity(e);
+    } else if (o.Get<RagdollMark>()) {
+      Rigidbody* body = o.Get<Rigidbody>();
+      Push(body ? body : c->AttachedRigidbody(), currentDirection * currentForce * ForceMultipliers.ragdoll, kVec3Zero);
+    }
+  }
+  explodedEntities.clear();
+}
+
+}  // namespace bay

@@ -1,0 +1,35 @@
+#pragma once
+/// The scene's one emitter of explosion flashes and sounds.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+#include "platform/render/particle_system.h"
+
+namespace bay {
+
+class AudioClip;
+class ParticleSystem;
+class SceneObject;
+
+class ExplosionSFX : public Component {
+ public:
+  float PrefabDestructTime = 3;  ///< Seconds a pooled flash stays out (game time).
+  std::shared_ptr<AudioClip> DefaultSound;
+  std::vector<Ref<ParticleSystem>> emmiters;
+
+  static ExplosionSFX* Instance() { return instance.Get(); }
+  void OnCreate() { instance = this; }
+  void Emit(const Vec3& point, SceneObject* flashPrefab) { Emit(point, flashPrefab, nullptr, 1); }
+  void Emit(const Vec3& point, SceneObject* flashPrefab, std::shared_ptr<AudioClip> customSound, float customVolume);
+
+ private:
+  Routine Flash(Ref<SceneObject> prefab, Vec3 point);
+  static inline Ref<ExplosionSFX> instance;
+};
+
+}  // namespace bay

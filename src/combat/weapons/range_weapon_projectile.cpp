@@ -1,0 +1,65 @@
+#include "combat/weapons/range_weapon_projectile.h"
+
+#include "combat/explosions/explosion.h"
+#include "combat/projectiles/projectile.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "player/aiming/target_manager.h"
+#include "runtime/pools/pool_manager.h"
+
+namespace bay {
+
+Vec3 RangeWeaponProjectile::BaseVelocity() const {
+  Rigidbody* b = BaseRigidbody.Get();
+  return b ? b->Velocity() : kVec3Zero;
+}
+
+void RangeWeaponProjectile::Launch(const Vec3& direction, const Vec3& baseVelocity) {
+  PoolManager* pool = PoolManager::TryInstance();
+  Transform* muzzle = MuzzleTransform();
+  if (!pool || !Projectile || !muzzle) return;
+  SceneObject* copy = pool->GetFromPool(*Projectile, muzzle->Position(), muzzle->Rotation());
+  bay::Projectile* p = copy ? copy->Get<bay::Projectile>() : nullptr;
+  if (!p) return;
+  if (Rigidbody* body = copy->Get<Rigidbody>())
+    body->AddForce(baseVelocity + (direction + kVec3Up * CurveRate) * ProjectileSpeedRate, ForceMode::VelocityChange);
+  p->Init(WeaponOwner(), Projectile::kKeep, Damage, WeaponDamageType, DefenceIgnorence);
+}
+
+void RangeWeaponProjectile::Attack(HitEntity* owner) {
+  if (!PrepareAttack()) return;
+  TargetManager* tm = TargetManager::Instance();
+  if (!tm) return;
+  Vec3 base = BaseVelocity();
+  Vec3 dir;
+  CastResult r = tm->ShootFromCamera(owner, GetScatterVector(), &dir, AttackDistance, this, true);
+  Camera* cam = Camera::Main();
+  Vec3 camPos = cam ? cam->GetTransform().Position() : kVec3Zero;
+  Vec3 p = r.TargetObject ? r.HitPosition : camPos + dir * kSkyAimDistance;
+  if (r.RayLength < MinDistanceForShoot) {
+    auto* tmpl = Projectile ? Projectile->Get<bay::Projectile>() : nullptr;
+    if (!tmpl) return;
+    if (HitEntity* victim = r.HitEntity.Get()) {
+      if (DebugLog) Log::Info("point-blank hit on {}", victim->Owner().name);
+      victim->OnHit(tmpl->HitDamageType, WeaponOwner(), tmpl->ProjectileDamage, p, dir, 0);
+    }
+    PoolManager* pool = PoolManager::TryInstance();
+    if (pool && tmpl->ExplosionPrefab)
+      if (SceneObject* e = pool->GetFromPool(*tmpl->ExplosionPrefab, p, kQuatIdentity))
+        if (Explosion* blast = e->Get<Explosion>())
+          blast->Init(WeaponOwner(), tmpl->ExplosionDamage, tmpl->ExplosionRange, tmpl->ExplosionForce);
+    return;
+  }
+  Transform* muzzle = MuzzleTransform();
+  Vec3 d = muzzle ? p - muzzle->Position() : dir;
+  if (muzzle && Dot(d, muzzle->Forward()) < 0) d = dir;
+  Launch(Normalize(d), base);
+}
+
+void RangeWeaponProjectile::Attack(HitEntity* /*owner*/, const Vec3& direction) {
+  if (!PrepareAttack()) return;
+  Launch(Normalize(direction), BaseVelocity());
+}
+
+}  // namespace bay

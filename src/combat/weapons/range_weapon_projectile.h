@@ -1,0 +1,32 @@
+#pragma once
+/// A launcher: a ranged weapon whose shots are pooled projectiles pushed out of the muzzle.
+
+#include "combat/weapons/ranged_weapon.h"
+
+namespace bay {
+
+class Rigidbody;
+
+class RangeWeaponProjectile : public RangedWeapon {
+ public:
+  static constexpr float MinDistanceForShoot = 1;  ///< Closer aim points explode at once (m).
+  static constexpr float kSkyAimDistance = 100;    ///< Aim point of a shot at nothing, from the camera (m).
+
+  RangeWeaponProjectile() = default;
+  RangeWeaponProjectile(const RangeWeaponProjectile& other) = default;
+
+  Ref<SceneObject> Projectile;     ///< Template carrying a `Projectile`.
+  float ProjectileSpeedRate = 50;  ///< Launch speed (m/s).
+  float CurveRate = 0;             ///< Share of world up added to the launch direction.
+  Ref<Rigidbody> BaseRigidbody;    ///< The carrying vehicle's body, whose velocity is added.
+
+  void Attack(HitEntity* owner) override;
+  void Attack(HitEntity* owner, const Vec3& direction) override;
+  using RangedWeapon::Attack;
+
+ private:
+  Vec3 BaseVelocity() const;
+  void Launch(const Vec3& direction, const Vec3& baseVelocity);
+};
+
+}  // namespace bay

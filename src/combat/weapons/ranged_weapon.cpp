@@ -1,0 +1,228 @@
+#include "combat/weapons/ranged_weapon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/controller/weapon_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "player/aiming/target_manager.h"
+#include "player/damage/hit_entity.h"
+
+namespace bay {
+
+RangedWeapon::RangedWeapon() { WeaponDamageType = DamageType::Bullet; }
+
+RangedWeapon::RangedWeapon(const RangedWeapon& o) : Weapon(o) {
+  RangedWeaponType = o.RangedWeaponType;
+  BigGun = o.BigGun;
+  ShotSfx = o.ShotSfx;
+  Tracer = o.Tracer;
+  RechargeSound = o.RechargeSound;
+  ShotgunBulletsCount = o.ShotgunBulletsCount;
+  RechargeDelay = o.RechargeDelay;
+  ScatterAngle = o.ScatterAngle;
+  FireKickPower = o.FireKickPower;
+  IsFiniteAmmo = o.IsFiniteAmmo;
+  ShootAlarmRange = o.ShootAlarmRange;
+  IgnoreMuzzleDirection = o.IgnoreMuzzleDirection;
+  RangedFireDistanceNPC = o.RangedFireDistanceNPC;
+  AmmoCartridgeCapacity = o.AmmoCartridgeCapacity;
+  actualAmmoCount = o.AmmoCartridgeCapacity;
+  AmmoOutOfCartridgeCount = o.AmmoOutOfCartridgeCount;
+  EnergyCost = o.EnergyCost;
+}
+
+void RangedWeapon::FirstActivation() {
+  Weapon::FirstActivation();
+  maxScatterRadius = std::tan(ScatterAngle * kDeg2Rad);
+  if (DebugLog) Log::Info("{}: scatter radius {}", Owner().name, maxScatterRadius);
+  if (!Muzzle) {
+    Transform* found = GetTransform().Find(MuzzleName);
+    if (found)
+      Muzzle = &found->Owner();
+    else
+      Log::Error("Can't find Muzzle");
+  }
+  Archetype = WeaponArchetype::Ranged;
+  if (WeaponObjects.empty()) WeaponObjects.emplace_back(&Owner());
+}
+
+void RangedWeapon::Init() {
+  Weapon::Init();
+  if (AmmoInCartridgeCount() <= 0) RechargeFinish();
+}
+
+void RangedWeapon::DeInit() {
+  AmmoChangedEvent.Clear();
+  RechargeStartedEvent.Clear();
+  Discharge();
+  Weapon::DeInit();
+}
+
+void RangedWeapon::OnEnable() {
+  // A reload cut short by deactivation would otherwise leave the gun jammed for good.
+  if (IsRecharging) RechargeFinish();
+}
+
+void RangedWeapon::OnFrame() {
+  if (!BigGun || IsRecharging) return;
+  bool show = static_cast<float>(Time::Now()) - LastGetStateTime <= TimeToDisableBigGunModel;
+  for (auto& o : WeaponObjects)
+    if (SceneObject* obj = o.Get(); obj && obj != &Owner()) obj->SetActive(show);
+}
+
+Transform* RangedWeapon::MuzzleTransform() const {
+  SceneObject* m = Muzzle.Get();
+  return m ? &m->transform : nullptr;
+}
+
+int RangedWeapon::Reserve() const {
+  if (JointAmmoContainer* c = AmmoContainer.Get()) return c->GetAmmoCount();
+  return AmmoOutOfCartridgeCount;
+}
+
+void RangedWeapon::SetReserve(int count) {
+  if (JointAmmoContainer* c = AmmoContainer.Get())
+    c->ammoCount = count;
+  else
+    AmmoOutOfCartridgeCount = count;
+}
+
+std::string RangedWeapon::AmmoCountText() const {
+  if (!IsFiniteAmmo) return std::to_string(AmmoInCartridgeCount());
+  return std::to_string(AmmoInCartridgeCount()) + " / " + std::to_string(Reserve());
+}
+
+RangedAttackState RangedWeapon::GetRangedAttackState() {
+  LastGetStateTime = static_cast<float>(Time::Now());
+  if (IsOnCooldown()) return RangedAttackState::Idle;
+  if (IsRecharging) return RangedAttackState::Recharge;
+  if (AmmoInCartridgeCount() > 0) return RangedAttackState::Shoot;
+  CheckRecharge();
+  if (IsRecharging) return EnergyCost != 0 ? RangedAttackState::Idle : RangedAttackState::Recharge;
+  return RangedAttackState::Idle;
+}
+
+void RangedWeapon::CheckRecharge() {
+  if (!IsRecharging && (Reserve() > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity) RechargeCall();
+}
+
+void RangedWeapon::RechargeCall() {
+  IsRecharging = true;
+  rechargeStartTime = static_cast<float>(Time::Now());
+  RechargeStartedEvent.Raise(this);
+  if (BigGun)
+    for (auto& o : WeaponObjects)
+      if (SceneObject* obj = o.Get()) obj->SetActive(true);
+  StartRoutine(RechargeRoutine());
+}
+
+Routine RangedWeapon::RechargeRoutine() {
+  co_await Seconds(RechargeDelay);
+  RechargeFinish();
+}
+
+float RangedWeapon::GetRechargeStatus() const {
+  return (static_cast<float>(Time::Now()) - rechargeStartTime) / RechargeDelay;
+}
+
+void RangedWeapon::RechargeFinish() {
+  IsRecharging = false;
+  if (IsFiniteAmmo) {
+    int reserve = Reserve();
+    int taken = reserve < 0 ? 0 : std::min(AmmoCartridgeCapacity - ammoInCartridgeCount, reserve);
+    ammoInCartridgeCount += taken;
+    SetReserve(reserve - taken);
+  } else {
+    ammoInCartridgeCount = AmmoCartridgeCapacity;
+  }
+  AmmoChangedEvent.Raise(this);
+  RechargeSuccessfullEvent.Raise(this);
+}
+
+void RangedWeapon::Discharge() {
+  if (IsFiniteAmmo) SetReserve(Reserve() + ammoInCartridgeCount);
+  ammoInCartridgeCount = 0;
+}
+
+void RangedWeapon::ChangeAmmo(int amount) {
+  if (amount <= 0)
+    ammoInCartridgeCount += amount;
+  else
+    SetReserve(Reserve() + amount);
+  AmmoChangedEvent.Raise(this);
+}
+
+Vec3 RangedWeapon::GetScatterVector() const {
+  if (ScatterAngle == 0) return kVec3Zero;
+  Random& rng = Random::Shared();
+  float r = rng.Range(0.0f, 1.0f);
+  float a = rng.Range(0.0f, 360.0f) * kDeg2Rad;
+  float m = r * r * maxScatterRadius;
+  const Transform* basis = Muzzle ? MuzzleTransform() : (weaponOwner ? &weaponOwner->GetTransform() : &GetTransform());
+  return basis->Up() * (std::sin(a) * m) + basis->Right() * (std::cos(a) * m);
+}
+
+bool RangedWeapon::PrepareAttack() {
+  if (GetRangedAttackState() != RangedAttackState::Shoot) return false;
+  lastAttackTime = static_cast<float>(Time::Now());
+  ChangeAmmo(-1);
+  PerformAttackEvent.Raise(this);
+  return true;
+}
+
+void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {
+  TargetManager* tm = TargetManager::Instance();
+  if (!tm) return;
+  int pellets = 1;
+  if (RangedWeaponType == bay::RangedWeaponType::Shotgun) {
+    if (ShotgunBulletsCount <= 0) return;
+    pellets = ShotgunBulletsCount;
+  }
+  for (int i = 0; i < pellets; ++i) {
+    Vec3 s = GetScatterVector();
+    Vec3 dir;
+    const CastResult* r;
+    if (!direction) {
+      r = &tm->ShootFromCamera(owner, s, &dir, AttackDistance, this, true);
+    } else {
+      dir = *direction + s;
+      r = Muzzle ? &tm->ShootFromAt(owner, MuzzleTransform()->Position(), Normalize(dir), AttackDistance)
+                 : &tm->ShootAt(owner, dir, AttackDistance);
+    }
+    CastResult res = *r;  // the service's result is shared by every caster
+    if (HitEntity* victim = res.HitEntity.Get(); victim && res.TargetType == bay::TargetType::Enemy) {
+      InflictDamageEvent.Raise(this, owner, victim, res.HitPosition, res.HitVector, DefenceIgnorence);
+      PlayHitSound(res.HitPosition);
+    }
+    if (Tracer && Muzzle)
+      if (WeaponManager* wm = WeaponManager::Instance())
+        wm->StartTraceSfx(*MuzzleTransform(), Normalize(dir), res.RayLength);
+    LastHitDirectionVector = dir;
+    LastHitPosition = res.HitPosition;
+    AfterAttackEvent.Raise(this);
+  }
+}
+
+void RangedWeapon::Attack(HitEntity* owner) {
+  if (!PrepareAttack()) return;
+  ShootRay(owner, nullptr);
+}
+
+void RangedWeapon::Attack(HitEntity* owner, const Vec3& direction) {
+  if (!PrepareAttack()) return;
+  ShootRay(owner, &direction);
+}
+
+void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
+  if (!victim) return;
+  Vec3 dir = Muzzle ? Normalize(victim->GetTransform().Position() + victim->NPCShootVectorOffset() -
+                                MuzzleTransform()->Position())
+                    : victim->GetTransform().Position() - (owner ? owner->GetTransform().Position() : kVec3Zero);
+  Attack(owner, dir);
+}
+
+}  // namespace bay

@@ -1,0 +1,423 @@
+#include "content/weapons/weapon_templates.h"
+
+#include <memory>
+#include <string>
+
+#include "combat/controller/weapon_manager.h"
+#include "combat/effects/gun_sfx.h"
+#include "combat/effects/hit_effects.h"
+#include "combat/effects/trace_sfx.h"
+#include "combat/explosions/explosion.h"
+#include "combat/explosions/explosion_sfx.h"
+#include "combat/projectiles/projectile.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/range_weapon_projectile.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/layers.h"
+#include "content/sound/sound_library.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+
+namespace bay::content {
+
+namespace {
+
+using palette::Srgb;
+
+constexpr int kIconSize = 64;
+
+std::shared_ptr<AudioClip> Sound(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+/// A flat icon: the weapon's side view as filled rectangles in its main colour on a clear ground.
+struct IconRect {
+  float x0, y0, x1, y1;  ///< 0..1, y downwards.
+};
+std::shared_ptr<ImageData> Icon(Srgb color, std::initializer_list<IconRect> rects) {
+  auto img = std::make_shared<ImageData>();
+  img->width = img->height = kIconSize;
+  img->pixels.assign(kIconSize * kIconSize * 4, 0);
+  for (const IconRect& r : rects)
+    for (int y = int(r.y0 * kIconSize); y < int(r.y1 * kIconSize); ++y)
+      for (int x = int(r.x0 * kIconSize); x < int(r.x1 * kIconSize); ++x) {
+        uint8_t* p = &img->pixels[size_t(y * kIconSize + x) * 4];
+        p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
+      }
+  return img;
+}
+
+void AddModel(SceneObject& o, MeshBuilder& b) {
+  SceneObject& model = SceneObject::Create(o.name + "Model", &o);
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "WeaponPaint"));
+}
+
+/// A barrel along +z from the grip.
+void Barrel(MeshBuilder& b, float radius, float length, const Vec3& from) {
+  b.Push(from, QuatFromEuler({90, 0, 0}));
+  b.Cylinder(radius, radius, length, 8);
+  b.Pop();
+}
+
+void AddMuzzle(SceneObject& gun, float z, float y) {
+  SceneObject& m = SceneObject::Create(RangedWeapon::MuzzleName, &gun);
+  m.transform.SetLocalPosition({0, y, z});
+}
+
+ParticleSystem& Particles(SceneObject& o, Vec4 color, float life, float speed, float size, int burst) {
+  auto& ps = o.Add<ParticleSystem>();
+  ps.loop = false;
+  ps.playOnEnable = false;
+  ps.duration = life;
+  ps.rate = 0;
+  ps.bursts = {{0, burst}};
+  ps.lifetimeMin = life * 0.6f;
+  ps.lifetimeMax = life;
+  ps.speedMin = speed * 0.5f;
+  ps.speedMax = speed;
+  ps.sizeMin = size * 0.6f;
+  ps.sizeMax = size;
+  ps.startColor = ps.startColorAlt = color;
+  return ps;
+}
+
+/// A swing of a melee weapon and the trigger it opens, in the weapon's space (m).
+void AddSwing(SceneObject& o, MeleeWeapon& w, MeleeAttackState state, float length, const Vec3& at, const Vec3& size) {
+  SceneObject& t = SceneObject::Create(o.name + "Trigger" + std::to_string(w.MeleeAnimations.size()), &o);
+  t.transform.SetLocalPosition(at);
+  t.Add<BoxCollider>(size).SetTrigger(true);
+  auto& trigger = t.Add<MeleeDamageTrigger>();
+  w.MeleeAnimations.push_back({state, &trigger, length});
+}
+
+RangedWeapon& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedWeaponType kind, AmmoTypes ammo) {
+  auto& g = o.Add<RangedWeapon>();
+  g.WeaponNameInList = name;
+  g.Type = type;
+  g.RangedWeaponType = kind;
+  g.AmmoType = ammo;
+  g.Archetype = WeaponArchetype::Ranged;
+  g.WeaponDamageType = DamageType::Bullet;
+  return g;
+}
+
+/// A rocket: flies straight (no gravity) with a smoke trail, explodes on first contact.
+SceneObject& Rocket(Explosion* blast) {
+  SceneObject& o = SceneObject::CreateTemplate("Rocket");
+  o.layer = layers::kSmallDynamic;
+  MeshBuilder b("Rocket");
+  b.SetColor(palette::kPaintRed);
+  b.Push({0, 0, 0.1f}, QuatFromEuler({90, 0, 0}));
+  b.Cone(0.04f, 0.12f, 8);
+  b.Pop();
+  b.SetColor(palette::kArmyGreen);
+  b.Push({0, 0, -0.2f}, QuatFromEuler({90, 0, 0}));
+  b.Cylinder(0.04f, 0.04f, 0.3f, 8);
+  b.Pop();
+  AddModel(o, b);
+  o.Add<SphereCollider>(0.08f);
+  auto& body = o.Add<Rigidbody>(2.0f);
+  body.SetUseGravity(false);
+  body.SetDetection(CollisionDetection::Continuous);
+  auto& p = o.Add<BallisticProjectile>();
+  p.ExplosionPrefab = blast ? &blast->Owner() : nullptr;
+  p.ExplosionRange = 8;
+  p.ExplosionDamage = 150;
+  p.ExplosionForce = 400;
+  p.ProjectileDamage = 50;
+  SceneObject& trail = SceneObject::Create("Trail", &o);
+  trail.layer = layers::kEffects;
+  auto& tr = trail.Add<TrailRenderer>();
+  tr.time = 0.6f;
+  tr.startWidth = 0.15f;
+  tr.startColor = {0.8f, 0.8f, 0.8f, 0.7f};
+  p.Trail = &trail;
+  return o;
+}
+
+}  // namespace
+
+WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
+  WeaponTemplates t;
+
+  SceneObject& trace = SceneObject::CreateTemplate("BulletTrace");
+  trace.layer = layers::kEffects;
+  auto& streak = Particles(trace, {1, 0.9f, 0.6f, 1}, 0.12f, 120, 0.08f, 1);
+  streak.shape = EmitterShape::Point;
+  t.tracer = &trace;
+
+  {
+    SceneObject& o = SceneObject::CreateTemplate("Fists");
+    auto& w = o.Add<MeleeWeapon>();
+    w.Name = "Fists";
+    w.WeaponNameInList = WeaponNameList::Fists;
+    w.Type = WeaponTypes::None;
+    w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
+    AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
+    AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
+    w.AttackDistance = 1;
+    w.Damage = 10;
+    w.AttackDelay = 0.6f;
+    w.SoundAttack = Sound("HitPunch");
+    w.SoundHit = Sound("HitPunch");
+    w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
+    t.fists = &o;
+  }
+  {
+    SceneObject& o = SceneObject::CreateTemplate("Bat");
+    auto& w = o.Add<MeleeWeapon>();
+    w.Name = "Bat";
+    w.WeaponNameInList = WeaponNameList::Bat;
+    w.Type = WeaponTypes::Melee;
+    w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+    AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
+    w.AttackDistance = 1.6f;
+    w.Damage = 25;
+    w.AttackDelay = 0.9f;
+    w.SoundAttack = Sound("HitKick");
+    w.SoundHit = Sound("HitKick");
+    w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
+    MeshBuilder b("Bat");
+    b.SetColor(palette::kBark);
+    b.Cylinder(0.018f, 0.035f, 0.85f, 8);
+    b.SetColor(palette::kLeatherBlack);
+    b.Cylinder(0.02f, 0.02f, 0.18f, 8);
+    AddModel(o, b);
+    t.bat = &o;
+  }
+  {
+    SceneObject& o = SceneObject::CreateTemplate("Pistol");
+    auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
+    g.Name = "Pistol";
+    g.Damage = 20;
+    g.AttackDelay = 0.35f;
+    g.AttackDistance = 120;
+    g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
+    g.RechargeDelay = 1.2f;
+    g.ScatterAngle = 1;
+    g.FireKickPower = 2;
+    g.SoundAttack = Sound("ShotPistol");
+    g.RechargeSound = Sound("HitPunch");
+    g.Tracer = &trace;
+    g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
+    MeshBuilder b("Pistol");
+    b.SetColor(palette::kCharcoal);
+    b.Push({0, 0.06f, 0.07f});
+    b.BevelBox({0.035f, 0.04f, 0.2f}, 0.006f);
+    b.Pop();
+    b.SetColor(palette::kLeatherBlack);
+    b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
+    b.Box({0.03f, 0.12f, 0.045f});
+    b.Pop();
+    AddModel(o, b);
+    AddMuzzle(o, 0.18f, 0.065f);
+    t.pistol = &o;
+  }
+  {
+    SceneObject& o = SceneObject::CreateTemplate("Rifle");
+    auto& g = Gun(o, WeaponNameList::Ak74, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, AmmoTypes::NATO556mm);
+    g.Name = "Rifle";
+    g.Damage = 28;
+    g.AttackDelay = 0.12f;
+    g.AttackDistance = 200;
+    g.AmmoCartridgeCapacity = g.actualAmmoCount = 30;
+    g.RechargeDelay = 2;
+    g.ScatterAngle = 2;
+    g.FireKickPower = 1.5f;
+    g.SoundAttack = Sound("ShotRifle");
+    g.RechargeSound = Sound("HitKick");
+    g.Tracer = &trace;
+    g.image =
+        Icon(palette::kOliveDark, {{0.05f, 0.35f, 0.95f, 0.5f}, {0.3f, 0.5f, 0.38f, 0.8f}, {0.5f, 0.5f, 0.58f, 0.75f}});
+    MeshBuilder b("Rifle");
+    b.SetColor(palette::kOliveDark);
+    b.Push({0, 0.05f, 0.1f});
+    b.BevelBox({0.05f, 0.08f, 0.45f}, 0.008f);
+    b.Pop();
+    b.SetColor(palette::kCharcoal);
+    Barrel(b, 0.012f, 0.35f, {0, 0.06f, 0.32f});
+    b.Push({0, -0.03f, 0.12f}, QuatFromEuler({15, 0, 0}));
+    b.Box({0.035f, 0.14f, 0.06f});
+    b.Pop();
+    b.SetColor(palette::kBark);
+    b.Push({0, 0.03f, -0.22f});
+    b.BevelBox({0.04f, 0.1f, 0.22f}, 0.01f);
+    b.Pop();
+    AddModel(o, b);
+    AddMuzzle(o, 0.68f, 0.06f);
+    t.rifle = &o;
+  }
+  {
+    SceneObject& o = SceneObject::CreateTemplate("Shotgun");
+    auto& g = Gun(o, WeaponNameList::Shotgun, WeaponTypes::Shotgun, RangedWeaponType::Shotgun, AmmoTypes::cal12);
+    g.Name = "Shotgun";
+    g.Damage = 12;
+    g.AttackDelay = 0.9f;
+    g.AttackDistance = 40;
+    g.ShotgunBulletsCount = 8;
+    g.AmmoCartridgeCapacity = g.actualAmmoCount = 6;
+    g.RechargeDelay = 2.5f;
+    g.ScatterAngle = 6;
+    g.FireKickPower = 5;
+    g.SoundAttack = Sound("ShotShotgun");
+    g.RechargeSound = Sound("HitKick");
+    g.Tracer = &trace;
+    g.image = Icon(palette::kBark, {{0.05f, 0.38f, 0.95f, 0.5f}, {0.05f, 0.5f, 0.3f, 0.7f}});
+    MeshBuilder b("Shotgun");
+    b.SetColor(palette::kCharcoal);
+    Barrel(b, 0.018f, 0.6f, {0, 0.06f, 0.05f});
+    b.SetColor(palette::kBark);
+    b.Push({0, 0.02f, 0.25f});
+    b.Box({0.05f, 0.05f, 0.18f});
+    b.Pop();
+    b.Push({0, 0.02f, -0.14f});
+    b.BevelBox({0.045f, 0.09f, 0.26f}, 0.01f);
+    b.Pop();
+    AddModel(o, b);
+    AddMuzzle(o, 0.66f, 0.06f);
+    t.shotgun = &o;
+  }
+  {
+    SceneObject& o = SceneObject::CreateTemplate("Launcher");
+    auto& g = o.Add<RangeWeaponProjectile>();
+    g.Name = "Launcher";
+    g.WeaponNameInList = WeaponNameList::RPG;
+    g.Type = WeaponTypes::Heavy;
+    g.RangedWeaponType = RangedWeaponType::RocketLauncher;
+    g.AmmoType = AmmoTypes::Rocket;
+    g.WeaponDamageType = DamageType::Explosion;
+    g.Damage = 50;
+    g.AttackDelay = 1.5f;
+    g.AttackDistance = 150;
+    g.AmmoCartridgeCapacity = g.actualAmmoCount = 1;
+    g.RechargeDelay = 2;
+    g.FireKickPower = 6;
+    g.SoundAttack = Sound("ShotLauncher");
+    g.Tracer = &trace;
+    g.image = Icon(palette::kArmyGreen, {{0.05f, 0.35f, 0.95f, 0.55f}, {0.4f, 0.55f, 0.48f, 0.8f}});
+    MeshBuilder b("Launcher");
+    b.SetColor(palette::kArmyGreen);
+    Barrel(b, 0.05f, 1.0f, {0, 0.08f, -0.35f});
+    b.SetColor(palette::kCharcoal);
+    b.Push({0, -0.02f, 0.05f});
+    b.Box({0.035f, 0.12f, 0.05f});
+    b.Pop();
+    b.SetColor(palette::kPaintRed);
+    b.Push({0, 0.08f, 0.68f}, QuatFromEuler({90, 0, 0}));
+    b.Cone(0.045f, 0.14f, 8);
+    b.Pop();
+    AddModel(o, b);
+    AddMuzzle(o, 0.8f, 0.08f);
+    g.Projectile = &Rocket(rocketExplosion);
+    t.rocket = g.Projectile.Get();
+    t.launcher = &o;
+  }
+  return t;
+}
+
+CombatEffects BuildCombatEffects() {
+  CombatEffects fx;
+  auto effectObject = [](const char* name, SceneObject* parent = nullptr) -> SceneObject& {
+    SceneObject& o = SceneObject::Create(name, parent);
+    o.layer = layers::kEffects;
+    return o;
+  };
+
+  SceneObject& wmObject = effectObject("WeaponManager");
+  SceneObject& flashObject = effectObject("FlashLight", &wmObject);
+  auto& light = flashObject.Add<Light>();
+  light.type = LightType::Point;
+  light.color = {1, 0.75f, 0.4f};
+  light.range = 6;
+  light.shadows = false;
+  auto makeShot = [&](const char* name, Vec4 color) -> GunSFX& {
+    SceneObject& s = effectObject(name, &wmObject);
+    auto& flash = Particles(s, color, 0.06f, 3, 0.25f, 6);
+    flash.coneAngle = 20;
+    flash.sizeOverLifeEnd = 0.3f;
+    return s.Add<GunSFX>();
+  };
+  GunSFX& gun = makeShot("GunShotSfx", {1, 0.8f, 0.35f, 1});
+  GunSFX& laser = makeShot("LaserShotSfx", {0.3f, 0.9f, 1, 1});
+  GunSFX& alt = makeShot("AlternativeLaserShotSfx", {1, 0.3f, 0.9f, 1});
+  auto& wm = wmObject.Add<WeaponManager>();
+  wm.FlashLight = &light;
+  wm.GunShotSfx = &gun;
+  wm.LaserShotSfx = &laser;
+  wm.AlternativeLaserShotSfx = &alt;
+  light.intensity = 0;
+  fx.weaponManager = &wmObject;
+
+  SceneObject& traceObject = effectObject("TraceSFX");
+  auto& streak = Particles(traceObject, {1, 0.95f, 0.7f, 1}, 0.08f, 150, 0.07f, 1);
+  streak.shape = EmitterShape::Point;
+  traceObject.Add<TraceSFX>();
+  fx.trace = &traceObject;
+
+  SceneObject& bloodObject = effectObject("BloodHitEffect");
+  auto& blood = Particles(bloodObject, palette::Linear(palette::kGangRed), 0.5f, 3, 0.12f, 14);
+  blood.shape = EmitterShape::Sphere;
+  blood.gravity = 1;
+  bloodObject.Add<BloodHitEffect>();
+  fx.blood = &bloodObject;
+
+  SceneObject& sparksObject = effectObject("SparksHitEffect");
+  auto& sparks = Particles(sparksObject, {1, 0.85f, 0.3f, 1}, 0.3f, 6, 0.05f, 18);
+  sparks.shape = EmitterShape::Sphere;
+  sparks.gravity = 0.6f;
+  sparksObject.Add<SparksHitEffect>();
+  fx.sparks = &sparksObject;
+
+  SceneObject& smoke = SceneObject::CreateTemplate("Smoke");
+  smoke.layer = layers::kEffects;
+  smoke.transform.SetEulerAngles({-90, 0, 0});
+  auto& plume = Particles(smoke, {0.45f, 0.45f, 0.45f, 0.6f}, 3, 1.5f, 1.2f, 20);
+  plume.playOnEnable = true;
+  plume.rate = 8;
+  plume.sizeOverLifeEnd = 3;
+  plume.coneAngle = 15;
+  fx.smoke = &smoke;
+
+  SceneObject& expObject = effectObject("ExplosionSFX");
+  auto& fire = Particles(expObject, {1, 0.6f, 0.15f, 1}, 0.7f, 8, 1.6f, 40);
+  fire.shape = EmitterShape::Sphere;
+  fire.radius = 0.5f;
+  fire.drag = 2;
+  fire.sizeOverLifeEnd = 2;
+  fire.startColorAlt = {1, 0.9f, 0.4f, 1};
+  SceneObject& expSmoke = effectObject("ExplosionSmoke", &expObject);
+  auto& puff = Particles(expSmoke, {0.25f, 0.24f, 0.23f, 0.8f}, 2.5f, 3, 2.2f, 25);
+  puff.shape = EmitterShape::Sphere;
+  puff.drag = 1;
+  puff.gravity = -0.1f;
+  puff.sizeOverLifeEnd = 2.5f;
+  auto& esfx = expObject.Add<ExplosionSFX>();
+  esfx.DefaultSound = Sound("Explosion");
+  fx.explosionSfx = &expObject;
+
+  SceneObject& blast = SceneObject::CreateTemplate("RocketExplosion");
+  auto& e = blast.Add<Explosion>();
+  e.ExplosionRange = 8;
+  e.MaxDamage = 150;
+  e.MaxForce = 400;
+  e.ChangeHumanOnRagdoll = true;
+  e.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
+  e.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
+  fx.explosion = &e;
+  return fx;
+}
+
+}  // namespace bay::content

@@ -1,0 +1,321 @@
+#include <string>
+
+#include "combat/controller/weapon_manager.h"
+#include "combat/projectiles/projectile.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "combat_fixture.h"
+#include "content/weapons/weapon_templates.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+
+namespace bay {
+namespace {
+
+/// The hero with the fists in slot 0 and the content's pistol in slot 1, a camera behind him looking down +z.
+class WeaponTest : public CombatFixture {
+ protected:
+  void SetUp() override {
+    CombatFixture::SetUp();
+    fx = content::BuildCombatEffects();
+    weapons = content::BuildWeaponTemplates(fx.explosion);
+    SceneObject& cam = SceneObject::Create("Camera");
+    cam.tag = "MainCamera";
+    cam.transform.SetPosition({0, 1.5f, -2});
+    cam.Add<Camera>();
+    hero = &SceneObject::Create("Hero");
+    hero->Add<CapsuleCollider>();
+    heroEntity = &hero->Add<HitEntity>();
+    heroEntity->Initialization(true);
+    controller = &hero->Add<WeaponController>();
+    for (WeaponSlotTypes t : {WeaponSlotTypes::None, WeaponSlotTypes::Additional}) {
+      WeaponSlot slot;
+      slot.WeaponSlotType = t;
+      slot.Placeholder = &SceneObject::Create("Placeholder", hero);
+      controller->WeaponSet.Slots.push_back(slot);
+    }
+    ASSERT_TRUE(controller->FillSlot(0, *weapons.fists, false));
+    ASSERT_TRUE(controller->FillSlot(1, *weapons.pistol, false));
+    static_cast<RangedWeapon*>(controller->WeaponSet.Slots[1].WeaponInstance.Get())->AmmoOutOfCartridgeCount = 36;
+    controller->Initialization();
+    Steps(1);
+  }
+  RangedWeapon& Pistol() { return *static_cast<RangedWeapon*>(controller->CurrentWeapon()); }
+  void Fire() {
+    controller->Attack();
+    controller->AttackWithWeapon();
+    Steps(1);
+  }
+
+  content::WeaponTemplates weapons;
+  content::CombatEffects fx;
+  SceneObject* hero = nullptr;
+  HitEntity* heroEntity = nullptr;
+  WeaponController* controller = nullptr;
+};
+
+TEST_F(WeaponTest, PistolShotDamagesTheBoxTargetThroughTheHoldersHitPath) {
+  HitEntity& target = Target("Target", {0, 1.5f, 10});
+  target.defence.SetValue(DamageType::Bullet, 0.5f);
+  controller->ChooseSlot(1);
+  Steps(1);
+  RangedWeapon& pistol = Pistol();
+  ASSERT_EQ(&pistol.Owner().transform.Parent()->Owner(), controller->WeaponSet.Slots[1].Placeholder.Get());
+  pistol.DefenceIgnorence = 0.2f;
+  EXPECT_EQ(pistol.AmmoInCartridgeCount(), 12);  // filled at once on first use
+  // The first shot waits out the cooldown from time 0, as a weapon that never fired.
+  Steps(static_cast<int>(pistol.AttackDelay / Time::FixedDelta()) + 1);
+
+  Fire();
+  const float perHit = pistol.Damage * (1 - (0.5f - 0.2f));
+  EXPECT_NEAR(target.Health.Current, 100 - perHit, 1e-3f);
+  EXPECT_EQ(target.LastHitOwner.Get(), heroEntity);
+  EXPECT_EQ(target.LastDamageType, DamageType::Bullet);
+  EXPECT_EQ(pistol.AmmoCountText(), "11 / 24");
+  EXPECT_NEAR(pistol.LastHitPosition.z, 9.7f, 0.05f);
+  EXPECT_TRUE(WeaponManager::Instance()->IsFlashing());
+
+  Fire();  // inside the cooldown: nothing
+  EXPECT_NEAR(target.Health.Current, 100 - perHit, 1e-3f);
+  Steps(static_cast<int>(pistol.AttackDelay / Time::FixedDelta()) + 1);
+  EXPECT_FALSE(WeaponManager::Instance()->IsFlashing());
+  Fire();
+  EXPECT_NEAR(target.Health.Current, 100 - 2 * perHit, 1e-3f);
+}
+
+TEST_F(WeaponTest, ShotsMissingEverythingEndAtTheRaysEndAndHurtNobody) {
+  HitEntity& aside = Target("Aside", {5, 1.5f, 10});
+  controller->ChooseSlot(1);
+  Steps(30);
+  Fire();
+  EXPECT_EQ(aside.Health.Current, 100);
+  EXPECT_NEAR(Length(Pistol().LastHitPosition - Pistol().Muzzle->transform.Position()), Pistol().AttackDistance, 0.5f);
+}
+
+TEST_F(WeaponTest, ReloadMovesRoundsBetweenReserveAndCartridge) {
+  struct Case {
+    int capacity, cartridge, reserve;
+    bool finite;
+    int cartridgeAfter, reserveAfter;
+  };
+  const Case cases[] = {
+      {30, 12, 10, true, 22, 0}, {30, 12, 100, true, 30, 82}, {30, 0, -5, true, 0, -5}, {30, 3, 7, false, 30, 7}};
+  controller->ChooseSlot(1);
+  RangedWeapon& gun = Pistol();
+  for (const Case& c : cases) {
+    gun.AmmoCartridgeCapacity = c.capacity;
+    gun.SetAmmoInCartridgeCount(c.cartridge);
+    gun.AmmoOutOfCartridgeCount = c.reserve;
+    gun.IsFiniteAmmo = c.finite;
+    gun.RechargeFinish();
+    EXPECT_EQ(gun.AmmoInCartridgeCount(), c.cartridgeAfter) << c.cartridge << "+" << c.reserve;
+    EXPECT_EQ(gun.AmmoOutOfCartridgeCount, c.reserveAfter) << c.cartridge << "+" << c.reserve;
+  }
+}
+
+TEST_F(WeaponTest, EmptyGunReloadsAfterItsDelayAndSurvivesBeingPutAwayMidReload) {
+  controller->ChooseSlot(1);
+  RangedWeapon& gun = Pistol();
+  gun.AmmoOutOfCartridgeCount = 5;
+  gun.SetAmmoInCartridgeCount(0);
+  Steps(30);
+  EXPECT_EQ(gun.GetRangedAttackState(), RangedAttackState::Recharge);
+  EXPECT_TRUE(gun.IsRecharging);
+  // The phone hides the hand mid-reload: the routine dies with the deactivation.
+  gun.Owner().SetActive(false);
+  Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 5);
+  EXPECT_TRUE(gun.IsRecharging);
+  gun.Owner().SetActive(true);
+  EXPECT_FALSE(gun.IsRecharging);
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), 5);
+  EXPECT_EQ(gun.GetRangedAttackState(), RangedAttackState::Shoot);
+}
+
+TEST_F(WeaponTest, PuttingAGunAwayReturnsTheCartridgeToTheReserve) {
+  controller->ChooseSlot(1);
+  RangedWeapon& gun = Pistol();
+  gun.AmmoOutOfCartridgeCount = 3;
+  controller->ActivateFists();
+  EXPECT_EQ(gun.AmmoOutOfCartridgeCount, 15);
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), 0);
+  EXPECT_FALSE(gun.Owner().ActiveSelf());
+  EXPECT_EQ(controller->CurrentWeapon()->WeaponNameInList, WeaponNameList::Fists);
+}
+
+TEST_F(WeaponTest, ChoosingAnEmptiedSlotKeepsTheCurrentWeapon) {
+  controller->ChooseSlot(1);
+  Weapon* pistol = controller->CurrentWeapon();
+  controller->UnEquipWeapon(1);
+  Weapon* fists = controller->CurrentWeapon();
+  EXPECT_NE(fists, pistol);
+  controller->ChooseSlot(1);
+  EXPECT_EQ(controller->CurrentWeapon(), fists);
+  EXPECT_TRUE(controller->WeaponSlotIsEmpty(1));
+}
+
+TEST_F(WeaponTest, FlashLightStaysOffWhenFlashingIsSwitchedOff) {
+  WeaponManager& wm = *WeaponManager::Instance();
+  wm.DoFlash = false;
+  controller->ChooseSlot(1);
+  Steps(30);
+  Fire();
+  EXPECT_EQ(wm.FlashLight->intensity, 0);
+  EXPECT_FALSE(wm.IsFlashing());
+}
+
+TEST_F(WeaponTest, TemplatesCarryWhatTheHolderAndHudNeed) {
+  EXPECT_EQ(WeaponController::GetTargetSlot(*weapons.pistol->Get<Weapon>()), WeaponSlotTypes::Additional);
+  EXPECT_EQ(WeaponController::GetTargetSlot(*weapons.rifle->Get<Weapon>()), WeaponSlotTypes::Main);
+  EXPECT_EQ(WeaponController::GetTargetSlot(*weapons.shotgun->Get<Weapon>()), WeaponSlotTypes::Main);
+  EXPECT_EQ(WeaponController::GetTargetSlot(*weapons.launcher->Get<Weapon>()), WeaponSlotTypes::Heavy);
+  EXPECT_EQ(WeaponController::GetTargetSlot(*weapons.bat->Get<Weapon>()), WeaponSlotTypes::Melee);
+  for (SceneObject* t : weapons.All()) {
+    const Weapon& w = *t->Get<Weapon>();
+    EXPECT_NE(w.WeaponNameInList, WeaponNameList::None) << t->name;
+    EXPECT_GT(w.AttackDistance, 0) << t->name;
+    EXPECT_TRUE(w.image && w.image->width > 0) << t->name;
+    EXPECT_TRUE(w.SoundAttack) << t->name;
+    if (auto* g = dynamic_cast<const RangedWeapon*>(&w)) {
+      EXPECT_TRUE(t->transform.Find(RangedWeapon::MuzzleName)) << t->name;
+      EXPECT_TRUE(g->Tracer) << t->name;
+    }
+  }
+}
+
+TEST_F(WeaponTest, FirstActivationFillsUnsetValues) {
+  SceneObject& o = SceneObject::Create("Stick");
+  o.SetActive(false);
+  auto& w = o.Add<MeleeWeapon>();
+  o.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(w.Archetype, WeaponArchetype::Melee);
+  EXPECT_EQ(w.AttackDistance, 1);
+  EXPECT_EQ(w.Damage, 1);
+  EXPECT_EQ(w.AttackDelay, 1);
+}
+
+TEST_F(WeaponTest, ShotgunPelletsEachRaiseAHit) {
+  HitEntity& target = Target("Wall", {0, 1.5f, 4}, Vec3(6, 6, 0.5f));
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.shotgun);
+  copy->SetParent(hero, false);
+  auto& gun = *copy->Get<RangedWeapon>();
+  int hits = 0;
+  Steps(60);
+  gun.AmmoOutOfCartridgeCount = 12;
+  gun.Init();
+  gun.InflictDamageEvent.Add(&gun, 0, [&](Weapon*, HitEntity*, HitEntity* v, Vec3, Vec3, float) {
+    if (v == &target) ++hits;
+  });
+  gun.Attack(heroEntity);
+  EXPECT_EQ(hits, gun.ShotgunBulletsCount);
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), gun.AmmoCartridgeCapacity - 1);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
+  HitEntity& target = Target("Target", {0, 1.3f, 12}, Vec3(2, 2.6f, 1));
+  HitEntity& bystander = Target("Bystander", {3, 1.3f, 12}, Vec3(0.6f, 1.8f, 0.6f));
+  target.Health.Setup(1000, 1000);
+  bystander.Health.Setup(1000, 1000);
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  copy->SetParent(hero, false);
+  copy->transform.SetLocalPosition({0, 1.3f, 0});
+  auto& launcher = *copy->Get<RangedWeapon>();
+  launcher.AmmoOutOfCartridgeCount = 1;
+  Steps(100);
+  launcher.Init();
+  launcher.Attack(heroEntity, Vec3(0, 0, 1));
+  EXPECT_EQ(launcher.AmmoCount(), 0);  // its one round is in flight
+  Steps(30);                           // 11 m at 50 m/s
+  auto* rocket = weapons.rocket->Get<BallisticProjectile>();
+  // Direct hit of the launcher's damage, then a blast of the rocket's own values at the touching face.
+  EXPECT_NEAR(target.Health.Current, 1000 - launcher.Damage - rocket->ExplosionDamage, 3);
+  EXPECT_LT(bystander.Health.Current, 1000);
+  EXPECT_GT(bystander.Health.Current, 1000 - rocket->ExplosionDamage);
+}
+
+TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  copy->SetParent(hero, false);
+  auto& launcher = *copy->Get<RangedWeapon>();
+  launcher.AmmoOutOfCartridgeCount = 1;
+  Steps(100);
+  launcher.Init();
+  launcher.Attack(heroEntity, Vec3(0, -1, 0.2f));  // down through the empty world, nothing below
+  const std::string pool = weapons.rocket->name;
+  int vacant = PoolManager::Instance().VacantCount(pool);
+  Steps(150);
+  EXPECT_EQ(PoolManager::Instance().VacantCount(pool), vacant + 1);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+  copy->SetParent(hero, false);
+  copy->transform.SetLocalPosition({0, 1, 0.5f});
+  auto& bat = *copy->Get<MeleeWeapon>();
+  HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
+  victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);  // people move as kinematic bodies
+  int hits = 0;
+  bat.Init();
+  bat.InflictDamageEvent.Add(&bat, 0, [&](Weapon*, HitEntity* owner, HitEntity* v, Vec3, Vec3, float reduction) {
+    EXPECT_EQ(owner, heroEntity);
+    EXPECT_EQ(v, &victim);
+    EXPECT_EQ(reduction, 0);
+    ++hits;
+  });
+  Steps(60);
+  const float length = bat.MeleeAnimations[0].AnimationLength;
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(static_cast<int>(length * MeleeWeapon::kWindowOpensAt / Time::FixedDelta()) - 2);
+  EXPECT_EQ(hits, 0);  // the window is not open yet
+  Steps(static_cast<int>(length / Time::FixedDelta()));
+  EXPECT_EQ(hits, 1);  // touching all window long counts once
+  EXPECT_FALSE(bat.MeleeAnimations[0].DamageTrigger->DamageTrigger->Enabled());
+  Steps(60);
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(static_cast<int>(length / Time::FixedDelta()) + 2);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST_F(WeaponTest, MeleeWindowClosesWhenTheWeaponIsHiddenMidSwing) {
+  controller->ChooseSlot(0);
+  auto& fists = *static_cast<MeleeWeapon*>(controller->CurrentWeapon());
+  Steps(60);
+  fists.MeleeAttack(fists.MeleeAnimations[0].AnimationState);
+  Steps(static_cast<int>(fists.MeleeAnimations[0].AnimationLength * 0.5f / Time::FixedDelta()));
+  Collider& trigger = *fists.MeleeAnimations[0].DamageTrigger->DamageTrigger;
+  EXPECT_TRUE(trigger.Enabled());
+  controller->HideWeapon();
+  controller->ShowWeapon();
+  Steps(60);
+  EXPECT_FALSE(trigger.Enabled());
+}
+
+TEST_F(WeaponTest, PooledMeleeWeaponCreditsItsNewHolder) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+  copy->SetParent(hero, false);
+  auto& bat = *copy->Get<MeleeWeapon>();
+  bat.Init();
+  Steps(2);
+  EXPECT_EQ(bat.MeleeAnimations[0].DamageTrigger->owner.Get(), heroEntity);
+  SceneObject& other = SceneObject::Create("Other");
+  auto& otherEntity = other.Add<HitEntity>();
+  copy->SetParent(&other, false);
+  bat.Init();
+  EXPECT_EQ(bat.MeleeAnimations[0].DamageTrigger->owner.Get(), &otherEntity);
+}
+
+}  // namespace
+}  // namespace bay
