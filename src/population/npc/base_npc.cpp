@@ -11,10 +11,14 @@ namespace bay {
 
 std::string_view NPCControllerTypeName(NPCControllerType type) {
   switch (type) {
-    case NPCControllerType::None: return "None";
-    case NPCControllerType::Simple: return "Simple";
-    case NPCControllerType::Smart: return "Smart";
-    case NPCControllerType::Pedestrian: return "Pedestrian";
+    case NPCControllerType::None:
+      return "None";
+    case NPCControllerType::Simple:
+      return "Simple";
+    case NPCControllerType::Smart:
+      return "Smart";
+    case NPCControllerType::Pedestrian:
+      return "Pedestrian";
   }
   return "Unknown";
 }
@@ -116,7 +120,8 @@ void BaseNPC::SlowUpdate() {
   }
   SectorManager* sectors = SectorManager::TryInstance();
   if (sectors && !sectors->IsInActiveSector(Owner().transform.Position()))
-    if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner())) pools->ReturnToPool(&Owner());
+    if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner()))
+      pools->ReturnToPool(&Owner());
 }
 
 }  // namespace bay

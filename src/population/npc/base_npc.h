@@ -48,7 +48,7 @@ class BaseNPC : public Component, public IInitable {
     Ref<SceneObject> Controller;  ///< Brain template; its root carries a `BaseControllerNPC` kind.
   };
 
-  std::vector<NPCControllerLink> Controllers;  ///< The first link of a type wins.
+  std::vector<NPCControllerLink> Controllers;                       ///< The first link of a type wins.
   NPCControllerType QuietControllerType = NPCControllerType::None;  ///< The kind it returns to when calm.
   Ref<Rigidbody> NPCRigidbody;
   Ref<Animator> NPCAnimator;

@@ -19,15 +19,15 @@ struct Collision;
 /// home when it dies.
 class BaseStatusNPC : public HitEntity, public IInitable {
  public:
-  static constexpr float AlarmShoutRange = 20;                 ///< Radius of the alarm raised when hit (units).
+  static constexpr float AlarmShoutRange = 20;                    ///< Radius of the alarm raised when hit (units).
   static constexpr float OnBackCollisionRelativeForceCouter = 2;  ///< Impact factor for a hit from behind.
-  static constexpr float MinVelocityToFall = 8;                ///< Shove speed that knocks down (units/s).
-  static constexpr float CheckSpeedTime = 2;                   ///< s after activation before shoves count.
+  static constexpr float MinVelocityToFall = 8;                   ///< Shove speed that knocks down (units/s).
+  static constexpr float CheckSpeedTime = 2;                      ///< s after activation before shoves count.
   static constexpr float MinPlayerHealthProcentForHealthPack = 0.25f;
   static constexpr float kBigDynamicImpactFactor = 1.8f;
-  static constexpr float kBackHitDot = 0.2f;       ///< Forward · impact direction above this is a hit from behind.
-  static constexpr float kMinImpactDamage = 12;    ///< Impacts weaker than this are ignored.
-  static constexpr float kSlowUpdatePeriod = 1;    ///< s.
+  static constexpr float kBackHitDot = 0.2f;     ///< Forward · impact direction above this is a hit from behind.
+  static constexpr float kMinImpactDamage = 12;  ///< Impacts weaker than this are ignored.
+  static constexpr float kSlowUpdatePeriod = 1;  ///< s.
 
   Ref<BaseNPC> Shell;
 

@@ -62,8 +62,7 @@ void PedestrianHumanoidController::PedestrianTick() {
   BaseNPC* npc = CurrentControlledNpc.Get();
   const bool clear = !ObstacleSensor || ObstacleSensor->CanMove();
   // Before its first frame step a new walker reads as standing; only a walker at its line end has arrived.
-  const bool arrived =
-      npc && Distance(npc->Owner().transform.Position(), MovePoint) <= StoppingDistance;
+  const bool arrived = npc && Distance(npc->Owner().transform.Position(), MovePoint) <= StoppingDistance;
   if (!isMoving && clear && arrived) {
     if (TrafficManager* traffic = TrafficManager::TryInstance()) {
       traffic->GetNextRoute(currentFromPoint, currentToPoint, currentLine);

@@ -13,7 +13,7 @@ struct RoadPoint;
 /// point and turns back when its way stays blocked.
 class PedestrianHumanoidController : public SimpleHumanoidController {
  public:
-  static constexpr float StayTimeout = 4;          ///< s of standing before it turns back.
+  static constexpr float StayTimeout = 4;           ///< s of standing before it turns back.
   static constexpr float kSlowUpdatePeriod = 0.5f;  ///< s.
 
   void OnCreate();

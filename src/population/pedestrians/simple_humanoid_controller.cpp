@@ -21,7 +21,8 @@ void SimpleHumanoidController::Init(BaseNPC& controlledNPC) {
 
 void SimpleHumanoidController::DeInit() {
   if (BaseNPC* npc = CurrentControlledNpc.Get())
-    if (BaseStatusNPC* status = npc->StatusNpc.Get()) status->OnHitEvent.Remove(this, &SimpleHumanoidController::BecomeSmartOnHit);
+    if (BaseStatusNPC* status = npc->StatusNpc.Get())
+      status->OnHitEvent.Remove(this, &SimpleHumanoidController::BecomeSmartOnHit);
   isMoving = false;
   BaseControllerNPC::DeInit();
 }

@@ -3,14 +3,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "combat/entities/entity_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/physics/physics.h"
-#include "combat/entities/entity_manager.h"
-#include "population/factions/factions_manager.h"
-#include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics.h"
+#include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/roads/node.h"
 #include "population/roads/road_map_text.h"
 #include "runtime/pools/pool_manager.h"
@@ -179,8 +179,8 @@ void TrafficManager::OnFrame() {
 void TrafficManager::SlowUpdate() {
   if (currentPedestrianCount < 0) currentPedestrianCount = 0;
   if (MaxCountPedestrians > currentPedestrianCount)
-    currentPedestrianCount += SpawnTraffic(1, sectorToSidewalkPoints,
-                                           [this](RoadPoint& point) { return SpawnPedestrtianAtPoint(point); });
+    currentPedestrianCount +=
+        SpawnTraffic(1, sectorToSidewalkPoints, [this](RoadPoint& point) { return SpawnPedestrtianAtPoint(point); });
 }
 
 int TrafficManager::SpawnTraffic(int countToSpawn, const std::map<int, std::vector<RoadPoint*>>& sectorToPoints,
@@ -241,18 +241,18 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
   BaseNPC* npc = object->Get<BaseNPC>();
   spawnedNpcs.emplace_back(npc);
   Ref<TrafficManager> self(this);
-  pools.AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(this, kPedestrianListTag,
-                                                                       [self](SceneObject& returned) {
-                                                                         if (!self) return;
-                                                                         self->RemoveListed(returned);
-                                                                         --self->currentPedestrianCount;
-                                                                       }));
+  pools.AddBeforeReturnEvent(object,
+                             PoolEventProcessor::PoolEvent::Of(this, kPedestrianListTag, [self](SceneObject& returned) {
+                               if (!self) return;
+                               self->RemoveListed(returned);
+                               --self->currentPedestrianCount;
+                             }));
   object->SetParent(&Owner(), true);
   object->transform.SetRotation(kQuatIdentity);
 
   FactionsManager* factions = FactionsManager::TryInstance();
-  const bool hostile = factions && npc->StatusNpc &&
-                       factions->GetPlayerRelations(npc->StatusNpc->faction) == Relations::Hostile;
+  const bool hostile =
+      factions && npc->StatusNpc && factions->GetPlayerRelations(npc->StatusNpc->faction) == Relations::Hostile;
   if (hostile) {
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
       smart->AddPersonalTarget(EntityManager::Instance().Player());
@@ -260,7 +260,8 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
     }
   } else {
     npc->QuietControllerType = NPCControllerType::Pedestrian;
-    if (auto* walker = dynamic_cast<PedestrianHumanoidController*>(npc->ChangeController(NPCControllerType::Pedestrian)))
+    if (auto* walker =
+            dynamic_cast<PedestrianHumanoidController*>(npc->ChangeController(NPCControllerType::Pedestrian)))
       walker->InitPedestrianPath(&point, destination, line);
   }
   return true;
@@ -275,10 +276,10 @@ void TrafficManager::TakePedestrianSlot(BaseNPC* npc) {
   if (!npc) return;
   spawnedNpcs.emplace_back(npc);
   Ref<TrafficManager> self(this);
-  PoolManager::Instance().AddBeforeReturnEvent(&npc->Owner(), PoolEventProcessor::PoolEvent::Of(
-                                                                  this, kDriverSlotTag, [self](SceneObject& returned) {
-                                                                    if (self) self->RemoveListed(returned);
-                                                                  }));
+  PoolManager::Instance().AddBeforeReturnEvent(
+      &npc->Owner(), PoolEventProcessor::PoolEvent::Of(this, kDriverSlotTag, [self](SceneObject& returned) {
+        if (self) self->RemoveListed(returned);
+      }));
 }
 
 void TrafficManager::AllowSpawnTraffic(bool value) {

@@ -47,7 +47,7 @@ class TrafficManager : public Component {
   int MaxCountPedestrians = 3;                            ///< Cap on live spawned pedestrians.
   int32_t CollisionDetectionLayes = -1;  ///< Layers that make a sidewalk start count as occupied; default all.
 
-  static constexpr float kSlowUpdatePeriod = 1;            ///< s between spawn passes.
+  static constexpr float kSlowUpdatePeriod = 1;               ///< s between spawn passes.
   static constexpr float kPedestrianSpawnCheckRadius = 0.5f;  ///< Free room a walking line start needs (units).
 
   /// Spawns at one road point; answers whether something was spawned.
