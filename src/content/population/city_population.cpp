@@ -11,6 +11,7 @@
 #include "content/city/city_road_maps.h"
 #include "content/layers.h"
 #include "content/templates/humanoid_rig.h"
+#include "missions/events/game_event_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -194,6 +195,8 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap) {
   if (!PoolManager::TryInstance()) managers.Add<PoolManager>();
   if (!SectorManager::TryInstance()) managers.Add<SectorManager>().SectorSize = CityPlan::kSectorSize;
   if (!FactionsManager::TryInstance()) managers.Add<FactionsManager>();
+  // Every death is announced on the game-event bus.
+  if (!GameEventManager::TryInstance()) managers.Add<GameEventManager>();
 
   SceneObject& trafficObject = SceneObject::Create("Traffic");
   TrafficManager& traffic = trafficObject.Add<TrafficManager>();
