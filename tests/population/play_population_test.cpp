@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_driver.h"
+#include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_npc.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
@@ -13,6 +14,7 @@ namespace {
 // The city fills its sidewalks around the camera with walkers beyond a sector's reach; a hard knock lays one down
 // as a ragdoll, and they all go home once the camera leaves their part of the city.
 TEST(PlayPopulation, PedestriansWalkTheSidewalksAroundTheCameraAndGoHomeBehindIt) {
+  RegisterScenes();  // the game registers its scenes only into an empty list
   GameDriver driver({.scene = "CityTour", .width = 160, .height = 90});
   ASSERT_TRUE(driver.Boot());
   ASSERT_TRUE(driver.WaitUntil(
