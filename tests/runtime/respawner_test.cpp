@@ -19,9 +19,17 @@ class Respawners : public RuntimeFixture {
     RuntimeFixture::SetUp();
     pools = &SceneObject::Create("Pools").Add<PoolManager>();
     guard = &SceneObject::CreateTemplate("Guard");
-    guard->Add<BaseNPC>();
     guard->Add<HumanoidStatusNPC>();
+    LinkBrains(guard->Add<BaseNPC>());
     block = &SceneObject::Create("Block");
+  }
+  /// Gives an NPC template a quiet and a combat brain.
+  static void LinkBrains(BaseNPC& npc) {
+    SceneObject& simple = SceneObject::CreateTemplate("SimpleBrain");
+    simple.Add<BaseControllerNPC>();
+    SceneObject& smart = SceneObject::CreateTemplate("SmartBrain");
+    smart.Add<SmartHumanoidController>();
+    npc.Controllers = {{NPCControllerType::Simple, &simple}, {NPCControllerType::Smart, &smart}};
   }
   /// A respawner under the city block with a placeholder child, set up before it wakes.
   template <class R = ObjectRespawner>
@@ -57,8 +65,10 @@ TEST_F(Respawners, TheFirstEnablingSpawnsAtTheSpotUnderTheRespawnersParent) {
   EXPECT_EQ(npc->transform.Position(), Vec3(3, 0, 4));
   EXPECT_TRUE(npc->ActiveInHierarchy());
   EXPECT_EQ(npc->Get<BaseNPC>()->QuietControllerType, NPCControllerType::Simple);
-  EXPECT_EQ(npc->Get<BaseNPC>()->CurrentControllerType, NPCControllerType::Smart);
-  EXPECT_TRUE(npc->Get<SmartHumanoidController>()->IsManiac);
+  EXPECT_EQ(npc->Get<BaseNPC>()->CurrentControllerType(), NPCControllerType::Smart);
+  auto* smart = npc->GetInChildren<SmartHumanoidController>(true);
+  ASSERT_NE(smart, nullptr);
+  EXPECT_TRUE(smart->IsManiac);
   r.Owner().SetActive(false);
   EXPECT_TRUE(npc->ActiveInHierarchy());  // switching the spot off leaves its guard alone
 }
@@ -132,8 +142,8 @@ TEST_F(Respawners, TheGarageSwapsTheVehicleAtOnceAndVehicleMarkersAreSet) {
 
 TEST_F(Respawners, ABossComesOutOnceItsTaskIsCurrent) {
   SceneObject& boss = SceneObject::CreateTemplate("Boss");
-  boss.Add<BaseNPC>();
   boss.Add<HumanoidStatusNPC>().faction = Faction::Boss;
+  LinkBrains(boss.Add<BaseNPC>());
   auto& events = SceneObject::Create("Events").Add<GameEventManager>();
   auto& anyTask = Spot<ObjectBossRespawner>(&boss, {});
   auto& named = Spot<ObjectBossRespawner>(&boss, {}, [](ObjectBossRespawner& r) {

@@ -11,6 +11,13 @@
 namespace bay {
 namespace {
 
+/// A quiet brain template for guards that respawners start on it.
+SceneObject& SimpleBrain() {
+  SceneObject& brain = SceneObject::CreateTemplate("SimpleBrain");
+  brain.Add<BaseControllerNPC>();
+  return brain;
+}
+
 class Stash : public RuntimeFixture {
  protected:
   void SetUp() override {
@@ -73,8 +80,8 @@ TEST_F(Stash, ObjectsFollowTheirSectorsAndActivationComesFirst) {
 
 TEST_F(Stash, AStashedRespawnerBringsItsGuardBackWhenItsSectorReturns) {
   SceneObject& guard = SceneObject::CreateTemplate("Guard");
-  guard.Add<BaseNPC>();
   guard.Add<HumanoidStatusNPC>();
+  guard.Add<BaseNPC>().Controllers = {{NPCControllerType::Simple, &SimpleBrain()}};
   SceneObject& spot = SceneObject::Create("Spot", city);
   spot.transform.SetPosition({250, 0, 250});  // sector 77, far from the camera
   spot.SetActive(false);
@@ -135,8 +142,8 @@ TEST(StashAtLoad, ASceneWiredInCreationOrderStreamsItsCity) {
     camera.transform.SetPosition({-50, 0, -50});
     SceneObject& city = SceneObject::Create("RootCity");
     SceneObject& guard = SceneObject::CreateTemplate("Guard");
-    guard.Add<BaseNPC>();
     guard.Add<HumanoidStatusNPC>();
+    guard.Add<BaseNPC>().Controllers = {{NPCControllerType::Simple, &SimpleBrain()}};
     for (auto [name, at] : {std::pair{"NearSpot", Vec3(-40, 0, -40)}, std::pair{"FarSpot", Vec3(400, 0, 400)}}) {
       SceneObject& spot = SceneObject::Create(name, &city);
       spot.transform.SetPosition(at);

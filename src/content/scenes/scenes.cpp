@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/city/city_builder.h"
+#include "content/population/city_population.h"
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
@@ -10,8 +11,14 @@ namespace bay {
 
 void RegisterScenes() {
   // Build order: later scenes reach the earlier ones by name.
-  SceneManager::Register("Streets", [](Scene& scene) { BuildGameplayWorld(scene); });
-  SceneManager::Register("CityTour", [](Scene& scene) { BuildCityScene(scene); });
+  SceneManager::Register("Streets", [](Scene& scene) {
+    BuildGameplayWorld(scene);
+    population::AddCityPopulation(SharedCityPlan());
+  });
+  SceneManager::Register("CityTour", [](Scene& scene) {
+    BuildCityScene(scene);
+    population::AddCityPopulation(SharedCityPlan());
+  });
   SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
 }
 

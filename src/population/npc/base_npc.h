@@ -1,39 +1,102 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "player/damage/hit_entity.h"
+#include "population/npc/base_controller_npc.h"
+#include "runtime/pools/i_initable.h"
+#include "runtime/ticks/slow_update_proc.h"
 
 namespace bay {
 
-enum class NPCControllerType { None = -1, Simple = 0, Smart = 1, Pedestrian = 2 };
+class Animator;
+class Rigidbody;
+class SpecificNPCLinks;
+class BaseStatusNPC;
 
-/// The combat logic of an NPC. Only what respawners set exists so far.
-class SmartHumanoidController : public Component {
+enum class NPCControllerType { None = -1, Simple = 0, Smart = 1, Pedestrian = 2 };
+std::string_view NPCControllerTypeName(NPCControllerType type);
+
+/// The combat brain of an NPC. Only what its callers set so far exists: the maniac flag, the personal targets and
+/// the scheduled return to the quiet brain.
+class SmartHumanoidController : public BaseControllerNPC {
  public:
   bool IsManiac = false;  ///< Attacks the player on its own.
   bool backToDummyLogicRequested = false;
+  std::vector<Ref<HitEntity>> personalTargets;
+
   /// Schedules the return to calm, non-combat logic.
   void InitBackToDummyLogic() { backToDummyLogicRequested = true; }
+  void AddPersonalTarget(HitEntity* target);
+  void DeInit() override;
 };
 
-/// The NPC shell with swappable controllers. Only the controller kinds exist so far: a smart controller is kept on
-/// the NPC's object, a simple one needs nothing more yet.
-class BaseNPC : public Component {
+/// The shell on an NPC body's root: links to the body's parts, and one swappable brain taken from its own pool.
+/// Sends the body home when it leaves the streamed part of the city.
+class BaseNPC : public Component, public IInitable {
  public:
-  NPCControllerType QuietControllerType = NPCControllerType::None;  ///< The kind it returns to when calm.
-  NPCControllerType CurrentControllerType = NPCControllerType::None;
+  static constexpr float ToCheckSectorTime = 1;  ///< s before the first streaming check after spawning.
+  static constexpr float kSlowUpdatePeriod = 1;  ///< s.
 
+  struct NPCControllerLink {
+    NPCControllerType ControllerType = NPCControllerType::None;
+    Ref<SceneObject> Controller;  ///< Brain template; its root carries a `BaseControllerNPC` kind.
+  };
+
+  std::vector<NPCControllerLink> Controllers;                       ///< The first link of a type wins.
+  NPCControllerType QuietControllerType = NPCControllerType::None;  ///< The kind it returns to when calm.
+  Ref<Rigidbody> NPCRigidbody;
+  Ref<Animator> NPCAnimator;
+  Ref<SceneObject> RootModel;  ///< Holds the visible model; ragdolls copy their pose from it.
+  Ref<SpecificNPCLinks> SpecificNpcLinks;
+  Ref<BaseStatusNPC> StatusNpc;
+
+  BaseNPC();
   virtual ~BaseNPC() = default;
-  /// Switches to a controller of the kind; gives the controller now in charge (nullptr when it is not a component).
-  virtual Component* ChangeController(NPCControllerType type) {
-    CurrentControllerType = type;
-    if (type == NPCControllerType::Smart) return &Owner().GetOrAdd<SmartHumanoidController>();
-    return nullptr;
-  }
+
+  void OnCreate();
+  void OnPhysicsStep();
+
+  virtual void OnAlarm(HitEntity* disturber);
+  void Init() override;
+  void DeInit() override;
+  /// Switches the brain; gives the one now running (the same one when the type already runs). Throws when no
+  /// template is linked for the type, leaving the NPC without a brain.
+  virtual BaseControllerNPC* ChangeController(NPCControllerType newControllerType);
+
+  BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
+  NPCControllerType CurrentControllerType() const { return currentControllerType; }
+  float ToCheckSectorTimer() const { return toCheckSectorTimer; }
+
+ protected:
+  void ReleaseController();
+  void SlowUpdate();
+
+ private:
+  NPCControllerType currentControllerType = NPCControllerType::None;
+  Ref<BaseControllerNPC> currentNpcController;
+  std::shared_ptr<SlowUpdateProc> slowUpdateProc;  ///< Remade by each copy's `OnCreate`.
+  float toCheckSectorTimer = 0;
 };
 
-/// The damage entity of a humanoid NPC.
-class HumanoidStatusNPC : public HitEntity {};
+/// The shell of humanoid bodies.
+class HumanoidNPC : public BaseNPC {};
+
+/// Editor links of a body that its brains read.
+class SpecificNPCLinks : public Component {
+ public:
+  Ref<SceneObject> Hips;
+  Ref<SceneObject> Head;
+  Ref<SceneObject> LeftHand;
+  Ref<SceneObject> RightHand;
+  float SmartSprintTime = 2;  ///< s of sprint when fleeing.
+};
 
 }  // namespace bay
+
+#include "population/npc/base_status_npc.h"

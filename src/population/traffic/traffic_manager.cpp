@@ -3,9 +3,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "combat/entities/entity_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics.h"
+#include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/roads/node.h"
 #include "population/roads/road_map_text.h"
 #include "runtime/pools/pool_manager.h"
@@ -35,6 +40,7 @@ void TrafficManager::AwakeDeferred() {
   LoadRoadMaps();
   CollectWeightObjects();
   InitDistribution();
+  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
   awaked = true;
 }
 
@@ -159,6 +165,134 @@ void TrafficManager::InitDistribution() {
     sectorToPedestrianDestribution[sector] = blendedDistributions.back().get();
     if (DebugShowLines) Log::Info("Sector #{}\n{}", sector, blendedDistributions.back()->GetStatusForLog());
   }
+}
+
+namespace {
+constexpr int kPedestrianListTag = 7;  ///< Identity of the pedestrian list's pool callback.
+constexpr int kDriverSlotTag = 8;      ///< Identity of a dummy driver's pedestrian-slot callback.
+}  // namespace
+
+void TrafficManager::OnFrame() {
+  if (awaked && slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void TrafficManager::SlowUpdate() {
+  if (currentPedestrianCount < 0) currentPedestrianCount = 0;
+  if (MaxCountPedestrians > currentPedestrianCount)
+    currentPedestrianCount +=
+        SpawnTraffic(1, sectorToSidewalkPoints, [this](RoadPoint& point) { return SpawnPedestrtianAtPoint(point); });
+}
+
+int TrafficManager::SpawnTraffic(int countToSpawn, const std::map<int, std::vector<RoadPoint*>>& sectorToPoints,
+                                 const SpawnAtPoint& spawnAtPoint) {
+  if (countToSpawn <= 0 || !isAllowedSpawnTraffic) return 0;
+  SectorManager* sectors = SectorManager::TryInstance();
+  if (!sectors) return 0;
+  currentActiveSectors.clear();
+  sectors->GetAllActiveSectorsNonAlloc(currentActiveSectors);
+  if (sectors->ViewerSector() >= 0) currentActiveSectors.push_back(sectors->ViewerSector());
+  if (currentActiveSectors.empty()) return 0;
+  const Vec3 centre = sectors->DynamicWorldCenter();
+  const float nearSize = sectors->DynamicSectorSize();
+  Random& random = Random::Shared();
+  int spawned = 0;
+  const int sectorCount = static_cast<int>(currentActiveSectors.size());
+  const int firstSector = random.Range(0, sectorCount);
+  for (int s = 0; s < sectorCount && spawned < countToSpawn; ++s) {
+    auto it = sectorToPoints.find(currentActiveSectors[(firstSector + s) % sectorCount]);
+    if (it == sectorToPoints.end() || it->second.empty()) continue;
+    const auto& points = it->second;
+    const int pointCount = static_cast<int>(points.size());
+    const int firstPoint = random.Range(0, pointCount);
+    for (int p = 0; p < pointCount && spawned < countToSpawn; ++p) {
+      RoadPoint* point = points[(firstPoint + p) % pointCount];
+      if (Distance(point->Point, centre) <= nearSize) continue;
+      if (spawnAtPoint(*point)) ++spawned;
+    }
+  }
+  return spawned;
+}
+
+bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
+  if (point.RoadLinks.empty()) return false;
+  RoadPoint* destination = BestDestinationPoint(point);
+  if (!destination || point.LineCount <= 0) return false;
+  Random& random = Random::Shared();
+  const int firstLine = random.Range(0, point.LineCount);
+  int line = 0;
+  Vec3 start{0};
+  for (int i = 0; i < point.LineCount; ++i) {
+    const int candidate = (firstLine + i) % point.LineCount + 1;
+    Vec3 end;
+    CalcTargetSidewalkPoint(point, *destination, candidate, start, end);
+    if (!Physics::CheckSphere(start, kPedestrianSpawnCheckRadius, CollisionDetectionLayes)) {
+      line = candidate;
+      break;
+    }
+  }
+  if (line == 0) return false;
+  SectorManager* sectors = SectorManager::TryInstance();
+  const PrefabDistribution* mix = sectors ? PedestrianDistribution(sectors->GetSector(point.Point)) : nullptr;
+  SceneObject* prefab = mix ? mix->GetRandomPrefab(random) : nullptr;
+  if (!prefab || !prefab->Get<BaseNPC>()) return false;
+  PoolManager& pools = PoolManager::Instance();
+  SceneObject* object = pools.GetFromPool(*prefab, start, kQuatIdentity);
+  if (!object) return false;
+  BaseNPC* npc = object->Get<BaseNPC>();
+  spawnedNpcs.emplace_back(npc);
+  Ref<TrafficManager> self(this);
+  pools.AddBeforeReturnEvent(object,
+                             PoolEventProcessor::PoolEvent::Of(this, kPedestrianListTag, [self](SceneObject& returned) {
+                               if (!self) return;
+                               self->RemoveListed(returned);
+                               --self->currentPedestrianCount;
+                             }));
+  object->SetParent(&Owner(), true);
+  object->transform.SetRotation(kQuatIdentity);
+
+  FactionsManager* factions = FactionsManager::TryInstance();
+  const bool hostile =
+      factions && npc->StatusNpc && factions->GetPlayerRelations(npc->StatusNpc->faction) == Relations::Hostile;
+  if (hostile) {
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
+      smart->AddPersonalTarget(EntityManager::Instance().Player());
+      smart->InitBackToDummyLogic();
+    }
+  } else {
+    npc->QuietControllerType = NPCControllerType::Pedestrian;
+    if (auto* walker =
+            dynamic_cast<PedestrianHumanoidController*>(npc->ChangeController(NPCControllerType::Pedestrian)))
+      walker->InitPedestrianPath(&point, destination, line);
+  }
+  return true;
+}
+
+void TrafficManager::RemoveListed(const SceneObject& object) {
+  std::erase_if(spawnedNpcs, [&](const Ref<BaseNPC>& n) { return !n || &n->Owner() == &object; });
+}
+
+void TrafficManager::TakePedestrianSlot(BaseNPC* npc) {
+  ++currentPedestrianCount;
+  if (!npc) return;
+  spawnedNpcs.emplace_back(npc);
+  Ref<TrafficManager> self(this);
+  PoolManager::Instance().AddBeforeReturnEvent(
+      &npc->Owner(), PoolEventProcessor::PoolEvent::Of(this, kDriverSlotTag, [self](SceneObject& returned) {
+        if (self) self->RemoveListed(returned);
+      }));
+}
+
+void TrafficManager::AllowSpawnTraffic(bool value) {
+  isAllowedSpawnTraffic = value;
+  if (!value) ClearTraffic();
+}
+
+void TrafficManager::ClearTraffic() {
+  std::vector<Ref<BaseNPC>> npcs = spawnedNpcs;
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools) return;
+  for (const auto& npc : npcs)
+    if (npc && pools->IsInUse(npc->Owner())) pools->ReturnToPool(&npc->Owner());
 }
 
 }  // namespace bay

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,10 +13,12 @@
 #include "platform/math/math.h"
 #include "population/roads/road_point.h"
 #include "population/traffic/prefab_distribution.h"
+#include "runtime/ticks/slow_update_proc.h"
 
 namespace bay {
 
 class SceneObject;
+class BaseNPC;
 class Random;
 struct Node;
 
@@ -40,6 +44,16 @@ class TrafficManager : public Component {
   RoadMap PedestrainPointsList;                           ///< Inline sidewalk map.
   std::optional<std::string> SerializedMapForPedestrian;  ///< Sidewalk map text; none when unassigned.
   Ref<SceneObject> CiviliansWeightPoints;                 ///< Parent of the pedestrian-mix markers.
+  int MaxCountPedestrians = 3;                            ///< Cap on live spawned pedestrians.
+  int32_t CollisionDetectionLayes = -1;  ///< Layers that make a sidewalk start count as occupied; default all.
+
+  static constexpr float kSlowUpdatePeriod = 1;               ///< s between spawn passes.
+  static constexpr float kPedestrianSpawnCheckRadius = 0.5f;  ///< Free room a walking line start needs (units).
+
+  /// Spawns at one road point; answers whether something was spawned.
+  using SpawnAtPoint = std::function<bool(RoadPoint&)>;
+  int currentPedestrianCount = 0;
+  std::vector<Ref<BaseNPC>> spawnedNpcs;  ///< Spawned or registered NPCs still out of their pools, in spawn order.
 
   std::vector<RoadPoint*> listRoadPoints;
   std::vector<RoadPoint*> listPointsSidewalk;
@@ -95,6 +109,22 @@ class TrafficManager : public Component {
   /// Puts the police back on their quiet controller and returns the autopilot-driven vehicles. Both come with the
   /// traffic's spawning; until then only the calls are counted.
   void CalmDownCops() { ++calmings; }
+
+  /// Advances the 1 s spawn tick once the maps are loaded.
+  void OnFrame();
+  /// One spawn pass.
+  void SlowUpdate();
+  /// Visits the active sectors' points beyond the dynamic sector size from the camera; gives the number spawned.
+  int SpawnTraffic(int countToSpawn, const std::map<int, std::vector<RoadPoint*>>& sectorToPoints,
+                   const SpawnAtPoint& spawnAtPoint);
+  bool SpawnPedestrtianAtPoint(RoadPoint& point);
+  void AllowSpawnTraffic(bool value);
+  bool IsAllowedSpawnTraffic() const { return isAllowedSpawnTraffic; }
+  /// Sends every listed NPC home.
+  void ClearTraffic();
+  /// Lets an NPC that leaves its car on foot count as a pedestrian.
+  void TakePedestrianSlot(BaseNPC* npc);
+  void FreePedestrianSlot() { --currentPedestrianCount; }
   int Calmings() const { return calmings; }
 
  private:
@@ -104,12 +134,16 @@ class TrafficManager : public Component {
   void CalcLine(const RoadPoint& from, const RoadPoint& to, int line, float width, float lift, Vec3& startLine,
                 Vec3& endLine) const;
   void CollectWeightObjects();
+  void RemoveListed(const SceneObject& object);
 
   RoadMap vehicleMap;   ///< Owner of the points read from the vehicle text.
   RoadMap sidewalkMap;  ///< Owner of the points read from the sidewalk text.
   std::vector<std::unique_ptr<PrefabDistribution>> blendedDistributions;
   bool awaked = false;
+  bool isAllowedSpawnTraffic = true;
   int calmings = 0;
+  std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+  std::vector<int> currentActiveSectors;
 
   static inline Ref<TrafficManager> instance;
 };

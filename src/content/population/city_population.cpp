@@ -1,0 +1,215 @@
+#include "content/population/city_population.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/art/clips.h"
+#include "content/art/humanoid.h"
+#include "content/art/outfits.h"
+#include "content/city/city_plan.h"
+#include "content/city/city_road_maps.h"
+#include "content/layers.h"
+#include "content/templates/humanoid_rig.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/dummy_npc_sensor.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay::population {
+
+namespace {
+constexpr float kCapsuleRadius = 0.3f;         ///< m.
+constexpr float kCapsuleHeight = 1.8f;         ///< m.
+constexpr Vec3 kSensorSize{0.5f, 1.0f, 0.6f};  ///< Walker's forward box, narrower than a walking line (m).
+constexpr float kSensorAhead = 0.75f;          ///< Sensor centre ahead of the feet (m).
+constexpr float kSensorHeight = 0.9f;          ///< Above the feet, clear of kerbs (m).
+constexpr float kLimbRadius = 0.07f;           ///< m.
+constexpr float kRagdollTotalMass = 70;        ///< kg, shared out over the bones.
+constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
+constexpr float kWalkToIdleFade = 0.25f;       ///< s.
+constexpr float kHealth = 100;
+
+std::shared_ptr<const ClipData> Clip(const char* name) {
+  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
+}
+
+std::shared_ptr<AnimatorController> WalkerAnimator() {
+  auto c = std::make_shared<AnimatorController>();
+  c->Bool(SimpleHumanoidController::kWalkParameter);
+  AnimatorLayer& base = c->Layer("Base");
+  base.State("Idle", Clip("Idle"));
+  base.State("Walk", Clip("Walk"));
+  base.Default("Idle");
+  base.Transition("Idle", "Walk").If(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
+  base.Transition("Walk", "Idle").IfNot(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
+  return c;
+}
+
+/// Gives the figure under `root` its skin in the outfit; returns the rig.
+RigObjects Skin(SceneObject& root, const humanoid::Outfit& outfit) {
+  RigObjects rig = BuildRigObjects(root);
+  SkinnedMeshRenderer& skin = root.Add<SkinnedMeshRenderer>();
+  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfit));
+  skin.SetMaterial(Material::Create(Vec4(1), outfit.name));
+  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
+  skin.bindPoses = humanoid::InverseBindMatrices();
+  return rig;
+}
+
+/// A ragdoll bone: a body with a capsule running `length` down its local -y, jointed to its parent's body.
+void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, float massShare) {
+  bone.layer = layers::kSmallDynamic;
+  bone.Add<Rigidbody>(kRagdollTotalMass * massShare);
+  const float height = std::max(length, 2 * radius);
+  bone.Add<CapsuleCollider>(radius, height, Vec3(0, -length * 0.5f, 0));
+  if (!parent) return;
+  CharacterJoint& joint = bone.Add<CharacterJoint>();
+  joint.connectedBody = parent;
+}
+
+SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
+  SceneObject& root = SceneObject::CreateTemplate(outfit.name + "Ragdoll");
+  root.layer = layers::kSmallDynamic;
+  RigObjects rig = Skin(root, outfit);
+  using namespace humanoid;
+  SceneObject& hips = *rig.bones[kHips];
+  hips.layer = layers::kSmallDynamic;
+  auto& hipsBody = hips.Add<Rigidbody>(kRagdollTotalMass * 0.2f);
+  hips.Add<BoxCollider>(Vec3(0.3f, 0.2f, 0.2f));
+  SceneObject& chest = *rig.bones[kChest];
+  chest.layer = layers::kSmallDynamic;
+  auto& chestBody = chest.Add<Rigidbody>(kRagdollTotalMass * 0.25f);
+  chest.Add<BoxCollider>(Vec3(0.36f, 0.35f, 0.2f), Vec3(0, 0.12f, 0));
+  chest.Add<CharacterJoint>().connectedBody = &hipsBody;
+  SceneObject& head = *rig.bones[kHead];
+  head.layer = layers::kSmallDynamic;
+  head.Add<Rigidbody>(kRagdollTotalMass * 0.08f);
+  head.Add<SphereCollider>(0.11f, Vec3(0, 0.1f, 0));
+  head.Add<CharacterJoint>().connectedBody = &chestBody;
+  Limb(*rig.bones[kUpperArmL], &chestBody, kUpperArmLength, kLimbRadius, 0.03f);
+  Limb(*rig.bones[kUpperArmR], &chestBody, kUpperArmLength, kLimbRadius, 0.03f);
+  Limb(*rig.bones[kForearmL], rig.bones[kUpperArmL]->Get<Rigidbody>(), kForearmLength, kLimbRadius, 0.02f);
+  Limb(*rig.bones[kForearmR], rig.bones[kUpperArmR]->Get<Rigidbody>(), kForearmLength, kLimbRadius, 0.02f);
+  Limb(*rig.bones[kThighL], &hipsBody, kThighLength, 0.08f, 0.1f);
+  Limb(*rig.bones[kThighR], &hipsBody, kThighLength, 0.08f, 0.1f);
+  Limb(*rig.bones[kShinL], rig.bones[kThighL]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
+  Limb(*rig.bones[kShinR], rig.bones[kThighR]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
+  root.Add<RagdollStatus>();
+  return root;
+}
+
+SceneObject& Brain(const char* name, BaseControllerNPC& (*add)(SceneObject&)) {
+  SceneObject& brain = SceneObject::CreateTemplate(name);
+  BaseControllerNPC& controller = add(brain);
+  auto& animator = brain.Add<Animator>();
+  animator.SetEnabled(false);
+  animator.SetController(WalkerAnimator());
+  controller.AnimatorWithController = &animator;
+  return brain;
+}
+
+template <class T>
+BaseControllerNPC& AddWalker(SceneObject& brain) {
+  T& walker = brain.Add<T>();
+  SceneObject& sensor = SceneObject::CreateTemplate("ObstacleSensor", &brain);
+  sensor.layer = layers::kCollisionSensor;
+  sensor.transform.SetLocalPosition(Vec3(0, kSensorHeight, kSensorAhead));
+  sensor.Add<BoxCollider>(kSensorSize).SetTrigger(true);
+  walker.ObstacleSensor = &sensor.Add<DummyNPCSensor>();
+  return walker;
+}
+
+BaseControllerNPC& AddSmart(SceneObject& brain) { return brain.Add<SmartHumanoidController>(); }
+}  // namespace
+
+SceneObject& BuildNpcTemplate(const char* outfitName) {
+  const humanoid::Outfit* outfit = outfits::Find(outfitName);
+  if (!outfit) outfit = &outfits::All()[1];
+  SceneObject& root = SceneObject::CreateTemplate(outfit->name);
+  root.layer = layers::kCharacter;
+  // The status comes before the shell, so its start clears old death listeners before a brain adds its own.
+  HumanoidStatusNPC& status = root.Add<HumanoidStatusNPC>();
+  status.faction = Faction::Civilian;
+  status.Health.Max = kHealth;
+  status.Health.Current = kHealth;
+  status.NpcShootVectorOffset = Vec3(0, kShotHeight, 0);
+  status.RagdollDestroyTime = kRagdollDestroyTime;
+  status.Ragdoll = &BuildRagdoll(*outfit);
+  HumanoidNPC& npc = root.Add<HumanoidNPC>();
+  Rigidbody& body = root.Add<Rigidbody>(kBodyMass);
+  body.SetLocks(kLockRotationX | kLockRotationZ);
+  status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
+
+  SceneObject& model = SceneObject::CreateTemplate("Model", &root);
+  model.layer = layers::kCharacter;
+  RigObjects rig = Skin(model, *outfit);
+  Animator& animator = root.Add<Animator>();
+  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.applyRootMotion = true;
+  animator.SetController(WalkerAnimator());
+
+  SpecificNPCLinks& links = root.Add<SpecificNPCLinks>();
+  links.Hips = rig.bones[humanoid::kHips];
+  links.Head = rig.bones[humanoid::kHead];
+  links.LeftHand = rig.bones[humanoid::kHandL];
+  links.RightHand = rig.bones[humanoid::kHandR];
+
+  npc.NPCRigidbody = &body;
+  npc.NPCAnimator = &animator;
+  npc.RootModel = &model;
+  npc.SpecificNpcLinks = &links;
+  npc.StatusNpc = &status;
+  npc.QuietControllerType = NPCControllerType::Simple;
+  npc.Controllers = {
+      {NPCControllerType::Simple, &Brain("SimpleBrain", &AddWalker<SimpleHumanoidController>)},
+      {NPCControllerType::Pedestrian, &Brain("PedestrianBrain", &AddWalker<PedestrianHumanoidController>)},
+      {NPCControllerType::Smart, &Brain("SmartBrain", &AddSmart)},
+  };
+  return root;
+}
+
+std::span<SceneObject* const> CivilianTemplates() {
+  static std::vector<SceneObject*> made;
+  made.clear();
+  for (const humanoid::Outfit& o : outfits::All())
+    if (o.name.starts_with("Civilian")) made.push_back(&BuildNpcTemplate(o.name.c_str()));
+  return made;
+}
+
+TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap) {
+  SceneObject& managers = SceneObject::Create("Population");
+  if (!PoolManager::TryInstance()) managers.Add<PoolManager>();
+  if (!SectorManager::TryInstance()) managers.Add<SectorManager>().SectorSize = CityPlan::kSectorSize;
+  if (!FactionsManager::TryInstance()) managers.Add<FactionsManager>();
+  // Every death is announced on the game-event bus.
+  if (!GameEventManager::TryInstance()) managers.Add<GameEventManager>();
+
+  SceneObject& trafficObject = SceneObject::Create("Traffic");
+  TrafficManager& traffic = trafficObject.Add<TrafficManager>();
+  AssignCityRoadMaps(traffic, plan);
+  traffic.MaxCountPedestrians = pedestrianCap;
+  traffic.CollisionDetectionLayes = static_cast<int32_t>(layers::Mask({layers::kCharacter, layers::kBigDynamic}));
+
+  SceneObject& markers = SceneObject::Create("CiviliansWeightPoints", &trafficObject);
+  auto& marker = SceneObject::Create("CityMix", &markers).Add<CivilianWeightObject>();
+  for (SceneObject* civilian : CivilianTemplates()) marker.Distribution.Chances.push_back({civilian, 1});
+  marker.Distribution.Normalize();
+  traffic.CiviliansWeightPoints = &markers;
+  return traffic;
+}
+
+}  // namespace bay::population

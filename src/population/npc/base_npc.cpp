@@ -1,0 +1,127 @@
+#include "population/npc/base_npc.h"
+
+#include <stdexcept>
+
+#include "platform/animation/animator.h"
+#include "population/factions/factions_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+
+std::string_view NPCControllerTypeName(NPCControllerType type) {
+  switch (type) {
+    case NPCControllerType::None:
+      return "None";
+    case NPCControllerType::Simple:
+      return "Simple";
+    case NPCControllerType::Smart:
+      return "Smart";
+    case NPCControllerType::Pedestrian:
+      return "Pedestrian";
+  }
+  return "Unknown";
+}
+
+void BaseControllerNPC::Init(BaseNPC& controlledNPC) {
+  CurrentControlledNpc = &controlledNPC;
+  isInited = true;
+  if (Animator* own = AnimatorWithController.Get(); own && own->Controller())
+    if (Animator* body = controlledNPC.NPCAnimator.Get()) body->SetController(own->Controller());
+}
+
+void BaseControllerNPC::DeInit() {
+  CurrentControlledNpc = nullptr;
+  isInited = false;
+}
+
+void SmartHumanoidController::AddPersonalTarget(HitEntity* target) {
+  if (!target) return;
+  for (const auto& t : personalTargets)
+    if (t.Get() == target) return;
+  personalTargets.emplace_back(target);
+}
+
+void SmartHumanoidController::DeInit() {
+  personalTargets.clear();
+  backToDummyLogicRequested = false;
+  BaseControllerNPC::DeInit();
+}
+
+BaseNPC::BaseNPC() = default;
+
+void BaseNPC::OnCreate() {
+  slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
+}
+
+void BaseNPC::OnPhysicsStep() {
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void BaseNPC::Init() {
+  ChangeController(QuietControllerType);
+  toCheckSectorTimer = ToCheckSectorTime;
+}
+
+void BaseNPC::DeInit() { ReleaseController(); }
+
+void BaseNPC::ReleaseController() {
+  BaseControllerNPC* running = currentNpcController.Get();
+  currentNpcController = nullptr;
+  currentControllerType = NPCControllerType::None;
+  if (!running) return;
+  running->DeInit();
+  if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(running->Owner()))
+    pools->ReturnToPool(&running->Owner());
+}
+
+BaseControllerNPC* BaseNPC::ChangeController(NPCControllerType newControllerType) {
+  if (newControllerType == currentControllerType) return currentNpcController.Get();
+  ReleaseController();
+  const SceneObject* brainTemplate = nullptr;
+  for (const auto& link : Controllers) {
+    if (link.ControllerType != newControllerType) continue;
+    brainTemplate = link.Controller.Get();
+    break;
+  }
+  if (!brainTemplate)
+    throw std::runtime_error("Controller type '" + std::string(NPCControllerTypeName(newControllerType)) +
+                             "' for NPC '" + Owner().name + "' not assigned!");
+  SceneObject* brainObject =
+      PoolManager::Instance().GetFromPool(*brainTemplate, Owner().transform.Position(), Owner().transform.Rotation());
+  if (!brainObject) return nullptr;
+  auto* brain = brainObject->Get<BaseControllerNPC>();
+  if (!brain) {
+    PoolManager::Instance().ReturnToPool(brainObject);
+    return nullptr;
+  }
+  brainObject->SetParent(&Owner(), true);
+  currentNpcController = brain;
+  currentControllerType = newControllerType;
+  brain->Init(*this);
+  return brain;
+}
+
+void BaseNPC::OnAlarm(HitEntity* disturber) {
+  if (!disturber || !StatusNpc) return;
+  if (FactionsManager* factions = FactionsManager::TryInstance();
+      factions && factions->GetRelations(disturber->faction, StatusNpc->faction) == Relations::Friendly)
+    return;
+  if (auto* smart = dynamic_cast<SmartHumanoidController*>(ChangeController(NPCControllerType::Smart))) {
+    smart->AddPersonalTarget(disturber);
+    smart->InitBackToDummyLogic();
+  }
+}
+
+void BaseNPC::SlowUpdate() {
+  if (toCheckSectorTimer > 0) {
+    toCheckSectorTimer -= slowUpdateProc->DeltaTime();
+    return;
+  }
+  SectorManager* sectors = SectorManager::TryInstance();
+  if (sectors && !sectors->IsInActiveSector(Owner().transform.Position()))
+    if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner()))
+      pools->ReturnToPool(&Owner());
+}
+
+}  // namespace bay

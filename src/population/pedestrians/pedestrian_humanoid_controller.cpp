@@ -1,0 +1,82 @@
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
+
+#include <utility>
+
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/dummy_npc_sensor.h"
+#include "population/roads/road_point.h"
+#include "population/traffic/traffic_manager.h"
+
+namespace bay {
+
+void PedestrianHumanoidController::OnCreate() {
+  slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { PedestrianTick(); }, kSlowUpdatePeriod);
+}
+
+void PedestrianHumanoidController::OnPhysicsStep() {
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void PedestrianHumanoidController::Init(BaseNPC& controlledNPC) {
+  SimpleHumanoidController::Init(controlledNPC);
+  if (currentFromPoint) return;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return;
+  currentFromPoint = traffic->FindClosestPedestrianPoint(controlledNPC.Owner().transform.Position());
+  if (!currentFromPoint || currentFromPoint->RoadLinks.empty()) {
+    currentFromPoint = nullptr;
+    return;
+  }
+  currentLine = Random::Shared().Range(1, currentFromPoint->LineCount + 1);
+  currentToPoint = TrafficManager::BestDestinationPoint(*currentFromPoint);
+  RecalculateMovePoint();
+}
+
+void PedestrianHumanoidController::InitPedestrianPath(RoadPoint* fromPoint, RoadPoint* toPoint, int line) {
+  currentFromPoint = fromPoint;
+  currentToPoint = toPoint;
+  currentLine = line;
+  RecalculateMovePoint();
+}
+
+void PedestrianHumanoidController::RecalculateMovePoint() {
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (traffic && currentFromPoint && currentToPoint) {
+    Vec3 start, end;
+    traffic->CalcTargetSidewalkPoint(*currentFromPoint, *currentToPoint, currentLine, start, end);
+    MovePoint = end;
+  }
+  stayingTime = 0;
+}
+
+void PedestrianHumanoidController::DeInit() {
+  currentFromPoint = nullptr;
+  currentToPoint = nullptr;
+  SimpleHumanoidController::DeInit();
+}
+
+void PedestrianHumanoidController::PedestrianTick() {
+  if (!currentFromPoint || !IsInited()) return;
+  BaseNPC* npc = CurrentControlledNpc.Get();
+  const bool clear = !ObstacleSensor || ObstacleSensor->CanMove();
+  // Before its first frame step a new walker reads as standing; only a walker at its line end has arrived.
+  const bool arrived = npc && Distance(npc->Owner().transform.Position(), MovePoint) <= StoppingDistance;
+  if (!isMoving && clear && arrived) {
+    if (TrafficManager* traffic = TrafficManager::TryInstance()) {
+      traffic->GetNextRoute(currentFromPoint, currentToPoint, currentLine);
+      RecalculateMovePoint();
+    }
+  }
+  if (stayingTime > StayTimeout) {
+    std::swap(currentFromPoint, currentToPoint);
+    RecalculateMovePoint();
+  }
+  if (isMoving)
+    stayingTime = 0;
+  else
+    stayingTime += slowUpdateProc->DeltaTime();
+}
+
+}  // namespace bay

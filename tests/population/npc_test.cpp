@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include "../runtime/runtime_fixture.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/dummy_npc_sensor.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "population/roads/road_map_text.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+namespace {
+
+/// Counts its brain's starts and stops.
+class CountingBrain : public BaseControllerNPC {
+ public:
+  int inits = 0, deinits = 0;
+  void Init(BaseNPC& npc) override {
+    ++inits;
+    BaseControllerNPC::Init(npc);
+  }
+  void DeInit() override {
+    ++deinits;
+    BaseControllerNPC::DeInit();
+  }
+};
+
+/// An NPC body with a counting quiet brain, a pedestrian brain with a sensor, a combat brain and a ragdoll whose
+/// hips lie 2 units east of where it was put down; a 10 by 10 grid of 100-unit sectors round the origin.
+class Npcs : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    SceneObject::Create("Camera").tag = "MainCamera";
+    pools = &SceneObject::Create("Pools").Add<PoolManager>();
+    SceneObject::Create("Factions").Add<FactionsManager>();
+    SceneObject::Create("Events").Add<GameEventManager>();
+    sectors = &SceneObject::Create("Sectors").Add<SectorManager>();
+    SceneObject& quiet = SceneObject::CreateTemplate("QuietBrain");
+    quiet.Add<CountingBrain>();
+    SceneObject& walker = SceneObject::CreateTemplate("PedestrianBrain");
+    auto& pedestrian = walker.Add<PedestrianHumanoidController>();
+    pedestrian.ObstacleSensor = &SceneObject::CreateTemplate("Sensor", &walker).Add<DummyNPCSensor>();
+    SceneObject& smart = SceneObject::CreateTemplate("SmartBrain");
+    smart.Add<SmartHumanoidController>();
+
+    ragdoll = &SceneObject::CreateTemplate("Ragdoll");
+    ragdoll->Add<RagdollStatus>();
+    SceneObject& metarig = SceneObject::CreateTemplate("metarig", ragdoll);
+    SceneObject::CreateTemplate("hips", &metarig).transform.SetLocalPosition({2, 0.95f, 0});
+
+    body = &SceneObject::CreateTemplate("Walker");
+    auto& status = body->Add<HumanoidStatusNPC>();
+    status.faction = Faction::Civilian;
+    status.Ragdoll = ragdoll;
+    status.RagdollDestroyTime = 5;
+    auto& npc = body->Add<HumanoidNPC>();
+    npc.StatusNpc = &status;
+    npc.QuietControllerType = NPCControllerType::Simple;
+    npc.Controllers = {{NPCControllerType::Simple, &quiet},
+                       {NPCControllerType::Pedestrian, &walker},
+                       {NPCControllerType::Smart, &smart}};
+  }
+  HumanoidNPC& Spawn(const Vec3& at = {10, 0, 10}) {
+    return *pools->GetFromPool(*body, at, kQuatIdentity)->Get<HumanoidNPC>();
+  }
+  static HumanoidStatusNPC& Status(HumanoidNPC& npc) { return *npc.Owner().Get<HumanoidStatusNPC>(); }
+  int ActiveRagdolls() const {
+    int n = 0;
+    for (RagdollStatus* r : SceneObject::FindAllOfType<RagdollStatus>(true)) n += r->Owner().ActiveSelf() ? 1 : 0;
+    return n;
+  }
+  PoolManager* pools = nullptr;
+  SectorManager* sectors = nullptr;
+  SceneObject* body = nullptr;
+  SceneObject* ragdoll = nullptr;
+};
+
+TEST_F(Npcs, TheShellRunsOneBrainAndSwitchingToTheRunningTypeKeepsIt) {
+  HumanoidNPC& npc = Spawn();
+  auto* quiet = dynamic_cast<CountingBrain*>(npc.CurrentController());
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_EQ(quiet->Owner().Parent(), &npc.Owner());
+  EXPECT_EQ(npc.ChangeController(NPCControllerType::Simple), quiet);
+  EXPECT_EQ(quiet->inits, 1);
+  EXPECT_EQ(quiet->deinits, 0);
+
+  auto* smart = npc.ChangeController(NPCControllerType::Smart);
+  EXPECT_NE(dynamic_cast<SmartHumanoidController*>(smart), nullptr);
+  EXPECT_EQ(quiet->deinits, 1);
+  EXPECT_FALSE(pools->IsInUse(quiet->Owner()));  // the old brain is back in its pool
+
+  pools->ReturnToPool(&npc.Owner());
+  EXPECT_EQ(npc.CurrentControllerType(), NPCControllerType::None);
+  EXPECT_FALSE(pools->IsInUse(smart->Owner()));
+}
+
+TEST_F(Npcs, AnUnlinkedBrainTypeThrowsAndLeavesNoBrain) {
+  HumanoidNPC& npc = Spawn();
+  npc.Controllers.resize(1);
+  try {
+    npc.ChangeController(NPCControllerType::Smart);
+    FAIL() << "no throw";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Controller type 'Smart' for NPC 'Walker(Clone)' not assigned!");
+  }
+  EXPECT_EQ(npc.CurrentController(), nullptr);
+  EXPECT_EQ(npc.CurrentControllerType(), NPCControllerType::None);
+}
+
+TEST_F(Npcs, AnNpcOutsideTheActiveSectorsGoesHomeOnItsSecondSlowTick) {
+  Steps(1);
+  HumanoidNPC& npc = Spawn({450, 0, 450});  // far corner, away from the camera at the origin
+  ASSERT_FALSE(sectors->IsInActiveSector(npc.Owner().transform.Position()));
+  Steps(1);  // first tick: the check waits
+  EXPECT_TRUE(pools->IsInUse(npc.Owner()));
+  Steps(50);
+  EXPECT_TRUE(pools->IsInUse(npc.Owner()));
+  Steps(1);  // second tick
+  EXPECT_FALSE(pools->IsInUse(npc.Owner()));
+}
+
+TEST_F(Npcs, AlarmsByFriendsAreIgnoredAndOthersMakeTheNpcFightThem) {
+  HumanoidNPC& npc = Spawn();
+  SceneObject& cop = SceneObject::Create("Cop");
+  auto& copStatus = cop.Add<HitEntity>();
+  copStatus.faction = Faction::Police;
+  Status(npc).faction = Faction::Police;
+  Status(npc).OnStatusAlarm(&copStatus);
+  EXPECT_EQ(npc.CurrentControllerType(), NPCControllerType::Simple);
+
+  Status(npc).faction = Faction::Civilian;
+  SceneObject& thug = SceneObject::Create("Thug");
+  auto& thugStatus = thug.Add<HitEntity>();
+  thugStatus.faction = Faction::Player;
+  Status(npc).OnStatusAlarm(&thugStatus);
+  auto* smart = dynamic_cast<SmartHumanoidController*>(npc.CurrentController());
+  ASSERT_NE(smart, nullptr);
+  ASSERT_EQ(smart->personalTargets.size(), 1u);
+  EXPECT_EQ(smart->personalTargets[0].Get(), &thugStatus);
+  EXPECT_TRUE(smart->backToDummyLogicRequested);
+}
+
+struct ImpactCase {
+  const char* name;
+  Vec3 relativeVelocity;
+  int otherLayer;
+  float expected;
+};
+
+TEST_F(Npcs, ImpactsCountFromTwelveWithBackAndVehicleFactors) {
+  HumanoidNPC& npc = Spawn();  // faces +z
+  SceneObject& other = SceneObject::Create("Other");
+  // The normal points at the receiver, along the other's motion.
+  const ImpactCase cases[] = {
+      {"from behind at 6", {0, 0, 6}, 0, 12},      {"head-on at 6", {0, 0, -6}, 0, 0},
+      {"head-on at 12", {0, 0, -12}, 0, 12},       {"vehicle from behind at 4", {0, 0, 4}, 13, 14.4f},
+      {"vehicle sideways at 6", {6, 0, 0}, 13, 0},
+  };
+  for (const ImpactCase& c : cases) {
+    other.layer = c.otherLayer;
+    Collision hit;
+    hit.object = &other;
+    hit.relativeVelocity = c.relativeVelocity;
+    hit.contacts.push_back({.point = Vec3(0), .normal = Normalize(c.relativeVelocity)});
+    EXPECT_NEAR(Status(npc).ImpactDamage(hit), c.expected, 1e-4f) << c.name;
+  }
+}
+
+TEST_F(Npcs, AFatalImpactLeavesExactlyOneCorpse) {
+  HumanoidNPC& npc = Spawn();
+  Status(npc).Health.Current = 10;
+  SceneObject& car = SceneObject::Create("Car");
+  Collision hit;
+  hit.object = &car;
+  hit.relativeVelocity = {0, 0, 20};
+  hit.contacts.push_back({.point = Vec3(0), .normal = {0, 0, 1}});
+  Status(npc).OnCollisionEnter(hit);
+  EXPECT_FALSE(pools->IsInUse(npc.Owner()));
+  EXPECT_EQ(ActiveRagdolls(), 1);
+  Steps(5 * 50 + 5);  // the corpse goes home after its destroy time
+  EXPECT_EQ(ActiveRagdolls(), 0);
+}
+
+TEST_F(Npcs, AKnockedDownNpcGetsUpAtItsRagdollsHipsWithTheHealthLeft) {
+  HumanoidNPC& npc = Spawn({10, 0, 10});
+  Status(npc).Health.Current = 60;
+  SceneObject* lying = Status(npc).ReplaceOnRagdoll(true);
+  ASSERT_NE(lying, nullptr);
+  EXPECT_FALSE(npc.Owner().ActiveSelf());
+  EXPECT_EQ(lying->Get<RagdollStatus>()->Health.Current, 60);
+  lying->Get<RagdollStatus>()->OnHit(DamageType::Bullet, nullptr, 15, Vec3(0), Vec3(0), 0);
+  Steps(60);  // the first rest check after 1 s finds every bone still
+  EXPECT_TRUE(npc.Owner().ActiveSelf());
+  EXPECT_FALSE(pools->IsInUse(*lying));
+  EXPECT_EQ(Status(npc).CurrentRagdoll(), nullptr);
+  EXPECT_NEAR(Status(npc).Health.Current, 45, 1e-4f);
+  EXPECT_NEAR(npc.Owner().transform.Position().x, 12, 1e-4f);
+}
+
+TEST_F(Npcs, ABodySentHomeWhileKnockedDownTakesItsLivingRagdollAlong) {
+  HumanoidNPC& npc = Spawn();
+  SceneObject* lying = Status(npc).ReplaceOnRagdoll(true);
+  ASSERT_NE(lying, nullptr);
+  pools->ReturnToPool(&npc.Owner());  // cleared traffic
+  EXPECT_FALSE(pools->IsInUse(*lying));
+  Steps(120);
+  EXPECT_FALSE(npc.Owner().ActiveSelf());  // nothing stood it up inside its pool
+  EXPECT_FALSE(Status(npc).Dead);
+}
+
+TEST_F(Npcs, AnOldCorpseGoingHomeLeavesTheReusedBodysNewRagdollAlone) {
+  HumanoidNPC& npc = Spawn();
+  Status(npc).Die(nullptr);
+  SceneObject* corpse = nullptr;
+  for (RagdollStatus* r : SceneObject::FindAllOfType<RagdollStatus>(true))
+    if (r->Owner().ActiveSelf()) corpse = &r->Owner();
+  ASSERT_NE(corpse, nullptr);
+  HumanoidNPC& again = Spawn();
+  ASSERT_EQ(&again, &npc);  // the pool hands the same body out again
+  SceneObject* fresh = Status(again).ReplaceOnRagdoll(true);
+  ASSERT_NE(fresh, nullptr);
+  pools->ReturnToPool(corpse);
+  EXPECT_EQ(Status(again).CurrentRagdoll(), fresh);
+}
+
+/// Two sidewalk points 20 apart, one walking line; the sidewalk test finds nothing in an empty scene.
+class Pedestrians : public Npcs {
+ protected:
+  void SetUp() override {
+    Npcs::SetUp();
+    RoadMap map;
+    RoadPoint& a = map.Add();
+    RoadPoint& b = map.Add();
+    a.Point = {150, 0, 10};
+    b.Point = {170, 0, 10};
+    a.LineCount = b.LineCount = 1;
+    a.RoadLinks.push_back({&b, 0});
+    b.RoadLinks.push_back({&a, 0});
+    SceneObject& o = SceneObject::Create("Traffic");
+    traffic = &o.Add<TrafficManager>();
+    traffic->SerializedMapForPedestrian = RoadMapText::Write(map);
+    traffic->SerializedMapForVehicle = RoadMapText::Write(RoadMap());
+    auto& marker = SceneObject::Create("Mix", &o).Add<CivilianWeightObject>();
+    marker.Owner().transform.SetPosition({150, 0, 10});
+    marker.Distribution.Chances.push_back({body, 1});
+    traffic->CiviliansWeightPoints = &o;
+    traffic->MaxCountPedestrians = 2;
+    Steps(2 * 50 + 2);
+  }
+  TrafficManager* traffic = nullptr;
+};
+
+TEST_F(Pedestrians, SpawnOnePerSecondBeyondTheSectorSizeUpToTheCapAndWalk) {
+  ASSERT_TRUE(traffic->Awaked());
+  Steps(1);
+  ASSERT_EQ(traffic->spawnedNpcs.size(), 1u);
+  Steps(50);
+  ASSERT_EQ(traffic->spawnedNpcs.size(), 2u);
+  Steps(150);
+  EXPECT_EQ(traffic->spawnedNpcs.size(), 2u);
+  EXPECT_EQ(traffic->currentPedestrianCount, 2);
+  for (const auto& npc : traffic->spawnedNpcs) {
+    EXPECT_GT(Distance(npc->Owner().transform.Position(), Vec3(0)), 100.0f);
+    EXPECT_EQ(npc->QuietControllerType, NPCControllerType::Pedestrian);
+    auto* walker = dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController());
+    ASSERT_NE(walker, nullptr);
+    EXPECT_TRUE(walker->IsMoving());  // nothing drives the animation here, so they walk on the spot
+  }
+  traffic->AllowSpawnTraffic(false);
+  EXPECT_TRUE(traffic->spawnedNpcs.empty());
+  EXPECT_EQ(traffic->currentPedestrianCount, 0);
+  Steps(100);
+  EXPECT_TRUE(traffic->spawnedNpcs.empty());
+}
+
+TEST_F(Pedestrians, ANewWalkerKeepsItsFirstEdgeAndABlockedOneTurnsBackAfterFourSeconds) {
+  Steps(1);
+  ASSERT_EQ(traffic->spawnedNpcs.size(), 1u);
+  traffic->MaxCountPedestrians = 1;
+  auto* walker = dynamic_cast<PedestrianHumanoidController*>(traffic->spawnedNpcs[0]->CurrentController());
+  ASSERT_NE(walker, nullptr);
+  RoadPoint* from = walker->FromPoint();
+  RoadPoint* to = walker->ToPoint();
+  Steps(30);
+  EXPECT_EQ(walker->FromPoint(), from);  // not yet arrived: no new edge
+  EXPECT_EQ(walker->ToPoint(), to);
+  SceneObject& parked = SceneObject::Create("ParkedCar");
+  auto& box = parked.Add<BoxCollider>();
+  for (int i = 0; i < 4 * 50 + 30; ++i) {
+    walker->ObstacleSensor->OnTriggerStay(box);
+    Steps(1);
+  }
+  EXPECT_EQ(walker->FromPoint(), to);  // turned back along its edge
+  EXPECT_EQ(walker->ToPoint(), from);
+}
+
+}  // namespace
+}  // namespace bay

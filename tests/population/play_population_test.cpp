@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "population/npc/base_npc.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+namespace {
+
+// The city fills its sidewalks around the camera with walkers beyond a sector's reach; a hard knock lays one down
+// as a ragdoll, and they all go home once the camera leaves their part of the city.
+TEST(PlayPopulation, PedestriansWalkTheSidewalksAroundTheCameraAndGoHomeBehindIt) {
+  RegisterScenes();  // the game registers its scenes only into an empty list
+  GameDriver driver({.scene = "CityTour", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil(
+      [] {
+        TrafficManager* t = TrafficManager::TryInstance();
+        return t && t->currentPedestrianCount >= t->MaxCountPedestrians;
+      },
+      12));
+  TrafficManager& traffic = TrafficManager::Instance();
+  const SectorManager& sectors = SectorManager::Instance();
+  std::vector<std::pair<HumanoidNPC*, Vec3>> start;
+  for (const auto& npc : traffic.spawnedNpcs) {
+    auto* h = dynamic_cast<HumanoidNPC*>(npc.Get());
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(sectors.IsInActiveSector(h->Owner().transform.Position()));
+    EXPECT_NE(dynamic_cast<PedestrianHumanoidController*>(h->CurrentController()), nullptr);
+    start.push_back({h, h->Owner().transform.Position()});
+  }
+  driver.Wait(3);
+  for (auto [npc, at] : start) {
+    Vec3 now = npc->Owner().transform.Position();
+    EXPECT_GT(Distance(Vec3(now.x, 0, now.z), Vec3(at.x, 0, at.z)), 1.5f) << npc->Owner().name << " stands";
+    EXPECT_NEAR(now.y, at.y, 0.3f) << npc->Owner().name << " left the ground";
+  }
+
+  HumanoidNPC* knocked = start.front().first;
+  auto& status = *knocked->Owner().Get<HumanoidStatusNPC>();
+  status.LastHitVector = {0, 0, 1};
+  status.LastDamage = 30;
+  status.OnCollisionSpecific(nullptr);
+  EXPECT_FALSE(knocked->Owner().ActiveSelf());
+  ASSERT_NE(status.GetRagdollHips(), nullptr);
+
+  SceneObject* camera = SceneObject::Find("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  camera->transform.SetPosition({250, 60, 250});
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        for (const auto& npc : traffic.spawnedNpcs)
+          if (npc && Distance(npc->Owner().transform.Position(), start.front().second) < 100) return false;
+        return true;
+      },
+      12));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
