@@ -24,14 +24,15 @@ struct ShapeSize {
   float cabinLength, cabinHeight, cabinOffset;  ///< Cabin centre along z.
   float wheelBase, track;
   bool bed = false;
+  bool boxy = false;  ///< A tall painted cabin with windows at the front.
 };
 
 ShapeSize SizeOf(BodyShape shape) {
   switch (shape) {
-    case BodyShape::Saloon: return {4.4f, 1.8f, 0.62f, 2.2f, 0.52f, -0.25f, 2.7f, 1.56f};
-    case BodyShape::Hatchback: return {3.8f, 1.72f, 0.64f, 2.1f, 0.56f, -0.45f, 2.4f, 1.5f};
-    case BodyShape::Pickup: return {4.9f, 1.86f, 0.72f, 1.5f, 0.6f, 0.35f, 3.0f, 1.6f, true};
-    case BodyShape::Van: return {4.8f, 1.9f, 0.75f, 3.7f, 1.0f, -0.5f, 3.0f, 1.62f};
+    case BodyShape::Saloon: return {4.4f, 1.8f, 0.62f, 2.2f, 0.52f, -0.25f, 2.7f, 1.66f};
+    case BodyShape::Hatchback: return {3.8f, 1.72f, 0.64f, 2.1f, 0.56f, -0.45f, 2.4f, 1.58f};
+    case BodyShape::Pickup: return {4.9f, 1.86f, 0.72f, 1.5f, 0.6f, 0.35f, 3.0f, 1.7f, true};
+    case BodyShape::Van: return {4.8f, 1.9f, 0.75f, 3.7f, 1.0f, -0.5f, 3.0f, 1.72f, false, true};
   }
   return {};
 }
@@ -104,11 +105,25 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
   b.Pop();
   // Cabin: glass house with a painted roof.
   float pillar = 0.08f;
-  b.SetColor(palette::kGlassDark);
-  b.Push(Vec3(0, top, s.cabinOffset));
-  b.TaperBox(Vec2(s.width - 0.16f, s.cabinLength), Vec2(s.width - 0.36f, s.cabinLength * 0.62f),
-             s.cabinHeight - pillar, Vec2(0, -s.cabinLength * 0.06f));
-  b.Pop();
+  if (s.boxy) {
+    // A van's cabin is painted metal with a windscreen and front side windows.
+    b.SetColor(spec.paint);
+    b.Push(Vec3(0, top, s.cabinOffset));
+    b.TaperBox(Vec2(s.width - 0.12f, s.cabinLength), Vec2(s.width - 0.2f, s.cabinLength - 0.3f), s.cabinHeight - pillar,
+               Vec2(0, -0.15f));
+    b.Pop();
+    b.SetColor(palette::kGlassDark);
+    float front = s.cabinOffset + s.cabinLength * 0.5f;
+    b.Push(Vec3(0, top + 0.12f, front - 0.55f));
+    b.TaperBox(Vec2(s.width - 0.1f, 1.0f), Vec2(s.width - 0.18f, 0.7f), s.cabinHeight * 0.55f, Vec2(0, -0.2f));
+    b.Pop();
+  } else {
+    b.SetColor(palette::kGlassDark);
+    b.Push(Vec3(0, top, s.cabinOffset));
+    b.TaperBox(Vec2(s.width - 0.16f, s.cabinLength), Vec2(s.width - 0.36f, s.cabinLength * 0.62f),
+               s.cabinHeight - pillar, Vec2(0, -s.cabinLength * 0.06f));
+    b.Pop();
+  }
   b.SetColor(spec.paint);
   b.Push(Vec3(0, top + s.cabinHeight - pillar, s.cabinOffset - s.cabinLength * 0.06f));
   b.BevelBox(Vec3(s.width - 0.34f, pillar * 2, s.cabinLength * 0.64f), 0.04f);
@@ -137,12 +152,6 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
     b.BevelBox(Vec3(s.width + 0.04f, 0.22f, 0.14f), 0.05f);
     b.Pop();
   }
-  for (float z : {s.wheelBase * 0.5f, -s.wheelBase * 0.5f})
-    for (float x : {-1.0f, 1.0f}) {
-      b.Push(Vec3(x * (s.width * 0.5f + 0.005f), 0.02f, z));
-      b.Box(Vec3(0.02f, kWheelRadius * 1.1f, kWheelRadius * 2.4f));
-      b.Pop();
-    }
   // Lamps.
   b.SetMaterial(1);
   for (float x : {-1.0f, 1.0f}) {
