@@ -96,6 +96,30 @@ TEST_F(CarDrivingTest, DrivenThroughTheAxesItAcceleratesCornersAndBrakes) {
   EXPECT_GT(car.Speed(), -0.5f * car.MaxSpeed - 4);
 }
 
+TEST_F(CarDrivingTest, BrakingStartsAtOneKilometreAnHourAndLightsTheTaillights) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  ASSERT_TRUE(controller->carSpecific);
+  SceneObject& taillight = *controller->carSpecific->Taillights.front();
+  std::vector<WheelCollider*> wheels;
+  car.CollectWheels(wheels);
+  struct Case {
+    float kmh;
+    bool braking;
+  } cases[] = {{0.9f, false}, {1.1f, true}, {20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kmh);
+    car.MainRigidbody()->SetVelocity(car.GetTransform().Forward() * (c.kmh / 3.6f));
+    Axes(-1, 0);
+    Steps(1);
+    EXPECT_EQ(controller->isBraking, c.braking);
+    EXPECT_EQ(taillight.ActiveSelf(), c.braking);
+    EXPECT_EQ(wheels[0]->brakeTorque, c.braking ? CarController::kPullForce : 0.0f);
+    EXPECT_LT(wheels[0]->motorTorque, c.braking ? 0.001f : -1.0f);
+  }
+}
+
 TEST_F(CarDrivingTest, LeavingTheCarStopsIt) {
   DrivableCar& car = Place(Saloon());
   car.Drive(nullptr);
@@ -141,6 +165,39 @@ TEST_F(CarDrivingTest, PlayerStatsScaleTopSpeedAndMissingStatsStopTheCar) {
     SceneObject::Destroy(statsObject);
     Steps(1);
   }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST(CarGearBox, ShiftsUpAboveItsBandsAndDownBelowThem) {
+  Time::Reset();
+  CarController gears;
+  gears.speedToNextGear = 14;  // a 100 km/h car
+  gears.shiftGearTimeOut = 1 / 0.84f;
+  struct Case {
+    float speed;
+    int gear;
+  } climb[] = {{10, 0}, {15, 1}, {15, 2}, {27, 2}, {29, 3}, {43, 4}, {57, 5}, {69, 5}, {71, 6}, {90, 6},
+               {64, 6}, {62, 5}, {50, 5}, {48, 4}, {40, 4}, {7.5f, 3}, {7.5f, 2}, {7.5f, 2}, {6, 1}, {-1, 0}};
+  for (const Case& c : climb) {
+    SCOPED_TRACE(c.speed);
+    gears.speed = c.speed;
+    gears.shiftGearTimer = 0;
+    gears.ShiftGears(1);
+    EXPECT_EQ(gears.currGear, c.gear);
+  }
+  // Under the cool-down, or coasting, nothing shifts.
+  gears.speed = 30;
+  gears.shiftGearTimer = 0.5f;
+  gears.ShiftGears(1);
+  EXPECT_EQ(gears.currGear, 0);
+  gears.shiftGearTimer = 0;
+  gears.ShiftGears(0.1f);
+  EXPECT_EQ(gears.currGear, 0);
 }
 
 }  // namespace
