@@ -278,6 +278,7 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
 }  // namespace
 
 CarKit BuildCarKit() {
+  DrivableVehicle::SetLayerLookup(&layers::LayerNumber);
   CarKit kit;
   kit.controller = &SceneObject::CreateTemplate("CarController");
   kit.controller->Add<CarController>();

@@ -1,5 +1,7 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "missions/events/game_event_manager.h"
@@ -13,6 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/vehicle_source.h"
@@ -73,7 +76,22 @@ DrivableVehicle* VehicleSource::RootVehicle() {
   return owner.Get();
 }
 
+void DrivableVehicle::LookUpLayers() {
+  if (!layerLookup) return;
+  auto look = [](int& number, std::string_view name) {
+    if (number == 0) number = std::max(0, layerLookup(name));
+  };
+  look(chatacterLayerNumber, "Character");
+  look(smallDynamicLayerNumber, "SmallDynamic");
+  look(terrainLayerNumber, "Terrain");
+  look(complexStaticObjectLayerNumber, "ComplexStaticObject");
+  look(staticObjectLayerNumber, "SimpleStaticObject");
+  look(bigDynamicLayerNumber, "BigDynamic");
+  look(defaultLayerNumber, "Default");
+}
+
 void DrivableVehicle::OnCreate() {
+  LookUpLayers();
   AnimateGetInOut = true;
   if (!vehicleSource) vehicleSource = Owner().GetInChildren<VehicleSource>(true);
   if (vehicleSource) vehicleSource->owner = this;
@@ -268,6 +286,73 @@ void DrivableVehicle::OnPhysicsStep() {
     DeepInWater = waterDepth > t.Position().y + t.Up().y * MaxAcceptableWaterHigh;
   }
   CheckLocationOnGround();
+}
+
+float DrivableVehicle::ImpactSpeed(const Collision& collision) {
+  if (collision.contacts.empty()) return 0;
+  return Dot(collision.relativeVelocity, collision.contacts.front().normal);
+}
+
+namespace {
+void PlayAt(const Vec3& point, TypeOfSound sound) {
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlaySoundAtPoint(point, sound);
+}
+}  // namespace
+
+void DrivableVehicle::Effects(const Collision& c) {
+  if (c.contacts.empty() || !c.object) return;
+  int layer = c.object->layer;
+  if (layer == terrainLayerNumber) return;
+  float v = std::fabs(ImpactSpeed(c));
+  Vec3 point = c.contacts.front().point;
+  auto hardHit = [&]() {
+    PlayAt(point, v < kStrongImpactSpeed ? TypeOfSound::CarHit : TypeOfSound::StrongCarHit);
+    if (controller) controller->Particles(c);
+  };
+  if (layer == chatacterLayerNumber) {
+    if (v > kLoudImpactSpeed) PlayAt(point, TypeOfSound::CarHitHuman);
+  } else if (layer == staticObjectLayerNumber || layer == complexStaticObjectLayerNumber) {
+    hardHit();
+  } else if ((layer == bigDynamicLayerNumber && v > kLoudImpactSpeed) || layer == defaultLayerNumber) {
+    PlayAt(point, v < kStrongImpactSpeed ? TypeOfSound::CarHitCar : TypeOfSound::StrongCarHit);
+    if (controller) controller->Particles(c);
+  } else if (layer == smallDynamicLayerNumber && v > kLightObjectSpeed) {
+    if (!c.rigidbody) {
+      hardHit();
+    } else if (c.rigidbody->Mass() < kLightObjectMass && hitTimer < 0) {
+      hitTimer = 1;
+      PlayAt(point, TypeOfSound::CarHitHuman);
+    }
+  }
+}
+
+void DrivableVehicle::OnCollisionEnter(const Collision& collision) {
+  Effects(collision);
+  if (collision.contacts.empty() || !collision.object) return;
+  float v = ImpactSpeed(collision);
+  if (std::fabs(v) < SpeedForImpact) return;
+  const ContactPoint& contact = collision.contacts.front();
+  int layer = collision.object->layer;
+  if (layer == bigDynamicLayerNumber) {
+    VehicleStatus* other = collision.object->GetInChildren<VehicleStatus>(true);
+    if (!other) other = collision.object->GetInParent<VehicleStatus>();
+    if (other && other != GetVehicleStatus()) {
+      Log::Info("Player is driving");
+      SceneObject* parent = other->Owner().Parent();
+      Log::Info("vehicle: {}", parent ? parent->Name() : std::string());
+      Vec3 toContact = contact.point - GetTransform().Position();
+      Vec3 direction = Length(toContact) > 1e-5f ? Normalize(toContact) : kVec3Zero;
+      other->OnHit(DamageType::Collision, CurrentDriver.Get(), v * DamagePerSpeed, contact.point, direction, 0);
+    }
+  }
+  bool staticObstacle =
+      layer == complexStaticObjectLayerNumber || layer == staticObjectLayerNumber || layer == terrainLayerNumber;
+  if (DamagingFromCollision && staticObstacle && GetVehicleStatus()) {
+    Log::Info("Damagss");
+    vehStatus->OnHit(DamageType::Collision, CurrentDriver.Get(), v * DamagePerSpeed, contact.point,
+                     Normalize(contact.normal), 0);
+  }
+  OnCollisionSpecific(collision);
 }
 
 }  // namespace bay

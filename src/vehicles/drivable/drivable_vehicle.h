@@ -63,6 +63,17 @@ class DrivableVehicle : public Component, public IInitable {
   static constexpr float kWaterCheckPeriod = 0.5f;       ///< s.
   static constexpr float kVerySlowUpdatePeriod = 10;     ///< s.
   static constexpr float kNoWater = -1000;
+  static constexpr float kLoudImpactSpeed = 7;    ///< m/s: people and vehicles below it make no sound.
+  static constexpr float kStrongImpactSpeed = 30; ///< m/s.
+  static constexpr float kLightObjectSpeed = 2;   ///< m/s.
+  static constexpr float kLightObjectMass = 5;    ///< kg.
+
+  /// Layer numbers by name, looked up at the creation of a vehicle while still 0.
+  static inline int chatacterLayerNumber = 0, smallDynamicLayerNumber = 0, terrainLayerNumber = 0,
+                    complexStaticObjectLayerNumber = 0, staticObjectLayerNumber = 0, bigDynamicLayerNumber = 0,
+                    defaultLayerNumber = 0;
+  /// The scene's layer table, by which the numbers above are found; set by the content.
+  static void SetLayerLookup(int (*nameToLayer)(std::string_view)) { layerLookup = nameToLayer; }
 
   std::string carName;
   Ref<SceneObject> VehicleSubstrateColider;
@@ -97,6 +108,7 @@ class DrivableVehicle : public Component, public IInitable {
   Ref<VehicleController> oldController;
   Ref<VehicleStatus> vehStatus;
   Ref<Rigidbody> mainRigidbody;
+  Ref<HitEntity> CurrentDriver;  ///< Damage proxy of whoever drives; none when nobody does.
   VehicleType Kind = VehicleType::Car;  ///< What the base kind reports; the kinds report their own.
 
   // Kind hooks.
@@ -135,6 +147,13 @@ class DrivableVehicle : public Component, public IInitable {
   void ResetDriver() {}
   void CollectWheels(std::vector<WheelCollider*>& out) const;
 
+  /// A new contact: the impact sound and particles, then damage to a rammed vehicle or to this one.
+  virtual void OnCollisionEnter(const Collision& collision);
+  virtual void OnCollisionSpecific(const Collision& /*collision*/) {}
+  void Effects(const Collision& collision);
+  /// Closing speed along the first contact's normal (m/s).
+  static float ImpactSpeed(const Collision& collision);
+
   virtual void OnCreate();
   virtual void OnStart();
   virtual void OnEnable();
@@ -142,7 +161,18 @@ class DrivableVehicle : public Component, public IInitable {
 
  private:
   void ReleaseController();
+  static void LookUpLayers();
   float waterTimer = 0;
+  static inline int (*layerLookup)(std::string_view) = nullptr;
+};
+
+/// Passes the contacts of a child collider with a body of its own to the vehicle.
+class OnCollisionEnterRerouting : public Component {
+ public:
+  Ref<DrivableVehicle> Reciever;
+  void OnCollisionEnter(const Collision& collision) {
+    if (Reciever) Reciever->OnCollisionEnter(collision);
+  }
 };
 
 /// The tank kind. Only what missions read exists so far.
