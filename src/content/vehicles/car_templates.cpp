@@ -2,6 +2,8 @@
 
 #include "content/art/mesh_builder.h"
 #include "content/layers.h"
+#include "content/sound/sound_library.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -13,6 +15,7 @@
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
 
@@ -63,6 +66,51 @@ std::shared_ptr<Material> LightMaterial() {
   }();
   return m;
 }
+std::shared_ptr<AudioClip> Clip(std::string_view name) {
+  const sounds::Entry* entry = sounds::Find(name);
+  return entry ? AudioClip::Create(entry->clip) : nullptr;
+}
+
+AudioSource& Source(SceneObject& o, float spatial) {
+  auto& source = o.Add<AudioSource>();
+  source.spatialBlend = spatial;
+  source.minDistance = 4;
+  source.maxDistance = 120;
+  return source;
+}
+
+std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, const char* name) {
+  auto m = Material::Create(palette::Linear(colour), name);
+  m->shading = Shading::Unlit;
+  m->emission = Vec3(palette::Linear(colour)) * 2.0f;
+  return m;
+}
+
+SceneObject& MeshChild(SceneObject& parent, const std::string& name, MeshData mesh,
+                       std::vector<std::shared_ptr<Material>> materials);
+
+/// Roof lamps that light over the bar, one object a colour, flashed by the siren.
+void AddSiren(SceneObject& root, const ShapeSize& s) {
+  auto& siren = root.Add<PoliceSiren>();
+  float roofTop = kBodyBottom + s.bodyHeight + s.cabinHeight + 0.04f;
+  float roofZ = s.cabinOffset - s.cabinLength * 0.06f;
+  auto lamp = [&](const char* name, float side, palette::Srgb colour) -> SceneObject& {
+    MeshBuilder b(name);
+    b.SetColor(colour);
+    b.Push(Vec3(side * 0.32f, roofTop + 0.14f, roofZ));
+    b.BevelBox(Vec3(0.52f, 0.16f, 0.26f), 0.04f);
+    b.Pop();
+    SceneObject& o = MeshChild(root, name, b.Build(), {GlowMaterial(colour, name)});
+    o.SetActive(false);
+    return o;
+  };
+  siren.RedLight = lamp("RedLight", -1, palette::kSirenRed);
+  siren.BlueLight = lamp("BlueLight", 1, palette::kSirenBlue);
+  SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
+  siren.SirenAudioSource = Source(speaker, 1);
+  siren.SirenSound = Clip("Siren");
+}
+
 std::shared_ptr<Material> BrakeMaterial() {
   static auto m = [] {
     auto l = Material::Create(palette::Linear(palette::kTaillight), "BrakeLights");
@@ -261,6 +309,9 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   specific.MaxWidth = s.width;
   specific.MaxHeight = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
   specific.GetOutAnimationTime = 1;
+  for (const char* engine : {"EngineCar", "EngineCar", "EngineSport"})
+    if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
+  specific.BrakeSound = Clip("TyreSqueal");
   MeshBuilder b("BrakeLights");
   b.SetColor(palette::kTaillight);
   float mid = kBodyBottom + s.bodyHeight * 0.5f;
@@ -281,7 +332,11 @@ CarKit BuildCarKit() {
   DrivableVehicle::SetLayerLookup(&layers::LayerNumber);
   CarKit kit;
   kit.controller = &SceneObject::CreateTemplate("CarController");
-  kit.controller->Add<CarController>();
+  auto& controller = kit.controller->Add<CarController>();
+  controller.EngineAudioSource = Source(*kit.controller, 0);
+  controller.EngineAudioSource->loop = true;
+  SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
+  controller.BrakeAudioSource = Source(brakes, 0);
   return kit;
 }
 
@@ -338,6 +393,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.VehicleSubstrateColider = substrate;
 
   AddWheels(root, car, steering, s, spec.mass);
+  if (spec.roof == RoofSign::PoliceLights) AddSiren(root, s);
   car.VehicleSpecificPrefab = Specific(spec, s).Get<CarSpecific>();
   return root;
 }
