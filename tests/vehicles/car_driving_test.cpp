@@ -120,6 +120,28 @@ TEST_F(CarDrivingTest, BrakingStartsAtOneKilometreAnHourAndLightsTheTaillights) 
   }
 }
 
+TEST_F(CarDrivingTest, ASinkingCarTurnsItsEngineOffAndHoldsItsBrakes) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  Axes(1, 0);
+  Seconds(1);
+  car.waterDepth = car.GetTransform().Position().y + 2;  // the sea over the bonnet
+  Seconds(1);
+  EXPECT_TRUE(car.DeepInWater);
+  EXPECT_FALSE(controller->engineEnabled);
+  std::vector<WheelCollider*> wheels;
+  car.CollectWheels(wheels);
+  for (WheelCollider* w : wheels) {
+    EXPECT_EQ(w->motorTorque, 0.0f);
+    EXPECT_EQ(w->brakeTorque, CarController::kBrakeTorque);  // not overwritten by the same step's driving
+  }
+  car.waterDepth = DrivableVehicle::kNoWater;
+  Seconds(1);
+  EXPECT_TRUE(controller->engineEnabled);
+  EXPECT_GT(wheels[0]->motorTorque, 0.0f);
+}
+
 TEST_F(CarDrivingTest, LeavingTheCarStopsIt) {
   DrivableCar& car = Place(Saloon());
   car.Drive(nullptr);

@@ -61,6 +61,31 @@ TEST_F(DrivableVehicleTest, SidesAndExitPointsFollowTheBodyRightAxis) {
   EXPECT_LT(other.z, -0.5f);
 }
 
+TEST_F(DrivableVehicleTest, TheDriverGetsOutOnTheFreeSideOrOverTheTop) {
+  constexpr int kWallLayer = 9;
+  const int32_t mask = LayerMask::Of(kWallLayer);
+  struct Case {
+    bool leftWall, rightWall;
+    bool blocked;
+    Vec3 offset;
+  } cases[] = {{false, false, false, Vec3(-1.6f, 0, 0)},
+               {true, false, true, Vec3(1.6f, 0, 0)},
+               {true, true, true, Vec3(0, 3, 0)}};
+  float z = -40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leftWall + 2 * c.rightWall);
+    DrivableCar& car = Place(Vec3(0, 0.5f, z));
+    if (c.leftWall) StaticBox("LeftWall", Vec3(-1.6f, 1, z), Vec3(0.4f, 2, 6)).layer = kWallLayer;
+    if (c.rightWall) StaticBox("RightWall", Vec3(1.6f, 1, z), Vec3(0.4f, 2, 6)).layer = kWallLayer;
+    SceneObject& driver = SceneObject::Create("Driver");
+    driver.transform.SetPosition(Vec3(-0.4f, 0.6f, z));
+    Vec3 offset;
+    EXPECT_EQ(car.IsDoorBlockedOffset(mask, driver.transform, &offset, false), c.blocked);
+    EXPECT_LT(Distance(offset, c.offset), 1e-4f);
+    z += 20;
+  }
+}
+
 TEST_F(DrivableVehicleTest, SpeedIsSignedAndInertiaComesFromTheHull) {
   DrivableCar& car = Place();
   Steps(1);

@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
@@ -170,6 +171,32 @@ Vec3 DrivableVehicle::GetExitPosition(bool toLeft) {
   if (index >= VehiclePoints.EnterFromPositions.size() || !VehiclePoints.EnterFromPositions[index])
     return GetTransform().Position();
   return VehiclePoints.EnterFromPositions[index]->transform.Position();
+}
+
+bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset,
+                                          bool horizontalCheckOnly) {
+  Transform& t = GetTransform();
+  float height = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 0;
+  Vec3 origin = t.Position() + t.Up() * (height * 0.5f);
+  Vec3 right = t.Right();
+  bool leftBlocked =
+      Physics::Raycast(origin, -right, nullptr, ExitLeftMinDistance, blockedLayerMask, TriggerQuery::Ignore);
+  bool columnFree = true;
+  if (!horizontalCheckOnly) {
+    if (CapsuleCollider* capsule = driver.Owner().Get<CapsuleCollider>()) {
+      Vec3 top = driver.Position() + capsule->Center() + driver.Up() * (capsule->Height() * 0.5f);
+      columnFree = !Physics::Raycast(top, -driver.Up(), nullptr, capsule->Height(), blockedLayerMask,
+                                     TriggerQuery::Ignore);
+    }
+  }
+  if (!leftBlocked && columnFree) {
+    *offset = -right * ExitLeftMinDistance;
+    return false;
+  }
+  bool rightBlocked =
+      Physics::Raycast(origin, right, nullptr, ExitRightMinDistance, blockedLayerMask, TriggerQuery::Ignore);
+  *offset = rightBlocked ? kVec3Up * ExitUpMinDistance : right * ExitRightMinDistance;
+  return true;
 }
 
 void DrivableVehicle::Drive(Component* /*driver*/) {

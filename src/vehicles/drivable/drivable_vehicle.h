@@ -129,6 +129,10 @@ class DrivableVehicle : public Component, public IInitable {
   virtual void GetOut();
   virtual void StopVehicle();
   virtual Vec3 GetExitPosition(bool toLeft);
+  /// Whether the driver's side is blocked for getting out; `offset` is where to put the driver instead (from the
+  /// driver's position). The column test over the driver's capsule is skipped with `horizontalCheckOnly`.
+  virtual bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset,
+                                   bool horizontalCheckOnly);
 
   Rigidbody* MainRigidbody();
   /// Where the body is: the rigid body's object, else the vehicle's own.
