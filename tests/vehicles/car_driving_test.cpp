@@ -203,8 +203,8 @@ TEST(CarGearBox, ShiftsUpAboveItsBandsAndDownBelowThem) {
   struct Case {
     float speed;
     int gear;
-  } climb[] = {{10, 0}, {15, 1}, {15, 2}, {27, 2}, {29, 3}, {43, 4}, {57, 5}, {69, 5}, {71, 6}, {90, 6},
-               {64, 6}, {62, 5}, {50, 5}, {48, 4}, {40, 4}, {7.5f, 3}, {7.5f, 2}, {7.5f, 2}, {6, 1}, {-1, 0}};
+  } climb[] = {{10, 0}, {15, 1}, {15, 2}, {27, 2}, {29, 3}, {43, 4},   {57, 5},   {69, 5},   {71, 6}, {90, 6},
+               {64, 6}, {62, 5}, {50, 5}, {48, 4}, {40, 4}, {7.5f, 3}, {7.5f, 2}, {7.5f, 2}, {6, 1},  {-1, 0}};
   for (const Case& c : climb) {
     SCOPED_TRACE(c.speed);
     gears.speed = c.speed;

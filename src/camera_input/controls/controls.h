@@ -24,7 +24,6 @@ enum class ControlsType {
   Mech = 12
 };
 
-
 class Controls {
  public:
   /// 0 for a name nobody registered; nothing clamps the value.

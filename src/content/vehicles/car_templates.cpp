@@ -32,27 +32,31 @@ struct ShapeSize {
 
 ShapeSize SizeOf(BodyShape shape) {
   switch (shape) {
-    case BodyShape::Saloon: return {4.4f, 1.8f, 0.62f, 2.2f, 0.52f, -0.25f, 2.7f, 1.66f};
-    case BodyShape::Hatchback: return {3.8f, 1.72f, 0.64f, 2.1f, 0.56f, -0.45f, 2.4f, 1.58f};
-    case BodyShape::Pickup: return {4.9f, 1.86f, 0.72f, 1.5f, 0.6f, 0.35f, 3.0f, 1.7f, true};
-    case BodyShape::Van: return {4.8f, 1.9f, 0.75f, 3.7f, 1.0f, -0.5f, 3.0f, 1.72f, false, true};
+    case BodyShape::Saloon:
+      return {4.4f, 1.8f, 0.62f, 2.2f, 0.52f, -0.25f, 2.7f, 1.66f};
+    case BodyShape::Hatchback:
+      return {3.8f, 1.72f, 0.64f, 2.1f, 0.56f, -0.45f, 2.4f, 1.58f};
+    case BodyShape::Pickup:
+      return {4.9f, 1.86f, 0.72f, 1.5f, 0.6f, 0.35f, 3.0f, 1.7f, true};
+    case BodyShape::Van:
+      return {4.8f, 1.9f, 0.75f, 3.7f, 1.0f, -0.5f, 3.0f, 1.72f, false, true};
   }
   return {};
 }
 
-constexpr float kWheelRadius = 0.36f;            ///< m.
-constexpr float kWheelWidth = 0.24f;             ///< m.
-constexpr float kBodyBottom = -0.12f;            ///< Underside above the hub line (m).
-constexpr float kSuspensionDistance = 0.3f;      ///< m.
-constexpr float kSpring = 42000;                 ///< N/m for a 1500 kg car.
-constexpr float kDamper = 5000;                  ///< N·s/m.
-constexpr float kForwardStiffness = 1.4f;        ///< Grip along the tyre.
-constexpr float kSidewaysStiffness = 1.6f;       ///< Grip across the tyre: corners without spinning out.
-constexpr float kDrag = 0.08f;                   ///< 1/s: the wheels keep their torque past top speed.
-constexpr float kAngularDrag = 1.5f;             ///< 1/s: the yaw torque settles instead of spinning on.
-constexpr float kCentreOfMassHeight = 0.05f;     ///< m above the hub line: low, so it leans but never rolls.
-constexpr float kExitDistance = 1.6f;            ///< m free beside a door to get out.
-constexpr float kReferenceMass = 1500;           ///< kg the suspension is tuned for.
+constexpr float kWheelRadius = 0.36f;         ///< m.
+constexpr float kWheelWidth = 0.24f;          ///< m.
+constexpr float kBodyBottom = -0.12f;         ///< Underside above the hub line (m).
+constexpr float kSuspensionDistance = 0.3f;   ///< m.
+constexpr float kSpring = 42000;              ///< N/m for a 1500 kg car.
+constexpr float kDamper = 5000;               ///< N·s/m.
+constexpr float kForwardStiffness = 1.4f;     ///< Grip along the tyre.
+constexpr float kSidewaysStiffness = 1.6f;    ///< Grip across the tyre: corners without spinning out.
+constexpr float kDrag = 0.08f;                ///< 1/s: the wheels keep their torque past top speed.
+constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles instead of spinning on.
+constexpr float kCentreOfMassHeight = 0.05f;  ///< m above the hub line: low, so it leans but never rolls.
+constexpr float kExitDistance = 1.6f;         ///< m free beside a door to get out.
+constexpr float kReferenceMass = 1500;        ///< kg the suspension is tuned for.
 
 std::shared_ptr<Material> PaintMaterial() {
   static auto m = Material::Create(Vec4(1), "Body");
@@ -276,12 +280,13 @@ void AddWheels(SceneObject& root, DrivableCar& car, SteeringWheels& steering, co
     const char* name;
     float x, z;
     bool steered;
-  } spots[] = {{"FrontLeft", -1, 1, true}, {"FrontRight", 1, 1, true}, {"RearLeft", -1, -1, false},
-               {"RearRight", 1, -1, false}};
+  } spots[] = {
+      {"FrontLeft", -1, 1, true}, {"FrontRight", 1, 1, true}, {"RearLeft", -1, -1, false}, {"RearRight", 1, -1, false}};
   for (const auto& spot : spots) {
     SceneObject& w = SceneObject::CreateTemplate(spot.name, &holder);
     w.layer = layers::kBigDynamic;
-    w.transform.SetLocalPosition(Vec3(spot.x * s.track * 0.5f, kSuspensionDistance * 0.5f, spot.z * s.wheelBase * 0.5f));
+    w.transform.SetLocalPosition(
+        Vec3(spot.x * s.track * 0.5f, kSuspensionDistance * 0.5f, spot.z * s.wheelBase * 0.5f));
     auto& wheel = w.Add<WheelCollider>();
     wheel.radius = kWheelRadius;
     wheel.suspensionDistance = kSuspensionDistance;
@@ -401,18 +406,56 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
 std::vector<CarSpec> CityCars() {
   using namespace palette;
   return {
-      {.name = "Saloon", .model = VehicleList::Universal, .body = BodyShape::Saloon, .paint = kPaintRed,
-       .accent = kPaintRed, .mass = 1500, .health = 1500, .top_speed = 120},
-      {.name = "Hatchback", .model = VehicleList::MisterSmall, .body = BodyShape::Hatchback, .paint = kPaintSkyBlue,
-       .accent = kPaintSkyBlue, .mass = 1200, .health = 1200, .top_speed = 110},
-      {.name = "Pickup", .model = VehicleList::Jeep, .body = BodyShape::Pickup, .paint = kPaintGreen,
-       .accent = kPaintGreen, .mass = 1900, .health = 1900, .top_speed = 105},
-      {.name = "Van", .model = VehicleList::Van, .body = BodyShape::Van, .paint = kPaintWhite, .accent = kPaintWhite,
-       .mass = 2200, .health = 2000, .top_speed = 95},
-      {.name = "Taxi", .model = VehicleList::Taxi, .body = BodyShape::Saloon, .paint = kCabYellow,
-       .accent = kCabYellow, .mass = 1500, .health = 1200, .top_speed = 110, .roof = RoofSign::Taxi},
-      {.name = "PoliceCar", .model = VehicleList::Police, .body = BodyShape::Saloon, .paint = kPoliceWhite,
-       .accent = kPoliceBlue, .mass = 1600, .health = 2500, .top_speed = 140, .roof = RoofSign::PoliceLights},
+      {.name = "Saloon",
+       .model = VehicleList::Universal,
+       .body = BodyShape::Saloon,
+       .paint = kPaintRed,
+       .accent = kPaintRed,
+       .mass = 1500,
+       .health = 1500,
+       .top_speed = 120},
+      {.name = "Hatchback",
+       .model = VehicleList::MisterSmall,
+       .body = BodyShape::Hatchback,
+       .paint = kPaintSkyBlue,
+       .accent = kPaintSkyBlue,
+       .mass = 1200,
+       .health = 1200,
+       .top_speed = 110},
+      {.name = "Pickup",
+       .model = VehicleList::Jeep,
+       .body = BodyShape::Pickup,
+       .paint = kPaintGreen,
+       .accent = kPaintGreen,
+       .mass = 1900,
+       .health = 1900,
+       .top_speed = 105},
+      {.name = "Van",
+       .model = VehicleList::Van,
+       .body = BodyShape::Van,
+       .paint = kPaintWhite,
+       .accent = kPaintWhite,
+       .mass = 2200,
+       .health = 2000,
+       .top_speed = 95},
+      {.name = "Taxi",
+       .model = VehicleList::Taxi,
+       .body = BodyShape::Saloon,
+       .paint = kCabYellow,
+       .accent = kCabYellow,
+       .mass = 1500,
+       .health = 1200,
+       .top_speed = 110,
+       .roof = RoofSign::Taxi},
+      {.name = "PoliceCar",
+       .model = VehicleList::Police,
+       .body = BodyShape::Saloon,
+       .paint = kPoliceWhite,
+       .accent = kPoliceBlue,
+       .mass = 1600,
+       .health = 2500,
+       .top_speed = 140,
+       .roof = RoofSign::PoliceLights},
   };
 }
 

@@ -20,9 +20,9 @@ struct CarSpec {
   BodyShape body = BodyShape::Saloon;
   palette::Srgb paint = palette::kPaintSilver;
   palette::Srgb accent = palette::kPaintSilver;  ///< Doors and lower sides; the paint when equal.
-  float mass = 1500;                            ///< kg.
+  float mass = 1500;                             ///< kg.
   float health = 1500;
-  float top_speed = 120;                        ///< km/h.
+  float top_speed = 120;  ///< km/h.
   RoofSign roof = RoofSign::None;
 };
 

@@ -27,18 +27,18 @@ class CarController : public VehicleController {
  public:
   static constexpr const char* kSteerAxeName = "Horizontal";
   static constexpr const char* kThrottleAxeName = "Vertical";
-  static constexpr float kSteerMaxAngle = 30;             ///< Degrees.
-  static constexpr float kEngineTorque = 30000;           ///< N·m per second of step.
-  static constexpr float kPullForce = 800000;             ///< N per second of step; also the locking brake.
-  static constexpr float kRotateForce = 1000;             ///< N·m per second of step.
-  static constexpr float kStabilizationForce = 3000000;   ///< Per second of step.
+  static constexpr float kSteerMaxAngle = 30;            ///< Degrees.
+  static constexpr float kEngineTorque = 30000;          ///< N·m per second of step.
+  static constexpr float kPullForce = 800000;            ///< N per second of step; also the locking brake.
+  static constexpr float kRotateForce = 1000;            ///< N·m per second of step.
+  static constexpr float kStabilizationForce = 3000000;  ///< Per second of step.
   static constexpr int kGearsCount = 6;
-  static constexpr float kBrakeTorque = 100;              ///< N·m holding a stopped or sinking car.
+  static constexpr float kBrakeTorque = 100;  ///< N·m holding a stopped or sinking car.
   static constexpr float kLastGearOverallPercentage = 0.3f;
   static constexpr float kStartPitch = 0.7f;
   static constexpr float kNormalizedImpactAngle = 0.7f;
-  static constexpr float kMinScratchVelocity = 3;         ///< m/s.
-  static constexpr float kScratchLifetime = 1;            ///< s.
+  static constexpr float kMinScratchVelocity = 3;  ///< m/s.
+  static constexpr float kScratchLifetime = 1;     ///< s.
 
   Ref<SceneObject> ScratchParticles;
   float speed = 0;  ///< km/h along the forward axis.

@@ -18,12 +18,12 @@ class SimpleWheelController : public Component {
   static constexpr float kRadiusPeriod = 0.1f;  ///< s between radius changes.
   static constexpr float kShrinkRate = 2;       ///< Radius shrinks by this × the step time.
 
-  Ref<WheelCollider> Wheel;       ///< The collider on this object when not set.
-  Ref<SceneObject> WheelModel;      ///< The first child when not set.
-  Ref<SceneObject> WheelPoint;      ///< Fork point of a bike's front wheel.
+  Ref<WheelCollider> Wheel;     ///< The collider on this object when not set.
+  Ref<SceneObject> WheelModel;  ///< The first child when not set.
+  Ref<SceneObject> WheelPoint;  ///< Fork point of a bike's front wheel.
   bool IsBikeWheel = false;
-  float maxWheelRadius = 0;       ///< m.
-  float startWheelRadius = 0;     ///< m.
+  float maxWheelRadius = 0;    ///< m.
+  float startWheelRadius = 0;  ///< m.
 
   void ResetWheelCollider();
   void OnCreate();

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/math/math.h"
+#include "platform/physics/rigidbody.h"
 #include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {

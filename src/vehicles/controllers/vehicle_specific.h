@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/animation/animator.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/math/math.h"
+#include "platform/render/mesh_renderer.h"
 #include "runtime/pools/i_initable.h"
 #include "vehicles/drivable/vehicle_type.h"
 

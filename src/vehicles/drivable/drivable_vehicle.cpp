@@ -185,8 +185,8 @@ bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& d
   if (!horizontalCheckOnly) {
     if (CapsuleCollider* capsule = driver.Owner().Get<CapsuleCollider>()) {
       Vec3 top = driver.Position() + capsule->Center() + driver.Up() * (capsule->Height() * 0.5f);
-      columnFree = !Physics::Raycast(top, -driver.Up(), nullptr, capsule->Height(), blockedLayerMask,
-                                     TriggerQuery::Ignore);
+      columnFree =
+          !Physics::Raycast(top, -driver.Up(), nullptr, capsule->Height(), blockedLayerMask, TriggerQuery::Ignore);
     }
   }
   if (!leftBlocked && columnFree) {

@@ -12,10 +12,10 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/math/math.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/math/math.h"
 #include "runtime/pools/i_initable.h"
 #include "runtime/profile/corsava_serializier.h"
 #include "vehicles/controllers/vehicle_controller.h"
@@ -59,14 +59,14 @@ class DrivableVehicle : public Component, public IInitable {
  public:
   static constexpr float kMaxSpeedToEnter = 20;  ///< m/s.
   static constexpr float kMagicConstant = 0.083f;
-  static constexpr float kBrakeTorqueOnStart = 10;       ///< N·m.
-  static constexpr float kWaterCheckPeriod = 0.5f;       ///< s.
-  static constexpr float kVerySlowUpdatePeriod = 10;     ///< s.
+  static constexpr float kBrakeTorqueOnStart = 10;    ///< N·m.
+  static constexpr float kWaterCheckPeriod = 0.5f;    ///< s.
+  static constexpr float kVerySlowUpdatePeriod = 10;  ///< s.
   static constexpr float kNoWater = -1000;
-  static constexpr float kLoudImpactSpeed = 7;    ///< m/s: people and vehicles below it make no sound.
-  static constexpr float kStrongImpactSpeed = 30; ///< m/s.
-  static constexpr float kLightObjectSpeed = 2;   ///< m/s.
-  static constexpr float kLightObjectMass = 5;    ///< kg.
+  static constexpr float kLoudImpactSpeed = 7;     ///< m/s: people and vehicles below it make no sound.
+  static constexpr float kStrongImpactSpeed = 30;  ///< m/s.
+  static constexpr float kLightObjectSpeed = 2;    ///< m/s.
+  static constexpr float kLightObjectMass = 5;     ///< kg.
 
   /// Layer numbers by name, looked up at the creation of a vehicle while still 0.
   static inline int chatacterLayerNumber = 0, smallDynamicLayerNumber = 0, terrainLayerNumber = 0,
@@ -87,9 +87,9 @@ class DrivableVehicle : public Component, public IInitable {
   bool Tuning = false;
   bool OnGround = false;
   float Acceleration = 1;
-  float MaxSpeed = 100;        ///< km/h.
-  float DamagePerSpeed = 10;   ///< Health per m/s of impact.
-  float SpeedForImpact = 7;    ///< m/s.
+  float MaxSpeed = 100;       ///< km/h.
+  float DamagePerSpeed = 10;  ///< Health per m/s of impact.
+  float SpeedForImpact = 7;   ///< m/s.
   bool DamagingFromCollision = true;
   VehiclePointsContainer VehiclePoints;
   float MaxAcceptableWaterHigh = 0.8f;  ///< m above the origin.
@@ -108,7 +108,7 @@ class DrivableVehicle : public Component, public IInitable {
   Ref<VehicleController> oldController;
   Ref<VehicleStatus> vehStatus;
   Ref<Rigidbody> mainRigidbody;
-  Ref<HitEntity> CurrentDriver;  ///< Damage proxy of whoever drives; none when nobody does.
+  Ref<HitEntity> CurrentDriver;         ///< Damage proxy of whoever drives; none when nobody does.
   VehicleType Kind = VehicleType::Car;  ///< What the base kind reports; the kinds report their own.
 
   // Kind hooks.
@@ -131,8 +131,7 @@ class DrivableVehicle : public Component, public IInitable {
   virtual Vec3 GetExitPosition(bool toLeft);
   /// Whether the driver's side is blocked for getting out; `offset` is where to put the driver instead (from the
   /// driver's position). The column test over the driver's capsule is skipped with `horizontalCheckOnly`.
-  virtual bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset,
-                                   bool horizontalCheckOnly);
+  virtual bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset, bool horizontalCheckOnly);
 
   Rigidbody* MainRigidbody();
   /// Where the body is: the rigid body's object, else the vehicle's own.
