@@ -95,7 +95,9 @@ class MissionFixture : public RuntimeFixture {
   DrivableVehicle& Vehicle(VehicleList model, VehicleType kind = VehicleType::Car) {
     SceneObject& o = SceneObject::Create("Car");
     auto& v = o.Add<DrivableVehicle>();
-    v.VehicleSpecificPrefab.Name = model;
+    auto& specific = SceneObject::CreateTemplate("CarSpecific").Add<VehicleSpecific>();
+    specific.Name = model;
+    v.VehicleSpecificPrefab = specific;
     v.Kind = kind;
     return v;
   }

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "vehicles/drivable/vehicle_type.h"
+
 namespace bay {
 
 enum class ControlsType {
@@ -20,20 +22,6 @@ enum class ControlsType {
   Copter = 10,
   Plane = 11,
   Mech = 12
-};
-
-/// The vehicles' kind, as the panel switch reads it.
-enum class VehicleType {
-  None = -1,
-  Car = 0,
-  Any = 1,
-  Motorbike = 2,
-  Bicycle = 3,
-  Tank = 4,
-  Copter = 5,
-  Boat = 6,
-  Plane = 7,
-  Mech = 8
 };
 
 class Controls {

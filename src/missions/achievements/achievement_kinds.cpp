@@ -54,7 +54,7 @@ void TaxiDriverAchievement::LoadAchiev() {
 }
 
 void TaxiDriverAchievement::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
-  if (vehicle && vehicle->VehicleSpecificPrefab.Name == VehicleList::Taxi) isTimerOn = true;
+  if (vehicle && vehicle->ModelName() == VehicleList::Taxi) isTimerOn = true;
 }
 
 void TaxiDriverAchievement::OnLateFrame() {
@@ -100,7 +100,7 @@ void CarThiefAchievement::LoadAchiev() {
 
 void CarThiefAchievement::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
   if (!vehicle) return;
-  VehicleList model = vehicle->VehicleSpecificPrefab.Name;
+  VehicleList model = vehicle->ModelName();
   auto it = std::find(carsYouNeed.begin(), carsYouNeed.end(), model);
   if (it == carsYouNeed.end()) return;
   if (GameManager::ShowDebugs) Log::Info("Dude, You stole my {}", EnumName(model));

@@ -5,7 +5,7 @@
 namespace bay {
 
 bool VehicleMatchesModel(const DrivableVehicle* vehicle, VehicleList model) {
-  return model == VehicleList::None || (vehicle && vehicle->VehicleSpecificPrefab.Name == model);
+  return model == VehicleList::None || (vehicle && vehicle->ModelName() == model);
 }
 
 bool VehicleMatchesKind(const DrivableVehicle* vehicle, VehicleType kind) {

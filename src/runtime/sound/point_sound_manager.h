@@ -12,7 +12,14 @@
 namespace bay {
 
 /// Kinds of one-shot sounds.
-enum class TypeOfSound : int { GetAchievment = 15, GetCollectionItem = 16 };
+enum class TypeOfSound : int {
+  CarHit = 2,
+  CarHitHuman = 3,
+  CarHitCar = 4,
+  StrongCarHit = 6,
+  GetAchievment = 15,
+  GetCollectionItem = 16
+};
 
 /// Plays pooled one-shot sounds at a point. Only the record of what was asked for exists so far; the clips come with
 /// the sound content.

@@ -1,5 +1,26 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "missions/events/game_event_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/vehicle_source.h"
+
 namespace bay {
 
 const std::array<std::pair<VehicleList, std::string_view>, 32>& ProfileEnum<VehicleList>::Members() {
@@ -44,6 +65,321 @@ std::string_view EnumName(VehicleList value) {
   for (const auto& [member, name] : ProfileEnum<VehicleList>::Members())
     if (member == value) return name;
   return "";
+}
+
+BoxCollider* VehicleSource::SourceCollider() {
+  if (!sourceCollider) sourceCollider = Owner().Get<BoxCollider>();
+  return sourceCollider.Get();
+}
+
+DrivableVehicle* VehicleSource::RootVehicle() {
+  if (!owner) owner = Owner().GetInParent<DrivableVehicle>();
+  return owner.Get();
+}
+
+void DrivableVehicle::LookUpLayers() {
+  if (!layerLookup) return;
+  auto look = [](int& number, std::string_view name) {
+    if (number == 0) number = std::max(0, layerLookup(name));
+  };
+  look(chatacterLayerNumber, "Character");
+  look(smallDynamicLayerNumber, "SmallDynamic");
+  look(terrainLayerNumber, "Terrain");
+  look(complexStaticObjectLayerNumber, "ComplexStaticObject");
+  look(staticObjectLayerNumber, "SimpleStaticObject");
+  look(bigDynamicLayerNumber, "BigDynamic");
+  look(defaultLayerNumber, "Default");
+}
+
+void DrivableVehicle::OnCreate() {
+  LookUpLayers();
+  AnimateGetInOut = true;
+  if (!vehicleSource) vehicleSource = Owner().GetInChildren<VehicleSource>(true);
+  if (vehicleSource) vehicleSource->owner = this;
+}
+
+void DrivableVehicle::OnStart() { DamagingFromCollision = false; }
+
+void DrivableVehicle::OnEnable() {
+  StopVehicle();
+  waterTimer = 0;
+}
+
+Rigidbody* DrivableVehicle::MainRigidbody() {
+  if (!mainRigidbody) mainRigidbody = Owner().Get<Rigidbody>();
+  return mainRigidbody.Get();
+}
+
+Vec3 DrivableVehicle::MainRigidbodyPosition() const {
+  Rigidbody* body = mainRigidbody ? mainRigidbody.Get() : Owner().Get<Rigidbody>();
+  return body ? body->GetTransform().Position() : GetTransform().Position();
+}
+
+VehicleStatus* DrivableVehicle::GetVehicleStatus() {
+  if (!vehStatus) vehStatus = Owner().GetInChildren<VehicleStatus>(true);
+  return vehStatus.Get();
+}
+
+void DrivableVehicle::CollectWheels(std::vector<WheelCollider*>& out) const {
+  Owner().GetAllInChildren<WheelCollider>(out, true);
+}
+
+float DrivableVehicle::Speed() {
+  Rigidbody* body = MainRigidbody();
+  if (!body) return 0;
+  return Dot(body->Velocity(), body->GetTransform().Forward()) * 3.6f;
+}
+
+void DrivableVehicle::Init() {
+  if (!VehicleControllerPrefab)
+    throw std::runtime_error(Owner().Name() + " DrivableVehicle is missing VehicleControllerPrefab");
+  if (VehicleStatus* status = GetVehicleStatus()) status->Initialization(true);
+  ApplyCenterOfMass(VehiclePoints.CenterOfMass ? &VehiclePoints.CenterOfMass->transform : nullptr);
+  ChangeBodyColor(BodyRenderers);
+  // A car the player left comes back resting on its substrate; traffic drives on the wheels.
+  ChangeSubstrate(false);
+}
+
+void DrivableVehicle::DeInit() {
+  AnimateGetInOut = true;
+  ReleaseController();
+}
+
+void DrivableVehicle::ReleaseController() {
+  if (!controller) return;
+  SceneObject& object = controller->Owner();
+  controller = nullptr;
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+}
+
+bool DrivableVehicle::IsAbleToEnter() {
+  Rigidbody* body = MainRigidbody();
+  float speed = body ? Length(body->Velocity()) : 0;
+  return speed < kMaxSpeedToEnter && !isTransformer && !Owner().CompareTag("Racer");
+}
+
+bool DrivableVehicle::PointOnTheLeft(const Vec3& pointPosition) {
+  Rigidbody* body = MainRigidbody();
+  Transform& t = body ? body->GetTransform() : GetTransform();
+  Vec3 right = t.Right();
+  return Distance(pointPosition, t.Position() + right) < Distance(pointPosition, t.Position() - right);
+}
+
+Vec3 DrivableVehicle::GetExitPosition(bool toLeft) {
+  size_t index = toLeft ? 1 : 0;
+  if (index >= VehiclePoints.EnterFromPositions.size() || !VehiclePoints.EnterFromPositions[index])
+    return GetTransform().Position();
+  return VehiclePoints.EnterFromPositions[index]->transform.Position();
+}
+
+bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset,
+                                          bool horizontalCheckOnly) {
+  Transform& t = GetTransform();
+  float height = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 0;
+  Vec3 origin = t.Position() + t.Up() * (height * 0.5f);
+  Vec3 right = t.Right();
+  bool leftBlocked =
+      Physics::Raycast(origin, -right, nullptr, ExitLeftMinDistance, blockedLayerMask, TriggerQuery::Ignore);
+  bool columnFree = true;
+  if (!horizontalCheckOnly) {
+    if (CapsuleCollider* capsule = driver.Owner().Get<CapsuleCollider>()) {
+      Vec3 top = driver.Position() + capsule->Center() + driver.Up() * (capsule->Height() * 0.5f);
+      columnFree =
+          !Physics::Raycast(top, -driver.Up(), nullptr, capsule->Height(), blockedLayerMask, TriggerQuery::Ignore);
+    }
+  }
+  if (!leftBlocked && columnFree) {
+    *offset = -right * ExitLeftMinDistance;
+    return false;
+  }
+  bool rightBlocked =
+      Physics::Raycast(origin, right, nullptr, ExitRightMinDistance, blockedLayerMask, TriggerQuery::Ignore);
+  *offset = rightBlocked ? kVec3Up * ExitUpMinDistance : right * ExitRightMinDistance;
+  return true;
+}
+
+void DrivableVehicle::Drive(Component* /*driver*/) {
+  if (!VehicleControllerPrefab || controller) return;
+  ChangeSubstrate(false);
+  if (!vehStatus && GetVehicleStatus()) vehStatus->Initialization(true);
+  if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
+  PoolManager* pools = PoolManager::TryInstance();
+  SceneObject* object = pools ? pools->GetFromPool(*VehicleControllerPrefab) : nullptr;
+  if (!object) object = &Instantiate(*VehicleControllerPrefab);
+  object->SetParent(&Owner(), false);
+  object->transform.SetLocalPosition(kVec3Zero);
+  object->transform.SetLocalRotation(kQuatIdentity);
+  controller = object->Get<VehicleController>();
+  if (!controller) {
+    Log::Error("{} controller template has no VehicleController", Owner().Name());
+    return;
+  }
+  controller->Init(*this);
+  if (SimpleModel) SimpleModel->SetActive(false);
+  if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().GetIntoVehicleEvent(this);
+  AnimateGetInOut = true;
+}
+
+void DrivableVehicle::GetOut() {
+  if (!controller) return;
+  oldController = controller;
+  controller = nullptr;
+  Ref<DrivableVehicle> self = this;
+  oldController->DeInit([self]() {
+    DrivableVehicle* vehicle = self.Get();
+    if (!vehicle) return;
+    vehicle->ChangeSubstrate(true);
+    if (vehicle->SimpleModel) vehicle->SimpleModel->SetActive(true);
+    if (vehicle->oldController) {
+      SceneObject& object = vehicle->oldController->Owner();
+      vehicle->oldController = nullptr;
+      PoolManager* pools = PoolManager::TryInstance();
+      if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+    }
+    if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().GetOutVehicleEvent(vehicle);
+  });
+}
+
+void DrivableVehicle::StopVehicle() {
+  std::vector<WheelCollider*> wheels;
+  CollectWheels(wheels);
+  // Motor torque left on under a light brake would drive a driverless car away.
+  for (WheelCollider* wheel : wheels) {
+    wheel->motorTorque = 0;
+    wheel->brakeTorque = kBrakeTorqueOnStart;
+  }
+}
+
+void DrivableVehicle::ChangeBodyColor(const std::vector<Ref<MeshRenderer>>& renderers) {
+  if (!Tuning) return;
+  std::shared_ptr<Material> material = GetBodyMaterial();
+  if (!material) return;
+  for (const Ref<MeshRenderer>& renderer : renderers) {
+    if (!renderer) continue;
+    auto& materials = renderer->materials;
+    if (materials.size() == 1) {
+      materials[0] = material;
+      continue;
+    }
+    for (size_t i = materials.size(); i-- > 0;)
+      if (materials[i] && materials[i]->name.starts_with("Body")) {
+        materials[i] = material;
+        break;
+      }
+  }
+}
+
+std::shared_ptr<Material> DrivableVehicle::GetBodyMaterial() {
+  if (BodyMaterials.empty()) return nullptr;
+  if (bodyMaterialIndex < 0 || bodyMaterialIndex >= int(BodyMaterials.size()))
+    bodyMaterialIndex = Random::Shared().Range(0, int(BodyMaterials.size()));
+  return BodyMaterials[size_t(bodyMaterialIndex)];
+}
+
+void DrivableVehicle::ApplyCenterOfMass(Transform* newCenterOfMass) {
+  Rigidbody* body = MainRigidbody();
+  if (body && newCenterOfMass) body->SetCenterOfMass(newCenterOfMass->LocalPosition() * GetTransform().LocalScale());
+  CalculateInertiaTensor();
+}
+
+void DrivableVehicle::CalculateInertiaTensor() {
+  Rigidbody* body = MainRigidbody();
+  VehicleStatus* status = GetVehicleStatus();
+  Collider* hull = status ? status->Owner().Get<Collider>() : nullptr;
+  if (!body || !hull) return;
+  Quat rotation = GetTransform().Rotation();
+  GetTransform().SetRotation(kQuatIdentity);
+  Vec3 size = hull->WorldBounds().Size();
+  float m = body->Mass() * kMagicConstant;
+  body->SetInertiaTensor(Vec3(m * (size.y * size.y + size.z * size.z), m * (size.x * size.x + size.z * size.z),
+                              m * (size.x * size.x + size.y * size.y)));
+  body->SetAngularVelocity(kVec3Zero);
+  GetTransform().SetRotation(rotation);
+}
+
+void DrivableVehicle::ChangeSubstrate(bool isSubstrate) {
+  if (!Wheels || !VehicleSubstrateColider) return;
+  Wheels->SetActive(!isSubstrate);
+  VehicleSubstrateColider->SetActive(isSubstrate);
+}
+
+void DrivableVehicle::OnPhysicsStep() {
+  if (hitTimer > -1) hitTimer -= 2 * Time::Delta();
+  waterTimer -= Time::Delta();
+  if (waterTimer <= 0) {
+    waterTimer = kWaterCheckPeriod;
+    Transform& t = GetTransform();
+    DeepInWater = waterDepth > t.Position().y + t.Up().y * MaxAcceptableWaterHigh;
+  }
+  CheckLocationOnGround();
+}
+
+float DrivableVehicle::ImpactSpeed(const Collision& collision) {
+  if (collision.contacts.empty()) return 0;
+  return Dot(collision.relativeVelocity, collision.contacts.front().normal);
+}
+
+namespace {
+void PlayAt(const Vec3& point, TypeOfSound sound) {
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlaySoundAtPoint(point, sound);
+}
+}  // namespace
+
+void DrivableVehicle::Effects(const Collision& c) {
+  if (c.contacts.empty() || !c.object) return;
+  int layer = c.object->layer;
+  if (layer == terrainLayerNumber) return;
+  float v = std::fabs(ImpactSpeed(c));
+  Vec3 point = c.contacts.front().point;
+  auto hardHit = [&]() {
+    PlayAt(point, v < kStrongImpactSpeed ? TypeOfSound::CarHit : TypeOfSound::StrongCarHit);
+    if (controller) controller->Particles(c);
+  };
+  if (layer == chatacterLayerNumber) {
+    if (v > kLoudImpactSpeed) PlayAt(point, TypeOfSound::CarHitHuman);
+  } else if (layer == staticObjectLayerNumber || layer == complexStaticObjectLayerNumber) {
+    hardHit();
+  } else if ((layer == bigDynamicLayerNumber && v > kLoudImpactSpeed) || layer == defaultLayerNumber) {
+    PlayAt(point, v < kStrongImpactSpeed ? TypeOfSound::CarHitCar : TypeOfSound::StrongCarHit);
+    if (controller) controller->Particles(c);
+  } else if (layer == smallDynamicLayerNumber && v > kLightObjectSpeed) {
+    if (!c.rigidbody) {
+      hardHit();
+    } else if (c.rigidbody->Mass() < kLightObjectMass && hitTimer < 0) {
+      hitTimer = 1;
+      PlayAt(point, TypeOfSound::CarHitHuman);
+    }
+  }
+}
+
+void DrivableVehicle::OnCollisionEnter(const Collision& collision) {
+  Effects(collision);
+  if (collision.contacts.empty() || !collision.object) return;
+  float v = ImpactSpeed(collision);
+  if (std::fabs(v) < SpeedForImpact) return;
+  const ContactPoint& contact = collision.contacts.front();
+  int layer = collision.object->layer;
+  if (layer == bigDynamicLayerNumber) {
+    VehicleStatus* other = collision.object->GetInChildren<VehicleStatus>(true);
+    if (!other) other = collision.object->GetInParent<VehicleStatus>();
+    if (other && other != GetVehicleStatus()) {
+      Log::Info("Player is driving");
+      SceneObject* parent = other->Owner().Parent();
+      Log::Info("vehicle: {}", parent ? parent->Name() : std::string());
+      Vec3 toContact = contact.point - GetTransform().Position();
+      Vec3 direction = Length(toContact) > 1e-5f ? Normalize(toContact) : kVec3Zero;
+      other->OnHit(DamageType::Collision, CurrentDriver.Get(), v * DamagePerSpeed, contact.point, direction, 0);
+    }
+  }
+  bool staticObstacle =
+      layer == complexStaticObjectLayerNumber || layer == staticObjectLayerNumber || layer == terrainLayerNumber;
+  if (DamagingFromCollision && staticObstacle && GetVehicleStatus()) {
+    Log::Info("Damagss");
+    vehStatus->OnHit(DamageType::Collision, CurrentDriver.Get(), v * DamagePerSpeed, contact.point,
+                     Normalize(contact.normal), 0);
+  }
+  OnCollisionSpecific(collision);
 }
 
 }  // namespace bay

@@ -1,65 +1,43 @@
 #pragma once
+/// `DrivableVehicle` is the world object of every vehicle: it keeps the body's centre of mass and inertia, holds
+/// the brakes while nobody drives, and attaches the player's pooled controller on `Drive` and lets it go on `GetOut`.
 
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "player/damage/hit_entity.h"
+#include "platform/math/math.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "runtime/pools/i_initable.h"
 #include "runtime/profile/corsava_serializier.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/controllers/vehicle_sound.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/vehicle_source.h"
+#include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
 
-/// Vehicle kinds.
-enum class VehicleType : int {
-  None = -1,
-  Car = 0,
-  Any = 1,
-  Motorbike = 2,
-  Bicycle = 3,
-  Tank = 4,
-  Copter = 5,
-  Boat = 6,
-  Plane = 7,
-  Mech = 8
-};
-
-/// Vehicle models.
-enum class VehicleList : int {
-  None = 0,
-  F80Guard = 1,
-  Pregunta = 2,
-  Alpine = 3,
-  SteelSnake = 4,
-  ZBird = 5,
-  Arancione = 6,
-  SkyRay = 7,
-  Cervo = 8,
-  Bike = 9,
-  MamasCar = 10,
-  Jeep = 11,
-  Van = 12,
-  Universal = 13,
-  Ambulance = 14,
-  Police = 15,
-  Helicopter = 16,
-  MotoCrosser = 17,
-  ShadowFighter = 18,
-  RateSpacer = 19,
-  Avalanche = 20,
-  Longcarr = 21,
-  Hammster = 22,
-  Taxi = 23,
-  Bigfoot = 24,
-  Spider = 25,
-  Steam = 26,
-  Skull = 27,
-  NimbusOver9K = 28,
-  HoneyBadger = 29,
-  Tesla = 30,
-  MisterSmall = 31,
-};
+class Material;
+class MeshRenderer;
+class Rigidbody;
+class SceneObject;
+class Transform;
+class VehicleController;
+class VehicleSound;
+class VehicleSource;
+class VehicleSpecific;
+class VehicleStatus;
+class WheelCollider;
 
 template <>
 struct ProfileEnum<VehicleList> {
@@ -69,38 +47,138 @@ struct ProfileEnum<VehicleList> {
 
 std::string_view EnumName(VehicleList value);
 
-/// The per-model settings of a vehicle. Only the model name and the mission arrow's offset exist so far.
-struct VehicleSpecific {
-  VehicleList Name = VehicleList::None;
-  Vec3 ArrowPosOffset{0};
+struct VehiclePointsContainer {
+  Ref<SceneObject> CenterOfMass;
+  Ref<SceneObject> DriverPosition;
+  Ref<SceneObject> TrafficDriverPosition;
+  std::vector<Ref<SceneObject>> EnterFromPositions;  ///< 0 driver's door (−x), 1 the +x side.
+  Ref<SceneObject> JumpOutPosition;
 };
 
-/// The controller attached while the player drives. Only its readiness flag exists so far.
-class VehicleController : public Component {
+class DrivableVehicle : public Component, public IInitable {
  public:
-  bool IsInitialized = false;
-};
+  static constexpr float kMaxSpeedToEnter = 20;  ///< m/s.
+  static constexpr float kMagicConstant = 0.083f;
+  static constexpr float kBrakeTorqueOnStart = 10;    ///< N·m.
+  static constexpr float kWaterCheckPeriod = 0.5f;    ///< s.
+  static constexpr float kVerySlowUpdatePeriod = 10;  ///< s.
+  static constexpr float kNoWater = -1000;
+  static constexpr float kLoudImpactSpeed = 7;     ///< m/s: people and vehicles below it make no sound.
+  static constexpr float kStrongImpactSpeed = 30;  ///< m/s.
+  static constexpr float kLightObjectSpeed = 2;    ///< m/s.
+  static constexpr float kLightObjectMass = 5;     ///< kg.
 
-/// The damage entity of a vehicle.
-class VehicleStatus : public HitEntity {};
+  /// Layer numbers by name, looked up at the creation of a vehicle while still 0.
+  static inline int chatacterLayerNumber = 0, smallDynamicLayerNumber = 0, terrainLayerNumber = 0,
+                    complexStaticObjectLayerNumber = 0, staticObjectLayerNumber = 0, bigDynamicLayerNumber = 0,
+                    defaultLayerNumber = 0;
+  /// The scene's layer table, by which the numbers above are found; set by the content.
+  static void SetLayerLookup(int (*nameToLayer)(std::string_view)) { layerLookup = nameToLayer; }
 
-/// A vehicle in the world. Only what missions and achievements read exists so far.
-class DrivableVehicle : public Component {
- public:
-  Ref<VehicleController> controller;  ///< Attached while the player drives; none until then.
-  Ref<SceneObject> MainRigidbody;     ///< The object carrying the body; none: the vehicle's own object.
-  VehicleSpecific VehicleSpecificPrefab;
-  VehicleType Kind = VehicleType::Car;
+  std::string carName;
+  Ref<SceneObject> VehicleSubstrateColider;
+  Ref<SceneObject> Wheels;
+  Ref<SceneObject> VehicleControllerPrefab;  ///< Template of the player's controller; required.
+  Ref<VehicleSpecific> VehicleSpecificPrefab;
+  Ref<VehicleSound> SoundsPrefab;
+  Ref<SceneObject> SimpleModel;
+  std::vector<Ref<MeshRenderer>> BodyRenderers;
+  std::vector<std::shared_ptr<Material>> BodyMaterials;
+  bool Tuning = false;
+  bool OnGround = false;
+  float Acceleration = 1;
+  float MaxSpeed = 100;       ///< km/h.
+  float DamagePerSpeed = 10;  ///< Health per m/s of impact.
+  float SpeedForImpact = 7;   ///< m/s.
+  bool DamagingFromCollision = true;
+  VehiclePointsContainer VehiclePoints;
+  float MaxAcceptableWaterHigh = 0.8f;  ///< m above the origin.
+  float ToSitPositionLerpTic = 0.15f;
+  bool AnimateGetInOut = true;
+  bool DeepInWater = false;
+  int bodyMaterialIndex = -1;
+  float waterDepth = kNoWater;
+  float hitTimer = 1;
+  bool isTransformer = false;
+  Ref<VehicleSource> vehicleSource;
+  Ref<VehicleController> controller;
+  float ExitRightMinDistance = 1.5f;  ///< m.
+  float ExitLeftMinDistance = 1.5f;   ///< m.
+  float ExitUpMinDistance = 3;        ///< m.
+  Ref<VehicleController> oldController;
+  Ref<VehicleStatus> vehStatus;
+  Ref<Rigidbody> mainRigidbody;
+  Ref<HitEntity> CurrentDriver;         ///< Damage proxy of whoever drives; none when nobody does.
+  VehicleType Kind = VehicleType::Car;  ///< What the base kind reports; the kinds report their own.
 
-  virtual ~DrivableVehicle() = default;
+  // Kind hooks.
   virtual VehicleType GetVehicleType() const { return Kind; }
-  Vec3 MainRigidbodyPosition() const {
-    SceneObject* body = MainRigidbody.Get();
-    return body ? body->transform.Position() : GetTransform().Position();
+  virtual bool HasExitAnimation() const { return true; }
+  virtual bool HasEnterAnimation() const { return true; }
+  virtual bool IsControlsPlayerAnimations() const { return false; }
+  virtual void ApplyStabilization(float /*force*/) {}
+  virtual void CheckLocationOnGround() { OnGround = true; }
+  void Init() override;
+  void DeInit() override;
+  virtual bool IsAbleToEnter();
+  virtual bool PointOnTheLeft(const Vec3& pointPosition);
+  virtual void ConstraintsSetup(bool /*isIn*/) {}
+  /// Hands the vehicle to the player: takes the controller and initialises it. `driver` may be none in tests.
+  virtual void Drive(Component* driver);
+  virtual void SteerStabilization(float /*steer*/) {}
+  virtual void GetOut();
+  virtual void StopVehicle();
+  virtual Vec3 GetExitPosition(bool toLeft);
+  /// Whether the driver's side is blocked for getting out; `offset` is where to put the driver instead (from the
+  /// driver's position). The column test over the driver's capsule is skipped with `horizontalCheckOnly`.
+  virtual bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset, bool horizontalCheckOnly);
+
+  Rigidbody* MainRigidbody();
+  /// Where the body is: the rigid body's object, else the vehicle's own.
+  Vec3 MainRigidbodyPosition() const;
+  /// The model of the specific template; `None` without one.
+  VehicleList ModelName() const { return VehicleSpecificPrefab ? VehicleSpecificPrefab->Name : VehicleList::None; }
+  VehicleStatus* GetVehicleStatus();
+  VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
+  /// Signed forward speed (km/h).
+  float Speed();
+  void ChangeBodyColor(const std::vector<Ref<MeshRenderer>>& renderers);
+  std::shared_ptr<Material> GetBodyMaterial();
+  void ApplyCenterOfMass(Transform* newCenterOfMass);
+  void CalculateInertiaTensor();
+  void ChangeSubstrate(bool isSubstrate);
+  void ResetDriver() {}
+  void CollectWheels(std::vector<WheelCollider*>& out) const;
+
+  /// A new contact: the impact sound and particles, then damage to a rammed vehicle or to this one.
+  virtual void OnCollisionEnter(const Collision& collision);
+  virtual void OnCollisionSpecific(const Collision& /*collision*/) {}
+  void Effects(const Collision& collision);
+  /// Closing speed along the first contact's normal (m/s).
+  static float ImpactSpeed(const Collision& collision);
+
+  virtual void OnCreate();
+  virtual void OnStart();
+  virtual void OnEnable();
+  virtual void OnPhysicsStep();
+
+ private:
+  void ReleaseController();
+  static void LookUpLayers();
+  float waterTimer = 0;
+  static inline int (*layerLookup)(std::string_view) = nullptr;
+};
+
+/// Passes the contacts of a child collider with a body of its own to the vehicle.
+class OnCollisionEnterRerouting : public Component {
+ public:
+  Ref<DrivableVehicle> Reciever;
+  void OnCollisionEnter(const Collision& collision) {
+    if (Reciever) Reciever->OnCollisionEnter(collision);
   }
 };
 
-/// The tank kind.
+/// The tank kind. Only what missions read exists so far.
 class DrivableTank : public DrivableVehicle {
  public:
   VehicleType GetVehicleType() const override { return VehicleType::Tank; }

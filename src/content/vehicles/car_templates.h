@@ -1,0 +1,41 @@
+#pragma once
+/// The city's cars as templates: a table of models on a few body shapes, each a `DrivableCar` on four wheel
+/// colliders with turning wheel models, glass, lights and a brake-light specific, on the vehicles layer.
+
+#include <string>
+#include <vector>
+
+#include "content/art/palette.h"
+#include "platform/core/scene_object.h"
+#include "vehicles/drivable/vehicle_type.h"
+
+namespace bay {
+
+enum class BodyShape { Saloon, Hatchback, Pickup, Van };
+enum class RoofSign { None, Taxi, PoliceLights };
+
+struct CarSpec {
+  std::string name;
+  VehicleList model = VehicleList::None;
+  BodyShape body = BodyShape::Saloon;
+  palette::Srgb paint = palette::kPaintSilver;
+  palette::Srgb accent = palette::kPaintSilver;  ///< Doors and lower sides; the paint when equal.
+  float mass = 1500;                             ///< kg.
+  float health = 1500;
+  float top_speed = 120;  ///< km/h.
+  RoofSign roof = RoofSign::None;
+};
+
+/// The shared pieces every car template points at.
+struct CarKit {
+  SceneObject* controller = nullptr;  ///< Template of the player's car controller.
+};
+
+CarKit BuildCarKit();
+SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec);
+
+/// The city's car line-up, one template each.
+std::vector<CarSpec> CityCars();
+std::vector<SceneObject*> BuildCityCars(const CarKit& kit);
+
+}  // namespace bay

@@ -1,0 +1,89 @@
+#pragma once
+/// `CarController` drives the player's car from the virtual axes "Vertical" (throttle and brake) and "Horizontal"
+/// (steering): motor torque on every wheel and a pull force on the body, a yaw torque, and a six-gear box that
+/// sets the engine sound and how hard the pull is. It also lights the brake lights and holds the brakes on exit.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/physics/wheel_collider.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/controllers/vehicle_sound.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
+
+namespace bay {
+
+class CarSpecific;
+class PhysicsMaterial;
+class SceneObject;
+class VehicleSound;
+class VehicleStatus;
+class WheelCollider;
+
+class CarController : public VehicleController {
+ public:
+  static constexpr const char* kSteerAxeName = "Horizontal";
+  static constexpr const char* kThrottleAxeName = "Vertical";
+  static constexpr float kSteerMaxAngle = 30;            ///< Degrees.
+  static constexpr float kEngineTorque = 30000;          ///< N·m per second of step.
+  static constexpr float kPullForce = 800000;            ///< N per second of step; also the locking brake.
+  static constexpr float kRotateForce = 1000;            ///< N·m per second of step.
+  static constexpr float kStabilizationForce = 3000000;  ///< Per second of step.
+  static constexpr int kGearsCount = 6;
+  static constexpr float kBrakeTorque = 100;  ///< N·m holding a stopped or sinking car.
+  static constexpr float kLastGearOverallPercentage = 0.3f;
+  static constexpr float kStartPitch = 0.7f;
+  static constexpr float kNormalizedImpactAngle = 0.7f;
+  static constexpr float kMinScratchVelocity = 3;  ///< m/s.
+  static constexpr float kScratchLifetime = 1;     ///< s.
+
+  Ref<SceneObject> ScratchParticles;
+  float speed = 0;  ///< km/h along the forward axis.
+  Ref<CarSpecific> carSpecific;
+  Ref<VehicleStatus> vehicleStatus;
+  std::vector<Ref<WheelCollider>> wheels;
+  std::vector<Ref<WheelCollider>> steerWheels;
+  std::function<void()> deInitAction;
+  Ref<VehicleSound> vehicleSound;
+  int currGear = 0;
+  float speedToNextGear = 0;  ///< km/h.
+  float gearEffect = 0;
+  float shiftGearTimer = 0;
+  float shiftGearTimeOut = 0.9f;  ///< s.
+  float averageSpeed = 0;
+  bool reducePitch = false;
+  bool isBraking = false;
+  bool inited = false;
+
+  bay::VehicleType GetVehicleType() const override { return bay::VehicleType::Car; }
+  void Init(bay::DrivableVehicle& drivableVehicle) override;
+  void Animate(bay::DrivableVehicle& drivableVehicle) override;
+  void DeInit(std::function<void()> callbackAfterDeInit) override;
+  using VehicleController::DeInit;
+  void StopVehicle(bool inMoment) override;
+  void Particles(const Collision& collision) override;
+  bool EnabledToExit() override;
+  void Drowning() override;
+
+  virtual void ProceedEnginePitchSound(float throttle);
+  virtual void ShiftGears(float throttle);
+  virtual void BrakeEffect();
+
+  float CalcMaxSpeed(bool isReverse) const;
+  float CalcSpeedKmh() const;
+  bool OnGround() const;
+  void ProceedEngineSound(int id);
+  void DeferredDeInit();
+
+  void OnFrame();
+  void OnPhysicsStep() override;
+
+ private:
+  float Stat(int stat) const;
+  void Drive(float throttle);
+};
+
+}  // namespace bay

@@ -1,0 +1,57 @@
+#include "vehicles/controllers/vehicle_controller.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/drivable/vehicle_source.h"
+
+namespace bay {
+
+void VehicleController::Init(bay::DrivableVehicle& drivableVehicle) {
+  if (drivableVehicle.VehicleSpecificPrefab) {
+    PoolManager* pools = PoolManager::TryInstance();
+    SceneObject* object = pools ? pools->GetFromPool(drivableVehicle.VehicleSpecificPrefab->Owner()) : nullptr;
+    if (!object) object = &Instantiate(drivableVehicle.VehicleSpecificPrefab->Owner());
+    object->SetParent(&Owner(), false);
+    object->transform.SetLocalPosition(kVec3Zero);
+    object->transform.SetLocalRotation(kQuatIdentity);
+    VehicleSpecific = object->Get<bay::VehicleSpecific>();
+  }
+  MainRigidbody = drivableVehicle.MainRigidbody();
+  if (MainRigidbody) primordialCenterOfMass = MainRigidbody->CenterOfMass();
+  DrivableVehicle = drivableVehicle;
+  SceneObject* marker = drivableVehicle.VehiclePoints.CenterOfMass.Get();
+  drivableVehicle.ApplyCenterOfMass(marker ? &marker->transform : nullptr);
+  IsInitialized = true;
+}
+
+void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
+  IsInitialized = false;
+  if (EngineAudioSource) {
+    EngineAudioSource->Stop();
+    EngineAudioSource->clip = nullptr;
+  }
+  MainRigidbody = nullptr;
+  DrivableVehicle = nullptr;
+  if (VehicleSpecific) {
+    SceneObject& object = VehicleSpecific->Owner();
+    VehicleSpecific = nullptr;
+    PoolManager* pools = PoolManager::TryInstance();
+    if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+  }
+  if (callbackAfterDeInit) callbackAfterDeInit();
+}
+
+bool VehicleController::StepWater() {
+  if (DrivableVehicle && DrivableVehicle->DeepInWater) {
+    Drowning();
+    return true;
+  }
+  EnableEngine();
+  return false;
+}
+
+}  // namespace bay

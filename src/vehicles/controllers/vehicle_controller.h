@@ -1,0 +1,57 @@
+#pragma once
+/// `VehicleController` is the base of the player's pooled controllers: attached under a vehicle while the player
+/// drives it, it borrows the model's specific, runs the engine sound and turns the engine off in deep water.
+
+#include <functional>
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "platform/physics/rigidbody.h"
+#include "vehicles/drivable/vehicle_type.h"
+
+namespace bay {
+
+class AudioSource;
+class DrivableVehicle;
+class Rigidbody;
+class VehicleSpecific;
+struct Collision;
+
+class VehicleController : public Component {
+ public:
+  static constexpr float kMagicConstant = 0.083f;
+  static constexpr const char* kDrowningMessage = "You are drowning.";
+
+  std::string ConfigName = "Default";
+  bay::VehicleType VehicleType = bay::VehicleType::Car;
+  Ref<AudioSource> EngineAudioSource;
+  Ref<AudioSource> BrakeAudioSource;
+  bool IsInitialized = false;
+  Ref<Rigidbody> MainRigidbody;
+  Ref<bay::DrivableVehicle> DrivableVehicle;
+  Vec3 primordialCenterOfMass{0};
+  Ref<bay::VehicleSpecific> VehicleSpecific;
+  bool engineEnabled = true;
+
+  virtual bay::VehicleType GetVehicleType() const { return VehicleType; }
+  virtual void Init(bay::DrivableVehicle& drivableVehicle);
+  virtual void Animate(bay::DrivableVehicle& /*drivableVehicle*/) {}
+  void DeInit() { DeInit({}); }
+  virtual void DeInit(std::function<void()> callbackAfterDeInit);
+  virtual void StopVehicle(bool /*inMoment*/) {}
+  virtual void Particles(const Collision& /*collision*/) {}
+  virtual bool EnabledToExit() { return true; }
+  virtual void EnableEngine() { engineEnabled = true; }
+  virtual void DisableEngine() { engineEnabled = false; }
+  virtual void Drowning() { DisableEngine(); }
+  void SetInitialization(bool value) { IsInitialized = value; }
+
+  /// Turns the engine off while the vehicle is deep in water; returns whether it is.
+  bool StepWater();
+  virtual void OnPhysicsStep() { StepWater(); }
+};
+
+}  // namespace bay

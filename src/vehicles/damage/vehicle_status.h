@@ -1,0 +1,22 @@
+#pragma once
+
+#include "player/damage/hit_entity.h"
+
+namespace bay {
+
+/// The damage entity of a vehicle, on the child that holds the body collider. Only health and the damage steps
+/// by health fraction exist so far.
+class VehicleStatus : public HitEntity {
+ public:
+  enum class SmokeState { None = 0, Low = 1, Medium = 2, Critical = 3 };
+  static constexpr float kLowSmokeFraction = 0.7f;
+  static constexpr float kMediumSmokeFraction = 0.5f;
+  static constexpr float kCriticalSmokeFraction = 0.2f;
+
+  bool IsArmored = false;  ///< The driver cannot be hurt through the vehicle.
+
+  /// The damage step for the current health fraction.
+  SmokeState GetSmokeState() const;
+};
+
+}  // namespace bay

@@ -1,0 +1,37 @@
+#include "vehicles/parts/car_parts.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/physics/collider.h"
+
+namespace bay {
+
+void SpeedCalculator::OnPhysicsStep() {
+  if (!rb) return;
+  Speed = Length(rb->Velocity()) * kMilesPerHourPerMetrePerSecond;
+  if (SpeedText) SpeedText->SetText(fmt::format("{}", std::lround(Speed)));
+}
+
+void TireDamageScript::OnTriggerEnter(Collider& other) {
+  Speed = Player ? Player->Speed : 0;
+  if (Speed <= TirePopSpeed) return;
+  if (other.Owner().CompareTag("Player") || other.Owner().CompareTag("Trigger")) return;
+  if (TireMesh) TireMesh->SetActive(false);
+  if (TireRigid && PopedTireSpawnPos)
+    Instantiate(*TireRigid, PopedTireSpawnPos->transform.Position(), PopedTireSpawnPos->transform.Rotation());
+  if (TheWheelCollider) TheWheelCollider->radius = 0;
+  Owner().SetActive(false);
+}
+
+void CarBodyParts::OnEnable() {
+  if (registered) return;
+  CarDamage* damage = Owner().GetInParent<CarDamage>();
+  if (!damage) return;
+  for (const Ref<MeshRenderer>& r : meshRenderers)
+    if (r) damage->MeshList.push_back(r);
+  registered = !meshRenderers.empty();
+}
+
+}  // namespace bay

@@ -1,0 +1,60 @@
+#pragma once
+/// Small parts a car template may carry: `SpeedCalculator` shows a body's speed in miles per hour,
+/// `TireDamageScript` bursts a tyre touched at speed, and `CarBodyParts` hands extra body meshes to the dent maker.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
+
+namespace bay {
+
+class SpeedCalculator : public Component {
+ public:
+  static constexpr float kMilesPerHourPerMetrePerSecond = 2.2369363f;
+
+  Ref<SceneObject> Player;  ///< Not read.
+  float Speed = 0;          ///< mph.
+  Ref<Rigidbody> rb;
+  Ref<Text> SpeedText;
+  Ref<Text> GearText;
+  Ref<Text> RPMText;
+
+  void OnPhysicsStep();
+};
+
+class TireDamageScript : public Component {
+ public:
+  float Speed = 0;  ///< mph at the last touch.
+  Ref<SpeedCalculator> Player;
+  Ref<SceneObject> TireMesh;
+  Ref<SceneObject> TireRigid;  ///< Template of the loose tyre.
+  Ref<WheelCollider> TheWheelCollider;
+  Ref<SceneObject> PopedTireSpawnPos;
+  float TirePopSpeed = 60;  ///< mph.
+
+  void OnTriggerEnter(Collider& other);
+};
+
+/// The body deformer's mesh list. Only the list that body parts join exists so far.
+class CarDamage : public Component {
+ public:
+  std::vector<Ref<MeshRenderer>> MeshList;
+};
+
+class CarBodyParts : public Component {
+ public:
+  std::vector<Ref<MeshRenderer>> meshRenderers;
+
+  void OnEnable();
+
+ private:
+  bool registered = false;  ///< A pooled car enables again and again; its parts must dent once.
+};
+
+}  // namespace bay

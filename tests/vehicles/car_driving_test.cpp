@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "../platform/physics/physics_fixture.h"
+#include "content/vehicles/car_templates.h"
+#include "platform/input/virtual_input.h"
+#include "player/stats/stats_manager.h"
+#include "vehicles/car/car_controller.h"
+#include "vehicles/drivable/drivable_car.h"
+
+namespace bay {
+namespace {
+
+class CarDrivingTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    VirtualInput::Clear();
+    VirtualInput::RegisterAxis(CarController::kSteerAxeName);
+    VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+    // Tiles rather than one huge box: a ray far from a box's centre loses precision.
+    for (int x = -2; x < 2; ++x)
+      for (int z = -2; z < 20; ++z)
+        StaticBox("Track", Vec3((float(x) + 0.5f) * kTile, -0.5f, (float(z) + 0.5f) * kTile), Vec3(kTile, 1, kTile));
+    kit = BuildCarKit();
+  }
+  void TearDown() override {
+    VirtualInput::Clear();
+    PhysicsFixture::TearDown();
+  }
+  DrivableCar& Place(const CarSpec& spec, const Vec3& at = Vec3(0, 0.5f, -50)) {
+    SceneObject& car = Instantiate(BuildCar(kit, spec), at, kQuatIdentity);
+    Steps(50);
+    return *car.Get<DrivableCar>();
+  }
+  static void Axes(float throttle, float steer) {
+    VirtualInput::SetAxis(CarController::kThrottleAxeName, throttle);
+    VirtualInput::SetAxis(CarController::kSteerAxeName, steer);
+  }
+  float Seconds(float s) {
+    int n = int(s / Time::FixedDelta());
+    Steps(n);
+    return s;
+  }
+  static constexpr float kTile = 50;  ///< m.
+  CarKit kit;
+};
+
+CarSpec Saloon() { return CityCars().front(); }
+
+TEST_F(CarDrivingTest, DrivenThroughTheAxesItAcceleratesCornersAndBrakes) {
+  DrivableCar& car = Place(Saloon());
+  Rigidbody& body = *car.MainRigidbody();
+  EXPECT_TRUE(car.OnGround);
+  EXPECT_LT(Length(body.Velocity()), 0.05f);  // the holding brake keeps a parked car still
+  car.Drive(nullptr);
+  ASSERT_TRUE(car.controller);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  ASSERT_NE(controller, nullptr);
+
+  Axes(1, 0);
+  Seconds(5);
+  EXPECT_GT(car.Speed(), 70.0f);  // km/h: a brisk town car
+  EXPECT_LT(car.Speed(), 110.0f);
+  EXPECT_LT(std::abs(body.Velocity().x), 0.5f);
+  EXPECT_GE(controller->currGear, 3);
+  Seconds(5);
+  EXPECT_NEAR(car.Speed(), car.MaxSpeed, 4.0f);  // holds near its top speed
+  EXPECT_GT(body.GetTransform().Up().y, 0.97f);
+
+  // Cornering at speed: turns right, stays upright, does not spin out.
+  Axes(0.3f, 1);
+  float heading = body.GetTransform().EulerAngles().y;
+  Seconds(2);
+  float turned = DeltaAngle(heading, body.GetTransform().EulerAngles().y);
+  EXPECT_GT(turned, 25.0f);  // about 1 g sideways at 120 km/h
+  EXPECT_LT(turned, 180.0f);
+  EXPECT_GT(body.GetTransform().Up().y, 0.9f);
+  Vec3 velocity = body.Velocity();
+  EXPECT_GT(Dot(Normalize(velocity), body.GetTransform().Forward()), 0.9f);  // grips rather than slides
+
+  // Braking: the throttle against the motion stops the car in a short distance, then it holds.
+  Axes(0, 0);
+  Seconds(1);
+  Axes(-1, 0);
+  Vec3 start = body.Position();
+  float startSpeed = car.Speed();
+  float t = 0;
+  while (car.Speed() > 1 && t < 10) t += Seconds(0.1f);
+  EXPECT_LT(t, 4.0f);
+  EXPECT_LT(Distance(start, body.Position()), startSpeed * startSpeed / 3.6f / 3.6f / (2 * 5.0f));  // above 5 m/s²
+  EXPECT_TRUE(controller->isBraking || car.Speed() <= 1);
+
+  // Pulling back at a standstill reverses, capped at half the top speed.
+  Seconds(10);
+  EXPECT_LT(car.Speed(), -0.4f * car.MaxSpeed);
+  EXPECT_GT(car.Speed(), -0.5f * car.MaxSpeed - 4);
+}
+
+TEST_F(CarDrivingTest, BrakingStartsAtOneKilometreAnHourAndLightsTheTaillights) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  ASSERT_TRUE(controller->carSpecific);
+  SceneObject& taillight = *controller->carSpecific->Taillights.front();
+  std::vector<WheelCollider*> wheels;
+  car.CollectWheels(wheels);
+  struct Case {
+    float kmh;
+    bool braking;
+  } cases[] = {{0.9f, false}, {1.1f, true}, {20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kmh);
+    car.MainRigidbody()->SetVelocity(car.GetTransform().Forward() * (c.kmh / 3.6f));
+    Axes(-1, 0);
+    Steps(1);
+    EXPECT_EQ(controller->isBraking, c.braking);
+    EXPECT_EQ(taillight.ActiveSelf(), c.braking);
+    EXPECT_EQ(wheels[0]->brakeTorque, c.braking ? CarController::kPullForce : 0.0f);
+    EXPECT_LT(wheels[0]->motorTorque, c.braking ? 0.001f : -1.0f);
+  }
+}
+
+TEST_F(CarDrivingTest, ASinkingCarTurnsItsEngineOffAndHoldsItsBrakes) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  Axes(1, 0);
+  Seconds(1);
+  car.waterDepth = car.GetTransform().Position().y + 2;  // the sea over the bonnet
+  Seconds(1);
+  EXPECT_TRUE(car.DeepInWater);
+  EXPECT_FALSE(controller->engineEnabled);
+  std::vector<WheelCollider*> wheels;
+  car.CollectWheels(wheels);
+  for (WheelCollider* w : wheels) {
+    EXPECT_EQ(w->motorTorque, 0.0f);
+    EXPECT_EQ(w->brakeTorque, CarController::kBrakeTorque);  // not overwritten by the same step's driving
+  }
+  car.waterDepth = DrivableVehicle::kNoWater;
+  Seconds(1);
+  EXPECT_TRUE(controller->engineEnabled);
+  EXPECT_GT(wheels[0]->motorTorque, 0.0f);
+}
+
+TEST_F(CarDrivingTest, LeavingTheCarStopsIt) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  Axes(1, 0);
+  Seconds(3);
+  ASSERT_GT(car.Speed(), 20.0f);
+  car.controller->StopVehicle(false);
+  car.GetOut();
+  EXPECT_FALSE(car.controller);
+  Axes(1, 0);  // the axes no longer reach the car
+  Seconds(8);
+  EXPECT_LT(std::abs(car.Speed()), 0.5f);
+  std::vector<WheelCollider*> wheels;
+  car.CollectWheels(wheels);
+  for (WheelCollider* w : wheels) EXPECT_EQ(w->motorTorque, 0.0f);
+  Vec3 parked = car.GetTransform().Position();
+  Seconds(5);
+  EXPECT_LT(Distance(parked, car.GetTransform().Position()), 0.05f);
+}
+
+TEST_F(CarDrivingTest, PlayerStatsScaleTopSpeedAndMissingStatsStopTheCar) {
+  struct Case {
+    float maxSpeedStat, accelerationStat, expectTop;
+  } cases[] = {{1, 1, 120}, {0.5f, 1, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxSpeedStat);
+    SceneObject& statsObject = SceneObject::Create("Stats");
+    auto& stats = statsObject.Add<StatsManager>();
+    stats.stats = {{StatsList::DrivingMaxSpeed, c.maxSpeedStat}, {StatsList::CarAcceleration, c.accelerationStat}};
+    DrivableCar& car = Place(Saloon(), Vec3(c.expectTop * 0.5f - 60, 0.5f, -50));
+    car.Drive(nullptr);
+    auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+    EXPECT_FLOAT_EQ(controller->CalcMaxSpeed(false), c.expectTop);
+    EXPECT_FLOAT_EQ(controller->CalcMaxSpeed(true), c.expectTop / 2);
+    EXPECT_NEAR(controller->speedToNextGear, 0.14f * c.expectTop, 1e-3f);
+    EXPECT_NEAR(controller->shiftGearTimeOut, 1 / 0.84f, 1e-3f);
+    Axes(1, 0);
+    Seconds(10);
+    EXPECT_NEAR(car.Speed(), c.expectTop, 4.0f);
+    Axes(0, 0);
+    car.GetOut();
+    SceneObject::Destroy(car.Owner());
+    SceneObject::Destroy(statsObject);
+    Steps(1);
+  }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST(CarGearBox, ShiftsUpAboveItsBandsAndDownBelowThem) {
+  Time::Reset();
+  CarController gears;
+  gears.speedToNextGear = 14;  // a 100 km/h car
+  gears.shiftGearTimeOut = 1 / 0.84f;
+  struct Case {
+    float speed;
+    int gear;
+  } climb[] = {{10, 0}, {15, 1}, {15, 2}, {27, 2}, {29, 3}, {43, 4},   {57, 5},   {69, 5},   {71, 6}, {90, 6},
+               {64, 6}, {62, 5}, {50, 5}, {48, 4}, {40, 4}, {7.5f, 3}, {7.5f, 2}, {7.5f, 2}, {6, 1},  {-1, 0}};
+  for (const Case& c : climb) {
+    SCOPED_TRACE(c.speed);
+    gears.speed = c.speed;
+    gears.shiftGearTimer = 0;
+    gears.ShiftGears(1);
+    EXPECT_EQ(gears.currGear, c.gear);
+  }
+  // Under the cool-down, or coasting, nothing shifts.
+  gears.speed = 30;
+  gears.shiftGearTimer = 0.5f;
+  gears.ShiftGears(1);
+  EXPECT_EQ(gears.currGear, 0);
+  gears.shiftGearTimer = 0;
+  gears.ShiftGears(0.1f);
+  EXPECT_EQ(gears.currGear, 0);
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "../platform/physics/physics_fixture.h"
+#include "vehicles/parts/car_parts.h"
+
+namespace bay {
+namespace {
+
+using CarPartsTest = PhysicsFixture;
+
+TEST_F(CarPartsTest, SpeedReadsInWholeMilesPerHour) {
+  SceneObject& car = SceneObject::Create("Car");
+  auto& body = car.Add<Rigidbody>(1000.0f);
+  body.SetUseGravity(false);
+  auto& text = SceneObject::Create("Speed").Add<Text>();
+  auto& calc = car.Add<SpeedCalculator>();
+  calc.rb = body;
+  calc.SpeedText = text;
+  Steps(1);
+  EXPECT_EQ(text.text, "0");
+  body.SetVelocity(Vec3(0, 0, -10));
+  Steps(1);
+  EXPECT_NEAR(calc.Speed, 22.369f, 0.01f);
+  EXPECT_EQ(text.text, "22");
+}
+
+TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
+  struct Case {
+    float mph;
+    const char* tag;
+    bool bursts;
+  } cases[] = {{60, "", false}, {60.5f, "", true}, {90, "Player", false}, {90, "Trigger", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mph);
+    SceneObject& car = SceneObject::Create("Car");
+    auto& calc = car.Add<SpeedCalculator>();
+    calc.Speed = c.mph;
+    SceneObject& wheel = SceneObject::Create("Wheel", &car);
+    auto& collider = wheel.Add<WheelCollider>();
+    SceneObject& tyre = SceneObject::Create("Tyre", &wheel);
+    SceneObject& sensor = SceneObject::Create("Sensor", &wheel);
+    auto& burst = sensor.Add<TireDamageScript>();
+    burst.Player = calc;
+    burst.TireMesh = tyre;
+    burst.TheWheelCollider = collider;
+    burst.TirePopSpeed = 60;
+    SceneObject& loose = SceneObject::CreateTemplate("LooseTyre");
+    burst.TireRigid = loose;
+    burst.PopedTireSpawnPos = wheel;
+    SceneObject& post = SceneObject::Create("Post");
+    post.tag = c.tag;
+    auto& postCollider = post.Add<BoxCollider>();
+    burst.OnTriggerEnter(postCollider);
+    EXPECT_EQ(tyre.ActiveSelf(), !c.bursts);
+    EXPECT_EQ(collider.radius == 0, c.bursts);
+    EXPECT_EQ(sensor.ActiveSelf(), !c.bursts);
+    EXPECT_EQ(SceneObject::Find("LooseTyre(Clone)") != nullptr, c.bursts);
+    SceneObject::DestroyImmediate(car);
+    SceneObject::DestroyImmediate(post);
+    if (SceneObject* l = SceneObject::Find("LooseTyre(Clone)")) SceneObject::DestroyImmediate(*l);
+  }
+}
+
+TEST_F(CarPartsTest, BodyPartsJoinTheDentsOnceThoughThePooledCarIsEnabledAgain) {
+  SceneObject& car = SceneObject::Create("Car");
+  auto& damage = car.Add<CarDamage>();
+  SceneObject& bumper = SceneObject::Create("Bumper", &car);
+  auto& r = bumper.Add<MeshRenderer>();
+  bumper.Add<CarBodyParts>().meshRenderers = {r};
+  for (int i = 0; i < 3; ++i) {
+    car.SetActive(false);
+    car.SetActive(true);
+  }
+  ASSERT_EQ(damage.MeshList.size(), 1u);
+  EXPECT_EQ(damage.MeshList[0].Get(), &r);
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "../platform/physics/physics_fixture.h"
+#include "content/vehicles/car_templates.h"
+#include "vehicles/police/police_siren.h"
+
+namespace bay {
+namespace {
+
+class PoliceSirenTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Ground(50);
+    CarKit kit = BuildCarKit();
+    SceneObject* police = nullptr;
+    for (SceneObject* t : BuildCityCars(kit))
+      if (t->Get<PoliceSiren>()) police = t;
+    ASSERT_NE(police, nullptr);
+    car = &Instantiate(*police, Vec3(0, 0.5f, 0), kQuatIdentity);
+    siren = car->Get<PoliceSiren>();
+  }
+  SceneObject* car = nullptr;
+  PoliceSiren* siren = nullptr;
+};
+
+TEST_F(PoliceSirenTest, AnOfficerAtTheWheelFlashesTheLightsEveryHalfSecondUntilHeLeaves) {
+  SceneObject& officer = SceneObject::Create("Officer", car);
+  auto& driver = officer.Add<DummyDriver>();
+  siren->Init();
+  Steps(5);
+  EXPECT_FALSE(siren->working);  // the seat takes a moment
+  Steps(10);
+  ASSERT_TRUE(siren->working);
+  EXPECT_EQ(siren->SirenAudioSource->clip, siren->SirenSound);
+  EXPECT_NE(siren->SirenSound, nullptr);
+  bool red = siren->RedLight->ActiveSelf();
+  EXPECT_NE(red, siren->BlueLight->ActiveSelf());
+  int changes = 0;
+  for (int i = 0; i < 100; ++i) {  // 2 s
+    Steps(1);
+    if (siren->RedLight->ActiveSelf() != red) {
+      ++changes;
+      red = !red;
+    }
+  }
+  EXPECT_EQ(changes, 4);
+  driver.DummyExitEvent.Raise();
+  EXPECT_FALSE(siren->working);
+  EXPECT_FALSE(siren->RedLight->ActiveSelf());
+  EXPECT_FALSE(siren->BlueLight->ActiveSelf());
+  EXPECT_EQ(siren->SirenAudioSource->clip, nullptr);
+}
+
+TEST_F(PoliceSirenTest, ACarWithoutAnOfficerStaysSilent) {
+  siren->Init();
+  Steps(20);
+  EXPECT_FALSE(siren->working);
+  SceneObject::Create("Officer", car).Add<DummyDriver>();
+  Steps(20);
+  EXPECT_FALSE(siren->working);
+}
+
+}  // namespace
+}  // namespace bay

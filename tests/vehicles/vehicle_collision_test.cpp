@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "../platform/physics/physics_fixture.h"
+#include "content/layers.h"
+#include "content/vehicles/car_templates.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "vehicles/drivable/drivable_car.h"
+
+namespace bay {
+namespace {
+
+class VehicleCollisionTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Ground(100);
+    sounds = &SceneObject::Create("Sounds").Add<PointSoundManager>();
+    kit = BuildCarKit();
+    carTemplate = &BuildCar(kit, CityCars().front());
+  }
+  DrivableCar& Place(const Vec3& at) {
+    SceneObject& o = Instantiate(*carTemplate, at, kQuatIdentity);
+    return *o.Get<DrivableCar>();
+  }
+  static float Health(DrivableVehicle& v) { return v.GetVehicleStatus()->Health.Current; }
+  bool Played(TypeOfSound sound) const {
+    for (const auto& p : sounds->PlayedSounds())
+      if (p.clip == fmt::format("#{}", int(sound))) return true;
+    return false;
+  }
+  PointSoundManager* sounds = nullptr;
+  CarKit kit;
+  SceneObject* carTemplate = nullptr;
+};
+
+TEST_F(VehicleCollisionTest, RammingDamagesTheOtherCarBySpeed) {
+  DrivableCar& parked = Place(Vec3(0, 0.4f, 0));
+  DrivableCar& rammer = Place(Vec3(0, 0.4f, -6));
+  Steps(30);
+  float full = Health(parked);
+  rammer.MainRigidbody()->SetVelocity(Vec3(0, 0, 12));
+  Steps(40);
+  float dealt = full - Health(parked);
+  EXPECT_NEAR(dealt, 12 * parked.DamagePerSpeed, 15);  // 12 m/s at 10 a metre per second, less the rolling lost
+  EXPECT_GT(dealt, 80);
+  EXPECT_NEAR(full - Health(rammer), dealt, 1);  // each car's contact hurts the other, never itself
+  EXPECT_TRUE(Played(TypeOfSound::CarHitCar));
+}
+
+TEST_F(VehicleCollisionTest, WallsHurtOnlyWhenSelfDamageIsOnAndFastEnough) {
+  struct Case {
+    bool selfDamage;
+    float speed;
+    bool hurt;
+  } cases[] = {{false, 15, false}, {true, 15, true}, {true, 5, false}};
+  float x = -40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SceneObject& wall = StaticBox("Wall", Vec3(x, 1, 5), Vec3(3, 2, 0.5f));
+    wall.layer = layers::kSimpleStaticObject;
+    DrivableCar& car = Place(Vec3(x, 0.4f, 0));
+    Steps(30);
+    car.DamagingFromCollision = c.selfDamage;
+    float full = Health(car);
+    car.MainRigidbody()->SetVelocity(Vec3(0, 0, c.speed));
+    Steps(40);
+    float lost = full - Health(car);
+    if (c.hurt) {
+      EXPECT_GT(lost, 0.6f * c.speed * car.DamagePerSpeed);
+      EXPECT_LE(lost, c.speed * car.DamagePerSpeed + 1);
+    } else {
+      EXPECT_EQ(lost, 0);
+    }
+    x += 20;
+  }
+  EXPECT_TRUE(Played(TypeOfSound::CarHit));
+}
+
+TEST_F(VehicleCollisionTest, ImpactSpeedIsTheClosingSpeedAlongTheNormal) {
+  Collision c;
+  c.relativeVelocity = Vec3(3, 0, -8);
+  c.contacts.push_back(ContactPoint{.point = Vec3(0), .normal = Vec3(0, 0, -1)});
+  EXPECT_FLOAT_EQ(DrivableVehicle::ImpactSpeed(c), 8);
+  c.contacts.clear();
+  EXPECT_FLOAT_EQ(DrivableVehicle::ImpactSpeed(c), 0);
+}
+
+}  // namespace
+}  // namespace bay
