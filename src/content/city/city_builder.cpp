@@ -28,6 +28,7 @@ constexpr float kSlabDepth = 0.6f;      ///< Blocks and the island reach this fa
 constexpr float kIslandDepth = 8.0f;    ///< The island's cliff below street level.
 constexpr float kFloorHeight = 3.2f;
 constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade picture.
+constexpr float kGroundTile = 16;      ///< Edge of one ground collision tile (m).
 constexpr float kSeaExtent = 4000;      ///< Half the sea's size (m): past the far clip, so no edge shows.
 
 struct Materials {
@@ -126,13 +127,12 @@ class CityMaker {
     top.Extrude(outline, kIslandDepth);
     top.Pop();
     SceneObject& ground = StaticPiece(root, "Island", top.Build(), {materials.sand}, layers::kTerrain);
-    AddBoxCollider(ground, Vec3(0, -kIslandDepth * 0.5f, 0), Vec3(h.x * 2, kIslandDepth, (h.y - r) * 2));
-    AddBoxCollider(ground, Vec3(0, -kIslandDepth * 0.5f, 0), Vec3((h.x - r) * 2, kIslandDepth, h.y * 2));
-    // The rounded corners: a few boxes inside each arc, so nothing falls through at the coast.
-    for (int c = 0; c < 4; ++c) {
-      Vec2 centre((c == 0 || c == 3 ? 1.0f : -1.0f) * (h.x - r), (c < 2 ? 1.0f : -1.0f) * (h.y - r));
-      float side = r * 1.41f;
-      AddBoxCollider(ground, At(centre, -kIslandDepth * 0.5f), Vec3(side, kIslandDepth, side));
+    // Ground collision in tiles: wheel rays lose precision far from the centre of one huge box.
+    for (float x = -h.x + kGroundTile * 0.5f; x < h.x; x += kGroundTile) {
+      for (float z = -h.y + kGroundTile * 0.5f; z < h.y; z += kGroundTile) {
+        if (!plan.OnIsland(Vec2(x, z))) continue;
+        AddBoxCollider(ground, Vec3(x, -kIslandDepth * 0.5f, z), Vec3(kGroundTile, kIslandDepth, kGroundTile));
+      }
     }
     stats.triangles += ground.Get<MeshRenderer>()->mesh->Data().TriangleCount();
   }
