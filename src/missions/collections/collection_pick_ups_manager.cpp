@@ -28,4 +28,10 @@ SceneObject* CollectionPickUpsManager::ObjectOf(const ObjectRespawner& respawner
   return it == objectByRespawner.end() ? nullptr : static_cast<SceneObject*>(ObjectRegistry::Resolve(it->second));
 }
 
+void CollectionPickUpsManager::ElementWasTaken(SceneObject& object) {
+  auto it = respawnerByObject.find(object.Id());
+  if (it == respawnerByObject.end()) return;
+  if (auto* respawner = static_cast<ObjectRespawner*>(ObjectRegistry::Resolve(it->second))) respawner->SetIsTaken(true);
+}
+
 }  // namespace bay
