@@ -27,6 +27,7 @@
 #include "player/character/player.h"
 #include "player/character/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/runtime_fixture.h"
 #include "runtime/test_preferences.h"
@@ -45,6 +46,7 @@ class EconomyFixture : public RuntimeFixture {
     WallClock::Set(kNoonMs);
     ResetStatics();
     info = &SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+    SceneObject::Create("Pools").Add<PoolManager>();
     SceneObject::Create("Events").Add<GameEventManager>();
     ammo = &SceneObject::Create("Ammo").Add<AmmoManager>();
     BuildHero();
