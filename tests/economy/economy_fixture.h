@@ -29,6 +29,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/session/time_manager.h"
 #include "runtime/runtime_fixture.h"
 #include "runtime/test_preferences.h"
 
