@@ -29,8 +29,8 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
-#include "runtime/session/time_manager.h"
 #include "runtime/runtime_fixture.h"
+#include "runtime/session/time_manager.h"
 #include "runtime/test_preferences.h"
 
 namespace bay {
@@ -115,7 +115,8 @@ class EconomyFixture : public RuntimeFixture {
   }
 
   /// A weapon template of a kind, kept out of play.
-  Weapon& WeaponTemplate(WeaponTypes type, float damage = 10, float delay = 0.5f, AmmoTypes ammoType = AmmoTypes::None) {
+  Weapon& WeaponTemplate(WeaponTypes type, float damage = 10, float delay = 0.5f,
+                         AmmoTypes ammoType = AmmoTypes::None) {
     Weapon& w = SceneObject::CreateTemplate("Weapon").Add<Weapon>();
     w.Type = type;
     w.Damage = damage;

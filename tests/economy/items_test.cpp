@@ -25,7 +25,8 @@ TEST_F(Items, RegistryKeepsHierarchyOrderRepairsADuplicateAndSkipsInactiveItems)
   EXPECT_EQ(registry->GetItem(12), nullptr);
   EXPECT_EQ(GameItemWeapon::maxDamage, 0) << "an inactive item's Init must not run";
   EXPECT_EQ(registry->GetItem(0), nullptr);
-  EXPECT_EQ(CountLogged(LogLevel::Warning, "PistolCopy - предмет с таким ID уже сеществует. Пытаюсь переполучить ID."), 1);
+  EXPECT_EQ(CountLogged(LogLevel::Warning, "PistolCopy - предмет с таким ID уже сеществует. Пытаюсь переполучить ID."),
+            1);
 }
 
 TEST_F(Items, WeaponFiguresGrowToTheLargestDamageCappedAndTheSmallestDelay) {
@@ -45,8 +46,8 @@ TEST_F(Items, CataloguesMatchKindsByTheirIdentifyingParameters) {
     std::vector<ItemParam> params;
     bool expected;
   };
-  const Case cases[] = {
-      {{1}, true}, {{0}, false}, {{1, 500}, true}, {{1, 499}, false}, {{1, 500, 0}, false}, {{}, false}};
+  const Case cases[] = {{{1}, true},       {{0}, false},         {{1, 500}, true},
+                        {{1, 499}, false}, {{1, 500, 0}, false}, {{}, false}};
   for (const Case& c : cases) EXPECT_EQ(bonus.SameParametrWithOther(c.params), c.expected) << c.params.size();
 
   GameItemAmmo& ammoItem = Item<GameItemAmmo>("Ammo", 2);

@@ -42,8 +42,8 @@ TEST_F(LoadoutStore, DamagedRecordsLoadWhatIsSoundAndFillTheRestWithZeros) {
     int weaponSlots, hat, active2, passive4;
   };
   const Case cases[] = {
-      {R"({"Weapons":{"WeaponSlot2":5},"Skin":{"HatID":7},"ActiveSuperpowers":[1],"$type":"Game.Shop.Loadout"})", 1,
-       7, 0, 0},
+      {R"({"Weapons":{"WeaponSlot2":5},"Skin":{"HatID":7},"ActiveSuperpowers":[1],"$type":"Game.Shop.Loadout"})", 1, 7,
+       0, 0},
       {R"({"Weapons":{"WeaponSlotX":5,"Bad":3},"Skin":{"NoSuchID":4,"HatID":"x"},"ActiveSuperpowers":[1,2,3,4],)"
        R"("PasiveSuperpowers":[0,0,0,0,9,9],"$type":"Game.Shop.Loadout"})",
        0, 0, 3, 9},
@@ -67,8 +67,11 @@ TEST_F(LoadoutStore, WeaponSlotKeysRoundTrip) {
     std::string key;
     int slot;
   };
-  const Case cases[] = {{Loadout::KeyFromWeaponSlot(12), 12}, {Loadout::KeyFromWeaponSlot(0), 0}, {"WeaponSlot", -1},
-                        {"WeaponSlot1a", -1}, {"WeaponSlot-3", -1}};
+  const Case cases[] = {{Loadout::KeyFromWeaponSlot(12), 12},
+                        {Loadout::KeyFromWeaponSlot(0), 0},
+                        {"WeaponSlot", -1},
+                        {"WeaponSlot1a", -1},
+                        {"WeaponSlot-3", -1}};
   for (const Case& c : cases) EXPECT_EQ(Loadout::WeaponSlotFromKey(c.key), c.slot) << c.key;
 }
 

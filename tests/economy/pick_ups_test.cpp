@@ -1,7 +1,7 @@
 #include "economy/pickups/pick_up_manager.h"
+#include "economy_fixture.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/collections/collection_pick_ups_manager.h"
-#include "economy_fixture.h"
 #include "vehicles/garage/drivable_vehicle.h"
 
 namespace bay {

@@ -16,8 +16,8 @@ TEST_F(Shop, SalePricesChargeHalfToEvenWhileShownAndAffordablePricesTruncate) {
   struct Case {
     int price, sale, shown, affordable, charged;
   };
-  const Case cases[] = {{7, 30, 4, 4, 5}, {15, 10, 13, 13, 14}, {25, 10, 22, 22, 22}, {0, 20, 0, 0, 0},
-                        {1000, 0, 1000, 1000, 1000}, {990, 20, 792, 792, 792}};
+  const Case cases[] = {{7, 30, 4, 4, 5}, {15, 10, 13, 13, 14},        {25, 10, 22, 22, 22},
+                        {0, 20, 0, 0, 0}, {1000, 0, 1000, 1000, 1000}, {990, 20, 792, 792, 792}};
   GameItem& item = Item<GameItem>("Thing", 5);
   for (const Case& c : cases) {
     item.ShopVariables.price = c.price;

@@ -28,7 +28,7 @@ void AmmoManager::CreateContainer(GameItemAmmo& item) {
   if (item.AmmoType == AmmoTypes::None || Container(item.AmmoType)) return;
   // Bought rounds live in the store; one stack only for a type never bought.
   int amount = ShopManager::BoughtAlredy(item) ? ShopManager::GetBIValue(item.ID, item.ShopVariables.gemPrice)
-                                                : item.ShopVariables.PerStackAmount;
+                                               : item.ShopVariables.PerStackAmount;
   containers.push_back({item.AmmoType, Ref<GameItemAmmo>(item), amount});
 }
 

@@ -20,8 +20,8 @@ enum class AmmoTypes : int {
 };
 
 inline std::string_view EnumName(AmmoTypes value) {
-  constexpr std::string_view names[] = {"mm9",     "Magnum357",    "NATO556mm", "mm762",   "cal12",
-                                        "Rocket",  "HomingRocket", "Grenade",   "Battery", "HVBattery"};
+  constexpr std::string_view names[] = {"mm9",    "Magnum357",    "NATO556mm", "mm762",   "cal12",
+                                        "Rocket", "HomingRocket", "Grenade",   "Battery", "HVBattery"};
   int i = static_cast<int>(value);
   return i >= 0 && i < 10 ? names[i] : std::string_view("None");
 }

@@ -17,8 +17,8 @@ class Weapon : public Component {
   WeaponArchetype Archetype = WeaponArchetype::Ranged;
   WeaponTypes Type = WeaponTypes::None;
   float Damage = 10;
-  float AttackDelay = 0.5f;      ///< Seconds between attacks.
-  float DefenceIgnorence = 0;    ///< Fraction of the target's defence ignored.
+  float AttackDelay = 0.5f;    ///< Seconds between attacks.
+  float DefenceIgnorence = 0;  ///< Fraction of the target's defence ignored.
   DamageType WeaponDamageType = DamageType::Bullet;
   AmmoTypes AmmoType = AmmoTypes::None;
 };

@@ -51,13 +51,20 @@ void WeaponController::UnEquipWeapon(int slotIndex) {
 
 WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon& weapon) {
   switch (weapon.Type) {
-    case WeaponTypes::None: return WeaponSlotTypes::None;
-    case WeaponTypes::Melee: return WeaponSlotTypes::Melee;
-    case WeaponTypes::Pistol: return WeaponSlotTypes::Additional;
-    case WeaponTypes::Rifle: return WeaponSlotTypes::Main;
-    case WeaponTypes::Heavy: return WeaponSlotTypes::Heavy;
-    case WeaponTypes::Shotgun: return WeaponSlotTypes::Main;
-    case WeaponTypes::SMG: return WeaponSlotTypes::Additional;
+    case WeaponTypes::None:
+      return WeaponSlotTypes::None;
+    case WeaponTypes::Melee:
+      return WeaponSlotTypes::Melee;
+    case WeaponTypes::Pistol:
+      return WeaponSlotTypes::Additional;
+    case WeaponTypes::Rifle:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::Heavy:
+      return WeaponSlotTypes::Heavy;
+    case WeaponTypes::Shotgun:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::SMG:
+      return WeaponSlotTypes::Additional;
   }
   return WeaponSlotTypes::Universal;
 }

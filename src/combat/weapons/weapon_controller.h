@@ -14,8 +14,8 @@ enum class WeaponSlotTypes : int { None = -1, Melee = 0, Additional = 1, Main = 
 /// One slot of a character's weapon set.
 struct WeaponSlot {
   WeaponSlotTypes WeaponSlotType = WeaponSlotTypes::Universal;
-  Ref<Weapon> WeaponPrefab;     ///< The template in the slot; none is empty.
-  Ref<GameItem> BuyToUnlock;    ///< The slot is usable only once this item is owned; none: always.
+  Ref<Weapon> WeaponPrefab;   ///< The template in the slot; none is empty.
+  Ref<GameItem> BuyToUnlock;  ///< The slot is usable only once this item is owned; none: always.
   bool Available = true;
 };
 

@@ -55,8 +55,9 @@ void GameItemPowerUp::Deactivate() {
   StoreTimes();
   isActive = false;
   auto& list = StuffManager::ActivePowerUps;
-  list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<GameItemPowerUp>& p) { return p.Get() == this; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [this](const Ref<GameItemPowerUp>& p) { return p.Get() == this; }),
+      list.end());
 }
 
 void GameItemPowerUp::ResetDuration() {
@@ -100,7 +101,8 @@ void GameItemPlayerChanger::Activate() {
   GameItemPowerUp::Activate();
   std::vector<Ref<GameItemPowerUp>> others = StuffManager::ActivePowerUps;
   for (const Ref<GameItemPowerUp>& p : others)
-    if (auto* changer = dynamic_cast<GameItemPlayerChanger*>(p.Get()); changer && changer != this) changer->Deactivate();
+    if (auto* changer = dynamic_cast<GameItemPlayerChanger*>(p.Get()); changer && changer != this)
+      changer->Deactivate();
   PlayerManager* pm = PlayerManager::Instance();
   if (pm && NewPlayerPrefab) pm->SwitchPlayer(*NewPlayerPrefab);
 }

@@ -16,9 +16,9 @@ class GameItemPowerUp : public GameItem {
   static constexpr std::string_view durationStorePrefix = "duration";
   static constexpr std::string_view cdStartStorePrefix = "cdStart";
 
-  int Duration = 60;         ///< Seconds of effect per owned unit.
-  int64_t Cooldawn = 600;    ///< Wall-clock seconds after a use.
-  int64_t cdStartTime = 0;   ///< File time the cooldown started.
+  int Duration = 60;        ///< Seconds of effect per owned unit.
+  int64_t Cooldawn = 600;   ///< Wall-clock seconds after a use.
+  int64_t cdStartTime = 0;  ///< File time the cooldown started.
   float remainingUpdateCD = updateCD;
   bool Paused = false;
   int RemainingDuration = 0;  ///< Seconds; may reach 0 or below.

@@ -26,7 +26,7 @@ class GameItemClothes : public GameItemSkin {
   std::vector<std::string> SkinMaterials;  ///< Material names of the content's material set.
   std::shared_ptr<const MeshData> SkinMesh;
   std::vector<Ref<GameItemAccessory>> RelatedAccesories;  ///< Put on and taken off with the clothes.
-  bool HideByDefault = false;  ///< As a default garment, its renderer stays off.
+  bool HideByDefault = false;                             ///< As a default garment, its renderer stays off.
 
   GameItemClothes() { Type = ItemsTypes::Clothes; }
 };

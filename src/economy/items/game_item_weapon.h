@@ -25,7 +25,7 @@ class GameItemAnimal : public GameItem {
   static inline float maxDamage = 0;
   static inline float minAttackDelay = 0;
 
-  float DamageLimit = 0;  ///< Not read.
+  float DamageLimit = 0;    ///< Not read.
   Ref<bay::Weapon> Weapon;  ///< The animal's attack.
 
   GameItemAnimal() { Type = ItemsTypes::Animal; }

@@ -9,18 +9,30 @@ namespace bay {
 
 std::string_view EnumName(ItemsTypes value) {
   switch (value) {
-    case ItemsTypes::None: return "None";
-    case ItemsTypes::Weapon: return "Weapon";
-    case ItemsTypes::PatronContainer: return "PatronContainer";
-    case ItemsTypes::Clothes: return "Clothes";
-    case ItemsTypes::Accessory: return "Accessory";
-    case ItemsTypes::Ability: return "Ability";
-    case ItemsTypes::Pack: return "Pack";
-    case ItemsTypes::Bonus: return "Bonus";
-    case ItemsTypes::PowerUp: return "PowerUp";
-    case ItemsTypes::Vehicle: return "Vehicle";
-    case ItemsTypes::Money: return "Money";
-    case ItemsTypes::Animal: return "Animal";
+    case ItemsTypes::None:
+      return "None";
+    case ItemsTypes::Weapon:
+      return "Weapon";
+    case ItemsTypes::PatronContainer:
+      return "PatronContainer";
+    case ItemsTypes::Clothes:
+      return "Clothes";
+    case ItemsTypes::Accessory:
+      return "Accessory";
+    case ItemsTypes::Ability:
+      return "Ability";
+    case ItemsTypes::Pack:
+      return "Pack";
+    case ItemsTypes::Bonus:
+      return "Bonus";
+    case ItemsTypes::PowerUp:
+      return "PowerUp";
+    case ItemsTypes::Vehicle:
+      return "Vehicle";
+    case ItemsTypes::Money:
+      return "Money";
+    case ItemsTypes::Animal:
+      return "Animal";
   }
   return "";
 }

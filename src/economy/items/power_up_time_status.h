@@ -20,12 +20,12 @@ class PowerUpTimeStatusItem : public Component {
   static constexpr int DescriptionShowedTime = 3;  ///< Seconds the tooltip stays.
 
   Sprite ShowedImage;
-  float FillAmount = 0;       ///< The gauge; none drawn when `HasFiller` is off.
+  float FillAmount = 0;  ///< The gauge; none drawn when `HasFiller` is off.
   bool HasFiller = true;
-  std::string TimerText;      ///< The timer label; none written when `HasTimerText` is off.
+  std::string TimerText;  ///< The timer label; none written when `HasTimerText` is off.
   bool HasTimerText = true;
   bool ShowDescriptionOnClick = false;
-  float remainingTime = 0;    ///< Seconds shown.
+  float remainingTime = 0;  ///< Seconds shown.
   int lastRemMin = -1, lastRemSec = -1;
   Ref<GameItemPowerUp> CurrentPowerUp;
 

@@ -55,7 +55,9 @@ Loadout::Loadout() {
   for (const auto& [key, slot] : SkinKeysInOrder()) Skin.Set(key, 0);
 }
 
-std::string Loadout::KeyFromWeaponSlot(int slotIndex) { return std::string(WeaponsKeyPrefix) + std::to_string(slotIndex); }
+std::string Loadout::KeyFromWeaponSlot(int slotIndex) {
+  return std::string(WeaponsKeyPrefix) + std::to_string(slotIndex);
+}
 
 int Loadout::WeaponSlotFromKey(std::string_view key) {
   if (key.size() <= WeaponsKeyPrefix.size()) return -1;

@@ -8,35 +8,59 @@ namespace bay {
 
 BodyPartSkin* SlotRenderer::GetRenderer(SkinSlot slot) const {
   switch (slot) {
-    case SkinSlot::Head: return HeadRenderer.Get();
-    case SkinSlot::Face: return FaceRenderer.Get();
-    case SkinSlot::Body: return BodyRenderer.Get();
-    case SkinSlot::Arms: return ArmsRenderer.Get();
-    case SkinSlot::Forearms: return ForearmsRenderer.Get();
-    case SkinSlot::Hands: return HandsRenderer.Get();
-    case SkinSlot::Thighs: return ThighsRenderer.Get();
-    case SkinSlot::Shins: return ShinsRenderer.Get();
-    case SkinSlot::Foots: return FootsRenderer.Get();
-    case SkinSlot::ExternalBody: return ExternalBodyRenderer.Get();
-    case SkinSlot::ExternalFoots: return ExternalFootsRenderer.Get();
-    default: return nullptr;
+    case SkinSlot::Head:
+      return HeadRenderer.Get();
+    case SkinSlot::Face:
+      return FaceRenderer.Get();
+    case SkinSlot::Body:
+      return BodyRenderer.Get();
+    case SkinSlot::Arms:
+      return ArmsRenderer.Get();
+    case SkinSlot::Forearms:
+      return ForearmsRenderer.Get();
+    case SkinSlot::Hands:
+      return HandsRenderer.Get();
+    case SkinSlot::Thighs:
+      return ThighsRenderer.Get();
+    case SkinSlot::Shins:
+      return ShinsRenderer.Get();
+    case SkinSlot::Foots:
+      return FootsRenderer.Get();
+    case SkinSlot::ExternalBody:
+      return ExternalBodyRenderer.Get();
+    case SkinSlot::ExternalFoots:
+      return ExternalFootsRenderer.Get();
+    default:
+      return nullptr;
   }
 }
 
 SceneObject* StuffHelper::GetPlaceholder(SkinSlot slot) const {
   switch (slot) {
-    case SkinSlot::Hat: return HatPlaceholder.Get();
-    case SkinSlot::Glass: return GlassPlaceholder.Get();
-    case SkinSlot::Mask: return MaskPlaceholder.Get();
-    case SkinSlot::LeftBracelet: return LeftBraceletPlaceholder.Get();
-    case SkinSlot::RightBracelet: return RightBraceletPlaceholder.Get();
-    case SkinSlot::LeftHuckle: return LeftHucklePlaceholder.Get();
-    case SkinSlot::RightHuckle: return RightHucklePlaceholder.Get();
-    case SkinSlot::LeftPalm: return LeftPalmPlaceholder.Get();
-    case SkinSlot::RightPalm: return RightPalmPlaceholder.Get();
-    case SkinSlot::LeftToe: return LeftToePlaceholder.Get();
-    case SkinSlot::RightToe: return RightToePlaceholder.Get();
-    default: return nullptr;
+    case SkinSlot::Hat:
+      return HatPlaceholder.Get();
+    case SkinSlot::Glass:
+      return GlassPlaceholder.Get();
+    case SkinSlot::Mask:
+      return MaskPlaceholder.Get();
+    case SkinSlot::LeftBracelet:
+      return LeftBraceletPlaceholder.Get();
+    case SkinSlot::RightBracelet:
+      return RightBraceletPlaceholder.Get();
+    case SkinSlot::LeftHuckle:
+      return LeftHucklePlaceholder.Get();
+    case SkinSlot::RightHuckle:
+      return RightHucklePlaceholder.Get();
+    case SkinSlot::LeftPalm:
+      return LeftPalmPlaceholder.Get();
+    case SkinSlot::RightPalm:
+      return RightPalmPlaceholder.Get();
+    case SkinSlot::LeftToe:
+      return LeftToePlaceholder.Get();
+    case SkinSlot::RightToe:
+      return RightToePlaceholder.Get();
+    default:
+      return nullptr;
   }
 }
 

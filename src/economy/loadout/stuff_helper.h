@@ -31,9 +31,9 @@ struct SlotRenderer {
 /// What a dressable character model (hero, ragdoll, shop dummy) offers to be dressed.
 class StuffHelper : public Component {
  public:
-  Ref<SceneObject> HatPlaceholder, GlassPlaceholder, MaskPlaceholder, LeftBraceletPlaceholder,
-      RightBraceletPlaceholder, LeftHucklePlaceholder, RightHucklePlaceholder, LeftPalmPlaceholder,
-      RightPalmPlaceholder, LeftToePlaceholder, RightToePlaceholder;
+  Ref<SceneObject> HatPlaceholder, GlassPlaceholder, MaskPlaceholder, LeftBraceletPlaceholder, RightBraceletPlaceholder,
+      LeftHucklePlaceholder, RightHucklePlaceholder, LeftPalmPlaceholder, RightPalmPlaceholder, LeftToePlaceholder,
+      RightToePlaceholder;
   SlotRenderer SlotRenderers;
   std::vector<Ref<GameItemClothes>> DefaultClotheses;  ///< Worn where no clothes are equipped.
   Ref<SceneObject> LeftUpperArm, LeftForeArm, RightUpperArm, RightForeArm, LeftHand, RightHand;

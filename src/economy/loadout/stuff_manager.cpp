@@ -194,7 +194,8 @@ bool StuffManager::AlredyEquiped(const GameItem& item, std::string& key) {
     ObjectRespawner* main = garage ? garage->MainRespawner.Get() : nullptr;
     return main && main->ObjectPrefab.Get() && main->ObjectPrefab == vehicle->VehiclePrefab;
   }
-  if (auto* ability = dynamic_cast<const GameItemAbility*>(&item)) return PlayerAbilityManager::IsAbilityAdded(*ability);
+  if (auto* ability = dynamic_cast<const GameItemAbility*>(&item))
+    return PlayerAbilityManager::IsAbilityAdded(*ability);
   const Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
   for (const auto& [k, id] : loadout.Weapons)
     if (id == item.ID) {
@@ -335,9 +336,9 @@ void StuffManager::UpdateClothes(StuffHelper* customHelper, const Loadout* custo
 }
 
 void StuffManager::UpdateAllAccesories(StuffHelper* customHelper, const Loadout* customLoadout) {
-  static const char* const kKeys[] = {"HatID",       "MaskID",       "GlassID",    "LeftBraceletID",
+  static const char* const kKeys[] = {"HatID",           "MaskID",       "GlassID",       "LeftBraceletID",
                                       "RightBraceletID", "LeftHuckleID", "RightHuckleID", "LeftPalmID",
-                                      "RightPalmID", "LeftToeID",    "RightToeID"};
+                                      "RightPalmID",     "LeftToeID",    "RightToeID"};
   StuffHelper* helper = customHelper ? customHelper : CurrentHelper();
   const Loadout* loadout = customLoadout ? customLoadout : &PlayerStoreProfile::CurrentLoadout();
   for (const char* key : kKeys) UpdateOneAccesory(helper, loadout, key);

@@ -41,9 +41,10 @@ void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vec3& at) {
 }
 
 std::string_view QuestName(QwestPickupType type) {
-  constexpr std::string_view names[] = {"Phone",        "Drug",      "Alcohol",  "Ball",    "Book",   "CameraItem",
-                                        "Case",         "Cigars",    "CrossItem", "DocumentsFolder", "Dynamics",
-                                        "FlashCard",    "Hamster",   "KeyCard",  "Nipple",  "Note_book", "Paper"};
+  constexpr std::string_view names[] = {"Phone",      "Drug",      "Alcohol", "Ball",      "Book",
+                                        "CameraItem", "Case",      "Cigars",  "CrossItem", "DocumentsFolder",
+                                        "Dynamics",   "FlashCard", "Hamster", "KeyCard",   "Nipple",
+                                        "Note_book",  "Paper"};
   auto i = static_cast<size_t>(type);
   return i < std::size(names) ? names[i] : std::string_view();
 }
@@ -95,7 +96,8 @@ void PickUp::BaseTake() {
 void MoneyPickup::TakePickUp() {
   int amount = Random::Shared().Range(PickUpManager::MinMoney, PickUpManager::MaxMoney + 1);
   Message(MessageType::Money, std::to_string(amount));
-  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->ChangeInfoValue(PlayerInfoType::Money, amount, true);
+  if (PlayerInfoManager* info = PlayerInfoManager::Instance())
+    info->ChangeInfoValue(PlayerInfoType::Money, amount, true);
   BaseTake();
 }
 
@@ -106,10 +108,14 @@ void BulletsPickup::TakePickUp() {
 
 float HealthPickup::Fraction(PickUpManager::HealthPackType type) {
   switch (type) {
-    case PickUpManager::HealthPackType::Small: return 0.2f;
-    case PickUpManager::HealthPackType::Medium: return 0.4f;
-    case PickUpManager::HealthPackType::Large: return 0.8f;
-    default: return 0;
+    case PickUpManager::HealthPackType::Small:
+      return 0.2f;
+    case PickUpManager::HealthPackType::Medium:
+      return 0.4f;
+    case PickUpManager::HealthPackType::Large:
+      return 0.8f;
+    default:
+      return 0;
   }
 }
 

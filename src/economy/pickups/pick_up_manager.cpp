@@ -14,10 +14,14 @@ namespace {
 
 std::string_view HealthName(PickUpManager::HealthPackType type) {
   switch (type) {
-    case PickUpManager::HealthPackType::Random: return "Random";
-    case PickUpManager::HealthPackType::Small: return "Small";
-    case PickUpManager::HealthPackType::Medium: return "Medium";
-    case PickUpManager::HealthPackType::Large: return "Large";
+    case PickUpManager::HealthPackType::Random:
+      return "Random";
+    case PickUpManager::HealthPackType::Small:
+      return "Small";
+    case PickUpManager::HealthPackType::Medium:
+      return "Medium";
+    case PickUpManager::HealthPackType::Large:
+      return "Large";
   }
   return "";
 }

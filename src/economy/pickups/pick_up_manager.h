@@ -17,7 +17,15 @@ class CollectionPickup;
 /// (recycling the oldest), and remembers which pick-ups were taken so their respawn points can start over.
 class PickUpManager : public Component {
  public:
-  enum class PickupType : int { Money = 0, Bullets = 1, HealthPack = 2, QuestItem = 3, EnegryPack = 4, Weapon = 5, Collection = 6 };
+  enum class PickupType : int {
+    Money = 0,
+    Bullets = 1,
+    HealthPack = 2,
+    QuestItem = 3,
+    EnegryPack = 4,
+    Weapon = 5,
+    Collection = 6
+  };
   enum class HealthPackType : int { Random = -1, Small = 0, Medium = 1, Large = 2 };
 
   static constexpr int MaxPlacedPickups = 20;
