@@ -176,3 +176,21 @@ TEST_F(Shop, OpeningAndClosingRaiseTheirEvents) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(Shop, ThePreviewRoomLoadsOnceAtGameplayStartBesideTheGameplayScene) {
+  static int built = 0;  // the registration outlives the test
+  built = 0;
+  SceneManager::Register("ShopRoom", [](Scene&) { ++built; });
+  StartShop();
+  Steps(5);
+  EXPECT_EQ(built, 1);
+  ASSERT_NE(SceneManager::Loaded("ShopRoom"), nullptr);
+  EXPECT_NE(SceneManager::Loaded("RuntimeTest"), nullptr) << "loaded additively";
+  EXPECT_EQ(SceneManager::Active()->Name(), "RuntimeTest");
+}
+
+}  // namespace
+}  // namespace bay

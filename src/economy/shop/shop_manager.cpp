@@ -14,6 +14,7 @@
 #include "economy/shop/shop_dialog_panel.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -56,6 +57,17 @@ bool ShopManager::IsOpen() {
 }
 
 void ShopManager::OnCreate() { Init(); }
+
+void ShopManager::OnStart() {
+  if (SceneManager::Exists(kPreviewRoomScene) && !SceneManager::Loaded(kPreviewRoomScene))
+    StartRoutine(LoadPreviewRoom());
+}
+
+Routine ShopManager::LoadPreviewRoom() {
+  std::shared_ptr<AsyncLoad> load = SceneManager::LoadAsync(kPreviewRoomScene, true);
+  if (!load) co_return;
+  co_await Until([load] { return load->done; });
+}
 
 void ShopManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;

@@ -39,6 +39,7 @@ class ShopManager : public Component {
   static constexpr std::string_view kBoughtItemsKey = BIKeysArrayName;
   static constexpr std::string_view kGemsBoughtItemsKey = "GemsBoughtItemsKeys";
   static constexpr int kMoneyPerGem = 100;
+  static constexpr std::string_view kPreviewRoomScene = "ShopRoom";
 
   bool ShowDebug = false;
   ShopLinks Links;
@@ -99,9 +100,14 @@ class ShopManager : public Component {
   void OpenGemsPanel();
   void CloseGemsPanel() { CloseDialogPanel(); }
 
+  /// Loads the preview scene additively and waits for it.
+  Routine LoadPreviewRoom();
+
   GameItem* SelectedItem() const;
 
   void OnCreate();
+  /// The preview room loads once at gameplay start, so it hears the first opening of the shop.
+  void OnStart();
   void OnDestroy();
 
  private:
