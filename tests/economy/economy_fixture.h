@@ -68,6 +68,9 @@ class EconomyFixture : public RuntimeFixture {
     PlayerAbilityManager::PasiveAbilities = {};
     StuffManager::ActivePowerUps.clear();
     GameItemWeapon::maxDamage = GameItemWeapon::minAttackDelay = 0;
+    GameItemAnimal::maxDamage = GameItemAnimal::minAttackDelay = 0;
+    GameItemVehicle::maxSpeed = GameItemVehicle::maxAcceleration = GameItemVehicle::maxHealth = 0;
+    GameItemPlayerChanger::ObstacleCast = nullptr;
   }
 
   void BuildHero() {
