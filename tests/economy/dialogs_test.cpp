@@ -109,3 +109,51 @@ TEST_F(Dialogs, AVehicleIsMeasuredAtRegistrationAndSentToTheGarage) {
 
 }  // namespace
 }  // namespace bay
+
+#include "combat/weapons/weapon_dialog_panel.h"
+
+namespace bay {
+namespace {
+
+TEST_F(Dialogs, TheWeaponDialogSellsALockedSlotThenFillsIt) {
+  GameItemWeapon& pistol = Item<GameItemWeapon>("Pistol", 1);
+  pistol.Weapon = &WeaponTemplate(WeaponTypes::Pistol);
+  pistol.ShopVariables.ItemIcon = "PistolIcon";
+  GameItemBonus& slotKey = Item<GameItemBonus>("ExtraSlot", 2, 5);
+  slotKey.BonusType = BonusTypes::WeaponSlot;
+  slotKey.ShopVariables.gemPrice = true;
+  weapons->WeaponSet.Slots.push_back({WeaponSlotTypes::Universal, nullptr, &slotKey, true});
+  weapons->WeaponSet.Slots[1].Available = false;  // the pistol's own slot is out of use
+  StartShop();
+  shop->ShopIcons.LockedSlotSprite = "Lock";
+  WeaponDialogPanel& dialog = Dialog<WeaponDialogPanel>("WeaponDialog", {ItemsTypes::Weapon});
+  std::vector<DialogWeaponSlotHelper*> slots;
+  for (int i = 0; i < 4; ++i) {
+    auto& s = SceneObject::Create("Slot", &dialog.Owner()).Add<DialogWeaponSlotHelper>();
+    s.SlotIndex = i;
+    s.DialogPanel = &dialog;
+    dialog.DialogHelpers.push_back(&s);
+    slots.push_back(&s);
+  }
+  Host({&dialog});
+  PlayerInfoManager::SetGems(5);
+  shop->Give(&pistol, true);
+  ASSERT_TRUE(dialog.Owner().ActiveSelf()) << "no free slot: the player is asked";
+  EXPECT_FALSE(slots[0]->ButtonInteractable) << "melee slot";
+  EXPECT_TRUE(slots[3]->BuyFirst);
+  EXPECT_EQ(slots[3]->ItemIcon, "Lock");
+  slots[3]->OnClick();
+  EXPECT_EQ(PlayerInfoManager::Gems(), 0);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(slotKey));
+  EXPECT_FALSE(slots[3]->BuyFirst) << "the dialog refreshed";
+  slots[3]->OnClick();
+  EXPECT_EQ(weapons->WeaponSet.Slots[3].WeaponPrefab.Get(), pistol.Weapon.Get());
+  EXPECT_FALSE(dialog.Owner().ActiveSelf());
+  shop->UpdateDialogPanel();
+  EXPECT_EQ(slots[3]->ItemIcon, "PistolIcon");
+  slots[3]->OnClick();
+  EXPECT_TRUE(weapons->WeaponSet.SlotIsEmpty(3)) << "choosing the slot it sits in takes it off";
+}
+
+}  // namespace
+}  // namespace bay

@@ -13,7 +13,8 @@ bool GameItemBonus::CanBeBought() const {
     case BonusTypes::Money: {
       // Widened, so a value near the cap cannot overflow the test.
       int64_t after = int64_t{PlayerInfoManager::Money()} + BonusValue;
-      return after <= PlayerInfoManager::Instance()->GetMaxValue(PlayerInfoType::Money);
+      PlayerInfoManager* info = PlayerInfoManager::Instance();
+      return after <= (info ? info->GetMaxValue(PlayerInfoType::Money) : PlayerInfoManager::MoneyMaxValue);
     }
     case BonusTypes::VIP:
       return PlayerInfoManager::VipLevel() < BonusValue;

@@ -30,7 +30,11 @@ void ShopDialogPanel::UpdatePanel(GameItem* item) {
   for (const Ref<DialogSlotHelper>& ref : helpers) {
     DialogSlotHelper* slot = ref.Get();
     if (!slot) continue;
-    slot->UpdateSlot(CheckAvailable(*slot, currItem.Get()), GetImage(*slot), CheckHighlighted(*slot, currItem.Get()));
+    // In this order: the availability test decides whether the slot is sold first, which picks its image.
+    bool available = CheckAvailable(*slot, currItem.Get());
+    Sprite image = GetImage(*slot);
+    bool highlighted = CheckHighlighted(*slot, currItem.Get());
+    slot->UpdateSlot(available, image, highlighted);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/items/insertion_map.h"
+#include "economy/items/items_types.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
@@ -18,6 +19,11 @@ class ShopDialogPanel;
 class ShopItem : public Component {
  public:
   Ref<bay::GameItem> GameItem;
+};
+
+/// Sprites of the shop screen. Only the locked-slot picture exists so far.
+struct ShopIcons {
+  Sprite LockedSlotSprite;
 };
 
 /// The shop screen's objects that the core touches.
@@ -43,6 +49,7 @@ class ShopManager : public Component {
 
   bool ShowDebug = false;
   ShopLinks Links;
+  bay::ShopIcons ShopIcons;
   Ref<SceneObject> BuyGemsPanel;  ///< Carries the gems dialog.
   Ref<ShopItem> currentItem;      ///< The selected entry.
   Event<> ShopOpeningEvent;
