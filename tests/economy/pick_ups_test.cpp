@@ -160,3 +160,29 @@ TEST_F(PickUps, AWeaponPickUpGivesAndEquipsTheWeaponOrItsAmmunition) {
 
 }  // namespace
 }  // namespace bay
+
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+namespace {
+
+TEST_F(PickUps, ADropThatStreamsOutGoesBackToItsPoolButStaysCounted) {
+  SceneObject& camera = SceneObject::Create("Camera");
+  camera.tag = "MainCamera";
+  camera.transform.SetPosition({-50, 10, -50});
+  SceneObject::Create("Sectors").Add<SectorManager>();
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<MoneyPickup>(pm, "Money"); });
+  StartShop();
+  m.GenerateMoneyOnPoint(Vec3(-50, 0, -50));
+  m.GenerateMoneyOnPoint(Vec3(400, 0, 400));
+  PickUp& near = *m.DroppedPickups()[0].Get();
+  PickUp& far = *m.DroppedPickups()[1].Get();
+  Steps(3);
+  EXPECT_TRUE(near.Owner().ActiveSelf());
+  EXPECT_FALSE(far.Owner().ActiveSelf());
+  EXPECT_EQ(m.DroppedPickups().size(), 2u);
+  EXPECT_FALSE(m.PickupWasTaked(far));
+}
+
+}  // namespace
+}  // namespace bay

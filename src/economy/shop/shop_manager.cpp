@@ -64,9 +64,8 @@ void ShopManager::OnStart() {
 }
 
 Routine ShopManager::LoadPreviewRoom() {
-  std::shared_ptr<AsyncLoad> load = SceneManager::LoadAsync(kPreviewRoomScene, true);
-  if (!load) co_return;
-  co_await Until([load] { return load->done; });
+  previewLoad = SceneManager::LoadAsync(kPreviewRoomScene, true);
+  while (previewLoad && !previewLoad->done) co_await NextFrame();
 }
 
 void ShopManager::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace bay {
 class GameItem;
 class GameItemBonus;
 class ShopDialogPanel;
+struct AsyncLoad;
 
 /// A catalogue entry of the shop screen. Only the item it offers exists so far.
 class ShopItem : public Component {
@@ -118,6 +120,7 @@ class ShopManager : public Component {
   void OnDestroy();
 
  private:
+  std::shared_ptr<AsyncLoad> previewLoad;
   static InsertionMap<int, int>& Store(bool gems) { return gems ? BoughtItemsGems : BoughtItemsCoins; }
   static void EnsureLoaded();
   static inline bool storeLoaded = false;
