@@ -70,7 +70,6 @@ class EconomyFixture : public RuntimeFixture {
     GameItemWeapon::maxDamage = GameItemWeapon::minAttackDelay = 0;
     GameItemAnimal::maxDamage = GameItemAnimal::minAttackDelay = 0;
     GameItemVehicle::maxSpeed = GameItemVehicle::maxAcceleration = GameItemVehicle::maxHealth = 0;
-    GameItemPlayerChanger::ObstacleCast = nullptr;
   }
 
   void BuildHero() {

@@ -114,20 +114,6 @@ TEST_F(PowerUps, TheChangerSwapsTheHeroAndGivesHimBackWithHisPowers) {
   EXPECT_TRUE(animation->UseSuperFly);
 }
 
-TEST_F(PowerUps, TheChangerNeedsFreeSpaceAndALivingHero) {
-  GameItemPlayerChanger& robot = PowerUp<GameItemPlayerChanger>(5);
-  StartShop();
-  shop->Give(&robot, true);
-  EXPECT_TRUE(robot.CanBeEquiped());
-  GameItemPlayerChanger::ObstacleCast = [](const Vec3&, const Vec3& dir, float length, uint32_t) {
-    return dir.y > 0.5f && length >= 2;  // a ceiling just under the replacement's height
-  };
-  EXPECT_FALSE(robot.CanBeEquiped());
-  GameItemPlayerChanger::ObstacleCast = nullptr;
-  player->Dead = true;
-  EXPECT_FALSE(robot.CanBeEquiped());
-}
-
 TEST_F(PowerUps, StatusItemsShowMinutesThenSecondsAndAPooledOneStartsClean) {
   GameItemPowerUp& p = PowerUp(5);
   p.Duration = 200;

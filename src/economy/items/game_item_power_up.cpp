@@ -8,6 +8,7 @@
 #include "economy/shop/shop_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "player/character/animation_controller.h"
 #include "player/character/player.h"
 #include "player/character/player_manager.h"
@@ -83,16 +84,16 @@ bool GameItemPlayerChanger::CanBeEquiped() const {
   PlayerManager* pm = PlayerManager::Instance();
   Player* player = pm ? pm->GetPlayer() : nullptr;
   if (!player) return false;
-  if (ObstacleCast) {
-    const Transform& t = player->Owner().transform;
-    Vec3 p0 = t.Position() + kVec3Up * 0.05f;
-    AnimationController* def = pm->DefaulAnimationController.Get();
-    uint32_t mask = def ? def->ObstaclesLayerMask : ~0u;
-    if (ObstacleCast(p0 - t.Right(), t.Right(), ModelSizeVector.x, mask) ||
-        ObstacleCast(p0, t.Up(), ModelSizeVector.y, mask) ||
-        ObstacleCast(p0 - t.Forward(), t.Forward(), ModelSizeVector.z, mask))
-      return false;
-  }
+  const Transform& t = player->Owner().transform;
+  Vec3 p0 = t.Position() + kVec3Up * kFreeSpaceLift;
+  AnimationController* def = pm->DefaulAnimationController.Get();
+  auto mask = static_cast<int32_t>(def ? def->ObstaclesLayerMask : ~0u);
+  auto blocked = [mask](const Vec3& from, const Vec3& along, float length) {
+    return Physics::Raycast(from, along, nullptr, length, mask);
+  };
+  if (blocked(p0 - t.Right(), t.Right(), ModelSizeVector.x) || blocked(p0, t.Up(), ModelSizeVector.y) ||
+      blocked(p0 - t.Forward(), t.Forward(), ModelSizeVector.z))
+    return false;
   return !player->Dead;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "economy/items/game_item.h"
@@ -48,12 +47,8 @@ class GameItemPowerUp : public GameItem {
 class GameItemPlayerChanger : public GameItemPowerUp {
  public:
   Ref<SceneObject> NewPlayerPrefab;
+  static constexpr float kFreeSpaceLift = 0.05f;  ///< The free-space rays start this far above the feet (m).
   Vec3 ModelSizeVector{1, 2, 1};  ///< Free space the replacement needs: across, up, along the facing (m).
-
-  /// Whether a ray of that length from the origin along the direction hits an obstacle of the mask; set by the
-  /// physics side, none counts as free space.
-  static inline std::function<bool(const Vec3& origin, const Vec3& direction, float length, uint32_t mask)>
-      ObstacleCast;
 
   bool CanBeEquiped() const override;
   void Activate() override;

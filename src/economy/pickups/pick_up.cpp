@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "player/character/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -85,6 +86,8 @@ void PickUp::OnTouched(SceneObject& other) {
   if (!Owner().ActiveInHierarchy() || !IsTaker(other)) return;
   TakePickUp();
 }
+
+void PickUp::OnTriggerEnter(Collider& other) { OnTouched(other.Owner()); }
 
 void PickUp::TakePickUp() { BaseTake(); }
 

@@ -32,6 +32,7 @@ class PickUp : public Component {
   void OnCreate();
   void OnFrame();
   void OnPhysicsStep();
+  void OnTriggerEnter(Collider& other);
 
  protected:
   void BaseTake();
