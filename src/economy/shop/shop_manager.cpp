@@ -199,11 +199,11 @@ void ShopManager::Buy(GameItem* item) {
     PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - c);
     if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->AddSpendMoney(-c);
   }
-  if (GameEventManager* events = GameEventManager::TryInstance()) {
-    events->Event().GetShopEvent();
-    events->Event().BuyItemEvent(item);
-  }
+  GameEventManager* events = GameEventManager::TryInstance();
+  if (events) events->Event().GetShopEvent();
   Give(item, true);
+  // Tasks hear of the purchase once the item is owned, so a follow-up that asks for it sees it bought.
+  if (events) events->Event().BuyItemEvent(item);
 }
 
 void ShopManager::Give(GameItem* item, bool onBuy) {
