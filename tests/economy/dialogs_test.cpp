@@ -1,7 +1,7 @@
 #include "economy/shop/shop_dialog_panel.h"
 #include "economy_fixture.h"
 #include "runtime/respawn/object_respawner.h"
-#include "vehicles/garage/drivable_vehicle.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/garage/garage_manager.h"
 
 namespace bay {
@@ -30,7 +30,8 @@ TEST_F(Dialogs, InTheShopAWeaponWithoutAFreeSlotAsksForOne) {
   StartShop();
   ShopDialogPanel& weaponsDialog = Dialog<ShopDialogPanel>("WeaponDialog", {ItemsTypes::Weapon});
   Host({&Dialog<SkinDialogPanel>("SkinDialog", {ItemsTypes::Clothes}), &weaponsDialog});
-  shop->Buy(&heavy);
+  PlayerInfoManager::SetMoney(100);
+  ASSERT_TRUE(shop->Buy(&heavy));
   EXPECT_TRUE(weaponsDialog.Owner().ActiveSelf());
   EXPECT_EQ(weaponsDialog.currItem.Get(), &heavy);
   shop->CloseDialogPanel();
@@ -122,7 +123,7 @@ TEST_F(Dialogs, TheWeaponDialogSellsALockedSlotThenFillsIt) {
   GameItemBonus& slotKey = Item<GameItemBonus>("ExtraSlot", 2, 5);
   slotKey.BonusType = BonusTypes::WeaponSlot;
   slotKey.ShopVariables.gemPrice = true;
-  weapons->WeaponSet.Slots.push_back({WeaponSlotTypes::Universal, nullptr, &slotKey, true});
+  weapons->WeaponSet.Slots.push_back({WeaponSlotTypes::Universal, 0, nullptr, &slotKey, true});
   weapons->WeaponSet.Slots[1].Available = false;  // the pistol's own slot is out of use
   StartShop();
   shop->ShopIcons.LockedSlotSprite = "Lock";

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "combat/weapons/ammo_manager.h"
+#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_ammo.h"
@@ -25,7 +25,7 @@
 #include "platform/core/wall_clock.h"
 #include "player/character/animation_controller.h"
 #include "player/character/player.h"
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -81,7 +81,7 @@ class EconomyFixture : public RuntimeFixture {
     animation = &hero->Add<AnimationController>();
     weapons = &hero->Add<WeaponController>();
     for (WeaponSlotTypes t : {WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main})
-      weapons->WeaponSet.Slots.push_back({t, nullptr, nullptr, true});
+      weapons->WeaponSet.Slots.push_back({t, 0, nullptr, nullptr, true});
     helper = &DressableModel(*hero);
     stuffManager = &SceneObject::Create("Stuff").Add<StuffManager>();
     PlayerManager& pm = SceneObject::Create("PlayerManager").Add<PlayerManager>();

@@ -5,7 +5,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "vehicles/garage/drivable_vehicle.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(EconomyPhysics, APlayerVehicleWithSeveralCollidersTakesAPickUpOnce) {
   int paid = PlayerInfoManager::Money();
   EXPECT_GE(paid, 80);
   EXPECT_LE(paid, 120);
-  EXPECT_EQ(InGameLogManager::Instance().Queued().size(), 1u) << "one take for three colliders";
+  EXPECT_EQ(InGameLogManager::Instance().Messages().size(), 1u) << "one take for three colliders";
   EXPECT_FALSE(drop.Owner().ActiveSelf());
 }
 

@@ -2,7 +2,7 @@
 #include "economy_fixture.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/collections/collection_pick_ups_manager.h"
-#include "vehicles/garage/drivable_vehicle.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -49,8 +49,8 @@ TEST_F(PickUps, MoneyPaysEightyToOneHundredTwentyOnceAndShowsTheAmount) {
   int paid = PlayerInfoManager::Money();
   EXPECT_GE(paid, 80);
   EXPECT_LE(paid, 120);
-  ASSERT_EQ(feed->Queued().size(), 1u) << "taken once";
-  EXPECT_EQ(feed->Queued()[0].text, std::to_string(paid));
+  ASSERT_EQ(feed->Messages().size(), 1u) << "taken once";
+  EXPECT_EQ(feed->Messages()[0].text, std::to_string(paid));
   EXPECT_TRUE(m.PickupWasTaked(drop));
   EXPECT_TRUE(m.DroppedPickups().empty());
 }
@@ -78,7 +78,7 @@ TEST_F(PickUps, HealthPacksHealAFractionAndWaitAtFullHealth) {
   player->Health.Current = 100;
   pack.OnTouched(*sensor);
   EXPECT_FLOAT_EQ(player->Health.Current, 260);
-  EXPECT_EQ(feed->Queued().back().text, "20");
+  EXPECT_EQ(feed->Messages().back().text, "20");
   EXPECT_THROW(m.GenerateHealthPackOnPoint(kVec3Zero, PickUpManager::HealthPackType::Large), std::runtime_error);
   try {
     for (int i = 0; i < 50; ++i) m.GenerateHealthPackOnPoint(kVec3Zero, PickUpManager::HealthPackType::Random);
@@ -95,7 +95,7 @@ TEST_F(PickUps, EnergyFillsStaminaUpToItsMaximum) {
   m.GenerateEnergyOnPoint(kVec3Zero);
   Last(m).OnTouched(*sensor);
   EXPECT_FLOAT_EQ(player->stats.stamina.Current, 100);
-  EXPECT_EQ(feed->Queued().back().text, "35");
+  EXPECT_EQ(feed->Messages().back().text, "35");
 }
 
 TEST_F(PickUps, TheTwentyFirstDropRecyclesTheOldestAndAReusedObjectCountsOnce) {
@@ -152,7 +152,7 @@ TEST_F(PickUps, AWeaponPickUpGivesAndEquipsTheWeaponOrItsAmmunition) {
   place()->OnTouched(*sensor);
   EXPECT_TRUE(ShopManager::BoughtAlredy(pistol));
   EXPECT_EQ(weapons->WeaponSet.Slots[1].WeaponPrefab.Get(), pistol.Weapon.Get());
-  EXPECT_EQ(feed->Queued().back().text, "Pistol");
+  EXPECT_EQ(feed->Messages().back().text, "Pistol");
   place()->OnTouched(*sensor);
   EXPECT_EQ(ammo->Reserve(AmmoTypes::mm9), 24) << "a second one gives a stack of its rounds";
   (void)m;

@@ -78,6 +78,7 @@ TEST_F(PowerUps, BuyingMoreOfARunningInstantPowerUpKeepsItRunning) {
   GameItemPowerUp& p = PowerUp(5);
   p.ShopVariables.InstantEquip = true;
   StartShop();
+  PlayerInfoManager::SetMoney(400);
   shop->Buy(&p);
   ASSERT_TRUE(p.IsActive());
   shop->Buy(&p);
@@ -101,14 +102,14 @@ TEST_F(PowerUps, TheChangerSwapsTheHeroAndGivesHimBackWithHisPowers) {
   shop->Give(&robot, true);
   shop->Give(&other, true);
   shop->Equip(&robot, false);
-  ASSERT_FALSE(playerManager->PlayerIsDefault());
+  ASSERT_FALSE(playerManager->PlayerIsDefault);
   EXPECT_FALSE(hero->ActiveSelf());
   shop->Equip(&other, false);
   EXPECT_FALSE(robot.IsActive()) << "a second changer first gives the hero back from the first";
   EXPECT_TRUE(other.IsActive());
   fly.FlyButton->SetActive(false);  // the replacement's own controls
   shop->Equip(&other, false);
-  EXPECT_TRUE(playerManager->PlayerIsDefault());
+  EXPECT_TRUE(playerManager->PlayerIsDefault);
   EXPECT_TRUE(hero->ActiveSelf());
   EXPECT_TRUE(fly.FlyButton->ActiveSelf()) << "the hero's powers come back with him";
   EXPECT_TRUE(animation->UseSuperFly);

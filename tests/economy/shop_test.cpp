@@ -32,6 +32,7 @@ TEST_F(Shop, BuyingChargesTheItemsCurrencyAndGivesIt) {
   GameItemWeapon& pistol = Item<GameItemWeapon>("Pistol", 1, 7);
   pistol.Weapon = &WeaponTemplate(WeaponTypes::Pistol);
   GameItem& gemmed = Item<GameItem>("Gemmed", 2, 3);
+  GameItem& owned = Item<GameItem>("Owned", 3, 1);
   gemmed.ShopVariables.gemPrice = true;
   StartShop();
   SalesManager::currentSales = {{1, 30}};
@@ -47,6 +48,10 @@ TEST_F(Shop, BuyingChargesTheItemsCurrencyAndGivesIt) {
   EXPECT_EQ(ShopManager::GetBIValue(2, true), 1);
   EXPECT_EQ(ShopManager::GetBIValue(2, false), 0);
   EXPECT_EQ(*PlayerStoreProfile::CurrentLoadout().Weapons.Find("WeaponSlot1"), 1) << "a bought pistol is equipped";
+  PlayerInfoManager::SetMoney(10);
+  ASSERT_TRUE(shop->Buy(&owned));
+  EXPECT_FALSE(shop->Buy(&owned)) << "a second copy of a one-off would take money and give nothing";
+  EXPECT_EQ(PlayerInfoManager::Money(), 9);
 }
 
 TEST_F(Shop, AvailabilityFollowsLimitsStacksAndLevels) {
@@ -142,7 +147,11 @@ TEST_F(Shop, AmmunitionKeepsTheStoredReserveAndRoundsNotYetStored) {
   EXPECT_EQ(ammo->Reserve(AmmoTypes::cal12), 30) << "the container starts from the stored reserve";
   ammo->AddAmmo(AmmoTypes::cal12);
   ammo->Consume(AmmoTypes::cal12, 4);
-  shop->Buy(&shells);
+  PlayerInfoManager::SetMoney(49);
+  EXPECT_FALSE(shop->Buy(&shells)) << "short of money: nothing is charged or given";
+  EXPECT_EQ(PlayerInfoManager::Money(), 49);
+  PlayerInfoManager::SetMoney(50);
+  EXPECT_TRUE(shop->Buy(&shells));
   EXPECT_EQ(ammo->Reserve(AmmoTypes::cal12), 30 + 24 - 4 + 24);
   EXPECT_EQ(ShopManager::GetBIValue(7, false), 74);
 }

@@ -3,6 +3,7 @@
 /// set up, who the players are; every death passes through it and kills by the player are announced.
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -31,6 +32,10 @@ class EntityManager {
   bool EntityWasKilled(const HitEntity* entity) const;
   /// The nearest registered entity strictly inside the radius whose object lacks the tag.
   HitEntity* Find(const Vec3& pos, float radius, std::string_view ignoreTag) const;
+  /// Returns the living ragdolls within the radius to their pools. Ragdolls come with the characters; until then
+  /// only the last sweep is recorded.
+  void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) { lastRagdollSweep = {point, radius}; }
+  std::pair<Vec3, float> LastRagdollSweep() const { return lastRagdollSweep; }
 
  private:
   /// Insertion-ordered sets: walks must not depend on addresses.
@@ -41,6 +46,7 @@ class EntityManager {
   std::vector<Ref<HitEntity>> enemies;
   std::vector<Ref<HitEntity>> players;
   std::vector<Ref<HitEntity>> killedEntities;
+  std::pair<Vec3, float> lastRagdollSweep{Vec3(0), 0.0f};
 };
 
 }  // namespace bay

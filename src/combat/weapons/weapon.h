@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/weapons/ammo_types.h"
+#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_name_list.h"
 #include "platform/core/component.h"
 #include "player/damage/damage_types.h"

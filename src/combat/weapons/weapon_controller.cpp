@@ -16,7 +16,7 @@ int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const {
   for (size_t i = 0; i < Slots.size(); ++i) {
     const WeaponSlot& s = Slots[i];
     if (s.WeaponSlotType != wantedType && s.WeaponSlotType != WeaponSlotTypes::Universal) continue;
-    if (!s.Available || s.WeaponPrefab) continue;
+    if (!s.Available || s.ItemId != 0 || s.WeaponPrefab) continue;
     if (GameItem* unlock = s.BuyToUnlock.Get(); unlock && !ShopManager::BoughtAlredy(*unlock)) continue;
     return static_cast<int>(i);
   }
@@ -25,7 +25,7 @@ int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const {
 
 bool WeaponSet::SlotIsEmpty(int index) const {
   if (index < 0 || index >= static_cast<int>(Slots.size())) return true;
-  return !Slots[static_cast<size_t>(index)].WeaponPrefab;
+  return Slots[static_cast<size_t>(index)].ItemId == 0;
 }
 
 int WeaponController::EquipWeapon(const GameItemWeapon& weaponItem, int slotIndex, bool temporary) {
@@ -33,10 +33,10 @@ int WeaponController::EquipWeapon(const GameItemWeapon& weaponItem, int slotInde
   if (CurrentSlot == slotIndex) CurrentSlot = -1;
   Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
   std::string key = Loadout::KeyFromWeaponSlot(slotIndex);
-  const int* old = loadout.Weapons.Find(key);
-  int previous = old ? *old : 0;
+  int previous = WeaponSet.Slots[static_cast<size_t>(slotIndex)].ItemId;
   loadout.Weapons.Set(key, weaponItem.ID);
   WeaponSet.Slots[static_cast<size_t>(slotIndex)].WeaponPrefab = weaponItem.Weapon;
+  WeaponSet.Slots[static_cast<size_t>(slotIndex)].ItemId = weaponItem.ID;
   if (!temporary) PlayerStoreProfile::SaveLoadout();
   return previous;
 }
@@ -46,7 +46,14 @@ void WeaponController::UnEquipWeapon(int slotIndex) {
   if (CurrentSlot == slotIndex) CurrentSlot = -1;
   PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(slotIndex), 0);
   WeaponSet.Slots[static_cast<size_t>(slotIndex)].WeaponPrefab = nullptr;
+  WeaponSet.Slots[static_cast<size_t>(slotIndex)].ItemId = 0;
   PlayerStoreProfile::SaveLoadout();
+}
+
+void WeaponController::ChooseSlot(int slotIndex) { CurrentSlot = slotIndex; }
+
+WeaponSlotTypes WeaponController::GetTargetSlot(const GameItemWeapon& weapon) const {
+  return weapon.Weapon ? GetTargetSlot(*weapon.Weapon) : weapon.TargetSlot;
 }
 
 WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon& weapon) {

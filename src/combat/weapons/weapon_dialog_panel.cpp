@@ -6,7 +6,7 @@
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 
 namespace bay {
 namespace {

@@ -2,11 +2,10 @@
 
 #include <functional>
 
+#include "combat/weapons/weapon_controller.h"
 #include "economy/shop/shop_dialog_panel.h"
 
 namespace bay {
-
-struct WeaponSlot;
 
 /// A weapon-slot button of the shop's weapon dialog; its slot is the one at its index in the hero's weapon set.
 class DialogWeaponSlotHelper : public DialogSlotHelper {

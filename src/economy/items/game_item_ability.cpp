@@ -3,7 +3,7 @@
 #include "platform/core/scene_object.h"
 #include "player/character/animation_controller.h"
 #include "player/character/player.h"
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 
 namespace bay {
 namespace {
@@ -26,7 +26,7 @@ void Show(const Ref<SceneObject>& button, bool shown) {
 
 bool GameItemAbility::CanBeEquiped() const {
   PlayerManager* pm = PlayerManager::Instance();
-  return pm && pm->PlayerIsDefault();
+  return pm && pm->PlayerIsDefault;
 }
 
 void GameItemFly::Enable() {

@@ -1,6 +1,6 @@
 #include "economy/items/game_item_ammo.h"
 
-#include "combat/weapons/ammo_manager.h"
+#include "combat/ammo/ammo_manager.h"
 
 namespace bay {
 

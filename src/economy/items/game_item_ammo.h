@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/weapons/ammo_types.h"
+#include "combat/ammo/ammo_manager.h"
 #include "economy/items/game_item.h"
 
 namespace bay {

@@ -11,7 +11,7 @@
 #include "platform/physics/physics.h"
 #include "player/character/animation_controller.h"
 #include "player/character/player.h"
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/time_manager.h"
 

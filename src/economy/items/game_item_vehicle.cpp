@@ -1,7 +1,7 @@
 #include "economy/items/game_item_vehicle.h"
 
 #include "platform/core/scene_object.h"
-#include "vehicles/garage/drivable_vehicle.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 

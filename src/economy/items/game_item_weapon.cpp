@@ -20,6 +20,8 @@ bool IsWeapon(std::span<const ItemParam> parametrs, const Weapon* weapon) {
 
 }  // namespace
 
+AmmoTypes GameItemWeapon::WeaponAmmoType() const { return Weapon ? Weapon->AmmoType : AmmoType; }
+
 void GameItemWeapon::Init() { GrowFigures(Weapon.Get(), maxDamage, minAttackDelay); }
 
 bool GameItemWeapon::SameParametrWithOther(std::span<const ItemParam> parametrs) const {

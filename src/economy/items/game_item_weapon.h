@@ -1,5 +1,7 @@
 #pragma once
 
+#include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item.h"
 
 namespace bay {
@@ -13,8 +15,12 @@ class GameItemWeapon : public GameItem {
 
   float DamageLimit = 0;  ///< Not read.
   Ref<bay::Weapon> Weapon;
+  WeaponSlotTypes TargetSlot = WeaponSlotTypes::Universal;  ///< Used when there is no template.
+  AmmoTypes AmmoType = AmmoTypes::None;                     ///< Used when there is no template.
 
   GameItemWeapon() { Type = ItemsTypes::Weapon; }
+  /// The template's ammunition kind, else `AmmoType`.
+  AmmoTypes WeaponAmmoType() const;
   void Init() override;
   bool SameParametrWithOther(std::span<const ItemParam> parametrs) const override;
 };

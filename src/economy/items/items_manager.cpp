@@ -87,13 +87,26 @@ int ItemsManager::GenerateID(GameItem& item) {
   return item.ID;
 }
 
-GameItem* ItemsManager::GetItem(int id) const {
-  const Ref<GameItem>* found = Items.Find(id);
-  if (ShowDebug) {
-    for (const auto& [key, item] : Items)
-      Log::Info("{0} {1} {2}", key, item ? item->ShopVariables.Name : std::string(), item ? "False" : "True");
+GameItem* ItemsManager::GetItem(int id) {
+  if (id == 0) return nullptr;
+  if (ItemsManager* registry = Instance()) {
+    const Ref<GameItem>* found = registry->Items.Find(id);
+    if (registry->ShowDebug) {
+      for (const auto& [key, item] : registry->Items)
+        Log::Info("{0} {1} {2}", key, item ? item->ShopVariables.Name : std::string(), item ? "False" : "True");
+    }
+    if (found) return found->Get();
   }
-  return found ? found->Get() : nullptr;
+  auto loose = looseItems.find(id);
+  return loose == looseItems.end() ? nullptr : loose->second.Get();
+}
+
+void ItemsManager::Register(GameItem& item) {
+  if (ItemsManager* registry = Instance()) {
+    registry->AddItem(item);
+    return;
+  }
+  if (item.ID != 0) looseItems[item.ID] = &item;
 }
 
 void ItemsManager::FixLinks() {

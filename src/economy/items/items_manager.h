@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ class ItemsManager : public Component {
   /// The registered registry, else the scene's one (kept); may be none.
   static ItemsManager* Instance();
   void Init();
-  /// None for an unknown id, 0 included.
-  GameItem* GetItem(int id) const;
+  /// The registry's item of that id, else one registered on its own; none for an unknown id, 0 included.
+  static GameItem* GetItem(int id);
+  /// Registers an item outside any item tree (rewards and tasks made at run time); with a registry, in it.
+  static void Register(GameItem& item);
   const InsertionMap<int, Ref<GameItem>>& AssembleGameitems();
   bool AddItem(GameItem& item);
   int GenerateID(GameItem& item);
@@ -35,6 +38,7 @@ class ItemsManager : public Component {
 
  private:
   static inline Ref<ItemsManager> instance;
+  static inline std::map<int, Ref<GameItem>> looseItems;
 };
 
 /// Debug buttons over the registry.

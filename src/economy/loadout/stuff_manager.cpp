@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/weapons/ammo_manager.h"
+#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_ammo.h"
@@ -18,7 +18,7 @@
 #include "economy/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/garage/garage_manager.h"

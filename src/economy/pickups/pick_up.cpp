@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "combat/weapons/ammo_manager.h"
+#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
@@ -17,11 +17,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "player/character/player.h"
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
-#include "vehicles/garage/drivable_vehicle.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -39,15 +39,6 @@ Player* CurrentPlayer() {
 
 void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vec3& at) {
   if (clip) AudioSource::PlayClipAtPoint(clip, at);
-}
-
-std::string_view QuestName(QwestPickupType type) {
-  constexpr std::string_view names[] = {"Phone",      "Drug",      "Alcohol", "Ball",      "Book",
-                                        "CameraItem", "Case",      "Cigars",  "CrossItem", "DocumentsFolder",
-                                        "Dynamics",   "FlashCard", "Hamster", "KeyCard",   "Nipple",
-                                        "Note_book",  "Paper"};
-  auto i = static_cast<size_t>(type);
-  return i < std::size(names) ? names[i] : std::string_view();
 }
 
 }  // namespace
@@ -137,13 +128,6 @@ void EnergyPickup::TakePickUp() {
   BaseTake();
 }
 
-void QuestPickUp::TakePickUp() {
-  Message(MessageType::QuestItem, std::string(QuestName(type)));
-  if (GameEventManager* events = GameEventManager::TryInstance())
-    events->Event().PickedQwestItemEvent(Owner().transform.Position(), type, RelatedTask);
-  BaseTake();
-}
-
 void WeaponPickup::TakePickUp() {
   ItemsManager* registry = ItemsManager::Instance();
   WeaponItem = registry ? dynamic_cast<GameItemWeapon*>(registry->GetItem(GameItemWeaponId)) : nullptr;
@@ -154,7 +138,7 @@ void WeaponPickup::TakePickUp() {
   }
   ShopManager* shop = ShopManager::Instance();
   if (ShopManager::BoughtAlredy(*item)) {
-    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && item->Weapon) ammo->AddAmmo(item->Weapon->AmmoType);
+    if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(item->WeaponAmmoType());
   } else if (shop) {
     shop->Give(item, false);
   }
@@ -162,13 +146,13 @@ void WeaponPickup::TakePickUp() {
   Message(MessageType::Item, item->ShopVariables.Name);
   PlayAt(PickUpManager::Instance().WeaponItemPickupSound, Owner().transform.Position());
   if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
-    collections->ElementWasTaken(Owner());
+    collections->ElementWasTaken(&Owner());
   BaseTake();
 }
 
 void CollectionPickup::TakePickUp() {
   if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
-    collections->ElementWasTaken(Owner());
+    collections->ElementWasTaken(&Owner());
   Message(MessageType::Money, std::to_string(kCollectionReward));
   if (PlayerInfoManager* info = PlayerInfoManager::Instance())
     info->ChangeInfoValue(PlayerInfoType::Money, kCollectionReward, true);

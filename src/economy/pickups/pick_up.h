@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "combat/weapons/ammo_types.h"
+#include "combat/ammo/ammo_manager.h"
 #include "missions/events/i_event.h"
 #include "platform/core/component.h"
 #include "runtime/ticks/slow_update_proc.h"
@@ -58,15 +58,6 @@ class EnergyPickup : public PickUp {
  public:
   float enegryCountInPickUp = 35;  ///< Stamina added.
   void TakePickUp() override;
-};
-
-class QuestPickUp : public PickUp {
- public:
-  float QuestItemSpawnY = 0;  ///< Not read.
-  QwestPickupType type = QwestPickupType::Phone;
-  BaseTask* RelatedTask = nullptr;  ///< Set by the mission task that placed it.
-  void TakePickUp() override;
-  void DeInit() { RelatedTask = nullptr; }
 };
 
 class WeaponPickup : public PickUp {

@@ -1,4 +1,5 @@
 #include "economy/pickups/pick_up_manager.h"
+#include "economy/pickups/quest_pick_up.h"
 
 #include <algorithm>
 #include <stdexcept>

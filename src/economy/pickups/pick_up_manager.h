@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "combat/weapons/ammo_types.h"
+#include "combat/ammo/ammo_manager.h"
 #include "economy/pickups/pick_up.h"
 #include "platform/math/math.h"
 

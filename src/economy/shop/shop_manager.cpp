@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "combat/weapons/ammo_manager.h"
+#include "combat/ammo/ammo_manager.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/game_item_pack.h"
 #include "economy/items/game_item_power_up.h"
@@ -138,8 +138,23 @@ void ShopManager::SaveBI() {
 }
 
 void ShopManager::SavePlayerInfo() {
-  if (ShowDebug) Log::Info("Saving player info");
+  if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Log::Info("Saving player info");
   SaveBI();
+}
+
+int ShopManager::OwnedAmount(const GameItem* item) {
+  return item ? GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
+}
+
+void ShopManager::ForgetOwnedItems() {
+  BoughtItemsCoins.Clear();
+  BoughtItemsGems.Clear();
+  storeLoaded = true;
+}
+
+GameItem* ShopManager::SelectedShopItem() {
+  ShopManager* shop = Instance();
+  return shop ? shop->SelectedItem() : nullptr;
 }
 
 int ShopManager::ChargedPrice(const GameItem& item) {
@@ -188,10 +203,12 @@ GameItem* ShopManager::SelectedItem() const {
   return entry ? entry->GameItem.Get() : nullptr;
 }
 
-void ShopManager::Buy(GameItem* item) {
-  if (!item) item = SelectedItem();
-  if (!item) return;
-  if (ShowDebug) Log::Info("try buy item {0}", item->Owner().Name());
+bool ShopManager::Buy(GameItem* item) {
+  if (!item) item = SelectedShopItem();
+  if (!item) return false;
+  if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Log::Info("try buy item {0}", item->Owner().Name());
+  // A purchase that would take money without giving the item, or more than the player holds, is refused.
+  if (!ItemAvailableForBuy(*item) || !EnoughMoneyToBuyItem(*item)) return false;
   int c = ChargedPrice(*item);
   if (item->ShopVariables.gemPrice) {
     PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - c);
@@ -204,6 +221,7 @@ void ShopManager::Buy(GameItem* item) {
   Give(item, true);
   // Tasks hear of the purchase once the item is owned, so a follow-up that asks for it sees it bought.
   if (events) events->Event().BuyItemEvent(item);
+  return true;
 }
 
 void ShopManager::Give(GameItem* item, bool onBuy) {
@@ -230,14 +248,14 @@ void ShopManager::Give(GameItem* item, bool onBuy) {
   if (!running && (v.InstantEquip || StuffManager::CanEquipInstantly(*item, onBuy))) Equip(item, true);
   item->OnBuy();
   SavePlayerInfo();
-  UpdateInfo();
+  if (ShopManager* shop = Instance()) shop->UpdateInfo();
 }
 
 void ShopManager::Equip(GameItem* item, bool equipOnly) {
-  if (!item) item = SelectedItem();
+  if (!item) item = SelectedShopItem();
   if (!item) return;
   if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipItem(item, equipOnly);
-  UpdateInfo();
+  if (ShopManager* shop = Instance()) shop->UpdateInfo();
 }
 
 void ShopManager::OpenExchangePanel() {

@@ -73,14 +73,19 @@ class ShopManager : public Component {
 
   void Init();
   static bool BoughtAlredy(const GameItem& item);
+  static bool BoughtAlredy(const GameItem* item) { return item && BoughtAlredy(*item); }
   static bool BoughtAlredy(int id);
+  /// The amount owned in the item's own currency.
+  static int OwnedAmount(const GameItem* item);
+  /// Forgets what is owned in memory; the store stays.
+  static void ForgetOwnedItems();
   static int GetBIValue(int id, bool inGems);
   static void SetBIValue(int id, int value);
   static void DeleteFromBI(int id, bool fromGems);
   static void ClearBI(bool coinsOnly);
   static void LoadBI();
   static void SaveBI();
-  void SavePlayerInfo();
+  static void SavePlayerInfo();
 
   /// Price after the item's sale: charged rounds half to even; the affordability and shown prices truncate.
   static int ChargedPrice(const GameItem& item);
@@ -90,11 +95,12 @@ class ShopManager : public Component {
   static bool ItemAvailableForBuy(const GameItem& item);
   static bool EnoughMoneyToBuyItem(const GameItem& item);
   static bool ItemAvailableForEquip(const GameItem& item);
-  /// Charges (without a test of its own) and gives; none buys the selected entry's item.
-  void Buy(GameItem* item = nullptr);
-  void Give(GameItem* item, bool onBuy);
+  /// Charges and gives; none buys the selected entry's item. Refused, charging nothing, when the item may not be
+  /// bought now or the player cannot pay for it.
+  static bool Buy(GameItem* item = nullptr);
+  static void Give(GameItem* item, bool onBuy);
   /// None equips the selected entry's item.
-  void Equip(GameItem* item = nullptr, bool equipOnly = false);
+  static void Equip(GameItem* item = nullptr, bool equipOnly = false);
 
   void OpenExchangePanel();
   void CloseExchangePanel();
@@ -113,6 +119,8 @@ class ShopManager : public Component {
   Routine LoadPreviewRoom();
 
   GameItem* SelectedItem() const;
+  /// The selected entry's item of the scene's shop, or none.
+  static GameItem* SelectedShopItem();
 
   void OnCreate();
   /// The preview room loads once at gameplay start, so it hears the first opening of the shop.

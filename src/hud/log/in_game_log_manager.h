@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 namespace bay {
 
+/// Presets of HUD feed lines.
 enum class MessageType : int {
   Money = 0,
   HealthPack = 1,
@@ -22,7 +24,7 @@ enum class MessageType : int {
   Collect = 14,
 };
 
-/// The HUD message feed. Only the queue of registered lines exists so far; the display comes with the HUD.
+/// The HUD message feed. Only the queue of lines exists so far; their presets and drawing come with the HUD.
 class InGameLogManager : public Component {
  public:
   struct Message {
@@ -31,16 +33,25 @@ class InGameLogManager : public Component {
   };
 
   /// Throws "InGameLogManager is not initialized" when the scene has none.
-  static InGameLogManager& Instance();
+  static InGameLogManager& Instance() {
+    InGameLogManager* m = instance.Get();
+    if (!m) throw std::runtime_error("InGameLogManager is not initialized");
+    return *m;
+  }
   static InGameLogManager* TryInstance() { return instance.Get(); }
-  void RegisterNewMessage(MessageType type, std::string text) { queued.push_back({type, std::move(text)}); }
-  const std::vector<Message>& Queued() const { return queued; }
 
-  void OnCreate() { instance = this; }
-  void OnDestroy();
+  void RegisterNewMessage(MessageType type, std::string text) { messages.push_back({type, std::move(text)}); }
+  const std::vector<Message>& Messages() const { return messages; }
+
+  void OnCreate() {
+    if (!instance) instance = this;
+  }
+  void OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+  }
 
  private:
-  std::vector<Message> queued;
+  std::vector<Message> messages;
   static inline Ref<InGameLogManager> instance;
 };
 

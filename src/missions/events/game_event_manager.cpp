@@ -2,9 +2,15 @@
 
 #include <stdexcept>
 
+#include "combat/entities/entity_manager.h"
+#include "hud/game/ui_game.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "missions/achievements/achievement.h"
+#include "missions/collections/collection_pick_ups_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/tasks/base_task.h"
+#include "player/damage/hit_entity.h"
+#include "player/managers/player_manager.h"
 
 namespace bay {
 
@@ -14,6 +20,11 @@ GameEventManager::GameEventManager(const GameEventManager& other)
     : Component(other),
       activeAchievements(other.activeAchievements),
       allAchievements(other.allAchievements),
+      MapMarksListTransform(other.MapMarksListTransform),
+      questPickUps(other.questPickUps),
+      QwestStartPrefab(other.QwestStartPrefab),
+      QwestPointPrefab(other.QwestPointPrefab),
+      QwestVehiclePointPrefab(other.QwestVehiclePointPrefab),
       event(std::make_unique<GameEvent>(*this)) {}
 
 GameEventManager& GameEventManager::Instance() {
@@ -22,12 +33,85 @@ GameEventManager& GameEventManager::Instance() {
   return *m;
 }
 
+GameEventManager::~GameEventManager() = default;
+
+namespace {
+constexpr int kExitHookTag = 1;
+constexpr int kPauseHookTag = 2;
+}  // namespace
+
 void GameEventManager::OnCreate() {
-  if (!instance) instance = this;
+  if (instance) return;
+  instance = this;
+  registered = true;
+  // Progress of achievements and collections is saved wherever the game saves its other progress.
+  UIGame::OnExitInMenu.Add(this, kExitHookTag, [this] { SaveAchievements(); });
+  UIGame::OnPausePanelOpen.Add(this, kPauseHookTag, [this] { SaveAchievements(); });
+  if (SceneObject* marks = MapMarksListTransform.Get()) {
+    std::vector<MarkForMiniMap*> found;
+    marks->GetAllInChildren<MarkForMiniMap>(found);
+    for (MarkForMiniMap* mark : found) mark->HideIcon();
+  }
 }
 
 void GameEventManager::OnDestroy() {
+  if (!registered) return;
+  UIGame::OnExitInMenu.RemoveAll(this);
+  UIGame::OnPausePanelOpen.RemoveAll(this);
+  if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->PlayerDiedEvent.RemoveAll(this);
   if (instance.Get() == this) instance = nullptr;
+}
+
+void GameEventManager::OnPause(bool paused) {
+  if (registered && paused) SaveAchievements();
+}
+
+void GameEventManager::OnQuit() {
+  if (registered) SaveAchievements();
+}
+
+void GameEventManager::InitAchievements() {
+  // A fresh record first, so a missing stored one reads back as the kind's own start; done ones then stop
+  // listening, and only afterwards do the collections start up and call the collection kinds back.
+  for (Achievement* a : allAchievements) a->Init();
+  LoadAchievements();
+  std::erase_if(activeAchievements, [](Achievement* a) { return a->IsDone(); });
+  if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance()) collections->StartUp();
+}
+
+void GameEventManager::SaveAchievements() {
+  for (Achievement* a : allAchievements) a->SaveAchiev();
+  if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance()) collections->SaveCollections();
+}
+
+void GameEventManager::LoadAchievements() {
+  for (Achievement* a : allAchievements) a->LoadAchiev();
+}
+
+void GameEventManager::OnPlayerDied(float /*time*/) {
+  DethType type = DethType::None;
+  if (HitEntity* player = EntityManager::Instance().Player()) {
+    switch (player->LastDamageType) {
+      case DamageType::Water:
+        type = DethType::Drowing;
+        break;
+      case DamageType::Explosion:
+        type = DethType::Explosion;
+        break;
+      case DamageType::Bullet:
+        type = DethType::Shooting;
+        break;
+      case DamageType::Collision:
+        type = DethType::CarAccident;
+        break;
+      case DamageType::Instant:
+        type = DethType::Falling;
+        break;
+      default:
+        break;
+    }
+  }
+  Event().PlayerDeadEvent(type);
 }
 
 void GameEventManager::ByPass(const QwestAction& action) {

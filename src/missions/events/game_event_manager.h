@@ -1,14 +1,18 @@
 #pragma once
-/// The gameplay scene's game-event bus: raisers call `GameEventManager::Instance().Event()`, which delivers each
-/// event to the current task of the active missions (only the timed one while it runs) and to the active
-/// achievements, over snapshots, so handlers may end or start missions during delivery.
+/// The gameplay scene's game-event bus and mission hub. Raisers call `GameEventManager::Instance().Event()`, which
+/// delivers each event to the current task of the active missions (only the timed one while it runs) and to the
+/// active achievements, over snapshots, so handlers may end or start missions during delivery. The manager also
+/// keeps every mission, which of them may start, run, are marked or timed, and starts, fails, cancels and resolves
+/// them; it loads the achievements when the scene starts and saves them wherever the game saves its progress.
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "missions/events/i_event.h"
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 
 namespace bay {
 
@@ -39,8 +43,14 @@ class GameEventManager : public Component {
     GameEventManager* manager;
   };
 
+  /// Starts after the player values and before the collections, which wait for the achievements it sets up.
+  static constexpr int kExecutionOrder = -750;
+  /// Radius (m) at scale 1 of a start trigger template without a sphere trigger.
+  static constexpr float kStartPointClearance = 1.5f;
+
   GameEventManager();
   GameEventManager(const GameEventManager& other);
+  ~GameEventManager() override;
 
   /// Throws "GameEventManager is not initialized" when the scene has none.
   static GameEventManager& Instance();
@@ -49,13 +59,49 @@ class GameEventManager : public Component {
   GameEvent& Event() { return *event; }
 
   void OnCreate();
+  void OnStart();
   void OnDestroy();
+  void OnPhysicsStep();
+  void OnPause(bool paused);
+  void OnQuit();
 
   std::vector<Achievement*> activeAchievements;
   std::vector<Achievement*> allAchievements;
-  /// Running missions and the timed one; kept by the mission engine.
+  /// Running missions, in start order, and the timed one.
   std::vector<Qwest*> ActiveQwests;
   Qwest* CurrentTimeQwest = nullptr;
+  Qwest* MarkedQwest = nullptr;  ///< Singled out by the direction arrow and the missions panel.
+  bool MassacreTaskActive = false;
+
+  Ref<SceneObject> MapMarksListTransform;      ///< Parent of one minimap mark per mission mark.
+  std::vector<Ref<SceneObject>> questPickUps;  ///< Quest item templates that collect tasks drop.
+  Ref<SceneObject> QwestStartPrefab;
+  Ref<SceneObject> QwestPointPrefab;
+  Ref<SceneObject> QwestVehiclePointPrefab;
+
+  bool TaskSelectionAvailable() const { return !MassacreTaskActive; }
+  bool TimeQwestActive() const { return CurrentTimeQwest != nullptr; }
+
+  void StartQwest(Qwest* qwest);
+  void QwestFailed(Qwest* qwest);
+  void QwestCancel(Qwest* qwest);
+  void QwestResolved(Qwest* qwest);
+  /// The player entered or left a vehicle or switched models.
+  void RefreshQwestArrow() {}
+  /// A refused race is offered again.
+  void ResetQwestCancel(Qwest* qwest) { OfferQwest(qwest); }
+  void PlaceQuestOnMap(Qwest* /*qwest*/) {}
+
+  /// Takes over built missions: every one is known, and those not yet resolved whose parent is resolved (or that
+  /// have none) are offered.
+  void AdoptQwests(std::vector<std::unique_ptr<Qwest>> qwests);
+  /// Makes a mission startable and places its start trigger once the player stands clear of it; never twice.
+  void OfferQwest(Qwest* qwest);
+  const std::vector<Qwest*>& AvailableQwests() const { return availableQwests; }
+  const std::vector<Qwest*>& AllQwests() const { return allQwests; }
+  Qwest* FindQwest(std::string_view name) const;
+  void SaveAchievements();
+  void LoadAchievements();
 
   using QwestAction = std::function<void(Qwest&)>;
   using AchievementAction = std::function<void(Achievement&)>;
@@ -63,8 +109,25 @@ class GameEventManager : public Component {
   void ByByPass(const AchievementAction& action);
 
  private:
+  void GenerateQwestStartPoint(Qwest* qwest);
+  void ToggleQwestMark(Qwest* qwest, bool toggle);
+  void EndQwest(Qwest* qwest, bool cancel);
+  void MarkFirstActive() { MarkedQwest = ActiveQwests.empty() ? nullptr : ActiveQwests.front(); }
+  void StopTimeQuestMusic();
+  bool PlayerClearOf(const Qwest& qwest) const;
+  void OfferNextQuests();
+  void InitAchievements();
+  void OnPlayerDied(float time);
+
   static inline Ref<GameEventManager> instance;
   std::unique_ptr<GameEvent> event;
+  std::vector<std::unique_ptr<Qwest>> ownedQwests;
+  std::vector<Qwest*> availableQwests;
+  std::vector<Qwest*> allQwests;
+  std::vector<Qwest*> nextQuests;
+  std::vector<Qwest*> pendingStartPoints;  ///< Offered, waiting for the player to stand clear of the trigger.
+  bool registered = false;
+  bool started = false;
 };
 
 }  // namespace bay

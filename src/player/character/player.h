@@ -5,8 +5,15 @@
 
 namespace bay {
 
-/// The player's damage entity. Only what pick-ups and super powers touch exists so far.
-class Player : public HitEntity {
+/// The humanoid character. Only the transformer-form flag exists so far.
+class Human : public HitEntity {
+ public:
+  bool IsTransformer = false;  ///< The player is in transformer form.
+};
+
+/// The player's character: a killer that is a `Player` counts as the player. Only what pick-ups and super powers
+/// touch exists so far.
+class Player : public Human {
  public:
   struct Stats {
     CharacterStat stamina{"Stamina", 100, 0};
@@ -25,10 +32,13 @@ class Player : public HitEntity {
   int moveStateResets = 0;
 };
 
-/// The player's trigger sensor: a collider carrying it counts as the player touching a trigger.
-class CharacterSensor : public Component {};
-
 /// The super kick; it works only while enabled.
 class SuperKick : public Component {};
+
+/// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger.
+class CharacterSensor : public Component {};
+
+/// An empty marker on the player's colliders: a collider carrying it counts as the player touching a trigger.
+class CharacterSource : public Component {};
 
 }  // namespace bay

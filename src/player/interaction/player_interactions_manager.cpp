@@ -1,6 +1,8 @@
 #include "player/interaction/player_interactions_manager.h"
 
 #include "platform/core/scene_object.h"
+#include "player/character/player.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -11,6 +13,24 @@ PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
 }
 
 Vec3 PlayerInteractionsManager::GetPlayerPosition() const { return GetTransform().Position(); }
+
+bool PlayerInteractionsManager::IsDrivingAVehicle() const {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  return vehicle && vehicle->controller;
+}
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vec3& position, const Quat& rotation) {
+  if (!Player) return false;
+  StopRoutine(teleport);
+  teleport = StartRoutine(Teleport(position, rotation));
+  return true;
+}
+
+Routine PlayerInteractionsManager::Teleport(Vec3 position, Quat rotation) {
+  // The move waits a frame so that whoever asked finishes its step with the player where it was.
+  co_await NextFrame();
+  if (bay::Player* player = Player.Get()) player->GetTransform().SetPositionAndRotation(position, rotation);
+}
 
 void PlayerInteractionsManager::OnCreate() {
   if (!instance) instance = this;

@@ -92,6 +92,11 @@ class TrafficManager : public Component {
   static RoadPoint* BestDestinationPoint(const RoadPoint& point);
   static RoadPoint* BestDestinationPoint(const RoadPoint& point, Random& random);
 
+  /// Puts the police back on their quiet controller and returns the autopilot-driven vehicles. Both come with the
+  /// traffic's spawning; until then only the calls are counted.
+  void CalmDownCops() { ++calmings; }
+  int Calmings() const { return calmings; }
+
  private:
   bool LoadMap(bool useList, RoadMap& list, const std::optional<std::string>& text, RoadMap& loaded,
                const char* missingMessage, std::vector<RoadPoint*>& listPoints,
@@ -104,6 +109,7 @@ class TrafficManager : public Component {
   RoadMap sidewalkMap;  ///< Owner of the points read from the sidewalk text.
   std::vector<std::unique_ptr<PrefabDistribution>> blendedDistributions;
   bool awaked = false;
+  int calmings = 0;
 
   static inline Ref<TrafficManager> instance;
 };

@@ -1,4 +1,4 @@
-#include "player/character/player_manager.h"
+#include "player/managers/player_manager.h"
 
 #include "combat/weapons/weapon_controller.h"
 #include "platform/core/scene_object.h"
@@ -10,16 +10,6 @@ namespace bay {
 void Player::UpdateOnFallImpact() {
   AnimationController* controller = Owner().GetInChildren<AnimationController>(true);
   superheroLandingHandler = controller && controller->useSuperheroLandings;
-}
-
-PlayerManager* PlayerManager::Instance() {
-  if (PlayerManager* m = instance.Get()) return m;
-  instance = SceneObject::FindOfType<PlayerManager>();
-  return instance.Get();
-}
-
-void PlayerManager::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
 }
 
 Player* PlayerManager::GetPlayer() const {
@@ -43,6 +33,7 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   Vec3 at = hero ? hero->transform.Position() : Vec3(0);
   Quat facing = hero ? hero->transform.Rotation() : kQuatIdentity;
   replacement = &Instantiate(prefab, at, facing);
+  PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
 }
 
@@ -55,6 +46,7 @@ void PlayerManager::ResetPlayer() {
     hero->SetActive(true);
   }
   replacement = nullptr;
+  PlayerIsDefault = true;
   SceneObject::Destroy(*other);
 }
 

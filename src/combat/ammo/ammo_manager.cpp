@@ -1,4 +1,4 @@
-#include "combat/weapons/ammo_manager.h"
+#include "combat/ammo/ammo_manager.h"
 
 #include <algorithm>
 
@@ -33,6 +33,8 @@ void AmmoManager::CreateContainer(GameItemAmmo& item) {
 }
 
 void AmmoManager::AddAmmo(AmmoTypes type) {
+  if (type == AmmoTypes::None) return;
+  ++stacks[type];
   AmmoContainer* c = Container(type);
   if (!c) return;
   c->Amount += c->Item->ShopVariables.PerStackAmount;

@@ -1,0 +1,79 @@
+#include "missions/achievements/achievement.h"
+
+#include <algorithm>
+
+#include "hud/game/hud_text.h"
+#include "hud/game/ui_game.h"
+#include "missions/engine/qwest_complete_panel.h"
+#include "missions/events/game_event_manager.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/profile/base_profile.h"
+#include "runtime/sound/point_sound_manager.h"
+
+namespace bay {
+
+void Achievement::SaveLoadAchievmentStruct::WriteMembers(JsonValue& o) const {
+  o.Add("isDone", CorsavaSerializier::ToJson(isDone));
+  o.Add("achiveCounter", CorsavaSerializier::ToJson(achiveCounter));
+  o.Add("achiveTarget", CorsavaSerializier::ToJson(achiveTarget));
+}
+
+void Achievement::SaveLoadAchievmentStruct::ReadMembers(const JsonValue& o) {
+  if (auto* v = o.Find("isDone")) isDone = CorsavaSerializier::FromJson<bool>(*v).value_or(false);
+  if (auto* v = o.Find("achiveCounter")) achiveCounter = CorsavaSerializier::FromJson<int>(*v).value_or(0);
+  if (auto* v = o.Find("achiveTarget")) achiveTarget = CorsavaSerializier::FromJson<int>(*v).value_or(0);
+}
+
+void Achievement::OnDestroy() {
+  if (GameEventManager* events = GameEventManager::TryInstance()) {
+    std::erase(events->activeAchievements, this);
+    std::erase(events->allAchievements, this);
+  }
+}
+
+void Achievement::Init() { achiveParams = {false, 0, 0}; }
+
+void Achievement::SaveAchiev() { BaseProfile::StoreValue(achiveParams, achievementName); }
+
+bool Achievement::ReadRecord() {
+  try {
+    achiveParams = BaseProfile::ResolveValue(achievementName, achiveParams);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void Achievement::LoadAchiev() {
+  if (ReadRecord()) return;
+  Init();
+  SaveAchiev();
+}
+
+void Achievement::AchievComplite() {
+  achiveParams.isDone = true;
+  if (GameEventManager* events = GameEventManager::TryInstance()) std::erase(events->activeAchievements, this);
+  SaveAchiev();
+  if (UIGame* hud = UIGame::Instance()) {
+    if (SceneObject* popup = hud->achievmentUI.Get()) {
+      popup->SetActive(true);
+      if (SceneObject* picture = popup->FindChild("Picture")) {
+        if (achievementPicture.empty()) {
+          picture->SetActive(false);
+        } else if (auto* image = picture->Get<HudText>()) {
+          image->picture = achievementPicture;
+        }
+      }
+      if (SceneObject* name = popup->FindChild("AchevmentNameText"))
+        if (auto* text = name->Get<HudText>()) text->text = achievementName;
+    }
+  }
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) {
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    sounds->PlaySoundAtPoint(interactions ? interactions->GetPlayerPosition() : Vec3(0), TypeOfSound::GetAchievment);
+  }
+  Rewards.GiveReward();
+  QwestCompletePanel::Instance().ShowCompletedQwestInfo("Achievment unlocked", Rewards);
+}
+
+}  // namespace bay

@@ -1,0 +1,110 @@
+#include "missions/engine/qwest_complete_panel.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+#include "hud/menus/back_button.h"
+#include "missions/engine/universal_reward.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/session/gameplay_utils.h"
+
+namespace bay {
+
+QwestCompletePanel& QwestCompletePanel::Instance() {
+  QwestCompletePanel* p = instance.Get();
+  if (!p) throw std::runtime_error("Qwest Complete Panel Not Find");
+  return *p;
+}
+
+void QwestCompletePanel::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward) {
+  if (!reward.IsHaveReward()) return;
+  if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(true);
+  BackButton::BackButtonsActive = false;
+  HeaderText = headerMessage;
+  if (SceneObject* container = ContentContainer.Get()) {
+    for (int n = container->ChildCount(); n > 0; --n) {
+      SceneObject* line = container->Child(0);
+      PoolManager* pools = PoolManager::TryInstance();
+      if (!pools || !pools->ReturnToPool(line)) {
+        // A line that came from no pool still has to leave the container now.
+        line->SetParent(nullptr, false);
+        SceneObject::Destroy(*line);
+      }
+    }
+  }
+  const bool transformer = UniversalReward::PlayerIsTransformer();
+  if (reward.MoneyReward > 0) {
+    if (!transformer) {
+      AddLine(LineWithTextSample.Get(),
+              reward.RewardInGems
+                  ? fmt::format("+{} gems!", reward.MoneyReward)
+                  : fmt::format("+{} $!", UniversalReward::WithVipBonus(reward.MoneyReward, PlayerInfoType::Money)),
+              kWhite, "");
+    } else if (PlayerInfoManager::Instance() && PlayerInfoManager::VipLevel() > 0) {
+      AddLine(LineWithTextSample.Get(),
+              fmt::format("+{} EXP!", UniversalReward::WithVipBonus(reward.MoneyReward, PlayerInfoType::Money)), kWhite,
+              "");
+    }
+  }
+  if (reward.ExperienceReward > 0)
+    AddLine(LineWithTextSample.Get(),
+            fmt::format("+{} EXP!", UniversalReward::WithVipBonus(reward.ExperienceReward, PlayerInfoType::Experience)),
+            kWhite, "");
+  if (GameItem* item = ItemsManager::GetItem(reward.ItemRewardID))
+    AddLine(LineWithImageSample.Get(), "", kWhite, item->ShopVariables.ItemIcon);
+  for (const FactionRelationReward& relation : reward.RelationRewards) {
+    std::string name(EnumName(relation.Faction));
+    if (relation.ChangeRelationValue > 0)
+      AddLine(LineWithTextSample.Get(), fmt::format("+{} respect", name), kGreen, "");
+    if (relation.ChangeRelationValue < 0) AddLine(LineWithTextSample.Get(), fmt::format("-{} respect", name), kRed, "");
+  }
+  PauseIfRunning();
+  rewardShow = true;
+}
+
+void QwestCompletePanel::PauseIfRunning() {
+  // A screen that already paused the game (a race result) keeps its own pause; the panel pauses only a running game
+  // and so resumes only what it paused.
+  if (timeWasFreezed || GameplayUtils::OnPause()) return;
+  GameplayUtils::PauseGame();
+  timeWasFreezed = true;
+}
+
+void QwestCompletePanel::OnFrame() {
+  if (rewardShow) PauseIfRunning();
+}
+
+void QwestCompletePanel::HideQwestInfo() {
+  if (timeWasFreezed) {
+    GameplayUtils::ResumeGame();
+    timeWasFreezed = false;
+  }
+  BackButton::BackButtonsActive = true;
+  if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(false);
+  rewardShow = false;
+}
+
+void QwestCompletePanel::AddLine(SceneObject* sample, const std::string& text, const Vec4& color,
+                                 const std::string& picture) {
+  SceneObject* container = ContentContainer.Get();
+  if (!sample || !container) return;
+  SceneObject* line = PoolManager::Instance().GetFromPool(*sample);
+  if (!line) return;
+  line->SetParent(container, false);
+  line->transform.SetLocalScale(Vec3(1));
+  if (auto* content = line->Get<QwestCompleteLineContent>()) {
+    content->TextSample = text;
+    content->TextColor = color;
+    content->ImageSample = picture;
+  }
+}
+
+}  // namespace bay

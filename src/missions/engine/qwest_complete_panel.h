@@ -1,0 +1,56 @@
+#pragma once
+/// The modal panel that lists what a completed mission or achievement paid, and keeps the game paused until closed.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+struct UniversalReward;
+
+/// What one line of the panel shows.
+class QwestCompleteLineContent : public Component {
+ public:
+  std::string TextSample;  ///< The line's text; empty on an image line.
+  Vec4 TextColor{1, 1, 1, 1};
+  std::string ImageSample;  ///< The picture of an image line.
+};
+
+class QwestCompletePanel : public Component {
+ public:
+  static constexpr Vec4 kWhite{1, 1, 1, 1};
+  static constexpr Vec4 kGreen{0, 1, 0, 1};
+  static constexpr Vec4 kRed{1, 0, 0, 1};
+
+  /// Throws "Qwest Complete Panel Not Find" when the scene has none.
+  static QwestCompletePanel& Instance();
+
+  float DeactivateDelay = 0;  ///< Not used.
+  Ref<SceneObject> MissionCompletePanel;
+  Ref<SceneObject> ContentContainer;
+  Ref<SceneObject> LineWithTextSample;  ///< Pooled line templates.
+  Ref<SceneObject> LineWithImageSample;
+  std::string HeaderText;
+
+  void ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward);
+  /// Bound to the close button.
+  void HideQwestInfo();
+  bool RewardShown() const { return rewardShow; }
+
+  void OnCreate() { instance = this; }
+  void OnDestroy();
+  void OnFrame();
+
+ private:
+  void AddLine(SceneObject* sample, const std::string& text, const Vec4& color, const std::string& picture);
+  void PauseIfRunning();
+
+  bool timeWasFreezed = false;
+  bool rewardShow = false;
+  static inline Ref<QwestCompletePanel> instance;
+};
+
+}  // namespace bay

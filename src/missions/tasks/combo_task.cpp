@@ -1,0 +1,57 @@
+#include "missions/tasks/combo_task.h"
+
+namespace bay {
+
+namespace {
+std::string WeaponName(WeaponNameList weapon) {
+  for (const auto& [member, name] : kWeaponNameListNames)
+    if (member == weapon) return std::string(name);
+  return std::to_string(static_cast<int>(weapon));
+}
+}  // namespace
+
+ComboTask::~ComboTask() { Unsubscribe(); }
+
+void ComboTask::Unsubscribe() {
+  if (ComboManager* combos = subscribedTo.Get()) {
+    combos->WeaponComboEvent.Remove(this, &ComboTask::CheckForComplite);
+    combos->OverallComboEvent.Remove(this, &ComboTask::CheckForComplite);
+  }
+  subscribedTo = nullptr;
+}
+
+void ComboTask::TaskStart() {
+  StartDialog(DialogData);
+  // Each run counts from nothing, so a second run or a replayed stretch can complete again.
+  maxComboAchieved = 0;
+  Unsubscribe();
+  if (ComboManager* combos = ComboManager::Instance()) {
+    (WeaponDependent ? combos->WeaponComboEvent : combos->OverallComboEvent).Add(this, &ComboTask::CheckForComplite);
+    subscribedTo = combos;
+  }
+}
+
+void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
+  ComboManager* combos = ComboManager::Instance();
+  if (WeaponDependent && RequiredWeapon != WeaponNameList::Any && comboInfo.WeaponNameInList != RequiredWeapon) {
+    if (combos) combos->UpdateComboMeter(0, "", true);
+    return;
+  }
+  if (combos) combos->UpdateComboMeter(comboInfo.ComboMultiplier, WeaponName(comboInfo.WeaponNameInList), false);
+  if (comboInfo.ComboMultiplier <= maxComboAchieved) return;
+  maxComboAchieved = comboInfo.ComboMultiplier;
+  // At or above the goal: a multiplier may jump past it.
+  if (maxComboAchieved >= RequiredComboCount) MoveTo(NextTask);
+}
+
+void ComboTask::Release() {
+  Unsubscribe();
+  if (ComboManager* combos = ComboManager::Instance()) combos->UpdateComboMeter(0, "", true);
+}
+
+std::string ComboTask::TaskStatus() {
+  return TaskText + "\nMax combo achieved with " + WeaponName(RequiredWeapon) + ": X" +
+         std::to_string(maxComboAchieved) + "/" + std::to_string(RequiredComboCount);
+}
+
+}  // namespace bay

@@ -1,0 +1,32 @@
+#pragma once
+/// Asks for a number of kills with a lent weapon, which the player gives back afterwards.
+
+#include "missions/tasks/base_task.h"
+
+namespace bay {
+
+class MassacreTask : public BaseTask {
+ public:
+  static constexpr float kRagdollClearRadius = 100;  ///< m around the player cleared of ragdolls at the end.
+
+  int WeaponItemID = 0;
+  int RequiredVictimsCount = 50;
+  std::string MarksTypeNPC = "Kill";
+  int MarksCount = 5;
+
+  ~MassacreTask() override;
+  void TaskStart() override;
+  void Release() override;
+  std::string TaskStatus() override;
+  void CheckForComplite(HitEntity* enemy);
+  int VictimsCount() const { return currVictimsCount; }
+
+ private:
+  int currVictimsCount = 0;
+  int defaultWeaponID = 0;
+  bool setUp = false;       ///< The task's set-up ran and has not been undone.
+  bool weaponLent = false;  ///< A weapon was equipped in place of `defaultWeaponID`.
+  int lentSlot = -1;
+};
+
+}  // namespace bay

@@ -1,0 +1,50 @@
+#include "missions/tasks/qwest_point.h"
+
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/physics/collider.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+namespace {
+/// While another mission's countdown runs the task would not hear the point, so the contact is left alone and the
+/// point stays for later.
+bool HeardByItsTask(const BaseTask* task) {
+  Qwest* timed = GameEventManager::Instance().CurrentTimeQwest;
+  return !timed || (task && task->CurrentQwest == timed);
+}
+}  // namespace
+
+void QwestPoint::OnTouchedBy(SceneObject& touching) {
+  if (!touching.Get<CharacterSensor>() || !HeardByItsTask(Task)) return;
+  GameEventManager::Instance().Event().PointReachedEvent(GetTransform().Position(), Task);
+  Task = nullptr;
+  if (PoolManager* pools = PoolManager::TryInstance(); !pools || !pools->ReturnToPool(this))
+    SceneObject::Destroy(Owner());
+}
+
+void QwestPoint::OnTriggerEnter(Collider& other) { OnTouchedBy(other.Owner()); }
+
+void QwestVehiclePoint::SetRadius(float triggerRadius) {
+  if (auto* sphere = Owner().Get<SphereCollider>()) sphere->SetRadius(triggerRadius);
+}
+
+float QwestVehiclePoint::TriggerRadius() const {
+  auto* sphere = Owner().Get<SphereCollider>();
+  return sphere ? sphere->Radius() : 0;
+}
+
+void QwestVehiclePoint::OnTriggerEnter(Collider& other) { OnTouchedBy(other.Owner()); }
+
+void QwestVehiclePoint::OnTouchedBy(SceneObject& touching) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!touching.Get<CharacterSource>() || !interactions || !interactions->IsDrivingAVehicle()) return;
+  GameEventManager::Instance().Event().PointReachedByVehicleEvent(GetTransform().Position(), Task,
+                                                                  interactions->LastDrivableVehicle.Get());
+}
+
+}  // namespace bay

@@ -1,0 +1,27 @@
+#include "missions/tasks/steal_a_vehicle_task.h"
+
+#include "missions/tasks/vehicle_match.h"
+#include "runtime/utils/search_process.h"
+
+namespace bay {
+
+void StealAVehicleTask::TaskStart() {
+  auto search = std::make_shared<SearchProcess<DrivableVehicle>>();
+  search->countMarks = countVisualMarks;
+  search->markType = markVisualType;
+  search->Condition = [this](const DrivableVehicle& v) { return CheckCondition(&v); };
+  MakeSearchMarks("StealAVehicleTask", {search});
+  StartDialog(DialogData);
+}
+
+bool StealAVehicleTask::CheckCondition(const DrivableVehicle* vehicle) const {
+  return VehicleMatchesModel(vehicle, SpecificVehicleName) && VehicleMatchesKind(vehicle, VehicleType);
+}
+
+void StealAVehicleTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
+  if (CheckCondition(vehicle)) MoveTo(NextTask);
+}
+
+void StealAVehicleTask::Release() { DestroySearchMarks(); }
+
+}  // namespace bay

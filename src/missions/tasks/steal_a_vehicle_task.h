@@ -1,0 +1,22 @@
+#pragma once
+/// Asks the player to get into a matching vehicle, with screen marks on the nearest ones.
+
+#include "missions/tasks/base_task.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+class StealAVehicleTask : public BaseTask {
+ public:
+  VehicleList SpecificVehicleName = VehicleList::None;
+  bay::VehicleType VehicleType = VehicleType::Any;
+  int countVisualMarks = 0;
+  std::string markVisualType;
+
+  void TaskStart() override;
+  void Release() override;
+  void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
+  bool CheckCondition(const DrivableVehicle* vehicle) const;
+};
+
+}  // namespace bay

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "combat/entities/entity_manager.h"
+#include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+#include "economy/pickups/quest_pick_up.h"
+#include "economy/shop/shop_manager.h"
+#include "hud/highlights/ui_highlights_manager.h"
+#include "mission_fixture.h"
+#include "missions/tasks/buy_game_item_task.h"
+#include "missions/tasks/collect_items_task.h"
+#include "missions/tasks/combo_task.h"
+#include "missions/tasks/counter_task.h"
+#include "missions/tasks/massacre_task.h"
+#include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_manager.h"
+
+namespace bay {
+namespace {
+
+class CountingTasks : public MissionFixture {
+ protected:
+  /// Starts a mission of the task followed by a plain task, and answers the task.
+  template <class T>
+  T& Start(std::function<void(T&)> setUp = nullptr) {
+    auto task = std::make_unique<T>();
+    if (setUp) setUp(*task);
+    T& ref = *task;
+    std::vector<std::unique_ptr<BaseTask>> tasks;
+    tasks.push_back(std::move(task));
+    tasks.push_back(std::make_unique<BaseTask>());
+    tasks[0]->NextTask = tasks[1].get();
+    auto q = std::make_unique<Qwest>(std::move(tasks));
+    q->Name = fmt::format("Q{}", counter++);
+    q->StartPosition = Vec3(100, 0, 0);
+    qwest = q.get();
+    std::vector<std::unique_ptr<Qwest>> list;
+    list.push_back(std::move(q));
+    events->AdoptQwests(std::move(list));
+    events->StartQwest(qwest);
+    return ref;
+  }
+  bool Done() const { return qwest->GetCurrentTask() != qwest->TasksList[0].get(); }
+  Qwest* qwest = nullptr;
+  int counter = 0;
+};
+
+TEST_F(CountingTasks, ComboCompletesAtOrAboveItsGoalAndEveryRunCountsAfresh) {
+  auto& combos = SceneObject::Create("Combos").Add<ComboManager>();
+  struct Case {
+    WeaponNameList required;
+    std::vector<std::pair<WeaponNameList, int>> combos;
+    bool done;
+  } cases[] = {
+      {WeaponNameList::Any, {{WeaponNameList::Glock, 3}, {WeaponNameList::Bat, 5}}, true},
+      {WeaponNameList::Any, {{WeaponNameList::Glock, 7}}, true},  // jumps past the goal
+      {WeaponNameList::Glock, {{WeaponNameList::Bat, 9}}, false},
+      {WeaponNameList::Glock, {{WeaponNameList::Glock, 4}}, false},
+  };
+  for (const Case& c : cases) {
+    auto& task = Start<ComboTask>([&](ComboTask& t) {
+      t.RequiredWeapon = c.required;
+      t.RequiredComboCount = 5;
+    });
+    for (auto [weapon, multiplier] : c.combos) combos.WeaponComboEvent.Raise({weapon, multiplier, nullptr});
+    EXPECT_EQ(Done(), c.done) << task.TaskStatus();
+    if (!c.done) events->QwestFailed(qwest);
+    EXPECT_EQ(combos.WeaponComboEvent.Count(), 0u) << "a finished task stops listening";
+  }
+  // A combo with another weapon hid the meter.
+  auto& task = Start<ComboTask>([](ComboTask& t) { t.RequiredWeapon = WeaponNameList::Glock; });
+  combos.WeaponComboEvent.Raise({WeaponNameList::Glock, 2, nullptr});
+  EXPECT_TRUE(combos.MeterShown());
+  EXPECT_EQ(combos.MeterWeapon(), "Glock");
+  EXPECT_EQ(task.TaskStatus(), "\nMax combo achieved with Glock: X2/10");
+  combos.WeaponComboEvent.Raise({WeaponNameList::Bat, 2, nullptr});
+  EXPECT_FALSE(combos.MeterShown());
+}
+
+TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
+  auto& weapons = SceneObject::Create("Weapons").Add<WeaponController>();
+  weapons.WeaponSet.Slots = {{WeaponSlotTypes::Melee, 0}, {WeaponSlotTypes::Additional, 8}};
+  auto& players = SceneObject::Create("Players").Add<PlayerManager>();
+  players.DefaultWeaponController = weapons;
+  auto& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
+  for (int id : {8, 9}) {
+    auto& item = SceneObject::Create("Gun").Add<GameItemWeapon>();
+    item.ID = id;
+    item.TargetSlot = WeaponSlotTypes::Additional;
+    ItemsManager::Register(item);
+  }
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -3);
+  auto& task = Start<MassacreTask>([](MassacreTask& t) {
+    t.WeaponItemID = 9;
+    t.RequiredVictimsCount = 3;
+  });
+  EXPECT_TRUE(events->MassacreTaskActive);
+  EXPECT_FALSE(events->TaskSelectionAvailable());
+  EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 9);
+  EXPECT_TRUE(weapons.Locked());
+  auto& npc = SceneObject::Create("Npc").Add<HitEntity>();
+  auto& car = SceneObject::Create("Car").Add<VehicleStatus>();
+  EntityManager::Instance().PlayerKillEvent.Raise(&car);  // vehicles are not victims
+  EntityManager::Instance().PlayerKillEvent.Raise(&npc);
+  EntityManager::Instance().PlayerKillEvent.Raise(&npc);
+  EXPECT_EQ(task.TaskStatus(), "\nKilled  2/3");
+  EntityManager::Instance().PlayerKillEvent.Raise(&npc);
+  EXPECT_TRUE(Done());
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 8);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_FLOAT_EQ(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police), 0);
+  EXPECT_EQ(traffic.Calmings(), 1);
+  EXPECT_FLOAT_EQ(EntityManager::Instance().LastRagdollSweep().second, 100);
+  EXPECT_EQ(EntityManager::Instance().PlayerKillEvent.Count(), 0u);
+
+  // Under another player model the task waits, and failing it leaves the weapons and the flag alone.
+  players.PlayerIsDefault = false;
+  weapons.LockWeponSet();
+  Start<MassacreTask>([](MassacreTask& t) { t.WeaponItemID = 9; });
+  EXPECT_FALSE(events->MassacreTaskActive);
+  events->QwestFailed(qwest);
+  EXPECT_TRUE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 8);
+}
+
+TEST_F(CountingTasks, AMassacreLeftRunningStopsListeningWhenItsSceneGoes) {
+  Start<MassacreTask>();
+  EXPECT_EQ(EntityManager::Instance().PlayerKillEvent.Count(), 1u);
+  engine.Shutdown();
+  EXPECT_EQ(EntityManager::Instance().PlayerKillEvent.Count(), 0u);
+}
+
+TEST_F(CountingTasks, CollectDropsForTheFactionAndCountsOnlyItsOwnItems) {
+  SceneObject& drop = SceneObject::CreateTemplate("Case");
+  drop.Add<QuestPickUp>().PickupType = QwestPickupType::Case;
+  events->questPickUps = {drop};
+  auto& task = Start<CollectItemsTask>([](CollectItemsTask& t) {
+    t.InitialCountToCollect = 2;
+    t.PickupType = QwestPickupType::Case;
+    t.TargetFaction = Faction::Gang;
+  });
+  events->Event().NpcKilledEvent(Vec3(5, 0, 5), Faction::Civilian, nullptr, nullptr);
+  EXPECT_TRUE(SceneObject::FindAllOfType<QuestPickUp>().empty());
+  events->Event().NpcKilledEvent(Vec3(5, 0, 5), Faction::Gang, nullptr, nullptr);
+  auto drops = SceneObject::FindAllOfType<QuestPickUp>();
+  ASSERT_EQ(drops.size(), 1u);
+  Vec3 at = drops[0]->GetTransform().Position();
+  EXPECT_FLOAT_EQ(at.y, 1);
+  EXPECT_LE(Length(Vec3(at.x - 5, 0, at.z - 5)), 1.0f);
+  events->Event().PickedQwestItemEvent(at, QwestPickupType::Case, nullptr);  // another task's item
+  events->Event().PickedQwestItemEvent(at, QwestPickupType::Phone, &task);
+  EXPECT_EQ(task.ItemsCollected(), 0);
+  drops[0]->Take();
+  EXPECT_EQ(task.TaskStatus(), "\nItem collected 1/2");
+  EXPECT_EQ(drops[0]->RelatedTask, nullptr) << "back in its pool";
+  events->Event().PlayerDeadEvent(DethType::Drowing);
+  EXPECT_EQ(task.ItemsCollected(), 0);
+  events->Event().PickedQwestItemEvent(at, QwestPickupType::Case, &task);
+  events->Event().PickedQwestItemEvent(at, QwestPickupType::Case, &task);
+  EXPECT_TRUE(Done());
+}
+
+TEST_F(CountingTasks, BuyingGrantsMoneyHighlightsTheItemAndCompletesOnThePurchase) {
+  auto& highlights = SceneObject::Create("Highlights").Add<UIHighlightsManager>();
+  auto& item = SceneObject::Create("Hat").Add<GameItem>();
+  item.ID = 40;
+  item.ShopVariables.price = 300;
+  ItemsManager::Register(item);
+  ShopManager::ForgetOwnedItems();
+  PlayerInfoManager::SetMoney(0);
+  Start<BuyGameItemTask>([](BuyGameItemTask& t) {
+    t.ItemID = 40;
+    t.AddMoneyBeforeStartTask = 300;
+  });
+  EXPECT_EQ(PlayerInfoManager::Money(), 300);
+  EXPECT_EQ(highlights.TargetItem(), &item);
+  EXPECT_TRUE(highlights.ShopButtonsHighlighted());
+  EXPECT_TRUE(ShopManager::Buy(&item));
+  EXPECT_TRUE(Done());
+  EXPECT_EQ(PlayerInfoManager::Money(), 0);
+  EXPECT_EQ(highlights.TargetItem(), nullptr);
+  EXPECT_FALSE(highlights.ShopButtonsHighlighted());
+  EXPECT_TRUE(highlights.ExitShopButtonsHighlighted());
+  // A single item already owned: skipped at once, no grant.
+  Start<BuyGameItemTask>([](BuyGameItemTask& t) {
+    t.ItemID = 40;
+    t.AddMoneyBeforeStartTask = 300;
+  });
+  EXPECT_TRUE(Done());
+  EXPECT_EQ(PlayerInfoManager::Money(), 0);
+}
+
+TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
+  struct Case {
+    int checks;
+    bool withReturn;
+    int expectedRuns;
+    bool completed;
+  } cases[] = {{3, true, 3, true}, {1, true, 1, true}, {0, true, 1, true}, {3, false, 1, true}};
+  for (const Case& c : cases) {
+    auto stretch = std::make_unique<BaseTask>();
+    auto count = std::make_unique<CounterTask>();
+    count->TaskChecksCount = c.checks;
+    if (c.withReturn) count->ReturnTask = stretch.get();
+    BaseTask* s = stretch.get();
+    std::vector<std::unique_ptr<BaseTask>> tasks;
+    tasks.push_back(std::move(stretch));
+    tasks.push_back(std::move(count));
+    tasks[0]->NextTask = tasks[1].get();
+    auto q = std::make_unique<Qwest>(std::move(tasks));
+    q->Name = fmt::format("Counter{}", counter++);
+    Qwest* raw = q.get();
+    std::vector<std::unique_ptr<Qwest>> list;
+    list.push_back(std::move(q));
+    events->AdoptQwests(std::move(list));
+    events->StartQwest(raw);
+    int runs = 1;
+    while (raw->GetCurrentTask() == s && runs < 10) {
+      raw->MoveToTask(s->NextTask);
+      if (raw->GetCurrentTask() == s) ++runs;
+    }
+    EXPECT_EQ(runs, c.expectedRuns) << c.checks;
+    bool active =
+        std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), raw) != events->ActiveQwests.end();
+    EXPECT_EQ(!active, c.completed) << c.checks;
+  }
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "mission_fixture.h"
+#include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "platform/core/wall_clock.h"
+#include "runtime/profile/base_profile.h"
+#include "runtime/session/time_manager.h"
+
+namespace bay {
+namespace {
+
+/// Local noon of a day of December 2026, as Unix milliseconds.
+int64_t LocalMs(int day, int hour, int minute) {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&t)) * 1000;
+}
+
+class DailyBonuses : public MissionFixture {
+ protected:
+  void SetUp() override {
+    WallClock::Set(LocalMs(10, 12, 0));
+    MissionFixture::SetUp();
+  }
+  void TearDown() override {
+    MissionFixture::TearDown();
+    WallClock::Set(-1);
+  }
+  void BuildScene() override {
+    MissionFixture::BuildScene();
+    SceneObject& button = SceneObject::CreateTemplate("Day");
+    button.Add<DailyBonusUIButton>();
+    SceneObject& line = SceneObject::CreateTemplate("Line");
+    line.Add<BonusInfoPrimitive>();
+    panelObject = &SceneObject::Create("BonusPanel");
+    panelObject->SetActive(false);
+    SceneObject& list = SceneObject::Create("List", panelObject);
+    content = &SceneObject::Create("Content", &list);
+    lines = &SceneObject::Create("Lines", panelObject);
+    SceneObject& holder = SceneObject::Create("Bonus");
+    holder.SetActive(false);
+    manager = &holder.Add<DailyBonusesManager>();
+    manager->BonusListRect = list;
+    manager->BonusListContent = content;
+    manager->EmptyBonus = button;
+    manager->InfoPrimitivePrefab = line;
+    manager->ContentContainer = lines;
+    hat = &SceneObject::Create("Hat").Add<GameItem>();
+    hat->ID = 5;
+    hat->ShopVariables.Name = "Hat";
+    hat->ShopVariables.ItemIcon = "hat.png";
+    for (int i = 0; i < 7; ++i) manager->Bonuses.push_back({"day", "got", 100 * (i + 1), 0, nullptr});
+    manager->Bonuses[6] = {"day", "got", 10, 5, hat};
+    holder.SetActive(true);
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < lines->ChildCount(); ++i) out.push_back(lines->Child(i)->Get<BonusInfoPrimitive>()->InfoText);
+    return out;
+  }
+  SceneObject* panelObject = nullptr;
+  SceneObject* content = nullptr;
+  SceneObject* lines = nullptr;
+  DailyBonusesManager* manager = nullptr;
+  GameItem* hat = nullptr;
+};
+
+TEST_F(DailyBonuses, AFreshProfileClaimsDayZeroOncePerLocalDay) {
+  Steps(1);
+  EXPECT_EQ(BaseProfile::GetValue<int32_t>("BonusIndex"), 0);  // defaults written back
+  EXPECT_EQ(BaseProfile::GetValue<int64_t>("BonusReceiving"), 0);
+  ASSERT_TRUE(panelObject->ActiveSelf());
+  ASSERT_EQ(content->ChildCount(), 7);
+  EXPECT_EQ(manager->CurrentSelected(), manager->BonusButtonByIndex(0));
+  EXPECT_EQ(manager->CurrentSelected()->GetTransform().LocalScale(), Vec3(1.3f, 1.3f, 1));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Money: 100"});
+  manager->SelectBonusUIButton(manager->BonusButtonByIndex(6));
+  EXPECT_EQ(manager->BonusButtonByIndex(0)->GetTransform().LocalScale(), Vec3(1));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Gems: 5", "Money: 10", "Hat"}));
+
+  int money = PlayerInfoManager::Money();
+  manager->ProceedCurrentBonus();  // pays the current day whatever is selected
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 100);
+  EXPECT_FALSE(panelObject->ActiveSelf());
+  EXPECT_EQ(BaseProfile::GetValue<int32_t>("BonusIndex"), 1);
+  EXPECT_EQ(BaseProfile::GetValue<int64_t>("BonusReceiving"), TimeManager::FromUnixMs(LocalMs(10, 0, 0)));
+
+  WallClock::Set(LocalMs(10, 23, 59));
+  Relaunch();
+  Steps(1);
+  EXPECT_FALSE(panelObject->ActiveSelf()) << "same day";
+
+  WallClock::Set(LocalMs(11, 0, 1));
+  Relaunch();
+  Steps(1);
+  ASSERT_TRUE(panelObject->ActiveSelf());
+  EXPECT_EQ(manager->BonusButtonByIndex(0)->Image, "got");
+  EXPECT_EQ(manager->BonusButtonByIndex(1)->Image, "day");
+}
+
+TEST_F(DailyBonuses, TheLastDayWrapsToTheFirstAndGivesItsItem) {
+  BaseProfile::StoreValue(int32_t{6}, "BonusIndex");
+  Relaunch();
+  Steps(1);
+  ShopManager::ForgetOwnedItems();
+  int gems = PlayerInfoManager::Gems();
+  manager->ProceedCurrentBonus();
+  EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5);
+  EXPECT_EQ(ShopManager::OwnedAmount(hat), 1);
+  EXPECT_EQ(BaseProfile::GetValue<int32_t>("BonusIndex"), 0);
+}
+
+}  // namespace
+}  // namespace bay
