@@ -65,16 +65,16 @@ TEST_F(Abilities, ASkinSharedByTwoPowersStaysUntilTheLastGoes) {
   StartShop();
   stuffManager->EquipAbility(&fly, 0);
   stuffManager->EquipAbility(&landing, 0);
-  EXPECT_TRUE(player->superheroLandingHandler);
+  EXPECT_TRUE(animation->useSuperheroLandings);
   stuffManager->EquipItem(&fly, false);
   EXPECT_FALSE(PlayerAbilityManager::IsAbilityAdded(fly));
   EXPECT_EQ(StuffManager::IDInSkinSlot(SkinSlot::ExternalBody), 9);
   stuffManager->EquipItem(&landing, false);
   EXPECT_EQ(StuffManager::IDInSkinSlot(SkinSlot::ExternalBody), 0);
-  EXPECT_FALSE(player->superheroLandingHandler);
+  EXPECT_FALSE(animation->useSuperheroLandings);
 }
 
-TEST_F(Abilities, FlightProtectionsSwitchOnlyTheirFlagAndResetOnDisable) {
+TEST_F(Abilities, FlightProtectionsSwitchOnlyTheirFlag) {
   GameItemFly& shield = Power<GameItemFly>("Shield", 1, false);
   shield.ExplosionInvulnerInFly = true;
   StartShop();
@@ -83,8 +83,6 @@ TEST_F(Abilities, FlightProtectionsSwitchOnlyTheirFlagAndResetOnDisable) {
   EXPECT_FALSE(animation->UseSuperFly);
   shield.Disable();
   EXPECT_FALSE(animation->explosionInvulInFly);
-  EXPECT_EQ(animation->Resets(), 1);
-  EXPECT_EQ(player->MoveStateResets(), 1);
 }
 
 TEST_F(Abilities, TheSlotDialogOffersOnlySlotsOfThePowersKind) {

@@ -23,9 +23,9 @@
 #include "economy/shop/shop_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/wall_clock.h"
-#include "player/character/animation_controller.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -79,6 +79,7 @@ class EconomyFixture : public RuntimeFixture {
     player->Health.Current = 800;
     hero->Add<PlayerStoreProfile>();
     animation = &hero->Add<AnimationController>();
+    animation->ObstaclesLayerMask = ~int32_t{0};  // authored on the hero
     weapons = &hero->Add<WeaponController>();
     for (WeaponSlotTypes t : {WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main})
       weapons->WeaponSet.Slots.push_back({t, 0, nullptr, nullptr, true});

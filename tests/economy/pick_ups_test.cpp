@@ -91,10 +91,10 @@ TEST_F(PickUps, HealthPacksHealAFractionAndWaitAtFullHealth) {
 TEST_F(PickUps, EnergyFillsStaminaUpToItsMaximum) {
   PickUpManager& m = Manager([&](PickUpManager& pm) { Template<EnergyPickup>(pm, "Energy"); });
   StartShop();
-  player->stats.stamina.Current = 90;
+  player->Stamina.Current = 90;
   m.GenerateEnergyOnPoint(kVec3Zero);
   Last(m).OnTouched(*sensor);
-  EXPECT_FLOAT_EQ(player->stats.stamina.Current, 100);
+  EXPECT_FLOAT_EQ(player->Stamina.Current, 100);
   EXPECT_EQ(feed->Messages().back().text, "35");
 }
 

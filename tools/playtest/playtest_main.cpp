@@ -9,8 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_driver.h"
-#include "playtest_commands.h"
 #include "platform/core/log.h"
+#include "playtest_commands.h"
 
 int main(int argc, char** argv) {
   using namespace bay;
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   script->add_option("file", file, "Script file")->required()->check(CLI::ExistingFile);
   script->add_option("--seed", seed, "Seed for the game's random numbers");
   script->add_option("--profile", profile, "Profile folder (default: a fresh temporary one)");
+  std::string scene;
+  script->add_option("--scene", scene, "Start in this scene instead of the splash");
   auto* tour = cli.add_subcommand("tour", "Write the named pictures of the tour into DIR");
   tour->add_option("dir", dir, "Output folder")->required();
   CLI11_PARSE(cli, argc, argv);
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   DriverOptions options;
   options.seed = seed;
   options.profileDir = profile;
+  options.scene = scene;
   GameDriver driver(options);
   if (!driver.Boot()) return 1;
   PlaytestRunner runner(driver);

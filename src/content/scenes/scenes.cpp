@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/city/city_builder.h"
+#include "content/scenes/camera_rig.h"
 #include "content/scenes/city_scene.h"
 #include "platform/core/scene.h"
 
@@ -9,6 +10,7 @@ namespace bay {
 void RegisterScenes() {
   // Build order: later scenes reach the earlier ones by name.
   SceneManager::Register("CityTour", [](Scene& scene) { BuildCityScene(scene); });
+  SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
 }
 
 std::vector<Viewpoint> CityViewpoints() {

@@ -1,9 +1,9 @@
 #include "economy/items/game_item_ability.h"
 
 #include "platform/core/scene_object.h"
-#include "player/character/animation_controller.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 namespace {

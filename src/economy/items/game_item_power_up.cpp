@@ -9,9 +9,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
-#include "player/character/animation_controller.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/time_manager.h"
 
@@ -87,7 +87,7 @@ bool GameItemPlayerChanger::CanBeEquiped() const {
   const Transform& t = player->Owner().transform;
   Vec3 p0 = t.Position() + kVec3Up * kFreeSpaceLift;
   AnimationController* def = pm->DefaulAnimationController.Get();
-  auto mask = static_cast<int32_t>(def ? def->ObstaclesLayerMask : ~0u);
+  auto mask = def ? def->ObstaclesLayerMask : ~int32_t{0};
   auto blocked = [mask](const Vec3& from, const Vec3& along, float length) {
     return Physics::Raycast(from, along, nullptr, length, mask);
   };

@@ -124,7 +124,7 @@ void HealthPickup::TakePickUp() {
 
 void EnergyPickup::TakePickUp() {
   Message(MessageType::Enegry, fmt::format("{:.7g}", enegryCountInPickUp));
-  if (Player* player = CurrentPlayer()) player->stats.stamina.Change(enegryCountInPickUp);
+  if (Player* player = CurrentPlayer()) player->Stamina.Change(enegryCountInPickUp);
   BaseTake();
 }
 

@@ -1,42 +1,115 @@
 #pragma once
+/// The player's character: reads the on-foot input each physics step, spends and refills stamina, chooses a move
+/// state, takes fall damage, swims and drowns, and hands one input record per step to its motor.
 
-#include "player/damage/hit_entity.h"
+#include "platform/core/event.h"
+#include "player/character/human.h"
+#include "player/motor/animation_controller.h"
 #include "player/stats/character_stat.h"
 
 namespace bay {
 
-/// The humanoid character. Only the transformer-form flag exists so far.
-class Human : public HitEntity {
- public:
-  bool IsTransformer = false;  ///< The player is in transformer form.
-};
+class Collider;
 
-/// The player's character: a killer that is a `Player` counts as the player. Only what pick-ups and super powers
-/// touch exists so far.
 class Player : public Human {
  public:
-  struct Stats {
-    CharacterStat stamina{"Stamina", 100, 0};
-  };
-  Stats stats;
-  bool UseSuperLandingExplosion = false;
-  bool superheroLandingHandler = false;  ///< Which fall-impact handler is selected.
+  /// After the surface sensor, so the step reads this step's ground and water.
+  static constexpr int kExecutionOrder = 0;
+  static constexpr float kFallDamageSpeed = 10;  ///< Landing faster than this hurts (m/s).
+  static constexpr float kStaminaRefillPause = 1.5f;
+  static constexpr float kReferenceMass = 75;  ///< Fall damage is scaled by mass over this (kg).
+  static constexpr float kLookDistance = 100;  ///< The look point lies this far along the look vector (m).
+  static constexpr float kWalkFactor = 0.5f;
+  static constexpr float kFlyToggleGap = 0.3f;         ///< Least time between two flight toggles (s).
+  static constexpr float kLowStaminaShare = 0.15f;     ///< Below this share of the maximum the warning plays.
+  static constexpr float kSprintForwardCost = 0;       ///< Sprinting costs stamina only above this forward amount.
+  static constexpr float kRestForward = 0.5f;          ///< Stamina refills only below this forward amount.
+  static constexpr float kDrownDefenceReduction = 20;  ///< Passed with drowning hits: no water defence applies.
 
-  /// Health rises by the amount, up to its maximum.
-  void AddHealth(float amount) { Health.Change(amount); }
-  void ResetMoveState() { moveStateResets++; }
+  enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
+
+  struct Inputs {
+    bool crouch = false;
+    Vec2 moveInput{0};
+    bool sprint = false;
+    bool reset = false;
+    bool jump = false;
+    bool shootRope = false;
+    bool fly = false;
+    bool walk = false;
+    bool fire = false;
+    bool aim = false;
+  };
+
+  bool DebugLog = false;
+  bool WalkByDefault = false;
+  float StaminaPerSprint = 0.4f;     ///< Per second sprinting on foot.
+  float StaminaPerFlySprint = 0.4f;  ///< Per second sprinting in flight.
+  float StaminaPerSwim = 0.4f;       ///< Per second swimming.
+  float StaminaPerJump = 5;          ///< Per jump.
+  float StaminaRefillDelay = 1.5f;   ///< Countdown before stamina refills (s).
+  float TriggerSpeed = 5;            ///< Landing speed of the superhero landing (m/s).
+  Vec3 TriggerSpeedMults{0, 1, 0};
+  /// The stamina bar; the stats manager will own it once upgrades exist (max 100, 10 per second by default).
+  CharacterStat Stamina{"Stamina", 100, 10};
+  bool UseSuperLandingExplosion = false;  ///< The super landing also explodes.
+
+  Event<> PlayerDisableEvent;
+  Event<> PlayerEnableEvent;
+
+  void OnCreate() override;
+  void Initialization(bool setUpHealth) override;
+  void OnEnable();
+  void OnDisable();
+  void OnPhysicsStep();
+
+  bool IsFlying() const { return defMoveState == MoveState::Fly; }
+  bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
+  MoveState CurrentMoveState() const { return state; }
+  Vec3 LookVector() const;
+  const Inputs& CurrentInputs() const { return inputs; }
+  Vec3 MoveVector() const { return move; }
+  int SuperLandings() const { return superLandings; }
+
   void UpdateOnFallImpact();
-  int MoveStateResets() const { return moveStateResets; }
+  void ChangeStaminaForJump();
+  void ResetMoveState() { defMoveState = MoveState::Default; }
+  void ResetRotation();
+  void AddHealth(float amount);
+  void OnFallImpact(const Vec3& velocity);
+  void OnFallImpactSuperhero(const Vec3& velocity);
+  bool CheckSwimming();
+  bool CheckDrowning();
+  /// Reads the input slots into `inputs`; the physics step calls it unless the player is driven from outside.
+  void ReadInputs();
+  bool IgnoresCollision(const Collision& collision) override;
+  void OnCollisionSpecific() override;
+  SceneObject* RagdollInstance() override;
+
+  /// Where the camera looks from; none means the look follows the player's own forward.
+  Ref<SceneObject> cam;
 
  private:
-  int moveStateResets = 0;
-};
+  void UpdateStamina();
+  void UpdateMoveState(bool aim);
+  void BuildMove();
 
-/// The super kick; it works only while enabled.
-class SuperKick : public Component {};
+  Inputs inputs;
+  MoveState state = MoveState::Default;
+  MoveState defMoveState = MoveState::Default;
+  bool needToSwitchDefMoveState = false;
+  double moveStateSwitchTime = -1000;
+  Vec3 move{0};
+  Vec3 lookPos{0};
+  int superLandings = 0;
+  bool lowStaminaWarning = false;
+};
 
 /// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger.
 class CharacterSensor : public Component {};
+
+/// The super kick; it works only while enabled.
+class SuperKick : public Component {};
 
 /// An empty marker on the player's colliders: a collider carrying it counts as the player touching a trigger.
 class CharacterSource : public Component {};

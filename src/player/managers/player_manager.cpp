@@ -1,20 +1,56 @@
 #include "player/managers/player_manager.h"
 
 #include "combat/weapons/weapon_controller.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "player/character/animation_controller.h"
 #include "player/character/player.h"
+#include "player/managers/player_initializer.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 
-void Player::UpdateOnFallImpact() {
-  AnimationController* controller = Owner().GetInChildren<AnimationController>(true);
-  superheroLandingHandler = controller && controller->useSuperheroLandings;
+PlayerManager* PlayerManager::Instance() {
+  if (!instance) instance = SceneObject::FindOfType<PlayerManager>(true);
+  return instance.Get();
 }
 
-Player* PlayerManager::GetPlayer() const {
-  SceneObject* o = replacement ? replacement.Get() : DefaultPlayerObject.Get();
-  return o ? o->GetInChildren<Player>(true) : nullptr;
+void PlayerManager::OnCreate() {
+  if (!instance) instance = this;
+  SetUpPlayer(false);
+}
+
+void PlayerManager::OnStart() {
+  if (!Player) SetUpPlayer(true);
+}
+
+void PlayerManager::SetUpPlayer(bool required) {
+  bay::Player* p = SceneObject::FindOfType<bay::Player>(true);
+  if (!p) {
+    // A scene being built is not searchable yet; its objects are found once it runs.
+    if (required) Log::Warning("PlayerManager: the scene has no player");
+    return;
+  }
+  Player = p;
+  defaultPlayerInstance = &p->Owner();
+  AnimationController = p->Owner().Get<bay::AnimationController>();
+  if (PlayerInitializer* init = p->Owner().Get<PlayerInitializer>())
+    init->Initialaize();
+  else
+    Log::Error("PlayerManager: the player has no initializer");
+}
+
+SceneObject* PlayerManager::PlayerRagdoll() {
+  if (!playerRagdollInstance && Player && Player->Ragdoll) {
+    playerRagdollInstance = &Instantiate(*Player->Ragdoll);
+    playerRagdollInstance->SetActive(false);
+  }
+  return playerRagdollInstance.Get();
+}
+
+bay::Player* PlayerManager::GetPlayer() const {
+  if (bay::Player* p = Player.Get()) return p;
+  SceneObject* hero = Hero();
+  return hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
 }
 
 WeaponController* PlayerManager::GetWeaponController() const {
@@ -22,17 +58,20 @@ WeaponController* PlayerManager::GetWeaponController() const {
   return DefaultWeaponController.Get();
 }
 
-AnimationController* PlayerManager::GetAnimationController() const {
-  if (SceneObject* o = replacement.Get()) return o->GetInChildren<AnimationController>(true);
+bay::AnimationController* PlayerManager::GetAnimationController() const {
+  if (bay::AnimationController* c = AnimationController.Get()) return c;
   return DefaulAnimationController.Get();
 }
 
 void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   ResetPlayer();
-  SceneObject* hero = DefaultPlayerObject.Get();
+  SceneObject* hero = Hero();
+  if (!DefaulAnimationController) DefaulAnimationController = GetAnimationController();
   Vec3 at = hero ? hero->transform.Position() : Vec3(0);
   Quat facing = hero ? hero->transform.Rotation() : kQuatIdentity;
   replacement = &Instantiate(prefab, at, facing);
+  Player = replacement->GetInChildren<bay::Player>(true);
+  AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
 }
@@ -40,14 +79,20 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
 void PlayerManager::ResetPlayer() {
   SceneObject* other = replacement.Get();
   if (!other) return;
-  SceneObject* hero = DefaultPlayerObject.Get();
+  SceneObject* hero = Hero();
   if (hero) {
     hero->transform.SetPosition(other->transform.Position());
     hero->SetActive(true);
   }
   replacement = nullptr;
+  Player = hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
+  AnimationController = DefaulAnimationController;
   PlayerIsDefault = true;
   SceneObject::Destroy(*other);
+}
+
+void PlayerManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
 }
 
 }  // namespace bay

@@ -1,4 +1,6 @@
 #pragma once
+/// The scene's way to the player: the current `Player` and its motor. At creation it finds the player in the
+/// scene and sets it up.
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -6,41 +8,51 @@
 
 namespace bay {
 
+class AnimationController;
 class Player;
 class WeaponController;
-class AnimationController;
 class StuffHelper;
 
-/// Through it other subsystems reach the character in control: the default hero, or a replacement a power-up
-/// switched in. Only what the missions and the economy use exists so far.
 class PlayerManager : public Component {
  public:
-  static constexpr int kExecutionOrder = -600;  ///< Before the shop re-equips the hero.
-
-  /// The scene's manager, found on first use; may be nullptr.
-  static PlayerManager* Instance() {
-    if (!instance) instance = SceneObject::FindOfType<PlayerManager>();
-    return instance.Get();
-  }
-  bool PlayerIsDefault = true;  ///< The character in control is the default hero.
+  float PlayerSignlineRadius = 50;  ///< Default line-of-sight reach (m).
+  bool PlayerIsDefault = true;      ///< The character in control is the default hero.
   Ref<WeaponController> DefaultWeaponController;
-  Ref<SceneObject> DefaultPlayerObject;
-  Ref<StuffHelper> DefaultStuffHelper;
-  Ref<StuffHelper> DefaultRagdollStuffHelper;  ///< May be none.
-  Ref<AnimationController> DefaulAnimationController;
 
-  Player* GetPlayer() const;
+  Ref<bay::Player> Player;
+  Ref<bay::AnimationController> AnimationController;
+  Ref<SceneObject> DefaultPlayerObject;  ///< None: the player found at creation.
+  Ref<StuffHelper> DefaultStuffHelper;
+  Ref<StuffHelper> DefaultRagdollStuffHelper;               ///< May be none.
+  Ref<bay::AnimationController> DefaulAnimationController;  ///< None: the one found at creation.
+
+  /// The cached instance, else the scene's, cached; may be nullptr.
+  static PlayerManager* Instance();
+
+  /// The player's one pre-made ragdoll, made from its template on first use.
+  SceneObject* PlayerRagdoll();
+
+  /// The character in control, its weapon controller and its motor.
+  bay::Player* GetPlayer() const;
   WeaponController* GetWeaponController() const;
-  AnimationController* GetAnimationController() const;
+  bay::AnimationController* GetAnimationController() const;
   /// Puts a copy of the template in control in the hero's place.
   void SwitchPlayer(const SceneObject& prefab);
   /// Gives control back to the hero and discards the replacement.
   void ResetPlayer();
   SceneObject* Replacement() const { return replacement.Get(); }
 
+  void OnCreate();
+  void OnStart();
+  void OnDestroy();
+
  private:
-  Ref<SceneObject> replacement;
+  void SetUpPlayer(bool required);
   static inline Ref<PlayerManager> instance;
+  Ref<SceneObject> defaultPlayerInstance;
+  Ref<SceneObject> playerRagdollInstance;
+  Ref<SceneObject> replacement;
+  SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
 };
 
 /// The player's death screen and respawn. Only the death notification exists so far.

@@ -1,0 +1,49 @@
+#pragma once
+/// Fades see-through obstacles between the camera and the hero to half opacity while the camera's probes keep hitting
+/// them, and back once they stop. The alpha lives on the shared material, so every object using it fades together.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace bay {
+
+class SceneObject;
+struct Material;
+
+class TransparencyManager : public Component {
+ public:
+  static constexpr float fadeoutTimerMax = 0.1f;  ///< Seconds without a hit before the fade back.
+  static constexpr float kLanded = 0.001f;        ///< Alpha this close to the original counts as back.
+
+  float TransparencyMax = 0.5f;      ///< Alpha a hit object fades to.
+  float TransparencyFadeOut = 0.2f;  ///< Smoothing time of the fade back (s).
+  float TransparencyFadeIn = 0.1f;   ///< Smoothing time of the fade (s).
+
+  void OnCreate();
+  void OnFrame();
+  void OnQuit();
+  void OnDestroy() { OnQuit(); }
+  static TransparencyManager& Instance();
+
+  void UpdateObject(SceneObject& obj);
+  static float GetAlpha(SceneObject& obj);
+  static void SetAlpha(SceneObject& obj, float alpha);
+  int Tracked() const { return static_cast<int>(objects.size()); }
+
+ private:
+  struct TransObject {
+    Ref<SceneObject> object;
+    std::shared_ptr<Material> material;
+    float originalAlpha = 1;
+    bool fadeIn = true;
+    float fadeoutTimer = 0;
+  };
+  static inline Ref<TransparencyManager> instance;
+  float fadeVelocity = 0;
+  std::vector<TransObject> objects;
+};
+
+}  // namespace bay

@@ -1,0 +1,119 @@
+#pragma once
+/// The on-screen control panels: one per kind of situation (on foot, car, bike, tank, helicopter...), each
+/// enabling its own sticks and pads when it opens and disabling them when it closes.
+
+#include <vector>
+
+#include "camera_input/controls/controls.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace bay {
+
+class Animator;
+class Image;
+class JoyPad;
+class Joystick;
+class TouchPad;
+class ControlButtonManager;
+class SceneObject;
+
+class ControlPanel : public Component {
+ public:
+  ControlsType controlsType = ControlsType::None;  ///< Its kind.
+
+  virtual void OnOpen() {}
+  virtual void OnClose() {}
+  ControlsType GetPanelType() const { return controlsType; }
+  /// The animator on the panel's object, or nullptr.
+  Animator* GetPanelAnimator();
+  /// Sub-panels live inside a `SubPanelsController` and are never registered by kind.
+  virtual bool IsSubPanel() const { return false; }
+};
+
+/// The on-foot panel: move stick and look pad on, aim pad off until the switcher takes over.
+class CharacterControlPanel : public ControlPanel {
+ public:
+  Ref<JoyPad> AimJoystick;
+  Ref<TouchPad> RotatePad;
+  Ref<Joystick> MoveJoystick;
+  void OnOpen() override;
+  void OnClose() override;
+};
+
+class CharacterFlyControlPanel : public CharacterControlPanel {};
+
+class SubPanel : public ControlPanel {
+ public:
+  bool IsSubPanel() const override { return true; }
+};
+
+class SubCharacterPanel : public SubPanel {
+ public:
+  Ref<JoyPad> AimJoystick;
+  Ref<TouchPad> RotatePad;
+  Ref<Joystick> MoveJoystick;
+  void OnOpen() override;
+  void OnClose() override;
+};
+
+/// Enables every stick and pad below it, inactive ones included.
+class CarControlPanel : public ControlPanel {
+ public:
+  void OnOpen() override;
+  void OnClose() override;
+};
+
+class BikeControlPanel : public ControlPanel {
+ public:
+  std::vector<Ref<Joystick>> Joysticks;
+  Ref<ControlButtonManager> ButtonManager;
+  Ref<SceneObject> GetOutButton;
+  float GetInAnimationLength = 0;  ///< Seconds before the get-out button shows.
+  void OnOpen() override;
+  void OnClose() override;
+  void DefferedGetOutButtonActivate();
+};
+
+class TankControlPanel : public BikeControlPanel {
+ public:
+  Ref<Image> ReloadIndicator;
+  void OnCreate() { instance = Ref<TankControlPanel>(this); }
+  static TankControlPanel* Instance() { return instance.Get(); }
+
+ private:
+  static inline Ref<TankControlPanel> instance;
+};
+
+class HelicopterControlPanel : public ControlPanel {
+ public:
+  static constexpr float GetInAnimationLength = 5;  ///< Seconds before the get-out button shows.
+  Ref<JoyPad> AimJoystick;
+  Ref<TouchPad> RotatePad;
+  Ref<Joystick> MoveJoystick;
+  Ref<Image> ReloadIndicator;
+  Ref<SceneObject> GetOutButton;
+
+  void OnCreate() { instance = Ref<HelicopterControlPanel>(this); }
+  /// Throws when no helicopter panel exists.
+  static HelicopterControlPanel& Instance();
+  void OnOpen() override;
+  void OnClose() override;
+  void SetComponentActiveStatus(bool status);
+  void DefferedGetOutButtonActivate();
+
+ private:
+  static inline Ref<HelicopterControlPanel> instance;
+};
+
+/// A panel made of sub-panels (on foot 0, flight 1), one shown at a time.
+class SubPanelsController : public ControlPanel {
+ public:
+  std::vector<Ref<SceneObject>> ControlPanels;
+  int IndexForFirstPanel = 0;
+  int currentPanelIndex = 0;
+  void OnOpen(int index);
+  static void CheckControlPanel(SceneObject* panel, bool open);
+};
+
+}  // namespace bay

@@ -1,0 +1,234 @@
+#include "camera_input/modes/third_person_camera_mode.h"
+
+#include <cmath>
+#include <limits>
+
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config.h"
+#include "camera_input/rig/view_lens.h"
+#include "camera_input/utils/camera_math.h"
+#include "platform/core/time.h"
+#include "runtime/hub/game_manager.h"
+
+namespace bay {
+
+namespace {
+constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
+constexpr float kMoveEpsilon = 0.00001f;
+constexpr float kFollowYawScale = 0.2f;
+constexpr float kDriftMinSpeed = 0.1f;
+constexpr float kSwingRate = 10;
+}  // namespace
+
+float ThirdPersonCameraMode::Param(const char* name) const {
+  Config* c = config.Get();
+  return c ? c->GetFloat(name) : 0.0f;
+}
+
+Vec3 ThirdPersonCameraMode::HeroPosition() const {
+  SceneObject* t = Target.Get();
+  return t ? t->transform.Position() : cameraTarget;
+}
+
+float ThirdPersonCameraMode::HeroYaw() const {
+  SceneObject* t = Target.Get();
+  if (!t) return rotX;
+  Vec3 f = t->transform.Forward();
+  return std::atan2(f.x, f.z);
+}
+
+float ThirdPersonCameraMode::SwingClock() const { return Time::UnscaledDelta(); }
+float ThirdPersonCameraModeBIG::SwingClock() const { return Time::Delta(); }
+
+void ThirdPersonCameraMode::OnEnable() {
+  if (Type() == Modes::Type::ThirdPerson) GameManager::playerIsDriving = false;
+}
+
+void ThirdPersonCameraMode::OnDisable() {
+  if (Type() == Modes::Type::ThirdPerson) GameManager::playerIsDriving = true;
+}
+
+void ThirdPersonCameraMode::Init() {
+  CameraMode::Init();
+  Vec3 hero = HeroPosition();
+  if (LerpFromLastPos) targetPos = hero;
+  if (SceneObject* cam = ViewCamera()) {
+    Vec3 look = cameraTarget - cam->transform.Position();
+    if (SqrLength(look) > kMoveEpsilon) cam->transform.SetRotation(LookRotation(look));
+  }
+  lastTargetPos = hero;
+  targetVelocity = 0;
+  targetFilter = PositionFilter(10, 1);
+  targetFilter.Reset(hero);
+  targetFilter.AddSample(hero);
+  resetTimeout = 0;
+  if (targetDistance <= 0) targetDistance = Param("Distance");
+}
+
+void ThirdPersonCameraMode::OnActivate() {
+  SetCameraConfigMode(DefaultConfiguration);
+  targetVelocity = 0;
+  activateTimeout = kActivateTimeout;
+}
+
+void ThirdPersonCameraMode::GameUpdate() {
+  CameraMode::GameUpdate();
+  Config* c = config.Get();
+  Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
+  if (Param("Spring") <= 0 && dz.x * dz.x + dz.y * dz.y <= kSmallest) targetPos = targetFilter.GetValue();
+}
+
+void ThirdPersonCameraMode::FixedStepUpdate() {
+  float dt = Time::Delta();
+  targetFilter.AddSample(HeroPosition());
+  Vec3 F = targetFilter.GetValue();
+  UpdateCollision();
+  Config* c = config.Get();
+  Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
+  float spring = Param("Spring");
+  if (dz.x * dz.x + dz.y * dz.y <= kSmallest) {
+    targetPos = SmoothDamp(targetPos, F, springVelocity, spring, dt);
+    return;
+  }
+  float a = dz.x, b = dz.y;
+  Vec3 D = F - targetPos;
+  float d = Length(D);
+  if (!(d > a || d > b)) return;
+  Vec3 u = D / d;
+  SceneObject* cam = ViewCamera();
+  Vec3 l = cam ? Inverse(cam->transform.Rotation()) * u : u;
+  float theta = std::atan2(l.x, l.z);
+  float r = std::sqrt((a * std::sin(theta)) * (a * std::sin(theta)) + (b * std::cos(theta)) * (b * std::cos(theta)));
+  if (d > r) targetPos = SmoothDamp(targetPos, targetPos + u * (d - r), springVelocity, spring, dt);
+}
+
+void ThirdPersonCameraMode::UpdateCollision() {
+  SceneObject* cam = ViewCamera();
+  if (!cam) return;
+  Vec3 L = targetPos + GetOffsetPos();
+  Vec3 H = GetTargetHeadPos();
+  float D = Param("Distance");
+  CameraCollision* col = collision.Get();
+  if (col) {
+    col->ProcessCollision(L, H, cam->transform.Forward(), D, collisionTargetDist, collisionDistance);
+  } else {
+    collisionTargetDist = 1;
+    collisionDistance = D;
+  }
+  if (D > 0 && collisionDistance / D < collisionTargetDist) collisionTargetDist = collisionDistance / D;
+  float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
+  targetDistance = Lerp(targetDistance, collisionDistance, k);
+  float smooth = currCollisionTargetDist > collisionTargetDist ? (col ? col->GetTargetClipSpeed() : 0)
+                                                               : (col ? col->GetReturnTargetSpeed() : 0);
+  currCollisionTargetDist =
+      SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth, Time::Delta());
+}
+
+void ThirdPersonCameraMode::PostUpdate() {
+  InputManager* in = inputManager.Get();
+  if (disableInput || !in || !ViewCamera()) return;
+  if (in->GetInput<bool>(InputType::Reset, false)) activateTimeout = kResetHoldTimeout;
+  UpdateFOV();
+  const InputSlot& rotate = in->GetInput(InputType::Rotate);
+  if (rotate.Valid) {
+    Vec2 r = in->GetInput<Vec2>(InputType::Rotate, Vec2(0));
+    RotateCamera(r.x, r.y);
+  }
+  UpdateFollow();
+  UpdateDistance();
+  UpdateYRotation();
+  UpdateDir();
+}
+
+void ThirdPersonCameraMode::UpdateFOV() {
+  if (SceneObject* cam = ViewCamera()) ViewLens::Of(*cam).fieldOfView = Param("FOV");
+}
+
+void ThirdPersonCameraMode::RotateCamera(float x, float y) {
+  rotationInput = x * x + y * y > kSmallest;
+  if (rotationInput) {
+    hasRotated = true;
+    rotationInputTimeout = 0;
+  } else {
+    rotationInputTimeout += Time::Delta();
+  }
+  Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
+  rotY += Param("RotationSpeedY") * y;
+  rotX += Param("RotationSpeedX") * x;
+  float down = PitchDown();
+  float lo = Param("RotationYMin"), hi = Param("RotationYMax");
+  if (down < lo) SetPitchDown(lo);
+  if (down > hi) SetPitchDown(hi);
+}
+
+void ThirdPersonCameraMode::UpdateFollow() {
+  float dt = Time::Delta();
+  Vec3 step = targetPos - lastTargetPos;
+  float moved = std::min(std::sqrt(step.x * step.x + step.z * step.z), kMaxFollowStep);
+  targetVelocity = dt > kSmallest ? moved / dt : 0;
+  InputManager* in = inputManager.Get();
+  if (!in || !in->GetInput(InputType::Move).Valid) return;
+  Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
+  float len = std::sqrt(m.x * m.x + m.y * m.y);
+  m = len > kMoveEpsilon ? m / len : Vec2(0);
+  float s = std::sin(std::atan2(m.x, m.y));
+  rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale;
+}
+
+Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
+  Config* c = config.Get();
+  Vec3 o = UsesOffsetOverride() && offsetBool ? targetOffset : (c ? c->GetVector3("TargetOffset") : kVec3Zero);
+  SceneObject* cam = ViewCamera();
+  if (!cam) return kVec3Zero;
+  Vec3 f = Math::VectorXZ(cam->transform.Forward());
+  Vec3 r = Math::VectorXZ(cam->transform.Rotation() * kVec3Right);
+  return r * o.x + kVec3Up * o.y + f * o.z;
+}
+
+void ThirdPersonCameraMode::UpdateDistance() {
+  Vec3 L = targetPos + GetOffsetPos();
+  Vec3 H = GetTargetHeadPos();
+  cameraTarget = L + (H - L) * Clamp01(1 - currCollisionTargetDist);
+}
+
+void ThirdPersonCameraMode::UpdateYRotation() {
+  if (rotationInput || targetVelocity <= kDriftMinSpeed) return;
+  float t = Clamp01(Clamp01(rotationInputTimeout) * Clamp01(targetVelocity * Param("AutoYRotation") * Time::Delta()));
+  float down = PitchDown();
+  SetPitchDown(down + (Param("DefaultYRotation") - down) * t);
+}
+
+void ThirdPersonCameraMode::UpdateDir() {
+  activateTimeout -= Time::Delta();
+  if (activateTimeout > 0) {
+    SetPitchDown(Param("DefaultYRotation"));
+    rotX = HeroYaw();
+  }
+  Vec3 dir;
+  Math::ToCartesian(rotX, rotY, dir);
+  UpdateAutoReset(dir);
+  SceneObject* cam = ViewCamera();
+  Vec3 pos = cameraTarget - dir * targetDistance;
+  // The view never takes a pose that is not finite; it keeps the last good one.
+  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
+    cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  lastTargetPos = targetPos;
+}
+
+void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
+  if (!AutoReset) return;
+  resetTimeout -= SwingClock();
+  if (rotationInputTimeout < kLookInputGrace) resetTimeout = AutoResetTimeout;
+  if (!(resetTimeout < 0 && hasRotated)) return;
+  float goalYaw = HeroYaw();
+  float goalPitch = -Param("DefaultYRotation") * kDeg2Rad;
+  float yaw, pitch;
+  Math::ToSpherical(dir, yaw, pitch);
+  if (std::fabs(Math::WrapPi(goalYaw - yaw)) < kSwingLanded && std::fabs(goalPitch - pitch) < kSwingLanded)
+    hasRotated = false;
+  Vec3 goal;
+  Math::ToCartesian(goalYaw, goalPitch, goal);
+  dir = Slerp(kQuatIdentity, FromToRotation(dir, goal), Time::Delta() * AutoResetSpeed * kSwingRate) * dir;
+}
+
+}  // namespace bay

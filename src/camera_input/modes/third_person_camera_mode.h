@@ -1,0 +1,90 @@
+#pragma once
+/// The on-foot camera: it looks at a point near the hero's shoulders from behind, the player orbits it with the
+/// look pad, the followed point lags through a spring and an optional elliptical dead zone, the yaw follows
+/// sideways running, and after the player stops turning the view swings back behind the hero.
+
+#include "camera_input/input/input_manager.h"
+#include "camera_input/rig/camera_manager.h"
+
+namespace bay {
+
+class ThirdPersonCameraMode : public CameraMode {
+ public:
+  static constexpr float kMaxFollowStep = 5;        ///< Metres of follow movement counted per frame.
+  static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
+  static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
+  static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
+  static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
+
+  float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
+  float AutoResetSpeed = 1;    ///< Speed of the swing back.
+  bool AutoReset = true;
+  bool LerpFromLastPos = true;  ///< Activation puts the follow point on the hero.
+  bool offsetBool = false;      ///< Use `targetOffset` instead of the parameter "TargetOffset".
+  Vec3 targetOffset{0};
+  float AutoAimSensitivity = 1;  ///< Turn rate of the auto-aim (1/s).
+  float AutoAimDuration = 0.2f;  ///< Seconds of auto-aim turning per aim press.
+
+  ThirdPersonCameraMode() = default;
+  ThirdPersonCameraMode(const ThirdPersonCameraMode&) = default;
+
+  Modes::Type Type() const override { return Modes::Type::ThirdPerson; }
+  void OnEnable();
+  void OnDisable();
+  void Init() override;
+  void OnActivate() override;
+  void Reset() override { activateTimeout = kActivateTimeout; }
+  void GameUpdate() override;
+  void FixedStepUpdate() override;
+  void PostUpdate() override;
+
+  float Yaw() const { return rotX; }
+  float Pitch() const { return rotY; }
+  float TargetDistance() const { return targetDistance; }
+  Vec3 FollowPoint() const { return targetPos; }
+
+ protected:
+  /// Swing-back time: real time for this mode, game time for the big one.
+  virtual float SwingClock() const;
+  virtual bool UsesOffsetOverride() const { return true; }
+
+ private:
+  void RotateCamera(float x, float y);
+  void UpdateFollow();
+  void UpdateDistance();
+  Vec3 GetOffsetPos() const;
+  void UpdateFOV();
+  void UpdateYRotation();
+  void UpdateDir();
+  void UpdateAutoReset(Vec3& direction);
+  void UpdateCollision();
+  float Param(const char* name) const;
+  float PitchDown() const { return -rotY * kRad2Deg; }
+  void SetPitchDown(float degrees) { rotY = -degrees * kDeg2Rad; }
+  float HeroYaw() const;
+  Vec3 HeroPosition() const;
+
+  bool rotationInput = false;
+  float rotationInputTimeout = 0;
+  bool hasRotated = false;
+  float rotX = 0, rotY = 0;
+  float targetVelocity = 0;
+  float collisionDistance = 0;
+  float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
+  Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
+  float activateTimeout = 0;
+  float resetTimeout = 0;
+  PositionFilter targetFilter{10, 1};
+};
+
+/// The twin for the big character, with its own parameter sets and a game-time swing back.
+class ThirdPersonCameraModeBIG : public ThirdPersonCameraMode {
+ public:
+  Modes::Type Type() const override { return Modes::Type::ThirdPersonBig; }
+
+ protected:
+  float SwingClock() const override;
+  bool UsesOffsetOverride() const override { return false; }
+};
+
+}  // namespace bay

@@ -1,0 +1,211 @@
+#include "camera_input/modes/vehicle_camera_mode.h"
+
+#include <cmath>
+#include <limits>
+
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config.h"
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/view_lens.h"
+#include "camera_input/utils/camera_math.h"
+#include "platform/core/time.h"
+
+namespace bay {
+
+namespace {
+constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
+constexpr float kLookInputGrace = 0.1f;
+constexpr float kTinyLook = 1e-5f;
+}  // namespace
+
+float VehicleCameraMode::Param(const char* name) const {
+  Config* c = config.Get();
+  return c ? c->GetFloat(name) : 0.0f;
+}
+
+float VehicleCameraMode::HeroYaw() const {
+  SceneObject* t = Target.Get();
+  if (!t) return rotX;
+  Vec3 f = t->transform.Forward();
+  return std::atan2(f.x, f.z);
+}
+
+float VehicleCameraMode::BehindPitchDown() const {
+  if (!Flying()) return Param("DefaultYRotation");
+  Vec3 v = velocityFilter.GetValue();
+  if (SqrLength(v) <= kTinyLook) return 0;
+  float pitchUp = std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z));
+  return -pitchUp * kRad2Deg;
+}
+
+void VehicleCameraMode::Init() {
+  CameraMode::Init();
+  if (Flying())
+    if (Config* c = config.Get()) c->LoadDefault();
+  SceneObject* t = Target.Get();
+  Vec3 p = t ? t->transform.Position() : cameraTarget;
+  if (LerpFromLastPos) targetPos = p;
+  if (SceneObject* cam = ViewCamera()) {
+    Vec3 look = cameraTarget - cam->transform.Position();
+    if (SqrLength(look) > kTinyLook) cam->transform.SetRotation(LookRotation(look));
+  }
+  lastTargetPos = p;
+  targetVelocity = kVec3Zero;
+  targetFilter.Reset(p);
+  targetFilter.AddSample(p);
+  velocityFilter.Reset(kVec3Zero);
+  velocityFilter.AddSample(kVec3Zero);
+  resetTimeout = 0;
+  if (targetDistance <= 0) targetDistance = Param("Distance");
+}
+
+void VehicleCameraMode::OnActivate() {
+  SetCameraConfigMode(DefaultConfiguration);
+  activateTimeout = 1;
+  targetVelocity = kVec3Zero;
+  // A turn speed of zero could never grow: a car already fast on entry would never be followed.
+  autoRotSpeed = Param("AutoTurnMinSpeed");
+}
+
+Vec3 VehicleCameraMode::GetOffsetPos() const {
+  Config* c = config.Get();
+  Vec3 o = (c ? c->GetVector3("TargetOffset") : kVec3Zero) + (Flying() ? kVec3Zero : offset);
+  SceneObject* cam = ViewCamera();
+  if (!cam) return kVec3Zero;
+  return Math::VectorXZ(cam->transform.Rotation() * kVec3Right) * o.x + kVec3Up * o.y +
+         Math::VectorXZ(cam->transform.Forward()) * o.z;
+}
+
+void VehicleCameraMode::GameUpdate() {
+  CameraMode::GameUpdate();
+  if (!Flying()) return;
+  SceneObject* t = Target.Get();
+  if (t && Param("Spring") <= 0) targetPos = t->transform.Position();
+  float dt = Time::Delta();
+  if (dt > 0) {
+    targetVelocity = (targetPos - lastTargetPos) / dt;
+    velocityFilter.AddSample(targetVelocity);
+  }
+}
+
+void VehicleCameraMode::FixedStepUpdate() {
+  SceneObject* t = Target.Get();
+  if (!t) return;
+  float dt = Time::Delta();
+  Vec3 p = t->transform.Position();
+  targetFilter.AddSample(p);
+  UpdateCollision();
+  if (Flying()) {
+    targetPos = SmoothDamp(targetPos, targetFilter.GetValue(), springVelocity, Param("Spring"), dt);
+    return;
+  }
+  if (dt > 0) {
+    targetVelocity = (p - lastTargetPos) / dt;
+    velocityFilter.AddSample(targetVelocity);
+  }
+  targetPos = SmoothDamp(lastTargetPos, p, springVelocity, Param("Spring"), dt);
+  lastTargetPos = targetPos;
+}
+
+void VehicleCameraMode::UpdateCollision() {
+  SceneObject* cam = ViewCamera();
+  if (!cam) return;
+  Vec3 L = targetPos + GetOffsetPos();
+  float D = Param("Distance") + rollbackDistance;
+  CameraCollision* col = collision.Get();
+  if (col) {
+    col->ProcessCollision(L, GetTargetHeadPos(), cam->transform.Forward(), D, collisionTargetDist, collisionDistance);
+  } else {
+    collisionTargetDist = 1;
+    collisionDistance = D;
+  }
+  if (D > 0 && collisionDistance / D < collisionTargetDist) collisionTargetDist = collisionDistance / D;
+  float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
+  targetDistance = Lerp(targetDistance, collisionDistance, k);
+  float smooth = currCollisionTargetDist > collisionTargetDist ? (col ? col->GetTargetClipSpeed() : 0)
+                                                               : (col ? col->GetReturnTargetSpeed() : 0);
+  currCollisionTargetDist =
+      SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth, Time::Delta());
+}
+
+void VehicleCameraMode::PostUpdate() {
+  SceneObject* cam = ViewCamera();
+  if (!cam) return;
+  if (InputManager* in = inputManager.Get(); in && in->GetInput<bool>(InputType::Reset, false)) activateTimeout = 0.1f;
+  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  RotateCamera();
+  Vec3 L = targetPos + GetOffsetPos();
+  Vec3 H = GetTargetHeadPos();
+  cameraTarget = L + (H - L) * Clamp01(1 - currCollisionTargetDist);
+  UpdateDir();
+}
+
+void VehicleCameraMode::RotateCamera() {
+  float h = Controls::GetAxis("Horizontal_R"), v = Controls::GetAxis("Vertical_R");
+  rotationInput = h * h + v * v > kSmallest;
+  rotationInputTimeout += Time::Delta();
+  if (rotationInput) {
+    rotationInputTimeout = 0;
+    autoRotSpeed = Param("AutoTurnMinSpeed");
+  }
+  Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
+  rotY += v * Param("RotationSpeedY");
+  rotX += h * Param("RotationSpeedX");
+  float down = -rotY * kRad2Deg;
+  down = Clamp(down, Param("RotationYMin"), Param("RotationYMax"));
+  rotY = -down * kDeg2Rad;
+}
+
+void VehicleCameraMode::UpdateDir() {
+  activateTimeout -= Time::Delta();
+  if (activateTimeout > 0) {
+    rotY = -BehindPitchDown() * kDeg2Rad;
+    rotX = HeroYaw();
+  }
+  Vec3 dir;
+  Math::ToCartesian(rotX, rotY, dir);
+  UpdateAutoReset(dir);
+  rollbackDistance = Param("Distance") * Clamp01(Param("SpeedRollback") * Length(velocityFilter.GetValue()));
+  Vec3 pos = cameraTarget - dir * targetDistance;
+  if (IsFinite(pos) && IsFinite(dir) && SqrLength(dir) > 0)
+    ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  if (Flying()) lastTargetPos = targetPos;
+}
+
+void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
+  Config* c = config.Get();
+  if (!c || !c->GetBool("AutoReset")) return;
+  float dt = Time::Delta();
+  resetTimeout -= dt;
+  if (rotationInputTimeout < kLookInputGrace) resetTimeout = Param("AutoResetTimeout");
+  if (resetTimeout > 0) {
+    autoCameraVelocityTurn = false;
+    return;
+  }
+  resetTimeout = 0;
+  float s = Length(targetVelocity) * kKmhPerMps, W = Param("WhenRotateSpeed");
+  float goalYaw = rotX;
+  if (s > W || (autoCameraVelocityTurn && s > kFollowHysteresis * W)) {
+    goalYaw = std::atan2(targetVelocity.x, targetVelocity.z);
+    autoCameraVelocityTurn = true;
+  } else {
+    autoRotSpeed = Param("AutoTurnMinSpeed");
+    if (autoCameraVelocityTurn && s < kFollowHysteresis * W) autoCameraVelocityTurn = false;
+  }
+  Vec3 goal;
+  Math::ToCartesian(goalYaw, -BehindPitchDown() * kDeg2Rad, goal);
+  // The exact remaining angle: a cut-off on the quaternions' dot would count every slow turn as none.
+  float a = Angle(dir, goal);
+  float low = autoRotSpeed;
+  float high = std::min(Param("AutoTurnMaxSpeed"), autoRotSpeed * Param("AutoTurnAcceleration"));
+  autoRotSpeed = std::min(std::max(a, low), high);
+  if (a > 0) {
+    Quat q = Slerp(kQuatIdentity, FromToRotation(dir, goal), std::min(1.0f, autoRotSpeed * dt / a));
+    dir = Normalize(q * dir);
+  } else {
+    autoRotSpeed = Param("AutoTurnMinSpeed");
+  }
+  Math::ToSpherical(dir, rotX, rotY);
+}
+
+}  // namespace bay

@@ -1,0 +1,68 @@
+#pragma once
+/// The chase camera of the driven vehicle: it backs off as the vehicle speeds up and, once the player stops turning
+/// the view, swings round to look along the direction of travel with an accelerating turn.
+
+#include "camera_input/input/input_manager.h"
+#include "camera_input/rig/camera_manager.h"
+
+namespace bay {
+
+class VehicleCameraMode : public CameraMode {
+ public:
+  static constexpr float kKmhPerMps = 3.6f;
+  static constexpr float kFollowHysteresis = 0.1f;  ///< Following stops below this share of "WhenRotateSpeed".
+
+  bool LerpFromLastPos = true;
+  Vec3 offset{0};  ///< Added to "TargetOffset".
+
+  Modes::Type Type() const override { return Modes::Type::ThirdPersonVehicle; }
+  void Init() override;
+  void OnActivate() override;
+  void Reset() override { activateTimeout = 1; }
+  void GameUpdate() override;
+  void FixedStepUpdate() override;
+  void PostUpdate() override;
+
+  float Yaw() const { return rotX; }
+  float TargetDistance() const { return targetDistance; }
+  float AutoRotSpeed() const { return autoRotSpeed; }
+  bool FollowsTravel() const { return autoCameraVelocityTurn; }
+
+ protected:
+  /// The fly camera follows the filtered hero and tilts to the flight path.
+  virtual bool Flying() const { return false; }
+
+ private:
+  float Param(const char* name) const;
+  float BehindPitchDown() const;
+  void RotateCamera();
+  void UpdateCollision();
+  void UpdateDir();
+  void UpdateAutoReset(Vec3& dir);
+  Vec3 GetOffsetPos() const;
+  float HeroYaw() const;
+
+  bool rotationInput = false;
+  float rotationInputTimeout = 0;
+  float rotX = 0, rotY = 0;
+  Vec3 targetVelocity{0};
+  float collisionDistance = 0, rollbackDistance = 0;
+  float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
+  Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
+  float activateTimeout = 0, resetTimeout = 0;
+  PositionFilter targetFilter{10, 1};
+  PositionFilter velocityFilter{10, 1};
+  bool autoCameraVelocityTurn = false;
+  float autoRotSpeed = 0;
+};
+
+/// The chase camera of the gliding or rope-flying hero: it also tilts the view down the flight path.
+class FlyCameraMode : public VehicleCameraMode {
+ public:
+  Modes::Type Type() const override { return Modes::Type::Fly; }
+
+ protected:
+  bool Flying() const override { return true; }
+};
+
+}  // namespace bay

@@ -1,0 +1,269 @@
+#include "camera_input/rig/camera_manager.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config.h"
+#include "camera_input/effects/camera_effects.h"
+#include "camera_input/input/input_manager.h"
+#include "camera_input/rig/view_lens.h"
+#include "camera_input/utils/camera_math.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+
+namespace bay {
+
+namespace {
+constexpr float kLandedSqrDistance = 0.001f;
+constexpr float kLandedAngle = 0.001f;  ///< Degrees.
+constexpr float kLandedFov = 0.001f;    ///< Degrees.
+constexpr float kCrouchHeadHeight = 1.2f;
+constexpr float kPerspectiveBackOff = 2;  ///< Orthographic half-heights behind the target when leaving ortho.
+}  // namespace
+
+const char* Modes::Name(Type t) {
+  static constexpr const char* kNames[] = {
+      "ThirdPerson", "ThirdPersonVehicle", "RTS", "RPG", "LookAt", "Orbit", "Dead", "FPS", "Debug", "None", "Shop",
+      "Fly",         "ThirdPersonBig"};
+  int i = static_cast<int>(t);
+  return i >= 0 && i < 13 ? kNames[i] : "?";
+}
+
+// ---- Pose blend ----
+
+void CameraTransform::Reset(SceneObject& camera) {
+  pos = camera.transform.Position();
+  rot = camera.transform.Rotation();
+  fov = ViewLens::Of(camera).fieldOfView;
+  posVel = rotVel = kVec3Zero;
+  fovVel = 0;
+  timeout = 0;
+  speedRatio = 1;
+}
+
+bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMax) {
+  float dt = Time::Delta();
+  float s = speedRatio * speed;
+  Vec3 targetPos = camera.transform.Position();
+  Quat targetRot = camera.transform.Rotation();
+  Camera& lens = ViewLens::Of(camera);
+  pos = SmoothDamp(pos, targetPos, posVel, s, dt);
+  Vec3 a = EulerFromQuat(rot), b = EulerFromQuat(targetRot);
+  Vec3 next;
+  for (int i = 0; i < 3; ++i) next[i] = SmoothDamp(a[i], a[i] + DeltaAngle(a[i], b[i]), rotVel[i], s, dt);
+  if (IsFinite(next)) rot = QuatFromEuler(next);
+  Math::CorrectRotationUp(rot);
+  fov = SmoothDamp(fov, lens.fieldOfView, fovVel, CameraManager::kFovSmoothing, dt);
+
+  float d = std::fabs(glm::dot(targetRot, rot));
+  float angle = d > 0.999999f ? 0 : 2 * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+  bool running = !(SqrLength(targetPos - pos) < kLandedSqrDistance && angle < kLandedAngle &&
+                   std::fabs(lens.fieldOfView - fov) < kLandedFov);
+  timeout += dt;
+  speedRatio = 1 - Clamp01(timeMax > 0 ? timeout / timeMax : 1);
+  // A pose that is not finite is never written: the camera keeps the mode's own.
+  if (IsFinite(pos) && IsFinite(rot) && std::isfinite(fov)) {
+    camera.transform.SetPositionAndRotation(pos, rot);
+    lens.fieldOfView = fov;
+  } else {
+    Reset(camera);
+  }
+  return running;
+}
+
+// ---- CameraManager ----
+
+CameraManager* CameraManager::Instance() {
+  if (CameraManager* m = instance.Get()) return m;
+  if (CameraManager* m = SceneObject::FindOfType<CameraManager>(true)) {
+    instance = Ref<CameraManager>(m);
+    return m;
+  }
+  return nullptr;
+}
+
+SceneObject& CameraManager::Camera() const {
+  SceneObject* c = ViewCamera.Get();
+  return c ? *c : Owner();
+}
+
+void CameraManager::OnCreate() {
+  if (!CameraTarget) {
+    Log::Warning("Empty CameraTarget! Creating dummy one...");
+    CameraTarget = Ref<SceneObject>(SceneObject::Create("DummyTarget"));
+  }
+  instance = Ref<CameraManager>(this);
+  cameraModes.clear();
+  currMode = nullptr;
+  if (!ViewCamera) {
+    if (Get<bay::Camera>()) {
+      ViewCamera = Ref<SceneObject>(Owner());
+    } else if (bay::Camera* main = bay::Camera::Main()) {
+      ViewCamera = Ref<SceneObject>(main->Owner());
+    } else {
+      ViewCamera = Ref<SceneObject>(Owner());
+    }
+  }
+  ViewLens::Of(Camera());
+  EffectManager::SetViewCamera(&Camera());
+  if (SceneObject* parent = Owner().Parent()) {
+    std::vector<Transform*> children = parent->transform.Children();
+    for (Transform* child : children)
+      if (CameraMode* m = child->Owner().Get<CameraMode>()) RegisterMode(*m);
+  }
+  SetMode(ActivateModeOnStart.Get(), false);
+}
+
+bool CameraManager::RegisterMode(CameraMode& mode) {
+  if (cameraModes.count(mode.Type())) {
+    Log::Error("camera: a second mode of kind {} is refused", Modes::Name(mode.Type()));
+    return false;
+  }
+  cameraModes[mode.Type()] = Ref<CameraMode>(mode);
+  mode.Owner().SetActive(false);
+  return true;
+}
+
+CameraMode& CameraManager::GetCameraModeByType(Modes::Type kind) const {
+  auto it = cameraModes.find(kind);
+  if (it == cameraModes.end() || !it->second)
+    throw std::out_of_range(std::string("Camera Manager not contains moode for '") + Modes::Name(kind) +
+                            "' mode type.");
+  return *it->second;
+}
+
+CameraMode* CameraManager::SetMode(Modes::Type kind, bool fastTranslation) {
+  return SetMode(&GetCameraModeByType(kind), fastTranslation);
+}
+
+CameraMode* CameraManager::SetMode(CameraMode* mode, bool fastTranslation) {
+  if (mode == currMode.Get()) return currMode.Get();
+  FastTranslation = fastTranslation;
+  if (CameraMode* old = currMode.Get()) {
+    old->OnDeactivate();
+    old->Owner().SetActive(false);
+    oldModeTransform.Reset(Camera());
+    transition = true;
+  }
+  currMode = Ref<CameraMode>(mode);
+  if (mode) {
+    mode->SetCameraTarget(CameraTarget.Get());
+    mode->Init();
+    mode->Owner().SetActive(true);
+    mode->OnActivate();
+    mode->Reset();
+  }
+  return currMode.Get();
+}
+
+void CameraManager::SetCameraTarget(SceneObject* target) {
+  CameraTarget = Ref<SceneObject>(target);
+  if (CameraMode* m = currMode.Get()) m->SetCameraTarget(target);
+}
+
+void CameraManager::SetCameraStatus(bool on) { Camera().SetActive(on); }
+
+void CameraManager::SetDefaultConfiguration(Modes::Type kind, const std::string& name) {
+  GetCameraModeByType(kind).DefaultConfiguration = name;
+}
+
+void CameraManager::OnFrame() {
+  CameraMode* m = currMode.Get();
+  if (!m) return;
+  InputManager::Instance().GameUpdate();
+  m->GameUpdate();
+}
+
+void CameraManager::OnPhysicsStep() {
+  if (CameraMode* m = currMode.Get()) m->FixedStepUpdate();
+}
+
+void CameraManager::OnLateFrame() {
+  CameraMode* m = currMode.Get();
+  if (!m) return;
+  if (Time::Delta() > 0) m->PostUpdate();
+  if (transition) {
+    transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax());
+    if (!transition) {
+      std::vector<std::function<void()>> callbacks = finishedCallbak;
+      for (auto& c : callbacks) c();
+    }
+  }
+  if (EffectManager* e = EffectManager::Instance()) e->PostUpdate();
+}
+
+// ---- CameraMode ----
+
+void CameraMode::Init() {
+  CameraManager* rig = CameraManager::Instance();
+  if (rig) viewCamera = Ref<SceneObject>(rig->Camera());
+  inputManager = Ref<InputManager>(InputManager::Instance());
+  if (!Target && rig) Target = rig->CameraTarget;
+  if (SceneObject* t = Target.Get()) {
+    cameraTarget = t->transform.Position();
+    if (SceneObject* cam = viewCamera.Get()) targetDistance = Distance(cam->transform.Position(), cameraTarget);
+  }
+  collision = Ref<CameraCollision>(CameraCollision::Instance());
+  // The mode's object is still inactive here, so its parameter sets are looked up directly.
+  config = Ref<Config>(Owner().Get<Config>());
+  if (Config* c = config.Get()) c->EnsureLoaded();
+}
+
+void CameraMode::SetCameraConfigMode(const std::string& name) {
+  if (Config* c = config.Get()) c->SetCameraMode(name);
+}
+
+void CameraMode::GameUpdate() {
+  if (Input* in = Input::Current(); in && in->GetKeyDown(Key::O)) EnableOrthoCamera(!IsOrthoCamera());
+  if (Config* c = config.Get()) {
+    c->enableLiveGUI = EnableLiveGUI;
+    c->StepTransition();
+    if (c->IsBool("Orthographic")) EnableOrthoCamera(c->GetBool("Orthographic"));
+  }
+}
+
+void CameraMode::EnableCollision(bool on) {
+  if (CameraCollision* c = collision.Get()) c->Enabled = on;
+}
+
+bool CameraMode::IsOrthoCamera() const {
+  SceneObject* cam = viewCamera.Get();
+  return cam && ViewLens::Of(*cam).orthographic;
+}
+
+void CameraMode::EnableOrthoCamera(bool on) {
+  SceneObject* cam = viewCamera.Get();
+  if (!cam) return;
+  Camera& lens = ViewLens::Of(*cam);
+  if (lens.orthographic == on) return;
+  if (on) {
+    lens.orthographicSize = Distance(cam->transform.Position(), cameraTarget) / 2;
+  } else {
+    cam->transform.SetPosition(cameraTarget - cam->transform.Forward() * (kPerspectiveBackOff * lens.orthographicSize));
+  }
+  lens.orthographic = on;
+}
+
+float CameraMode::GetZoomFactor() const {
+  SceneObject* cam = viewCamera.Get();
+  if (!cam) return 0;
+  Camera& lens = ViewLens::Of(*cam);
+  float d = lens.orthographic ? lens.orthographicSize : Distance(cam->transform.Position(), cameraTarget);
+  return d > 1 ? d / (std::log(d) + 1) : d;
+}
+
+Vec3 CameraMode::GetTargetHeadPos() const {
+  float h = CameraCollision::kDefaultHeadOffset;
+  if (CameraCollision* c = collision.Get()) h = c->GetHeadOffset();
+  if (InputManager* in = inputManager.Get(); in && in->GetInput<bool>(InputType::Crouch, false)) h = kCrouchHeadHeight;
+  SceneObject* t = Target.Get();
+  return (t ? t->transform.Position() : cameraTarget) + kVec3Up * h;
+}
+
+}  // namespace bay
+
+namespace bay {
+Config* CameraMode::Configuration() const { return config.Get(); }
+}  // namespace bay

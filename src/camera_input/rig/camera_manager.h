@@ -1,0 +1,141 @@
+#pragma once
+/// The camera rig: registers the camera modes lying beside it, runs the current one each frame, physics step and
+/// late step, blends the view from the old mode's pose to the new one's on a switch, then runs the camera effects.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class CameraMode;
+class Config;
+
+struct Modes {
+  enum class Type {
+    ThirdPerson = 0,
+    ThirdPersonVehicle = 1,
+    RTS = 2,
+    RPG = 3,
+    LookAt = 4,
+    Orbit = 5,
+    Dead = 6,
+    FPS = 7,
+    Debug = 8,
+    None = 9,
+    Shop = 10,
+    Fly = 11,
+    ThirdPersonBig = 12
+  };
+  static const char* Name(Type t);
+};
+
+/// The state of the pose blend after a mode switch.
+struct CameraTransform {
+  Vec3 pos{0};
+  Quat rot = kQuatIdentity;
+  float fov = 60;
+  Vec3 posVel{0};
+  Vec3 rotVel{0};
+  float fovVel = 0;
+  float timeout = 0;
+  float speedRatio = 1;
+
+  void Reset(SceneObject& camera);
+  /// Chases the pose the camera holds now and writes the blended pose back; false once it has landed.
+  bool Interpolate(SceneObject& camera, float speed, float timeMax);
+};
+
+class CameraManager : public Component {
+ public:
+  static constexpr Vec3 PointBounds{0.1f, 0.1f, 0.1f};  ///< Box of the frustum test (m).
+  static constexpr float kFovSmoothing = 0.05f;         ///< Seconds; the field of view always blends this fast.
+
+  Ref<SceneObject> ViewCamera;           ///< The camera the modes move; the rig's own object when unset.
+  float NormalTransitionSpeed = 0.5f;    ///< Smoothing time of an ordinary switch's blend (s).
+  float NormalTransitionTimeMax = 1.0f;  ///< Seconds after which that smoothing time has shrunk to zero.
+  float FastTransitionSpeed = 0.2f;      ///< The same for a fast switch (s).
+  float FastTransitionTimeMax = 0.5f;    ///< (s)
+  bool FastTranslation = false;
+  Ref<CameraMode> ActivateModeOnStart;
+  Ref<SceneObject> CameraTarget;  ///< The followed object.
+
+  void OnCreate();
+  void OnFrame();
+  void OnPhysicsStep();
+  void OnLateFrame();
+
+  static CameraManager* Instance();
+  CameraMode* SetMode(CameraMode* mode, bool fastTranslation = false);
+  CameraMode* SetMode(Modes::Type kind, bool fastTranslation = false);
+  /// Throws when no mode of that kind is registered.
+  CameraMode& GetCameraModeByType(Modes::Type kind) const;
+  bool HasMode(Modes::Type kind) const { return cameraModes.count(kind) > 0; }
+  void ResetCameraMode() { SetMode(ActivateModeOnStart.Get(), false); }
+  CameraMode* GetCurrentCameraMode() const { return currMode.Get(); }
+  void SetCameraTarget(SceneObject* target);
+  void SetCameraStatus(bool on);
+  void SetDefaultConfiguration(Modes::Type kind, const std::string& name);
+  void RegisterTransitionCallback(std::function<void()> callback) { finishedCallbak.push_back(std::move(callback)); }
+  bool RegisterMode(CameraMode& mode);
+  bool InTransition() const { return transition; }
+  float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
+  float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
+  SceneObject& Camera() const;
+
+ private:
+  static inline Ref<CameraManager> instance;
+  std::map<Modes::Type, Ref<CameraMode>> cameraModes;
+  bool transition = false;
+  Ref<CameraMode> currMode;
+  CameraTransform oldModeTransform;
+  std::vector<std::function<void()>> finishedCallbak;
+};
+
+class CameraCollision;
+class InputManager;
+
+/// Base of every camera mode: one mode object per kind beside the rig, with its parameter sets.
+class CameraMode : public Component {
+ public:
+  Ref<SceneObject> Target;  ///< The followed object.
+  bool EnableLiveGUI = false;
+  std::string DefaultConfiguration = "Default";
+  bool disableInput = false;
+
+  virtual Modes::Type Type() const = 0;
+  virtual void Init();
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+  virtual void SetCameraTarget(SceneObject* target) { Target = Ref<SceneObject>(target); }
+  virtual void SetCameraConfigMode(const std::string& name);
+  virtual void Reset() {}
+  virtual void GameUpdate();
+  virtual void FixedStepUpdate() {}
+  virtual void PostUpdate() {}
+
+  void EnableCollision(bool on);
+  void EnableOrthoCamera(bool on);
+  bool IsOrthoCamera() const;
+  float GetZoomFactor() const;
+  Vec3 GetTargetHeadPos() const;
+  Config* Configuration() const;
+  Vec3 CameraTargetPoint() const { return cameraTarget; }
+
+ protected:
+  SceneObject* ViewCamera() const { return viewCamera.Get(); }
+  Ref<CameraCollision> collision;
+  Ref<InputManager> inputManager;
+  Ref<SceneObject> viewCamera;
+  Ref<Config> config;
+  Vec3 cameraTarget{0};
+  float targetDistance = 0;
+};
+
+}  // namespace bay

@@ -1,0 +1,485 @@
+#include "camera_input/touch/touch_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "camera_input/controls/controls.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+
+namespace bay {
+
+namespace {
+constexpr float kTinyDistance = 1e-5f;
+constexpr float kMaxWheelStep = 90;  ///< Degrees; a larger jump is the arctangent wrapping, not a turn.
+
+bool UseX(AxisOption o) { return o == AxisOption::Both || o == AxisOption::OnlyHorizontal; }
+bool UseY(AxisOption o) { return o == AxisOption::Both || o == AxisOption::OnlyVertical; }
+
+Vec2 UnitOrZero(Vec2 v) {
+  float len = std::sqrt(v.x * v.x + v.y * v.y);
+  return len > kTinyDistance ? v / len : Vec2(0);
+}
+
+float MaxScreenSide() {
+  IVec2 s = WidgetScreenSize();
+  return static_cast<float>(std::max(1, std::max(s.x, s.y)));
+}
+
+/// The pad styles: the movement since the previous frame over the longer screen side, or a unit direction.
+Vec2 PadDelta(ControlStyle style, Vec2 pos, Vec2& onDownPosition, Vec2 previousTouchPos, float maxScreenSide) {
+  switch (style) {
+    case ControlStyle::Look:
+      onDownPosition = previousTouchPos;
+      return (pos - onDownPosition) / maxScreenSide;
+    case ControlStyle::Swipe:
+      onDownPosition = previousTouchPos;
+      return UnitOrZero(pos - onDownPosition);
+    default:
+      return UnitOrZero(pos - onDownPosition);
+  }
+}
+
+bool ShowsOnScreen(const Component& c) { return c.IsActiveAndEnabled(); }
+
+}  // namespace
+
+IVec2 WidgetScreenSize() {
+  if (Ui* ui = Ui::Current()) return ui->ScreenSize();
+  if (Input* in = Input::Current()) return in->ScreenSize();
+  return {1920, 1080};
+}
+
+// ---- WidgetAxis ----
+
+void WidgetAxis::Register(const std::string& axisName) {
+  Unregister();
+  name = axisName;
+  owned = VirtualInput::RegisterAxis(name);
+}
+
+void WidgetAxis::Unregister() {
+  // A widget that lost the registration race must not remove the winner's axis.
+  if (owned) VirtualInput::UnregisterAxis(name);
+  owned = false;
+}
+
+void WidgetAxis::Set(float value) const {
+  if (owned) VirtualInput::SetAxis(name, std::isfinite(value) ? value : 0.0f);
+}
+
+// ---- WidgetGraphic ----
+
+void WidgetGraphic::Bind(SceneObject* o) {
+  object = Ref<SceneObject>(o);
+  bound = false;
+  if (!o) return;
+  if (RectTransform* r = o->Get<RectTransform>()) startAnchored = r->AnchoredPosition();
+  bound = true;
+}
+
+Vec2 WidgetGraphic::ScreenPosition() const {
+  SceneObject* o = object.Get();
+  if (!o) return Vec2(0);
+  Vec3 p = o->transform.Position();
+  return {p.x, p.y};
+}
+
+void WidgetGraphic::MoveTo(Vec2 screen) {
+  SceneObject* o = object.Get();
+  if (!o) return;
+  RectTransform* r = o->Get<RectTransform>();
+  if (!r) {
+    o->transform.SetPosition(Vec3(screen, 0));
+    return;
+  }
+  Vec3 scale = o->transform.LossyScale();
+  Vec2 s(scale.x != 0 ? scale.x : 1, scale.y != 0 ? scale.y : 1);
+  r->SetAnchoredPosition(r->AnchoredPosition() + (screen - ScreenPosition()) / s);
+  r->Apply();
+}
+
+void WidgetGraphic::ResetToStart() {
+  SceneObject* o = object.Get();
+  if (!o || !bound) return;
+  if (RectTransform* r = o->Get<RectTransform>()) {
+    r->SetAnchoredPosition(startAnchored);
+    r->Apply();
+  }
+}
+
+// ---- JoyPad ----
+
+void JoyPad::OnCreate() {
+  thumb.Bind(Thumb.Get());
+  base.Bind(Base.Get());
+}
+
+void JoyPad::OnEnable() {
+  if (UseX(AxesToUse)) horizontal.Register(HorizontalAxisName);
+  if (UseY(AxesToUse)) vertical.Register(VerticalAxisName);
+  maxScreenSide = MaxScreenSide();
+}
+
+void JoyPad::OnStart() {
+  if (onDownPosition == Vec2(0)) onDownPosition = previousTouchPos = thumb.ScreenPosition();
+}
+
+void JoyPad::OnPointerDown(PointerEvent& e) {
+  pointerData = &e;
+  thumbPos = basePos = e.position;
+  thumb.MoveTo(e.position);
+  base.MoveTo(e.position);
+  dragging = true;
+  id = e.pointerId;
+  if (PadControlStyle != ControlStyle::Absolute) onDownPosition = previousTouchPos = e.position;
+}
+
+void JoyPad::OnPointerUp(PointerEvent& e) {
+  if (id != -1 && e.pointerId != id) return;
+  EndDrag();
+}
+
+void JoyPad::OnFrame() {
+  if (!dragging || !(UseJoy || UsePad)) return;
+  Vec2 pos = pointerData ? pointerData->position : onDownPosition;
+  thumbPos = Vec2(UseX(AxesToUse) ? pos.x : basePos.x, UseY(AxesToUse) ? pos.y : basePos.y);
+  Vec2 d = thumbPos - basePos;
+  float R = static_cast<float>(MovementRange);
+  float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (len > R && len > 0) basePos = thumbPos - d / len * R;
+  IVec2 screen = WidgetScreenSize();
+  basePos.x = Clamp(basePos.x, R, std::max(R, screen.x - R));
+  basePos.y = Clamp(basePos.y, R, std::max(R, screen.y - R));
+  thumb.MoveTo(thumbPos);
+  base.MoveTo(basePos);
+  d = thumbPos - basePos;
+
+  bool stick = !UsePad;
+  if (UsePad) {
+    Vec2 delta = PadDelta(PadControlStyle, pos, onDownPosition, previousTouchPos, maxScreenSide);
+    previousTouchPos = pos;
+    pointerDelta = delta;
+    if (UseJoy && delta == Vec2(0)) stick = true;
+  }
+  if (stick) pointerDelta = GetJoyValue(d) * JoySensitivity;
+  Write(pointerDelta * Multipler);
+}
+
+Vec2 JoyPad::GetJoyValue(Vec2 d) const {
+  float L = JoySensitivityLimit, R = static_cast<float>(MovementRange);
+  if (!(L >= 0 && L < 1 && R > 0)) return Vec2(0);
+  auto one = [&](float c) {
+    float m = Clamp(std::fabs(c) - L * R, 0.0f, (1 - L) * R) / (1 - L) / R;
+    return c < 0 ? -m : m;
+  };
+  return {one(d.x), one(d.y)};
+}
+
+void JoyPad::Write(Vec2 v) {
+  horizontal.Set(v.x);
+  vertical.Set(v.y);
+}
+
+void JoyPad::EndDrag() {
+  pointerData = nullptr;
+  ResetJoypadPosition();
+  id = -1;
+  dragging = false;
+  pointerDelta = Vec2(0);
+  Write(Vec2(0));
+}
+
+void JoyPad::OnDisable() {
+  EndDrag();
+  horizontal.Unregister();
+  vertical.Unregister();
+}
+
+void JoyPad::ResetJoypadPosition() {
+  thumb.ResetToStart();
+  base.ResetToStart();
+}
+
+Vec2 JoyPad::GetInputPosition() const { return pointerData ? pointerData->position : onDownPosition; }
+
+// ---- TouchPad ----
+
+void TouchPad::OnEnable() {
+  if (UseX(AxesToUse)) horizontal.Register(HorizontalAxisName);
+  if (UseY(AxesToUse)) vertical.Register(VerticalAxisName);
+  maxScreenSide = MaxScreenSide();
+}
+
+void TouchPad::OnDisable() {
+  // A pad switched off mid-drag must not resume from a stale finger when it comes back.
+  dragging = false;
+  pointerData = nullptr;
+  Write(Vec2(0));
+  horizontal.Unregister();
+  vertical.Unregister();
+}
+
+void TouchPad::OnPointerDown(PointerEvent& e) {
+  pointerData = &e;
+  dragging = true;
+  lastInput = e.position;
+  if (ControlType != ControlStyle::Absolute) onDownPosition = previousTouchPos = e.position;
+}
+
+void TouchPad::OnPointerUp(PointerEvent&) {
+  pointerData = nullptr;
+  dragging = false;
+  Write(Vec2(0));
+}
+
+void TouchPad::OnFrame() {
+  if (dragging) {
+    Vec2 pos = pointerData ? pointerData->position : lastInput;
+    lastInput = pos;
+    pointerDelta = PadDelta(ControlType, pos, onDownPosition, previousTouchPos, maxScreenSide);
+    previousTouchPos = pos;
+    Write(pointerDelta * Sensitivity);
+    return;
+  }
+  Input* in = Input::Current();
+  if (MouseLook && in && in->CursorCaptured()) Write(in->MouseDelta() / maxScreenSide * Sensitivity);
+}
+
+Vec2 TouchPad::GetInputPosition() {
+  if (pointerData) lastInput = pointerData->position;
+  return lastInput;
+}
+
+void TouchPad::Write(Vec2 v) {
+  horizontal.Set(v.x);
+  vertical.Set(v.y);
+}
+
+// ---- Joystick ----
+
+void Joystick::OnCreate() {
+  thumb.Bind(Thumb.Get());
+  base.Bind(Base.Get());
+}
+
+void Joystick::OnEnable() {
+  if (UseX(axesToUse)) horizontal.Register(horizontalAxisName);
+  if (UseY(axesToUse)) vertical.Register(verticalAxisName);
+  thumb.ResetToStart();
+  base.ResetToStart();
+  basePos = thumbPos = base ? base.ScreenPosition() : Vec2(0);
+}
+
+void Joystick::OnDisable() {
+  Release();
+  horizontal.Unregister();
+  vertical.Unregister();
+}
+
+void Joystick::OnPointerDown(PointerEvent& e) {
+  pointerHeld = true;
+  if (StaticPosition) {
+    basePos = base ? base.ScreenPosition() : basePos;
+    Drag(e.position);
+    return;
+  }
+  basePos = thumbPos = e.position;
+  thumb.MoveTo(e.position);
+  base.MoveTo(e.position);
+  Write(Vec2(0));
+}
+
+void Joystick::OnDrag(PointerEvent& e) { Drag(e.position); }
+void Joystick::OnPointerUp(PointerEvent&) { Release(); }
+void Joystick::OnEndDrag(PointerEvent&) { Release(); }
+
+void Joystick::Drag(Vec2 p) {
+  pointerHeld = true;
+  thumbPos = Vec2(UseX(axesToUse) ? p.x : basePos.x, UseY(axesToUse) ? p.y : basePos.y);
+  Vec2 d = thumbPos - basePos;
+  float R = static_cast<float>(MovementRange);
+  float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (len > R && len > 0) {
+    d = d / len * R;
+    thumbPos = basePos + d;
+  }
+  thumb.MoveTo(thumbPos);
+  Write(Vec2(Clamp(d.x, -R, R), Clamp(d.y, -R, R)));
+}
+
+void Joystick::Write(Vec2 raw) {
+  float R = static_cast<float>(std::max(1, MovementRange));
+  auto shape = [&](float n) {
+    float m = InputModefaer.Evaluate(std::fabs(n));
+    return n < 0 ? -m : m;
+  };
+  horizontal.Set(shape(raw.x / R));
+  vertical.Set(shape(raw.y / R));
+}
+
+void Joystick::Release() {
+  pointerHeld = false;
+  keysHeld = false;
+  thumb.ResetToStart();
+  base.ResetToStart();
+  Write(Vec2(0));
+}
+
+void Joystick::OnFrame() {
+  Input* in = Input::Current();
+  if (!in || pointerHeld || !ShowsOnScreen(*this)) return;
+  Vec2 k((in->GetKey(keyRight) ? 1.0f : 0.0f) - (in->GetKey(keyLeft) ? 1.0f : 0.0f),
+         (in->GetKey(keyUp) ? 1.0f : 0.0f) - (in->GetKey(keyDown) ? 1.0f : 0.0f));
+  if (k != Vec2(0)) {
+    keysHeld = true;
+    Write(Normalize(k) * static_cast<float>(MovementRange));
+  } else if (keysHeld) {
+    keysHeld = false;
+    Write(Vec2(0));
+  }
+}
+
+// ---- Wheel ----
+
+void Wheel::OnEnable() {
+  axis.Register(horizontalAxisName);
+  isSteering = false;
+  if (SceneObject* w = WheelImage.Get()) {
+    Vec3 p = w->transform.Position();
+    startPos = {p.x, p.y};
+  }
+}
+
+void Wheel::OnDisable() {
+  isSteering = false;
+  axis.Set(0);
+  axis.Unregister();
+}
+
+void Wheel::OnPointerDown(PointerEvent& e) {
+  Vec2 dir = UnitOrZero(e.position - startPos);
+  tempWheelPos = e.position - dir * wheelRadius;
+  isSteering = false;
+  Steer(e.position);
+}
+
+void Wheel::OnDrag(PointerEvent& e) { Steer(e.position); }
+
+void Wheel::OnPointerUp(PointerEvent&) { isSteering = false; }
+
+void Wheel::Steer(Vec2 p) {
+  Vec2 u = UnitOrZero(p - tempWheelPos);
+  // A press on the exact centre gives no direction, hence no step.
+  if (u == Vec2(0) || u.x == 0) return;
+  float angle = std::atan(u.y / u.x) * kRad2Deg;
+  float previous = isSteering ? angleNew : angle;
+  isSteering = true;
+  angleNew = angle;
+  float step = angle - previous;
+  if (std::fabs(step) > kMaxWheelStep) step = 0;
+  currWheelAngle = Clamp(currWheelAngle + step, -MaxMinRotationAngle, MaxMinRotationAngle);
+  WriteAxis();
+}
+
+void Wheel::OnPhysicsStep() {
+  if (!isSteering && currWheelAngle != 0) {
+    currWheelAngle += (0 - currWheelAngle) * Clamp01(Time::Delta() * WheelMoveSmoothness);
+    WriteAxis();
+  }
+  if (SceneObject* w = WheelImage.Get()) w->transform.SetLocalRotation(AngleAxis(currWheelAngle, kVec3Forward));
+}
+
+void Wheel::WriteAxis() const {
+  // Counter-clockwise on screen is a positive angle but a left turn, and the vehicles steer right on positive values.
+  axis.Set(MaxMinRotationAngle > 0 ? -currWheelAngle / MaxMinRotationAngle : 0.0f);
+}
+
+// ---- LookControlsSwitcher ----
+
+void LookControlsSwitcher::OnCreate() {
+  if (!touchPad) {
+    if (SceneObject* parent = Owner().Parent())
+      for (Transform* child : parent->transform.Children())
+        if (TouchPad* t = child->Owner().Get<TouchPad>()) {
+          touchPad = Ref<TouchPad>(t);
+          break;
+        }
+  }
+  if (!joyPad) joyPad = Ref<JoyPad>(Get<JoyPad>());
+  if (!touchPad || !joyPad) {
+    Log::Error("{}", !touchPad ? "Can't find TouchPad" : "Can't find JoyPad");
+    SetEnabled(false);
+  }
+}
+
+void LookControlsSwitcher::OnEnable() {
+  if (JoyPad* j = joyPad.Get()) j->ResetJoypadPosition();
+}
+
+void LookControlsSwitcher::OnPointerDown(PointerEvent& e) {
+  if (!Enabled()) return;
+  if (TouchPad* t = touchPad.Get()) t->SetEnabled(false);
+  if (JoyPad* j = joyPad.Get()) {
+    j->SetEnabled(true);
+    j->OnPointerDown(e);
+  }
+  pressed = true;
+  for (const std::string& b : InputButtons) VirtualInput::PressButton(b);
+}
+
+void LookControlsSwitcher::ResertLookControlsSwitcher() {
+  if (JoyPad* j = joyPad.Get()) {
+    j->SetEnabled(false);
+    j->ResetJoypadPosition();
+  }
+  if (TouchPad* t = touchPad.Get()) t->SetEnabled(true);
+  if (pressed)
+    for (const std::string& b : InputButtons) VirtualInput::ReleaseButton(b);
+  pressed = false;
+}
+
+void LookControlsSwitcher::OnFrame() {
+  Input* in = Input::Current();
+  if (!MouseButtons || !in) return;
+  bool aim = in->GetMouseButton(MouseButton::Right) || in->GetMouseButton(MouseButton::Left);
+  bool fire = in->GetMouseButton(MouseButton::Left);
+  // Only a captured mouse is aiming the view; a free cursor is clicking the screen.
+  if (!in->CursorCaptured()) aim = fire = false;
+  if (aim != mouseAim) aim ? VirtualInput::PressButton("Aim") : VirtualInput::ReleaseButton("Aim");
+  if (fire != mouseFire) fire ? VirtualInput::PressButton("Fire") : VirtualInput::ReleaseButton("Fire");
+  mouseAim = aim;
+  mouseFire = fire;
+}
+
+void LookControlsSwitcher::ReleaseMouse() {
+  if (mouseAim) VirtualInput::ReleaseButton("Aim");
+  if (mouseFire) VirtualInput::ReleaseButton("Fire");
+  mouseAim = mouseFire = false;
+}
+
+// ---- Buttons ----
+
+void InputButton::OnFrame() {
+  if (!Controls::GetButtonDown(InputButtonName)) return;
+  if (Button* b = Get<Button>()) b->onClick.Raise();
+}
+
+void VirtualButton::OnPointerDown(PointerEvent&) { Press(); }
+
+void VirtualButton::Press() {
+  if (!held) VirtualInput::PressButton(ButtonName);
+  held = true;
+}
+
+void VirtualButton::Release() {
+  if (held) VirtualInput::ReleaseButton(ButtonName);
+  held = false;
+}
+
+}  // namespace bay

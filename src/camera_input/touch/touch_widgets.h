@@ -1,0 +1,248 @@
+#pragma once
+/// The on-screen sticks, pads, wheel and buttons: they turn pointer events (and, on a desktop, the keys and mouse
+/// that stand in for them while they show) into named axes and buttons of the virtual input layer.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/curve.h"
+#include "platform/core/ref.h"
+#include "platform/input/input.h"
+#include "platform/math/math.h"
+#include "platform/ui/pointer.h"
+
+namespace bay {
+
+class Button;
+
+enum class AxisOption { Both = 0, OnlyHorizontal = 1, OnlyVertical = 2 };
+enum class ControlStyle { Absolute = 0, Relative = 1, Swipe = 2, Look = 3 };
+
+/// Registers an axis while a widget is enabled and drops only its own registration.
+class WidgetAxis {
+ public:
+  void Register(const std::string& name);
+  void Unregister();
+  void Set(float value) const;
+  bool Owned() const { return owned; }
+
+ private:
+  std::string name;
+  bool owned = false;
+};
+
+/// Moves a UI element so its pivot sits on a screen point, and back to where it was laid out.
+class WidgetGraphic {
+ public:
+  void Bind(SceneObject* object);
+  Vec2 ScreenPosition() const;
+  void MoveTo(Vec2 screen);
+  void ResetToStart();
+  explicit operator bool() const { return static_cast<bool>(object); }
+
+ private:
+  Ref<SceneObject> object;
+  Vec2 startAnchored{0};
+  bool bound = false;
+};
+
+/// The screen size the widgets measure against (px).
+IVec2 WidgetScreenSize();
+
+/// Floating stick that doubles as a look pad; the aim pad of the on-foot panel.
+class JoyPad : public Component, public PointerHandler {
+ public:
+  int MovementRange = 100;  ///< Pixels.
+  Ref<SceneObject> Thumb, Base;
+  AxisOption AxesToUse = AxisOption::Both;
+  std::string HorizontalAxisName = "Horizontal", VerticalAxisName = "Vertical";
+  ControlStyle PadControlStyle = ControlStyle::Swipe;
+  bool UseJoy = true;             ///< Stick behaviour.
+  float JoySensitivity = 1;       ///< Factor on the stick value.
+  float JoySensitivityLimit = 0;  ///< Dead zone as a fraction of the range.
+  float Multipler = 1;            ///< Output factor.
+  bool UsePad = true;             ///< Pad behaviour.
+
+  void OnCreate();
+  void OnEnable();
+  void OnStart();
+  void OnFrame();
+  void OnDisable();
+  void OnPause(bool paused) { (void)paused, EndDrag(); }
+
+  void OnPointerDown(PointerEvent& e) override;
+  void OnPointerUp(PointerEvent& e) override;
+  void OnDeselect() override {}
+  void ResetJoypadPosition();
+  Vec2 GetInputPosition() const;
+  /// Dead-zone value of a thumb offset: 0 inside, 1 at the ring.
+  Vec2 GetJoyValue(Vec2 d) const;
+  bool Dragging() const { return dragging; }
+  Vec2 PointerDelta() const { return pointerDelta; }
+
+ private:
+  void EndDrag();
+  void Write(Vec2 v);
+  WidgetAxis horizontal, vertical;
+  WidgetGraphic thumb, base;
+  Vec2 thumbPos{0}, basePos{0};
+  Vec2 onDownPosition{0}, previousTouchPos{0}, pointerDelta{0};
+  bool dragging = false;
+  int id = -1;
+  float maxScreenSide = 1;
+  const PointerEvent* pointerData = nullptr;
+};
+
+/// Look pad: each frame's finger movement as a fraction of the longer screen side; on a desktop, the captured
+/// mouse's motion the same way, while the pad shows.
+class TouchPad : public Component, public PointerHandler {
+ public:
+  AxisOption AxesToUse = AxisOption::Both;
+  float Sensitivity = 1;
+  ControlStyle ControlType = ControlStyle::Look;
+  std::string HorizontalAxisName = "Horizontal", VerticalAxisName = "Vertical";
+  bool MouseLook = true;  ///< The captured mouse drives the pad too.
+
+  void OnEnable();
+  void OnDisable();
+  void OnFrame();
+  void OnPointerDown(PointerEvent& e) override;
+  void OnPointerUp(PointerEvent& e) override;
+  Vec2 GetInputPosition();
+  bool Dragging() const { return dragging; }
+
+ private:
+  void Write(Vec2 v);
+  WidgetAxis horizontal, vertical;
+  bool dragging = false;
+  const PointerEvent* pointerData = nullptr;
+  Vec2 onDownPosition{0}, previousTouchPos{0}, pointerDelta{0}, lastInput{0};
+  float maxScreenSide = 1;
+};
+
+/// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows.
+class Joystick : public Component, public PointerHandler {
+ public:
+  int MovementRange = 100;  ///< Pixels.
+  Ref<SceneObject> Thumb, Base;
+  bool StaticPosition = false;  ///< The stick stays put instead of moving under the finger.
+  Curve InputModefaer = Curve::Linear(0, 0, 1, 1);
+  AxisOption axesToUse = AxisOption::Both;
+  std::string horizontalAxisName = "Horizontal", verticalAxisName = "Vertical";
+  Key keyUp = Key::W, keyDown = Key::S, keyLeft = Key::A, keyRight = Key::D;
+
+  void OnCreate();
+  void OnEnable();
+  void OnDisable();
+  void OnFrame();
+  void OnPause(bool paused) { (void)paused, Release(); }
+  void OnPointerDown(PointerEvent& e) override;
+  void OnDrag(PointerEvent& e) override;
+  void OnPointerUp(PointerEvent& e) override;
+  void OnEndDrag(PointerEvent& e) override;
+
+ private:
+  void Drag(Vec2 p);
+  void Release();
+  void Write(Vec2 raw);
+  WidgetAxis horizontal, vertical;
+  WidgetGraphic thumb, base;
+  Vec2 thumbPos{0}, basePos{0};
+  bool pointerHeld = false, keysHeld = false;
+};
+
+/// Steering wheel: turning it counter-clockwise on screen steers left (a negative "Horizontal").
+class Wheel : public Component, public PointerHandler {
+ public:
+  Ref<SceneObject> WheelImage;
+  float MaxMinRotationAngle = 540;  ///< Degrees each way.
+  float WheelMoveSmoothness = 1;    ///< Return rate (1/s).
+  std::string horizontalAxisName = "Horizontal";
+  float wheelRadius = 50;  ///< Pixels from the centre to the rim.
+
+  void OnEnable();
+  void OnDisable();
+  void OnPhysicsStep();
+  void OnPointerDown(PointerEvent& e) override;
+  void OnDrag(PointerEvent& e) override;
+  void OnPointerUp(PointerEvent& e) override;
+  float Angle() const { return currWheelAngle; }
+
+ private:
+  void Steer(Vec2 p);
+  void WriteAxis() const;
+  WidgetAxis axis;
+  Vec2 startPos{0}, tempWheelPos{0};
+  bool isSteering = false;
+  float currWheelAngle = 0, angleNew = 0;
+};
+
+/// Sits on the aim pad beside the look pad: while held, the look pad gives way to the aim pad and "Aim" and "Fire"
+/// are held.
+class LookControlsSwitcher : public Component, public PointerHandler {
+ public:
+  Ref<TouchPad> touchPad;
+  Ref<JoyPad> joyPad;
+  std::vector<std::string> InputButtons = {"Aim", "Fire"};
+
+  bool MouseButtons = true;  ///< On a desktop, the right button aims and the left fires while this shows.
+
+  void OnCreate();
+  void OnEnable();
+  void OnFrame();
+  void OnDisable() {
+    ResertLookControlsSwitcher();
+    ReleaseMouse();
+  }
+  void OnPointerDown(PointerEvent& e) override;
+  void OnPointerUp(PointerEvent&) override { ResertLookControlsSwitcher(); }
+  void ResertLookControlsSwitcher();
+
+ private:
+  void ReleaseMouse();
+  bool pressed = false;
+  bool mouseAim = false, mouseFire = false;
+};
+
+/// Clicks its button when the named virtual button goes down.
+class InputButton : public Component {
+ public:
+  std::string InputButtonName;
+  void OnFrame();
+};
+
+/// A virtual axis set by pedal buttons.
+class ControlButtonManager : public Component {
+ public:
+  std::string AxisName = "Vertical";
+  ControlButtonManager() = default;
+  ControlButtonManager(const ControlButtonManager& other) : Component(other), AxisName(other.AxisName) {}
+  void OnEnable() { axis.Register(AxisName); }
+  void OnDisable() { axis.Unregister(); }
+  void SetAxis(float value) { axis.Set(value); }
+
+ private:
+  WidgetAxis axis;
+};
+
+/// Holds a named virtual button while a pointer (or the key standing in for it) is down on its object.
+class VirtualButton : public Component, public PointerHandler {
+ public:
+  std::string ButtonName;
+  VirtualButton() = default;
+  explicit VirtualButton(std::string name) : ButtonName(std::move(name)) {}
+  VirtualButton(const VirtualButton& other) : Component(other), ButtonName(other.ButtonName) {}
+  void OnPointerDown(PointerEvent&) override;
+  void OnPointerUp(PointerEvent&) override { Release(); }
+  void OnDisable() { Release(); }
+  void Press();
+  void Release();
+  bool Held() const { return held; }
+
+ private:
+  bool held = false;
+};
+
+}  // namespace bay

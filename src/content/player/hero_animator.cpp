@@ -1,0 +1,102 @@
+#include "content/player/hero_animator.h"
+
+#include "content/art/clips.h"
+#include "platform/core/log.h"
+
+namespace bay {
+
+namespace {
+std::shared_ptr<const ClipData> Clip(const char* name) {
+  const ClipData* c = FindHumanoidClip(name);
+  if (!c) {
+    Log::Error("Hero animator: no clip named {}", name);
+    return nullptr;
+  }
+  // The library lives for the whole process; share it without copying.
+  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), c);
+}
+}  // namespace
+
+std::shared_ptr<AnimatorController> BuildHeroAnimator() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "Hero";
+  c->Float("Forward").Float("Turn").Bool("Crouch").Bool("OnGround", true).Float("Jump").Float("JumpLeg");
+  c->Bool("Strafe").Float("StrafeDir").Bool("Sprint").Trigger("Reset").Trigger("Die");
+  c->Trigger("ClimbLow").Trigger("ClimbMedium").Trigger("ClimbHigh").Bool("DoMelee").Int("MeleeStartRandomInt");
+  c->Int("Melee", -2).Int("RangedWeaponType", -1).Bool("RangedWeaponShoot").Bool("RangedWeaponRecharge");
+  c->Trigger("GetIn").Trigger("GetIn1").Trigger("GetOut").Trigger("GetOut1").Bool("JumpOut").Bool("ForceGet");
+  c->Int("MeleeWeaponType").Bool("IsMoving").Float("MeleeWeaponAttackSpeed", 1).Trigger("StartInCar");
+  c->Bool("DeadInCar").Int("VehicleType").Bool("CharacterLeftFromVehicle").Bool("NearWall").Bool("IsOnWater");
+  c->Trigger("ShootRopeFly").Trigger("ShootRopeDrag").Bool("UseSuperheroLandings").Bool("Flying");
+  c->Trigger("RopeFail").Bool("Gliding").Bool("IsFlying").Float("GroundedSpeedMultiplier", 1).Bool("DoSmash");
+  c->Bool("DoAbility").Float("ShootSpeed", 1).Int("PhoneState");
+
+  AnimatorLayer& base = c->Layer("Base");
+  base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -kHeroWalkForward},
+                                                         {Clip("Idle"), 0},
+                                                         {Clip("Walk"), kHeroWalkForward},
+                                                         {Clip("Run"), kHeroRunForward},
+                                                         {Clip("Sprint"), kHeroSprintForward}}))
+      .SpeedParameter("GroundedSpeedMultiplier");
+  base.State("Crouching", BlendTree::Simple1D("Forward", {{Clip("CrouchIdle"), 0}, {Clip("CrouchWalk"), 0.5f}}));
+  base.State("Strafing", BlendTree::Freeform2D("StrafeDir", "Forward",
+                                               {{Clip("AimPistol"), {0, 0}},
+                                                {Clip("Walk"), {0, kHeroRunForward}},
+                                                {Clip("WalkBack"), {0, -kHeroRunForward}},
+                                                {Clip("StrafeRight"), {kHeroRunForward, 0}},
+                                                {Clip("StrafeLeft"), {-kHeroRunForward, 0}}}));
+  base.State("Airborne", BlendTree::Simple1D("Jump", {{Clip("Fall"), -3}, {Clip("Jump"), 3}}));
+  base.State("Land", Clip("Land"));
+  base.State("Gliding", Clip("Glide"));
+  base.State("Vault", Clip("Vault"));
+  base.State("Swimming", BlendTree::Simple1D("Forward", {{Clip("SwimIdle"), 0}, {Clip("Swim"), 0.5f}}));
+  base.State("Death", Clip("Fall"));
+  base.State("RopeDrag", Clip("Rope"));
+  base.State("Fail", Clip("Land"));
+  base.State("GetIn", Clip("GetIn"));
+  base.State("Drive", Clip("Drive"));
+  base.State("GetOut", Clip("GetOut"));
+  base.Default("Grounded");
+
+  // Vaults run whole: nothing may cut in between their ClimbStart and ClimbEnd events.
+  base.AnyTransition("Vault").If("ClimbLow").FixedDuration(0.1f).NoSelf();
+  base.AnyTransition("Vault").If("ClimbMedium").FixedDuration(0.1f).NoSelf();
+  base.Transition("Vault", "Grounded").ExitTime(0.95f).FixedDuration(0.15f);
+  base.AnyTransition("Death").If("Die").FixedDuration(0.2f).NoSelf();
+  base.Transition("Death", "Grounded").If("Reset").FixedDuration(0.2f);
+  base.AnyTransition("GetOut").If("GetOut").FixedDuration(0.15f).NoSelf();
+  base.Transition("Grounded", "GetIn").If("GetIn").FixedDuration(0.15f);
+  base.Transition("GetIn", "Drive").ExitTime(0.95f).FixedDuration(0.1f);
+  base.Transition("GetOut", "Grounded").ExitTime(0.95f).FixedDuration(0.15f);
+  base.Transition("Drive", "GetOut").If("GetOut").FixedDuration(0.15f);
+  base.AnyTransition("Fail").If("RopeFail").FixedDuration(0.1f).NoSelf();
+  base.Transition("Fail", "Grounded").ExitTime(0.9f).FixedDuration(0.15f);
+  base.AnyTransition("RopeDrag").If("ShootRopeDrag").FixedDuration(0.1f).NoSelf();
+  base.Transition("RopeDrag", "Airborne").IfNot("OnGround").FixedDuration(0.2f);
+  base.Transition("RopeDrag", "Grounded").If("OnGround").ExitTime(0.9f).FixedDuration(0.2f);
+
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding"})
+    base.Transition(from, "Swimming").If("IsOnWater").FixedDuration(0.3f);
+  // Swimming rides out a single false step at the depth threshold before it leaves.
+  base.Transition("Swimming", "Grounded").IfNot("IsOnWater").If("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
+  base.Transition("Swimming", "Airborne").IfNot("IsOnWater").IfNot("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
+
+  for (const char* from : {"Grounded", "Crouching", "Strafing"})
+    base.Transition(from, "Airborne").IfNot("OnGround").FixedDuration(0.1f);
+  base.Transition("Airborne", "Gliding").If("Gliding").FixedDuration(0.3f);
+  base.Transition("Gliding", "Grounded").If("OnGround").FixedDuration(0.15f);
+  base.Transition("Gliding", "Airborne").IfNot("Gliding").FixedDuration(0.3f);
+  base.Transition("Airborne", "Land").If("OnGround").Less("Jump", -kHeroHardLandingSpeed).FixedDuration(0.05f);
+  base.Transition("Airborne", "Grounded").If("OnGround").FixedDuration(0.1f);
+  base.Transition("Land", "Grounded").ExitTime(0.6f).FixedDuration(0.15f);
+  base.Transition("Land", "Airborne").IfNot("OnGround").FixedDuration(0.1f);
+
+  base.Transition("Grounded", "Crouching").If("Crouch").FixedDuration(0.2f);
+  base.Transition("Crouching", "Grounded").IfNot("Crouch").FixedDuration(0.2f);
+  base.Transition("Grounded", "Strafing").If("Strafe").FixedDuration(0.15f);
+  base.Transition("Crouching", "Strafing").If("Strafe").IfNot("Crouch").FixedDuration(0.15f);
+  base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.15f);
+  return c;
+}
+
+}  // namespace bay

@@ -1,0 +1,179 @@
+#include "content/player/hero_template.h"
+
+#include <memory>
+
+#include "content/art/clips.h"
+#include "content/art/humanoid.h"
+#include "content/art/outfits.h"
+#include "content/layers.h"
+#include "content/player/hero_animator.h"
+#include "content/templates/humanoid_rig.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "player/character/player.h"
+#include "player/managers/player_initializer.h"
+#include "player/motor/animation_controller.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
+#include "player/sensors/player_surface_sensor.h"
+
+namespace bay {
+
+void ApplyContentLayers() {
+  for (const layers::LayerInfo& l : layers::AllLayers()) LayerNames::Set(l.number, l.name);
+  layers::ApplyCollisionMatrix([](int a, int b, bool collide) { Physics::IgnoreLayerCollision(a, b, !collide); });
+}
+
+namespace {
+std::shared_ptr<const ClipData> LibraryClip(const char* name) {
+  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
+}
+
+std::shared_ptr<const SkeletonDef> HumanoidAvatar() {
+  return std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+}
+
+void AddSkin(SceneObject& owner, const RigObjects& rig) {
+  SkinnedMeshRenderer& skin = owner.Add<SkinnedMeshRenderer>();
+  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
+  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
+  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
+  skin.bindPoses = humanoid::InverseBindMatrices();
+}
+
+/// One body of the ragdoll: its bone, shape and mass.
+struct RagdollPart {
+  int bone;
+  ColliderKind kind;
+  Vec3 size;  ///< Box: full size; sphere: x radius; capsule: x radius, y height.
+  Vec3 center;
+  float mass;
+};
+
+SceneObject& BuildHeroRagdoll() {
+  using namespace humanoid;
+  SceneObject& root = SceneObject::CreateTemplate("HeroRagdoll");
+  root.layer = layers::kSmallDynamic;
+  RigObjects rig = BuildRigObjects(root);
+  AddSkin(root, rig);
+  const RagdollPart parts[] = {
+      {kHips, ColliderKind::Box, {0.30f, 0.20f, 0.20f}, {0, 0.05f, 0}, 12},
+      {kChest, ColliderKind::Box, {0.34f, 0.35f, 0.20f}, {0, 0.12f, 0}, 14},
+      {kHead, ColliderKind::Sphere, {0.11f, 0, 0}, {0, 0.10f, 0}, 5},
+      {kUpperArmL, ColliderKind::Capsule, {0.05f, kUpperArmLength, 0}, {0, -kUpperArmLength / 2, 0}, 2.5f},
+      {kUpperArmR, ColliderKind::Capsule, {0.05f, kUpperArmLength, 0}, {0, -kUpperArmLength / 2, 0}, 2.5f},
+      {kForearmL, ColliderKind::Capsule, {0.045f, kForearmLength + 0.05f, 0}, {0, -kForearmLength / 2, 0}, 2},
+      {kForearmR, ColliderKind::Capsule, {0.045f, kForearmLength + 0.05f, 0}, {0, -kForearmLength / 2, 0}, 2},
+      {kThighL, ColliderKind::Capsule, {0.07f, kThighLength, 0}, {0, -kThighLength / 2, 0}, 7},
+      {kThighR, ColliderKind::Capsule, {0.07f, kThighLength, 0}, {0, -kThighLength / 2, 0}, 7},
+      {kShinL, ColliderKind::Capsule, {0.055f, kShinLength, 0}, {0, -kShinLength / 2, 0}, 4},
+      {kShinR, ColliderKind::Capsule, {0.055f, kShinLength, 0}, {0, -kShinLength / 2, 0}, 4},
+  };
+  for (const RagdollPart& p : parts) {
+    SceneObject& bone = *rig.bones[static_cast<size_t>(p.bone)];
+    bone.layer = layers::kSmallDynamic;
+    Rigidbody& body = bone.Add<Rigidbody>(p.mass);
+    if (p.kind == ColliderKind::Box) bone.Add<BoxCollider>(p.size, p.center);
+    if (p.kind == ColliderKind::Sphere) bone.Add<SphereCollider>(p.size.x, p.center);
+    if (p.kind == ColliderKind::Capsule) bone.Add<CapsuleCollider>(p.size.x, p.size.y, p.center);
+    (void)body;
+    Rigidbody* parentBody = nullptr;
+    for (SceneObject* up = bone.Parent(); up && !parentBody; up = up->Parent()) parentBody = up->Get<Rigidbody>();
+    if (!parentBody) continue;
+    CharacterJoint& joint = bone.Add<CharacterJoint>();
+    joint.connectedBody = parentBody;
+    joint.axis = Vec3(0, 1, 0);
+    joint.swingAxis = Vec3(1, 0, 0);
+  }
+  auto controller = std::make_shared<AnimatorController>();
+  controller->name = "HeroGetUp";
+  controller->Bool("GetUpFromBack").Bool("GetUpFromChest");
+  AnimatorLayer& base = controller->Layer("Base");
+  base.State("Lie", std::shared_ptr<const ClipData>());
+  base.State("GetUpFromBack", LibraryClip("GetUpFromBack"));
+  base.State("GetUpFromChest", LibraryClip("GetUpFromChest"));
+  base.State("Stand", LibraryClip("Idle"));
+  base.Transition("Lie", "GetUpFromBack").If("GetUpFromBack").FixedDuration(0);
+  base.Transition("Lie", "GetUpFromChest").If("GetUpFromChest").FixedDuration(0);
+  base.Transition("GetUpFromBack", "Stand").ExitTime(1).FixedDuration(0.1f);
+  base.Transition("GetUpFromChest", "Stand").ExitTime(1).FixedDuration(0.1f);
+  Animator& animator = root.Add<Animator>();
+  animator.avatar = HumanoidAvatar();
+  animator.SetController(controller);
+  // Physics poses a lying ragdoll; the animator runs only while it gets up.
+  animator.SetEnabled(false);
+  return root;
+}
+
+SceneObject& BuildWakeUper() {
+  SceneObject& o = SceneObject::CreateTemplate("RagdollWakeUper");
+  RagdollWakeUper& w = o.Add<RagdollWakeUper>();
+  w.RayLayerMask = static_cast<int32_t>(layers::kGroundMask);
+  w.WakeUpFromBackAnimationLength = FindHumanoidClip("GetUpFromBack")->length;
+  w.WakeUpFromChestAnimLength = FindHumanoidClip("GetUpFromChest")->length;
+  return o;
+}
+
+SceneObject& BuildHero() {
+  SceneObject& root = SceneObject::CreateTemplate("Hero");
+  root.tag = std::string(tags::kPlayer);
+  root.layer = layers::kCharacter;
+
+  Rigidbody& body = root.Add<Rigidbody>(hero::kMass);
+  body.SetDrag(0);
+  body.SetLocks(kLockRotationX | kLockRotationZ);
+  body.SetDetection(CollisionDetection::Continuous);
+  root.Add<CapsuleCollider>(hero::kCapsuleRadius, hero::kCapsuleHeight, kVec3Up * (hero::kCapsuleHeight * 0.5f));
+
+  SceneObject& model = SceneObject::CreateTemplate("Model", &root);
+  model.layer = layers::kCharacter;
+  AddSkin(model, BuildRigObjects(model));
+
+  Animator& animator = root.Add<Animator>();
+  animator.avatar = HumanoidAvatar();
+  animator.SetController(BuildHeroAnimator());
+
+  AnimationController& motor = root.Add<AnimationController>();
+  motor.jumpPower = hero::kJumpPower;
+  motor.advancedSettings.GroundLayerMask = static_cast<int32_t>(layers::kGroundMask);
+  motor.ObstaclesLayerMask = static_cast<int32_t>(layers::kObstacleMask);
+  motor.advancedSettings.climbVelocityLow = hero::kClimbVelocity;
+  motor.advancedSettings.climbVelocityMedium = hero::kClimbVelocity;
+  motor.CharacterModel = &model;
+
+  Player& player = root.Add<Player>();
+  player.faction = Faction::Player;
+  player.TriggerSpeed = hero::kTriggerSpeed;
+  player.rootModel = &model;
+  player.Health.Max = 800;
+  player.Ragdoll = &BuildHeroRagdoll();
+  player.RagdollWakeUper = &BuildWakeUper();
+  root.Add<PlayerInitializer>();
+
+  SceneObject& sensorObject = SceneObject::CreateTemplate("PlayerSurfaceSensor", &root);
+  sensorObject.layer = layers::kPlayerSensor;
+  SphereCollider& trigger =
+      sensorObject.Add<SphereCollider>(hero::kSensorTriggerRadius, kVec3Up * hero::kSensorTriggerHeight);
+  trigger.SetTrigger(true);
+  PlayerSurfaceSensor& sensor = sensorObject.Add<PlayerSurfaceSensor>();
+  sensor.SurfaceLayerMask = static_cast<int32_t>(layers::kSurfaceMask);
+  sensor.TransformPositionOffset = kVec3Up * hero::kSensorRise;
+  sensor.CheckingRayLenght = hero::kSensorReach;
+  sensor.player = &player;
+  return root;
+}
+}  // namespace
+
+SceneObject& HeroTemplate() {
+  static Ref<SceneObject> hero;
+  if (!hero) hero = &BuildHero();
+  return *hero;
+}
+
+}  // namespace bay

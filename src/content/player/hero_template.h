@@ -1,0 +1,28 @@
+#pragma once
+/// The hero as a template: a parentless body tagged "Player" with its pivot at the feet, a 75 kg rigid body, a
+/// 2 m capsule, the motor, the animator and the player, the figure's bones under "Model", and the surface sensor.
+
+#include "platform/core/scene_object.h"
+
+namespace bay {
+
+/// Tuned values of the hero (the motor's built-in ones are the general defaults).
+namespace hero {
+inline constexpr float kMass = 75;             ///< (kg).
+inline constexpr float kCapsuleHeight = 2.0f;  ///< (m).
+inline constexpr float kCapsuleRadius = 0.3f;  ///< (m).
+inline constexpr float kJumpPower = 7;         ///< Launch speed (m/s): a flat jump lands below the hurt limit 10.
+inline constexpr float kTriggerSpeed = 8;      ///< Superhero landing speed, above the jump's (m/s).
+inline constexpr float kClimbVelocity = 10;    ///< Vault smoothing factor; 1 would teleport onto the wall.
+inline constexpr float kSensorRise = 0.5f;     ///< The ground probe starts this far above the feet (m).
+inline constexpr float kSensorReach = 0.75f;   ///< And ends a quarter metre below them (m).
+inline constexpr float kSensorTriggerRadius = 0.3f;
+inline constexpr float kSensorTriggerHeight = 0.9f;  ///< Centre of the water-sensing sphere above the feet (m).
+}  // namespace hero
+
+/// Builds the hero template once; later calls return the same one.
+SceneObject& HeroTemplate();
+/// Names every physics layer and applies the collision matrix, as the game's boot does.
+void ApplyContentLayers();
+
+}  // namespace bay

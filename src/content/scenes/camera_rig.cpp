@@ -1,0 +1,164 @@
+#include "content/scenes/camera_rig.h"
+
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config_sets.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "camera_input/effects/camera_effects.h"
+#include "camera_input/input/input_manager.h"
+#include "camera_input/modes/dead_camera_mode.h"
+#include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/modes/vehicle_camera_mode.h"
+#include "camera_input/touch/touch_widgets.h"
+#include "content/scenes/city_scene.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+
+namespace bay {
+
+namespace {
+
+constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
+constexpr Vec4 kStickTint{1, 1, 1, 0.35f};
+constexpr Vec4 kButtonTint{0.15f, 0.2f, 0.3f, 0.55f};
+constexpr float kAimSensitivity = 0.005f;  ///< The aim pad's stick factor; the default turns the view far too fast.
+
+SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  o.Add<RectTransform>().Place(anchorMin, anchorMax, position, size);
+  return o;
+}
+
+Image& Tinted(SceneObject& o, Vec4 color) {
+  Image& i = o.Add<Image>();
+  i.color = color;
+  return i;
+}
+
+void Button(SceneObject& panel, const char* name, Vec2 position, Key key) {
+  SceneObject& b = Element(name, panel, {1, 0}, {1, 0}, position, {130, 130});
+  Tinted(b, kButtonTint);
+  b.Add<VirtualButton>(name);
+  b.Add<KeyShortcut>(key);
+}
+
+CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
+  SceneObject& panel = Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& lookObj = Element("LookPad", panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
+  Tinted(lookObj, kPadTint);
+  TouchPad& look = lookObj.Add<TouchPad>();
+  look.HorizontalAxisName = "Horizontal_R";
+  look.VerticalAxisName = "Vertical_R";
+
+  SceneObject& moveObj = Element("MoveStick", panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
+  Tinted(moveObj, kPadTint);
+  SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
+  Tinted(base, kStickTint);
+  SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  Tinted(thumb, kStickTint);
+  Joystick& move = moveObj.Add<Joystick>();
+  move.Base = Ref<SceneObject>(base);
+  move.Thumb = Ref<SceneObject>(thumb);
+
+  SceneObject& aimObj = Element("AimPad", panel, {1, 0}, {1, 0}, {-330, 330}, {170, 170});
+  Tinted(aimObj, kButtonTint);
+  JoyPad& aim = aimObj.Add<JoyPad>();
+  aim.PadControlStyle = ControlStyle::Look;
+  aim.JoySensitivity = kAimSensitivity;
+  aim.HorizontalAxisName = "Horizontal_R";
+  aim.VerticalAxisName = "Vertical_R";
+  aim.SetEnabled(false);
+  aimObj.Add<LookControlsSwitcher>();
+
+  Button(panel, "Jump", {-130, 130}, Key::Space);
+  Button(panel, "Sprint", {-300, 130}, Key::LeftShift);
+  Button(panel, "Crouch", {-130, 300}, Key::C);
+
+  auto& cp = panel.Add<CharacterControlPanel>();
+  cp.controlsType = ControlsType::Character;
+  cp.AimJoystick = Ref<JoyPad>(aim);
+  cp.RotatePad = Ref<TouchPad>(look);
+  cp.MoveJoystick = Ref<Joystick>(move);
+  return cp;
+}
+
+SceneObject& ModeObject(SceneObject& root, const char* name) { return SceneObject::Create(name, &root); }
+
+}  // namespace
+
+CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
+  CameraRigParts parts;
+  // The HUD's controls come first: the panel manager opens the on-foot panel as it is created.
+  SceneObject& ui = SceneObject::Create("UI");
+  ui.SetActive(false);
+  SceneObject& canvasObj = SceneObject::Create("Canvas", &ui);
+  canvasObj.Add<RectTransform>();
+  canvasObj.Add<Canvas>();
+  SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& menus = controls.Add<MenuPanelManager>();
+  CharacterControlPanel& character = BuildCharacterPanel(controls);
+  menus.FirstOpen = Ref<SceneObject>(character.Owner());
+  parts.controls = &controls.Add<ControlsPanelManager>();
+  ui.SetActive(true);
+
+  SceneObject& root = SceneObject::Create("CameraRig");
+  root.SetActive(false);
+  SceneObject& inputObj = SceneObject::Create("Input", &root);
+  inputObj.Add<ThirdPersonInput>();
+  parts.input = &inputObj.Add<InputManager>();
+
+  SceneObject& rigObj = SceneObject::Create("Rig", &root);
+  rigObj.Add<CollisionConfig>();
+  rigObj.Add<CameraCollision>();
+  rigObj.Add<EffectManager>();
+  auto& rig = rigObj.Add<CameraManager>();
+  rig.ViewCamera = Ref<SceneObject>(camera);
+  rig.CameraTarget = Ref<SceneObject>(hero);
+
+  SceneObject& tp = ModeObject(root, "ThirdPerson");
+  tp.Add<ThirdPersonConfig>();
+  auto& third = tp.Add<ThirdPersonCameraMode>();
+  SceneObject& tpBig = ModeObject(root, "ThirdPersonBig");
+  tpBig.Add<ThirdPersonConfigBIG>();
+  tpBig.Add<ThirdPersonCameraModeBIG>();
+  SceneObject& dead = ModeObject(root, "Dead");
+  dead.Add<DeadConfig>();
+  dead.Add<DeadCameraMode>();
+  SceneObject& car = ModeObject(root, "ThirdPersonVehicle");
+  car.Add<CarConfig>();
+  car.Add<VehicleCameraMode>();
+  SceneObject& flyObj = ModeObject(root, "Fly");
+  flyObj.Add<FlyConfig>();
+  flyObj.Add<FlyCameraMode>();
+  rig.ActivateModeOnStart = Ref<bay::CameraMode>(third);
+  root.SetActive(true);
+  parts.root = &root;
+  parts.rig = &rig;
+  return parts;
+}
+
+void BuildCameraDemoScene(Scene& scene) {
+  SceneObject& camera = BuildCityScene(scene);
+  const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
+  SceneObject& hero = SceneObject::Create("Hero");
+  hero.tag = "Player";
+  hero.transform.SetPosition(spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0));
+  hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+  SceneObject& body = SceneObject::Create("Body", &hero);
+  body.transform.SetLocalPosition({0, 0.9f, 0});
+  auto& r = body.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MakeBox({0.6f, 1.8f, 0.4f}, {0.85f, 0.3f, 0.2f, 1}));
+  r.materials = {Material::Create({0.85f, 0.3f, 0.2f, 1}, "Hero")};
+  BuildCameraRig(camera, hero);
+}
+
+}  // namespace bay

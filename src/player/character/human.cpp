@@ -1,0 +1,178 @@
+#include "player/character/human.h"
+
+#include <algorithm>
+
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/motor/animation_controller.h"
+#include "player/ragdoll/game_stat.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
+#include "player/sensors/surface_sensor.h"
+
+namespace bay {
+
+namespace {
+constexpr float kSlowTick = 1;  ///< Period of the speed check (s).
+}
+
+void Human::OnCreate() {
+  HitEntity::OnCreate();
+  lastPosition = Owner().transform.Position();
+}
+
+void Human::Initialization(bool setUpHealth) {
+  HitEntity::Initialization(setUpHealth);
+  if (!rootModel) {
+    std::vector<Animator*> animators;
+    Owner().GetAllInChildren<Animator>(animators, true);
+    Animator* own = Owner().Get<Animator>();
+    for (Animator* a : animators)
+      if (a != own) rootModel = &a->Owner();
+  }
+  if (!animController) animController = Owner().Get<AnimationController>();
+}
+
+void Human::OnEnable() {
+  lastPosition = Owner().transform.Position();
+  checkSpeedTimer = kSpeedCheckDelay;
+  if (!animController) animController = Owner().Get<AnimationController>();
+}
+
+Rigidbody* Human::MainRigidbody() {
+  if (!mainRigidbody) mainRigidbody = Owner().Get<Rigidbody>();
+  return mainRigidbody.Get();
+}
+
+SurfaceSensor* Human::Sensor() const { return animController ? animController->SurfaceSensorRef.Get() : nullptr; }
+
+void Human::OnPhysicsStep() {
+  slowTimer += Time::Delta();
+  if (slowTimer >= kSlowTick) {
+    VelocityCheck(slowTimer);
+    slowTimer = 0;
+  }
+  SurfaceSensor* s = Sensor();
+  IsInWater = s && s->InWater();
+  if (DestroyRagdollTime > 0 && Time::Now() >= DestroyRagdollTime) {
+    ClearCurrentRagdoll();
+    DestroyRagdollTime = 0;
+  }
+}
+
+void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
+                  float defenceReduction) {
+  HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void Human::Drowning(float /*waterHeight*/, float multiplier) {
+  if (Dead) return;
+  OnHit(DamageType::Water, nullptr, DamagePerDrow * multiplier * Time::Delta(), kVec3Zero, kVec3Zero, 0);
+}
+
+void Human::Swim() {
+  SurfaceSensor* s = Sensor();
+  if (!s) return;
+  Transform& t = Owner().transform;
+  Vec3 p = t.Position();
+  p.y = Lerp(p.y, s->CurrWaterSurfaceHeight() + SwimOffset, Clamp01(SwimLerpMult * Time::Delta()));
+  t.SetPosition(p);
+}
+
+const AttackState& Human::UpdateAttackState(bool /*attack*/) {
+  // Weapons are not carried yet: every request is the neutral one.
+  attackState.Reset();
+  return attackState;
+}
+
+void Human::VelocityCheck(float elapsed) {
+  Vec3 p = Owner().transform.Position();
+  Vec3 d = p - lastPosition;
+  d.y = 0;
+  float speed = elapsed > 0 ? Length(d) / elapsed : 0;
+  lastPosition = p;
+  if (checkSpeedTimer > 0) {
+    checkSpeedTimer -= elapsed;
+    return;
+  }
+  if (speed > kKnockSpeed && !RDCollInvul()) OnCollisionSpecific();
+}
+
+void Human::OnCollisionSpecific() {
+  if (Dead || RDCollInvul()) return;
+  ++knockDowns;
+  ReplaceOnRagdoll(true, false);
+}
+
+void Human::OnCollisionEnter(const Collision& collision) {
+  if (!RagdollWakeUper || IsInWater || collision.contacts.empty() || IgnoresCollision(collision)) return;
+  const ContactPoint& contact = collision.contacts.front();
+  float h = Dot(collision.relativeVelocity, contact.normal);
+  static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
+  if (collision.object && collision.object->layer == bigDynamic && !dynamic_cast<Player*>(this)) h *= kBigDynamicFactor;
+  if (Dot(Owner().transform.Forward(), Normalize(collision.relativeVelocity)) > kBehindDot) h *= kBehindHitFactor;
+  if (std::fabs(h) < OnCollisionKnockingTreshold + kCollisionThresholdExtra) return;
+  OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);
+  OnCollisionSpecific();
+}
+
+SceneObject* Human::RagdollInstance() {
+  if (!ownRagdoll && Ragdoll) {
+    ownRagdoll = &Instantiate(*Ragdoll);
+    ownRagdoll->SetActive(false);
+  }
+  return ownRagdoll.Get();
+}
+
+void Human::CopyTransformRecurse(Transform& source, Transform& ragdoll) {
+  ragdoll.SetPositionAndRotation(source.Position(), source.Rotation());
+  ragdoll.Owner().layer = LayerNumber;
+  if (Rigidbody* b = ragdoll.Owner().Get<Rigidbody>()) b->SetVelocity(velocityDamage);
+  for (Transform* child : ragdoll.Children())
+    if (Transform* from = source.Find(child->Owner().name)) CopyTransformRecurse(*from, *child);
+}
+
+SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
+  SceneObject* ragdoll = currentRagdoll ? currentRagdoll.Get() : RagdollInstance();
+  if (!ragdoll || !rootModel) return nullptr;
+  Transform& t = Owner().transform;
+  LastDamage = std::min(LastDamage, kMaxRagdollDamage);
+  velocityDamage = LastHitVector * (LastDamage / kRagdollDamageDivisor);
+  ragdoll->SetActive(false);
+  ragdoll->transform.SetPositionAndRotation(t.Position(), t.Rotation());
+  for (Transform* child : ragdoll->transform.Children())
+    if (Transform* from = rootModel->transform.Find(child->Owner().name)) CopyTransformRecurse(*from, *child);
+  ragdoll->SetActive(true);
+  ragdoll->SetParent(Owner().Parent());
+  currentRagdoll = ragdoll;
+  Owner().SetActive(false);
+  if (Rigidbody* b = MainRigidbody()) b->SetVelocity(Vec3(0));
+  if (animController) animController->Reset();
+  if (!canWakeUp) {
+    if (DestroyTime > 0) DestroyRagdollTime = Time::Now() + DestroyTime;
+    return ragdoll;
+  }
+  if (RagdollWakeUper) {
+    Transform* hips = GameStat::FindHips(ragdoll->transform);
+    SceneObject* parent = hips ? &hips->Owner() : ragdoll;
+    bay::RagdollWakeUper* wake = parent->GetInChildren<bay::RagdollWakeUper>(true);
+    if (!wake) {
+      SceneObject& w = Instantiate(*RagdollWakeUper, parent, false);
+      w.transform.SetLocalPosition(Vec3(0));
+      wake = w.Get<bay::RagdollWakeUper>();
+    }
+    if (wake) wake->Init(*this);
+  }
+  return ragdoll;
+}
+
+void Human::ClearCurrentRagdoll() {
+  if (SceneObject* r = currentRagdoll.Get()) r->SetActive(false);
+  currentRagdoll = nullptr;
+}
+
+}  // namespace bay

@@ -1,0 +1,106 @@
+#pragma once
+/// A humanoid character: a damage entity whose body is driven by the character motor, floats at the water surface,
+/// drowns, can be made immune to knock-downs by counted grants, and builds the attack request of each step.
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "player/character/attack_state.h"
+#include "player/damage/hit_entity.h"
+
+namespace bay {
+
+class AnimationController;
+struct Collision;
+class Rigidbody;
+class SurfaceSensor;
+
+class Human : public HitEntity {
+ public:
+  static constexpr float kBehindHitFactor = 2;   ///< A hit from behind counts twice.
+  static constexpr float kBehindDot = 0.2f;      ///< Forward against hit direction above this: from behind.
+  static constexpr float kBigDynamicFactor = 3;  ///< Big-dynamic collisions count 3 times (not the player).
+  static constexpr float kKnockSpeed = 22;       ///< Moved faster than this: knocked down (m/s).
+  static constexpr float kSpeedCheckDelay = 2;   ///< The speed check starts this long after enabling (s).
+  static constexpr float kQuietFootstepFactor = 4;
+  static constexpr float kCollisionThresholdExtra = 8;
+  static constexpr float kMaxRagdollDamage = 35;  ///< The ragdoll's start speed uses the last damage capped here.
+  static constexpr float kRagdollDamageDivisor = 5;
+
+  bool IsSwiming = false;
+  bool IsDrowning = false;
+  float SwimOffset = -1.6f;  ///< The body floats this far below the water surface (m).
+  float SwimLerpMult = 5;    ///< Rate of the float-to-surface easing (1/s).
+  float DamagePerDrow = 10;  ///< Water damage per second while drowning.
+  float DestroyTime = 0;     ///< Above 0: a ragdoll that cannot wake up goes this long after the knock-down (s).
+  double DestroyRagdollTime = 0;
+  int LayerNumber = 12;  ///< Layer of a fresh ragdoll's bones.
+  Ref<SceneObject> rootModel;
+  Ref<SceneObject> Ragdoll;          ///< Template of this character's ragdoll (made once, by the player manager).
+  Ref<SceneObject> RagdollWakeUper;  ///< Template carrying the wake-up component; none: no wake-up, no knock-down.
+  bool IsTransformer = false;        ///< The player is in transformer form.
+  float OnCollisionKnockingTreshold = 10;
+  Ref<AnimationController> animController;
+
+  void OnCreate() override;
+  void Initialization(bool setUpHealth) override;
+  void OnPhysicsStep();
+  void OnEnable();
+  void Drowning(float waterHeight, float multiplier) override;
+  void OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
+             float defenceReduction) override;
+
+  Rigidbody* MainRigidbody();
+  SurfaceSensor* Sensor() const;
+  /// Eases the body towards the water surface, `SwimOffset` below it.
+  virtual void Swim();
+  /// The attack request of this step; without a weapon it is neutral.
+  const AttackState& UpdateAttackState(bool attack);
+  const AttackState& CurrentAttackState() const { return attackState; }
+
+  bool RDCollInvul() const { return rdCollInvulCount > 0; }
+  void SetRDCollInvul(bool on) { Count(rdCollInvulCount, on); }
+  bool RDExpInvul() const { return rdExpInvulCount > 0; }
+  void SetRDExpInvul(bool on) { Count(rdExpInvulCount, on); }
+  bool RDFullInvul() const { return RDCollInvul() && RDExpInvul(); }
+  void SetRDFullInvul(bool on) { SetRDCollInvul(on), SetRDExpInvul(on); }
+
+  /// Speed check: horizontal speed since the last check over `elapsed` seconds; fast movers are knocked down.
+  virtual void VelocityCheck(float elapsed);
+  /// A knock-down by a collision or by moving too fast: a wakeable ragdoll unless immune.
+  virtual void OnCollisionSpecific();
+  int KnockDowns() const { return knockDowns; }
+
+  /// The collision-contact hook: a hard enough contact hurts and knocks down.
+  void OnCollisionEnter(const Collision& collision);
+  virtual bool IgnoresCollision(const Collision& /*collision*/) { return false; }
+  /// Replaces the animated body by its ragdoll, posed as the body is; a wakeable one gets up again.
+  virtual SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
+  SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
+  void ClearCurrentRagdoll();
+  /// The ragdoll this character uses; the player's comes from the player manager.
+  virtual SceneObject* RagdollInstance();
+  Vec3 VelocityDamage() const { return velocityDamage; }
+
+  /// Remote: an outside driver moves the character and the player's own input is skipped.
+  bool Remote = false;
+
+ protected:
+  static void Count(int& counter, bool on) { counter = on ? counter + 1 : std::max(0, counter - 1); }
+
+  AttackState attackState;
+  Ref<Rigidbody> mainRigidbody;
+  int rdCollInvulCount = 0;
+  int rdExpInvulCount = 0;
+  Vec3 lastPosition{0};
+  float checkSpeedTimer = 0;
+  float slowTimer = 0;
+  int knockDowns = 0;
+  Ref<SceneObject> currentRagdoll;
+  Ref<SceneObject> ownRagdoll;
+  Vec3 velocityDamage{0};
+
+ private:
+  void CopyTransformRecurse(Transform& source, Transform& ragdoll);
+};
+
+}  // namespace bay

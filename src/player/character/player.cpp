@@ -1,0 +1,220 @@
+#include "player/character/player.h"
+
+#include <cmath>
+
+#include "combat/entities/entity_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/rigidbody.h"
+#include "player/managers/player_manager.h"
+#include "player/sensors/surface_sensor.h"
+
+namespace bay {
+
+void Player::OnCreate() { Human::OnCreate(); }
+
+void Player::Initialization(bool setUpHealth) {
+  Human::Initialization(setUpHealth);
+  Stamina.Setup();
+  EntityManager::Instance().RegisterPlayer(this);
+  if (!cam) cam = SceneObject::FindWithTag("MainCamera");
+  UpdateOnFallImpact();
+  state = MoveState::Default;
+  // Set-up runs again on every player reset; the jump cost must be listened to once, or jumps cost more each time.
+  if (animController) {
+    animController->JumpEvent.Remove(this, &Player::ChangeStaminaForJump);
+    animController->JumpEvent.Add(this, &Player::ChangeStaminaForJump);
+  }
+}
+
+void Player::OnEnable() {
+  Human::OnEnable();
+  PlayerEnableEvent.Raise();
+  if (animController) animController->SetCapsuleUpright();
+}
+
+void Player::OnDisable() { PlayerDisableEvent.Raise(); }
+
+Vec3 Player::LookVector() const {
+  Vec3 f = Owner().transform.Forward();
+  SceneObject* c = cam.Get();
+  if (!c) return f;
+  Vec3 cf = c->transform.Forward();
+  if (Dot(cf, f) >= 0) return cf;
+  return cf - f * (2 * Dot(cf, f));
+}
+
+void Player::UpdateOnFallImpact() {
+  if (!animController) return;
+  if (animController->useSuperheroLandings)
+    animController->OnFallImpactCallback = [this](const Vec3& v) { OnFallImpactSuperhero(v); };
+  else
+    animController->OnFallImpactCallback = [this](const Vec3& v) { OnFallImpact(v); };
+}
+
+void Player::ChangeStaminaForJump() {
+  Stamina.SetAmount(-StaminaPerJump);
+  StaminaRefillDelay = kStaminaRefillPause;
+}
+
+void Player::ResetRotation() {
+  Transform& t = Owner().transform;
+  t.SetRotation(QuatFromEuler(Vec3(0, t.EulerAngles().y, 0)));
+}
+
+void Player::AddHealth(float amount) { Health.Change(amount); }
+
+void Player::OnFallImpact(const Vec3& velocity) {
+  float vy = std::fabs(velocity.y);
+  if (vy > kFallDamageSpeed && !IsInWater) {
+    Rigidbody* body = MainRigidbody();
+    float mass = body ? body->Mass() : kReferenceMass;
+    float damage = (vy - kFallDamageSpeed) * (vy - kFallDamageSpeed) * mass / kReferenceMass;
+    Transform& t = Owner().transform;
+    OnHit(DamageType::Collision, nullptr, damage, t.Position(), t.Up(), 0);
+    if (!RDCollInvul()) OnCollisionSpecific();
+  }
+}
+
+void Player::OnFallImpactSuperhero(const Vec3& velocity) {
+  Vec3 w = velocity * TriggerSpeedMults;
+  if (Length(w) >= TriggerSpeed && !IsInWater) ++superLandings;
+}
+
+bool Player::CheckSwimming() {
+  SurfaceSensor* s = Sensor();
+  if (!s || IsFlying() || IsTransformer || !s->InWater()) return false;
+  return s->CurrWaterSurfaceHeight() - Owner().transform.Position().y > std::fabs(SwimOffset);
+}
+
+bool Player::CheckDrowning() {
+  SurfaceSensor* s = Sensor();
+  if (!s || !s->InWater() || IsFlying()) return false;
+  bool drowning = IsTransformer || (IsSwiming && Stamina.Current <= 0);
+  if (drowning)
+    OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::Delta(), kVec3Zero, kVec3Zero, kDrownDefenceReduction);
+  return drowning;
+}
+
+void Player::ReadInputs() {
+  inputs.crouch = VirtualInput::GetButton("Crouch");
+  inputs.moveInput = Vec2(VirtualInput::GetAxis("Horizontal"), VirtualInput::GetAxis("Vertical"));
+  inputs.sprint = VirtualInput::GetButton("Sprint");
+  inputs.reset = VirtualInput::GetButtonDown("Reset");
+  inputs.jump = VirtualInput::GetButton("Jump");
+  inputs.shootRope = VirtualInput::GetButtonDown("ShootRope");
+  inputs.fly = VirtualInput::GetButton("Fly");
+  inputs.walk = VirtualInput::GetButton("Walk");
+  inputs.fire = VirtualInput::GetButton("Fire");
+  inputs.aim = VirtualInput::GetButton("Aim");
+}
+
+void Player::UpdateStamina() {
+  float k = IsFlying() ? StaminaPerFlySprint : StaminaPerSprint;
+  float dt = Time::Delta();
+  StaminaRefillDelay -= dt;
+  float forward = animController ? animController->forwardAmount : 0;
+  if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && forward < kRestForward && !IsSwiming)
+    Stamina.DoFixedUpdate();
+  if (IsSwiming) Stamina.SetAmount(-StaminaPerSwim * dt);
+  if (inputs.sprint && k > Stamina.Current) inputs.sprint = false;
+  if (inputs.sprint && forward > kSprintForwardCost) {
+    Stamina.SetAmount(-k * dt);
+    StaminaRefillDelay = kStaminaRefillPause;
+  }
+  if (inputs.sprint) inputs.moveInput.y = 1;
+  lowStaminaWarning = Stamina.Current < Stamina.Max * kLowStaminaShare;
+}
+
+void Player::BuildMove() {
+  Vec3 forward = kVec3Forward, right = kVec3Right;
+  if (SceneObject* c = cam.Get()) {
+    forward = c->transform.Forward();
+    forward.y = 0;
+    forward = Normalize(forward);
+    right = Vec3(forward.z, 0, -forward.x);
+  }
+  move = forward * inputs.moveInput.y + right * inputs.moveInput.x;
+  if (Length(move) > 1) move = Normalize(move);
+  bool walking = WalkByDefault ? !inputs.walk : inputs.walk;
+  if (walking) move = move * kWalkFactor;
+}
+
+void Player::UpdateMoveState(bool aim) {
+  bool onGround = animController && animController->AnimOnGround;
+  bool N = needToSwitchDefMoveState;
+  MoveState D = defMoveState;
+  if (inputs.sprint && !inputs.fly && !N) {
+    state = D == MoveState::Fly ? MoveState::FlySprint : (onGround ? MoveState::Sprint : MoveState::Default);
+  } else if ((aim || attackState.Aim) && !N) {
+    state = D == MoveState::Fly ? MoveState::FlyAim : MoveState::Aim;
+  } else if (inputs.crouch && !N) {
+    state = MoveState::Crouch;
+  } else {
+    // Flight is not equipped yet, so the flight toggle never applies.
+    state = D;
+    needToSwitchDefMoveState = false;
+  }
+}
+
+void Player::OnPhysicsStep() {
+  Human::OnPhysicsStep();
+  IsSwiming = CheckSwimming();
+  if (IsSwiming) Swim();
+  IsDrowning = CheckDrowning();
+  if (Remote || !animController) return;
+  ReadInputs();
+  UpdateStamina();
+  Health.DoFixedUpdate();
+  BuildMove();
+  bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
+  bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
+             attackState.rangedWeaponType != RangedWeaponType::None;
+  UpdateAttackState(attack);
+  UpdateMoveState(aim);
+  attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+  lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
+  if (IsSwiming) attackState.Reset();
+
+  AnimationController::Input in;
+  in.camMove = move;
+  in.inputMove = Vec3(inputs.moveInput.x, inputs.moveInput.y, 0);
+  in.lookPos = lookPos;
+  in.crouch = state == MoveState::Crouch;
+  in.jump = inputs.jump;
+  in.die = Dead;
+  in.reset = inputs.reset;
+  in.sprint = inputs.sprint;
+  in.shootRope = inputs.shootRope;
+  in.fly = IsFlying();
+  in.attackState = attackState;
+  animController->Move(in);
+}
+
+}  // namespace bay
+
+namespace bay {
+
+bool Player::IgnoresCollision(const Collision& collision) {
+  static const int smallDynamic = LayerNames::NameToLayer("SmallDynamic");
+  static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
+  int layer = collision.object ? collision.object->layer : -1;
+  if (layer == smallDynamic || IsSwiming) return true;
+  return animController && animController->useSuperheroLandings && layer != bigDynamic;
+}
+
+void Player::OnCollisionSpecific() {
+  if (IsTransformer || !animController || !animController->NeedCollisionCheckInCurrentState()) return;
+  Human::OnCollisionSpecific();
+}
+
+SceneObject* Player::RagdollInstance() {
+  PlayerManager* manager = PlayerManager::Instance();
+  return manager ? manager->PlayerRagdoll() : Human::RagdollInstance();
+}
+
+}  // namespace bay

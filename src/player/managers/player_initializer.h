@@ -1,0 +1,21 @@
+#pragma once
+/// Sets a player template up in order: its motor, then the player, then its surface sensor.
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class AnimationController;
+class Player;
+class SurfaceSensor;
+
+class PlayerInitializer : public Component {
+ public:
+  Ref<AnimationController> PlayerAm;
+  Ref<Player> PlayerStatus;
+  Ref<SurfaceSensor> WaterSensor;
+
+  void Initialaize();
+};
+
+}  // namespace bay

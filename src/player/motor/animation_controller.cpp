@@ -1,0 +1,523 @@
+#include "player/motor/animation_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/motor/tweener.h"
+#include "player/sensors/surface_sensor.h"
+
+namespace bay {
+
+namespace {
+
+bool IsZero(const Vec3& v) { return Length(v) < std::numeric_limits<float>::denorm_min(); }
+
+Quat YawOnly(const Quat& q) {
+  Vec3 e = EulerFromQuat(q);
+  return QuatFromEuler(Vec3(0, e.y, 0));
+}
+}  // namespace
+
+CapsuleCollider* AnimationController::Capsule() const { return capsule.Get(); }
+Rigidbody* AnimationController::Body() const { return rbody.Get(); }
+
+// ---- Set-up ----
+
+void AnimationController::Initialization() {
+  ComponentInitialize();
+  SetUpAnimator();
+  BindClipEvents();
+}
+
+void AnimationController::ComponentInitialize() {
+  rbody = Owner().Get<Rigidbody>();
+  if (rbody) defaultDrag = rbody->Drag();
+  coll = Owner().Get<Collider>();
+  if (Player* p = Owner().GetInParent<Player>()) {
+    player = p;
+    isPlayer = true;
+  }
+  if (!SurfaceSensorRef) SurfaceSensorRef = Owner().GetInChildren<SurfaceSensor>(true);
+  if (!MainAnimator) MainAnimator = Owner().GetInChildren<Animator>(true);
+  capsule = dynamic_cast<CapsuleCollider*>(coll.Get());
+  if (capsule) {
+    originalHeight = capsule->Height();
+    capsule->SetCenter(kVec3Up * originalHeight * half);
+  } else {
+    Log::Error(" collider cannot be cast to CapsuleCollider");
+  }
+}
+
+void AnimationController::SetUpAnimator() {
+  if (Animator* own = Owner().Get<Animator>()) MainAnimator = own;
+  std::vector<Animator*> animators;
+  Owner().GetAllInChildren<Animator>(animators, true);
+  for (Animator* a : animators) {
+    if (a == MainAnimator.Get() || !a->avatar) continue;
+    if (MainAnimator) MainAnimator->avatar = a->avatar;
+    SceneObject::Destroy(*a);
+    break;
+  }
+}
+
+void AnimationController::BindClipEvents() {
+  Animator* a = MainAnimator.Get();
+  if (!a || eventsBound) return;
+  eventsBound = true;
+  a->BindEvent(
+      "ClimbStart", [this] { ClimbStart(); }, this);
+  a->BindEvent(
+      "ClimbEnd", [this] { ClimbEnd(); }, this);
+  a->BindEvent(
+      "StartTweak", [this] { StartTweak(); }, this);
+}
+
+// ---- Queries ----
+
+bool AnimationController::Swimming() const { return isPlayer && player && player->IsSwiming; }
+
+bool AnimationController::CanShootInCurrentState() const {
+  bool stateOk =
+      !ropeIsActive && animState != AnimState::WallClimb && (IsSuperFlying || Swimming() || AnimOnGround) && isAiming;
+  bool melee = input.attackState.rangedWeaponType == RangedWeaponType::None;
+  return stateOk || melee;
+}
+
+bool AnimationController::NeedSpeedCheckInCurrentState() const {
+  return !IsSuperFlying && !useSuperheroLandings && !ropeIsActive && AnimOnGround && isGetinOutState;
+}
+
+bool AnimationController::NeedCollisionCheckInCurrentState() const {
+  if (ropeIsActive || _gliding) return false;
+  return !IsSuperFlying;
+}
+
+bool AnimationController::CanRotate() const {
+  return animState == AnimState::Move || animState == AnimState::Crouch || animState == AnimState::Fly;
+}
+
+bool AnimationController::CanClimb() const {
+  return input.jump &&
+         (animState == AnimState::Move || animState == AnimState::MoveAim || animState == AnimState::GetInOutVehicle) &&
+         !ropeIsActive && AnimOnGround;
+}
+
+bool AnimationController::ShouldStickToTheGround() const {
+  return animState != AnimState::Jump && animState != AnimState::WallClimb && animState != AnimState::Fly &&
+         animState != AnimState::FlyAim && !ropeIsActive && !Swimming();
+}
+
+bool AnimationController::CanJump() const {
+  if (!(Time::Now() - lastAirTime > advancedSettings.jumpRepeatDelayTime)) return false;
+  Animator* a = MainAnimator.Get();
+  if (!a || !a->GetCurrentStateInfo(BaseLayer).IsName("Grounded")) return false;
+  if (coll) {
+    Vec3 top = coll->WorldBounds().Max() - Owner().transform.Up() * kHeadroomStart;
+    if (DebugLog) Log::Info("Jump headroom probe from ({}, {}, {})", top.x, top.y, top.z);
+    if (Physics::Raycast(top, kVec3Up, nullptr, kHeadroomProbe, advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
+      return false;
+  }
+  return animState == AnimState::Move || animState == AnimState::Jump || animState == AnimState::WallClimb ||
+         animState == AnimState::GetInOutVehicle;
+}
+
+bool AnimationController::EnoughHeightForGlide() const {
+  if (_gliding) return true;
+  auto hits = Physics::RaycastAll(Owner().transform.Position() + kVec3Up * 0.1f, kVec3Down, MinHeightForGlide,
+                                  advancedSettings.GroundLayerMask, TriggerQuery::Collide);
+  for (const RaycastHit& h : hits)
+    if (!h.isTrigger) return false;
+  return true;
+}
+
+// ---- One step ----
+
+void AnimationController::OnPhysicsStep() {
+  if (AnimOnGround && !previousIsAnimOnGround && player) player->ResetRotation();
+  previousIsAnimOnGround = AnimOnGround;
+  FUCounts += 1;
+}
+
+void AnimationController::Move(const Input& in) {
+  if (!MainAnimator) return;
+  input = in;
+  UpdateAnimState();
+  if (!IsSuperFlying) CheckForObstacles();
+  lookPos = input.lookPos;
+  velocity = rbody ? rbody->Velocity() : Vec3(0);
+  ConvertMoveInput();
+  TurnTowardsCameraForward();
+  ScaleCapsule();
+  ApplyExtraTurnRotation();
+  AnimOnGroundCheck();
+  SetFriction();
+  if (!(IsSuperFlying && isPlayer)) {
+    if (!AnimOnGround && !Swimming()) {
+      HandleAirborneVelocities();
+    } else if (ShouldStickToTheGround()) {
+      HandleGroundedVelocities();
+    }
+  }
+  UpdateAnimator();
+  if (rbody) rbody->SetVelocity(velocity);
+}
+
+void AnimationController::UpdateAnimState() {
+  if (defAnimState == AnimState::Fly && !IsSuperFlying) defAnimState = AnimState::Move;
+  if (defAnimState == AnimState::Move && IsSuperFlying) defAnimState = AnimState::Fly;
+  switch (animState) {
+    case AnimState::Move:
+    case AnimState::MoveAim:
+    case AnimState::Crouch:
+    case AnimState::Fly:
+    case AnimState::FlyAim: {
+      bool flying = animState == AnimState::Fly || animState == AnimState::FlyAim;
+      if (input.die)
+        animState = AnimState::Death;
+      else if (!flying && input.crouch)
+        animState = AnimState::Crouch;
+      else if (input.attackState.Aim)
+        animState = flying ? AnimState::FlyAim : AnimState::MoveAim;
+      else
+        animState = defAnimState;
+      break;
+    }
+    case AnimState::Death:
+      if (input.reset) animState = defAnimState;
+      break;
+    case AnimState::Jump:
+      if (IsSuperFlying) animState = AnimState::Fly;
+      break;
+    default:
+      break;
+  }
+}
+
+void AnimationController::CheckForObstacles() {
+  if (!input.jump || !AnimOnGround || ropeIsActive) return;
+  if (animState != AnimState::Move && animState != AnimState::MoveAim && animState != AnimState::GetInOutVehicle)
+    return;
+  Transform& t = Owner().transform;
+  obstacle = ObstacleHelper::FindObstacle(t.Position(), t.Forward(), MaxmaxHeightObstacle, MaxmaxHeightObstacle,
+                                          ObstaclesLayerMask);
+  if (obstacle.Type != ObstacleType::ObstacleLow && obstacle.Type != ObstacleType::ObstacleMedium) return;
+  startClimbEvent = false;
+  climbTrigger = true;
+  animState = AnimState::Obstacle;
+  if (obstacle.Type == ObstacleType::ObstacleMedium) {
+    climbVelocity = advancedSettings.climbVelocityMedium;
+    climbTriggerName = "ClimbMedium";
+  } else {
+    climbVelocity = advancedSettings.climbVelocityLow;
+    climbTriggerName = "ClimbLow";
+  }
+  Vec3 e = EulerFromQuat(LookRotation(-obstacle.WallNormal, kVec3Up));
+  Tweener::Instance().RotateTo(t, QuatFromEuler(Vec3(0, e.y, 0)), kVaultTurnTime);
+}
+
+void AnimationController::ClimbStart() {
+  startClimbEvent = true;
+  if (rbody) rbody->SetUseGravity(false);
+  if (capsule) capsule->SetEnabled(false);
+}
+
+void AnimationController::ClimbEnd() {
+  startClimbEvent = false;
+  if (animState == AnimState::Obstacle) animState = defAnimState;
+  if (rbody) rbody->SetUseGravity(true);
+  if (capsule) capsule->SetEnabled(true);
+}
+
+void AnimationController::ConvertMoveInput() {
+  if (!input.sprint) {
+    input.camMove = input.camMove * moveToSprintMultiplier;
+    input.inputMove = input.inputMove * moveToSprintMultiplier;
+  }
+  Vec3 local = Owner().transform.InverseTransformDirection(input.camMove);
+  if (!isAiming && (!IsSuperFlying || input.sprint)) {
+    forwardAmount = local.z;
+    turnAmount = std::atan2(local.x, local.z);
+    strafeAmount = local.x;
+  } else {
+    strafeAmount = input.inputMove.x;
+    forwardAmount = input.inputMove.y;
+    turnAmount = 0;
+  }
+}
+
+void AnimationController::TurnTowardsCameraForward() {
+  if (std::fabs(forwardAmount) >= 0.01f) return;
+  Transform& t = Owner().transform;
+  Vec3 d = t.InverseTransformDirection(lookPos - t.Position());
+  float error = std::atan2(d.x, d.z) * kRad2Deg;
+  if (std::fabs(error) > advancedSettings.autoTurnThresholdAngle)
+    turnAmount += error * advancedSettings.autoTurnSpeed * kAutoTurnGain;
+}
+
+void AnimationController::ScaleCapsule() {
+  if (!capsule) return;
+  float factor = 1;
+  if (animState == AnimState::Fly || animState == AnimState::FlyAim)
+    factor = advancedSettings.FlyHeightFactor;
+  else if (animState == AnimState::Crouch && AnimOnGround)
+    factor = advancedSettings.crouchHeightFactor;
+  float dt = Time::Delta();
+  float targetHeight = originalHeight * factor;
+  Vec3 targetCenter = kVec3Up * originalHeight * factor * half;
+  if (std::fabs(capsule->Height() - targetHeight) > 0.01f)
+    capsule->SetHeight(MoveTowards(capsule->Height(), targetHeight, kCapsuleHeightSpeed * dt));
+  if (SqrLength(capsule->Center() - targetCenter) >= 1e-10f)
+    capsule->SetCenter(MoveTowards(capsule->Center(), targetCenter, kCapsuleCenterSpeed * dt));
+}
+
+void AnimationController::SetCapsuleUpright() {
+  if (!capsule) return;
+  capsule->SetHeight(originalHeight);
+  capsule->SetCenter(kVec3Up * originalHeight * half);
+}
+
+void AnimationController::ApplyExtraTurnRotation() {
+  if (!CanRotate()) return;
+  float rate = Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed, Clamp01(forwardAmount));
+  Owner().transform.Rotate(Vec3(0, Time::Delta() * turnAmount * rate, 0));
+}
+
+void AnimationController::AnimOnGroundCheck() {
+  if (animState == AnimState::Obstacle) return;
+  SurfaceSensor* sensor = SurfaceSensorRef.Get();
+  Transform& t = Owner().transform;
+  if (Swimming() && !ropeIsActive) {
+    if (rbody) rbody->SetUseGravity(false);
+    animState = AnimState::Move;
+  }
+  bool wasOnGround = AnimOnGround;
+  bool landingCheck = true;
+  if (velocity.y >= jumpPower * half && !IsSuperFlying) {
+    // Rising fast: the ground check sleeps, so a jump does not land again in its first steps.
+  } else {
+    AnimOnGround = false;
+    if (!IsSuperFlying && !Swimming() && rbody) rbody->SetUseGravity(true);
+    AnimOnGround = sensor && sensor->AboveGround();
+    if (!AnimOnGround) {
+      lastAirTime = Time::Now();
+      landingCheck = false;
+    } else {
+      if (ShouldStickToTheGround() && !IsSuperFlying && rbody) {
+        Vec3 groundPoint = t.Position();
+        groundPoint.y = sensor->CurrGroundSurfaceHeight();
+        if (velocity.y <= 0) {
+          Vec3 bodyForward = rbody->Rotation() * kVec3Forward;
+          if (!Physics::Raycast(t.Position(), t.Forward(), nullptr, kStepProbe, advancedSettings.GroundLayerMask,
+                                TriggerQuery::Ignore)) {
+            float snapSpeed = std::max(Dot(velocity, bodyForward), kMinSnapSpeed);
+            if (std::fabs(rbody->Position().y - groundPoint.y) > kSnapSlack)
+              snapSpeed = std::max(snapSpeed, advancedSettings.groundStickyEffect);
+            Vec3 p = MoveTowards(rbody->Position(), groundPoint,
+                                 snapSpeed * Time::Delta() * advancedSettings.groundStickyEffect);
+            Quat upright = YawOnly(t.Rotation());
+            rbody->Teleport(p, upright, false);
+            if (isPlayer) t.SetRotation(upright);
+          }
+        }
+        SetGliding(false);
+        rbody->SetUseGravity(false);
+      }
+      if (animState == AnimState::Jump) animState = defAnimState;
+    }
+  }
+  if (landingCheck) {
+    if (!AnimOnGround) {
+      lastAirTime = Time::Now();
+    } else if (!wasOnGround && !IsSuperFlying && OnFallImpactCallback) {
+      OnFallImpactCallback(prevFallVelocity);
+      velocity.x = 0;
+      velocity.z = 0;
+    }
+  }
+  if (FUCounts >= kFallSampleSteps) {
+    prevFallVelocity = t.InverseTransformVector(velocity);
+    FUCounts = 0;
+  }
+}
+
+void AnimationController::SetFriction() {
+  if (!coll) return;
+  if (AnimOnGround && !IsSuperFlying && IsZero(input.camMove)) {
+    coll->SetMaterial(advancedSettings.highFrictionMaterial);
+    return;
+  }
+  coll->SetMaterial(advancedSettings.zeroFrictionMaterial);
+  if (rbody) rbody->SetLocks(kLockRotationX | kLockRotationZ);
+}
+
+void AnimationController::HandleGroundedVelocities() {
+  velocity.y = 0;
+  if (IsZero(input.camMove)) velocity.x = velocity.z = 0;
+  if (input.jump && CanJump()) {
+    JumpEvent.Raise();
+    AnimOnGround = false;
+    animState = AnimState::Jump;
+    velocity = Vec3(input.camMove.x * airSpeed, jumpPower, input.camMove.z * airSpeed);
+    if (rbody) rbody->SetUseGravity(true);
+  }
+  if (CharacterModel) CharacterModel->transform.SetLocalRotation(kQuatIdentity);
+}
+
+void AnimationController::HandleAirborneVelocities() {
+  bool gravityOn = !ropeIsActive && animState != AnimState::WallClimb;
+  if (rbody) rbody->SetUseGravity(gravityOn);
+  if (useGravityMults) {
+    gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
+  } else {
+    float k = Clamp01(Time::Delta() * airControl);
+    velocity.x = Lerp(velocity.x, input.camMove.x * airSpeed, k);
+    velocity.z = Lerp(velocity.z, input.camMove.z * airSpeed, k);
+  }
+  if (gravityOn && rbody) {
+    Rigidbody* main = player ? player->MainRigidbody() : rbody.Get();
+    float mass = main ? main->Mass() : rbody->Mass();
+    rbody->AddForce((Physics::Gravity() * gravityMultiplier - Physics::Gravity()) * mass);
+  }
+  if (!isPlayer || !rbody) return;
+  velocity = velocity + (rbody->Rotation() * kVec3Forward) * kAirForwardPush;
+  float fall = -rbody->Velocity().y;
+  if (fall > jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
+  SetGliding(fall > fallToGlideSpeed && EnoughHeightForGlide());
+  velocity.y = std::max(velocity.y, -MaxFallSpeed);
+}
+
+void AnimationController::SetGliding(bool on) {
+  if (on) {
+    if (!_gliding) {
+      _gliding = true;
+      flyCameraEnabled = true;
+    }
+    Vec3 forward = rbody ? rbody->Rotation() * kVec3Forward : Owner().transform.Forward();
+    forward.y = 0;
+    forward = Normalize(forward);
+    Vec3 v = forward * superheroAirSpeed + input.camMove * superheroFastAirSpeed;
+    velocity.x = v.x;
+    velocity.z = v.z;
+  } else if (_gliding) {
+    _gliding = false;
+    flyCameraEnabled = false;
+  }
+}
+
+// ---- Animator ----
+
+void AnimationController::UpdateAnimator() {
+  Animator* a = MainAnimator.Get();
+  if (!a || !a->IsInitialized()) return;
+  a->applyRootMotion = AnimOnGround || IsSuperFlying || Swimming();
+  bool swimming = Swimming();
+  a->SetBool("Flying", false);
+  a->SetBool("NearWall", false);
+  a->SetBool("Gliding", _gliding);
+  a->SetBool("UseSuperheroLandings", useSuperheroLandings);
+  a->SetBool("Strafe", input.attackState.Aim);
+  a->SetFloat("StrafeDir", strafeAmount);
+  a->SetFloat("Forward", forwardAmount);
+  a->SetBool("IsOnWater", swimming);
+  a->SetBool("Sprint", input.sprint);
+  a->SetBool("IsFlying", IsSuperFlying);
+  a->SetBool("IsMoving", strafeAmount != 0 || std::fabs(forwardAmount) > kMovingThreshold);
+  if (!isAiming) {
+    a->SetFloat("Turn", turnAmount * static_cast<float>(turnAnimMult), kTurnDampTime, Time::Delta());
+    a->SetBool("Crouch", animState == AnimState::Crouch);
+  }
+  if (input.reset) {
+    a->SetTrigger("Reset");
+    a->ResetTrigger("Die");
+  }
+  if (input.die) {
+    a->SetTrigger("Die");
+    a->ResetTrigger("Reset");
+  }
+  a->SetBool("OnGround", AnimOnGround);
+  if (!AnimOnGround && !swimming) a->SetFloat("Jump", velocity.y);
+  if (climbTrigger) {
+    a->SetTrigger(climbTriggerName);
+    climbTrigger = false;
+  }
+  if (AnimOnGround) {
+    AnimatorStateInfo info = a->GetCurrentStateInfo(BaseLayer);
+    float phase = Clamp01(Repeat(info.normalizedTime + advancedSettings.runCycleLegOffset, 1));
+    a->SetFloat("JumpLeg", phase < half ? forwardAmount : -forwardAmount);
+  }
+  if (animSpeedMultiplier >= 1 && !IsZero(input.camMove))
+    a->speed = AnimOnGround && !IsSuperFlying ? animSpeedMultiplier : 1;
+  useIKLook = true;
+  a->SetBool("DoSmash", false);
+  const AttackState& atk = input.attackState;
+  if (atk.meleeAttackState == MeleeAttackState::None) {
+    if (meleePerformed) {
+      a->SetBool("DoMelee", false);
+      Log::Info("Melee done");
+      meleePerformed = false;
+    }
+  } else {
+    meleePerformed = true;
+    a->SetBool("DoMelee", true);
+    a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
+    a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+  }
+  a->SetBool("RangedWeaponShoot", atk.rangedAttackState == RangedAttackState::Shoot);
+  a->SetInt("RangedWeaponType", static_cast<int>(atk.rangedWeaponType));
+  a->SetBool("RangedWeaponRecharge", atk.rangedAttackState == RangedAttackState::Recharge);
+}
+
+void AnimationController::OnAnimatorMove() {
+  Animator* a = MainAnimator.Get();
+  if (!a || isGetinOutState) return;
+  Transform& t = Owner().transform;
+  float dt = Time::Delta();
+  Vec3 lookDelta = t.InverseTransformDirection(lookPos - t.Position());
+  if (animState == AnimState::Obstacle) {
+    if (startClimbEvent) {
+      Vec3 target = obstacle.WallPoint + kVec3Up * kVaultLift;
+      t.SetPosition(SmoothDamp(t.Position(), target, obstacleVelocity, dt * climbVelocity, dt));
+    }
+  } else if (animState == AnimState::MoveAim) {
+    float yaw = std::atan2(lookDelta.x, lookDelta.z) * kRad2Deg;
+    if (input.smoothAimRotation) yaw *= dt * 10;
+    t.Rotate(Vec3(0, yaw, 0));
+  }
+  if (animState != AnimState::Obstacle && animState != AnimState::MoveAim && !IsSuperFlying) {
+    t.SetRotation(a->RootRotation());
+    if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
+      Vec3 dp = a->DeltaPosition();
+      rbody->SetVelocity(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt));
+    }
+  }
+  isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
+             input.attackState.rangedAttackState != RangedAttackState::Recharge;
+}
+
+// ---- Reset ----
+
+void AnimationController::Reset() {
+  input.attackState.Aim = false;
+  // A knock-down or respawn in the middle of a vault would leave the capsule off and gravity on hold.
+  if (animState == AnimState::Obstacle || startClimbEvent) ClimbEnd();
+  animState = defAnimState;
+  input.die = input.shootRope = input.crouch = input.jump = false;
+  AnimOnGround = true;
+  forwardAmount = turnAmount = strafeAmount = 0;
+  velocity = Vec3(0);
+  prevFallVelocity = Vec3(0);
+  if (SurfaceSensorRef) SurfaceSensorRef->SetAboveGround(true);
+  ropeIsActive = false;
+  IsSuperFlying = false;
+  Move(input);
+}
+
+}  // namespace bay

@@ -1,0 +1,238 @@
+#pragma once
+/// The motor and animator driver of a humanoid body: once per physics step it takes one input record, updates its
+/// animation state, vaults obstacles, shapes the capsule, turns the body, checks the ground, computes the body's
+/// velocity (walking by the animator's root motion, jumping, falling, gliding) and writes the animator.
+
+#include <functional>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/math/math.h"
+#include "platform/physics/physics.h"
+#include "player/character/attack_state.h"
+#include "player/motor/obstacle_helper.h"
+
+namespace bay {
+
+class Animator;
+class CapsuleCollider;
+class Collider;
+class Player;
+class Rigidbody;
+class SurfaceSensor;
+
+class AnimationController : public Component {
+ public:
+  static constexpr float MaxmaxHeightObstacle = 3.0f;  ///< Reach and height of the obstacle search (m).
+  static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
+  static constexpr int BaseLayer = 0;
+  static constexpr float half = 0.5f;
+  static constexpr float kCapsuleHeightSpeed = 4;  ///< Capsule height change (m/s).
+  static constexpr float kCapsuleCenterSpeed = 2;  ///< Capsule centre change (m/s).
+  static constexpr float kVaultTurnTime = 0.3f;    ///< Turning onto the wall before a vault (s).
+  static constexpr float kVaultLift = 0.1f;        ///< The vault aims this far above the wall top (m).
+  static constexpr float kStepProbe = 0.7f;        ///< Wall or step ahead that stops ground snapping (m).
+  static constexpr float kSnapSlack = 0.2f;        ///< Height off the ground that snaps at full strength (m).
+  static constexpr float kMinSnapSpeed = 0.1f;     ///< (m/s).
+  static constexpr float kHeadroomProbe = 0.7f;    ///< Free space a jump needs above the capsule (m).
+  static constexpr float kHeadroomStart = 0.2f;    ///< The headroom probe starts this far below the top (m).
+  static constexpr float kAirForwardPush = 0.1f;   ///< Forward nudge per step in the air (m/s).
+  static constexpr int kFallSampleSteps = 5;       ///< Physics steps between fall-velocity samples.
+  static constexpr float kAutoTurnGain = 0.001f;
+  static constexpr float kTurnDampTime = 0.1f;     ///< "Turn" parameter damping (s).
+  static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
+
+  enum class AnimState {
+    Move = 0,
+    MoveAim = 1,
+    Crouch = 2,
+    Death = 3,
+    Obstacle = 4,
+    Jump = 5,
+    WallClimb = 6,
+    GetInOutVehicle = 7,
+    Fly = 8,
+    FlyAim = 9
+  };
+
+  struct Input {
+    Vec3 camMove{0};    ///< Desired move in world space.
+    Vec3 inputMove{0};  ///< Raw stick: x strafe, y forward.
+    Vec3 lookPos{0};
+    bool crouch = false;
+    bool jump = false;
+    bool die = false;
+    bool reset = false;
+    bool smoothAimRotation = false;
+    bool aimTurn = false;
+    bool sprint = false;
+    bool shootRope = false;
+    bool fly = false;
+    AttackState attackState;  ///< Neutral unless the caller asks for an attack.
+  };
+
+  struct AdvancedSettings {
+    float stationaryTurnSpeed = 180;  ///< Turn rate at zero forward amount (deg/s).
+    float movingTurnSpeed = 360;      ///< Turn rate at full forward amount (deg/s).
+    float headLookResponseSpeed = 2;
+    float crouchHeightFactor = 0.6f;  ///< Capsule height factor crouching on the ground.
+    float FlyHeightFactor = 1.2f;
+    float crouchChangeSpeed = 4;
+    float autoTurnThresholdAngle = 100;  ///< Standing, the body turns to the look point beyond this (deg).
+    float autoTurnSpeed = 2;
+    PhysicsMaterial zeroFrictionMaterial{0, 0, 0};  ///< While moving or airborne.
+    PhysicsMaterial highFrictionMaterial{1, 1, 0};  ///< While standing.
+    float jumpRepeatDelayTime = 0.25f;              ///< After landing, before the next jump (s).
+    float runCycleLegOffset = 0.2f;
+    int32_t GroundLayerMask = LayerMask::kNone;  ///< Authored.
+    float groundStickyEffect = 1;
+    float climbVelocityLow = 1;     ///< Vault smoothing factor, low obstacles.
+    float climbVelocityMedium = 1;  ///< Vault smoothing factor, medium obstacles.
+    float climbVelocityHigh = 1;
+    float DefaultSpeedMult = 1;
+    float UnderWaterSpeedMult = 0.5f;
+  };
+
+  using OnFallImpact = std::function<void(const Vec3& velocity)>;
+
+  // Tuning (defaults as built; the hero template sets its own).
+  float jumpPower = 12;  ///< Launch speed (m/s); half of it keeps the ground check asleep.
+  float airSpeed = 6;    ///< Horizontal speed of a jump and of air control (m/s).
+  float moveToSprintMultiplier = 0.8f;
+  float moveSpeedMultiplier = 1;
+  float animSpeedMultiplier = 1;
+  AdvancedSettings advancedSettings;
+  int32_t ObstaclesLayerMask = LayerMask::kNone;  ///< Authored.
+  float airControl = 2;                           ///< Steering towards the stick in the air (1/s).
+  float gravityMultiplier = 1;
+  float superheroAirSpeed = 5;       ///< Forward speed gliding (m/s).
+  float superheroFastAirSpeed = 10;  ///< Stick speed gliding (m/s).
+  bool useSuperheroLandings = false;
+  // Super powers switch these on while they sit in an ability slot.
+  bool UseSuperFly = false;
+  bool useRope = false;
+  bool UseRopeWhileFlying = false;
+  bool EnableClimbWalls = false;
+  bool explosionInvulInFly = false;  ///< No ragdoll from explosions while super flying.
+  bool collisionInvulInFly = false;  ///< No ragdoll from collisions while super flying.
+  bool useGravityMults = false;
+  float jumpGravityMultiplier = 1;
+  float fallGravityMultiplier = 1;
+  float MaxFallSpeed = 110;     ///< (m/s).
+  float jumpToFallSpeed = 3;    ///< Falling this fast, a jump turns into Move (m/s).
+  float fallToGlideSpeed = 10;  ///< Falling this fast, gliding starts (m/s).
+  float MinHeightForGlide = 5;  ///< Free height below needed to glide (m).
+  bool useIKLook = true;
+  bool DebugLog = false;
+  Ref<SurfaceSensor> SurfaceSensorRef;  ///< Found in the children when not set.
+  Ref<Animator> MainAnimator;           ///< The body's animator.
+  Ref<SceneObject> CharacterModel;      ///< The visual model; its local rotation is reset on the ground.
+
+  OnFallImpact OnFallImpactCallback;
+  Event<> JumpEvent;
+
+  // State read by the player and tests.
+  bool AnimOnGround = false;
+  bool isAiming = false;
+  bool isGetinOutState = false;
+  bool IsSuperFlying = false;
+  bool ropeIsActive = false;
+  bool isPlayer = false;
+  bool tweakStart = false;
+  float forwardAmount = 0;
+  float turnAmount = 0;
+  float strafeAmount = 0;
+  int turnAnimMult = 1;
+
+  void OnPhysicsStep();
+  void OnAnimatorMove();
+
+  void Initialization();
+  void Move(const Input& in);
+  void Reset();
+  void SetExplosionInvulStatus(bool on) { explosionInvulInFly = on; }
+  void SetCollisionInvulStatus(bool on) { collisionInvulInFly = on; }
+
+  AnimState CurAnimState() const { return animState; }
+  AnimState DefAnimState() const { return defAnimState; }
+  const Input& CurrentInput() const { return input; }
+  const Obstacle& LastObstacle() const { return obstacle; }
+  Vec3 StepVelocity() const { return velocity; }
+  Vec3 PrevFallVelocity() const { return prevFallVelocity; }
+  float GetForwardAmount() const { return forwardAmount; }
+  float GetStrafeAmount() const { return strafeAmount; }
+  Vec2 SpeedMults() const { return {moveSpeedMultiplier, animSpeedMultiplier}; }
+  void SetSpeedMults(const Vec2& m) { moveSpeedMultiplier = m.x, animSpeedMultiplier = m.y; }
+  float AirSpeed() const { return airSpeed; }
+  void SetAirSpeed(float s) { airSpeed = s; }
+  bool IsGettingInOrOut() const { return isGetinOutState; }
+  bool IsGliding() const { return _gliding; }
+  void SetGliding(bool on);
+  float OriginalHeight() const { return originalHeight; }
+  CapsuleCollider* Capsule() const;
+  Rigidbody* Body() const;
+
+  bool CanShootInCurrentState() const;
+  bool NeedSpeedCheckInCurrentState() const;
+  bool NeedCollisionCheckInCurrentState() const;
+  bool CanRotate() const;
+  bool CanClimb() const;
+  bool CanJump() const;
+  bool ShouldStickToTheGround() const;
+  bool EnoughHeightForGlide() const;
+
+  // Clip events.
+  void StartTweak() { tweakStart = true; }
+  void ClimbStart();
+  void ClimbEnd();
+
+  /// Puts the capsule back to its authored height and centre at once.
+  void SetCapsuleUpright();
+
+ private:
+  void ComponentInitialize();
+  void SetUpAnimator();
+  void BindClipEvents();
+  void UpdateAnimState();
+  void CheckForObstacles();
+  void ConvertMoveInput();
+  void TurnTowardsCameraForward();
+  void ScaleCapsule();
+  void ApplyExtraTurnRotation();
+  void AnimOnGroundCheck();
+  void SetFriction();
+  void HandleGroundedVelocities();
+  void HandleAirborneVelocities();
+  void UpdateAnimator();
+  bool Swimming() const;
+
+  Input input;
+  AnimState animState = AnimState::Move;
+  AnimState defAnimState = AnimState::Move;
+  Obstacle obstacle;
+  Vec3 obstacleVelocity{0};
+  bool climbTrigger = false;
+  const char* climbTriggerName = "ClimbMedium";
+  float climbVelocity = 1;
+  bool startClimbEvent = false;
+  Vec3 velocity{0};
+  Vec3 lookPos{0};
+  float originalHeight = 2;
+  Ref<Rigidbody> rbody;
+  Ref<Collider> coll;
+  Ref<CapsuleCollider> capsule;
+  Ref<Player> player;
+  float defaultDrag = 1;
+  bool meleePerformed = false;
+  bool _gliding = false;
+  bool flyCameraEnabled = false;
+  double lastAirTime = 0;
+  Vec3 prevFallVelocity{0};
+  float FUCounts = 0;
+  bool previousIsAnimOnGround = false;
+  bool eventsBound = false;
+  // The gravity switch wanted by this step; several stages set it, the last one counts.
+  bool gravityWanted = true;
+};
+
+}  // namespace bay

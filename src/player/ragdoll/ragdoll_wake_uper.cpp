@@ -1,0 +1,158 @@
+#include "player/ragdoll/ragdoll_wake_uper.h"
+
+#include <algorithm>
+
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/human.h"
+#include "player/character/player.h"
+#include "player/ragdoll/game_stat.h"
+
+namespace bay {
+
+namespace {
+Quat YawOnly(const Quat& q) { return QuatFromEuler(Vec3(0, EulerFromQuat(q).y, 0)); }
+}  // namespace
+
+Transform* RagdollWakeUper::RootTransform() const { return anim ? &anim->Owner().transform : nullptr; }
+
+Transform* RagdollWakeUper::Bone(std::string_view name) const {
+  Transform* root = RootTransform();
+  if (!root) return nullptr;
+  if (name == GameStat::kHipsBone) return GameStat::FindHips(*root);
+  return root->FindDeep(name);
+}
+
+bool RagdollWakeUper::IsPlayer() const { return dynamic_cast<Player*>(mainHuman.Get()) != nullptr; }
+
+void RagdollWakeUper::Init(Human& character) {
+  anim = Owner().GetInParent<Animator>();
+  if (anim) {
+    anim->SetEnabled(false);
+  }
+  mainHuman = &character;
+  CurrentState = RagdollState::Ragdolled;
+  knockdownTime = Time::Now();
+  rdEndTime = -100;
+  bodyParts.clear();
+  bodies.clear();
+  if (Transform* root = RootTransform()) {
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (t->Owner().tag != "Untweakable") bodyParts.push_back({&t->Owner()});
+      if (Rigidbody* b = t->Owner().Get<Rigidbody>()) bodies.push_back(b);
+      for (Transform* c : t->Children()) stack.push_back(c);
+    }
+  }
+  CancelInvoke("CheckStill");
+  InvokeRepeating("CheckStill", kCheckPeriod, kCheckPeriod, [this] { CheckStill(); });
+}
+
+void RagdollWakeUper::CheckStill() {
+  if (CurrentState != RagdollState::Ragdolled) return;
+  for (const Ref<Rigidbody>& b : bodies)
+    if (b && Length(b->Velocity()) > kStillSpeed) return;
+  SetRagdollWakeUpStatus(true);
+}
+
+void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
+  if (!wakeUp) {
+    if (CurrentState != RagdollState::Animated) return;
+    StopAllRoutines();
+    CancelInvoke("DeInit");
+    if (anim) anim->SetEnabled(false);
+    CurrentState = RagdollState::Ragdolled;
+    return;
+  }
+  if (CurrentState != RagdollState::Ragdolled || !anim) return;
+  rdEndTime = Time::Now();
+  rootPlaced = false;
+  for (BodyPart& p : bodyParts) {
+    if (!p.transform) continue;
+    p.StoredPosition = p.transform->transform.Position();
+    p.StoredRotation = p.transform->transform.Rotation();
+  }
+  Transform *hips = Bone(GameStat::kHipsBone), *head = Bone("head"), *toeL = Bone("toe.L"), *toeR = Bone("toe.R");
+  if (toeL && toeR) rdFeetPosition = (toeL->Position() + toeR->Position()) * 0.5f;
+  if (head) rdHeadPosition = head->Position();
+  if (hips) rdHipPosition = hips->Position();
+  bool onBack = hips && hips->Forward().y > 0;
+  currentReplaceTime = onBack ? WakeUpFromBackAnimationLength : WakeUpFromChestAnimLength;
+  anim->SetEnabled(true);
+  anim->SetBool(onBack ? GetUpFromBackParameter : GetUpFromChestParameter, true);
+  CurrentState = RagdollState::BlendToAnim;
+  knockdownTime = Time::Now();
+}
+
+void RagdollWakeUper::OnLateFrame() {
+  if (CurrentState != RagdollState::BlendToAnim) return;
+  Transform* root = RootTransform();
+  Transform* hips = Bone(GameStat::kHipsBone);
+  if (!root || !hips) return;
+  float since = static_cast<float>(Time::Now() - rdEndTime);
+  if (since <= kSettleTime || !rootPlaced) {
+    rootPlaced = true;
+    Vec3 p = rdHipPosition - hips->Position() + root->Position();
+    float height = p.y;  // A missed ground ray keeps the hips' height.
+    bool found = false;
+    for (const RaycastHit& h : Physics::RaycastAll(Vec3(p.x, rdHipPosition.y + kGroundProbeRise, p.z), kVec3Down,
+                                                   Physics::kInfinity, RayLayerMask, TriggerQuery::Ignore)) {
+      if (h.object && h.object->transform.IsChildOf(*root)) continue;
+      height = found ? std::max(height, h.point.y) : h.point.y;
+      found = true;
+    }
+    root->SetPosition(Vec3(p.x, height, p.z));
+    Transform *head = Bone("head"), *toeL = Bone("toe.L"), *toeR = Bone("toe.R");
+    if (head && toeL && toeR) {
+      Vec3 animated = head->Position() - (toeL->Position() + toeR->Position()) * 0.5f;
+      Vec3 stored = rdHeadPosition - rdFeetPosition;
+      animated.y = stored.y = 0;
+      if (Length(animated) > 1e-4f && Length(stored) > 1e-4f)
+        root->SetRotation(NormalizeQuat(FromToRotation(Normalize(animated), Normalize(stored)) * root->Rotation()));
+    }
+  }
+  float w = Clamp01(1 - (since - kSettleTime) / BlendTime);
+  for (BodyPart& part : bodyParts) {
+    SceneObject* o = part.transform.Get();
+    if (!o || &o->transform == root) continue;
+    if (&o->transform == hips) o->transform.SetPosition(Lerp(o->transform.Position(), part.StoredPosition, w));
+    o->transform.SetRotation(Slerp(o->transform.Rotation(), part.StoredRotation, w));
+  }
+  if (w <= 0) {
+    root->SetRotation(YawOnly(root->Rotation()));
+    anim->SetBool(GetUpFromBackParameter, false);
+    anim->SetBool(GetUpFromChestParameter, false);
+    CurrentState = RagdollState::Animated;
+    Invoke("DeInit", currentReplaceTime, [this] { DeInitRagdoll(false, false); });
+  }
+}
+
+void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
+  Human* human = mainHuman.Get();
+  if (!human) return;
+  Transform* root = RootTransform();
+  Transform* hips = Bone(GameStat::kHipsBone);
+  Transform& body = human->Owner().transform;
+  if (root) {
+    Vec3 at = (mainObjectDead || instantly) && hips ? hips->Position() : root->Position();
+    body.SetPositionAndRotation(at, YawOnly(root->Rotation()));
+  }
+  if (anim) anim->SetEnabled(false);
+  CancelInvoke("CheckStill");
+  mainHuman = nullptr;
+  if (!mainObjectDead) {
+    human->ClearCurrentRagdoll();
+    human->Owner().SetActive(true);
+    if (Player* p = dynamic_cast<Player*>(human)) {
+      p->SetEnabled(true);
+      p->ResetRotation();
+    }
+  }
+  SceneObject::Destroy(*this);
+}
+
+}  // namespace bay

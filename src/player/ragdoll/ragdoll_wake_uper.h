@@ -1,0 +1,65 @@
+#pragma once
+/// Lets a knocked-down character's ragdoll stand up: once the ragdoll lies still it blends the bones from the
+/// lying pose into a get-up animation (from the back or from the chest), then hands control back to the character.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+#include "platform/physics/physics.h"
+
+namespace bay {
+
+class Animator;
+class Human;
+class Rigidbody;
+
+enum class RagdollState { Animated = 0, Ragdolled = 1, BlendToAnim = 2 };
+
+class RagdollWakeUper : public Component {
+ public:
+  static constexpr float kSettleTime = 0.05f;  ///< The root is placed during this start of the blend (s).
+  static constexpr float kCheckPeriod = 1;     ///< How often a lying ragdoll is checked for stillness (s).
+  static constexpr float kStillSpeed = 0.5f;   ///< Every bone slower than this: the ragdoll lies still (m/s).
+  static constexpr float kGroundProbeRise = 0.2f;
+
+  float BlendTime = 0.5f;  ///< Ragdoll pose to animation (s).
+  int32_t RayLayerMask = LayerMask::kNone;
+  std::string GetUpFromBackParameter = "GetUpFromBack";
+  std::string GetUpFromChestParameter = "GetUpFromChest";
+  float WakeUpFromChestAnimLength = 2.2f;  ///< (s).
+  float WakeUpFromBackAnimationLength = 2.2f;
+  RagdollState CurrentState = RagdollState::Ragdolled;
+
+  struct BodyPart {
+    Ref<SceneObject> transform;
+    Vec3 StoredPosition{0};
+    Quat StoredRotation = kQuatIdentity;
+  };
+
+  void Init(Human& character);
+  void SetRagdollWakeUpStatus(bool wakeUp);
+  /// Ends the ragdoll: the character stands where the ragdoll got up (or at its hips when dead or instant).
+  void DeInitRagdoll(bool mainObjectDead, bool instantly);
+  void OnLateFrame();
+  bool IsPlayer() const;
+
+ private:
+  void CheckStill();
+  Transform* RootTransform() const;
+  Transform* Bone(std::string_view name) const;
+
+  Ref<Animator> anim;
+  Ref<Human> mainHuman;
+  std::vector<BodyPart> bodyParts;
+  std::vector<Ref<Rigidbody>> bodies;
+  double rdEndTime = -100;
+  double knockdownTime = 0;
+  Vec3 rdHipPosition{0}, rdHeadPosition{0}, rdFeetPosition{0};
+  float currentReplaceTime = 0;
+  bool rootPlaced = false;
+};
+
+}  // namespace bay

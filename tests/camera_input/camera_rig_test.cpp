@@ -1,0 +1,335 @@
+#include <cmath>
+
+#include "../platform/ui/ui_fixture.h"
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/collision/transparency_manager.h"
+#include "camera_input/config/config_sets.h"
+#include "camera_input/effects/camera_effects.h"
+#include "camera_input/input/input_manager.h"
+#include "camera_input/modes/dead_camera_mode.h"
+#include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/modes/vehicle_camera_mode.h"
+#include "camera_input/rig/view_lens.h"
+#include "camera_input/touch/touch_widgets.h"
+#include "camera_input/utils/camera_math.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "runtime/hub/game_manager.h"
+
+namespace bay {
+namespace {
+
+/// The camera rig as the gameplay scene holds it: input first, then the rig with its collision and effects, and
+/// one mode object per kind beside it; a hero at the origin facing +z and an on-screen look pad.
+class CameraRig : public testing::UiWorld {
+ protected:
+  void SetUp() override {
+    UiWorld::SetUp();
+    VirtualInput::Clear();
+    engine.AddModule(&physics);
+    hero = &SceneObject::Create("Hero");
+    hero->tag = "Player";
+    hero->Add<BoxCollider>(Vec3(0.6f, 1.8f, 0.6f), Vec3(0, 0.9f, 0));
+
+    SceneObject& pad = Element("LookPad", nullptr, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
+    pad.Add<Image>().color = {1, 1, 1, 0.05f};
+    look = &pad.Add<TouchPad>();
+    look->HorizontalAxisName = "Horizontal_R";
+    look->VerticalAxisName = "Vertical_R";
+    look->SetEnabled(false);
+    look->SetEnabled(true);
+
+    SceneObject& root = SceneObject::Create("Camera");
+    root.SetActive(false);
+    SceneObject& inputObj = SceneObject::Create("Input", &root);
+    inputObj.Add<ThirdPersonInput>();
+    input_ = &inputObj.Add<InputManager>();
+    SceneObject& rigObj = SceneObject::Create("Rig", &root);
+    rigObj.Add<CollisionConfig>();
+    rigObj.Add<CameraCollision>();
+    effects = &rigObj.Add<EffectManager>();
+    rig = &rigObj.Add<CameraManager>();
+    SceneObject& tpObj = SceneObject::Create("ThirdPerson", &root);
+    tpObj.Add<ThirdPersonConfig>();
+    mode = &tpObj.Add<ThirdPersonCameraMode>();
+    SceneObject& bigObj = SceneObject::Create("ThirdPersonBig", &root);
+    bigObj.Add<ThirdPersonConfigBIG>();
+    big = &bigObj.Add<ThirdPersonCameraModeBIG>();
+    SceneObject& deadObj = SceneObject::Create("Dead", &root);
+    deadObj.Add<DeadConfig>();
+    dead = &deadObj.Add<DeadCameraMode>();
+    SceneObject& carObj = SceneObject::Create("ThirdPersonVehicle", &root);
+    carObj.Add<CarConfig>();
+    vehicle = &carObj.Add<VehicleCameraMode>();
+    SceneObject& flyObj = SceneObject::Create("Fly", &root);
+    flyObj.Add<FlyConfig>();
+    fly = &flyObj.Add<FlyCameraMode>();
+    SceneObject& lookObj = SceneObject::Create("LookAt", &root);
+    lookObj.Add<LookAtConfig>();
+    lookAt = &lookObj.Add<LookAtCameraMode>();
+    rig->CameraTarget = Ref<SceneObject>(hero);
+    rig->ActivateModeOnStart = Ref<CameraMode>(mode);
+    root.SetActive(true);
+  }
+  void TearDown() override {
+    VirtualInput::Clear();
+    UiWorld::TearDown();
+    engine.RemoveModule(&physics);
+  }
+  SceneObject& Cam() { return rig->Camera(); }
+  float Fov() { return ViewLens::Of(Cam()).fieldOfView; }
+  float Yaw() {
+    Vec3 f = Cam().transform.Forward();
+    return std::atan2(f.x, f.z);
+  }
+  float PitchDown() {
+    Vec3 f = Cam().transform.Forward();
+    return -std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg;
+  }
+  /// Drags the look pad by `dx` px each frame for `frames` frames.
+  void Drag(Vec2 from, Vec2 step, int frames) {
+    Finger(9, InputEvent::Kind::FingerDown, from);
+    Frame();
+    for (int i = 1; i <= frames; ++i) {
+      Finger(9, InputEvent::Kind::FingerMove, from + step * static_cast<float>(i));
+      Frame();
+    }
+    Finger(9, InputEvent::Kind::FingerUp, from + step * static_cast<float>(frames));
+    Frame();
+  }
+  void ExpectFinitePose() {
+    ASSERT_TRUE(IsFinite(Cam().transform.Position()));
+    ASSERT_TRUE(IsFinite(Cam().transform.Rotation()));
+    ASSERT_TRUE(std::isfinite(Fov()));
+  }
+  PhysicsWorld physics;
+  SceneObject* hero = nullptr;
+  TouchPad* look = nullptr;
+  InputManager* input_ = nullptr;
+  EffectManager* effects = nullptr;
+  CameraManager* rig = nullptr;
+  ThirdPersonCameraMode* mode = nullptr;
+  ThirdPersonCameraModeBIG* big = nullptr;
+  DeadCameraMode* dead = nullptr;
+  VehicleCameraMode* vehicle = nullptr;
+  LookAtCameraMode* lookAt = nullptr;
+  FlyCameraMode* fly = nullptr;
+};
+
+/// Drives its object along +x at a set speed in physics steps.
+struct Mover : Component {
+  float speed = 0;  ///< m/s
+  Vec3 direction{1, 0, 0};
+  void OnPhysicsStep() { GetTransform().SetPosition(GetTransform().Position() + direction * (speed * Time::Delta())); }
+};
+
+TEST_F(CameraRig, StartsBehindAndAboveTheHeroAtFieldOfView60) {
+  Frame(30);
+  ExpectFinitePose();
+  EXPECT_EQ(rig->GetCurrentCameraMode(), mode);
+  EXPECT_FALSE(rig->InTransition());  // the first activation does not blend
+  EXPECT_FALSE(GameManager::playerIsDriving);
+  EXPECT_FLOAT_EQ(Fov(), 60);
+  Vec3 p = Cam().transform.Position();
+  EXPECT_LT(p.z, -1);
+  EXPECT_GT(p.y, 1);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);
+  EXPECT_FALSE(big->Owner().ActiveSelf());
+}
+
+TEST_F(CameraRig, LookPadYawsOneRadianPer240PixelsAndSwingsBack) {
+  Frame(70);  // past the activation hold behind the hero
+  float before = Yaw();
+  Drag({1400, 500}, {-10, 0}, 24);  // leftward on screen: the view turns left
+  float turned = Math::WrapPi(before - Yaw());
+  EXPECT_NEAR(turned, 1, 0.02f);
+  Frame(30);  // under the 1 s swing-back timeout: still turned
+  EXPECT_NEAR(Math::WrapPi(before - Yaw()), 1, 0.05f);
+  Frame(90);
+  EXPECT_NEAR(Yaw(), 0, 0.12f);
+}
+
+TEST_F(CameraRig, PitchStopsAtItsLimits) {
+  Frame(70);
+  Drag({1400, 100}, {0, 40}, 22);  // up on screen: looks up
+  EXPECT_NEAR(PitchDown(), -80, 0.5f);
+  Drag({1400, 1000}, {0, -40}, 24);
+  Drag({1400, 1000}, {0, -40}, 24);
+  EXPECT_NEAR(PitchDown(), 80, 0.5f);
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, AimSetNarrowsTheViewIn0125Seconds) {
+  Frame(10);
+  mode->SetCameraConfigMode("Aim");
+  Frame(7);  // 0.117 s: not yet there
+  EXPECT_GT(Fov(), 40.01f);
+  Frame(1);
+  EXPECT_NEAR(Fov(), 40, 1e-3f);
+  mode->SetCameraConfigMode("Default");
+  Frame(8);
+  EXPECT_NEAR(Fov(), 60, 1e-3f);
+}
+
+TEST_F(CameraRig, PausedFramesHoldThePoseEvenUnderAFall) {
+  Frame(30);
+  auto& fall = effects->Create<Fall>();
+  fall.Mass = 1;
+  fall.Strength = 40;
+  fall.Damping = 4;
+  fall.Force = 3;
+  fall.ForceFrames = 3;
+  fall.ImpactVelocity = 20;
+  fall.Play();
+  Frame(3);
+  Time::SetScale(0);
+  Vec3 held = Cam().transform.Position();
+  Frame(20);
+  EXPECT_EQ(Cam().transform.Position(), held);
+  Time::SetScale(1);
+  Frame(60);
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, WallBehindPullsTheCameraInNoNearerThanMinimum) {
+  Frame(60);
+  float free = mode->TargetDistance();
+  ASSERT_GT(free, 1.5f);
+  SceneObject& wall = SceneObject::Create("Wall");
+  wall.transform.SetPosition({0, 1.5f, -1.2f});
+  wall.Add<BoxCollider>(Vec3(6, 4, 0.2f));
+  Frame(120);
+  EXPECT_GE(mode->TargetDistance(), 0.5f - 1e-4f);
+  EXPECT_LT(mode->TargetDistance(), 1.0f);
+  EXPECT_LT(ViewLens::Of(Cam()).nearClip, 0.1f);
+  SceneObject::DestroyImmediate(wall);
+  Frame(120);
+  EXPECT_NEAR(mode->TargetDistance(), free, 0.05f);
+}
+
+TEST_F(CameraRig, SeeThroughPropsFadeAndComeBackWithoutPullingTheCameraIn) {
+  Frame(60);
+  float free = mode->TargetDistance();
+  auto glass = Material::Create({0.4f, 0.8f, 0.4f, 1}, "Leaves");
+  auto prop = [&](const char* name, Vec3 at) -> SceneObject& {
+    SceneObject& o = SceneObject::Create(name);
+    o.transform.SetPosition(at);
+    o.Add<BoxCollider>(Vec3(4, 4, 0.2f));
+    o.Add<TransparentCollision>();
+    o.Add<MeshRenderer>().SetMaterial(glass);
+    return o;
+  };
+  SceneObject& near = prop("Tree", {0, 1.5f, -1.2f});
+  Frame(60);
+  EXPECT_NEAR(mode->TargetDistance(), free, 0.05f);
+  EXPECT_NEAR(glass->color.w, 0.5f, 0.01f);
+  // A second prop with the same material comes into view while the first is faded.
+  SceneObject& far = prop("Sign", {0, 1.5f, -1.6f});
+  Frame(30);
+  SceneObject::DestroyImmediate(near);
+  SceneObject::DestroyImmediate(far);
+  Frame(120);
+  EXPECT_FLOAT_EQ(glass->color.w, 1);
+  EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0);
+}
+
+TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
+  Frame(10);
+  int finished = 0;
+  rig->RegisterTransitionCallback([&] { ++finished; });
+  EXPECT_EQ(rig->SetMode(Modes::Type::ThirdPerson), mode);  // current: nothing happens
+  EXPECT_FALSE(rig->InTransition());
+  rig->SetMode(Modes::Type::ThirdPersonBig);
+  EXPECT_TRUE(rig->InTransition());
+  EXPECT_TRUE(GameManager::playerIsDriving);
+  Frame(62);
+  EXPECT_FALSE(rig->InTransition());
+  EXPECT_EQ(finished, 1);
+  EXPECT_THROW(rig->SetMode(Modes::Type::Orbit), std::out_of_range);
+  EXPECT_EQ(rig->GetCurrentCameraMode(), big);
+  rig->ResetCameraMode();
+  Frame(40);
+  ExpectFinitePose();
+  EXPECT_FALSE(GameManager::playerIsDriving);
+}
+
+TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
+  Frame(10);
+  SceneObject& car = SceneObject::Create("Car");
+  car.transform.SetPosition({0, 0, 30});
+  auto& mover = car.Add<Mover>();
+  mover.speed = 25 / VehicleCameraMode::kKmhPerMps;
+  rig->SetCameraTarget(&car);
+  rig->SetMode(Modes::Type::ThirdPersonVehicle);
+  Frame(70);
+  EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 65, 0.01f);
+  EXPECT_NEAR(vehicle->Yaw(), 0, 0.02f);  // held behind the car's heading
+  Frame(60 * 3);
+  EXPECT_TRUE(vehicle->FollowsTravel());
+  EXPECT_NEAR(vehicle->Yaw(), kPi / 2, 0.02f);
+  mover.speed = 3 / VehicleCameraMode::kKmhPerMps;  // above a tenth of 20 km/h: still following
+  Frame(30);
+  EXPECT_TRUE(vehicle->FollowsTravel());
+  mover.speed = 120 / VehicleCameraMode::kKmhPerMps;
+  Frame(120);
+  float d = vehicle->Configuration()->GetFloat("Distance");
+  EXPECT_NEAR(vehicle->TargetDistance(), 2 * d, 0.05f * d);
+  mover.speed = 1 / VehicleCameraMode::kKmhPerMps;
+  Frame(30);
+  EXPECT_FALSE(vehicle->FollowsTravel());
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, FlyCameraTiltsDownTheFlightPath) {
+  Frame(10);
+  auto& mover = hero->Add<Mover>();
+  mover.direction = Normalize(Vec3(0, -1, 1));
+  mover.speed = 12;
+  hero->transform.SetPosition({0, 200, 0});
+  rig->SetMode(Modes::Type::Fly);
+  Frame(80);
+  EXPECT_NEAR(PitchDown(), 45, 1);
+  EXPECT_NEAR(Yaw(), 0, 0.02f);
+  ExpectFinitePose();
+}
+
+TEST_F(CameraRig, LookAtTurnsToAPointAndReportsTheEndOnce) {
+  Frame(10);
+  rig->SetCameraTarget(nullptr);
+  rig->SetMode(Modes::Type::LookAt);
+  Frame(70);
+  int done = 0;
+  lookAt->RegisterFinishCallback([&] { ++done; });
+  Vec3 from = Cam().transform.Position();
+  Vec3 point = from + Vec3(10, 0, 0);
+  lookAt->LookAt(point, 0.5f);
+  Frame(40);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(lookAt->Turning());
+  EXPECT_NEAR(Yaw(), kPi / 2, 1e-3f);
+  lookAt->LookAt(from + Vec3(0, 0, 10), -1);  // a negative time lands in one late step
+  Frame();
+  EXPECT_EQ(done, 2);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);
+}
+
+TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {
+  Frame(30);
+  rig->SetMode(Modes::Type::Dead);
+  Frame(70);  // the blend is over
+  float before = dead->Yaw();
+  Frame(60);
+  EXPECT_NEAR(Math::WrapPi(dead->Yaw() - before), 0.5f, 0.01f);
+  EXPECT_NEAR(PitchDown(), 50, 0.01f);
+  ExpectFinitePose();
+  rig->ResetCameraMode();
+  Frame(90);
+  EXPECT_NEAR(Yaw(), 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "camera_input/config/config_sets.h"
+#include "camera_input/utils/camera_math.h"
+#include "camera_input/utils/interpolation.h"
+#include "camera_input/utils/io.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/system/application.h"
+
+namespace bay {
+namespace {
+
+TEST(CameraUtilities, CurvesAndDirections) {
+  EXPECT_FLOAT_EQ(Interpolation::LerpS3(0.0f, 7.0f, 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(Interpolation::LerpS3(0.0f, 7.0f, 0.0f), 7.0f);
+  EXPECT_FLOAT_EQ(Interpolation::LerpS2(7.0f, 0.0f, 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(Interpolation::LerpS2(0.0f, 1.0f, 0.5f), 0.625f);
+  EXPECT_FLOAT_EQ(Interpolation::Lerp(0.0f, 1.0f, 1.5f), 1.5f);  // not clamped, unlike the host's lerp
+
+  struct Case {
+    Vec3 dir;
+    float yaw, pitch;
+  } cases[] = {{{0, 0, 1}, 0, 0}, {{1, 0, 0}, kPi / 2, 0}, {{0, 0, -1}, kPi, 0}, {{0, 1, 0}, 0, kPi / 2}};
+  for (const Case& c : cases) {
+    float yaw, pitch;
+    Math::ToSpherical(c.dir, yaw, pitch);
+    EXPECT_NEAR(yaw, c.yaw, 1e-5f);
+    EXPECT_NEAR(pitch, c.pitch, 1e-5f);
+    Vec3 back;
+    Math::ToCartesian(yaw, pitch, back);
+    EXPECT_NEAR(Distance(back, c.dir), 0, 1e-5f);
+  }
+  EXPECT_EQ(Math::VectorXZ({0, 3, 0}), kVec3Zero);
+  EXPECT_NEAR(Math::WrapPi(3 * kPi / 2), -kPi / 2, 1e-5f);
+  EXPECT_NEAR(Math::WrapPi(-kPi), kPi, 1e-5f);
+  EXPECT_FALSE(IO::ReadTextFile("/nonexistent/none.json").has_value());
+}
+
+class CameraConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    dir = std::filesystem::temp_directory_path() / ("bay_cfg_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Application::SetDataPath(dir.string());  // no trailing separator, as the host gives it
+    TextAssets::SetRoot((dir / "packaged").string());
+  }
+  void TearDown() override {
+    engine.Shutdown();
+    Application::Reset();
+    TextAssets::SetRoot("data");
+    std::filesystem::remove_all(dir);
+  }
+  template <class T>
+  T& Make() {
+    return SceneObject::Create("mode").Add<T>();
+  }
+  void Frame(float dt) { engine.Frame(dt); }
+  Engine engine;
+  std::filesystem::path dir;
+};
+
+TEST_F(CameraConfig, BuiltInSetsBlendWithEasedFraction) {
+  auto& c = Make<ThirdPersonConfig>();
+  c.SetEnabled(false);  // step by hand only
+  EXPECT_FLOAT_EQ(c.GetFloat("FOV"), 60);
+  EXPECT_FALSE(c.SetCameraMode("Default"));
+  EXPECT_FALSE(c.SetCameraMode("Nope"));
+  ASSERT_TRUE(c.SetCameraMode("Aim"));
+  Time::BeginFrame(0.125f);
+  c.StepTransition();
+  EXPECT_NEAR(c.GetFloat("FOV"), 60 - 20 * 0.625f, 1e-4f);
+  EXPECT_NEAR(c.GetFloat("FollowCoef"), 1 - 0.625f, 1e-4f);
+  // A switch in the middle starts from the shown values.
+  ASSERT_TRUE(c.SetCameraMode("Default"));
+  Time::BeginFrame(0.25f);
+  c.StepTransition();
+  EXPECT_FLOAT_EQ(c.GetFloat("FOV"), 60);
+  // Sets own their parameters.
+  c.SetFloat("Crouch", "Distance", 99);
+  EXPECT_FLOAT_EQ(c.GetFloat("Default", "Distance"), 2);
+  EXPECT_FLOAT_EQ(c.GetFloat("Crouch", "Distance"), 99);  // stored unclamped
+}
+
+TEST_F(CameraConfig, SetsDifferAsTabled) {
+  struct Case {
+    const char* set;
+    const char* key;
+    float value;
+  };
+  auto& car = Make<CarConfig>();
+  for (Case c : {Case{"Default", "FOV", 65},
+                 {"Bike", "FOV", 67},
+                 {"Tank", "FOV", 69},
+                 {"Helicopter", "FOV", 71},
+                 {"Bus", "FOV", 71},
+                 {"Bus", "AutoTurnAcceleration", 1.1f}})
+    EXPECT_FLOAT_EQ(car.GetFloat(c.set, c.key), c.value) << c.set << " " << c.key;
+  auto& tp = Make<ThirdPersonConfig>();
+  for (Case c : {Case{"MeleeAim", "FOV", 40},
+                 {"Sprint", "FollowCoef", 1},
+                 {"SuperFly", "FollowCoef", 0},
+                 {"SuperFlyNearWalls", "RotationYMin", -50},
+                 {"Crouch", "FOV", 60}})
+    EXPECT_FLOAT_EQ(tp.GetFloat(c.set, c.key), c.value) << c.set << " " << c.key;
+  auto& col = Make<CollisionConfig>();
+  EXPECT_EQ(col.GetSelection("CollisionAlgorithm"), "Simple");
+  EXPECT_EQ(col.GetString("IgnoreCollisionTag"), "Player");
+  EXPECT_FALSE(Make<FlyConfig>().IsFloat("DefaultYRotation"));
+}
+
+TEST_F(CameraConfig, FileMergesOverDefaultsFromTheResourceFolder) {
+  IO::WriteTextFile((dir / "Resources" / "ThirdPersonConfig.json").string(),
+                    R"({"Aim":{"FOV":["Range",40,20,100]},"Extra":{"Distance":["Range",9,0,10]},)"
+                    R"("Transitions":{"Extra":0}})");
+  auto& c = Make<ThirdPersonConfig>();
+  c.SetEnabled(false);
+  EXPECT_FLOAT_EQ(c.GetFloat("Aim", "FOV"), 40);
+  EXPECT_FLOAT_EQ(c.GetFloat("Aim", "Distance"), 2);
+  ASSERT_TRUE(c.SetCameraMode("Extra"));
+  Time::BeginFrame(0);  // a zero transition at frame time 0 lands at once instead of dividing 0 by 0
+  c.StepTransition();
+  EXPECT_FLOAT_EQ(c.GetFloat("Distance"), 9);
+  EXPECT_FLOAT_EQ(c.GetFloat("FOV"), 60);  // the file's set lacks it: left as it stands
+}
+
+TEST_F(CameraConfig, WrappedTextsAndRoundTripsRead) {
+  auto& a = Make<DeadConfig>();
+  a.SetFloat("Default", "Angle", 33);
+  IO::WriteTextFile((dir / "packaged" / "Config" / "DeadConfig.json").string(), a.SerializeText());
+  auto& b = Make<DeadConfig>();
+  EXPECT_FLOAT_EQ(b.GetFloat("Angle"), 33);
+  auto& w = Make<LookAtConfig>();
+  w.DeserializeText(R"({"$content":{"Default":{"$content":{"FOV":{"$content":["Range",45,20,100],"$type":"x"}},)"
+                    R"("$type":"y"}},"$type":"z"})",
+                    "wrapped");
+  EXPECT_FLOAT_EQ(w.GetFloat("Default", "FOV"), 45);
+}
+
+TEST_F(CameraConfig, MalformedFilesAreLoggedByNameAndDefaultsServe) {
+  std::vector<std::string> lines;
+  int h = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) lines.emplace_back(m);
+  });
+  auto& c = Make<CarConfig>();
+  struct Case {
+    const char* text;
+    float fov;
+  } cases[] = {{"{not json", 65},
+               {"[1,2]", 65},
+               {R"({"Default":{"FOV":["Range","x",1,2]}})", 65},
+               {R"({"Default":{"FOV":["Nope",1]}})", 65},
+               {R"({"Default":{"FOV":["Range",1]}})", 65},
+               {R"({"Default":{"FOV":["Range",NaN,1,2]}})", 65},
+               {R"({"Default":{"FOV":["Range",70,1,2],"Distance":"bad"}})", 70}};
+  for (const Case& k : cases) {
+    lines.clear();
+    c.DeserializeText(k.text, "Config/CarConfig");
+    EXPECT_FLOAT_EQ(c.GetFloat("Default", "FOV"), k.fov) << k.text;
+    ASSERT_FALSE(lines.empty()) << k.text;
+    EXPECT_NE(lines.back().find("Config/CarConfig"), std::string::npos);
+    EXPECT_FLOAT_EQ(c.GetFloat("Default", "Distance"), 2);
+  }
+  Log::RemoveListener(h);
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,286 @@
+#include <cmath>
+
+#include "../platform/ui/ui_fixture.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "camera_input/input/input_manager.h"
+#include "camera_input/touch/touch_widgets.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "platform/input/virtual_input.h"
+
+namespace bay {
+namespace {
+
+class TouchInput : public testing::UiWorld {
+ protected:
+  void SetUp() override {
+    UiWorld::SetUp();
+    VirtualInput::Clear();
+  }
+  void TearDown() override {
+    VirtualInput::Clear();
+    UiWorld::TearDown();
+  }
+  /// A widget filling a corner region of the screen (px), with an image so pointers hit it.
+  SceneObject& Pad(const char* name, Vec2 center, Vec2 size = {800, 800}) {
+    SceneObject& o = Element(name, nullptr, {0, 0}, {0, 0}, center, size);
+    o.Add<Image>().color = {1, 1, 1, 0.1f};
+    return o;
+  }
+  static float Axis(const char* n) { return VirtualInput::GetAxis(n); }
+};
+
+TEST_F(TouchInput, LookPadGivesFrameMovementOverTheLongerSide) {
+  auto& pad = Pad("Look", {1400, 500}).Add<TouchPad>();
+  pad.HorizontalAxisName = "Horizontal_R";
+  pad.VerticalAxisName = "Vertical_R";
+  pad.SetEnabled(false);
+  pad.SetEnabled(true);  // registers under the new names
+  Finger(1, InputEvent::Kind::FingerDown, {1400, 500});
+  Frame();
+  Finger(1, InputEvent::Kind::FingerMove, {1410, 500});
+  Frame();
+  EXPECT_NEAR(Axis("Horizontal_R"), 10.0f / 1920, 1e-6f);
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal_R"), 0);
+  float total = 0;
+  for (int i = 1; i <= 24; ++i) {
+    Finger(1, InputEvent::Kind::FingerMove, {1410.0f + 10 * i, 500});
+    Frame();
+    total += Axis("Horizontal_R");
+  }
+  EXPECT_NEAR(total, 240.0f / 1920, 1e-5f);  // times "RotationSpeedX" 8: one radian of yaw
+  // Switched off mid-drag, it forgets the finger.
+  pad.SetEnabled(false);
+  pad.SetEnabled(true);
+  EXPECT_FALSE(pad.Dragging());
+  Finger(1, InputEvent::Kind::FingerUp, {1650, 500});
+  Frame();
+}
+
+TEST_F(TouchInput, JoyPadDeadZoneTable) {
+  auto& joy = Pad("Aim", {1400, 500}).Add<JoyPad>();
+  joy.JoySensitivityLimit = 0.2f;
+  struct Case {
+    float offset, value;
+  } cases[] = {{20, 0}, {60, 0.5f}, {100, 1}, {150, 1}, {-60, -0.5f}, {0, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(joy.GetJoyValue({c.offset, 0}).x, c.value, 1e-5f) << c.offset;
+  joy.JoySensitivityLimit = 1;
+  EXPECT_EQ(joy.GetJoyValue({60, 60}), Vec2(0));
+}
+
+TEST_F(TouchInput, JoyPadSwipeGivesUnitDirectionThenStickValue) {
+  auto& joy = Pad("Aim", {1400, 500}).Add<JoyPad>();
+  Finger(2, InputEvent::Kind::FingerDown, {1400, 500});
+  Frame();
+  Finger(2, InputEvent::Kind::FingerMove, {1430, 540});
+  Frame();
+  EXPECT_NEAR(std::hypot(Axis("Horizontal"), Axis("Vertical")), 1, 1e-5f);
+  Frame();  // still finger: the stick value of the thumb offset (50 px of 100)
+  EXPECT_NEAR(Axis("Horizontal"), 0.3f, 1e-5f);
+  EXPECT_NEAR(Axis("Vertical"), 0.4f, 1e-5f);
+  Finger(2, InputEvent::Kind::FingerUp, {1430, 540});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+  EXPECT_FALSE(joy.Dragging());
+}
+
+TEST_F(TouchInput, JoystickClampsToRingAndKeysActOnlyWhileItShows) {
+  SceneObject& o = Pad("Move", {300, 300});
+  auto& stick = o.Add<Joystick>();
+  Finger(3, InputEvent::Kind::FingerDown, {300, 300});
+  Frame();
+  Finger(3, InputEvent::Kind::FingerMove, {450, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 1);
+  Finger(3, InputEvent::Kind::FingerUp, {450, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+
+  input.InjectKey(Key::W, true);
+  input.InjectKey(Key::D, true);
+  Frame();
+  EXPECT_NEAR(Axis("Vertical"), std::sqrt(0.5f), 1e-5f);
+  EXPECT_NEAR(Axis("Horizontal"), std::sqrt(0.5f), 1e-5f);
+  o.SetActive(false);  // hidden: its axis is gone and the keys do nothing
+  Frame();
+  EXPECT_FALSE(VirtualInput::AxisExists("Horizontal"));
+  input.InjectKey(Key::W, false);
+  input.InjectKey(Key::D, false);
+  Frame();
+  o.SetActive(true);
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0);
+  (void)stick;
+}
+
+TEST_F(TouchInput, SecondRegistrationIsRefusedAndTheLoserKeepsTheWinnersAxis) {
+  std::vector<std::string> errors;
+  int h = Log::AddListener([&](LogLevel l, std::string_view m) {
+    if (l == LogLevel::Warning) errors.emplace_back(m);
+  });
+  Log::SetEcho(false);
+  auto& first = Pad("A", {300, 300}, {200, 200}).Add<ControlButtonManager>();
+  auto& second = Pad("B", {900, 300}, {200, 200}).Add<ControlButtonManager>();
+  Log::SetEcho(true);
+  Log::RemoveListener(h);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "There is already a virtual axis named Vertical registered.");
+  first.SetAxis(0.7f);
+  second.SetAxis(-1);
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0.7f);
+  second.SetEnabled(false);
+  EXPECT_TRUE(VirtualInput::AxisExists("Vertical"));
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0.7f);
+}
+
+TEST_F(TouchInput, WheelSteersLeftWhenTurnedCounterClockwiseAndSurvivesItsCentre) {
+  SceneObject& o = Pad("Wheel", {300, 300}, {300, 300});
+  SceneObject& img = Element("Img", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  auto& wheel = o.Add<Wheel>();
+  wheel.WheelImage = Ref<SceneObject>(img);
+  wheel.WheelMoveSmoothness = 10;
+  wheel.SetEnabled(false);
+  wheel.SetEnabled(true);
+  Finger(4, InputEvent::Kind::FingerDown, {300, 300});  // the exact centre
+  Frame();
+  EXPECT_TRUE(std::isfinite(Axis("Horizontal")));
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+  Finger(4, InputEvent::Kind::FingerUp, {300, 300});
+  Frame();
+  // Grab the right rim and sweep upward: counter-clockwise on screen.
+  Finger(4, InputEvent::Kind::FingerDown, {400, 300});
+  Frame();
+  for (int i = 1; i <= 6; ++i) {
+    float a = i * 10 * kDeg2Rad;
+    Finger(4, InputEvent::Kind::FingerMove, {300 + 100 * std::cos(a), 300 + 100 * std::sin(a)});
+    Frame();
+  }
+  EXPECT_GT(wheel.Angle(), 0);
+  EXPECT_LT(Axis("Horizontal"), 0);
+  Finger(4, InputEvent::Kind::FingerUp, {350, 387});
+  Frame(60);
+  EXPECT_NEAR(Axis("Horizontal"), 0, 0.01f);
+}
+
+TEST_F(TouchInput, AimPadTakesOverFromTheLookPadWhileHeld) {
+  SceneObject& panel = Element("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& lookObj = Element("Look", &panel, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
+  lookObj.Add<Image>().color = {1, 1, 1, 0.1f};
+  auto& look = lookObj.Add<TouchPad>();
+  SceneObject& aimObj = Element("AimBtn", &panel, {0, 0}, {0, 0}, {1700, 300}, {200, 200});
+  aimObj.Add<Image>().color = {1, 1, 1, 0.5f};
+  auto& aim = aimObj.Add<JoyPad>();
+  aim.PadControlStyle = ControlStyle::Look;
+  aim.HorizontalAxisName = "Horizontal_R";
+  aim.VerticalAxisName = "Vertical_R";
+  aim.SetEnabled(false);
+  auto& sw = aimObj.Add<LookControlsSwitcher>();
+  Frame();
+  EXPECT_EQ(sw.touchPad.Get(), &look);
+  Finger(5, InputEvent::Kind::FingerDown, {1700, 300});
+  Frame();
+  EXPECT_TRUE(VirtualInput::GetButton("Aim"));
+  EXPECT_TRUE(VirtualInput::GetButton("Fire"));
+  EXPECT_FALSE(look.Enabled());
+  EXPECT_TRUE(aim.Enabled());
+  Finger(5, InputEvent::Kind::FingerUp, {1700, 300});
+  Frame();
+  EXPECT_FALSE(VirtualInput::GetButton("Aim"));
+  EXPECT_TRUE(look.Enabled());
+  EXPECT_FALSE(aim.Enabled());
+}
+
+class Panels : public TouchInput {
+ protected:
+  void Build() {
+    root = &Element("Controls", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& menus = root->Add<MenuPanelManager>();
+    character = &Element("Character", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    heli = &Element("Copter", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    heli->SetActive(false);
+    SceneObject& move = Pad("Move", {300, 300}, {400, 400});
+    move.SetParent(character);
+    stick = &move.Add<Joystick>();
+    auto& cp = character->Add<CharacterControlPanel>();
+    cp.controlsType = ControlsType::Character;
+    cp.MoveJoystick = Ref<Joystick>(stick);
+    auto& hp = heli->Add<HelicopterControlPanel>();
+    hp.controlsType = ControlsType::Copter;
+    getOut = &Element("GetOut", heli, {0, 0}, {0, 0}, {100, 100}, {50, 50});
+    hp.GetOutButton = Ref<SceneObject>(getOut);
+    menus.FirstOpen = Ref<SceneObject>(character);
+    manager = &root->Add<ControlsPanelManager>();
+  }
+  SceneObject *root = nullptr, *character = nullptr, *heli = nullptr, *getOut = nullptr;
+  Joystick* stick = nullptr;
+  ControlsPanelManager* manager = nullptr;
+};
+
+TEST_F(Panels, ReselectingTheActivePanelKeepsItsHeldStick) {
+  Build();
+  Finger(6, InputEvent::Kind::FingerDown, {300, 300});
+  Frame();
+  Finger(6, InputEvent::Kind::FingerMove, {300, 400});
+  Frame();
+  ASSERT_FLOAT_EQ(Axis("Vertical"), 1);
+  Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  Controls::SetControlsByVehicle(VehicleType::Boat);
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 1);
+  EXPECT_EQ(manager->ActivePanel(), character->Get<ControlPanel>());
+  Finger(6, InputEvent::Kind::FingerUp, {300, 400});
+  Frame();
+}
+
+TEST_F(Panels, HelicopterPanelShowsGetOutAfterFiveSeconds) {
+  Build();
+  Controls::SetControlsByVehicle(VehicleType::Copter);
+  EXPECT_FALSE(character->ActiveSelf());
+  EXPECT_TRUE(heli->ActiveSelf());
+  EXPECT_FALSE(stick->IsActiveAndEnabled());
+  Frame(60 * 4);
+  EXPECT_FALSE(getOut->ActiveSelf());
+  Frame(70);
+  EXPECT_TRUE(getOut->ActiveSelf());
+  Controls::SetControlsByType(ControlsType::Character);
+  EXPECT_FALSE(getOut->ActiveSelf());
+  EXPECT_TRUE(stick->IsActiveAndEnabled());
+}
+
+class Slots : public TouchInput {};
+
+TEST_F(Slots, PresetFillsSlotsAndGroupsMuteThem) {
+  SceneObject& o = SceneObject::Create("Input");
+  o.Add<ThirdPersonInput>();
+  auto& m = o.Add<InputManager>();
+  EXPECT_FALSE(m.GetInput<bool>(InputType::Jump, false));  // nothing ran yet: the caller's default
+  EXPECT_TRUE(m.GetInput<bool>(InputType::Jump, true));
+  VirtualInput::PressButton("Jump");
+  VirtualInput::PressButton("Fire");
+  m.GameUpdate();
+  EXPECT_TRUE(m.GetInput<bool>(InputType::Jump, false));
+  EXPECT_TRUE(m.GetInput(InputType::Rotate).Valid);
+  EXPECT_EQ(m.GetInput<Vec2>(InputType::Rotate, Vec2(9)), Vec2(0));
+  m.EnableInputGroup(InputGroup::Character, false);
+  m.GameUpdate();
+  EXPECT_FALSE(m.GetInput(InputType::Fire).Valid);
+  EXPECT_TRUE(m.GetInput(InputType::Rotate).Valid);
+  m.EnableInputGroup(InputGroup::Character, true);
+  m.GameUpdate();
+  EXPECT_TRUE(m.GetInput<bool>(InputType::Fire, false));
+  EXPECT_EQ(&InputManager::Instance(), &m);
+}
+
+TEST(InputFilterMaths, WeightsTheNewestNineSamples) {
+  InputFilter f(10, 0.6f);
+  f.Reset(Vec2(0));
+  f.AddSample({1, 0});
+  float weights = 0;
+  for (int i = 0; i < 9; ++i) weights += std::pow(0.6f, static_cast<float>(i));
+  EXPECT_NEAR(f.GetValue().x, 1 / weights, 1e-6f);
+  for (int i = 0; i < 9; ++i) f.AddSample({1, 0});
+  EXPECT_NEAR(f.GetValue().x, 1, 1e-6f);
+}
+
+}  // namespace
+}  // namespace bay

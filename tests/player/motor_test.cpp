@@ -1,0 +1,128 @@
+// The motor's rules on the set-up hero, by direct input records.
+
+#include "player/player_fixture.h"
+
+namespace bay {
+
+using Motor = PlayerScene;
+using AnimState = AnimationController::AnimState;
+
+TEST_F(Motor, WithoutSprintTheMoveCountsFourFifths) {
+  SpawnHero();
+  Remote();
+  Run(0.2f);
+  AnimationController::Input in;
+  in.camMove = kVec3Forward;
+  in.inputMove = Vec3(0, 1, 0);
+  in.lookPos = Vec3(0, 0, 100);
+  motor->Move(in);
+  EXPECT_NEAR(motor->forwardAmount, 0.8f, 1e-5f);
+  in.sprint = true;
+  motor->Move(in);
+  EXPECT_NEAR(motor->forwardAmount, 1.0f, 1e-5f);
+  in.camMove = kVec3Right * 0.5f;
+  motor->Move(in);
+  EXPECT_NEAR(motor->strafeAmount, 0.5f, 1e-5f);
+  EXPECT_NEAR(motor->turnAmount, kPi / 2, 1e-5f);
+}
+
+TEST_F(Motor, StandingStillTurnsToTheLookPointOnlyBeyondTheThreshold) {
+  struct Case {
+    float degrees, turn;
+  };
+  for (const Case c : {Case{90, 0}, Case{120, 0.24f}, Case{-120, -0.24f}}) {
+    SCOPED_TRACE(c.degrees);
+    TearDown();
+    SetUp();
+    SpawnHero();
+    Remote();
+    Run(0.2f);
+    AnimationController::Input in;
+    in.lookPos = QuatFromEuler(Vec3(0, c.degrees, 0)) * Vec3(0, 0, 100);
+    motor->Move(in);
+    EXPECT_NEAR(motor->turnAmount, c.turn, 1e-4f);
+  }
+}
+
+TEST_F(Motor, DeathIgnoresCrouchAndAimAndOnlyResetLeavesIt) {
+  SpawnHero();
+  Remote();
+  Run(0.2f);
+  AnimationController::Input in;
+  in.reset = in.die = true;
+  motor->Move(in);
+  EXPECT_EQ(motor->CurAnimState(), AnimState::Death);
+  EXPECT_TRUE(animator->GetBool("Die")) << "die wins a step with both";
+  EXPECT_FALSE(animator->GetBool("Reset"));
+  in = {};
+  in.crouch = true;
+  in.attackState.Aim = true;
+  motor->Move(in);
+  EXPECT_EQ(motor->CurAnimState(), AnimState::Death);
+  Run(0.3f);
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Death");
+  in = {};
+  in.reset = true;
+  motor->Move(in);
+  EXPECT_EQ(motor->CurAnimState(), AnimState::Move);
+  Run(0.5f);
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Grounded");
+}
+
+TEST_F(Motor, SetUpTwiceStillCostsOneJumpsWorth) {
+  // Every player reset runs the set-up again; the jump cost must not pile up.
+  SpawnHero();
+  player->Initialization(true);
+  player->Initialization(true);
+  Run(1);
+  float before = player->Stamina.Current;
+  VirtualInput::PressButton("Jump");
+  ASSERT_TRUE(RunUntil(1, [&] { return !motor->AnimOnGround; }));
+  VirtualInput::ReleaseButton("Jump");
+  EXPECT_NEAR(before - player->Stamina.Current, player->StaminaPerJump, 0.01f);
+}
+
+TEST_F(Motor, ResetDuringAVaultGivesTheCapsuleAndGravityBack) {
+  StaticBox("Ledge", Vec3(0, 0.4f, 2.7f), Vec3(4, 0.8f, 3), layers::kSimpleStaticObject);
+  SpawnHero();
+  Run(0.5f);
+  VirtualInput::PressButton("Jump");
+  ASSERT_TRUE(RunUntil(1, [&] { return !motor->Capsule()->Enabled(); })) << "the vault's ClimbStart event ran";
+  VirtualInput::ReleaseButton("Jump");
+  motor->Reset();
+  EXPECT_TRUE(motor->Capsule()->Enabled());
+  EXPECT_NE(motor->CurAnimState(), AnimState::Obstacle);
+  Run(1);
+  EXPECT_TRUE(motor->AnimOnGround);
+}
+
+TEST_F(Motor, SprintNeedsStaminaAndSpendsItBySecond) {
+  SpawnHero();
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  Run(1);
+  float a = player->Stamina.Current;
+  Run(2);
+  EXPECT_NEAR(a - player->Stamina.Current, 2 * player->StaminaPerSprint, 0.02f);
+  EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Sprint);
+  player->Stamina.Set(0.3f);  // Below one second's cost: the sprint is refused.
+  Run(0.1f);
+  EXPECT_FALSE(player->CurrentInputs().sprint);
+  EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Default);
+}
+
+TEST_F(Motor, KnockDownImmunityIsCounted) {
+  SpawnHero();
+  player->SetRDCollInvul(true);
+  player->SetRDCollInvul(true);
+  player->SetRDCollInvul(false);
+  EXPECT_TRUE(player->RDCollInvul());
+  player->SetRDCollInvul(false);
+  EXPECT_FALSE(player->RDCollInvul());
+  player->SetRDCollInvul(false);
+  player->SetRDCollInvul(true);
+  EXPECT_TRUE(player->RDCollInvul()) << "extra releases never drive the count below zero";
+}
+
+}  // namespace bay

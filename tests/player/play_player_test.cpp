@@ -1,0 +1,217 @@
+// The hero on a ground box, driven only by the input layer.
+
+#include "player/player_fixture.h"
+
+namespace bay {
+
+using PlayPlayer = PlayerScene;
+
+TEST_F(PlayPlayer, StandsStillOnTheGround) {
+  SpawnHero(Vec3(0, 0.02f, 0));
+  Run(2);
+  EXPECT_TRUE(motor->AnimOnGround);
+  EXPECT_NEAR(Pos().y, 0, 0.05f);
+  EXPECT_LT(Length(Vec3(Pos().x, 0, Pos().z)), 0.05f);
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Grounded");
+}
+
+TEST_F(PlayPlayer, WalkRunAndSprintSpeedsFollowTheStick) {
+  struct Case {
+    const char* name;
+    bool walk, sprint;
+    float forward, speed;
+  };
+  // Root motion carries the speed: walk, run and sprint clips travel at 1.5, 4.5 and 7 m/s.
+  const Case cases[] = {
+      {"walk", true, false, 0.4f, 1.5f}, {"run", false, false, 0.8f, 4.5f}, {"sprint", false, true, 1.0f, 7.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SpawnHero();
+    Run(0.5f);
+    VirtualInput::SetAxis("Vertical", 1);
+    if (c.walk) VirtualInput::PressButton("Walk");
+    if (c.sprint) VirtualInput::PressButton("Sprint");
+    Vec3 start = Pos();
+    Run(3);
+    start = Pos();
+    Run(2);
+    float speed = Distance(Pos(), start) / 2;
+    EXPECT_NEAR(motor->forwardAmount, c.forward, 0.02f);
+    EXPECT_NEAR(speed, c.speed, c.speed * 0.15f);
+    EXPECT_GT(Pos().z - start.z, 0) << "walks forward, along +z";
+    EXPECT_NEAR(Pos().y, 0, 0.1f);
+    EXPECT_TRUE(motor->AnimOnGround);
+  }
+}
+
+TEST_F(PlayPlayer, StickToTheRightTurnsTheHeroAndWalksThatWay) {
+  SpawnHero();
+  Run(0.5f);
+  VirtualInput::SetAxis("Horizontal", 1);
+  Run(3);
+  Vec3 f = player->Owner().transform.Forward();
+  EXPECT_GT(f.x, 0.95f);
+  Vec3 start = Pos();
+  Run(1);
+  EXPECT_GT(Pos().x - start.x, 3);
+}
+
+TEST_F(PlayPlayer, JumpOnTheFlatCostsStaminaAndNoHealth) {
+  SpawnHero();
+  Run(1);
+  float health = player->Health.Current, stamina = player->Stamina.Current;
+  VirtualInput::PressButton("Jump");
+  float peak = 0;
+  bool left = RunUntil(1, [&] { return !motor->AnimOnGround; });
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(motor->CurAnimState(), AnimationController::AnimState::Jump);
+  bool landed = RunUntil(3, [&] {
+    peak = std::max(peak, Pos().y);
+    return motor->AnimOnGround;
+  });
+  ASSERT_TRUE(landed);
+  // A launch at 7 m/s rises v²/2g, about 2.5 m.
+  EXPECT_NEAR(peak, 7.0f * 7.0f / (2 * 9.81f), 0.4f);
+  EXPECT_FLOAT_EQ(player->Health.Current, health);
+  EXPECT_NEAR(player->Stamina.Current, stamina - player->StaminaPerJump, 0.01f);
+  Run(1);
+  EXPECT_NEAR(Pos().y, 0, 0.1f);
+  EXPECT_EQ(player->KnockDowns(), 0);
+}
+
+TEST_F(PlayPlayer, HeldJumpJumpsAgainOnlyAfterTheRepeatDelay) {
+  SpawnHero();
+  Run(1);
+  int jumps = 0;
+  motor->JumpEvent.Add(&player->Owner(), 1, [&] { ++jumps; });
+  VirtualInput::PressButton("Jump");
+  Run(4);
+  // Each jump lasts about 1.4 s in the air; a held button relaunches after each landing.
+  EXPECT_GE(jumps, 2);
+  EXPECT_LE(jumps, 3);
+}
+
+TEST_F(PlayPlayer, HardLandingHurtsRagdollsGetsUpAndWalksOn) {
+  // A 7.5 m drop reaches about 12 m/s; the hurt is (v - 10)² at 75 kg, then a wakeable knock-down.
+  SpawnHero(Vec3(0, 7.5f, 0));
+  float before = player->Health.Current;
+  Vec3 impact{0};
+  auto landing = motor->OnFallImpactCallback;
+  motor->OnFallImpactCallback = [&](const Vec3& v) {
+    impact = v;
+    landing(v);
+  };
+  ASSERT_TRUE(RunUntil(3, [&] { return player->CurrentRagdoll() != nullptr; }));
+  float vy = std::fabs(impact.y);
+  EXPECT_GT(vy, 10);
+  EXPECT_NEAR(before - player->Health.Current, (vy - 10) * (vy - 10), 0.01f);
+  EXPECT_FALSE(player->Owner().ActiveSelf()) << "the ragdoll stands in for the body";
+  SceneObject* ragdoll = player->CurrentRagdoll();
+  EXPECT_TRUE(ragdoll->ActiveSelf());
+  // It lies still, blends into a get-up clip and hands control back.
+  ASSERT_TRUE(RunUntil(8, [&] { return player->Owner().ActiveSelf(); }));
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr);
+  EXPECT_FALSE(ragdoll->ActiveSelf());
+  EXPECT_NEAR(Pos().y, 0, 0.2f);
+  EXPECT_TRUE(player->Enabled());
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  Vec3 start = Pos();
+  Run(2);
+  EXPECT_GT(Distance(Pos(), start), 5) << "runs on after getting up";
+  EXPECT_TRUE(motor->AnimOnGround);
+}
+
+TEST_F(PlayPlayer, FallFromAGreatHeightGlides) {
+  StaticBox("Roof", Vec3(0, 29.5f, 0), Vec3(4, 1, 4));
+  SpawnHero(Vec3(0, 30.05f, 0));
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  ASSERT_TRUE(RunUntil(4, [&] { return motor->IsGliding(); }));
+  Run(0.5f);
+  EXPECT_TRUE(motor->IsGliding());
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Gliding");
+  ASSERT_TRUE(RunUntil(10, [&] { return motor->AnimOnGround && Pos().y < 0.5f; }));
+  EXPECT_FALSE(motor->IsGliding());
+  EXPECT_LT(player->Health.Current, player->Health.Max);
+}
+
+TEST_F(PlayPlayer, CrouchShrinksTheCapsuleOnTheGround) {
+  SpawnHero();
+  Run(0.5f);
+  VirtualInput::PressButton("Crouch");
+  Run(1);
+  EXPECT_EQ(motor->CurAnimState(), AnimationController::AnimState::Crouch);
+  EXPECT_NEAR(motor->Capsule()->Height(), 1.2f, 0.01f);
+  VirtualInput::ReleaseButton("Crouch");
+  Run(1);
+  EXPECT_NEAR(motor->Capsule()->Height(), 2.0f, 0.01f);
+}
+
+}  // namespace bay
+
+namespace bay {
+
+TEST_F(PlayPlayer, JumpAtALedgeVaultsLowAndMediumButJumpsAtAHighOne) {
+  struct Case {
+    float height;
+    bool vaulted;
+  };
+  for (const Case c : {Case{0.8f, true}, Case{1.2f, true}, Case{2.0f, false}}) {
+    SCOPED_TRACE(c.height);
+    TearDown();
+    SetUp();
+    // A ledge whose face is 1.2 m ahead and whose top runs 3 m deep.
+    StaticBox("Ledge", Vec3(0, c.height * 0.5f, 2.7f), Vec3(4, c.height, 3), layers::kSimpleStaticObject);
+    SpawnHero();
+    Run(0.5f);
+    VirtualInput::PressButton("Jump");
+    Run(0.1f);
+    VirtualInput::ReleaseButton("Jump");
+    EXPECT_EQ(motor->CurAnimState(),
+              c.vaulted ? AnimationController::AnimState::Obstacle : AnimationController::AnimState::Jump);
+    Run(2);
+    if (c.vaulted) {
+      EXPECT_NEAR(Pos().y, c.height, 0.15f) << "stands on the ledge";
+      EXPECT_GT(Pos().z, 1.2f);
+      EXPECT_TRUE(motor->Capsule()->Enabled()) << "the vault's end turns the capsule back on";
+      EXPECT_EQ(motor->CurAnimState(), AnimationController::AnimState::Move);
+    }
+  }
+}
+
+}  // namespace bay
+
+namespace bay {
+
+TEST_F(PlayPlayer, DeepWaterFloatsTheHeroAtTheSurfaceAndSwimmingCostsStamina) {
+  // A sea 3 m deep past the ground's edge: the surface (the volume object's height) is at 0, the floor at -3.
+  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition(Vec3(150, 0, 0));
+  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  SpawnHero(Vec3(150, -2.2f, 0));
+  bool swam = RunUntil(2, [&] { return player->IsSwiming; });
+  auto* sensor = player->Sensor();
+  ASSERT_TRUE(swam) << "in water " << sensor->InWater() << " count " << sensor->WaterTriggersCount() << " y "
+                    << Pos().y;
+  Run(2);
+  EXPECT_TRUE(player->IsSwiming);
+  EXPECT_NEAR(Pos().y, player->SwimOffset, 0.2f) << "floats 1.6 m below the surface";
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Swimming");
+  float stamina = player->Stamina.Current;
+  Run(2);
+  EXPECT_NEAR(stamina - player->Stamina.Current, 2 * player->StaminaPerSwim, 0.05f);
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+  player->Stamina.Set(0);
+  float health = player->Health.Current;
+  Run(1);
+  EXPECT_TRUE(player->IsDrowning);
+  EXPECT_NEAR(health - player->Health.Current, player->DamagePerDrow, 0.5f) << "no stamina: drowning 10 per second";
+}
+
+}  // namespace bay
