@@ -3,12 +3,14 @@
 #include "content/city/city_builder.h"
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/gameplay_world.h"
 #include "platform/core/scene.h"
 
 namespace bay {
 
 void RegisterScenes() {
   // Build order: later scenes reach the earlier ones by name.
+  SceneManager::Register("Streets", [](Scene& scene) { BuildGameplayWorld(scene); });
   SceneManager::Register("CityTour", [](Scene& scene) { BuildCityScene(scene); });
   SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
 }
