@@ -58,7 +58,7 @@ void UniversalReward::GiveReward() const {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Item, item->ShopVariables.Name);
     auto* weapon = dynamic_cast<GameItemWeapon*>(item);
     if (weapon && ShopManager::BoughtAlredy(weapon)) {
-      if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(weapon->AmmoType);
+      if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(weapon->WeaponAmmoType());
     } else {
       ShopManager::Give(item, false);
     }
