@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/game/hud_text.h"
 #include "hud/game/ui_game.h"

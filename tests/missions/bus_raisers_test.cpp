@@ -2,6 +2,8 @@
 
 #include "combat/entities/entity_manager.h"
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "mission_fixture.h"
 #include "missions/achievements/achievement.h"

@@ -2,6 +2,8 @@
 
 #include "combat/entities/entity_manager.h"
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"

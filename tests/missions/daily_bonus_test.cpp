@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "mission_fixture.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/menus/back_button.h"
 #include "mission_fixture.h"

@@ -9,8 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_driver.h"
-#include "playtest_commands.h"
 #include "platform/core/log.h"
+#include "playtest_commands.h"
 
 int main(int argc, char** argv) {
   using namespace bay;

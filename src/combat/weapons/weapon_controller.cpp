@@ -1,11 +1,14 @@
 #include "combat/weapons/weapon_controller.h"
 
+#include "economy/items/game_item_weapon.h"
+
 #include <algorithm>
 
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "economy/items/game_item.h"
+#include "economy/loadout/player_store_profile.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -186,8 +189,7 @@ WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon& incWeapon) {
 }
 
 WeaponSlotTypes WeaponController::GetTargetSlot(const GameItemWeapon& weaponItem) const {
-  if (SceneObject* t = weaponItem.Weapon.Get())
-    if (const Weapon* w = t->Get<Weapon>()) return GetTargetSlot(*w);
+  if (const Weapon* w = weaponItem.Weapon.Get()) return GetTargetSlot(*w);
   return weaponItem.TargetSlot;
 }
 
@@ -195,11 +197,14 @@ int WeaponController::EquipWeapon(const GameItemWeapon& weaponItem, int slotInde
   if (WeaponSet.Locked || slotIndex < 0 || slotIndex >= static_cast<int>(WeaponSet.Slots.size())) return -1;
   WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
   int previous = slot.ItemId;
-  if (SceneObject* t = weaponItem.Weapon.Get(); t && PoolManager::TryInstance())
-    FillSlot(slotIndex, *t, temporary);
+  if (Weapon* w = weaponItem.Weapon.Get(); w && PoolManager::TryInstance())
+    FillSlot(slotIndex, w->Owner(), temporary);
   else if (slotIndex == currentSlotIndex)
     ActivateFists();
   slot.ItemId = weaponItem.ID;
+  // The loadout keeps what each slot holds, so the equipment comes back on the next start.
+  PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(slotIndex), weaponItem.ID);
+  if (!temporary) PlayerStoreProfile::SaveLoadout();
   return previous;
 }
 
@@ -230,6 +235,8 @@ void WeaponController::UnEquipWeapon(int slotIndex) {
   slot.ItemId = 0;
   if (Weapon* old = slot.WeaponInstance.Get()) PoolManager::Instance().ReturnToPool(old);
   slot.WeaponInstance = Ref<Weapon>();
+  PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(slotIndex), 0);
+  PlayerStoreProfile::SaveLoadout();
 }
 
 void WeaponController::SwitchWeapon(bool right) {

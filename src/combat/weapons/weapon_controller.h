@@ -13,6 +13,7 @@
 namespace bay {
 
 class AudioSource;
+class GameItem;
 class GameItemWeapon;
 class RangedWeapon;
 
@@ -23,6 +24,7 @@ struct WeaponSlot {
   Ref<Weapon> WeaponInstance;     ///< The pooled copy made from the template.
   Ref<SceneObject> Placeholder;   ///< Where the instance hangs.
   bool Available = true;          ///< False while the slot's unlocking item is not bought.
+  Ref<GameItem> BuyToUnlock;      ///< The slot is usable only once this item is owned; none: always.
 };
 
 struct WeaponSet {

@@ -1,52 +1,41 @@
 #pragma once
 
-#include <map>
-#include <string>
+#include <span>
+#include <variant>
+#include <vector>
 
-#include "combat/ammo/ammo_manager.h"
-#include "combat/weapons/weapon_controller.h"
+#include "economy/items/items_types.h"
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 
 namespace bay {
 
-/// An item's shop record.
-struct ShopVariables {
-  std::string Name;
-  std::string ItemIcon;  ///< Picture name.
-  int price = 0;
-  bool gemsPrice = false;  ///< The price is in gems.
-  int MaxAmount = 1;       ///< How many can be owned.
-};
+class Weapon;
+class GameItem;
 
-/// An item that can be bought, owned and equipped. Only the id, the shop record and the registry exist so far.
+/// One value of the identifying parameters a catalogue search passes to `SameParametrWithOther`; reading it as the
+/// wrong alternative throws, as a wrong cast would.
+using ItemParam = std::variant<int, const SceneObject*, const Weapon*, const std::vector<Ref<GameItem>>*>;
+
+/// Something the player can buy, own, equip or be given, known everywhere by its integer `ID` (0 is no item).
 class GameItem : public Component {
  public:
-  int ID = 0;  ///< 0 is no item.
+  int ID = 0;
+  ItemsTypes Type = ItemsTypes::None;
   bay::ShopVariables ShopVariables;
+  bay::PreviewVariables PreviewVariables;
 
-  virtual ~GameItem() = default;
-  void OnCreate();
-  void OnDestroy();
-};
-
-/// A weapon item. Only the slot kind and the ammunition kind of its weapon exist so far.
-class GameItemWeapon : public GameItem {
- public:
-  WeaponSlotTypes TargetSlot = WeaponSlotTypes::Universal;
-  AmmoTypes AmmoType = AmmoTypes::None;
-  Ref<SceneObject> Weapon;  ///< The weapon template equipped from this item; none for items without a model.
-};
-
-/// The item registry by id.
-class ItemsManager {
- public:
-  /// The registered item of that id, or nullptr (always for 0).
-  static GameItem* GetItem(int id);
-  static void Register(GameItem& item);
-  static void Unregister(const GameItem& item);
-
- private:
-  static inline std::map<int, Ref<GameItem>> items;
+  virtual bool CanBeBought() const { return true; }
+  virtual bool CanBeEquiped() const { return true; }
+  /// Runs once, right after the registry tried to register the item.
+  virtual void Init() {}
+  /// Runs each time the shop selects the item.
+  virtual void UpdateItem() {}
+  /// Runs after the shop handed the item over.
+  virtual void OnBuy() {}
+  virtual void OnEquip() {}
+  virtual void OnUnequip() {}
+  virtual bool SameParametrWithOther(std::span<const ItemParam> /*parametrs*/) const { return false; }
 };
 
 }  // namespace bay

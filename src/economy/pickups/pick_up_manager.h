@@ -1,26 +1,81 @@
 #pragma once
 
+#include <memory>
 #include <set>
+#include <vector>
 
-#include "platform/core/component.h"
+#include "combat/ammo/ammo_manager.h"
+#include "economy/pickups/pick_up.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
-/// A pick-up lying in the world.
-class PickUp : public Component {};
+class HealthPickup;
+class CollectionPickup;
 
-/// Drops and tracks pick-ups; made on demand. Only the set of taken pick-ups exists so far.
+/// Drops money, ammunition, health packs and energy at points, keeps at most 20 dropped pick-ups in the world
+/// (recycling the oldest), and remembers which pick-ups were taken so their respawn points can start over.
 class PickUpManager : public Component {
  public:
+  enum class PickupType : int {
+    Money = 0,
+    Bullets = 1,
+    HealthPack = 2,
+    QuestItem = 3,
+    EnegryPack = 4,
+    Weapon = 5,
+    Collection = 6
+  };
+  enum class HealthPackType : int { Random = -1, Small = 0, Medium = 1, Large = 2 };
+
+  static constexpr int MaxPlacedPickups = 20;
+  static inline int MinMoney = 80;   ///< Inclusive.
+  static inline int MaxMoney = 120;  ///< Inclusive.
+
+  std::vector<Ref<PickUp>> Pickups;  ///< The templates.
+  std::shared_ptr<AudioClip> MoneyPickupSound, BulletsPickupSound, HealthPackPickupSound, QuestItemPickupSound,
+      WeaponItemPickupSound;
+
+  /// The registered manager, else the scene's one, else a bare one made and kept.
   static PickUpManager& Instance();
-  void MarkTaken(const PickUp& pickUp) { taken.insert(pickUp.Id()); }
-  bool PickupWasTaked(const PickUp& pickUp) const { return taken.contains(pickUp.Id()); }
+  static PickUpManager* TryInstance() { return instance.Get(); }
+
+  void GenerateMoneyOnPoint(const Vec3& position);
+  void GenerateBulletsOnPoint(const Vec3& position, AmmoTypes bulletsType);
+  void GenerateEnergyOnPoint(const Vec3& position);
+  void GenerateHealthPackOnPoint(const Vec3& position, HealthPackType healthPackType);
+  void GenerateBodyArmorOnPoint(const Vec3&) {}
+  PickUp* PlacePickupPrefab(const PickUp& prefab, const Vec3& position);
+
+  void RegisterPickup(PickUp& pickUp);
+  void OnTakedPickup(PickUp& pickUp);
+  bool PickupWasTaked(const PickUp& pickUp) const { return takedPickup.contains(pickUp.Id()); }
+  void MarkTaken(const PickUp& pickUp) { takedPickup.insert(pickUp.Id()); }
+  void PickupSound(PickUp& pickUp);
+  const std::vector<Ref<PickUp>>& DroppedPickups() const { return dropedPickup; }
+
   void OnCreate();
   void OnDestroy();
 
  private:
-  std::set<ObjectId> taken;
+  void SortTemplates();
+  std::vector<Ref<MoneyPickup>> moneyPickupPrefabs;
+  std::vector<Ref<BulletsPickup>> bulletsPickupPrefabs;
+  std::vector<Ref<HealthPickup>> healthPackPrefabs;
+  std::vector<Ref<EnergyPickup>> energyPackPrefabs;
+  std::vector<Ref<WeaponPickup>> weaponPackPrefabs;
+  std::vector<Ref<CollectionPickup>> CollectionPackPrefabs;
+  std::vector<Ref<PickUp>> dropedPickup;  ///< Oldest first.
+  std::set<ObjectId> takedPickup;
   static inline Ref<PickUpManager> instance;
+};
+
+/// Heals a fraction of the maximum health; at full health it stays where it lies.
+class HealthPickup : public PickUp {
+ public:
+  PickUpManager::HealthPackType HealthPackType = PickUpManager::HealthPackType::Small;
+  static float Fraction(PickUpManager::HealthPackType type);
+  void TakePickUp() override;
 };
 
 }  // namespace bay

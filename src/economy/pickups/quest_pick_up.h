@@ -7,15 +7,16 @@ namespace bay {
 
 class BaseTask;
 
-/// A quest item dropped for a collect task. Only its kind, its task and the taking exist so far.
+/// A quest item dropped for a collect task: taking it tells the missions which item of which task was taken.
 class QuestPickUp : public PickUp {
  public:
+  float QuestItemSpawnY = 0;  ///< Not read.
   QwestPickupType PickupType = QwestPickupType::Phone;
-  BaseTask* RelatedTask = nullptr;
+  BaseTask* RelatedTask = nullptr;  ///< Set by the mission task that placed it.
 
   void DeInit() { RelatedTask = nullptr; }
-  /// Tells the missions which item of which task was taken, then goes back to its pool.
-  void Take();
+  void TakePickUp() override;
+  void Take() { TakePickUp(); }
 };
 
 }  // namespace bay

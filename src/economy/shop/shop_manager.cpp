@@ -1,48 +1,339 @@
 #include "economy/shop/shop_manager.h"
 
+#include <cmath>
 #include <cstdint>
 
-#include "economy/items/game_item.h"
+#include "combat/ammo/ammo_manager.h"
+#include "economy/items/game_item_ammo.h"
+#include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/player_ability_manager.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_dialog_panel.h"
 #include "missions/events/game_event_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
+namespace {
+
+std::string GemsKey(std::string_view name) { return std::string(ShopManager::GemsPrefix) + std::string(name); }
+
+void ReadPairs(std::string_view keysName, std::string_view valuesName, InsertionMap<int, int>& into) {
+  auto keys = BaseProfile::ResolveArray<int32_t>(keysName);
+  if (!keys) return;
+  auto values = BaseProfile::ResolveArray<int32_t>(valuesName);
+  size_t n = values ? std::min(keys->size(), values->size()) : 0;
+  // Pairs only where both arrays have an entry; a repeated key keeps its first amount.
+  for (size_t i = 0; i < n; ++i)
+    if (!into.Contains((*keys)[i])) into.Set((*keys)[i], (*values)[i]);
+}
+
+void WritePairs(const InsertionMap<int, int>& from, std::string_view keysName, std::string_view valuesName) {
+  BaseProfile::StoreArray(from.Keys(), keysName);
+  BaseProfile::StoreArray(from.Values(), valuesName);
+}
+
+float SalePercent(const GameItem& item) { return SalesManager::GetSale(item.ID); }
+
+}  // namespace
+
+ShopManager* ShopManager::Instance() {
+  if (ShopManager* s = instance.Get()) return s;
+  instance = SceneObject::FindOfType<ShopManager>(true);
+  return instance.Get();
+}
+
+bool ShopManager::IsOpen() {
+  ShopManager* shop = Instance();
+  SceneObject* categories = shop ? shop->Links.Categories.Get() : nullptr;
+  return categories && categories->ActiveInHierarchy();
+}
+
+void ShopManager::OnCreate() { Init(); }
+
+void ShopManager::OnStart() {
+  if (SceneManager::Exists(kPreviewRoomScene) && !SceneManager::Loaded(kPreviewRoomScene))
+    StartRoutine(LoadPreviewRoom());
+}
+
+Routine ShopManager::LoadPreviewRoom() {
+  previewLoad = SceneManager::LoadAsync(kPreviewRoomScene, true);
+  while (previewLoad && !previewLoad->done) co_await NextFrame();
+}
+
+void ShopManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void ShopManager::Init() {
+  if (inited) return;
+  instance = this;
+  // The registry's ammunition items read their stored reserves, so the store comes first.
+  EnsureLoaded();
+  if (ItemsManager* registry = ItemsManager::Instance()) registry->Init();
+  if (StuffManager* stuff = StuffManager::Instance()) stuff->Init();
+  PlayerAbilityManager::LoadAbilities();
+  PlayerAbilityManager::EnableEbilities();
+  LoadBI();
+  inited = true;
+}
+
+void ShopManager::EnsureLoaded() {
+  if (!storeLoaded) LoadBI();
+}
+
+bool ShopManager::BoughtAlredy(const GameItem& item) {
+  EnsureLoaded();
+  return Store(item.ShopVariables.gemPrice).Contains(item.ID);
+}
+
+bool ShopManager::BoughtAlredy(int id) {
+  ItemsManager* registry = ItemsManager::Instance();
+  GameItem* item = registry ? registry->GetItem(id) : nullptr;
+  return item && BoughtAlredy(*item);
+}
+
+int ShopManager::GetBIValue(int id, bool inGems) {
+  EnsureLoaded();
+  const int* v = Store(inGems).Find(id);
+  return v ? *v : 0;
+}
+
+void ShopManager::SetBIValue(int id, int value) {
+  EnsureLoaded();
+  BoughtItemsCoins.Set(id, value);
+  SaveBI();
+}
+
+void ShopManager::DeleteFromBI(int id, bool fromGems) {
+  EnsureLoaded();
+  Store(fromGems).Remove(id);
+  SaveBI();
+}
 
 void ShopManager::ClearBI(bool coinsOnly) {
-  BaseProfile::ClearArray<int32_t>(kBoughtItemsKey);
-  if (!coinsOnly) BaseProfile::ClearArray<int32_t>(kGemsBoughtItemsKey);
-  owned.clear();
+  BaseProfile::ClearArray<int32_t>(BIKeysArrayName);
+  if (!coinsOnly) BaseProfile::ClearArray<int32_t>(GemsKey(BIKeysArrayName));
+}
+
+void ShopManager::LoadBI() {
+  InsertionMap<int, int> coins, gemsStore;
+  ReadPairs(BIKeysArrayName, BIValuesArrayName, coins);
+  ReadPairs(GemsKey(BIKeysArrayName), GemsKey(BIValuesArrayName), gemsStore);
+  BoughtItemsCoins = std::move(coins);
+  BoughtItemsGems = std::move(gemsStore);
+  storeLoaded = true;
+}
+
+void ShopManager::SaveBI() {
+  WritePairs(BoughtItemsCoins, BIKeysArrayName, BIValuesArrayName);
+  WritePairs(BoughtItemsGems, GemsKey(BIKeysArrayName), GemsKey(BIValuesArrayName));
+}
+
+void ShopManager::SavePlayerInfo() {
+  if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Log::Info("Saving player info");
+  SaveBI();
 }
 
 int ShopManager::OwnedAmount(const GameItem* item) {
-  if (!item) return 0;
-  auto it = owned.find(item->ID);
-  return it == owned.end() ? 0 : it->second;
+  return item ? GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
 }
 
-bool ShopManager::BoughtAlredy(const GameItem* item) { return OwnedAmount(item) > 0; }
+void ShopManager::ForgetOwnedItems() {
+  BoughtItemsCoins.Clear();
+  BoughtItemsGems.Clear();
+  storeLoaded = true;
+}
 
-void ShopManager::Give(GameItem* item, bool /*purchase*/) {
-  if (item) ++owned[item->ID];
+GameItem* ShopManager::SelectedShopItem() {
+  ShopManager* shop = Instance();
+  return shop ? shop->SelectedItem() : nullptr;
+}
+
+int ShopManager::ChargedPrice(const GameItem& item) {
+  float p = static_cast<float>(item.ShopVariables.price);
+  float s = SalePercent(item);
+  float v = p - (s / 100.0f) * p;
+  return FloatToInt(std::nearbyint(v));  // the default rounding mode sends ties to even
+}
+
+int ShopManager::AffordablePrice(const GameItem& item) {
+  float p = static_cast<float>(item.ShopVariables.price);
+  float s = SalePercent(item);
+  return FloatToInt(p - (s / 100.0f) * p);
+}
+
+int ShopManager::ShownPrice(const GameItem& item) {
+  float p = static_cast<float>(item.ShopVariables.price);
+  float s = SalePercent(item);
+  return FloatToInt(p - (s * p) / 100.0f);
+}
+
+bool ShopManager::EnoughMoneyToBuyItem(const GameItem& item) {
+  int held = item.ShopVariables.gemPrice ? PlayerInfoManager::Gems() : PlayerInfoManager::Money();
+  return held >= AffordablePrice(item);
+}
+
+bool ShopManager::ItemAvailableForBuy(const GameItem& item) {
+  const ShopVariables& v = item.ShopVariables;
+  if (BoughtAlredy(item)) {
+    if (v.MaxAmount != 0) {
+      int64_t owned = GetBIValue(item.ID, v.gemPrice);
+      if (v.MaxAmount < 2 || owned + v.PerStackAmount >= v.MaxAmount) return false;
+    }
+  } else if (PlayerInfoManager::Level() < v.playerLvl || PlayerInfoManager::VipLevel() < v.VipLvl) {
+    return false;
+  }
+  return item.CanBeBought();
+}
+
+bool ShopManager::ItemAvailableForEquip(const GameItem& item) {
+  return BoughtAlredy(item) && !item.ShopVariables.InstantEquip && item.CanBeEquiped();
+}
+
+GameItem* ShopManager::SelectedItem() const {
+  ShopItem* entry = currentItem.Get();
+  return entry ? entry->GameItem.Get() : nullptr;
 }
 
 bool ShopManager::Buy(GameItem* item) {
-  if (!item || OwnedAmount(item) >= item->ShopVariables.MaxAmount) return false;
-  const int price = item->ShopVariables.price;
-  const bool gems = item->ShopVariables.gemsPrice;
-  if ((gems ? PlayerInfoManager::Gems() : PlayerInfoManager::Money()) < price) return false;
-  if (gems) {
-    PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - price);
+  if (!item) item = SelectedShopItem();
+  if (!item) return false;
+  if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Log::Info("try buy item {0}", item->Owner().Name());
+  // A purchase that would take money without giving the item, or more than the player holds, is refused.
+  if (!ItemAvailableForBuy(*item) || !EnoughMoneyToBuyItem(*item)) return false;
+  int c = ChargedPrice(*item);
+  if (item->ShopVariables.gemPrice) {
+    PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - c);
   } else {
-    PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - price);
+    PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - c);
+    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->AddSpendMoney(-c);
   }
   GameEventManager* events = GameEventManager::TryInstance();
   if (events) events->Event().GetShopEvent();
   Give(item, true);
-  // Tasks hear of the purchase only once the item is owned, so a follow-up that asks for it sees it bought.
+  // Tasks hear of the purchase once the item is owned, so a follow-up that asks for it sees it bought.
   if (events) events->Event().BuyItemEvent(item);
   return true;
+}
+
+void ShopManager::Give(GameItem* item, bool onBuy) {
+  if (!item) return;
+  EnsureLoaded();
+  const ShopVariables& v = item->ShopVariables;
+  InsertionMap<int, int>& store = Store(v.gemPrice);
+  if (auto* ammo = dynamic_cast<GameItemAmmo*>(item)) {
+    // The live reserve holds rounds the store has not seen yet; the stack is added to it, not to an old count.
+    AmmoManager* manager = AmmoManager::Instance();
+    if (AmmoManager::AmmoContainer* c = manager ? manager->Container(ammo->AmmoType) : nullptr;
+        c && c->Item.Get() == ammo)
+      store.Set(item->ID, c->Amount);
+  }
+  if (int* owned = store.Find(item->ID)) {
+    if (v.MaxAmount == 1) return;
+    *owned += v.PerStackAmount;
+  } else {
+    store.Set(item->ID, v.PerStackAmount);
+  }
+  auto* powerUp = dynamic_cast<GameItemPowerUp*>(item);
+  // Equipping toggles a power-up, so a running one would be switched off by its own refill.
+  bool running = powerUp && powerUp->IsActive();
+  if (!running && (v.InstantEquip || StuffManager::CanEquipInstantly(*item, onBuy))) Equip(item, true);
+  item->OnBuy();
+  SavePlayerInfo();
+  if (ShopManager* shop = Instance()) shop->UpdateInfo();
+}
+
+void ShopManager::Equip(GameItem* item, bool equipOnly) {
+  if (!item) item = SelectedShopItem();
+  if (!item) return;
+  if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipItem(item, equipOnly);
+  if (ShopManager* shop = Instance()) shop->UpdateInfo();
+}
+
+void ShopManager::OpenExchangePanel() {
+  GameItem* item = SelectedItem();
+  if (!item) return;
+  if (item->ShopVariables.gemPrice) {
+    OpenGemsPanel();
+    return;
+  }
+  int need = ChargedPrice(*item) - PlayerInfoManager::Money();
+  int g = FloatToInt(std::ceil(static_cast<float>(need) / static_cast<float>(kMoneyPerGem)));
+  int m = kMoneyPerGem * g;
+  gems = g;
+  money = m;
+  if (PlayerInfoManager::Gems() >= g) {
+    NeedMoneyText = "To buy this product you need " + std::to_string(need) + " money more";
+    MoneyText = std::to_string(m);
+    GemText = std::to_string(g);
+    if (SceneObject* panel = Links.ExchangePanel.Get()) panel->SetActive(true);
+  } else {
+    OpenGemsPanel();
+  }
+}
+
+void ShopManager::CloseExchangePanel() {
+  if (SceneObject* panel = Links.ExchangePanel.Get()) panel->SetActive(false);
+}
+
+void ShopManager::Exchange() {
+  if (PlayerInfoManager::Gems() < gems) {
+    OpenGemsPanel();
+    return;
+  }
+  GameItemBonus* exchange = ExchangeItem.Get();
+  if (!exchange) return;
+  exchange->ShopVariables.price = gems;
+  exchange->BonusValue = money;
+  Buy(exchange);
+}
+
+void ShopManager::Enable() {
+  if (!ShopOpeningEvent.Empty()) ShopOpeningEvent.Raise();
+}
+
+void ShopManager::Disable() { ShopCloseningEvent.Raise(); }
+
+void ShopManager::OpenDialogPanel(GameItem* item) {
+  if (!item) return;
+  for (const Ref<ShopDialogPanel>& ref : Links.DialogPanelPrefabs) {
+    ShopDialogPanel* panel = ref.Get();
+    if (!panel) continue;
+    for (ItemsTypes type : panel->DialogPanelTypes) {
+      if (type != item->Type) continue;
+      if (SceneObject* backdrop = Links.DialogPanelPlaceholder.Get()) backdrop->SetActive(true);
+      currDialogPanel = panel;
+      panel->Owner().SetActive(true);
+      UpdateDialogPanel(item);
+      return;
+    }
+  }
+}
+
+void ShopManager::UpdateDialogPanel(GameItem* item) {
+  if (ShopDialogPanel* panel = currDialogPanel.Get()) panel->UpdatePanel(item);
+}
+
+void ShopManager::CloseDialogPanel() {
+  if (ShopDialogPanel* panel = currDialogPanel.Get()) panel->Owner().SetActive(false);
+  if (SceneObject* backdrop = Links.DialogPanelPlaceholder.Get()) backdrop->SetActive(false);
+}
+
+void ShopManager::OpenGemsPanel() {
+  SceneObject* gemsPanel = BuyGemsPanel.Get();
+  if (!gemsPanel) return;
+  if (SceneObject* backdrop = Links.DialogPanelPlaceholder.Get()) backdrop->SetActive(true);
+  currDialogPanel = gemsPanel->Get<ShopDialogPanel>();
+  gemsPanel->SetActive(true);
+  UpdateDialogPanel(SelectedItem());
 }
 
 }  // namespace bay

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace bay {
 
 class SceneObject;
 class ObjectRespawner;
+class AudioClip;
 
 class CollectionPickUpsManager : public Component {
  public:
@@ -91,6 +93,8 @@ class CollectionPickUpsManager : public Component {
 class CollectionPickup : public PickUp {
  public:
   CollectionPickUpsManager::CollectionTypes CollectionType = CollectionPickUpsManager::CollectionTypes::Biceps;
+  std::shared_ptr<AudioClip> collectionPickupSound;
+  void TakePickUp() override;
 };
 
 }  // namespace bay

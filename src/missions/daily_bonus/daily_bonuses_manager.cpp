@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/core/wall_clock.h"
 #include "runtime/player_values/player_info_manager.h"

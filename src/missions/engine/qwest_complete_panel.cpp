@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "hud/menus/back_button.h"
 #include "missions/engine/universal_reward.h"
 #include "runtime/pools/pool_manager.h"

@@ -4,6 +4,8 @@
 
 #include "combat/ammo/ammo_manager.h"
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "player/character/player.h"
@@ -56,7 +58,7 @@ void UniversalReward::GiveReward() const {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Item, item->ShopVariables.Name);
     auto* weapon = dynamic_cast<GameItemWeapon*>(item);
     if (weapon && ShopManager::BoughtAlredy(weapon)) {
-      if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(weapon->AmmoType);
+      if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(weapon->WeaponAmmoType());
     } else {
       ShopManager::Give(item, false);
     }

@@ -1,6 +1,8 @@
 #include "missions/tasks/buy_game_item_task.h"
 
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "missions/engine/universal_reward.h"

@@ -3,6 +3,8 @@
 #include "combat/entities/entity_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"

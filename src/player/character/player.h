@@ -52,6 +52,7 @@ class Player : public Human {
   Vec3 TriggerSpeedMults{0, 1, 0};
   /// The stamina bar; the stats manager will own it once upgrades exist (max 100, 10 per second by default).
   CharacterStat Stamina{"Stamina", 100, 10};
+  bool UseSuperLandingExplosion = false;  ///< The super landing also explodes.
 
   Event<> PlayerDisableEvent;
   Event<> PlayerEnableEvent;
@@ -106,6 +107,9 @@ class Player : public Human {
 
 /// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger.
 class CharacterSensor : public Component {};
+
+/// The super kick; it works only while enabled.
+class SuperKick : public Component {};
 
 /// An empty marker on the player's colliders: a collider carrying it counts as the player touching a trigger.
 class CharacterSource : public Component {};

@@ -1,5 +1,6 @@
 #include "player/managers/player_manager.h"
 
+#include "combat/weapons/weapon_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
@@ -44,6 +45,50 @@ SceneObject* PlayerManager::PlayerRagdoll() {
     playerRagdollInstance->SetActive(false);
   }
   return playerRagdollInstance.Get();
+}
+
+bay::Player* PlayerManager::GetPlayer() const {
+  if (bay::Player* p = Player.Get()) return p;
+  SceneObject* hero = Hero();
+  return hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
+}
+
+WeaponController* PlayerManager::GetWeaponController() const {
+  if (SceneObject* o = replacement.Get()) return o->GetInChildren<WeaponController>(true);
+  return DefaultWeaponController.Get();
+}
+
+bay::AnimationController* PlayerManager::GetAnimationController() const {
+  if (bay::AnimationController* c = AnimationController.Get()) return c;
+  return DefaulAnimationController.Get();
+}
+
+void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
+  ResetPlayer();
+  SceneObject* hero = Hero();
+  if (!DefaulAnimationController) DefaulAnimationController = GetAnimationController();
+  Vec3 at = hero ? hero->transform.Position() : Vec3(0);
+  Quat facing = hero ? hero->transform.Rotation() : kQuatIdentity;
+  replacement = &Instantiate(prefab, at, facing);
+  Player = replacement->GetInChildren<bay::Player>(true);
+  AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
+  PlayerIsDefault = false;
+  if (hero) hero->SetActive(false);
+}
+
+void PlayerManager::ResetPlayer() {
+  SceneObject* other = replacement.Get();
+  if (!other) return;
+  SceneObject* hero = Hero();
+  if (hero) {
+    hero->transform.SetPosition(other->transform.Position());
+    hero->SetActive(true);
+  }
+  replacement = nullptr;
+  Player = hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
+  AnimationController = DefaulAnimationController;
+  PlayerIsDefault = true;
+  SceneObject::Destroy(*other);
 }
 
 void PlayerManager::OnDestroy() {

@@ -11,6 +11,7 @@ namespace bay {
 class AnimationController;
 class Player;
 class WeaponController;
+class StuffHelper;
 
 class PlayerManager : public Component {
  public:
@@ -20,12 +21,26 @@ class PlayerManager : public Component {
 
   Ref<bay::Player> Player;
   Ref<bay::AnimationController> AnimationController;
+  Ref<SceneObject> DefaultPlayerObject;  ///< None: the player found at creation.
+  Ref<StuffHelper> DefaultStuffHelper;
+  Ref<StuffHelper> DefaultRagdollStuffHelper;               ///< May be none.
+  Ref<bay::AnimationController> DefaulAnimationController;  ///< None: the one found at creation.
 
   /// The cached instance, else the scene's, cached; may be nullptr.
   static PlayerManager* Instance();
 
   /// The player's one pre-made ragdoll, made from its template on first use.
   SceneObject* PlayerRagdoll();
+
+  /// The character in control, its weapon controller and its motor.
+  bay::Player* GetPlayer() const;
+  WeaponController* GetWeaponController() const;
+  bay::AnimationController* GetAnimationController() const;
+  /// Puts a copy of the template in control in the hero's place.
+  void SwitchPlayer(const SceneObject& prefab);
+  /// Gives control back to the hero and discards the replacement.
+  void ResetPlayer();
+  SceneObject* Replacement() const { return replacement.Get(); }
 
   void OnCreate();
   void OnStart();
@@ -36,6 +51,8 @@ class PlayerManager : public Component {
   static inline Ref<PlayerManager> instance;
   Ref<SceneObject> defaultPlayerInstance;
   Ref<SceneObject> playerRagdollInstance;
+  Ref<SceneObject> replacement;
+  SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
 };
 
 /// The player's death screen and respawn. Only the death notification exists so far.

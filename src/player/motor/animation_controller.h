@@ -108,6 +108,13 @@ class AnimationController : public Component {
   float superheroAirSpeed = 5;       ///< Forward speed gliding (m/s).
   float superheroFastAirSpeed = 10;  ///< Stick speed gliding (m/s).
   bool useSuperheroLandings = false;
+  // Super powers switch these on while they sit in an ability slot.
+  bool UseSuperFly = false;
+  bool useRope = false;
+  bool UseRopeWhileFlying = false;
+  bool EnableClimbWalls = false;
+  bool explosionInvulInFly = false;  ///< No ragdoll from explosions while super flying.
+  bool collisionInvulInFly = false;  ///< No ragdoll from collisions while super flying.
   bool useGravityMults = false;
   float jumpGravityMultiplier = 1;
   float fallGravityMultiplier = 1;
@@ -143,6 +150,8 @@ class AnimationController : public Component {
   void Initialization();
   void Move(const Input& in);
   void Reset();
+  void SetExplosionInvulStatus(bool on) { explosionInvulInFly = on; }
+  void SetCollisionInvulStatus(bool on) { collisionInvulInFly = on; }
 
   AnimState CurAnimState() const { return animState; }
   AnimState DefAnimState() const { return defAnimState; }

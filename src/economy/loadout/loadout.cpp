@@ -1,0 +1,124 @@
+#include "economy/loadout/loadout.h"
+
+#include <charconv>
+
+namespace bay {
+
+const std::vector<std::pair<std::string, SkinSlot>>& Loadout::SkinKeysInOrder() {
+  static const std::vector<std::pair<std::string, SkinSlot>> keys{
+      {"HeadID", SkinSlot::Head},
+      {"FaceID", SkinSlot::Face},
+      {"BodyID", SkinSlot::Body},
+      {"ArmsID", SkinSlot::Arms},
+      {"ForearmsID", SkinSlot::Forearms},
+      {"HandsID", SkinSlot::Hands},
+      {"UpperLegsID", SkinSlot::Thighs},
+      {"LowerLegsID", SkinSlot::Shins},
+      {"FootsID", SkinSlot::Foots},
+      {"HatID", SkinSlot::Hat},
+      {"GlassID", SkinSlot::Glass},
+      {"MaskID", SkinSlot::Mask},
+      {"LeftBraceletID", SkinSlot::LeftBracelet},
+      {"RightBraceletID", SkinSlot::RightBracelet},
+      {"LeftHuckleID", SkinSlot::LeftHuckle},
+      {"RightHuckleID", SkinSlot::RightHuckle},
+      {"LeftPalmID", SkinSlot::LeftPalm},
+      {"RightPalmID", SkinSlot::RightPalm},
+      {"LeftToeID", SkinSlot::LeftToe},
+      {"RightToeID", SkinSlot::RightToe},
+      {"ExternalBodyID", SkinSlot::ExternalBody},
+      {"ExternalForearmsID", SkinSlot::ExternalForearms},
+      {"ExternalFootsID", SkinSlot::ExternalFoots},
+  };
+  return keys;
+}
+
+const std::map<SkinSlot, std::string>& Loadout::KeyFromSkinSlot() {
+  static const std::map<SkinSlot, std::string> map = [] {
+    std::map<SkinSlot, std::string> m;
+    for (const auto& [key, slot] : SkinKeysInOrder()) m.emplace(slot, key);
+    return m;
+  }();
+  return map;
+}
+
+const std::map<std::string, SkinSlot, std::less<>>& Loadout::SkinSlotFromKey() {
+  static const std::map<std::string, SkinSlot, std::less<>> map = [] {
+    std::map<std::string, SkinSlot, std::less<>> m;
+    for (const auto& [key, slot] : SkinKeysInOrder()) m.emplace(key, slot);
+    return m;
+  }();
+  return map;
+}
+
+Loadout::Loadout() {
+  for (const auto& [key, slot] : SkinKeysInOrder()) Skin.Set(key, 0);
+}
+
+std::string Loadout::KeyFromWeaponSlot(int slotIndex) {
+  return std::string(WeaponsKeyPrefix) + std::to_string(slotIndex);
+}
+
+int Loadout::WeaponSlotFromKey(std::string_view key) {
+  if (key.size() <= WeaponsKeyPrefix.size()) return -1;
+  std::string_view digits = key.substr(WeaponsKeyPrefix.size());
+  int value = -1;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, fromBase);
+  if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return -1;
+  return value;
+}
+
+std::vector<int> Loadout::AllValues() const {
+  std::vector<int> all = Skin.Values();
+  for (const auto& [key, id] : Weapons) all.push_back(id);
+  return all;
+}
+
+namespace {
+
+JsonValue IdsObject(const InsertionMap<std::string, int>& map) {
+  JsonValue o = JsonValue::Object();
+  for (const auto& [key, id] : map) o.Add(key, JsonValue::Integer(id));
+  return o;
+}
+
+template <size_t N>
+JsonValue IdsArray(const std::array<int, N>& ids) {
+  JsonValue a = JsonValue::Array();
+  for (int id : ids) a.Push(JsonValue::Integer(id));
+  return a;
+}
+
+bool IsId(const JsonValue& v) {
+  return v.GetKind() == JsonValue::Kind::Integer && v.AsInteger() >= INT32_MIN && v.AsInteger() <= INT32_MAX;
+}
+
+template <size_t N>
+void ReadIds(const JsonValue* in, std::array<int, N>& ids) {
+  if (!in || !in->IsArray()) return;
+  for (size_t i = 0; i < N && i < in->Items().size(); ++i)
+    if (IsId(in->Items()[i])) ids[i] = static_cast<int>(in->Items()[i].AsInteger());
+}
+
+}  // namespace
+
+void Loadout::WriteMembers(JsonValue& out) const {
+  out.Add("Weapons", IdsObject(Weapons));
+  out.Add("Skin", IdsObject(Skin));
+  out.Add("ActiveSuperpowers", IdsArray(ActiveSuperpowers));
+  out.Add("PasiveSuperpowers", IdsArray(PasiveSuperpowers));
+}
+
+void Loadout::ReadMembers(const JsonValue& in) {
+  Weapons.Clear();
+  if (const JsonValue* w = in.Find("Weapons"); w && w->IsObject())
+    for (const auto& [key, v] : w->Members())
+      if (IsId(v) && WeaponSlotFromKey(key) >= 0) Weapons.Set(key, static_cast<int>(v.AsInteger()));
+  if (const JsonValue* s = in.Find("Skin"); s && s->IsObject())
+    for (const auto& [key, v] : s->Members())
+      if (IsId(v) && Skin.Contains(key)) Skin.Set(key, static_cast<int>(v.AsInteger()));
+  ReadIds(in.Find("ActiveSuperpowers"), ActiveSuperpowers);
+  ReadIds(in.Find("PasiveSuperpowers"), PasiveSuperpowers);
+}
+
+}  // namespace bay

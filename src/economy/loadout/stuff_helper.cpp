@@ -1,0 +1,85 @@
+#include "economy/loadout/stuff_helper.h"
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace bay {
+
+BodyPartSkin* SlotRenderer::GetRenderer(SkinSlot slot) const {
+  switch (slot) {
+    case SkinSlot::Head:
+      return HeadRenderer.Get();
+    case SkinSlot::Face:
+      return FaceRenderer.Get();
+    case SkinSlot::Body:
+      return BodyRenderer.Get();
+    case SkinSlot::Arms:
+      return ArmsRenderer.Get();
+    case SkinSlot::Forearms:
+      return ForearmsRenderer.Get();
+    case SkinSlot::Hands:
+      return HandsRenderer.Get();
+    case SkinSlot::Thighs:
+      return ThighsRenderer.Get();
+    case SkinSlot::Shins:
+      return ShinsRenderer.Get();
+    case SkinSlot::Foots:
+      return FootsRenderer.Get();
+    case SkinSlot::ExternalBody:
+      return ExternalBodyRenderer.Get();
+    case SkinSlot::ExternalFoots:
+      return ExternalFootsRenderer.Get();
+    default:
+      return nullptr;
+  }
+}
+
+SceneObject* StuffHelper::GetPlaceholder(SkinSlot slot) const {
+  switch (slot) {
+    case SkinSlot::Hat:
+      return HatPlaceholder.Get();
+    case SkinSlot::Glass:
+      return GlassPlaceholder.Get();
+    case SkinSlot::Mask:
+      return MaskPlaceholder.Get();
+    case SkinSlot::LeftBracelet:
+      return LeftBraceletPlaceholder.Get();
+    case SkinSlot::RightBracelet:
+      return RightBraceletPlaceholder.Get();
+    case SkinSlot::LeftHuckle:
+      return LeftHucklePlaceholder.Get();
+    case SkinSlot::RightHuckle:
+      return RightHucklePlaceholder.Get();
+    case SkinSlot::LeftPalm:
+      return LeftPalmPlaceholder.Get();
+    case SkinSlot::RightPalm:
+      return RightPalmPlaceholder.Get();
+    case SkinSlot::LeftToe:
+      return LeftToePlaceholder.Get();
+    case SkinSlot::RightToe:
+      return RightToePlaceholder.Get();
+    default:
+      return nullptr;
+  }
+}
+
+void StuffHelper::OnCreate() {
+  Animator* animator = Owner().Get<Animator>();
+  if (!animator) {
+    Log::Error("Bones Missing For moto specific: {0}", Owner().Name());
+    return;
+  }
+  auto bone = [animator](HumanBone b) -> SceneObject* {
+    Transform* t = animator->GetBoneTransform(b);
+    return t ? &t->Owner() : nullptr;
+  };
+  LeftUpperArm = bone(HumanBone::LeftUpperArm);
+  LeftForeArm = bone(HumanBone::LeftLowerArm);
+  LeftHand = bone(HumanBone::LeftHand);
+  RightUpperArm = bone(HumanBone::RightUpperArm);
+  RightForeArm = bone(HumanBone::RightLowerArm);
+  RightHand = bone(HumanBone::RightHand);
+}
+
+}  // namespace bay

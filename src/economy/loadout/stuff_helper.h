@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/loadout/loadout.h"
+#include "platform/core/component.h"
+
+namespace bay {
+
+class GameItemClothes;
+struct MeshData;
+
+/// What one body-part renderer draws now: clothes swap its mesh and materials at run time, and it is switched on
+/// and off on its own (the component's enabled state). The drawing side reads it.
+class BodyPartSkin : public Component {
+ public:
+  std::shared_ptr<const MeshData> mesh;
+  std::vector<std::string> materials;
+};
+
+/// A character model's body-part renderers.
+struct SlotRenderer {
+  Ref<BodyPartSkin> HeadRenderer, FaceRenderer, BodyRenderer, ArmsRenderer, ForearmsRenderer, HandsRenderer,
+      ThighsRenderer, ShinsRenderer, FootsRenderer, ExternalBodyRenderer, ExternalFootsRenderer;
+  /// The renderer of body slots 0 to 10; none for ExternalForearms and the accessory slots.
+  BodyPartSkin* GetRenderer(SkinSlot slot) const;
+};
+
+/// What a dressable character model (hero, ragdoll, shop dummy) offers to be dressed.
+class StuffHelper : public Component {
+ public:
+  Ref<SceneObject> HatPlaceholder, GlassPlaceholder, MaskPlaceholder, LeftBraceletPlaceholder, RightBraceletPlaceholder,
+      LeftHucklePlaceholder, RightHucklePlaceholder, LeftPalmPlaceholder, RightPalmPlaceholder, LeftToePlaceholder,
+      RightToePlaceholder;
+  SlotRenderer SlotRenderers;
+  std::vector<Ref<GameItemClothes>> DefaultClotheses;  ///< Worn where no clothes are equipped.
+  Ref<SceneObject> LeftUpperArm, LeftForeArm, RightUpperArm, RightForeArm, LeftHand, RightHand;
+
+  /// The attachment point of an accessory slot (100 to 110); none for other slots.
+  SceneObject* GetPlaceholder(SkinSlot slot) const;
+  /// Finds the arm bones through the model's animator.
+  void OnCreate();
+};
+
+}  // namespace bay

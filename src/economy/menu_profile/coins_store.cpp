@@ -1,0 +1,59 @@
+#include "economy/menu_profile/coins_store.h"
+
+#include <fmt/format.h>
+
+#include "economy/menu_profile/save_data.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
+
+namespace bay {
+
+void CoinsStore::ClosePanel() { Owner().SetActive(false); }
+
+void CoinsStore::InitializeStore() {
+  for (CoinsStoreItem& item : storeItems) UpdateUI(item);
+}
+
+void CoinsStore::OnEnable() {
+  for (CoinsStoreItem& item : storeItems) UpdateUI(item);
+}
+
+void CoinsStore::UpdateUI(CoinsStoreItem& item) {
+  if (!item.hasProgressText) return;
+  item.progressText = fmt::format("Get Free ({0}/{1})", GetWatchedAds(item.id), item.requiredAds);
+  item.rewardAmountText = fmt::format("{0}Coins", item.rewardAmount);
+}
+
+void CoinsStore::OnWatchAdButtonClicked(CoinsStoreItem& item) {
+  Log::Info("Watching ad for store item: {0}", item.id);
+  OnAdWatchedSuccess(item);
+}
+
+void CoinsStore::OnAdWatchedSuccess(CoinsStoreItem& item) {
+  int n = GetWatchedAds(item.id) + 1;
+  if (n >= item.requiredAds) {
+    GiveReward(item);
+    n = 0;
+  }
+  SetWatchedAds(item.id, n);
+  UpdateUI(item);
+}
+
+int CoinsStore::GetWatchedAds(const std::string& id) {
+  return Preferences::GetInt(std::string(kWatchedKeyPrefix) + id, 0);
+}
+
+void CoinsStore::SetWatchedAds(const std::string& id, int count) {
+  Preferences::SetInt(std::string(kWatchedKeyPrefix) + id, count);
+  Preferences::Save();
+}
+
+void CoinsStore::GiveReward(CoinsStoreItem& item) {
+  Log::Info("Successfully rewarded {0} coins!", item.rewardAmount);
+  int64_t sum = int64_t{SaveData::Coins()} + item.rewardAmount;
+  SaveData::SetCoins(static_cast<int>(std::min<int64_t>(sum, SaveData::kMaxCoins)));
+  coinsText = std::to_string(SaveData::Coins());
+}
+
+}  // namespace bay

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+/// One offer of the coins store: coins paid after a number of counted views.
+struct CoinsStoreItem {
+  std::string id;  ///< Its view counter is kept under "StoreItem_AdsWatched_" and the id.
+  int rewardAmount = 0;
+  int requiredAds = 1;
+  std::string progressText;      ///< What its progress label shows.
+  std::string rewardAmountText;  ///< What its amount label shows.
+  bool hasProgressText = true;
+};
+
+/// The menu's coins store: each button press counts a view and pays the item's coins once enough are counted.
+class CoinsStore : public Component {
+ public:
+  static constexpr std::string_view kWatchedKeyPrefix = "StoreItem_AdsWatched_";
+
+  std::vector<CoinsStoreItem> storeItems;
+  std::string coinsText;  ///< The balance label.
+  bool shown = true;
+
+  void InitializeStore();
+  void UpdateUI(CoinsStoreItem& item);
+  void OnWatchAdButtonClicked(CoinsStoreItem& item);
+  void OnAdWatchedSuccess(CoinsStoreItem& item);
+  static int GetWatchedAds(const std::string& id);
+  static void SetWatchedAds(const std::string& id, int count);
+  void GiveReward(CoinsStoreItem& item);
+  void ClosePanel();
+
+  void OnStart() { InitializeStore(); }
+  void OnEnable();
+};
+
+}  // namespace bay

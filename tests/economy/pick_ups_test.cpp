@@ -1,0 +1,188 @@
+#include "economy/pickups/pick_up_manager.h"
+#include "economy_fixture.h"
+#include "hud/log/in_game_log_manager.h"
+#include "missions/collections/collection_pick_ups_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+namespace {
+
+class PickUps : public EconomyFixture {
+ protected:
+  void SetUp() override {
+    EconomyFixture::SetUp();
+    feed = &SceneObject::Create("Feed").Add<InGameLogManager>();
+    sensor = &SceneObject::Create("Sensor", hero);
+    sensor->Add<CharacterSensor>();
+  }
+  template <class T>
+  T& Template(PickUpManager& manager, const std::string& name) {
+    T& t = SceneObject::CreateTemplate(name).Add<T>();
+    manager.Pickups.push_back(&t);
+    return t;
+  }
+  PickUpManager& Manager(const std::function<void(PickUpManager&)>& author) {
+    SceneObject& o = SceneObject::Create("PickUps");
+    o.SetActive(false);
+    PickUpManager& m = o.Add<PickUpManager>();
+    author(m);
+    o.SetActive(true);
+    return m;
+  }
+  PickUp& Last(PickUpManager& m) { return *m.DroppedPickups().back().Get(); }
+  InGameLogManager* feed = nullptr;
+  SceneObject* sensor = nullptr;
+};
+
+TEST_F(PickUps, MoneyPaysEightyToOneHundredTwentyOnceAndShowsTheAmount) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<MoneyPickup>(pm, "Money"); });
+  StartShop();
+  PlayerInfoManager::SetVipLevel(0);
+  m.GenerateMoneyOnPoint(Vec3(1, 0, 1));
+  PickUp& drop = Last(m);
+  SceneObject& npcCar = SceneObject::Create("NpcCar");
+  npcCar.Add<VehicleStatus>().faction = Faction::Civilian;
+  drop.OnTouched(npcCar);
+  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "an NPC vehicle takes nothing";
+  drop.OnTouched(*sensor);
+  drop.OnTouched(*sensor);
+  int paid = PlayerInfoManager::Money();
+  EXPECT_GE(paid, 80);
+  EXPECT_LE(paid, 120);
+  ASSERT_EQ(feed->Messages().size(), 1u) << "taken once";
+  EXPECT_EQ(feed->Messages()[0].text, std::to_string(paid));
+  EXPECT_TRUE(m.PickupWasTaked(drop));
+  EXPECT_TRUE(m.DroppedPickups().empty());
+}
+
+TEST_F(PickUps, APlayerVehicleTakesThemThroughAnyOfItsColliders) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<MoneyPickup>(pm, "Money"); });
+  StartShop();
+  SceneObject& car = SceneObject::Create("Car");
+  car.Add<VehicleStatus>().faction = Faction::Player;
+  SceneObject& wheel = SceneObject::Create("Wheel", &car);
+  m.GenerateMoneyOnPoint(kVec3Zero);
+  Last(m).OnTouched(wheel);
+  EXPECT_GT(PlayerInfoManager::Money(), 0);
+}
+
+TEST_F(PickUps, HealthPacksHealAFractionAndWaitAtFullHealth) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) {
+    Template<HealthPickup>(pm, "Small").HealthPackType = PickUpManager::HealthPackType::Small;
+  });
+  StartShop();
+  m.GenerateHealthPackOnPoint(kVec3Zero, PickUpManager::HealthPackType::Small);
+  PickUp& pack = Last(m);
+  pack.OnTouched(*sensor);
+  EXPECT_TRUE(pack.Owner().ActiveSelf()) << "full health leaves it lying";
+  player->Health.Current = 100;
+  pack.OnTouched(*sensor);
+  EXPECT_FLOAT_EQ(player->Health.Current, 260);
+  EXPECT_EQ(feed->Messages().back().text, "20");
+  EXPECT_THROW(m.GenerateHealthPackOnPoint(kVec3Zero, PickUpManager::HealthPackType::Large), std::runtime_error);
+  try {
+    for (int i = 0; i < 50; ++i) m.GenerateHealthPackOnPoint(kVec3Zero, PickUpManager::HealthPackType::Random);
+    ADD_FAILURE() << "a random draw of a missing size must fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Pickup for Helathpack type of Random not assigned!");
+  }
+}
+
+TEST_F(PickUps, EnergyFillsStaminaUpToItsMaximum) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<EnergyPickup>(pm, "Energy"); });
+  StartShop();
+  player->Stamina.Current = 90;
+  m.GenerateEnergyOnPoint(kVec3Zero);
+  Last(m).OnTouched(*sensor);
+  EXPECT_FLOAT_EQ(player->Stamina.Current, 100);
+  EXPECT_EQ(feed->Messages().back().text, "35");
+}
+
+TEST_F(PickUps, TheTwentyFirstDropRecyclesTheOldestAndAReusedObjectCountsOnce) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<MoneyPickup>(pm, "Money"); });
+  StartShop();
+  m.GenerateMoneyOnPoint(kVec3Zero);
+  PickUp& oldest = Last(m);
+  for (int i = 0; i < 19; ++i) m.GenerateMoneyOnPoint(kVec3Zero);
+  m.RegisterPickup(Last(m));  // a streamed-out drop that the pool hands out again
+  EXPECT_EQ(m.DroppedPickups().size(), 20u);
+  EXPECT_EQ(m.DroppedPickups().front().Get(), &oldest) << "re-registration recycled nothing";
+  m.GenerateMoneyOnPoint(kVec3Zero);
+  EXPECT_EQ(m.DroppedPickups().size(), 20u);
+  EXPECT_TRUE(m.PickupWasTaked(oldest));
+  EXPECT_FALSE(oldest.Owner().ActiveSelf()) << "back in its pool";
+}
+
+TEST_F(PickUps, AmmunitionDropsNeedTheirTypesTemplate) {
+  GameItemAmmo& shells = Item<GameItemAmmo>("Shells", 7, 50);
+  shells.AmmoType = AmmoTypes::cal12;
+  shells.ShopVariables.PerStackAmount = 8;
+  shells.ShopVariables.MaxAmount = 0;
+  PickUpManager& m =
+      Manager([&](PickUpManager& pm) { Template<BulletsPickup>(pm, "Shells").BulletType = AmmoTypes::cal12; });
+  StartShop();
+  m.GenerateBulletsOnPoint(kVec3Zero, AmmoTypes::cal12);
+  Last(m).OnTouched(*sensor);
+  EXPECT_EQ(ammo->Reserve(AmmoTypes::cal12), 16);
+  EXPECT_EQ(ShopManager::GetBIValue(7, false), 16) << "picked rounds are stored";
+  try {
+    m.GenerateBulletsOnPoint(kVec3Zero, AmmoTypes::Rocket);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Pickup bullets for weapon Rocket not assigned!");
+  }
+}
+
+TEST_F(PickUps, AWeaponPickUpGivesAndEquipsTheWeaponOrItsAmmunition) {
+  GameItemAmmo& rounds = Item<GameItemAmmo>("Rounds", 7, 50);
+  rounds.AmmoType = AmmoTypes::mm9;
+  rounds.ShopVariables.PerStackAmount = 12;
+  rounds.ShopVariables.MaxAmount = 0;
+  GameItemWeapon& pistol = Item<GameItemWeapon>("Pistol", 1);
+  pistol.Weapon = &WeaponTemplate(WeaponTypes::Pistol, 10, 0.5f, AmmoTypes::mm9);
+  SceneObject::Create("Collections").Add<CollectionPickUpsManager>();
+  StartShop();
+  PickUpManager& m = Manager([](PickUpManager&) {});
+  auto place = [&] {
+    SceneObject& o = SceneObject::Create("Gun");
+    WeaponPickup& w = o.Add<WeaponPickup>();
+    w.GameItemWeaponId = 1;
+    return &w;
+  };
+  place()->OnTouched(*sensor);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(pistol));
+  EXPECT_EQ(weapons->WeaponSet.Slots[1].WeaponPrefab.Get(), &pistol.Weapon->Owner());
+  EXPECT_EQ(feed->Messages().back().text, "Pistol");
+  place()->OnTouched(*sensor);
+  EXPECT_EQ(ammo->Reserve(AmmoTypes::mm9), 24) << "a second one gives a stack of its rounds";
+  (void)m;
+}
+
+}  // namespace
+}  // namespace bay
+
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+namespace {
+
+TEST_F(PickUps, ADropThatStreamsOutGoesBackToItsPoolButStaysCounted) {
+  SceneObject& camera = SceneObject::Create("Camera");
+  camera.tag = "MainCamera";
+  camera.transform.SetPosition({-50, 10, -50});
+  SceneObject::Create("Sectors").Add<SectorManager>();
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<MoneyPickup>(pm, "Money"); });
+  StartShop();
+  m.GenerateMoneyOnPoint(Vec3(-50, 0, -50));
+  m.GenerateMoneyOnPoint(Vec3(400, 0, 400));
+  PickUp& near = *m.DroppedPickups()[0].Get();
+  PickUp& far = *m.DroppedPickups()[1].Get();
+  Steps(3);
+  EXPECT_TRUE(near.Owner().ActiveSelf());
+  EXPECT_FALSE(far.Owner().ActiveSelf());
+  EXPECT_EQ(m.DroppedPickups().size(), 2u);
+  EXPECT_FALSE(m.PickupWasTaked(far));
+}
+
+}  // namespace
+}  // namespace bay

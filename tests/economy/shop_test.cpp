@@ -1,0 +1,205 @@
+#include "economy_fixture.h"
+
+namespace bay {
+namespace {
+
+class Shop : public EconomyFixture {
+ protected:
+  void Select(GameItem& item) {
+    ShopItem& entry = SceneObject::Create("Entry").Add<ShopItem>();
+    entry.GameItem = &item;
+    shop->currentItem = &entry;
+  }
+};
+
+TEST_F(Shop, SalePricesChargeHalfToEvenWhileShownAndAffordablePricesTruncate) {
+  struct Case {
+    int price, sale, shown, affordable, charged;
+  };
+  const Case cases[] = {{7, 30, 4, 4, 5}, {15, 10, 13, 13, 14},        {25, 10, 22, 22, 22},
+                        {0, 20, 0, 0, 0}, {1000, 0, 1000, 1000, 1000}, {990, 20, 792, 792, 792}};
+  GameItem& item = Item<GameItem>("Thing", 5);
+  for (const Case& c : cases) {
+    item.ShopVariables.price = c.price;
+    SalesManager::currentSales = {{5, c.sale}};
+    EXPECT_EQ(ShopManager::ShownPrice(item), c.shown) << c.price << " at " << c.sale;
+    EXPECT_EQ(ShopManager::AffordablePrice(item), c.affordable) << c.price << " at " << c.sale;
+    EXPECT_EQ(ShopManager::ChargedPrice(item), c.charged) << c.price << " at " << c.sale;
+  }
+}
+
+TEST_F(Shop, BuyingChargesTheItemsCurrencyAndGivesIt) {
+  GameItemWeapon& pistol = Item<GameItemWeapon>("Pistol", 1, 7);
+  pistol.Weapon = &WeaponTemplate(WeaponTypes::Pistol);
+  GameItem& gemmed = Item<GameItem>("Gemmed", 2, 3);
+  GameItem& owned = Item<GameItem>("Owned", 3, 1);
+  gemmed.ShopVariables.gemPrice = true;
+  StartShop();
+  SalesManager::currentSales = {{1, 30}};
+  PlayerInfoManager::SetMoney(4);
+  PlayerInfoManager::SetGems(5);
+  ASSERT_TRUE(ShopManager::EnoughMoneyToBuyItem(pistol));
+  shop->Buy(&pistol);
+  shop->Buy(&gemmed);
+  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "charged 5 of 4 clamps at 0";
+  EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -5);
+  EXPECT_EQ(PlayerInfoManager::Gems(), 2);
+  EXPECT_EQ(ShopManager::GetBIValue(1, false), 1);
+  EXPECT_EQ(ShopManager::GetBIValue(2, true), 1);
+  EXPECT_EQ(ShopManager::GetBIValue(2, false), 0);
+  EXPECT_EQ(*PlayerStoreProfile::CurrentLoadout().Weapons.Find("WeaponSlot1"), 1) << "a bought pistol is equipped";
+  PlayerInfoManager::SetMoney(10);
+  ASSERT_TRUE(shop->Buy(&owned));
+  EXPECT_FALSE(shop->Buy(&owned)) << "a second copy of a one-off would take money and give nothing";
+  EXPECT_EQ(PlayerInfoManager::Money(), 9);
+}
+
+TEST_F(Shop, AvailabilityFollowsLimitsStacksAndLevels) {
+  GameItem& stack = Item<GameItem>("Stack", 1);
+  stack.ShopVariables.MaxAmount = 10;
+  stack.ShopVariables.PerStackAmount = 5;
+  GameItem& once = Item<GameItem>("Once", 2);
+  GameItem& unlimited = Item<GameItem>("Unlimited", 3);
+  unlimited.ShopVariables.MaxAmount = 0;
+  GameItem& high = Item<GameItem>("High", 4);
+  high.ShopVariables.playerLvl = 5;
+  StartShop();
+  EXPECT_TRUE(ShopManager::ItemAvailableForBuy(stack));
+  shop->Give(&stack, false);
+  EXPECT_FALSE(ShopManager::ItemAvailableForBuy(stack)) << "5 owned + 5 is not below 10";
+  shop->Give(&once, false);
+  shop->Give(&once, false);
+  EXPECT_EQ(ShopManager::GetBIValue(2, false), 1);
+  EXPECT_FALSE(ShopManager::ItemAvailableForBuy(once));
+  for (int i = 0; i < 3; ++i) shop->Give(&unlimited, false);
+  EXPECT_TRUE(ShopManager::ItemAvailableForBuy(unlimited));
+  EXPECT_FALSE(ShopManager::ItemAvailableForBuy(high));
+  PlayerInfoManager::SetLevel(5);
+  EXPECT_TRUE(ShopManager::ItemAvailableForBuy(high));
+}
+
+TEST_F(Shop, TheStoreKeepsBothCurrenciesInOrderAcrossLaunches) {
+  StartShop();
+  ShopManager::BoughtItemsCoins.Set(30, 1);
+  ShopManager::BoughtItemsCoins.Set(10, 250);
+  ShopManager::BoughtItemsGems.Set(30, 2);
+  ShopManager::SaveBI();
+  EXPECT_EQ(Preferences::GetString("BoughtItemsKeys0", ""), R"({"$content":30,"$type":"System.Int32"})");
+  EXPECT_EQ(Preferences::GetString("GemsBoughtItemsValuesLength", ""), R"({"$content":1,"$type":"System.Int32"})");
+  prefs->Reopen();
+  ShopManager::LoadBI();
+  EXPECT_EQ(ShopManager::BoughtItemsCoins.Keys(), (std::vector<int>{30, 10}));
+  EXPECT_EQ(ShopManager::GetBIValue(10, false), 250);
+  EXPECT_EQ(ShopManager::GetBIValue(30, true), 2);
+
+  ShopManager::ClearBI(true);
+  ShopManager::LoadBI();
+  EXPECT_TRUE(ShopManager::BoughtItemsCoins.empty());
+  EXPECT_EQ(ShopManager::GetBIValue(30, true), 2);
+  ShopManager::ClearBI(false);
+  ShopManager::LoadBI();
+  EXPECT_TRUE(ShopManager::BoughtItemsGems.empty());
+}
+
+TEST_F(Shop, DisagreeingStoredArraysLoseOnlyTheUnpairedEntries) {
+  BaseProfile::StoreArray(std::vector<int32_t>{4, 5, 4, 6}, "BoughtItemsKeys");
+  BaseProfile::StoreArray(std::vector<int32_t>{40, 50, 99}, "BoughtItemsValues");
+  ShopManager::LoadBI();
+  EXPECT_EQ(ShopManager::BoughtItemsCoins.Keys(), (std::vector<int>{4, 5}));
+  EXPECT_EQ(ShopManager::GetBIValue(4, false), 40);
+}
+
+TEST_F(Shop, TheExchangeTurnsGemsIntoTheMissingMoney) {
+  GameItem& car = Item<GameItem>("Car", 1, 1000);
+  GameItemBonus& exchange = Item<GameItemBonus>("Exchange", 2, 0);
+  exchange.ShopVariables.gemPrice = true;
+  exchange.ShopVariables.InstantEquip = true;
+  exchange.ShopVariables.MaxAmount = 0;
+  exchange.ShopVariables.HideInShop = true;
+  StartShop();
+  SceneObject& panel = SceneObject::Create("ExchangePanel");
+  panel.SetActive(false);
+  shop->Links.ExchangePanel = &panel;
+  shop->ExchangeItem = &exchange;
+  Select(car);
+  PlayerInfoManager::SetMoney(250);
+  PlayerInfoManager::SetGems(10);
+  shop->OpenExchangePanel();
+  EXPECT_EQ(shop->NeedMoneyText, "To buy this product you need 750 money more");
+  EXPECT_EQ(shop->GemText, "8");
+  EXPECT_EQ(shop->MoneyText, "800");
+  EXPECT_TRUE(panel.ActiveSelf());
+  shop->Exchange();
+  EXPECT_EQ(PlayerInfoManager::Money(), 1050);
+  EXPECT_EQ(PlayerInfoManager::Gems(), 2);
+  shop->Exchange();
+  EXPECT_EQ(PlayerInfoManager::Money(), 1050) << "short of gems, the exchange pays nothing";
+}
+
+TEST_F(Shop, AmmunitionKeepsTheStoredReserveAndRoundsNotYetStored) {
+  GameItemAmmo& shells = Item<GameItemAmmo>("Shells", 7, 50);
+  shells.AmmoType = AmmoTypes::cal12;
+  shells.ShopVariables.MaxAmount = 0;
+  shells.ShopVariables.PerStackAmount = 24;
+  shells.ShopVariables.InstantEquip = true;
+  ShopManager::SetBIValue(7, 30);
+  StartShop();
+  EXPECT_EQ(ammo->Reserve(AmmoTypes::cal12), 30) << "the container starts from the stored reserve";
+  ammo->AddAmmo(AmmoTypes::cal12);
+  ammo->Consume(AmmoTypes::cal12, 4);
+  PlayerInfoManager::SetMoney(49);
+  EXPECT_FALSE(shop->Buy(&shells)) << "short of money: nothing is charged or given";
+  EXPECT_EQ(PlayerInfoManager::Money(), 49);
+  PlayerInfoManager::SetMoney(50);
+  EXPECT_TRUE(shop->Buy(&shells));
+  EXPECT_EQ(ammo->Reserve(AmmoTypes::cal12), 30 + 24 - 4 + 24);
+  EXPECT_EQ(ShopManager::GetBIValue(7, false), 74);
+}
+
+TEST_F(Shop, AFirstAmmunitionContainerHoldsOneStack) {
+  GameItemAmmo& rounds = Item<GameItemAmmo>("Rounds", 8, 50);
+  rounds.AmmoType = AmmoTypes::mm9;
+  rounds.ShopVariables.PerStackAmount = 12;
+  rounds.ShopVariables.MaxAmount = 0;
+  StartShop();
+  EXPECT_EQ(ammo->Reserve(AmmoTypes::mm9), 12);
+  shop->Give(&rounds, false);
+  EXPECT_EQ(ShopManager::GetBIValue(8, false), 24) << "the starting stack is kept";
+}
+
+TEST_F(Shop, OpeningAndClosingRaiseTheirEvents) {
+  StartShop();
+  SceneObject& categories = SceneObject::Create("Categories");
+  shop->Links.Categories = &categories;
+  int opened = 0, closed = 0;
+  shop->ShopOpeningEvent.Add(nullptr, 0, [&] { ++opened; });
+  shop->ShopCloseningEvent.Add(nullptr, 0, [&] { ++closed; });
+  shop->Enable();
+  EXPECT_TRUE(ShopManager::IsOpen());
+  categories.SetActive(false);
+  shop->Disable();
+  EXPECT_FALSE(ShopManager::IsOpen());
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(Shop, ThePreviewRoomLoadsOnceAtGameplayStartBesideTheGameplayScene) {
+  static int built = 0;  // the registration outlives the test
+  built = 0;
+  SceneManager::Register("ShopRoom", [](Scene&) { ++built; });
+  StartShop();
+  Steps(5);
+  EXPECT_EQ(built, 1);
+  ASSERT_NE(SceneManager::Loaded("ShopRoom"), nullptr);
+  EXPECT_NE(SceneManager::Loaded("RuntimeTest"), nullptr) << "loaded additively";
+  EXPECT_EQ(SceneManager::Active()->Name(), "RuntimeTest");
+}
+
+}  // namespace
+}  // namespace bay
