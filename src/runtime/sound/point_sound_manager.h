@@ -1,69 +1,88 @@
 #pragma once
 
+#include <memory>
 #include <string>
-
-#include <fmt/format.h>
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/log.h"
 #include "platform/math/math.h"
+#include "runtime/sound/background_music.h"
 
 namespace bay {
 
+class AudioClip;
+
 /// Kinds of one-shot sounds.
 enum class TypeOfSound : int {
+  None = -1,
+  Explosion = 0,
+  hit = 1,
   CarHit = 2,
   CarHitHuman = 3,
   CarHitCar = 4,
+  Klaxon = 5,
   StrongCarHit = 6,
+  KickHumen = 7,
+  KickCar = 8,
+  KickObj = 9,
+  NormalLanding = 10,
+  HardLanding = 11,
+  RopeShoot = 12,
+  Mech = 13,
+  TransformationMain = 14,
   GetAchievment = 15,
-  GetCollectionItem = 16
+  GetCollectionItem = 16,
+  Fail = 17,
 };
+inline constexpr int kTypeOfSoundCount = 18;
 
-/// Plays pooled one-shot sounds at a point. Only the record of what was asked for exists so far; the clips come with
-/// the sound content.
+/// Plays one-shot sounds at world positions on pooled sound objects, which go back to their pool when the clip
+/// has ended. Sounds are chosen by kind (a random configured clip), by configured name, or given directly.
 class PointSoundManager : public Component {
  public:
+  struct AudioClipConfig {
+    std::string name;
+    Ref<SceneObject> specificPointSound;  ///< Sound-object template; none: `pointSound`.
+    std::shared_ptr<AudioClip> clip;
+    float volume = 0;  ///< Factor; 0 is silence, so each config sets it.
+    TypeOfSound type = TypeOfSound::None;
+  };
+  /// One sound that started, for the debug view and tests.
   struct Played {
     Vec3 position;
-    std::string clip;  ///< A clip name, or "#" and the kind's number.
+    std::string clip;  ///< The configured name, else the clip's name.
+    float volume = 0;
   };
+  static constexpr size_t kPlayedHistory = 32;
+
+  Ref<SceneObject> pointSound;          ///< Template of the default sound object (an object with an audio source).
+  Ref<SceneObject> SamplePointSound3D;  ///< Template of the 3D sound object.
+  float Volume = 0;                     ///< The manager's own factor; set in the scene, 0 is silence.
+  std::vector<AudioClipConfig> AudioClips;
 
   /// The registered manager, or nullptr (logged); callers skip the sound then.
-  static PointSoundManager* Instance() {
-    PointSoundManager* m = instance.Get();
-    if (!m) Log::Info("PointSoundManager is no initialized");
-    return m;
-  }
+  static PointSoundManager* Instance();
 
-  void PlaySoundAtPoint(const Vec3& position, const std::string& clipName) { played.push_back({position, clipName}); }
-  void PlaySoundAtPoint(const Vec3& position, TypeOfSound type) {
-    played.push_back({position, fmt::format("#{}", static_cast<int>(type))});
-  }
+  void OnCreate();
+  void OnDestroy();
+  void OnGameSoundChanged(float value);
+
+  void PlaySoundAtPoint(const Vec3& position, TypeOfSound type);
+  void PlaySoundAtPoint(const Vec3& position, std::shared_ptr<AudioClip> clip, float soundVolume);
+  void PlaySoundAtPoint(const Vec3& position, const std::string& soundName);
+  void PlaySoundAtPoint(const Vec3& position, const char* soundName) { PlaySoundAtPoint(position, std::string(soundName)); }
+  void PlayCustomClipAtPoint(const Vec3& position, std::shared_ptr<AudioClip> clip, SceneObject* soundTemplate);
+  void Play3DSoundOnPoint(const Vec3& position, std::shared_ptr<AudioClip> clip);
+  void PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume, SceneObject* soundTemplate,
+                 const std::string& label = "");
+
+  float CurrentVolume() const { return currentVolume; }
   const std::vector<Played>& PlayedSounds() const { return played; }
 
-  void OnCreate() {
-    if (!instance) instance = this;
-  }
-  void OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-  }
-
  private:
+  float currentVolume = 0;
   std::vector<Played> played;
   static inline Ref<PointSoundManager> instance;
-};
-
-/// The scene's background music. Only the timed-mission clip switch exists so far.
-class BackgroundMusic : public Component {
- public:
-  void PlayTimeQuestClip() { timeQuestClipPlaying = true; }
-  void StopTimeQuestClip() { timeQuestClipPlaying = false; }
-  bool TimeQuestClipPlaying() const { return timeQuestClipPlaying; }
-
- private:
-  bool timeQuestClipPlaying = false;
 };
 
 }  // namespace bay

@@ -1,0 +1,40 @@
+#pragma once
+/// The game's view of the heap: bytes in use and the collector's switches. Native code has no collector, so the
+/// collection requests only count; they exist so that the game's memory pacing runs unchanged.
+
+#include <cstdint>
+
+namespace bay {
+
+class Memory {
+ public:
+  static constexpr uint64_t kDefaultIncrementalTimeSliceNs = 3000000;  ///< 3 ms.
+
+  /// Bytes of heap in use by the process (0 when the allocator cannot tell); a set value wins.
+  static int64_t UsedHeapBytes();
+  static void SetUsedHeapBytes(int64_t bytes);  ///< Tests and tools; below 0 reads the allocator again.
+
+  static bool AutomaticCollection() { return automatic; }
+  static void SetAutomaticCollection(bool on) { automatic = on; }
+  static uint64_t IncrementalTimeSliceNs() { return timeSliceNs; }
+  static void Collect(int generation = 0);
+  static void CollectIncremental(uint64_t nanoseconds);
+  static void UnloadUnusedAssets();
+
+  static int FullCollections() { return fullCollections; }
+  static int IncrementalCollections() { return incrementalCollections; }
+  static uint64_t LastIncrementalBudgetNs() { return lastBudget; }
+  static int AssetUnloads() { return assetUnloads; }
+  static void Reset();
+
+ private:
+  static inline bool automatic = true;
+  static inline uint64_t timeSliceNs = kDefaultIncrementalTimeSliceNs;
+  static inline int64_t setBytes = -1;
+  static inline int fullCollections = 0;
+  static inline int incrementalCollections = 0;
+  static inline uint64_t lastBudget = 0;
+  static inline int assetUnloads = 0;
+};
+
+}  // namespace bay

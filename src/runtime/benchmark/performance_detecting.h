@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class PerformanceTest;
+class Slider;
+class Text;
+struct AsyncLoad;
+
+/// The first-run benchmark screen: runs groups of tests in turn, picks the engine quality level from the mean
+/// score, stores "PerformanceDetected" and releases the next scene, which loads behind it held back.
+class PerformanceDetecting : public Component {
+ public:
+  static constexpr const char* kPerformanceDetectedKey = "PerformanceDetected";
+  static constexpr const char* kSceneName = "PerformanceDetecting";
+
+  struct TestGroup {
+    std::string Name;
+    std::vector<Ref<PerformanceTest>> PerformanceTests;
+  };
+
+  float ResultToUltraQuality = 95, ResultToHighQuality = 70, ResultToMidQuality = 50, ResultToLowQuality = 20;
+  float MinRam = 600;  ///< MB.
+  std::vector<TestGroup> TestGroups;
+  Ref<SceneObject> ResultPanel;
+  std::string nextScene = "MainMenu";  ///< Loaded at start with activation held back.
+  Ref<Slider> ProgressBar;
+  Ref<Text> ProgressText;
+  bool IsDebug = false;
+
+  /// Whether the benchmark has concluded on this install.
+  static bool PerformanceDetected();
+  /// The scene the splash goes to: the benchmark until it has run, else `otherwise`.
+  static std::string SceneAfterSplash(const std::string& otherwise);
+
+  void OnStart();
+  void OnPhysicsStep();
+  void OnDebugGui();
+
+  void Init();
+  void StartTestGrop();
+  void EndTest(float result, PerformanceTest* test);
+  float CalcResult() const;
+  void Conclude(float res);
+  void PlayAnyway();
+  /// Kept for the screen's bindings; no button offers it, as it only hides the panel.
+  void PlayBonusGame();
+  bool MinimumRequirements() const;
+  void ShowProgress();
+
+  bool TestEnded() const { return testEnd; }
+  int Index() const { return index; }
+  const std::shared_ptr<AsyncLoad>& SceneLoader() const { return sceneLoader; }
+
+ private:
+  void ActivateScene();
+  float detectingTime = 0;
+  float detectingMaximum = 0;
+  int index = 0;
+  std::map<ObjectId, float> testResults;
+  bool testEnd = false;
+  bool startTesting = false;
+  std::shared_ptr<AsyncLoad> sceneLoader;
+};
+
+/// In the menu: until the benchmark has run, the menu opens no panel by itself.
+class PerformanceDetectingManager : public Component {
+ public:
+  Ref<Component> MenuPanelManager;  ///< The menu's panel switcher; its first panel is hidden and cleared.
+  Ref<SceneObject> FirstPanel;      ///< That first panel.
+  void OnStart();
+};
+
+}  // namespace bay
