@@ -61,7 +61,8 @@ TEST_F(Achievements, CountsCompleteOnceWithPopupSoundRewardAndStoredRecord) {
   EXPECT_TRUE(popup->ActiveSelf());
   EXPECT_EQ(popup->FindChild("AchevmentNameText")->Get<HudText>()->text, "Die");
   EXPECT_FALSE(popup->FindChild("Picture")->ActiveSelf()) << "no picture";
-  EXPECT_EQ(sounds->PlayedSounds().back().clip, "#15");
+  ASSERT_FALSE(sounds->PlayedSounds().empty());
+  EXPECT_EQ(sounds->PlayedSounds().back().clip, "GetAchievment");
   EXPECT_EQ(panel->HeaderText, "Achievment unlocked");
   auto stored = BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>("Die");
   EXPECT_TRUE(stored.isDone);

@@ -20,6 +20,8 @@
 #include "population/factions/factions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -48,8 +50,21 @@ class MissionFixture : public RuntimeFixture {
     dialogs = &SceneObject::Create("Dialogs").Add<DialogManager>();
     timer = &SceneObject::Create("Timer").Add<QwestTimerManager>();
     panel = &SceneObject::Create("Panel").Add<QwestCompletePanel>();
-    sounds = &SceneObject::Create("Sounds").Add<PointSoundManager>();
-    music = &SceneObject::Create("Music").Add<BackgroundMusic>();
+    SceneObject& soundTemplate = SceneObject::CreateTemplate("PointSound");
+    soundTemplate.Add<AudioSource>();
+    AudioClipData beep{.name = "Beep", .sampleRate = 8000, .channels = 1, .samples = std::vector<float>(800, 0.1f)};
+    auto clip = AudioClip::Create(beep);
+    SceneObject& soundsObject = SceneObject::CreateTemplate("Sounds");
+    PointSoundManager& soundsTemplate = soundsObject.Add<PointSoundManager>();
+    soundsTemplate.pointSound = soundTemplate;
+    soundsTemplate.Volume = 1;
+    soundsTemplate.AudioClips = {{.name = "GetAchievment", .clip = clip, .volume = 1, .type = TypeOfSound::GetAchievment},
+                                 {.name = "QwestFailed", .clip = clip, .volume = 1, .type = TypeOfSound::Fail}};
+    sounds = Instantiate(soundsObject).Get<PointSoundManager>();
+    SceneObject& musicObject = SceneObject::Create("Music");
+    musicObject.Add<AudioSource>();
+    music = &musicObject.Add<BackgroundMusic>();
+    music->TimeQuestClip = clip;
     SceneObject& hero = SceneObject::Create("Hero");
     player = &hero.Add<Player>();
     sensor = &SceneObject::Create("Sensor", &hero);
