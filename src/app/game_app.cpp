@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "content/scenes/scenes.h"
@@ -19,6 +20,8 @@
 #include "platform/sdk/http_client.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/system/screen.h"
+#include "platform/system/system_info.h"
 #include "platform/input/input.h"
 #include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
@@ -68,6 +71,11 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->animation);
   modules->renderer = std::make_unique<Renderer>(&modules->window);
   engine->AddModule(modules->renderer.get());
+  // A lower resolution asked for by the game is drawn as that fraction of the window's pixels.
+  Screen::changed = [renderer = modules->renderer.get()] {
+    float w = static_cast<float>(SystemInfo::ScreenWidth()), h = static_cast<float>(SystemInfo::ScreenHeight());
+    if (w > 0 && h > 0) renderer->SetRenderScale(std::sqrt(Screen::Width() / w * (Screen::Height() / h)));
+  };
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
   // Without a window the driver feeds input and fixes the screen size.
@@ -150,6 +158,7 @@ void GameApp::Shutdown() {
     engine->RemoveModule(&modules->ui);
     engine->RemoveModule(&modules->input);
   }
+  Screen::changed = nullptr;
   modules.reset();
   engine.reset();
   // Plain stores and deletions have no save of their own: the store is flushed on the way out.

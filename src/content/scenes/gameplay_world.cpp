@@ -6,6 +6,9 @@
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/scene_sound.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
 #include "player/managers/player_manager.h"
 
@@ -51,6 +54,11 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   SceneObject::Create("PlayerManager").Add<PlayerManager>();
   BuildCameraRig(camera, hero);
   ParkCars(at);
+  if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
+  BuildGameplaySound(scene);
+  BuildAmbientZones(scene);
+  BuildBackgroundMusic();
+  BuildQualitySettings(camera);
   return hero;
 }
 

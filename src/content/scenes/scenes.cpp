@@ -2,6 +2,8 @@
 
 #include "content/city/city_builder.h"
 #include "content/population/city_population.h"
+#include "content/scenes/benchmark_scene.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
@@ -15,6 +17,7 @@ void RegisterScenes() {
     BuildGameplayWorld(scene);
     population::AddCityPopulation(SharedCityPlan());
   });
+  SceneManager::Register(PerformanceDetecting::kSceneName, [](Scene& scene) { BuildBenchmarkScene(scene); });
   SceneManager::Register("CityTour", [](Scene& scene) {
     BuildCityScene(scene);
     population::AddCityPopulation(SharedCityPlan());

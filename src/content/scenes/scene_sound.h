@@ -1,0 +1,26 @@
+#pragma once
+/// The sound of the scenes: the point-sound manager with a clip for every kind, the ambient zones of the city, the
+/// radio's stations and the background music that outlives loads.
+
+#include <memory>
+#include <string_view>
+
+namespace bay {
+
+class AudioClip;
+class Scene;
+class SceneObject;
+
+/// The library clip of that name, made once per process; none for an unknown name.
+std::shared_ptr<AudioClip> SharedClip(std::string_view name);
+
+/// The point sounds with their pooled templates, the radio and the settings' local sound manager.
+void BuildGameplaySound(Scene& scene);
+/// Sea, park and downtown zones under "AudioSorses".
+void BuildAmbientZones(Scene& scene);
+/// The persistent music source with the menu theme and the timed-mission clip; a second copy removes itself.
+SceneObject& BuildBackgroundMusic();
+/// The quality manager, the frame-rate and memory managers, the culling distances and the resolution steps.
+void BuildQualitySettings(SceneObject& camera);
+
+}  // namespace bay
