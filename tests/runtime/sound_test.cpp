@@ -35,7 +35,8 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds, float hz
   d.sampleRate = rate;
   int n = static_cast<int>(seconds * static_cast<float>(rate));
   d.samples.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) d.samples[static_cast<size_t>(i)] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * hz * i / rate);
+  for (int i = 0; i < n; ++i)
+    d.samples[static_cast<size_t>(i)] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * hz * i / rate);
   return AudioClip::Create(d);
 }
 

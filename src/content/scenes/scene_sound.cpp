@@ -77,8 +77,15 @@ struct Zone {
 const Zone kZones[] = {
     {"SeaZone", "Beach", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 70, Vec3(0), "AmbientSea", 0.05f, 0.9f},
     {"ParkZone", "Park", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 45, Vec3(0), "AmbientPark", 0.05f, 0.8f},
-    {"DowntownZone", "PlayerSpawn", {40, 0, 0}, AmbientSoundPoint::ZoneType::Box, 0, {120, 40, 90}, "AmbientCity",
-     0.1f, 0.7f},
+    {"DowntownZone",
+     "PlayerSpawn",
+     {40, 0, 0},
+     AmbientSoundPoint::ZoneType::Box,
+     0,
+     {120, 40, 90},
+     "AmbientCity",
+     0.1f,
+     0.7f},
 };
 
 SceneObject& SoundTemplate(const char* name, float spatialBlend, bool loop) {
@@ -155,8 +162,8 @@ void BuildAmbientZones(Scene&) {
     zone.SwitchingDistance = z.radius;
     zone.BoxRect = z.box;
     zone.AmbiantPointPrefab = source;
-    zone.AmbientPoints.push_back({.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume,
-                                  .MinVolume = z.minVolume});
+    zone.AmbientPoints.push_back(
+        {.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume, .MinVolume = z.minVolume});
   }
 }
 

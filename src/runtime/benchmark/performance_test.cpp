@@ -71,8 +71,11 @@ class BenchmarkWorkers {
 };
 
 size_t Substitute(std::string text) {
-  static const std::pair<const char*, const char*> kReplacements[] = {
-      {"tHa[Nt]", "<4>"}, {"aND|caN|Ha[DS]|WaS", "<3>"}, {"a[NSt]|BY", "<2>"}, {"<[^>]*>", "|"}, {"\\|[^|][^|]*\\|", "-"}};
+  static const std::pair<const char*, const char*> kReplacements[] = {{"tHa[Nt]", "<4>"},
+                                                                      {"aND|caN|Ha[DS]|WaS", "<3>"},
+                                                                      {"a[NSt]|BY", "<2>"},
+                                                                      {"<[^>]*>", "|"},
+                                                                      {"\\|[^|][^|]*\\|", "-"}};
   for (auto& [pattern, replacement] : kReplacements) text = std::regex_replace(text, std::regex(pattern), replacement);
   return text.size();
 }
@@ -203,7 +206,8 @@ void InstantiateTest::OnPhysicsStep() {
 void InstantiateTest::TryInstantiate() {
   if (InstantiatePoints.empty() || InstantiateObjects.empty()) throw std::runtime_error("no templates or points");
   Random& random = Random::Shared();
-  SceneObject* point = InstantiatePoints[static_cast<size_t>(random.Range(0, static_cast<int>(InstantiatePoints.size())))].Get();
+  SceneObject* point =
+      InstantiatePoints[static_cast<size_t>(random.Range(0, static_cast<int>(InstantiatePoints.size())))].Get();
   SceneObject* prefab =
       InstantiateObjects[static_cast<size_t>(random.Range(0, static_cast<int>(InstantiateObjects.size())))].Get();
   if (!point || !prefab) throw std::runtime_error("a template or point is gone");

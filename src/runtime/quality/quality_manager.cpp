@@ -50,9 +50,13 @@ void QualityManager::OnDestroy() {
 
 void QualityManager::OnStart() { SetQuality(QualityLevel(), FarClipPlane(), true); }
 
-int QualityManager::QualityLevel() { return BaseProfile::ResolveValue<int32_t>(kQualityLevelKey, kDefaultQualityLevel); }
+int QualityManager::QualityLevel() {
+  return BaseProfile::ResolveValue<int32_t>(kQualityLevelKey, kDefaultQualityLevel);
+}
 void QualityManager::SetQualityLevel(int level) { BaseProfile::StoreValue<int32_t>(level, kQualityLevelKey); }
-int QualityManager::FarClipPlane() { return BaseProfile::ResolveValue<int32_t>(kFarClipPlaneKey, kDefaultFarClipPlane); }
+int QualityManager::FarClipPlane() {
+  return BaseProfile::ResolveValue<int32_t>(kFarClipPlaneKey, kDefaultFarClipPlane);
+}
 void QualityManager::SetFarClipPlane(int farClip) { BaseProfile::StoreValue<int32_t>(farClip, kFarClipPlaneKey); }
 int QualityManager::CountVehicles() { return BaseProfile::ResolveValue<int32_t>(kCountVehiclesKey, MaxCountVehicles); }
 void QualityManager::SetCountVehiclesValue(int count) {

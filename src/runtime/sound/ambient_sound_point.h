@@ -23,11 +23,11 @@ class AmbientSoundPoint : public Component {
 
   static constexpr const char* AmbiantSoundLayerName = "AmbiantSound";
   static constexpr const char* PointsParetName = "AudioSorses";
-  static constexpr float MuteLerpSpeed = 0.5f;         ///< Fraction of the gap per second.
-  static constexpr float DetectTimeOut = 0.5f;         ///< Detection period (s of game time).
-  static constexpr float MuteLerpSensitivity = 0.9f;   ///< Beyond this fraction of the radius the zone fades down.
-  static constexpr float SwithOfset = 20;              ///< A box trigger is on within its size plus this (m).
-  static constexpr float kInitDelay = 0.5f;            ///< s.
+  static constexpr float MuteLerpSpeed = 0.5f;        ///< Fraction of the gap per second.
+  static constexpr float DetectTimeOut = 0.5f;        ///< Detection period (s of game time).
+  static constexpr float MuteLerpSensitivity = 0.9f;  ///< Beyond this fraction of the radius the zone fades down.
+  static constexpr float SwithOfset = 20;             ///< A box trigger is on within its size plus this (m).
+  static constexpr float kInitDelay = 0.5f;           ///< s.
   static constexpr float kFadeTolerance = 0.001f;
 
   struct AmbientPoint {

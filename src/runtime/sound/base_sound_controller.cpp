@@ -17,7 +17,8 @@ void BaseSoundController::OnCreate() {
 }
 
 void BaseSoundController::OnDestroy() {
-  if (listening) SoundManager::Instance().RemoveValueChangeByType(Channel(), this, &BaseSoundController::OnValueChanged);
+  if (listening)
+    SoundManager::Instance().RemoveValueChangeByType(Channel(), this, &BaseSoundController::OnValueChanged);
   listening = false;
 }
 

@@ -38,7 +38,8 @@ void PointSoundManager::PlaySoundAtPoint(const Vec3& position, TypeOfSound type)
     Log::Warning("Wrong type");
     return;
   }
-  const AudioClipConfig& c = *matching[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(matching.size())))];
+  const AudioClipConfig& c =
+      *matching[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(matching.size())))];
   PlaySound(c.clip, position, currentVolume * c.volume, c.specificPointSound.Get(), c.name);
 }
 

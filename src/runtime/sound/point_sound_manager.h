@@ -70,7 +70,9 @@ class PointSoundManager : public Component {
   void PlaySoundAtPoint(const Vec3& position, TypeOfSound type);
   void PlaySoundAtPoint(const Vec3& position, std::shared_ptr<AudioClip> clip, float soundVolume);
   void PlaySoundAtPoint(const Vec3& position, const std::string& soundName);
-  void PlaySoundAtPoint(const Vec3& position, const char* soundName) { PlaySoundAtPoint(position, std::string(soundName)); }
+  void PlaySoundAtPoint(const Vec3& position, const char* soundName) {
+    PlaySoundAtPoint(position, std::string(soundName));
+  }
   void PlayCustomClipAtPoint(const Vec3& position, std::shared_ptr<AudioClip> clip, SceneObject* soundTemplate);
   void Play3DSoundOnPoint(const Vec3& position, std::shared_ptr<AudioClip> clip);
   void PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume, SceneObject* soundTemplate,

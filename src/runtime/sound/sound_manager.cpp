@@ -55,9 +55,7 @@ void SoundManager::SetValueByType(float value, SoundType type) {
     SetSoundValue(value);
 }
 
-float SoundManager::GetValueByType(SoundType type) const {
-  return type == SoundType::Music ? musicValue : soundValue;
-}
+float SoundManager::GetValueByType(SoundType type) const { return type == SoundType::Music ? musicValue : soundValue; }
 
 SoundManager::ValueChanged* SoundManager::ChannelByType(SoundType type) {
   switch (type) {
