@@ -301,8 +301,10 @@ TEST_F(Benchmark, NoCountedScoreOrTooLittleMemoryShowsThePanelAndPlayAnywayRelea
   EXPECT_TRUE(d.ResultPanel->ActiveSelf());
   EXPECT_EQ(QualityManager::QualityLevel(), 6);
   EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
-  EXPECT_EQ(PerformanceDetecting::SceneAfterSplash("MainMenu"), "MainMenu") << "no benchmark scene registered here";
+  EXPECT_EQ(PerformanceDetecting::SceneAfterSplash("MainMenu"),
+            SceneManager::Exists(PerformanceDetecting::kSceneName) ? PerformanceDetecting::kSceneName : "MainMenu");
   d.PlayAnyway();
+  EXPECT_EQ(PerformanceDetecting::SceneAfterSplash("MainMenu"), "MainMenu") << "the second launch skips it";
   EXPECT_FALSE(d.ResultPanel->ActiveSelf());
   EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
   SceneObject::DestroyImmediate(d.Owner());

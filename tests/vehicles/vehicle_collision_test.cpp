@@ -3,6 +3,9 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 
@@ -14,7 +17,19 @@ class VehicleCollisionTest : public PhysicsFixture {
   void SetUp() override {
     PhysicsFixture::SetUp();
     Ground(100);
-    sounds = &SceneObject::Create("Sounds").Add<PointSoundManager>();
+    SceneObject::Create("Pools").Add<PoolManager>();
+    SceneObject& soundObject = SceneObject::CreateTemplate("PointSound");
+    soundObject.Add<AudioSource>();
+    AudioClipData beep{.name = "Beep", .sampleRate = 8000, .channels = 1, .samples = std::vector<float>(800, 0.1f)};
+    auto clip = AudioClip::Create(beep);
+    SceneObject& holder = SceneObject::CreateTemplate("Sounds");
+    PointSoundManager& manager = holder.Add<PointSoundManager>();
+    manager.pointSound = soundObject;
+    manager.Volume = 1;
+    // Each kind under its number, so the test reads which kinds played.
+    for (int kind = 0; kind < kTypeOfSoundCount; ++kind)
+      manager.AudioClips.push_back({fmt::format("#{}", kind), {}, clip, 1, static_cast<TypeOfSound>(kind)});
+    sounds = Instantiate(holder).Get<PointSoundManager>();
     kit = BuildCarKit();
     carTemplate = &BuildCar(kit, CityCars().front());
   }
