@@ -1,6 +1,7 @@
 #include "content/scenes/benchmark_scene.h"
 
 #include "content/scenes/scene_sound.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
@@ -27,6 +28,7 @@ void BuildBenchmarkScene(Scene&) {
   cameraObject.transform.SetPosition({0, 6, -18});
   cameraObject.transform.SetEulerAngles({15, 0, 0});
   cameraObject.Add<Camera>();
+  cameraObject.Add<AudioListener>();
   BuildBackgroundMusic();
 
   SceneObject& screen = SceneObject::Create("PerformanceDetecting");

@@ -7,6 +7,7 @@
 #include "content/vehicles/car_templates.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
+#include "platform/audio/audio_source.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
@@ -55,6 +56,8 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   BuildCameraRig(camera, hero);
   ParkCars(at);
   if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
+  // The ears ride with the view, so placed sounds come from where they are seen.
+  if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
   BuildAmbientZones(scene);
   BuildBackgroundMusic();
