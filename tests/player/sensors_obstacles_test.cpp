@@ -110,7 +110,7 @@ TEST_F(SensorScene, ObstacleKindFollowsTheTopHeightAboveTheFeet) {
 
 TEST_F(SensorScene, NoObstacleForSlopesTriggersOrLowCeilings) {
   const int32_t mask = static_cast<int32_t>(layers::kObstacleMask);
-  // A ramp whose face tilts up by 20 degrees (normal up part 0.34) is a floor, not a wall.
+  // A ramp whose face tilts up by 20 degrees (the normal's upward share is 0.34) is a floor, not a wall.
   SceneObject& ramp = StaticBox("Ramp", Vec3(0, 0, 3), Vec3(4, 1, 4), layers::kSimpleStaticObject);
   ramp.transform.SetRotation(QuatFromEuler(Vec3(-70, 0, 0)));
   EXPECT_EQ(ObstacleHelper::FindObstacle(Vec3(0), kVec3Forward, 3, 3, mask).Type, ObstacleType::None);

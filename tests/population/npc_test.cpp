@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content/player/hero_template.h"
+
 #include "../runtime/runtime_fixture.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/physics/collider.h"
@@ -37,6 +39,7 @@ class Npcs : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
+    ApplyContentLayers();
     SceneObject::Create("Camera").tag = "MainCamera";
     pools = &SceneObject::Create("Pools").Add<PoolManager>();
     SceneObject::Create("Factions").Add<FactionsManager>();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "content/layers.h"
+#include "platform/physics/layer_names.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
@@ -51,7 +51,7 @@ void BaseStatusNPC::OnStatusAlarm(HitEntity* disturber) {
 float BaseStatusNPC::ImpactDamage(const Collision& collision) const {
   if (collision.contacts.empty()) return 0;
   float h = Dot(collision.relativeVelocity, collision.contacts.front().normal);
-  if (collision.object && collision.object->layer == layers::kBigDynamic) h *= kBigDynamicImpactFactor;
+  if (collision.object && collision.object->layer == LayerNames::NameToLayer("BigDynamic")) h *= kBigDynamicImpactFactor;
   if (Dot(GetTransform().Forward(), Normalize(collision.relativeVelocity)) > kBackHitDot)
     h *= OnBackCollisionRelativeForceCouter;
   return std::abs(h) < kMinImpactDamage ? 0 : h;
@@ -191,7 +191,7 @@ SceneObject* HumanoidStatusNPC::GetRagdollHips() const {
 void HumanoidStatusNPC::CopyTransformRecurse(const Transform& model, SceneObject& ragdoll) {
   ragdoll.transform.SetPosition(model.Position());
   ragdoll.transform.SetRotation(model.Rotation());
-  ragdoll.layer = layers::kSmallDynamic;
+  ragdoll.layer = std::max(0, LayerNames::NameToLayer("SmallDynamic"));
   if (auto* body = ragdoll.Get<Rigidbody>()) body->SetVelocity(ragdollStartVelocity);
   for (Transform* childTransform : ragdoll.transform.Children()) {
     SceneObject& child = childTransform->Owner();
