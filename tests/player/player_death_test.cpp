@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
-#include "platform/sdk/analytics.h"
-#include "platform/sdk/sdk_registry.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
 #include "player/player_fixture.h"
@@ -16,12 +16,14 @@
 namespace bay {
 
 namespace {
-struct RecordingAnalytics : Analytics {
+/// The analytics events as the facade reports them without an analytics object: one "Quorv_" log line each.
+struct RecordedEvents {
   std::vector<std::string> events;
-  bool IsAvailable() const override { return true; }
-  void LogEvent(std::string_view name, std::span<const AnalyticsParameter>) override { events.emplace_back(name); }
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void SetConsent(bool, bool) override {}
+  int handle = Log::AddListener([this](LogLevel, std::string_view line) {
+    constexpr std::string_view prefix = "Quorv_";
+    if (line.starts_with(prefix)) events.emplace_back(line.substr(prefix.size()));
+  });
+  ~RecordedEvents() { Log::RemoveListener(handle); }
   bool Sent(std::string_view name) const { return std::find(events.begin(), events.end(), name) != events.end(); }
 };
 }  // namespace
@@ -31,8 +33,7 @@ class PlayerDeath : public PlayerScene {
   void SetUp() override {
     PlayerScene::SetUp();
     GameManager::ResetScene();
-    analytics = std::make_shared<RecordingAnalytics>();
-    SdkRegistry::Install<Analytics>(analytics);
+    analytics = std::make_unique<RecordedEvents>();
     SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
     dieManager = &SceneObject::Create("PlayerDieManager").Add<PlayerDieManager>();
     dieManager->HospitalRessurectPoint = &Point("Hospital", Vec3(40, 0, 0));
@@ -45,7 +46,7 @@ class PlayerDeath : public PlayerScene {
     Run(0.2f);
   }
   void TearDown() override {
-    SdkRegistry::Clear();
+    analytics.reset();
     Time::SetScale(1);
     PlayerScene::TearDown();
   }
@@ -62,7 +63,7 @@ class PlayerDeath : public PlayerScene {
   /// Runs the death sequence to its end: the fade, three waits and a margin.
   void RunSequence() { Run(6); }
 
-  std::shared_ptr<RecordingAnalytics> analytics;
+  std::unique_ptr<RecordedEvents> analytics;
   PlayerDieManager* dieManager = nullptr;
   int died = 0, resurrected = 0;
 };
@@ -137,11 +138,17 @@ TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {
   const std::vector<std::string> causes = {"Death_By_Explosion", "Death_By_Police", "Death_By_Water", "Death_By_NPC"};
   WeaponController* weapons = player->Owner().Get<WeaponController>();
   if (!weapons) weapons = &player->Owner().Add<WeaponController>();
+  Weapon& fists = SceneObject::Create("Fists").Add<MeleeWeapon>();
+  RangedWeapon& gun = SceneObject::Create("Gun").Add<RangedWeapon>();
+  gun.Muzzle = &SceneObject::Create("Muzzle");
+  weapons->WeaponSet.Slots = {{.WeaponSlotType = WeaponSlotTypes::None, .WeaponInstance = &fists},
+                              {.WeaponSlotType = WeaponSlotTypes::Main, .WeaponInstance = &gun}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     analytics->events.clear();
     player->Owner().transform.SetPosition(Vec3(0, 0, 0));
-    weapons->CurrentSlot = 2;
+    weapons->ChooseSlot(1);
+    ASSERT_EQ(weapons->CurrentWeapon(), &gun);
     HitEntity* attacker = c.attacker == Faction::NoneFaction ? nullptr : &Attacker(c.attacker);
     player->OnHit(c.damage, attacker, 1000, Vec3(0), Vec3(0), 0);
     GameManager::ShowPlayerHealthInterstatialVideo();
@@ -154,7 +161,8 @@ TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {
       if (std::find(causes.begin(), causes.end(), e) != causes.end()) sent.push_back(e);
     EXPECT_EQ(sent, c.events);
     bool lost = c.damage == DamageType::Water || c.attacker == Faction::Police;
-    EXPECT_EQ(weapons->CurrentSlot, lost ? -1 : 2) << "drowning and the police cost the weapon";
+    EXPECT_EQ(weapons->CurrentWeapon(), lost ? &fists : static_cast<Weapon*>(&gun))
+        << "drowning and the police cost the weapon";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/test_preferences.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
 #include "platform/core/engine.h"
@@ -78,7 +79,7 @@ TEST_F(HitScan, ClassifiesWhatTheRayStrikes) {
   };
   for (const Case& c : cases) {
     Vec3 from(c.x, 1, 3);
-    const CastResult& r = targets->ShootFromAt(*shooter, from, Vec3(0, 0, 2), 50);
+    const CastResult& r = targets->ShootFromAt(shooter, from, Vec3(0, 0, 2), 50);
     EXPECT_EQ(r.TargetType, c.type) << c.what;
     EXPECT_EQ(r.HitEntity.Get(), c.entity) << c.what;
     EXPECT_EQ(bool(r.TargetObject), c.object) << c.what;
@@ -96,10 +97,10 @@ TEST_F(HitScan, ClassifiesWhatTheRayStrikes) {
 TEST_F(HitScan, ShooterIsNeverItsOwnTargetAndARayFromInsideMissesIt) {
   // From inside its own box the ray passes out of it and strikes what lies beyond.
   HitEntity& victim = Body("Victim", Vec3(0, 1, 6), Faction::Civilian);
-  const CastResult& r = targets->ShootAt(*shooter, Vec3(0, 0, 1), 30);
+  const CastResult& r = targets->ShootAt(shooter, Vec3(0, 0, 1), 30);
   EXPECT_EQ(r.HitEntity.Get(), &victim);
   // Struck from outside, the shooter's own collider gives Default with no entity.
-  const CastResult& self = targets->ShootFromAt(*shooter, Vec3(0, 1, -5), Vec3(0, 0, 1), 30);
+  const CastResult& self = targets->ShootFromAt(shooter, Vec3(0, 1, -5), Vec3(0, 0, 1), 30);
   EXPECT_EQ(self.TargetType, TargetType::Default);
   EXPECT_EQ(self.TargetObject.Get(), &shooter->Owner());
   EXPECT_FALSE(self.HitEntity);
@@ -114,7 +115,7 @@ TEST_F(HitScan, ShotsReachADriverBehindTheVehicleWithinFourMetres) {
   } cases[] = {{12, true}, {14.5f, false}};
   for (const Case& c : cases) {
     HitEntity& driver = Body("Driver", Vec3(0, 1, c.driverZ), Faction::Civilian);
-    const CastResult& r = targets->ShootFromAt(*shooter, Vec3(0, 1, 2), Vec3(0, 0, 1), 100);
+    const CastResult& r = targets->ShootFromAt(shooter, Vec3(0, 1, 2), Vec3(0, 0, 1), 100);
     EXPECT_EQ(r.TargetType, TargetType::Enemy);
     EXPECT_EQ(r.TargetObject.Get(), &car.Owner());
     EXPECT_NEAR(r.RayLength, 7.5f, 1e-3f);
@@ -190,8 +191,11 @@ TEST_F(Crosshair, CameraShotBehindTheMuzzleFiresAlongTheCameraUnlessIgnored) {
   SceneObject& blocker = SceneObject::Create("Blocker");
   blocker.transform.SetPosition(Vec3(0, 1.5f, -1));
   blocker.Add<BoxCollider>(Vec3(0.5f, 0.5f, 0.2f));
+  SceneObject& gunObject = SceneObject::Create("Gun");
+  RangedWeapon* gun = &gunObject.Add<RangedWeapon>();
   SceneObject& muzzle = SceneObject::Create("Muzzle");
   muzzle.transform.SetPosition(Vec3(0, 1.5f, 1));
+  gun->Muzzle = &muzzle;
   engine.Frame(0.02f);
   targets->CrosshairImage->Owner().transform.SetPosition(Vec3(640, 360, 0));
   Vec3 forward = camera->Owner().transform.Forward();
@@ -201,7 +205,8 @@ TEST_F(Crosshair, CameraShotBehindTheMuzzleFiresAlongTheCameraUnlessIgnored) {
   } cases[] = {{false, forward.z}, {true, -1}};
   for (const Case& c : cases) {
     Vec3 dir;
-    targets->ShootFromCamera(*shooter, Vec3(0), &dir, 50, MuzzleShot{&muzzle.transform, c.ignore, 0}, false);
+    gun->IgnoreMuzzleDirection = c.ignore;
+    targets->ShootFromCamera(shooter, Vec3(0), &dir, 50, gun, false);
     EXPECT_NEAR(dir.z, c.expectedZ, 1e-3f) << c.ignore;
   }
 }

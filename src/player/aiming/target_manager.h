@@ -67,13 +67,16 @@ class TargetManager : public Component {
   void OnDestroy();
 
   /// The camera shot with the weapon's own range, not as a humanoid.
-  CastResult& ShootFromCamera(HitEntity& owner, const Vec3& scatterVector, const MuzzleShot& weapon);
-  /// The full camera shot; `shotDirVector` receives the final direction when given.
-  CastResult& ShootFromCamera(HitEntity& owner, const Vec3& scatterVector, Vec3* shotDirVector, float maxShotDistance,
-                              const MuzzleShot& weapon, bool humanoidShoot);
-  CastResult& ShootAt(HitEntity& owner, const Vec3& direction, float maxShootDistance);
-  CastResult& ShootFromAt(HitEntity& owner, const Vec3& fromPos, const Vec3& direction, float maxShootDistance);
-  CastResult& CastWithRay(HitEntity* owner, const Ray& ray, float maxDistance);
+  const CastResult& ShootFromCamera(HitEntity* owner, const Vec3& scatterVector, RangedWeapon* customWeapon);
+  /// The full camera shot from the weapon's muzzle (the player's current ranged weapon when none is given)
+  /// towards the point under the crosshair; `shotDirVector` receives the final direction when given.
+  const CastResult& ShootFromCamera(HitEntity* owner, const Vec3& scatterVector, Vec3* shotDirVector,
+                                    float maxShotDistance, RangedWeapon* customWeapon, bool humanoidShoot);
+  /// From the owner's position plus `HumanoidWeaponHoldPosition` (world axes).
+  const CastResult& ShootAt(HitEntity* owner, const Vec3& direction, float maxShootDistance);
+  const CastResult& ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction, float maxShootDistance);
+  /// Range 0 or less means the camera's far clip.
+  const CastResult& CastWithRay(HitEntity* owner, const Ray& ray, float maxDistance);
   const CastResult& LastResult() const { return castResult; }
 
   Ray GetCameraScreenPointToRay() const;

@@ -69,7 +69,7 @@ void Player::ResetRagdoll() {
 }
 
 void Player::LostCurrentWeapon() {
-  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->ChooseSlot(-1);
+  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->ActivateFists();
 }
 
 void Player::Resurrect() {
