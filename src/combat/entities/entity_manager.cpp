@@ -4,6 +4,7 @@
 
 #include "platform/core/scene_object.h"
 #include "player/damage/hit_entity.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 
@@ -65,6 +66,23 @@ HitEntity* EntityManager::Find(const Vec3& pos, float radius, std::string_view i
     }
   }
   return best;
+}
+
+}  // namespace bay
+
+namespace bay {
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius) {
+  PoolManager* pools = PoolManager::TryInstance();
+  // A return can unregister entities, so the walk runs over a copy.
+  std::vector<Ref<HitEntity>> nearby = enemies;
+  for (const Ref<HitEntity>& ref : nearby) {
+    HitEntity* e = ref.Get();
+    if (!e || Contains(players, e)) continue;
+    if (Length(e->Owner().transform.Position() - point) > radius) continue;
+    if (pools) pools->ReturnToPool(&e->Owner());
+  }
+  ReturnAllLivingRagdollsAroundPoint(point, radius);
 }
 
 }  // namespace bay

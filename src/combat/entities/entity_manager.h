@@ -32,6 +32,9 @@ class EntityManager {
   bool EntityWasKilled(const HitEntity* entity) const;
   /// The nearest registered entity strictly inside the radius whose object lacks the tag.
   HitEntity* Find(const Vec3& pos, float radius, std::string_view ignoreTag) const;
+  /// Returns every registered entity within the radius (NPCs, vehicles; never a player) to its pool, then the
+  /// living ragdolls there.
+  void ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius);
   /// Returns the living ragdolls within the radius to their pools. Ragdolls come with the characters; until then
   /// only the last sweep is recorded.
   void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) { lastRagdollSweep = {point, radius}; }

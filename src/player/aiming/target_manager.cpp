@@ -1,74 +1,243 @@
 #include "player/aiming/target_manager.h"
 
+#include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/physics/collider.h"
+#include "platform/core/time.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/toggle.h"
+#include "player/character/player.h"
 #include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
+#include "runtime/profile/base_profile.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
 namespace {
-bool Friendly(HitEntity* a, HitEntity* b) {
-  FactionsManager* f = FactionsManager::TryInstance();
-  return f && a && b && f->GetRelations(a->faction, b->faction) == Relations::Friendly;
+
+Vec3 NormalizeOrZero(const Vec3& v) {
+  float length = Length(v);
+  return length > TargetManager::kNormalizeEpsilon ? v / length : Vec3(0);
 }
+
+bool IsFriendly(const HitEntity* owner, const HitEntity& target) {
+  FactionsManager* factions = FactionsManager::TryInstance();
+  if (!factions) return false;
+  Faction ownerFaction = owner ? owner->faction : Faction::NoneFaction;
+  return factions->GetRelations(ownerFaction, target.faction) == Relations::Friendly;
+}
+
 }  // namespace
 
-const CastResult& TargetManager::ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction,
-                                             float maxShootDistance) {
-  Vec3 dir = Normalize(direction);
-  float length = maxShootDistance > 0 ? maxShootDistance : kDefaultFarDistance;
-  result = CastResult{};
-  result.HitPosition = fromPos + dir * length;
-  result.RayLength = length;
-  result.HitVector = dir;
-  RaycastHit hit;
-  if (!Physics::Raycast(fromPos, dir, &hit, length, ShootingLayerMask)) return result;
-  result.TargetObject = hit.object;
-  result.TargetType = bay::TargetType::Default;
-  result.HitPosition = hit.point;
-  result.RayLength = hit.distance;
-  HitEntity* e = hit.object ? hit.object->Get<HitEntity>() : nullptr;
-  if (e && e != owner) {
-    result.HitEntity = e;
-    if (!e->IsDead() && !Friendly(e, owner)) result.TargetType = bay::TargetType::Enemy;
-  }
-  return result;
+void TargetManager::OnCreate() {
+  instance = this;
+  chatacterLayerNumber = LayerNames::NameToLayer("Character");
 }
 
-const CastResult& TargetManager::ShootAt(HitEntity* owner, const Vec3& direction, float maxShootDistance) {
-  Vec3 from = owner ? owner->GetTransform().Position() + WeaponHoldOffset : WeaponHoldOffset;
-  return ShootFromAt(owner, from, direction, maxShootDistance);
+void TargetManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void TargetManager::OnStart() {
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
+    player = interactions->Player.Get();
+  castResult = CastResult{};
+  if (!Camera) {
+    if (CameraManager* rig = CameraManager::Instance()) Camera = rig->Camera().Get<bay::Camera>();
+    if (!Camera) Camera = bay::Camera::Main();
+  }
+  if (!CrosshairImage) Log::Warning("Crosshair Image is not set!");
+  if (CrosshairImage && CrosshairStart) {
+    crosshairImagePosition = CrosshairHome();
+    // The smoothed position starts at home, or the crosshair and the rope's aim slide in from a screen corner.
+    ropeAimPosition = crosshairImagePosition;
+    InvokeRepeating("SlowUpdate", 0, aimingUpdateRate, [this] { SlowUpdate(); });
+    LoadAutoAim();
+  } else {
+    UseAutoAim = false;
+  }
+}
+
+bay::Camera* TargetManager::ViewCamera() const { return Camera ? Camera.Get() : bay::Camera::Main(); }
+
+float TargetManager::FarClip() const {
+  bay::Camera* camera = ViewCamera();
+  return camera ? camera->farClip : kDefaultFarClip;
+}
+
+Vec3 TargetManager::CrosshairHome() const {
+  if (CrosshairStart) return CrosshairStart->Owner().transform.Position();
+  // A scene without a crosshair aims through the middle of the screen.
+  bay::Camera* camera = ViewCamera();
+  IVec2 size = camera ? IVec2(camera->PixelWidth(), camera->PixelHeight()) : bay::Camera::ScreenSize();
+  return Vec3(size.x * 0.5f, size.y * 0.5f, 0);
+}
+
+RangedWeapon* TargetManager::PlayerRangedWeapon() const {
+  WeaponController* weapons = player ? player->Owner().Get<WeaponController>() : nullptr;
+  return weapons ? dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon()) : nullptr;
+}
+
+Vec3 TargetManager::CurrCrosshairPosition() const {
+  return CrosshairImage ? CrosshairImage->Owner().transform.Position() : CrosshairHome();
+}
+
+Ray TargetManager::GetCameraScreenPointToRay() const {
+  Vec3 home = CrosshairHome();
+  bay::Camera* camera = ViewCamera();
+  return camera ? camera->ScreenPointToRay(Vec2(home.x, home.y)) : Ray{Vec3(0), Vec3(0)};
+}
+
+Vec3 TargetManager::TargetLocalOffset() const {
+  if (!AutoAimTarget) return Vec3(0);
+  const Transform& t = AutoAimTarget->transform;
+  return t.Right() * autoAimOffset.x + t.Up() * autoAimOffset.y + t.Forward() * autoAimOffset.z;
+}
+
+const CastResult& TargetManager::CastWithRay(HitEntity* owner, const Ray& ray, float maxDistance) {
+  float range = maxDistance > 0 ? maxDistance : FarClip();
+  castResult.TargetObject = nullptr;
+  castResult.HitEntity = nullptr;
+  castResult.TargetType = TargetType::None;
+  castResult.HitVector = ray.direction;
+  castResult.RayLength = range;
+  castResult.HitPosition = ray.origin + ray.direction * range;
+
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, &hit, range, ShootingLayerMask)) return castResult;
+  castResult.TargetObject = hit.object;
+  castResult.TargetType = TargetType::Default;
+  castResult.HitPosition = hit.point;
+  castResult.RayLength = Length(hit.point - ray.origin);
+
+  HitEntity* entity = hit.object ? hit.object->Get<HitEntity>() : nullptr;
+  if (entity && entity == owner) return castResult;
+  castResult.HitEntity = entity;
+  if (!entity || entity->IsDead()) return castResult;
+  if (!IsFriendly(owner, *entity)) castResult.TargetType = TargetType::Enemy;
+  if (castResult.TargetType == TargetType::Enemy && dynamic_cast<VehicleStatus*>(entity))
+    PierceVehicle(hit.point, ray.direction);
+  return castResult;
+}
+
+void TargetManager::PierceVehicle(const Vec3& from, const Vec3& direction) {
+  if (chatacterLayerNumber < 0) return;
+  RaycastHit hit;
+  if (!Physics::Raycast(from, direction, &hit, VehiclePierceRange, LayerMask::Of(chatacterLayerNumber))) return;
+  if (HitEntity* behind = hit.object ? hit.object->Get<HitEntity>() : nullptr) {
+    castResult.HitEntity = behind;
+    castResult.HitPosition = hit.point;
+  }
+}
+
+const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vec3& scatterVector,
+                                                 RangedWeapon* customWeapon) {
+  RangedWeapon* weapon = customWeapon ? customWeapon : PlayerRangedWeapon();
+  return ShootFromCamera(owner, scatterVector, nullptr, weapon ? weapon->AttackDistance : 0, customWeapon, false);
 }
 
 const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vec3& scatterVector, Vec3* shotDirVector,
                                                  float maxShotDistance, RangedWeapon* customWeapon,
                                                  bool humanoidShoot) {
-  Camera* cam = Camera::Main();
-  Transform* muzzle = customWeapon ? customWeapon->MuzzleTransform() : nullptr;
-  Vec3 start = muzzle ? muzzle->Position() : (owner ? owner->GetTransform().Position() + WeaponHoldOffset : kVec3Zero);
+  float range = maxShotDistance > 0 ? maxShotDistance : FarClip();
+  float far = FarClip();
+  bay::Camera* camera = ViewCamera();
+  Vec3 crosshair = CurrCrosshairPosition();
+  Ray aimRay = camera ? camera->ScreenPointToRay(Vec2(crosshair.x, crosshair.y)) : Ray{Vec3(0), Vec3(0)};
+  RaycastHit aimHit;
+  Vec3 aimPoint = Physics::Raycast(aimRay.origin, aimRay.direction, &aimHit, far, ShootingLayerMask)
+                      ? aimHit.point
+                      : aimRay.origin + aimRay.direction * far;
+
+  RangedWeapon* weapon = customWeapon ? customWeapon : PlayerRangedWeapon();
+  const Transform* muzzle = weapon ? weapon->MuzzleTransform() : nullptr;
+  Vec3 origin =
+      muzzle ? muzzle->Position() : (owner ? owner->GetTransform().Position() + HumanoidWeaponHoldPosition : Vec3(0));
   if (humanoidShoot && owner && muzzle) {
-    Transform& t = owner->GetTransform();
-    float side = Dot(muzzle->Position() - t.Position(), t.Right());
-    start = t.Position() + t.Right() * side + Vec3(0, WeaponHoldOffset.y, 0);
+    const Transform& body = owner->GetTransform();
+    Vec3 local = body.InverseTransformPoint(origin);
+    local.y = HumanoidWeaponHoldPosition.y;
+    local.z = 0;
+    origin = body.TransformPoint(local);
   }
-  Vec3 aim = start + (muzzle ? muzzle->Forward() : Vec3(0, 0, 1)) * kDefaultFarDistance;
-  if (cam) {
-    Transform& ct = cam->GetTransform();
-    RaycastHit hit;
-    aim = Physics::Raycast(ct.Position(), ct.Forward(), &hit, cam->farClip, ShootingLayerMask)
-              ? hit.point
-              : ct.Position() + ct.Forward() * cam->farClip;
+  Vec3 direction = NormalizeOrZero(aimPoint - origin);
+  bool keepDirection = weapon && weapon->IgnoreMuzzleDirection;
+  if (muzzle && !keepDirection && Dot(direction, muzzle->Forward()) < 0 && camera)
+    direction = NormalizeOrZero(camera->GetTransform().Forward());
+  direction = NormalizeOrZero(direction + scatterVector);
+  if (shotDirVector) *shotDirVector = direction;
+  return CastWithRay(owner, Ray{origin, direction}, range);
+}
+
+const CastResult& TargetManager::ShootAt(HitEntity* owner, const Vec3& direction, float maxShootDistance) {
+  Vec3 from = (owner ? owner->GetTransform().Position() : Vec3(0)) + HumanoidWeaponHoldPosition;
+  return ShootFromAt(owner, from, direction, maxShootDistance);
+}
+
+const CastResult& TargetManager::ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction,
+                                             float maxShootDistance) {
+  return CastWithRay(owner, Ray{fromPos, NormalizeOrZero(direction)}, maxShootDistance);
+}
+
+void TargetManager::SlowUpdate() {
+  AutoAimTarget = nullptr;
+  if (!Enabled()) return;
+  Ray ray = GetCameraScreenPointToRay();
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, &hit, FarClip(), AimingLayerMask) || !hit.transform) return;
+  HitEntity* entity = hit.transform->Owner().Get<HitEntity>();
+  if (!entity || entity->IsDead()) return;
+  AutoAimTarget = &hit.transform->Owner();
+  // Kept in the target's own axes and turned once, by `TargetLocalOffset`.
+  autoAimOffset = entity->NpcShootVectorOffset;
+}
+
+void TargetManager::OnFrame() {
+  float fraction = Clamp01(autoAimPositioningSpeed * Time::Delta());
+  ropeAimPosition = Lerp(ropeAimPosition, crosshairImagePosition, fraction);
+  if (UseAutoAim && CrosshairImage) CrosshairImage->Owner().transform.SetPosition(ropeAimPosition);
+  UpdateCrosshair();
+}
+
+void TargetManager::UpdateCrosshair() {
+  if (!CrosshairImage) return;
+  if (HideCrosshair) {
+    if (CrosshairImage->Enabled()) CrosshairImage->SetEnabled(false);
+    return;
   }
-  Vec3 dir = Normalize(aim - start);
-  if (muzzle && cam && Dot(dir, muzzle->Forward()) < 0 && !customWeapon->IgnoreMuzzleDirection)
-    dir = cam->GetTransform().Forward();
-  dir = Normalize(dir + scatterVector);
-  if (shotDirVector) *shotDirVector = dir;
-  return ShootFromAt(owner, start, dir, maxShotDistance > 0 ? maxShotDistance : (cam ? cam->farClip : 0));
+  CrosshairImage->SetEnabled(true);
+  bay::Camera* camera = ViewCamera();
+  if (AutoAimTarget && camera) {
+    crosshairImagePosition = MoveCrosshair
+                                 ? camera->WorldToScreenPoint(AutoAimTarget->transform.Position() + TargetLocalOffset())
+                                 : CrosshairHome();
+    CrosshairImage->color = ColorCrosshair && UseAutoAim ? kTargetColor : CrosshairColor;
+  } else {
+    crosshairImagePosition = CrosshairHome();
+    CrosshairImage->color = CrosshairColor;
+  }
+}
+
+void TargetManager::LoadAutoAim() {
+  UseAutoAim = BaseProfile::ResolveValue<bool>(AutoAimKey, true);
+  if (AutoAimToggle) AutoAimToggle->SetIsOnWithoutNotify(UseAutoAim);
+}
+
+void TargetManager::SaveAutoAim() { BaseProfile::StoreValue(UseAutoAim, AutoAimKey); }
+
+void TargetManager::ChangeAutoAim() {
+  UseAutoAim = !UseAutoAim;
+  if (AutoAimToggle) AutoAimToggle->SetIsOnWithoutNotify(UseAutoAim);
+  if (CrosshairImage) CrosshairImage->Owner().transform.SetPosition(CrosshairHome());
+  SaveAutoAim();
 }
 
 }  // namespace bay

@@ -13,6 +13,7 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/sensors/surface_sensor.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 
@@ -72,6 +73,20 @@ void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, const V
 void Human::Drowning(float /*waterHeight*/, float multiplier) {
   if (Dead) return;
   OnHit(DamageType::Water, nullptr, DamagePerDrow * multiplier * Time::Delta(), kVec3Zero, kVec3Zero, 0);
+}
+
+void Human::OnDie() {
+  Ref<Human> self(this);
+  HitEntity::OnDie();
+  if (!self) return;
+  PoolManager* pools = PoolManager::TryInstance();
+  bool parked = pools && !pools->IsInUse(Owner()) && Owner().transform.IsChildOf(pools->Owner().transform);
+  if (!parked) OnDieSpecific();
+}
+
+void Human::OnDieSpecific() {
+  if (!currentRagdoll) ReplaceOnRagdoll(false, IsInWater);
+  if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(&Owner());
 }
 
 void Human::Swim() {

@@ -46,6 +46,10 @@ class Human : public HitEntity {
   void OnPhysicsStep();
   void OnEnable();
   void Drowning(float waterHeight, float multiplier) override;
+  /// The base death, then, unless the object lies parked in a pool, the humanoid's own end.
+  void OnDie() override;
+  /// A final ragdoll (a drowning one in water) when none lies yet, then back to the pool.
+  virtual void OnDieSpecific();
   void OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
              float defenceReduction) override;
 

@@ -10,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_names.h"
 #include "platform/physics/rigidbody.h"
+#include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/surface_sensor.h"
 
@@ -175,6 +176,11 @@ void Player::OnPhysicsStep() {
   bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
              attackState.rangedWeaponType != RangedWeaponType::None;
   UpdateAttackState(attack);
+  // The crosshair returns home while the player fires.
+  if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
+    targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);
+    targets->ColorCrosshair = targets->MoveCrosshair;
+  }
   UpdateMoveState(aim);
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;

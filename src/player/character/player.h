@@ -86,6 +86,19 @@ class Player : public Human {
   void OnCollisionSpecific() override;
   SceneObject* RagdollInstance() override;
 
+  /// The first stage of death: the game stops and the revive offer opens; the player is not yet dead.
+  void OnDie() override;
+  /// The final death once the revive is declined; `notDie` true does nothing.
+  void OnDieAction(bool notDie);
+  /// A final ragdoll when none lies yet, else the lying one ends as dead; the player is never pooled.
+  void OnDieSpecific() override;
+  /// Ends a lying wakeable ragdoll without standing up (before the model is switched).
+  void ResetRagdoll();
+  /// Restores the whole character: body, bars, motor, camera and controls.
+  void Resurrect() override;
+  /// Back to the fists.
+  void LostCurrentWeapon();
+
   /// Where the camera looks from; none means the look follows the player's own forward.
   Ref<SceneObject> cam;
 

@@ -1,7 +1,9 @@
 #include "player/interaction/player_interactions_manager.h"
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
+#include "player/managers/player_die_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -38,6 +40,40 @@ void PlayerInteractionsManager::OnCreate() {
 
 void PlayerInteractionsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
+}
+
+void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
+  if (Player && Player->IsTransformer) return;
+  if (!GetInButton || !GetOutButton) {
+    Log::Warning("GetOutButton or GetInButton is not set");
+    return;
+  }
+  currentStateForGetInButton = vehicleIn;
+  if (wait || outFromCar) {
+    StartRoutine(InVehicleButton());
+    StartRoutine(OutVehicleButton(vehicleOut));
+    return;
+  }
+  GetInButton->SetActive(vehicleIn);
+  GetOutButton->SetActive(vehicleOut);
+}
+
+Routine PlayerInteractionsManager::InVehicleButton() {
+  co_await Seconds(kButtonWait);
+  if (GetInButton) GetInButton->SetActive(currentStateForGetInButton);
+}
+
+Routine PlayerInteractionsManager::OutVehicleButton(bool key) {
+  co_await Seconds(kButtonWait);
+  if (GetOutButton) GetOutButton->SetActive(key);
+  outFromCar = false;
+}
+
+void PlayerInteractionsManager::DieInCar() {
+  if (PlayerDieManager* die = PlayerDieManager::Instance()) {
+    die->dieInCar = true;
+    die->OnPlayerDie();
+  }
 }
 
 }  // namespace bay

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
+#include "player/managers/player_die_manager.h"
 
 namespace bay {
 
@@ -53,23 +54,6 @@ class PlayerManager : public Component {
   Ref<SceneObject> playerRagdollInstance;
   Ref<SceneObject> replacement;
   SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
-};
-
-/// The player's death screen and respawn. Only the death notification exists so far.
-class PlayerDieManager : public Component {
- public:
-  static PlayerDieManager* Instance() { return instance.Get(); }
-  Event<float> PlayerDiedEvent;  ///< Argument: the game time of the death (s).
-
-  void OnCreate() {
-    if (!instance) instance = this;
-  }
-  void OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-  }
-
- private:
-  static inline Ref<PlayerDieManager> instance;
 };
 
 }  // namespace bay

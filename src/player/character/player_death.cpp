@@ -1,0 +1,120 @@
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_die_manager.h"
+#include "player/ragdoll/game_stat.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
+#include "player/sensors/surface_sensor.h"
+#include "runtime/hub/game_manager.h"
+#include "services/ads/ads_manager.h"
+#include "services/remote/quorv_remote_config.h"
+
+namespace bay {
+
+namespace {
+constexpr std::string_view kInterPlayerDead = "Inter_player_dead";
+
+RagdollWakeUper* WakeUperOf(SceneObject* ragdoll) {
+  if (!ragdoll) return nullptr;
+  Transform* hips = GameStat::FindHips(ragdoll->transform);
+  SceneObject& root = hips ? hips->Owner() : *ragdoll;
+  return root.GetInChildren<RagdollWakeUper>(true);
+}
+}  // namespace
+
+void Player::OnDie() {
+  if (Dead) return;
+  GameManager::OpenReviveOffer(Owner().transform.Position(), true);
+}
+
+void Player::OnDieAction(bool notDie) {
+  if (notDie) return;
+  Dead = true;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  std::string_view eventName;
+  if (interactions && interactions->inVehicle) {
+    interactions->DieInCar();
+    eventName = "Player_Die_In_Car";
+  } else {
+    Ref<Player> self(this);
+    Human::OnDie();
+    if (!self) return;
+    if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
+    eventName = "Player_Died";
+  }
+  AdsManager::SendFirebaseEevents(eventName);
+  Log::Info("Player is now dead");
+  if (QuorvRemoteConfig::Inter_player_dead) AdsManager::ShowInterstitilAd(std::string(kInterPlayerDead), true);
+  GameManager::watchVideoHealthBtn = GameManager::watchVideoStaminaBtn = GameManager::watchVideoPoliceBtn = false;
+}
+
+void Player::OnDieSpecific() {
+  if (!currentRagdoll) {
+    ReplaceOnRagdoll(false, IsSwiming);
+  } else if (bay::RagdollWakeUper* wake = WakeUperOf(currentRagdoll.Get())) {
+    wake->DeInitRagdoll(true, false);
+  }
+}
+
+void Player::ResetRagdoll() {
+  if (bay::RagdollWakeUper* wake = WakeUperOf(currentRagdoll.Get())) wake->DeInitRagdoll(Dead, true);
+}
+
+void Player::LostCurrentWeapon() {
+  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->ActivateFists();
+}
+
+void Player::Resurrect() {
+  HitEntity::Resurrect();
+  ClearCurrentRagdoll();
+  StopAllRoutines();
+
+  SceneObject& self = Owner();
+  self.SetActive(true);
+  self.SetParent(nullptr, true);
+  if (Collider* c = self.Get<Collider>()) c->SetEnabled(true);
+  if (Rigidbody* body = MainRigidbody()) {
+    body->SetKinematic(false);
+    body->SetVelocity(Vec3(0));
+    body->SetAngularVelocity(Vec3(0));
+  }
+  if (SurfaceSensor* sensor = Sensor()) sensor->Owner().SetActive(true);
+  SetEnabled(true);
+
+  Dead = false;
+  Health.Setup();
+  Stamina.Setup();
+
+  if (Animator* animator = self.Get<Animator>()) {
+    animator->SetEnabled(true);
+    animator->Rebind();
+  }
+  if (animController) {
+    animController->SetEnabled(true);
+    animController->ropeIsActive = false;
+    animController->Reset();
+    animController->ClimbEnd();
+  }
+
+  if (CameraManager* rig = CameraManager::Instance()) {
+    rig->SetCameraTarget(&self);
+    rig->ResetCameraMode();
+    if (CameraMode* start = rig->ActivateModeOnStart.Get()) start->SetCameraConfigMode("Default");
+    if (CameraMode* current = rig->GetCurrentCameraMode()) current->Reset();
+  }
+
+  ResetMoveState();
+  Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
+  AdsManager::SendFirebaseEevents("Player_Resurrected");
+}
+
+}  // namespace bay

@@ -1,0 +1,138 @@
+#include "player/managers/player_die_manager.h"
+
+#include "camera_input/controls/controls.h"
+#include "combat/entities/entity_manager.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/sound/sound_manager.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay {
+
+PlayerDieManager* PlayerDieManager::Instance() {
+  if (!instance) instance = SceneObject::FindOfType<PlayerDieManager>(true);
+  return instance.Get();
+}
+
+void PlayerDieManager::OnCreate() {
+  if (!instance) instance = this;
+}
+
+void PlayerDieManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+Player* PlayerDieManager::player() const {
+  PlayerManager* manager = PlayerManager::Instance();
+  return manager ? manager->Player.Get() : nullptr;
+}
+
+SceneObject* PlayerDieManager::GetSpecificRagdoll(DamageType lastDamageType) const {
+  for (const RagdolChanger& changer : RagdolChangers)
+    if (changer.LastHitDamageType == lastDamageType) return changer.ChangedRagdoll.Get();
+  return nullptr;
+}
+
+void PlayerDieManager::ResetPanel() {
+  if (Image* black = Links.BlackScreen.Get()) black->color = Vec4(0, 0, 0, 0);
+  if (Text* message = Links.DeadMessageText.Get()) message->text.clear();
+}
+
+void PlayerDieManager::OnPlayerDie() {
+  if (deadEventTriggered) return;
+  deadEventTriggered = true;
+  ResetPanel();
+  PlayerDiedEvent.Raise(float(Time::Now()));
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
+    interactions->SwitchInOutVehicleButtons(false, false, false);
+  if (FactionsManager* factions = FactionsManager::TryInstance()) {
+    factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    factions->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
+  }
+  StartRoutine(DeathRoutine());
+}
+
+Routine PlayerDieManager::DeathRoutine() {
+  GameManager::SetGrayscale(true);
+  SoundManager::Instance().SetGameSoundMute(true);
+  MenuPanelManager* menus = Links.MenuManager.Get();
+  rememberedPanel = menus ? menus->CurrentPanel() : nullptr;
+  if (menus && Links.DeadPanel) menus->OpenPanel(*Links.DeadPanel);
+
+  while (Image* black = Links.BlackScreen.Get()) {
+    if (black->color.w >= BlackScreenLevel) break;
+    black->color = Vec4(0, 0, 0, black->color.w + FadeSpeed);
+    co_await NextFrame();
+  }
+
+  if (Player* p = player())
+    EntityManager::Instance().ReturnToPoolAllEnemiesAroundPoint(p->Owner().transform.Position(), kEnemyClearRadius);
+  co_await Seconds(kFirstWait);
+  GameManager::fadeinImg = true;
+  co_await Seconds(kFadeInWait);
+
+  RessurectPlayer();
+  deadEventTriggered = false;
+  if (menus && rememberedPanel) menus->OpenPanel(*rememberedPanel);
+  Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  co_await Seconds(kRespawnWait);
+
+  dieInCar = false;
+  GameManager::fadeinImg = false;
+}
+
+SceneObject* PlayerDieManager::RespawnPoint(Player& p) {
+  HitEntity* attacker = p.LastHitOwner.Get();
+  if (p.LastDamageType == DamageType::Water) {
+    if (LostWeaponAfterDead) p.LostCurrentWeapon();
+    Vec3 at = p.Owner().transform.Position();
+    SceneObject* nearest = Ports.empty() ? nullptr : Ports.front().Get();
+    float best = nearest ? Length(nearest->transform.Position() - at) : 0;
+    for (const Ref<SceneObject>& port : Ports) {
+      if (!port) continue;
+      float d = Length(port->transform.Position() - at);
+      if (!nearest || d < best) nearest = port.Get(), best = d;
+    }
+    return nearest;
+  }
+  if (attacker && attacker->faction == Faction::Police) {
+    if (LostWeaponAfterDead) p.LostCurrentWeapon();
+    return PoliceRessurectPoint.Get();
+  }
+  return HospitalRessurectPoint.Get();
+}
+
+void PlayerDieManager::SendCauseEvents(const Player& p) const {
+  const HitEntity* attacker = p.LastHitOwner.Get();
+  if (!attacker) return;
+  bool police = attacker->faction == Faction::Police;
+  if (p.LastDamageType == DamageType::Explosion) AdsManager::SendFirebaseEevents("Death_By_Explosion");
+  if (police) AdsManager::SendFirebaseEevents("Death_By_Police");
+  if (p.LastDamageType == DamageType::Water) AdsManager::SendFirebaseEevents("Death_By_Water");
+  if (p.LastDamageType != DamageType::Explosion && !police) AdsManager::SendFirebaseEevents("Death_By_NPC");
+}
+
+void PlayerDieManager::RessurectPlayer() {
+  Player* p = player();
+  if (!p) return;
+  p->Resurrect();
+  SceneObject* point = RespawnPoint(*p);
+  SendCauseEvents(*p);
+  if (point) {
+    Transform& t = p->Owner().transform;
+    t.SetPositionAndRotation(point->transform.Position(), point->transform.Rotation());
+  }
+  GameManager::SetGrayscale(false);
+  SoundManager::Instance().SetGameSoundMute(false);
+  PlayerResurrectEvent.Raise(float(Time::Now()));
+}
+
+}  // namespace bay

@@ -1,0 +1,192 @@
+// The player's two-stage death, the death sequence and the respawn by cause.
+
+#include <memory>
+
+#include "combat/entities/entity_manager.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_die_manager.h"
+#include "player/player_fixture.h"
+#include "population/factions/factions_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay {
+
+namespace {
+/// The analytics events as the facade reports them without an analytics object: one "Quorv_" log line each.
+struct RecordedEvents {
+  std::vector<std::string> events;
+  int handle = Log::AddListener([this](LogLevel, std::string_view line) {
+    constexpr std::string_view prefix = "Quorv_";
+    if (line.starts_with(prefix)) events.emplace_back(line.substr(prefix.size()));
+  });
+  ~RecordedEvents() { Log::RemoveListener(handle); }
+  bool Sent(std::string_view name) const { return std::find(events.begin(), events.end(), name) != events.end(); }
+};
+}  // namespace
+
+class PlayerDeath : public PlayerScene {
+ protected:
+  void SetUp() override {
+    PlayerScene::SetUp();
+    GameManager::ResetScene();
+    analytics = std::make_unique<RecordedEvents>();
+    SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+    dieManager = &SceneObject::Create("PlayerDieManager").Add<PlayerDieManager>();
+    dieManager->HospitalRessurectPoint = &Point("Hospital", Vec3(40, 0, 0));
+    dieManager->PoliceRessurectPoint = &Point("Police", Vec3(-40, 0, 0));
+    dieManager->Ports = {&Point("PortFar", Vec3(0, 0, 80)), &Point("PortNear", Vec3(0, 0, -30)),
+                         &Point("PortAlsoNear", Vec3(0, 0, 30))};
+    dieManager->PlayerDiedEvent.Add(nullptr, 1, [this](float) { ++died; });
+    dieManager->PlayerResurrectEvent.Add(nullptr, 1, [this](float) { ++resurrected; });
+    SpawnHero();
+    Run(0.2f);
+  }
+  void TearDown() override {
+    analytics.reset();
+    Time::SetScale(1);
+    PlayerScene::TearDown();
+  }
+  SceneObject& Point(const char* name, const Vec3& at) {
+    SceneObject& o = SceneObject::Create(name);
+    o.transform.SetPosition(at);
+    return o;
+  }
+  HitEntity& Attacker(Faction faction) {
+    HitEntity& e = SceneObject::Create("Attacker").Add<HitEntity>();
+    e.faction = faction;
+    return e;
+  }
+  /// Runs the death sequence to its end: the fade, three waits and a margin.
+  void RunSequence() { Run(6); }
+
+  std::unique_ptr<RecordedEvents> analytics;
+  PlayerDieManager* dieManager = nullptr;
+  int died = 0, resurrected = 0;
+};
+
+TEST_F(PlayerDeath, EmptyHealthOnlyStopsTimeAndOpensTheReviveOfferWhichRestoresHealth) {
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  EXPECT_FALSE(player->Dead);
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_TRUE(GameManager::playerDeathRewardedPanel);
+  EXPECT_EQ(AdsManager::MrecPlacement(), "revive_mrec");
+  // More damage while the offer is open only opens it again.
+  player->OnHit(DamageType::Bullet, nullptr, 50, Vec3(0), Vec3(0), 0);
+  EXPECT_FALSE(player->Dead);
+  EXPECT_EQ(died, 0);
+
+  GameManager::GiveRewardPlayerHealth();
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(GameManager::playerDeathRewardedPanel);
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+  Run(1);
+  EXPECT_FALSE(player->Dead);
+  EXPECT_TRUE(player->Owner().ActiveInHierarchy());
+}
+
+TEST_F(PlayerDeath, DeclinedReviveRagdollsRespawnsAndRestoresTheWholeCharacter) {
+  player->Owner().transform.SetPosition(Vec3(5, 0, 5));
+  Run(0.1f);
+  player->Stamina.Set(10);
+  player->OnHit(DamageType::Bullet, &Attacker(Faction::Gang), 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  EXPECT_TRUE(player->Dead);
+  EXPECT_EQ(died, 1);
+  EXPECT_TRUE(player->CurrentRagdoll());
+  EXPECT_FALSE(player->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(analytics->Sent("Player_Died"));
+  EXPECT_FALSE(EntityManager::Instance().EntityWasKilled(player)) << "the player's death raises no registry death";
+  // A second death notice during the sequence is ignored.
+  dieManager->OnPlayerDie();
+  EXPECT_EQ(died, 1);
+
+  Run(2);
+  EXPECT_TRUE(player->Dead) << "still lying during the fade and the first wait";
+  RunSequence();
+  EXPECT_EQ(resurrected, 1);
+  EXPECT_FALSE(player->Dead);
+  EXPECT_TRUE(player->Owner().ActiveInHierarchy());
+  EXPECT_FALSE(player->CurrentRagdoll());
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+  EXPECT_FLOAT_EQ(player->Stamina.Current, player->Stamina.Max);
+  EXPECT_NEAR(Length(Pos() - Vec3(40, 0, 0)), 0, 0.3f) << "hospital";
+  EXPECT_TRUE(analytics->Sent("Player_Resurrected"));
+  EXPECT_TRUE(analytics->Sent("Death_By_NPC"));
+  EXPECT_FALSE(dieManager->DeathSequenceRunning());
+  EXPECT_FALSE(GameManager::fadeinImg);
+  Run(1);
+  EXPECT_GT(Pos().y, -0.2f) << "stands on the ground";
+}
+
+TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {
+  struct Case {
+    const char* name;
+    DamageType damage;
+    Faction attacker;  ///< NoneFaction: no attacker at all.
+    Vec3 point;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"drowning", DamageType::Water, Faction::NoneFaction, Vec3(0, 0, -30), {}},
+      {"police bullet", DamageType::Bullet, Faction::Police, Vec3(-40, 0, 0), {"Death_By_Police"}},
+      {"gang explosion", DamageType::Explosion, Faction::Gang, Vec3(40, 0, 0), {"Death_By_Explosion"}},
+      {"gang melee", DamageType::MeleeHit, Faction::Gang, Vec3(40, 0, 0), {"Death_By_NPC"}},
+  };
+  const std::vector<std::string> causes = {"Death_By_Explosion", "Death_By_Police", "Death_By_Water", "Death_By_NPC"};
+  WeaponController* weapons = player->Owner().Get<WeaponController>();
+  if (!weapons) weapons = &player->Owner().Add<WeaponController>();
+  Weapon& fists = SceneObject::Create("Fists").Add<MeleeWeapon>();
+  RangedWeapon& gun = SceneObject::Create("Gun").Add<RangedWeapon>();
+  gun.Muzzle = &SceneObject::Create("Muzzle");
+  weapons->WeaponSet.Slots = {{.WeaponSlotType = WeaponSlotTypes::None, .WeaponInstance = &fists},
+                              {.WeaponSlotType = WeaponSlotTypes::Main, .WeaponInstance = &gun}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    analytics->events.clear();
+    player->Owner().transform.SetPosition(Vec3(0, 0, 0));
+    weapons->ChooseSlot(1);
+    ASSERT_EQ(weapons->CurrentWeapon(), &gun);
+    HitEntity* attacker = c.attacker == Faction::NoneFaction ? nullptr : &Attacker(c.attacker);
+    player->OnHit(c.damage, attacker, 1000, Vec3(0), Vec3(0), 0);
+    GameManager::ShowPlayerHealthInterstatialVideo();
+    RunSequence();
+    EXPECT_FALSE(player->Dead);
+    EXPECT_NEAR(Pos().x, c.point.x, 0.3f);
+    EXPECT_NEAR(Pos().z, c.point.z, 0.3f);
+    std::vector<std::string> sent;
+    for (const std::string& e : analytics->events)
+      if (std::find(causes.begin(), causes.end(), e) != causes.end()) sent.push_back(e);
+    EXPECT_EQ(sent, c.events);
+    bool lost = c.damage == DamageType::Water || c.attacker == Faction::Police;
+    EXPECT_EQ(weapons->CurrentWeapon(), lost ? &fists : static_cast<Weapon*>(&gun))
+        << "drowning and the police cost the weapon";
+  }
+}
+
+TEST_F(PlayerDeath, DeathInAVehicleRunsTheSequenceAndClearsTheFlagAtItsEnd) {
+  PlayerInteractionsManager::Instance()->inVehicle = true;
+  player->OnHit(DamageType::Explosion, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  EXPECT_TRUE(dieManager->dieInCar);
+  EXPECT_EQ(died, 1);
+  EXPECT_TRUE(analytics->Sent("Player_Die_In_Car"));
+  RunSequence();
+  EXPECT_FALSE(dieManager->dieInCar);
+  EXPECT_EQ(resurrected, 1);
+}
+
+TEST_F(PlayerDeath, TheDeathClearsEnemiesAroundAndCalmsThePolice) {
+  auto& factions = SceneObject::Create("Factions").Add<FactionsManager>();
+  factions.ChangePlayerRelations(Faction::Police, Relations::Hostile);
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  EXPECT_EQ(factions.GetPlayerRelations(Faction::Police), Relations::Neutral);
+  RunSequence();
+  auto sweep = EntityManager::Instance().LastRagdollSweep();
+  EXPECT_FLOAT_EQ(sweep.second, PlayerDieManager::kEnemyClearRadius);
+}
+
+}  // namespace bay
