@@ -68,7 +68,7 @@ void YesNoPanel(SceneObject& owner) {
   UniversalYesNoPanel& panel = canvas.Add<UniversalYesNoPanel>();
   SceneObject& content = Fill("YesNoContent", canvas);
   Veil(content);
-  SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {980, 480});
+  SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
   Panel(dialog);
   SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
   Text& headerText = Label(header, "", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
@@ -167,11 +167,9 @@ void BuildMenuScene(Scene&) {
                             {kColumnX + kColumnWidth / 2, 40}, {kColumnWidth, kButtonHeight * 1.3f},
                             static_cast<int>(Icon::Play));
   Button& settings = MakeButton(main, "SettingsButton", "Settings", ButtonStyle::Secondary, {0, 0.5f},
-                                {kColumnX + kColumnWidth / 2, -120}, {kColumnWidth, kButtonHeight},
-                                static_cast<int>(Icon::Plus));
+                                {kColumnX + kColumnWidth / 2, -120}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
-                            {kColumnX + kColumnWidth / 2, -250}, {kColumnWidth, kButtonHeight},
-                            static_cast<int>(Icon::Close));
+                            {kColumnX + kColumnWidth / 2, -250}, {kColumnWidth, kButtonHeight}, kGlyphExit);
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
   SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
@@ -185,7 +183,7 @@ void BuildMenuScene(Scene&) {
 
   // Feature card on the right: what waits on the island.
   SceneObject& card = Element("IslandCard", main, {1, 0.5f}, {1, 0.5f}, {-kMargin - 40, -40}, {620, 520}, {1, 0.5f});
-  Panel(card, Rgba(palette::kUiPanelLight));
+  Panel(card, Opaque(palette::kUiPanelLight));
   AddLabel(card, "Heading", "Bay Island", {0, 1}, {1, 1}, {0, -30}, {-60, 70}, kHeadingSize, TextAnchor::MiddleLeft,
            {0.5f, 1})
       .face = FontFace::Bold;
@@ -267,7 +265,7 @@ void BuildGameScene(Scene& scene) {
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<KeyShortcut>(Key::P);
   Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -140},
-                            {520, kButtonHeight}, static_cast<int>(Icon::Close));
+                            {520, kButtonHeight}, kGlyphHome);
   pausePanel.SetActive(false);
 
   SceneObject& black = Fill("BlackScreen", canvas);

@@ -1,6 +1,7 @@
 #include "content/ui/theme.h"
 
 #include <map>
+#include <optional>
 
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -22,6 +23,7 @@ constexpr int kPanelRadius = 28;
 constexpr int kIconPixels = 96;
 constexpr float kPressedShade = 0.78f;
 constexpr float kHoverShade = 1.08f;
+constexpr int kFirstGlyph = 0xe000;  ///< Icon font code points start here; below are the kit's icons.
 
 ColorBlock StateColors() {
   ColorBlock c;
@@ -37,6 +39,8 @@ ColorBlock StateColors() {
 }  // namespace
 
 Vec4 Rgba(palette::Srgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+
+Vec4 Opaque(palette::Srgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
 
 std::shared_ptr<const Sprite> PanelSprite() {
   static std::shared_ptr<const Sprite> sprite = [] {
@@ -85,11 +89,12 @@ SceneObject& Fill(const std::string& name, SceneObject& parent, float inset) {
   return o;
 }
 
-Image& Panel(SceneObject& object, Vec4 color) {
+Image& Panel(SceneObject& object, std::optional<Vec4> color) {
   Image& i = object.Add<Image>();
   i.sprite = PanelSprite();
   i.type = ImageType::Sliced;
-  i.color = color;
+  // Panels are opaque by default: a stripe or a word behind a dialog must not show through it.
+  i.color = color ? *color : Opaque(palette::kUiPanel);
   return i;
 }
 
@@ -126,6 +131,14 @@ Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anc
   return i;
 }
 
+Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
+               Vec4 color) {
+  SceneObject& o = Element(name, parent, anchor, anchor, position, {size * 1.2f, size * 1.2f});
+  Text& t = Label(o, IconText(static_cast<char32_t>(codepoint)), size, TextAnchor::MiddleCenter, color, FontFace::Icons);
+  t.horizontalOverflow = HorizontalOverflow::Overflow;
+  return t;
+}
+
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
                    Vec2 anchor, Vec2 position, Vec2 size, int icon) {
   SceneObject& o = Element(name, parent, anchor, anchor, position, size);
@@ -153,7 +166,10 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
   float iconSize = size.y * 0.56f;
   if (icon >= 0) {
     Vec2 at = style == ButtonStyle::Icon || label.empty() ? Vec2{0, 0} : Vec2{-size.x / 2 + size.y * 0.55f, 0};
-    AddIcon(o, "Icon", static_cast<Icon>(icon), {0.5f, 0.5f}, at, iconSize);
+    if (icon >= kFirstGlyph)
+      AddGlyph(o, "Icon", icon, {0.5f, 0.5f}, at, iconSize);
+    else
+      AddIcon(o, "Icon", static_cast<Icon>(icon), {0.5f, 0.5f}, at, iconSize);
   }
   if (!label.empty()) {
     float left = icon >= 0 && style != ButtonStyle::Icon ? size.y * 0.9f : 16;

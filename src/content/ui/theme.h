@@ -7,6 +7,7 @@
 /// of at most that size never overlap or leave the screen.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/art/palette.h"
@@ -43,6 +44,8 @@ inline constexpr Vec2 kSafeArea{1640, 960};    ///< What every aspect from 4:3 t
 
 /// A palette colour as the UI's 0..1 RGBA.
 Vec4 Rgba(palette::Srgb c);
+/// The colour with full alpha.
+Vec4 Opaque(palette::Srgb c);
 
 /// The rounded 9-slice panel sprite (white, tinted by the image colour).
 std::shared_ptr<const Sprite> PanelSprite();
@@ -58,8 +61,8 @@ SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchorMi
                      Vec2 size, Vec2 pivot = {0.5f, 0.5f});
 /// A UI object filling its parent, inset on every side.
 SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0);
-/// A rounded panel image on the object.
-Image& Panel(SceneObject& object, Vec4 color = Rgba(palette::kUiPanel));
+/// A rounded panel image on the object; default the opaque panel colour.
+Image& Panel(SceneObject& object, std::optional<Vec4> color = std::nullopt);
 /// A dark full-screen veil that takes every pointer, under a modal panel.
 SceneObject& Veil(SceneObject& parent, const std::string& name = "Veil");
 /// A text filling its object; `size` from the type scale.
@@ -73,9 +76,20 @@ Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, V
 Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 position, float size,
                Vec4 color = Rgba(palette::kUiText));
 
+/// Material Icons code points the screens use beside the content kit's icons.
+inline constexpr int kGlyphSettings = 0xe8b8;
+inline constexpr int kGlyphHome = 0xe88a;
+inline constexpr int kGlyphExit = 0xe879;
+inline constexpr int kGlyphMusic = 0xe405;
+inline constexpr int kGlyphVolume = 0xe050;
+/// An icon font glyph as a child text, sized like `AddIcon`.
+Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
+               Vec4 color = Rgba(palette::kUiText));
+
 enum class ButtonStyle { Primary, Secondary, Danger, Icon };
 /// A themed button: accent fill (primary), panel fill with a border tone (secondary), red (danger), or a round
-/// icon button. The label is a child named "Label"; an icon is drawn left of it, or alone for `Icon`.
+/// icon button. The label is a child named "Label"; an icon is drawn left of it, or alone for `Icon`: a content
+/// kit `Icon` as an int, or an icon font code point (0xe000 and up).
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
                    Vec2 anchor, Vec2 position, Vec2 size, int icon = -1);
 /// A labelled switch: a track that turns accent while on, with a knob.

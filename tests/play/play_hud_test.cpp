@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/application.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "runtime/player_values/player_info_manager.h"
+
+namespace bay {
+namespace {
+
+std::string ActiveScene() {
+  Scene* s = SceneManager::Active();
+  return s ? s->Name() : "";
+}
+
+bool Shows(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+std::string TextOf(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  Text* t = o ? o->Get<Text>() : nullptr;
+  return t ? t->text : "<none>";
+}
+
+class PlayHud : public ::testing::Test {
+ protected:
+  void Tap(std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+  }
+  /// Boots at the splash and plays on to the city by the play button.
+  void ToTheCity() {
+    ASSERT_TRUE(driver.Boot());
+    driver.Step();
+    ASSERT_EQ(ActiveScene(), "Splash");
+    driver.Wait(2.8f);
+    EXPECT_EQ(ActiveScene(), "Splash") << "the splash stands for 3 s";
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 1));
+    driver.Step(2);
+    Tap("Play");
+    driver.Step();
+    EXPECT_TRUE(Shows("LoadingPanel"));
+    driver.Wait(3.8f);
+    EXPECT_EQ(ActiveScene(), "Menu") << "the bar runs 4 s before the gameplay load";
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 1));
+    driver.Step(2);
+  }
+  GameDriver driver;
+};
+
+TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
+  ToTheCity();
+  EXPECT_EQ(Preferences::GetInt("FirstTimeADCheck"), 1);
+  EXPECT_EQ(Time::Scale(), 1);
+
+  // Pause by tap, resume by the P key.
+  Tap("PauseButton");
+  driver.Step();
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_TRUE(Shows("Paused"));
+  EXPECT_FALSE(Shows("PauseButton"));
+  driver.SetKey(Key::P, true);
+  driver.Step();
+  driver.SetKey(Key::P, false);
+  driver.Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(Shows("Paused"));
+
+  // The wallet redraws on every change.
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 1250);
+  driver.Step();
+  EXPECT_EQ(TextOf("MoneyText"), "1 250");
+
+  // Home: 5 s of loading on real time while paused, then the menu.
+  Tap("PauseButton");
+  driver.Step();
+  Tap("Main menu");
+  driver.Step();
+  EXPECT_TRUE(Shows("LoadingScreen"));
+  driver.Wait(4.5f);
+  EXPECT_EQ(ActiveScene(), "Game");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 1));
+  driver.Step(2);
+
+  // Play again: time runs and the wallet still follows the value.
+  Tap("Play");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 5));
+  driver.Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 40);
+  driver.Step();
+  EXPECT_EQ(TextOf("MoneyText"), "40");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayHud, QuitAsksFirstAndSettingsGoBackByKey) {
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
+  driver.Step(2);
+  Tap("Quit");
+  driver.Step();
+  EXPECT_TRUE(Shows("Are you sure you want to quit?"));
+  EXPECT_FALSE(Shows("Header")) << "the quit question has no header";
+  std::string why;
+  EXPECT_FALSE(driver.Tap("Play", &why)) << "the question covers the menu";
+  Tap("No");
+  driver.Step();
+  EXPECT_FALSE(Shows("Are you sure you want to quit?"));
+  EXPECT_FALSE(Application::IsQuitting());
+  EXPECT_EQ(Time::Scale(), 1) << "the answer gives back the time the question stopped";
+
+  Tap("Settings");
+  driver.Step();
+  EXPECT_TRUE(Shows("MusicToggle"));
+  EXPECT_FALSE(Shows("Play"));
+  driver.SetKey(Key::P, true);
+  driver.Step();
+  driver.SetKey(Key::P, false);
+  driver.Step(2);
+  EXPECT_TRUE(Shows("Play"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
