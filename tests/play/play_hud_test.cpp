@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/game_driver.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -126,6 +129,37 @@ TEST_F(PlayHud, QuitAsksFirstAndSettingsGoBackByKey) {
   driver.Step(2);
   EXPECT_TRUE(Shows("Play"));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
+  std::string profile = ::testing::TempDir() + "/play_hud_settings";
+  std::filesystem::remove_all(profile);
+  float db = 1;
+  {
+    GameDriver driver({.profileDir = profile, .scene = "Menu"});
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_EQ(db, 0) << "a fresh install plays music";
+    ASSERT_TRUE(driver.Tap("Settings"));
+    driver.Step();
+    ASSERT_TRUE(driver.Tap("MusicToggle"));
+    driver.Step();
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_EQ(db, -80);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Sound", db));
+    EXPECT_EQ(db, 0);
+  }
+  AudioMixer::Main().Reset();  // The process outlives the game here; a real relaunch starts at 0 dB.
+  {
+    GameDriver driver({.profileDir = profile, .scene = "Splash"});
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_EQ(db, -80) << "muted without opening the settings";
+  }
+  AudioMixer::Main().Reset();
+  std::filesystem::remove_all(profile);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "hud/game/ui_game.h"
 #include "hud/panels/menu_panel_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "hud/settings/settings.h"
 #include "hud/values/player_info_display.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -35,9 +36,11 @@ constexpr float kSplashBarSeconds = 3;
 
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
-/// The wallet and progress service lives across scenes; whichever scene comes first makes it.
+/// The wallet and progress service lives across scenes; whichever scene comes first makes it. The stored sound
+/// switches reach the mixer before anything plays.
 void EnsurePlayerValues() {
   if (!PlayerInfoManager::Instance()) SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+  Settings::ApplyStored();
 }
 
 /// A full-screen backdrop with a lighter diagonal band, so flat screens still have depth.
@@ -202,11 +205,21 @@ void BuildMenuScene(Scene&) {
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", {860, 600});
-  MakeToggle(settingsCard, "MusicToggle", "Music", kCenter, {0, 90}, 640);
-  MakeToggle(settingsCard, "SoundToggle", "Sound", kCenter, {0, -10}, 640);
+  Toggle& music = MakeToggle(settingsCard, "MusicToggle", "Music", kCenter, {0, 90}, 640);
+  Toggle& sound = MakeToggle(settingsCard, "SoundToggle", "Sound", kCenter, {0, -10}, 640);
+  Settings& soundSettings = settingsPanel.Add<Settings>();
+  soundSettings.musicToggle = music;
+  soundSettings.soundToggle = sound;
+  Ref<Settings> settingsHandle(soundSettings);
+  music.onValueChanged.Add(nullptr, 0, [settingsHandle](bool on) {
+    if (Settings* x = settingsHandle.Get()) x->SetMusic(on);
+  });
+  sound.onValueChanged.Add(nullptr, 0, [settingsHandle](bool on) {
+    if (Settings* x = settingsHandle.Get()) x->SetSound(on);
+  });
   Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
-  back.Owner().Add<KeyShortcut>(Key::P);
+  back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
 
   // The loading cover of the play button.
@@ -253,7 +266,7 @@ void BuildGameScene(Scene& scene) {
   Button& pauseButton = MakeButton(gamePanel, "PauseButton", "", ButtonStyle::Icon, kTopLeft,
                                    {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                                    {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Pause));
-  pauseButton.Owner().Add<KeyShortcut>(Key::P);
+  pauseButton.Owner().Add<BackButton>();
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
 
@@ -263,7 +276,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 560});
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 20},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
-  resume.Owner().Add<KeyShortcut>(Key::P);
+  resume.Owner().Add<BackButton>();
   Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -140},
                             {520, kButtonHeight}, kGlyphHome);
   pausePanel.SetActive(false);
