@@ -4,6 +4,7 @@
 
 #include "app/game_driver.h"
 #include "platform/audio/audio_mixer.h"
+#include "hud/feed/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -80,6 +81,24 @@ TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
   PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 1250);
   driver.Step();
   EXPECT_EQ(TextOf("MoneyText"), "1 250");
+
+  // Five quick money lines come up in order, never more than three at once.
+  for (int amount : {250, 100, 75, 40, 10})
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, std::to_string(amount));
+  std::vector<std::string> order;
+  size_t mostShown = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    driver.Step();
+    const auto& shown = InGameLogManager::Instance().ShownMessages();
+    mostShown = std::max(mostShown, shown.size());
+    for (auto& line : shown) {
+      std::string text = line.Get() ? line->Get<Text>()->text : "";
+      if (std::find(order.begin(), order.end(), text) == order.end()) order.push_back(text);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"250$", "100$", "75$", "40$", "10$"}));
+  EXPECT_LE(mostShown, 3u);
+  EXPECT_EQ(InGameLogManager::Instance().Shown(), 0u) << "every line leaves after its lifetime";
 
   // Home: 5 s of loading on real time while paused, then the menu.
   Tap("PauseButton");

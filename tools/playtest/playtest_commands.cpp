@@ -1,6 +1,7 @@
 #include "playtest_commands.h"
 
 #include "content/scenes/scenes.h"
+#include "hud/feed/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
@@ -177,6 +178,11 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   }
   SceneManager::Load("Game");
   driver.Step(3);
+  if (InGameLogManager::Exists()) {
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
+  }
+  driver.Wait(0.8f);
   shot("hud");
   if (tap("PauseButton")) {
     driver.Step();

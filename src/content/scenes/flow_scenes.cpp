@@ -2,6 +2,7 @@
 
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
+#include "hud/feed/in_game_log_manager.h"
 #include "hud/game/ui_game.h"
 #include "hud/panels/menu_panel_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
@@ -14,12 +15,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/flow/main_menu.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 namespace {
@@ -33,6 +36,8 @@ constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
 constexpr int kModalSortOrder = 100;
 constexpr float kSplashBarSeconds = 3;
+constexpr float kFeedGapSeconds = 0.5f;  ///< Between two feed lines coming up.
+constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
 
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
@@ -257,6 +262,7 @@ void BuildMenuScene(Scene&) {
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
   BuildCityScene(scene);
+  if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
   UIGame& game = canvas.Add<UIGame>();
@@ -269,6 +275,24 @@ void BuildGameScene(Scene& scene) {
   pauseButton.Owner().Add<BackButton>();
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
+
+  // The message feed: lines come up left of centre and rise as they fade.
+  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400},
+                                   {0, 0.5f});
+  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, -120}, {700, 64}, {0, 0.5f});
+  SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
+  sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
+  Text& sampleText = Label(sample, "", kHeadingSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
+  sampleText.horizontalOverflow = HorizontalOverflow::Overflow;
+  sample.Add<Shadow>().effectDistance = {3, -3};
+  FeedLineMotion& motion = sample.Add<FeedLineMotion>();
+  InGameLogManager& feed = canvas.Add<InGameLogManager>();
+  feed.TextSample = sampleText;
+  feed.InGameLogPanel = feedPanel;
+  feed.StartTextPosition = start.Get<RectTransform>();
+  feed.StartedShowTime = kFeedGapSeconds;
+  feed.MessageLifeTime = kFeedLifeSeconds;
+  motion.lifeTime = kFeedLifeSeconds;
 
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
