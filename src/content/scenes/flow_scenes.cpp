@@ -36,8 +36,11 @@ constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
 constexpr int kModalSortOrder = 100;
 constexpr float kSplashBarSeconds = 3;
-constexpr float kFeedGapSeconds = 0.5f;  ///< Between two feed lines coming up.
+constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
+constexpr float kFeedLineHeight = 64;
+// A line rises more than its own height in one gap, so consecutive lines never cover each other.
+constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
@@ -284,7 +287,10 @@ void BuildGameScene(Scene& scene) {
   sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
   Text& sampleText = Label(sample, "", kHeadingSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
   sampleText.horizontalOverflow = HorizontalOverflow::Overflow;
-  sample.Add<Shadow>().effectDistance = {3, -3};
+  Shadow& shade = sample.Add<Shadow>();
+  shade.effectDistance = {2, -2};
+  shade.outline = true;
+  shade.effectColor = {0, 0, 0, 0.8f};
   FeedLineMotion& motion = sample.Add<FeedLineMotion>();
   InGameLogManager& feed = canvas.Add<InGameLogManager>();
   feed.TextSample = sampleText;
@@ -293,6 +299,7 @@ void BuildGameScene(Scene& scene) {
   feed.StartedShowTime = kFeedGapSeconds;
   feed.MessageLifeTime = kFeedLifeSeconds;
   motion.lifeTime = kFeedLifeSeconds;
+  motion.rise = kFeedRise;
 
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
