@@ -2,7 +2,7 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "hud/game/ui_game.h"
-#include "hud/panels/menu_panel_manager.h"
+#include "hud/menus/menu_panel_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -11,7 +11,7 @@
 namespace bay {
 namespace {
 
-class Panels : public RuntimeFixture {
+class HudPanels : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
@@ -31,7 +31,7 @@ class Panels : public RuntimeFixture {
   UniversalYesNoPanel* panel = nullptr;
 };
 
-TEST_F(Panels, QuestionStopsTimeAndEitherAnswerResumesBeforeItsCallback) {
+TEST_F(HudPanels, QuestionStopsTimeAndEitherAnswerResumesBeforeItsCallback) {
   for (bool yes : {true, false}) {
     float scaleInCallback = -1;
     panel->DisplayOffer("Repair?", "Fix the car for 100$", [&] { scaleInCallback = Time::Scale(); },
@@ -45,7 +45,7 @@ TEST_F(Panels, QuestionStopsTimeAndEitherAnswerResumesBeforeItsCallback) {
   }
 }
 
-TEST_F(Panels, CallbackMayAskAgainAndKeepTimeStopped) {
+TEST_F(HudPanels, CallbackMayAskAgainAndKeepTimeStopped) {
   panel->DisplayOffer("Repair?", "Fix the car?", nullptr,
                       [&] { panel->DisplayOffer("Revive?", "Watch an ad to live on?", nullptr, nullptr, false); },
                       false);
@@ -57,7 +57,7 @@ TEST_F(Panels, CallbackMayAskAgainAndKeepTimeStopped) {
   EXPECT_EQ(Time::Scale(), 1);
 }
 
-TEST_F(Panels, QuestionOverAPauseOwesNoResumeAndNullHeaderKeepsOldText) {
+TEST_F(HudPanels, QuestionOverAPauseOwesNoResumeAndNullHeaderKeepsOldText) {
   panel->DisplayOffer("Old", "first", nullptr, nullptr, false);
   panel->HidePanel();
   GameplayUtils::PauseGame();
@@ -70,7 +70,7 @@ TEST_F(Panels, QuestionOverAPauseOwesNoResumeAndNullHeaderKeepsOldText) {
   GameplayUtils::ResumeGame();
 }
 
-TEST_F(Panels, SwitcherKeepsOnePanelAndSwitchReturnsToFirst) {
+TEST_F(HudPanels, SwitcherKeepsOnePanelAndSwitchReturnsToFirst) {
   SceneObject& screen = SceneObject::Create("Screen");
   MenuPanelManager& m = screen.Add<MenuPanelManager>();
   SceneObject& first = SceneObject::Create("First", &screen);
@@ -95,7 +95,7 @@ TEST_F(Panels, SwitcherKeepsOnePanelAndSwitchReturnsToFirst) {
   EXPECT_FALSE(a.ActiveSelf());
 }
 
-TEST_F(Panels, HudPauseRunsListenersAndTimeFormat) {
+TEST_F(HudPanels, HudPauseRunsListenersAndTimeFormat) {
   UIGame& game = SceneObject::Create("Hud").Add<UIGame>();
   int saves = 0;
   UIGame::OnPausePanelOpen.Add(&game, 1, [&] { ++saves; });

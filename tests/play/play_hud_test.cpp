@@ -4,7 +4,8 @@
 
 #include "app/game_driver.h"
 #include "platform/audio/audio_mixer.h"
-#include "hud/feed/in_game_log_manager.h"
+#include "hud/log/in_game_log_manager.h"
+#include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -33,6 +34,26 @@ std::string TextOf(const char* name) {
   return t ? t->text : "<none>";
 }
 
+/// Other tests register scenes of their own first in a shared run, so each boot names its scene.
+DriverOptions At(std::string scene, std::string profile = {}) {
+  RegisterScenes();
+  DriverOptions o;
+  o.scene = std::move(scene);
+  o.profileDir = std::move(profile);
+  return o;
+}
+
+TEST(PlayHudScenes, StartUpRoadIsInBuildOrderAndNamesPairUp) {
+  RegisterScenes();
+  std::vector<std::string> names = SceneManager::Names();
+  auto index = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_LT(index("Splash"), index("Menu"));
+  EXPECT_LT(index("Menu"), index("Game"));
+  EXPECT_LT(index("Game"), index("CityTour"));
+  EXPECT_EQ(SceneManager::Resolve("MainMenu"), "Menu");
+  EXPECT_EQ(SceneManager::Resolve("GamePlay"), "Game");
+}
+
 class PlayHud : public ::testing::Test {
  protected:
   void Tap(std::string_view what) {
@@ -56,7 +77,7 @@ class PlayHud : public ::testing::Test {
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 1));
     driver.Step(2);
   }
-  GameDriver driver;
+  GameDriver driver{At("Splash")};
 };
 
 TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
@@ -155,7 +176,7 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
   std::filesystem::remove_all(profile);
   float db = 1;
   {
-    GameDriver driver({.profileDir = profile, .scene = "Menu"});
+    GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
     driver.Step(2);
     ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
@@ -171,7 +192,7 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
   }
   AudioMixer::Main().Reset();  // The process outlives the game here; a real relaunch starts at 0 dB.
   {
-    GameDriver driver({.profileDir = profile, .scene = "Splash"});
+    GameDriver driver(At("Splash", profile));
     ASSERT_TRUE(driver.Boot());
     driver.Step(2);
     ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_driver.h"
+#include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
@@ -56,6 +57,7 @@ class ScreenLayout : public ::testing::TestWithParam<Size> {};
 TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Size s = GetParam();
   IVec2 size{s.w, s.h};
+  RegisterScenes();
   {
     GameDriver driver({.scene = "Menu", .width = s.w, .height = s.h});
     ASSERT_TRUE(driver.Boot());

@@ -1,7 +1,7 @@
 #include "playtest_commands.h"
 
 #include "content/scenes/scenes.h"
-#include "hud/feed/in_game_log_manager.h"
+#include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 

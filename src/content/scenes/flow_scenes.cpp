@@ -2,10 +2,11 @@
 
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
-#include "hud/feed/in_game_log_manager.h"
+#include "hud/log/in_game_log_manager.h"
 #include "hud/game/ui_game.h"
-#include "hud/panels/menu_panel_manager.h"
+#include "hud/menus/menu_panel_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "hud/menus/back_button.h"
 #include "hud/settings/settings.h"
 #include "hud/values/player_info_display.h"
 #include "platform/core/scene.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "hud/panels/menu_panel_manager.h"
+#include "hud/menus/menu_panel_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"

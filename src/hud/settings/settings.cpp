@@ -47,11 +47,5 @@ void Settings::Cross() {
   Owner().SetActive(false);
 }
 
-void BackButton::OnFrame() {
-  if (!BackButtonsActive) return;
-  Input* input = Input::Current();
-  Button* button = Owner().Get<Button>();
-  if (input && button && input->GetKeyDown(Key::P)) button->Click();
-}
 
 }  // namespace bay

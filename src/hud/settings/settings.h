@@ -1,6 +1,6 @@
 #pragma once
 /// The sound settings panel: music and sound switches, stored as plain preferences and applied to the mixer's
-/// "Music" and "Sound" groups; and the P-key shortcut of back buttons.
+/// "Music" and "Sound" groups.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -32,12 +32,5 @@ class Settings : public Component {
   void Cross();
 };
 
-/// While its object shows and back buttons are on, a press of P clicks the button on the same object.
-class BackButton : public Component {
- public:
-  static inline bool BackButtonsActive = true;
-  static void ChangeBackButtonsStatus(bool active) { BackButtonsActive = active; }
-  void OnFrame();
-};
 
 }  // namespace bay

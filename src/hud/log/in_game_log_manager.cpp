@@ -1,4 +1,4 @@
-#include "hud/feed/in_game_log_manager.h"
+#include "hud/log/in_game_log_manager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -71,6 +71,8 @@ std::string InGameLogManager::Format(MessageType type, const std::string& text) 
 Vec4 InGameLogManager::ColorOf(MessageType type) { return PresetOf(type).color; }
 
 void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::string& specificString) {
+  if (messages.size() >= kPostRecord) messages.erase(messages.begin());
+  messages.push_back({messageType, specificString});
   Text* sample = TextSample.Get();
   PoolManager* pools = PoolManager::TryInstance();
   if (!sample || !pools) return;
