@@ -8,6 +8,7 @@
 #include "hud/panels/universal_yes_no_panel.h"
 #include "hud/menus/back_button.h"
 #include "hud/settings/settings.h"
+#include "hud/values/danger_indicator.h"
 #include "hud/values/player_info_display.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -301,6 +302,17 @@ void BuildGameScene(Scene& scene) {
   feed.MessageLifeTime = kFeedLifeSeconds;
   motion.lifeTime = kFeedLifeSeconds;
   motion.rise = kFeedRise;
+
+  // The danger warning under the top edge, red and pulsing.
+  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 150}, {760, 96},
+                                {0.5f, 1});
+  Panel(danger, Rgba(palette::kUiNegative));
+  Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize);
+  dangerText.face = FontFace::Bold;
+  DangerIndicator& warning = canvas.Add<DangerIndicator>();
+  warning.Panel = danger;
+  warning.Text = dangerText;
+  danger.SetActive(false);
 
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
