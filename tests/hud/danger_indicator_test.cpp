@@ -63,6 +63,7 @@ TEST_F(Danger, KeepsTheFirstLineUntilHiddenAndPulsesOnGameTime) {
   EXPECT_EQ(text->text, "You are too hight. Сome down!");
 }
 
+// A fade cut short by hiding the panel stays pending in the graphic and goes on when the panel shows again.
 TEST_F(Danger, FadeCutByHidingGoesOnWhenShownAgain) {
   warning->Activate("You are drowning.");
   Frames(5);

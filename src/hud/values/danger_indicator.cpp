@@ -1,7 +1,5 @@
 #include "hud/values/danger_indicator.h"
 
-#include <cmath>
-
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
@@ -38,14 +36,6 @@ void DangerIndicator::Activate(const std::string& message) {
   isActive = true;
   if (SceneObject* p = Panel.Get()) p->SetActive(true);
   if (bay::Text* t = Text.Get()) t->text = message;
-  // A fade cut short by hiding the panel would leave the alpha between the bounds with nothing moving it, and
-  // the pulse only starts new fades at a bound: finish the cut fade over its remaining share of the time.
-  Image* image = panelImage.Get();
-  float span = MaxAlpha - MinAlpha;
-  if (image && span > 0 && image->Alpha() > MinAlpha && image->Alpha() < MaxAlpha) {
-    float target = increase ? MaxAlpha : MinAlpha;
-    FadeTo(target, Duration * std::abs(target - image->Alpha()) / span);
-  }
 }
 
 void DangerIndicator::Deactivate() {
