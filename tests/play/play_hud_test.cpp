@@ -143,7 +143,7 @@ TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-TEST_F(PlayHud, QuitAsksFirstAndSettingsGoBackByKey) {
+TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
   ASSERT_TRUE(driver.Boot());
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
   driver.Step(2);
@@ -168,6 +168,20 @@ TEST_F(PlayHud, QuitAsksFirstAndSettingsGoBackByKey) {
   driver.SetKey(Key::P, false);
   driver.Step(2);
   EXPECT_TRUE(Shows("Play"));
+
+  // A new game asks first; No keeps the money, Yes clears it and plays.
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 500);
+  for (bool agree : {false, true}) {
+    Tap("New game");
+    driver.Step();
+    EXPECT_TRUE(Shows("Start a new game? All progress will be lost."));
+    EXPECT_TRUE(Shows("New Game"));
+    Tap(agree ? "Yes" : "No");
+    driver.Step();
+    EXPECT_FALSE(Shows("Start a new game? All progress will be lost."));
+    EXPECT_EQ(PlayerInfoManager::Money(), agree ? 0 : 500);
+  }
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 5));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

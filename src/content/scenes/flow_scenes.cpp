@@ -176,13 +176,17 @@ void BuildMenuScene(Scene&) {
   SceneObject& bar = MakeTopBar(main);
   BindWallet(bar);
   constexpr float kColumnX = kMargin + 40, kColumnWidth = 560;
+  constexpr float kRow = kButtonHeight + 20;
   Button& play = MakeButton(main, "PlayButton", "Play", ButtonStyle::Primary, {0, 0.5f},
-                            {kColumnX + kColumnWidth / 2, 40}, {kColumnWidth, kButtonHeight * 1.3f},
+                            {kColumnX + kColumnWidth / 2, 150}, {kColumnWidth, kButtonHeight * 1.3f},
                             static_cast<int>(Icon::Play));
+  Button& newGame = MakeButton(main, "NewGameButton", "New game", ButtonStyle::Secondary, {0, 0.5f},
+                               {kColumnX + kColumnWidth / 2, 0}, {kColumnWidth, kButtonHeight},
+                               static_cast<int>(Icon::Plus));
   Button& settings = MakeButton(main, "SettingsButton", "Settings", ButtonStyle::Secondary, {0, 0.5f},
-                                {kColumnX + kColumnWidth / 2, -120}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
+                                {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
-                            {kColumnX + kColumnWidth / 2, -250}, {kColumnWidth, kButtonHeight}, kGlyphExit);
+                            {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
   SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
@@ -255,6 +259,16 @@ void BuildMenuScene(Scene&) {
   });
   OnClick(back, [p, mainRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(mainRef.Get());
+  });
+  OnClick(newGame, [m, p] {
+    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
+      q->DisplayOffer(
+          "New Game", "Start a new game? All progress will be lost.",
+          [m, p] {
+            if (MenuPanelManager* x = p.Get()) x->ResetSaves();
+            if (MainMenu* x = m.Get()) x->LoadGamePlay();
+          },
+          nullptr, false);
   });
   OnClick(quit, [m] {
     if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())

@@ -4,6 +4,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/system/application.h"
+#include "runtime/profile/base_profile.h"
+#include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
 
@@ -53,6 +55,12 @@ void MenuPanelManager::SwitchPanel(SceneObject* panel) {
   }
   currentPanelAnimator = next;
   Click();
+}
+
+void MenuPanelManager::ResetSaves() {
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  // The live wallet holds the values in memory; it must read the cleared store again.
+  if (PlayerInfoManager* values = PlayerInfoManager::Instance()) values->InitInfoDictionary();
 }
 
 void MenuPanelManager::ExitApplication() { Application::Quit(); }

@@ -24,6 +24,8 @@ class MenuPanelManager : public Component {
   void SwitchPanel(SceneObject* panel);
   SceneObject* CurrentPanel() const { return currentPanelAnimator.Get(); }
   SceneObject* GetCurrentPanel() const { return currentPanelAnimator.Get(); }
+  /// Clears the saved progress but keeps the system settings.
+  void ResetSaves();
   void ExitApplication();
   /// How many times the click sound was asked for (a change of panel).
   int Clicks() const { return clicks; }
