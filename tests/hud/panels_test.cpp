@@ -34,8 +34,9 @@ class HudPanels : public RuntimeFixture {
 TEST_F(HudPanels, QuestionStopsTimeAndEitherAnswerResumesBeforeItsCallback) {
   for (bool yes : {true, false}) {
     float scaleInCallback = -1;
-    panel->DisplayOffer("Repair?", "Fix the car for 100$", [&] { scaleInCallback = Time::Scale(); },
-                        [&] { scaleInCallback = Time::Scale(); }, false);
+    panel->DisplayOffer(
+        "Repair?", "Fix the car for 100$", [&] { scaleInCallback = Time::Scale(); },
+        [&] { scaleInCallback = Time::Scale(); }, false);
     EXPECT_EQ(Time::Scale(), 0);
     EXPECT_TRUE(panel->Asking());
     yes ? panel->YesClick() : panel->NoClick();
@@ -46,9 +47,9 @@ TEST_F(HudPanels, QuestionStopsTimeAndEitherAnswerResumesBeforeItsCallback) {
 }
 
 TEST_F(HudPanels, CallbackMayAskAgainAndKeepTimeStopped) {
-  panel->DisplayOffer("Repair?", "Fix the car?", nullptr,
-                      [&] { panel->DisplayOffer("Revive?", "Watch an ad to live on?", nullptr, nullptr, false); },
-                      false);
+  panel->DisplayOffer(
+      "Repair?", "Fix the car?", nullptr,
+      [&] { panel->DisplayOffer("Revive?", "Watch an ad to live on?", nullptr, nullptr, false); }, false);
   panel->NoClick();
   EXPECT_TRUE(panel->Asking()) << "a question asked by the callback survives";
   EXPECT_EQ(panel->MessageText->text, "Watch an ad to live on?");

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/game_driver.h"
-#include "platform/audio/audio_mixer.h"
-#include "hud/log/in_game_log_manager.h"
 #include "content/scenes/scenes.h"
+#include "hud/log/in_game_log_manager.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"

@@ -2,11 +2,11 @@
 
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
-#include "hud/log/in_game_log_manager.h"
 #include "hud/game/ui_game.h"
+#include "hud/log/in_game_log_manager.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
-#include "hud/menus/back_button.h"
 #include "hud/settings/settings.h"
 #include "hud/values/danger_indicator.h"
 #include "hud/values/player_info_display.h"
@@ -87,8 +87,8 @@ void YesNoPanel(SceneObject& owner) {
   Text& headerText = Label(header, "", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   SceneObject& message = Element("Message", dialog, {0, 0}, {1, 1}, {0, 50}, {-100, -260});
   Text& messageText = Label(message, "", kHeadingSize * 0.85f);
-  Button& yes = MakeButton(dialog, "YesButton", "Yes", ButtonStyle::Primary, {0.5f, 0}, {170, 100}, {300, kButtonHeight},
-                           static_cast<int>(Icon::Check));
+  Button& yes = MakeButton(dialog, "YesButton", "Yes", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                           {300, kButtonHeight}, static_cast<int>(Icon::Check));
   Button& no = MakeButton(dialog, "NoButton", "No", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
                           {300, kButtonHeight}, static_cast<int>(Icon::Close));
   Ref<UniversalYesNoPanel> handle(panel);
@@ -110,8 +110,7 @@ void YesNoPanel(SceneObject& owner) {
 SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
   SceneObject& card = Element(name, parent, kCenter, kCenter, {0, 0}, size);
   Panel(card);
-  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
-           {0.5f, 1})
+  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter, {0.5f, 1})
       .face = FontFace::Bold;
   return card;
 }
@@ -121,8 +120,8 @@ SceneObject& LoadingCover(SceneObject& parent, const std::string& name, Image*& 
   SceneObject& cover = Fill(name, parent);
   cover.Add<Image>().color = Rgba(kBackdrop);
   WordMark(cover, kCenter, {0, 120}, kTitleSize * 1.3f, kCenter);
-  AddLabel(cover, "Caption", "Loading the city…", kCenter, kCenter, {0, -30}, {900, 60}, kBodySize)
-      .color = Rgba(palette::kUiTextMuted);
+  AddLabel(cover, "Caption", "Loading the city…", kCenter, kCenter, {0, -30}, {900, 60}, kBodySize).color =
+      Rgba(palette::kUiTextMuted);
   bar = &MakeBar(cover, "LoadingBar", kCenter, {0, -110}, {900, 34}, Rgba(palette::kUiAccent));
   bar->SetFillAmount(0);
   return cover;
@@ -130,7 +129,8 @@ SceneObject& LoadingCover(SceneObject& parent, const std::string& name, Image*& 
 
 /// Binds the top bar's counts to the player's money and gems.
 void BindWallet(SceneObject& bar) {
-  for (auto [value, name] : {std::pair{PlayerInfoType::Money, "MoneyText"}, std::pair{PlayerInfoType::Gems, "GemsText"}}) {
+  for (auto [value, name] :
+       {std::pair{PlayerInfoType::Money, "MoneyText"}, std::pair{PlayerInfoType::Gems, "GemsText"}}) {
     SceneObject* t = bar.FindDeep(name);
     if (!t) continue;
     auto& d = t->Add<PlayerIntInfoDisplay>();
@@ -177,12 +177,12 @@ void BuildMenuScene(Scene&) {
   BindWallet(bar);
   constexpr float kColumnX = kMargin + 40, kColumnWidth = 560;
   constexpr float kRow = kButtonHeight + 20;
-  Button& play = MakeButton(main, "PlayButton", "Play", ButtonStyle::Primary, {0, 0.5f},
-                            {kColumnX + kColumnWidth / 2, 150}, {kColumnWidth, kButtonHeight * 1.3f},
-                            static_cast<int>(Icon::Play));
-  Button& newGame = MakeButton(main, "NewGameButton", "New game", ButtonStyle::Secondary, {0, 0.5f},
-                               {kColumnX + kColumnWidth / 2, 0}, {kColumnWidth, kButtonHeight},
-                               static_cast<int>(Icon::Plus));
+  Button& play =
+      MakeButton(main, "PlayButton", "Play", ButtonStyle::Primary, {0, 0.5f}, {kColumnX + kColumnWidth / 2, 150},
+                 {kColumnWidth, kButtonHeight * 1.3f}, static_cast<int>(Icon::Play));
+  Button& newGame =
+      MakeButton(main, "NewGameButton", "New game", ButtonStyle::Secondary, {0, 0.5f}, {kColumnX + kColumnWidth / 2, 0},
+                 {kColumnWidth, kButtonHeight}, static_cast<int>(Icon::Plus));
   Button& settings = MakeButton(main, "SettingsButton", "Settings", ButtonStyle::Secondary, {0, 0.5f},
                                 {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
@@ -296,8 +296,8 @@ void BuildGameScene(Scene& scene) {
   BindWallet(bar);
 
   // The message feed: lines come up left of centre and rise as they fade.
-  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400},
-                                   {0, 0.5f});
+  SceneObject& feedPanel =
+      Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400}, {0, 0.5f});
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, -120}, {700, 64}, {0, 0.5f});
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
   sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
@@ -318,8 +318,8 @@ void BuildGameScene(Scene& scene) {
   motion.rise = kFeedRise;
 
   // The danger warning under the top edge, red and pulsing.
-  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 150}, {760, 96},
-                                {0.5f, 1});
+  SceneObject& danger =
+      Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 150}, {760, 96}, {0.5f, 1});
   Panel(danger, Rgba(palette::kUiNegative));
   Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize);
   dangerText.face = FontFace::Bold;

@@ -6,8 +6,8 @@ namespace bay {
 class Scene;
 
 inline constexpr const char* kSplashScene = "Splash";
-inline constexpr const char* kMenuScene = "Menu";       ///< Also loaded as "MainMenu".
-inline constexpr const char* kGameScene = "Game";       ///< Also loaded as "GamePlay".
+inline constexpr const char* kMenuScene = "Menu";  ///< Also loaded as "MainMenu".
+inline constexpr const char* kGameScene = "Game";  ///< Also loaded as "GamePlay".
 
 void BuildSplashScene(Scene& scene);
 void BuildMenuScene(Scene& scene);

@@ -15,8 +15,8 @@
 namespace bay::theme {
 namespace {
 
-using textures::RoundedPanel;
 using textures::MakeIcon;
+using textures::RoundedPanel;
 
 constexpr int kPanelPixels = 96;
 constexpr int kPanelRadius = 28;
@@ -134,7 +134,8 @@ Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anc
 Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
                Vec4 color) {
   SceneObject& o = Element(name, parent, anchor, anchor, position, {size * 1.2f, size * 1.2f});
-  Text& t = Label(o, IconText(static_cast<char32_t>(codepoint)), size, TextAnchor::MiddleCenter, color, FontFace::Icons);
+  Text& t =
+      Label(o, IconText(static_cast<char32_t>(codepoint)), size, TextAnchor::MiddleCenter, color, FontFace::Icons);
   t.horizontalOverflow = HorizontalOverflow::Overflow;
   return t;
 }
@@ -144,9 +145,15 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
   SceneObject& o = Element(name, parent, anchor, anchor, position, size);
   Image& body = Panel(o);
   switch (style) {
-    case ButtonStyle::Primary: body.color = Rgba(palette::kUiAccent); break;
-    case ButtonStyle::Secondary: body.color = Rgba(palette::kUiPanelLight); break;
-    case ButtonStyle::Danger: body.color = Rgba(palette::kUiNegative); break;
+    case ButtonStyle::Primary:
+      body.color = Rgba(palette::kUiAccent);
+      break;
+    case ButtonStyle::Secondary:
+      body.color = Rgba(palette::kUiPanelLight);
+      break;
+    case ButtonStyle::Danger:
+      body.color = Rgba(palette::kUiNegative);
+      break;
     case ButtonStyle::Icon:
       body.sprite = CircleSprite();
       body.type = ImageType::Simple;
@@ -205,8 +212,8 @@ Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::stri
   return t;
 }
 
-Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor,
-                   Vec2 position, float width) {
+Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+                   float width) {
   constexpr float kTrack = 18, kHandle = 52, kLabelHeight = 44;
   SceneObject& group = Element(name + "Group", parent, anchor, anchor, position, {width, kLabelHeight + kHandle});
   AddLabel(group, "Label", label, {0, 1}, {1, 1}, {0, 0}, {0, kLabelHeight}, kBodySize, TextAnchor::MiddleLeft,

@@ -36,11 +36,11 @@ inline constexpr float kBodySize = 34;
 inline constexpr float kCaptionSize = 26;
 
 // Metrics (layout units).
-inline constexpr float kMargin = 32;           ///< From the screen edge to bars and corner buttons.
-inline constexpr float kButtonHeight = 104;    ///< Main buttons: a comfortable thumb target.
-inline constexpr float kSmallButtonSize = 112; ///< Square icon buttons (pause, close).
+inline constexpr float kMargin = 32;            ///< From the screen edge to bars and corner buttons.
+inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable thumb target.
+inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
 inline constexpr float kTopBarHeight = 84;
-inline constexpr Vec2 kSafeArea{1640, 960};    ///< What every aspect from 4:3 to 20:9 shows of the canvas.
+inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
 
 /// A palette colour as the UI's 0..1 RGBA.
 Vec4 Rgba(palette::Srgb c);
@@ -96,8 +96,8 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
 Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
                    float width);
 /// A labelled slider with a filled accent track and a round handle.
-Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor,
-                   Vec2 position, float width);
+Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+                   float width);
 /// A horizontal bar filled from the left (health, loading): returns the fill image.
 Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 fillColor);
 

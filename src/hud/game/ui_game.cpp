@@ -1,7 +1,7 @@
 #include "hud/game/ui_game.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/audio/audio_source.h"

@@ -78,7 +78,8 @@ void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::st
   if (!sample || !pools) return;
   SceneObject* line = pools->GetFromPool(sample->Owner());
   if (!line) return;
-  if (SceneObject* panel = InGameLogPanel.Get()) line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
+  if (SceneObject* panel = InGameLogPanel.Get())
+    line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
   line->transform.SetLocalScale(Vec3(1));
   if (Text* t = line->Get<Text>()) {
     t->text = Format(messageType, specificString);

@@ -41,8 +41,8 @@ class InGameLogManager : public Component {
  public:
   static constexpr int kTypeCount = 16;
 
-  Ref<Text> TextSample;              ///< Template of one line; lines come from the object pool.
-  Ref<SceneObject> InGameLogPanel;   ///< Parent of queued and shown lines.
+  Ref<Text> TextSample;             ///< Template of one line; lines come from the object pool.
+  Ref<SceneObject> InGameLogPanel;  ///< Parent of queued and shown lines.
   Ref<RectTransform> StartTextPosition;
   int MaxMessageCount = 4;
   float StartedShowTime = 0;  ///< Least gap between two lines coming up (s, game time).
@@ -89,8 +89,8 @@ class InGameLogManager : public Component {
 /// line is shown, so lines that come up one after another never cover each other.
 class FeedLineMotion : public Component {
  public:
-  float rise = 150;      ///< Layout units travelled over the lifetime.
-  float lifeTime = 3;    ///< Seconds, game time.
+  float rise = 150;         ///< Layout units travelled over the lifetime.
+  float lifeTime = 3;       ///< Seconds, game time.
   float fadeShare = 0.35f;  ///< Last share of the lifetime spent fading out.
   void OnEnable();
   void OnFrame();

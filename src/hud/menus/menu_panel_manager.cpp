@@ -4,8 +4,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/system/application.h"
-#include "runtime/profile/base_profile.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
 
 namespace bay {
 

@@ -47,5 +47,4 @@ void Settings::Cross() {
   Owner().SetActive(false);
 }
 
-
 }  // namespace bay

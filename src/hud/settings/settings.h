@@ -32,5 +32,4 @@ class Settings : public Component {
   void Cross();
 };
 
-
 }  // namespace bay

@@ -12,9 +12,12 @@ struct Constants {
   /// The member's name, which is the scene's name: Menu -> "Menu".
   static std::string SceneName(Scenes scene) {
     switch (scene) {
-      case Scenes::Menu: return "Menu";
-      case Scenes::Game: return "Game";
-      case Scenes::PerformanceDetecting: return "PerformanceDetecting";
+      case Scenes::Menu:
+        return "Menu";
+      case Scenes::Game:
+        return "Game";
+      case Scenes::PerformanceDetecting:
+        return "PerformanceDetecting";
     }
     return "Menu";
   }

@@ -9,7 +9,7 @@ namespace bay {
 
 class LoadSceneManager : public Component {
  public:
-  float delay = 3;                   ///< Seconds of game time before the load.
+  float delay = 3;  ///< Seconds of game time before the load.
   std::string sceneName = "MainMenu";
 
   void OnStart();
