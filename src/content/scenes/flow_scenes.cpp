@@ -1,6 +1,6 @@
 #include "content/scenes/flow_scenes.h"
 
-#include "content/scenes/city_scene.h"
+#include "content/scenes/gameplay_world.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
 #include "hud/log/in_game_log_manager.h"
@@ -280,7 +280,7 @@ void BuildMenuScene(Scene&) {
 
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
-  BuildCityScene(scene);
+  BuildGameplayWorld(scene);
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
