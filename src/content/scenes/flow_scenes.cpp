@@ -1,5 +1,7 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "content/population/city_population.h"
+#include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
@@ -281,6 +283,7 @@ void BuildMenuScene(Scene&) {
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
   BuildGameplayWorld(scene);
+  population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
