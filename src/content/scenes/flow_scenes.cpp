@@ -301,7 +301,7 @@ void BuildGameScene(Scene& scene) {
   // The message feed: lines come up left of centre and rise as they fade.
   SceneObject& feedPanel =
       Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400}, {0, 0.5f});
-  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, -120}, {700, 64}, {0, 0.5f});
+  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, 40}, {700, 64}, {0, 0.5f});
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
   sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
   Text& sampleText = Label(sample, "", kHeadingSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
