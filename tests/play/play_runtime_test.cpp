@@ -112,7 +112,7 @@ TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   EXPECT_GE(QualityManager::QualityLevel(), 6);
   Run(1);
   ASSERT_NE(SceneManager::Active(), nullptr);
-  EXPECT_EQ(SceneManager::Active()->Name(), next) << "the held-back scene is released";
+  EXPECT_EQ(SceneManager::Active()->Name(), SceneManager::Resolve(next)) << "the held-back scene is released";
   EXPECT_EQ(PerformanceDetecting::SceneAfterSplash("MainMenu"), "MainMenu") << "the second launch skips it";
 }
 

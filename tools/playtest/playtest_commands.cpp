@@ -1,6 +1,7 @@
 #include "playtest_commands.h"
 
 #include "content/scenes/scenes.h"
+#include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
@@ -138,6 +139,62 @@ bool PlaytestRunner::Go(std::istringstream& words) {
   return false;
 }
 
+bool PlaytestRunner::RunScreens(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("screen_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  auto tap = [&](const char* what) {
+    std::string why;
+    if (driver.Tap(what, &why)) return true;
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
+    ok = false;
+    return false;
+  };
+  // Each screen of the start-up road in the order a player meets it.
+  SceneManager::Load("Splash");
+  driver.Wait(1.5f);
+  shot("splash");
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  shot("menu");
+  if (tap("Settings")) {
+    driver.Step();
+    shot("settings");
+    tap("Back");
+  }
+  if (tap("Quit")) {
+    driver.Step();
+    shot("quit_question");
+    tap("No");
+  }
+  if (tap("Play")) {
+    driver.Wait(1.5f);
+    shot("play_loading");
+  }
+  SceneManager::Load("Game");
+  driver.Step(3);
+  if (InGameLogManager::Exists()) {
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
+  }
+  driver.Wait(0.8f);
+  shot("hud");
+  if (tap("PauseButton")) {
+    driver.Step();
+    shot("pause");
+    if (tap("Main menu")) {
+      driver.Wait(2);
+      shot("home_loading");
+    }
+  }
+  return ok;
+}
+
 bool PlaytestRunner::RunTour(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -145,9 +202,9 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;
   }
+  bool ok = RunScreens(dir);
   SceneManager::Load("CityTour");
   driver.Step(2);
-  bool ok = true;
   for (const Viewpoint& view : CityViewpoints()) {
     if (!Look(view)) return false;
     driver.Step(2);

@@ -17,6 +17,8 @@ class PlaytestRunner {
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
   bool RunTour(const std::string& dir);
+  /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
+  bool RunScreens(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 

@@ -6,6 +6,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/flow_scenes.h"
 #include "content/scenes/gameplay_world.h"
 #include "platform/core/scene.h"
 
@@ -13,6 +14,11 @@ namespace bay {
 
 void RegisterScenes() {
   // Build order: later scenes reach the earlier ones by name.
+  SceneManager::Register(kSplashScene, &BuildSplashScene);
+  SceneManager::Register(kMenuScene, &BuildMenuScene);
+  SceneManager::RegisterAlias("MainMenu", kMenuScene);
+  SceneManager::Register(kGameScene, &BuildGameScene);
+  SceneManager::RegisterAlias("GamePlay", kGameScene);
   SceneManager::Register("Streets", [](Scene& scene) {
     BuildGameplayWorld(scene);
     population::AddCityPopulation(SharedCityPlan());

@@ -1,32 +1,62 @@
 #pragma once
+/// The root of the gameplay HUD: pause and resume for its panels, the way back to the main menu behind a fake
+/// loading screen, and the level-result panels.
+
+#include <functional>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 
 namespace bay {
 
-/// The in-game HUD root. Only the callbacks run when leaving to the menu and when the pause panel opens, and the
-/// achievement popup, exist so far.
+class MenuPanelManager;
+class Slider;
+class Text;
+
 class UIGame : public Component {
  public:
-  static inline Event<> OnPausePanelOpen;
-  static inline Event<> OnExitInMenu;
+  static constexpr float kExitLoadingSeconds = 5;  ///< Fake loading before the menu loads (s, real time).
 
-  /// The registered root, or nullptr.
-  static UIGame* Instance() { return instance.Get(); }
-
+  Ref<MenuPanelManager> PanelManager;
   /// The achievement popup; children "Picture" (an image) and "AchevmentNameText" (a text).
   Ref<SceneObject> achievmentUI;
+  Ref<SceneObject> PausePanel, LoosePanel, WinPanel;
+  Ref<Text> Timer, Score;
+  Ref<Slider> ProgeressBar, HpBar;
+  /// Listeners run on every pause, in the order they were added; dropped with the HUD's scene by their owners.
+  static inline Event<> OnPausePanelOpen;
+  static inline Event<> OnExitInMenu;
+  Ref<SceneObject> blackscrene;
+  Ref<SceneObject> loadingScreen;
+  Ref<Text> loadingText;
+  Ref<Slider> loadingSlider;
+  Ref<SceneObject> pause;
+  bool fakeLoadingOnExit = true;  ///< The remote switch of the home interstitial: on shows 5 s of loading first.
 
-  void OnCreate() {
-    if (!instance) instance = this;
-  }
-  void OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-  }
+  static UIGame* Instance() { return instance.Get(); }
+  static bool IsCompleted() { return _isCompleted; }
+
+  void OnCreate();
+  void OnDestroy();
+  void Pause();
+  void Resume();
+  void ExitInMenu();
+  void ShowFakeLoading(std::function<void()> onComplete, float time);
+  void UpdateSlider();
+  void Complete(bool won, int starsCount);
+  void Win() { Complete(true, 2); }
+  void Loose() { Complete(false, 0); }
+  void SetProgress(float value);
+  void SetHP(float value);
+  /// "mm:ss.f" of a time span in seconds.
+  void SetTime(double seconds);
+  void SetScore(int score);
+  static std::string FormatTime(double seconds);
 
  private:
+  static inline bool _isCompleted = false;
   static inline Ref<UIGame> instance;
 };
 

@@ -1,58 +1,104 @@
 #pragma once
+/// The HUD message feed: short coloured lines (a pick-up, a mission started) queued by type and text, brought up
+/// one at a time at a start position, kept for a lifetime on game time, and a few on screen at once.
 
-#include <stdexcept>
+#include <array>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
-/// Presets of HUD feed lines.
+class RectTransform;
+class Text;
+
 enum class MessageType : int {
   Money = 0,
   HealthPack = 1,
   Item = 2,
+  Bullets = 3,
   QuestItem = 4,
   QuestStart = 5,
   QuestFinished = 6,
   QuestFailed = 7,
+  SitInCar = 8,
   AddQuestTime = 9,
+  RadioName = 10,
   Enegry = 11,
   Experience = 12,
   Gems = 13,
   Collect = 14,
+  NegativeMoney = 15,
 };
 
-/// The HUD message feed. Only the queue of lines exists so far; their presets and drawing come with the HUD.
 class InGameLogManager : public Component {
  public:
+  static constexpr int kTypeCount = 16;
+
+  Ref<Text> TextSample;             ///< Template of one line; lines come from the object pool.
+  Ref<SceneObject> InGameLogPanel;  ///< Parent of queued and shown lines.
+  Ref<RectTransform> StartTextPosition;
+  int MaxMessageCount = 4;
+  float StartedShowTime = 0;  ///< Least gap between two lines coming up (s, game time).
+  float MessageLifeTime = 0;  ///< How long a line stays (s, game time).
+
+  /// Throws "InGameLogManager is not initialized" when the scene has no feed.
+  static InGameLogManager& Instance();
+  static bool Exists() { return instance.Get() != nullptr; }
+  static InGameLogManager* TryInstance() { return instance.Get(); }
+
+  /// A post as it was made, kept for checks and debugging (the last `kPostRecord` posts).
   struct Message {
     MessageType type;
     std::string text;
   };
-
-  /// Throws "InGameLogManager is not initialized" when the scene has none.
-  static InGameLogManager& Instance() {
-    InGameLogManager* m = instance.Get();
-    if (!m) throw std::runtime_error("InGameLogManager is not initialized");
-    return *m;
-  }
-  static InGameLogManager* TryInstance() { return instance.Get(); }
-
-  void RegisterNewMessage(MessageType type, std::string text) { messages.push_back({type, std::move(text)}); }
+  static constexpr size_t kPostRecord = 64;
   const std::vector<Message>& Messages() const { return messages; }
 
-  void OnCreate() {
-    if (!instance) instance = this;
-  }
-  void OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-  }
+  void OnCreate();
+  void OnDestroy();
+  void OnFrame();
+
+  void RegisterNewMessage(MessageType messageType, const std::string& specificString);
+  bool LogFree() const;
+  void RemoveMessageImmediate(SceneObject* message);
+
+  static std::string Format(MessageType type, const std::string& text);
+  static Vec4 ColorOf(MessageType type);
+  size_t Queued() const { return messageStack.size(); }
+  size_t Shown() const { return showedMessage.size(); }
+  const std::deque<Ref<SceneObject>>& ShownMessages() const { return showedMessage; }
 
  private:
+  Routine Removal(Ref<SceneObject> message, float lifeTime);
   std::vector<Message> messages;
+  double lastMessageShowedTime = 0;
+  std::map<ObjectId, RoutineHandle> removals;
+  std::deque<Ref<SceneObject>> messageStack;
+  std::deque<Ref<SceneObject>> showedMessage;
   static inline Ref<InGameLogManager> instance;
+};
+
+/// A feed line's motion: it rises and fades out over its lifetime on game time, and starts again each time the
+/// line is shown, so lines that come up one after another never cover each other.
+class FeedLineMotion : public Component {
+ public:
+  float rise = 150;         ///< Layout units travelled over the lifetime.
+  float lifeTime = 3;       ///< Seconds, game time.
+  float fadeShare = 0.35f;  ///< Last share of the lifetime spent fading out.
+  void OnEnable();
+  void OnFrame();
+
+ private:
+  float elapsed = 0;
+  Vec2 start{0};
+  bool started = false;
 };
 
 }  // namespace bay

@@ -1,11 +1,15 @@
 #pragma once
+/// While its object shows and back buttons are on, a press of P clicks the button on the same object.
+
+#include "platform/core/component.h"
 
 namespace bay {
 
-/// A button that the device's back key also clicks. Only the global switch exists so far.
-class BackButton {
+class BackButton : public Component {
  public:
   static inline bool BackButtonsActive = true;  ///< Back keys click their buttons only while set.
+  static void ChangeBackButtonsStatus(bool active) { BackButtonsActive = active; }
+  void OnFrame();
 };
 
 }  // namespace bay

@@ -1,6 +1,11 @@
 #include "hud/panels/universal_yes_no_panel.h"
 
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "runtime/session/gameplay_utils.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 
@@ -10,28 +15,57 @@ void UniversalYesNoPanel::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void UniversalYesNoPanel::DisplayOffer(const std::string& h, const std::string& m, std::function<void()> yes,
-                                       std::function<void()> no, bool disableYes) {
-  header = h;
-  message = m;
-  onYes = std::move(yes);
-  onNo = std::move(no);
-  yesInteractable = !disableYes;
-  if (!open) {
-    pausedByPanel = !GameplayUtils::OnPause();
-    if (pausedByPanel) GameplayUtils::PauseGame();
-  }
-  open = true;
-}
+bool UniversalYesNoPanel::Asking() const { return open; }
 
 void UniversalYesNoPanel::Answer(bool yes) {
   if (!open || (yes && !yesInteractable)) return;
+  yes ? YesClick() : NoClick();
+}
+
+void UniversalYesNoPanel::DisplayOffer(const char* header, const std::string& message, Action onYesAction,
+                                       Action onNoAction, bool disableYesBitton) {
+  if (SceneObject* content = Content.Get()) content->SetActive(true);
+  if (SceneObject* headerLine = HeaderContent.Get()) headerLine->SetActive(header != nullptr);
+  if (header) {
+    this->header = header;
+    if (Text* t = HeaderText.Get()) t->text = header;
+  }
+  this->message = message;
+  if (Text* t = MessageText.Get()) t->text = message;
+  open = true;
+  yesInteractable = !disableYesBitton;
+  currentYesAction = std::move(onYesAction);
+  currentNoAction = std::move(onNoAction);
+  if (Button* yes = YesButton.Get()) yes->interactable = !disableYesBitton;
+  if (Time::Scale() != 0) {
+    GameplayUtils::PauseGame();
+    timeWasFrozen = true;
+  }
+}
+
+// Both answers take the callback first, then hide, resume and forget, and only then run it: a callback that
+// stops time again or asks a new question must not have that undone by the panel it answered.
+void UniversalYesNoPanel::YesClick() {
+  Action action = std::move(currentYesAction);
+  HidePanel();
+  if (action) action();
+}
+
+void UniversalYesNoPanel::NoClick() {
+  Action action = std::move(currentNoAction);
+  HidePanel();
+  AdsManager::HideMrec();
+  if (action) action();
+}
+
+void UniversalYesNoPanel::HidePanel() {
+  bool owed = timeWasFrozen;
+  timeWasFrozen = false;
+  currentYesAction = nullptr;
+  currentNoAction = nullptr;
   open = false;
-  if (pausedByPanel) GameplayUtils::ResumeGame();
-  pausedByPanel = false;
-  auto chosen = yes ? std::move(onYes) : std::move(onNo);
-  onYes = onNo = nullptr;
-  if (chosen) chosen();
+  if (SceneObject* content = Content.Get()) content->SetActive(false);
+  if (owed) GameplayUtils::ResumeGame();
 }
 
 }  // namespace bay

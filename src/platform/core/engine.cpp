@@ -20,6 +20,7 @@ Engine* current = nullptr;
 struct SceneEntry {
   std::string name;
   SceneBuilder builder;
+  std::string aliasOf;  ///< Non-empty: loading this name loads that scene.
 };
 std::vector<SceneEntry>& SceneTable() {
   static std::vector<SceneEntry> table;
@@ -486,7 +487,7 @@ void Engine::ActivateBuiltScene(Scene& scene) {
 
 void Engine::LoadSceneNow(const std::string& name, bool additive) {
   AsyncLoad load;
-  load.sceneName = name;
+  load.sceneName = SceneManager::Resolve(name);
   load.additive = additive;
   PerformLoad(load);
 }
@@ -568,6 +569,24 @@ void SceneManager::Register(std::string name, SceneBuilder builder) {
   table.push_back({std::move(name), std::move(builder)});
 }
 
+void SceneManager::RegisterAlias(std::string alias, std::string sceneName) {
+  auto& table = SceneTable();
+  for (auto& e : table) {
+    if (e.name == alias) {
+      e.aliasOf = std::move(sceneName);
+      e.builder = nullptr;
+      return;
+    }
+  }
+  table.push_back({std::move(alias), nullptr, std::move(sceneName)});
+}
+
+std::string SceneManager::Resolve(std::string_view name) {
+  for (auto& e : SceneTable())
+    if (e.name == name && !e.aliasOf.empty()) return e.aliasOf;
+  return std::string(name);
+}
+
 bool SceneManager::Exists(std::string_view name) {
   for (auto& e : SceneTable())
     if (e.name == name) return true;
@@ -600,7 +619,7 @@ bool SceneManager::Load(std::string_view name, bool additive) {
     return false;
   }
   auto load = std::make_shared<AsyncLoad>();
-  load->sceneName = std::string(name);
+  load->sceneName = Resolve(name);
   load->additive = additive;
   load->framesWaited = 1;
   Engine::Current().RequestLoad(load);
@@ -622,7 +641,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(std::string_view name, bool a
     return nullptr;
   }
   auto load = std::make_shared<AsyncLoad>();
-  load->sceneName = std::string(name);
+  load->sceneName = Resolve(name);
   load->additive = additive;
   Engine::Current().RequestLoad(load);
   return load;
@@ -635,8 +654,9 @@ void SceneManager::Unload(std::string_view name) {
 Scene* SceneManager::Active() { return Engine::Current().ActiveScene(); }
 
 Scene* SceneManager::Loaded(std::string_view name) {
+  std::string resolved = Resolve(name);
   for (Scene* s : Engine::Current().LoadedScenes())
-    if (s->Name() == name) return s;
+    if (s->Name() == resolved) return s;
   return nullptr;
 }
 

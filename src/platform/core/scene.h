@@ -58,6 +58,10 @@ class SceneManager {
  public:
   /// Content registers its scenes; registration order is the build order.
   static void Register(std::string name, SceneBuilder builder);
+  /// A second name for a registered scene: loading `alias` loads `sceneName`, and the scene keeps its own name.
+  static void RegisterAlias(std::string alias, std::string sceneName);
+  /// The scene a name loads: itself, or what an alias stands for.
+  static std::string Resolve(std::string_view name);
   static bool Exists(std::string_view name);
   static std::vector<std::string> Names();
   static std::string NameAt(int buildIndex);

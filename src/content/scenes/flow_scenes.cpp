@@ -1,0 +1,389 @@
+#include "content/scenes/flow_scenes.h"
+
+#include "content/population/city_population.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/gameplay_world.h"
+#include "content/ui/theme.h"
+#include "hud/game/ui_game.h"
+#include "hud/log/in_game_log_manager.h"
+#include "hud/menus/back_button.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "hud/settings/settings.h"
+#include "hud/values/danger_indicator.h"
+#include "hud/values/player_info_display.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui.h"
+#include "runtime/flow/load_scene_manager.h"
+#include "runtime/flow/main_menu.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
+
+namespace bay {
+namespace {
+
+using namespace theme;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kBottomLeft{0, 0};
+constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
+constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
+constexpr int kModalSortOrder = 100;
+constexpr float kSplashBarSeconds = 3;
+constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
+constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
+constexpr float kFeedLineHeight = 64;
+// A line rises more than its own height in one gap, so consecutive lines never cover each other.
+constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+/// The wallet and progress service lives across scenes; whichever scene comes first makes it. The stored sound
+/// switches reach the mixer before anything plays.
+void EnsurePlayerValues() {
+  if (!PlayerInfoManager::Instance()) SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+  Settings::ApplyStored();
+}
+
+/// A full-screen backdrop with a lighter diagonal band, so flat screens still have depth.
+void Backdrop(SceneObject& canvas) {
+  SceneObject& back = Fill("Backdrop", canvas);
+  back.Add<Image>().color = Rgba(kBackdrop);
+  SceneObject& band = Element("Band", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {260, -40}, {900, 2600});
+  band.Add<Image>().color = Rgba(kBackdropBand);
+  band.transform.SetLocalRotation(QuatFromEuler({0, 0, -24}));
+  SceneObject& glow = Element("Accent", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {780, -40}, {26, 2600});
+  glow.Add<Image>().color = Rgba(palette::kUiAccent);
+  glow.transform.SetLocalRotation(QuatFromEuler({0, 0, -24}));
+}
+
+/// The game's name as a word mark: a bold display line with an accent underline.
+void WordMark(SceneObject& parent, Vec2 anchor, Vec2 position, float size, Vec2 pivot) {
+  SceneObject& mark = Element("WordMark", parent, anchor, anchor, position, {size * 6.2f, size * 1.5f}, pivot);
+  Text& t = Label(mark, "BAYLINE", size, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  t.raycastTarget = false;
+  SceneObject& line = Element("Underline", mark, {0.5f, 0}, {0.5f, 0}, {0, -size * 0.05f}, {size * 2.2f, size * 0.09f});
+  Panel(line, Rgba(palette::kUiAccent)).raycastTarget = false;
+}
+
+/// The modal yes/no question on its own canvas above everything else of the scene.
+void YesNoPanel(SceneObject& owner) {
+  SceneObject& canvas = MakeCanvas("ModalCanvas", kModalSortOrder);
+  (void)owner;
+  UniversalYesNoPanel& panel = canvas.Add<UniversalYesNoPanel>();
+  SceneObject& content = Fill("YesNoContent", canvas);
+  Veil(content);
+  SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
+  Panel(dialog);
+  SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
+  Text& headerText = Label(header, "", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  SceneObject& message = Element("Message", dialog, {0, 0}, {1, 1}, {0, 50}, {-100, -260});
+  Text& messageText = Label(message, "", kHeadingSize * 0.85f);
+  Button& yes = MakeButton(dialog, "YesButton", "Yes", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                           {300, kButtonHeight}, static_cast<int>(Icon::Check));
+  Button& no = MakeButton(dialog, "NoButton", "No", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
+                          {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  Ref<UniversalYesNoPanel> handle(panel);
+  OnClick(yes, [handle] {
+    if (auto* p = handle.Get()) p->YesClick();
+  });
+  OnClick(no, [handle] {
+    if (auto* p = handle.Get()) p->NoClick();
+  });
+  panel.Content = content;
+  panel.HeaderContent = header;
+  panel.HeaderText = headerText;
+  panel.MessageText = messageText;
+  panel.YesButton = yes;
+  content.SetActive(false);
+}
+
+/// A centred card with a title, for panels such as pause and settings.
+SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
+  SceneObject& card = Element(name, parent, kCenter, kCenter, {0, 0}, size);
+  Panel(card);
+  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter, {0.5f, 1})
+      .face = FontFace::Bold;
+  return card;
+}
+
+/// A full-screen loading cover with a caption and a bar; returns the cover and, through `bar`, its fill.
+SceneObject& LoadingCover(SceneObject& parent, const std::string& name, Image*& bar) {
+  SceneObject& cover = Fill(name, parent);
+  cover.Add<Image>().color = Rgba(kBackdrop);
+  WordMark(cover, kCenter, {0, 120}, kTitleSize * 1.3f, kCenter);
+  AddLabel(cover, "Caption", "Loading the city…", kCenter, kCenter, {0, -30}, {900, 60}, kBodySize).color =
+      Rgba(palette::kUiTextMuted);
+  bar = &MakeBar(cover, "LoadingBar", kCenter, {0, -110}, {900, 34}, Rgba(palette::kUiAccent));
+  bar->SetFillAmount(0);
+  return cover;
+}
+
+/// Binds the top bar's counts to the player's money and gems.
+void BindWallet(SceneObject& bar) {
+  for (auto [value, name] :
+       {std::pair{PlayerInfoType::Money, "MoneyText"}, std::pair{PlayerInfoType::Gems, "GemsText"}}) {
+    SceneObject* t = bar.FindDeep(name);
+    if (!t) continue;
+    auto& d = t->Add<PlayerIntInfoDisplay>();
+    d.InfoType = value;
+    d.TextLink = t->Get<Text>();
+  }
+}
+
+}  // namespace
+
+void BuildSplashScene(Scene&) {
+  EnsurePlayerValues();
+  SceneObject& flow = SceneObject::Create("SplashFlow");
+  flow.Add<SplashManager>();
+  flow.Add<LoadSceneManager>();
+  SceneObject& canvas = MakeCanvas("SplashCanvas");
+  Backdrop(canvas);
+  WordMark(canvas, kCenter, {0, 60}, kDisplaySize * 1.4f, kCenter);
+  AddLabel(canvas, "Tagline", "An island city that never sleeps", kCenter, kCenter, {0, -90}, {1200, 60},
+           kHeadingSize * 0.8f)
+      .color = Rgba(palette::kUiTextMuted);
+  Image& bar = MakeBar(canvas, "SplashBar", {0.5f, 0}, {0, 120}, {640, 14}, Rgba(palette::kUiAccent));
+  bar.SetFillAmount(0);
+  Ref<Image> fill(bar);
+  Tween::Float(0, 1, kSplashBarSeconds,
+               [fill](float f) {
+                 if (Image* i = fill.Get()) i->SetFillAmount(f);
+               })
+      .SetEase(Ease::InOutQuad)
+      .SetOwner(bar);
+}
+
+void BuildMenuScene(Scene&) {
+  EnsurePlayerValues();
+  SceneObject& canvas = MakeCanvas("MenuCanvas");
+  Backdrop(canvas);
+  MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
+  MainMenu& menu = canvas.Add<MainMenu>();
+
+  // The main panel: word mark, the three main buttons down the left, the wallet top right, the player bottom left.
+  SceneObject& main = Fill("MainPanel", canvas);
+  WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1});
+  SceneObject& bar = MakeTopBar(main);
+  BindWallet(bar);
+  constexpr float kColumnX = kMargin + 40, kColumnWidth = 560;
+  constexpr float kRow = kButtonHeight + 20;
+  Button& play =
+      MakeButton(main, "PlayButton", "Play", ButtonStyle::Primary, {0, 0.5f}, {kColumnX + kColumnWidth / 2, 150},
+                 {kColumnWidth, kButtonHeight * 1.3f}, static_cast<int>(Icon::Play));
+  Button& newGame =
+      MakeButton(main, "NewGameButton", "New game", ButtonStyle::Secondary, {0, 0.5f}, {kColumnX + kColumnWidth / 2, 0},
+                 {kColumnWidth, kButtonHeight}, static_cast<int>(Icon::Plus));
+  Button& settings = MakeButton(main, "SettingsButton", "Settings", ButtonStyle::Secondary, {0, 0.5f},
+                                {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
+  Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
+                            {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
+  SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
+  Panel(player);
+  SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
+  Image& avatarImage = avatar.Add<Image>();
+  avatarImage.sprite = CircleSprite();
+  avatarImage.color = Rgba(palette::kUiAccent);
+  AddIcon(avatar, "Face", Icon::Star, kCenter, {0, 0}, 50);
+  Text& name = AddLabel(player, "PlayerName", "Player", {0, 0}, {1, 1}, {60, 0}, {-140, 0}, kHeadingSize * 0.8f,
+                        TextAnchor::MiddleLeft);
+  name.face = FontFace::Bold;
+
+  // Feature card on the right: what waits on the island.
+  SceneObject& card = Element("IslandCard", main, {1, 0.5f}, {1, 0.5f}, {-kMargin - 40, -40}, {620, 520}, {1, 0.5f});
+  Panel(card, Opaque(palette::kUiPanelLight));
+  AddLabel(card, "Heading", "Bay Island", {0, 1}, {1, 1}, {0, -30}, {-60, 70}, kHeadingSize, TextAnchor::MiddleLeft,
+           {0.5f, 1})
+      .face = FontFace::Bold;
+  const std::pair<Icon, const char*> features[] = {{Icon::Car, "Drive anything on wheels"},
+                                                   {Icon::Gun, "Fight the gangs of the docks"},
+                                                   {Icon::Map, "Explore six districts"},
+                                                   {Icon::Star, "Take on missions for cash"}};
+  float y = -130;
+  for (auto [icon, text] : features) {
+    AddIcon(card, "FeatureIcon", icon, {0, 1}, {64, y}, 56, Rgba(palette::kUiAccent));
+    AddLabel(card, "Feature", text, {0, 1}, {1, 1}, {60, y}, {-160, 60}, kBodySize, TextAnchor::MiddleLeft);
+    y -= 92;
+  }
+
+  // Settings: music and sound switches, and the way back.
+  SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
+  Veil(settingsPanel, "SettingsVeil");
+  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", {860, 600});
+  Toggle& music = MakeToggle(settingsCard, "MusicToggle", "Music", kCenter, {0, 90}, 640);
+  Toggle& sound = MakeToggle(settingsCard, "SoundToggle", "Sound", kCenter, {0, -10}, 640);
+  Settings& soundSettings = settingsPanel.Add<Settings>();
+  soundSettings.musicToggle = music;
+  soundSettings.soundToggle = sound;
+  Ref<Settings> settingsHandle(soundSettings);
+  music.onValueChanged.Add(nullptr, 0, [settingsHandle](bool on) {
+    if (Settings* x = settingsHandle.Get()) x->SetMusic(on);
+  });
+  sound.onValueChanged.Add(nullptr, 0, [settingsHandle](bool on) {
+    if (Settings* x = settingsHandle.Get()) x->SetSound(on);
+  });
+  Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
+                            {420, kButtonHeight}, static_cast<int>(Icon::Check));
+  back.Owner().Add<BackButton>();
+  settingsPanel.SetActive(false);
+
+  // The loading cover of the play button.
+  Image* fill = nullptr;
+  SceneObject& loading = LoadingCover(canvas, "LoadingPanel", fill);
+  loading.SetActive(false);
+
+  YesNoPanel(canvas);
+
+  panels.FirstOpen = main;
+  menu.loadingPanel = loading;
+  menu.loadingFillBar = fill;
+  menu.avatarImage = avatarImage;
+  menu.playerNameText = name;
+  Ref<MainMenu> m(menu);
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> mainRef(main), settingsRef(settingsPanel);
+  OnClick(play, [m] {
+    if (MainMenu* x = m.Get()) x->LoadGamePlay();
+  });
+  OnClick(settings, [p, settingsRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
+  });
+  OnClick(back, [p, mainRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(mainRef.Get());
+  });
+  OnClick(newGame, [m, p] {
+    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
+      q->DisplayOffer(
+          "New Game", "Start a new game? All progress will be lost.",
+          [m, p] {
+            if (MenuPanelManager* x = p.Get()) x->ResetSaves();
+            if (MainMenu* x = m.Get()) x->LoadGamePlay();
+          },
+          nullptr, false);
+  });
+  OnClick(quit, [m] {
+    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
+      q->DisplayOffer("Are you sure you want to quit?", [m] {
+        if (MainMenu* x = m.Get()) x->Quit();
+      });
+  });
+}
+
+void BuildGameScene(Scene& scene) {
+  EnsurePlayerValues();
+  BuildGameplayWorld(scene);
+  population::AddCityPopulation(SharedCityPlan());
+  if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
+  SceneObject& canvas = MakeCanvas("HudCanvas");
+  MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
+  UIGame& game = canvas.Add<UIGame>();
+
+  // The game panel: the pause control top left and the wallet top right.
+  SceneObject& gamePanel = Fill("GamePanel", canvas);
+  Button& pauseButton = MakeButton(gamePanel, "PauseButton", "", ButtonStyle::Icon, kTopLeft,
+                                   {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
+                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Pause));
+  pauseButton.Owner().Add<BackButton>();
+  SceneObject& bar = MakeTopBar(gamePanel);
+  BindWallet(bar);
+
+  // The message feed: lines come up left of centre and rise as they fade.
+  SceneObject& feedPanel =
+      Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400}, {0, 0.5f});
+  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, 40}, {700, 64}, {0, 0.5f});
+  SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
+  sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
+  Text& sampleText = Label(sample, "", kHeadingSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
+  sampleText.horizontalOverflow = HorizontalOverflow::Overflow;
+  Shadow& shade = sample.Add<Shadow>();
+  shade.effectDistance = {2, -2};
+  shade.outline = true;
+  shade.effectColor = {0, 0, 0, 0.8f};
+  FeedLineMotion& motion = sample.Add<FeedLineMotion>();
+  InGameLogManager& feed = canvas.Add<InGameLogManager>();
+  feed.TextSample = sampleText;
+  feed.InGameLogPanel = feedPanel;
+  feed.StartTextPosition = start.Get<RectTransform>();
+  feed.StartedShowTime = kFeedGapSeconds;
+  feed.MessageLifeTime = kFeedLifeSeconds;
+  motion.lifeTime = kFeedLifeSeconds;
+  motion.rise = kFeedRise;
+
+  // The danger warning under the top edge, red and pulsing.
+  SceneObject& danger =
+      Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 150}, {760, 96}, {0.5f, 1});
+  Panel(danger, Rgba(palette::kUiNegative));
+  Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize);
+  dangerText.face = FontFace::Bold;
+  DangerIndicator& warning = canvas.Add<DangerIndicator>();
+  warning.Panel = danger;
+  warning.Text = dangerText;
+  danger.SetActive(false);
+
+  // The pause panel: the world stands still behind a veil.
+  SceneObject& pausePanel = Fill("PausePanel", canvas);
+  Veil(pausePanel, "PauseVeil");
+  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 560});
+  Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 20},
+                              {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
+  resume.Owner().Add<BackButton>();
+  Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -140},
+                            {520, kButtonHeight}, kGlyphHome);
+  pausePanel.SetActive(false);
+
+  SceneObject& black = Fill("BlackScreen", canvas);
+  black.Add<Image>().color = {0, 0, 0, 1};
+  black.SetActive(false);
+
+  Image* fill = nullptr;
+  SceneObject& loading = LoadingCover(canvas, "LoadingScreen", fill);
+  // The fake loading moves a slider; its fill is the bar.
+  SceneObject& barObject = fill->Owner();
+  Slider& slider = barObject.Parent()->Add<Slider>();
+  slider.interactable = false;
+  slider.fillRect = barObject.Get<RectTransform>();
+  fill->type = ImageType::Simple;
+  Text& percent = AddLabel(loading, "Percent", "0%", kCenter, kCenter, {0, -180}, {400, 60}, kBodySize);
+  loading.SetActive(false);
+
+  YesNoPanel(canvas);
+
+  panels.FirstOpen = gamePanel;
+  game.PanelManager = panels;
+  game.PausePanel = pausePanel;
+  game.blackscrene = black;
+  game.loadingScreen = loading;
+  game.loadingSlider = slider;
+  game.loadingText = percent;
+  game.pause = pausePanel;
+  Ref<UIGame> g(game);
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> gameRef(gamePanel), pauseRef(pausePanel);
+  slider.onValueChanged.Add(nullptr, 0, [g](float) {
+    if (UIGame* x = g.Get()) x->UpdateSlider();
+  });
+  OnClick(pauseButton, [g, p, pauseRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(pauseRef.Get());
+    if (UIGame* x = g.Get()) x->Pause();
+  });
+  OnClick(resume, [g, p, gameRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(gameRef.Get());
+    if (UIGame* x = g.Get()) x->Resume();
+  });
+  OnClick(home, [g] {
+    if (UIGame* x = g.Get()) x->ExitInMenu();
+  });
+}
+
+}  // namespace bay

@@ -1,0 +1,279 @@
+#include "content/ui/theme.h"
+
+#include <map>
+#include <optional>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/toggle.h"
+
+namespace bay::theme {
+namespace {
+
+using textures::MakeIcon;
+using textures::RoundedPanel;
+
+constexpr int kPanelPixels = 96;
+constexpr int kPanelRadius = 28;
+constexpr int kIconPixels = 96;
+constexpr float kPressedShade = 0.78f;
+constexpr float kHoverShade = 1.08f;
+constexpr int kFirstGlyph = 0xe000;  ///< Icon font code points start here; below are the kit's icons.
+
+ColorBlock StateColors() {
+  ColorBlock c;
+  c.normal = {1, 1, 1, 1};
+  c.highlighted = {kHoverShade, kHoverShade, kHoverShade, 1};
+  c.pressed = {kPressedShade, kPressedShade, kPressedShade, 1};
+  // Greyed and faded, so a disabled button reads as unavailable on every fill.
+  c.disabled = {0.55f, 0.55f, 0.55f, 0.55f};
+  c.fadeDuration = 0.08f;
+  return c;
+}
+
+}  // namespace
+
+Vec4 Rgba(palette::Srgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+
+Vec4 Opaque(palette::Srgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
+
+std::shared_ptr<const Sprite> PanelSprite() {
+  static std::shared_ptr<const Sprite> sprite = [] {
+    auto image = std::make_shared<ImageData>(RoundedPanel(kPanelPixels, kPanelRadius, 0));
+    float b = kPanelRadius + 2;
+    return Sprite::FromImage(image, {b, b, b, b}, 1, "ui_panel");
+  }();
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> CircleSprite() {
+  static std::shared_ptr<const Sprite> sprite = [] {
+    auto image = std::make_shared<ImageData>(RoundedPanel(kPanelPixels, kPanelPixels / 2, 0));
+    return Sprite::FromImage(image, {}, 1, "ui_circle");
+  }();
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> IconSprite(Icon icon) {
+  static std::map<Icon, std::shared_ptr<const Sprite>> cache;
+  auto& slot = cache[icon];
+  if (!slot) slot = Sprite::FromImage(std::make_shared<ImageData>(MakeIcon(icon, kIconPixels)), {}, 1, "ui_icon");
+  return slot;
+}
+
+SceneObject& MakeCanvas(const std::string& name, int sortOrder) {
+  SceneObject& o = SceneObject::Create(name);
+  o.Add<RectTransform>();
+  Canvas& canvas = o.Add<Canvas>();
+  canvas.sortOrder = sortOrder;
+  canvas.referenceResolution = {1920, 1080};
+  canvas.matchWidthOrHeight = 0.5f;
+  return o;
+}
+
+SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                     Vec2 size, Vec2 pivot) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  o.Add<RectTransform>().Place(anchorMin, anchorMax, position, size, pivot);
+  return o;
+}
+
+SceneObject& Fill(const std::string& name, SceneObject& parent, float inset) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  o.Add<RectTransform>().Stretch(inset);
+  return o;
+}
+
+Image& Panel(SceneObject& object, std::optional<Vec4> color) {
+  Image& i = object.Add<Image>();
+  i.sprite = PanelSprite();
+  i.type = ImageType::Sliced;
+  // Panels are opaque by default: a stripe or a word behind a dialog must not show through it.
+  i.color = color ? *color : Opaque(palette::kUiPanel);
+  return i;
+}
+
+SceneObject& Veil(SceneObject& parent, const std::string& name) {
+  SceneObject& o = Fill(name, parent);
+  o.Add<Image>().color = {0.02f, 0.03f, 0.05f, 0.72f};
+  return o;
+}
+
+Text& Label(SceneObject& object, std::string text, float size, TextAnchor align, Vec4 color, FontFace face) {
+  Text& t = object.Add<Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.alignment = align;
+  t.color = color;
+  t.face = face;
+  return t;
+}
+
+Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, Vec2 anchorMin, Vec2 anchorMax,
+               Vec2 position, Vec2 size, float fontSize, TextAnchor align, Vec2 pivot) {
+  SceneObject& o = Element(name, parent, anchorMin, anchorMax, position, size, pivot);
+  return Label(o, std::move(text), fontSize, align);
+}
+
+Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 position, float size,
+               Vec4 color) {
+  SceneObject& o = Element(name, parent, anchor, anchor, position, {size, size});
+  Image& i = o.Add<Image>();
+  i.sprite = IconSprite(icon);
+  i.preserveAspect = true;
+  i.color = color;
+  i.raycastTarget = false;
+  return i;
+}
+
+Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
+               Vec4 color) {
+  SceneObject& o = Element(name, parent, anchor, anchor, position, {size * 1.2f, size * 1.2f});
+  Text& t =
+      Label(o, IconText(static_cast<char32_t>(codepoint)), size, TextAnchor::MiddleCenter, color, FontFace::Icons);
+  t.horizontalOverflow = HorizontalOverflow::Overflow;
+  return t;
+}
+
+Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
+                   Vec2 anchor, Vec2 position, Vec2 size, int icon) {
+  SceneObject& o = Element(name, parent, anchor, anchor, position, size);
+  Image& body = Panel(o);
+  switch (style) {
+    case ButtonStyle::Primary:
+      body.color = Rgba(palette::kUiAccent);
+      break;
+    case ButtonStyle::Secondary:
+      body.color = Rgba(palette::kUiPanelLight);
+      break;
+    case ButtonStyle::Danger:
+      body.color = Rgba(palette::kUiNegative);
+      break;
+    case ButtonStyle::Icon:
+      body.sprite = CircleSprite();
+      body.type = ImageType::Simple;
+      body.color = Rgba(palette::kUiPanel);
+      break;
+  }
+  if (style == ButtonStyle::Secondary) {
+    // A thin lighter rim, drawn behind the fill by a slightly larger panel.
+    SceneObject& rim = Fill("Rim", o, -3);
+    Image& r = Panel(rim, Rgba(palette::kUiBorder));
+    r.raycastTarget = false;
+    rim.transform.SetSiblingIndex(0);
+  }
+  Button& b = o.Add<Button>();
+  b.colors = StateColors();
+  b.targetGraphic = Ref<Graphic>(&body);
+  float iconSize = size.y * 0.56f;
+  if (icon >= 0) {
+    Vec2 at = style == ButtonStyle::Icon || label.empty() ? Vec2{0, 0} : Vec2{-size.x / 2 + size.y * 0.55f, 0};
+    if (icon >= kFirstGlyph)
+      AddGlyph(o, "Icon", icon, {0.5f, 0.5f}, at, iconSize);
+    else
+      AddIcon(o, "Icon", static_cast<Icon>(icon), {0.5f, 0.5f}, at, iconSize);
+  }
+  if (!label.empty()) {
+    float left = icon >= 0 && style != ButtonStyle::Icon ? size.y * 0.9f : 16;
+    SceneObject& l = Element("Label", o, {0, 0}, {1, 1}, {(left - 16) / 2, 0}, {-left - 16, 0});
+    Text& t = Label(l, label, style == ButtonStyle::Icon ? kCaptionSize : kHeadingSize * 0.9f, TextAnchor::MiddleCenter,
+                    Rgba(palette::kUiText), FontFace::Bold);
+    t.bestFit = true;
+    t.bestFitMinSize = kCaptionSize * 0.8f;
+    t.bestFitMaxSize = t.fontSize;
+  }
+  return b;
+}
+
+Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+                   float width) {
+  constexpr float kBox = 64;
+  SceneObject& row = Element(name, parent, anchor, anchor, position, {width, kBox + 16});
+  AddLabel(row, "Label", label, {0, 0}, {1, 1}, {-(kBox + 24) / 2, 0}, {-(kBox + 24), 0}, kBodySize,
+           TextAnchor::MiddleLeft);
+  SceneObject& box = Element("Box", row, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kBox, kBox}, {1, 0.5f});
+  Image& boxImage = Panel(box, Rgba(palette::kUiPanelLight));
+  SceneObject& on = Fill("On", box, 0);
+  Image& onImage = Panel(on, Rgba(palette::kUiAccent));
+  onImage.raycastTarget = false;
+  AddIcon(on, "Check", Icon::Check, {0.5f, 0.5f}, {0, 0}, kBox * 0.7f);
+  // The whole row takes the tap, so the label is a target too.
+  Image& hit = row.Add<Image>();
+  hit.color = {0, 0, 0, 0};
+  Toggle& t = row.Add<Toggle>();
+  t.colors = StateColors();
+  t.targetGraphic = Ref<Graphic>(&boxImage);
+  t.graphic = Ref<Graphic>(&onImage);
+  return t;
+}
+
+Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+                   float width) {
+  constexpr float kTrack = 18, kHandle = 52, kLabelHeight = 44;
+  SceneObject& group = Element(name + "Group", parent, anchor, anchor, position, {width, kLabelHeight + kHandle});
+  AddLabel(group, "Label", label, {0, 1}, {1, 1}, {0, 0}, {0, kLabelHeight}, kBodySize, TextAnchor::MiddleLeft,
+           {0.5f, 1});
+  SceneObject& s = Element(name, group, {0, 0}, {1, 0}, {0, kHandle / 2}, {-kHandle, kTrack});
+  Panel(s, Rgba(palette::kUiPanelLight));
+  Slider& slider = s.Add<Slider>();
+  SceneObject& fillArea = Fill("FillArea", s);
+  SceneObject& fill = Element("Fill", fillArea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Panel(fill, Rgba(palette::kUiAccent)).raycastTarget = false;
+  SceneObject& area = Fill("HandleArea", s);
+  SceneObject& handle = Element("Handle", area, {0, 0}, {0, 1}, {0, 0}, {kHandle, kHandle});
+  Image& h = handle.Add<Image>();
+  h.sprite = CircleSprite();
+  h.color = Rgba(palette::kUiText);
+  slider.fillRect = Ref<RectTransform>(fill.Get<RectTransform>());
+  slider.handleRect = Ref<RectTransform>(handle.Get<RectTransform>());
+  slider.targetGraphic = Ref<Graphic>(&h);
+  slider.colors = StateColors();
+  return slider;
+}
+
+Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 fillColor) {
+  SceneObject& back = Element(name, parent, anchor, anchor, position, size);
+  Panel(back, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  SceneObject& fill = Fill("Fill", back, 4);
+  Image& f = fill.Add<Image>();
+  f.color = fillColor;
+  f.type = ImageType::Filled;
+  f.fillMethod = FillMethod::Horizontal;
+  f.raycastTarget = false;
+  return f;
+}
+
+std::string GroupedNumber(int value) {
+  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+SceneObject& MakeTopBar(SceneObject& canvas) {
+  constexpr float kCounterWidth = 260, kGap = 20;
+  SceneObject& bar = Element("TopBar", canvas, {1, 1}, {1, 1}, {-kMargin, -kMargin},
+                             {kCounterWidth * 2 + kGap, kTopBarHeight}, {1, 1});
+  auto counter = [&](const char* name, const char* textName, Icon icon, palette::Srgb tone, float x) {
+    SceneObject& c = Element(name, bar, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kCounterWidth, kTopBarHeight}, {0, 0.5f});
+    Panel(c).raycastTarget = false;
+    AddIcon(c, "Icon", icon, {0, 0.5f}, {kTopBarHeight / 2 + 4, 0}, kTopBarHeight * 0.62f, Rgba(tone));
+    Text& t = AddLabel(c, textName, "0", {0, 0}, {1, 1}, {kTopBarHeight / 2 - 8, 0}, {-kTopBarHeight - 8, 0},
+                       kHeadingSize * 0.85f, TextAnchor::MiddleRight);
+    t.face = FontFace::Bold;
+    t.color = Rgba(tone);
+  };
+  counter("Money", "MoneyText", Icon::Coin, palette::kUiMoney, 0);
+  counter("Gems", "GemsText", Icon::Gem, palette::kUiGem, kCounterWidth + kGap);
+  return bar;
+}
+
+}  // namespace bay::theme

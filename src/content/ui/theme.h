@@ -1,0 +1,110 @@
+#pragma once
+/// The one look every screen shares: a type scale, rounded panels, primary and secondary buttons with pressed and
+/// disabled states, icons, toggles, sliders and the top bar with money and gems, built on the UI toolkit.
+///
+/// Screens are laid out on a 1920 x 1080 reference canvas that matches width and height half and half; the safe
+/// area that holds at 4:3 and at 20:9 is about 1640 x 960 layout units, so edge-anchored bars and centred panels
+/// of at most that size never overlap or leave the screen.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/art/palette.h"
+#include "content/art/textures.h"
+#include "platform/math/math.h"
+#include "platform/ui/text.h"
+
+namespace bay {
+
+class Button;
+class Image;
+class SceneObject;
+class Slider;
+class Sprite;
+class Toggle;
+
+namespace theme {
+
+using textures::Icon;
+
+// Type scale (layout units).
+inline constexpr float kDisplaySize = 96;
+inline constexpr float kTitleSize = 60;
+inline constexpr float kHeadingSize = 44;
+inline constexpr float kBodySize = 34;
+inline constexpr float kCaptionSize = 26;
+
+// Metrics (layout units).
+inline constexpr float kMargin = 32;            ///< From the screen edge to bars and corner buttons.
+inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable thumb target.
+inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
+inline constexpr float kTopBarHeight = 84;
+inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
+
+/// A palette colour as the UI's 0..1 RGBA.
+Vec4 Rgba(palette::Srgb c);
+/// The colour with full alpha.
+Vec4 Opaque(palette::Srgb c);
+
+/// The rounded 9-slice panel sprite (white, tinted by the image colour).
+std::shared_ptr<const Sprite> PanelSprite();
+/// A white disc for round buttons and knobs.
+std::shared_ptr<const Sprite> CircleSprite();
+/// An icon of the content kit as a white sprite (tinted by the image colour).
+std::shared_ptr<const Sprite> IconSprite(Icon icon);
+
+/// A root canvas on the reference resolution; `sortOrder` higher draws on top (modal panels use 100).
+SceneObject& MakeCanvas(const std::string& name, int sortOrder = 0);
+/// A UI object placed by anchors, anchored position, size and pivot.
+SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                     Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+/// A UI object filling its parent, inset on every side.
+SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0);
+/// A rounded panel image on the object; default the opaque panel colour.
+Image& Panel(SceneObject& object, std::optional<Vec4> color = std::nullopt);
+/// A dark full-screen veil that takes every pointer, under a modal panel.
+SceneObject& Veil(SceneObject& parent, const std::string& name = "Veil");
+/// A text filling its object; `size` from the type scale.
+Text& Label(SceneObject& object, std::string text, float size = kBodySize, TextAnchor align = TextAnchor::MiddleCenter,
+            Vec4 color = Rgba(palette::kUiText), FontFace face = FontFace::Medium);
+/// A child object with a label, placed like `Element`.
+Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, Vec2 anchorMin, Vec2 anchorMax,
+               Vec2 position, Vec2 size, float fontSize = kBodySize, TextAnchor align = TextAnchor::MiddleCenter,
+               Vec2 pivot = {0.5f, 0.5f});
+/// An icon image as a child.
+Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 position, float size,
+               Vec4 color = Rgba(palette::kUiText));
+
+/// Material Icons code points the screens use beside the content kit's icons.
+inline constexpr int kGlyphSettings = 0xe8b8;
+inline constexpr int kGlyphHome = 0xe88a;
+inline constexpr int kGlyphExit = 0xe879;
+inline constexpr int kGlyphMusic = 0xe405;
+inline constexpr int kGlyphVolume = 0xe050;
+/// An icon font glyph as a child text, sized like `AddIcon`.
+Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
+               Vec4 color = Rgba(palette::kUiText));
+
+enum class ButtonStyle { Primary, Secondary, Danger, Icon };
+/// A themed button: accent fill (primary), panel fill with a border tone (secondary), red (danger), or a round
+/// icon button. The label is a child named "Label"; an icon is drawn left of it, or alone for `Icon`: a content
+/// kit `Icon` as an int, or an icon font code point (0xe000 and up).
+Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
+                   Vec2 anchor, Vec2 position, Vec2 size, int icon = -1);
+/// A labelled switch: a track that turns accent while on, with a knob.
+Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+                   float width);
+/// A labelled slider with a filled accent track and a round handle.
+Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+                   float width);
+/// A horizontal bar filled from the left (health, loading): returns the fill image.
+Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 fillColor);
+
+/// The top-right bar with the money and gem counts: texts named "MoneyText" and "GemsText".
+SceneObject& MakeTopBar(SceneObject& canvas);
+/// The count as the bar shows it: 1234567 -> "1 234 567".
+std::string GroupedNumber(int value);
+
+}  // namespace theme
+}  // namespace bay

@@ -1,0 +1,161 @@
+#include "hud/log/in_game_log_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "runtime/pools/pool_manager.h"
+
+namespace bay {
+
+namespace {
+
+struct Preset {
+  const char* format;
+  Vec4 color;
+};
+
+const std::array<Preset, InGameLogManager::kTypeCount>& Presets() {
+  static const std::array<Preset, InGameLogManager::kTypeCount> presets = {{
+      {"{0}$", {0.8f, 1, 0.8f, 1}},
+      {"+{0}HP", {1, 0.8f, 0.8f, 1}},
+      {"{0}", {0.7f, 0.4f, 0.7f, 1}},
+      {"{0} ammo", {0.8f, 0.8f, 0.8f, 1}},
+      {"{0}", {0.8f, 0.8f, 1, 1}},
+      {"'{0}' starting.", {1, 1, 0.8f, 1}},
+      {"'{0}' complete!", {1, 1, 0.8f, 1}},
+      {"'{0}' failed!", {1, 0, 0, 1}},
+      {"{0}", {1, 0.8f, 0.1f, 1}},
+      {"+{0} seconds", {1, 0.5f, 0.5f, 1}},
+      {"{0}", {0, 0.5f, 1, 1}},
+      {"+{0} enegry", {1, 0.5f, 1, 1}},
+      {"+{0} EXP", {0, 0.8f, 0, 1}},
+      {"+{0} Gems", {1, 1, 1, 1}},
+      {"+{0}", {1, 1, 1, 1}},
+      {"{0}$", {1, 0, 0, 1}},
+  }};
+  return presets;
+}
+
+const Preset& PresetOf(MessageType type) {
+  int i = std::clamp(static_cast<int>(type), 0, InGameLogManager::kTypeCount - 1);
+  return Presets()[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+InGameLogManager& InGameLogManager::Instance() {
+  InGameLogManager* feed = instance.Get();
+  if (!feed) throw std::runtime_error("InGameLogManager is not initialized");
+  return *feed;
+}
+
+void InGameLogManager::OnCreate() { instance = this; }
+
+void InGameLogManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+std::string InGameLogManager::Format(MessageType type, const std::string& text) {
+  std::string out = PresetOf(type).format;
+  // The text is inserted as it stands: braces in it are never read as placeholders.
+  size_t at = out.find("{0}");
+  if (at != std::string::npos) out.replace(at, 3, text);
+  return out;
+}
+
+Vec4 InGameLogManager::ColorOf(MessageType type) { return PresetOf(type).color; }
+
+void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::string& specificString) {
+  if (messages.size() >= kPostRecord) messages.erase(messages.begin());
+  messages.push_back({messageType, specificString});
+  Text* sample = TextSample.Get();
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!sample || !pools) return;
+  SceneObject* line = pools->GetFromPool(sample->Owner());
+  if (!line) return;
+  if (SceneObject* panel = InGameLogPanel.Get())
+    line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
+  line->transform.SetLocalScale(Vec3(1));
+  if (Text* t = line->Get<Text>()) {
+    t->text = Format(messageType, specificString);
+    t->color = ColorOf(messageType);
+  }
+  line->SetActive(false);
+  messageStack.push_back(line);
+}
+
+bool InGameLogManager::LogFree() const { return Time::Now() > lastMessageShowedTime + StartedShowTime; }
+
+void InGameLogManager::OnFrame() {
+  RectTransform* start = StartTextPosition.Get();
+  if (!start || !start->Owner().ActiveInHierarchy()) return;
+  // Lines lost with their pool are dropped rather than shown.
+  while (!messageStack.empty() && !messageStack.front().Get()) messageStack.pop_front();
+  if (!messageStack.empty() && LogFree()) {
+    SceneObject* line = messageStack.front().Get();
+    messageStack.pop_front();
+    if (RectTransform* r = line->Get<RectTransform>()) r->SetAnchoredPosition(start->AnchoredPosition());
+    line->SetActive(true);
+    showedMessage.push_back(line);
+    RoutineHandle handle = StartRoutine(Removal(line, MessageLifeTime));
+    if (removals.count(line->Id())) {
+      std::string text = line->Get<Text>() ? line->Get<Text>()->text : "";
+      Log::Warning("InGameLogManager: Unexpected logic, skipping message: {}", text);
+    } else {
+      removals[line->Id()] = handle;
+      lastMessageShowedTime = Time::Now();
+    }
+  }
+  if (static_cast<int>(showedMessage.size()) >= MaxMessageCount && !showedMessage.empty()) {
+    SceneObject* oldest = showedMessage.front().Get();
+    if (auto it = oldest ? removals.find(oldest->Id()) : removals.end(); it != removals.end()) StopRoutine(it->second);
+    RemoveMessageImmediate(oldest);
+    if (!oldest) showedMessage.pop_front();
+  }
+}
+
+Routine InGameLogManager::Removal(Ref<SceneObject> message, float lifeTime) {
+  auto shown = [&] {
+    return std::any_of(showedMessage.begin(), showedMessage.end(), [&](auto& m) { return m.Get() == message.Get(); });
+  };
+  if (!message.Get() || !shown()) co_return;
+  co_await Seconds(lifeTime);
+  RemoveMessageImmediate(message.Get());
+}
+
+void InGameLogManager::RemoveMessageImmediate(SceneObject* message) {
+  if (!message) return;
+  std::erase_if(showedMessage, [&](auto& m) { return m.Get() == message; });
+  removals.erase(message->Id());
+  if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(message);
+}
+
+void FeedLineMotion::OnEnable() {
+  RectTransform* r = Owner().Get<RectTransform>();
+  start = r ? r->AnchoredPosition() : Vec2(0);
+  elapsed = 0;
+  started = false;
+}
+
+void FeedLineMotion::OnFrame() {
+  RectTransform* r = Owner().Get<RectTransform>();
+  Text* t = Owner().Get<Text>();
+  if (!r || lifeTime <= 0) return;
+  if (!started) {
+    // The feed places the line after enabling it; take the start from the first frame.
+    start = r->AnchoredPosition();
+    started = true;
+  }
+  elapsed += Time::Delta();
+  float f = Clamp01(elapsed / lifeTime);
+  r->SetAnchoredPosition(start + Vec2(0, rise * f));
+  float fadeFrom = 1 - fadeShare;
+  if (t) t->SetAlpha(f <= fadeFrom ? 1 : Clamp01((1 - f) / fadeShare));
+}
+
+}  // namespace bay

@@ -1,0 +1,35 @@
+#pragma once
+/// The sound settings panel: music and sound switches, stored as plain preferences and applied to the mixer's
+/// "Music" and "Sound" groups.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace bay {
+
+class Button;
+class Toggle;
+
+class Settings : public Component {
+ public:
+  static constexpr const char* kMusicKey = "Music";  ///< 1 on, 0 off; default 1.
+  static constexpr const char* kSoundKey = "Sound";
+  static constexpr float kOnDb = 0;
+  static constexpr float kOffDb = -80;
+
+  Ref<Toggle> musicToggle, soundToggle;
+
+  /// Puts the stored switches on the mixer; the game calls it at start-up, so muted audio stays muted after a
+  /// restart without the panel being opened.
+  static void ApplyStored();
+  static bool Music();
+  static bool Sound();
+
+  void OnEnable();
+  void SetMusic(bool on);
+  void SetSound(bool on);
+  /// The close button: hides the panel.
+  void Cross();
+};
+
+}  // namespace bay

@@ -1,0 +1,43 @@
+#pragma once
+/// The danger warning: a panel with one line ("You are drowning.") whose alpha pulses between two bounds while
+/// it is shown.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace bay {
+
+class Image;
+class Text;
+
+class DangerIndicator : public Component {
+ public:
+  Ref<SceneObject> Panel;  ///< Must carry an image: its alpha pulses.
+  Ref<bay::Text> Text;
+  float Duration = 1;  ///< One fade (s, game time).
+  float MaxAlpha = 1;
+  float MinAlpha = 0;
+
+  /// The registered warning; when none is, the first in the scene.
+  static DangerIndicator* Instance();
+
+  void OnCreate();
+  void OnStart();
+  void OnDestroy();
+  void OnFrame();
+  /// Shows the warning with `message`, unless it shows already (then the old line stays).
+  void Activate(const std::string& message);
+  void Deactivate();
+  bool IsActive() const { return isActive; }
+
+ private:
+  void FadeTo(float target, float duration);
+  Ref<Image> panelImage;
+  bool isActive = false;
+  bool increase = true;
+  static inline Ref<DangerIndicator> instance;
+};
+
+}  // namespace bay

@@ -1,0 +1,28 @@
+#pragma once
+/// The process-wide holder of the chosen level and of the menu panel that opens first; lives for the whole run.
+
+#include "runtime/flow/constants.h"
+
+namespace bay {
+
+class MApplication {
+ public:
+  static MApplication& instance() {
+    static MApplication app;
+    return app;
+  }
+  static int CurrentLevel() { return instance().currentLevel; }
+  static void SetCurrentLevel(int level) { instance().currentLevel = level; }
+  static Constants::MenuState MenuState() { return instance().menuState; }
+  static void SetMenuState(Constants::MenuState state) { instance().menuState = state; }
+  /// True once the first use has asked the host to keep the screen awake.
+  static bool ScreenKeptAwake() { return instance().screenAwake; }
+
+ private:
+  MApplication();
+  int currentLevel = 1;  ///< Starts at level 1.
+  Constants::MenuState menuState = Constants::MenuState::None;
+  bool screenAwake = false;
+};
+
+}  // namespace bay

@@ -1,0 +1,71 @@
+#include "runtime/flow/main_menu.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tween.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/application.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay {
+
+void MainMenu::OnStart() {
+  AdsManager::HideMrec();
+  UpdateProfile();
+}
+
+void MainMenu::UpdateProfile() {
+  if (Text* name = playerNameText.Get()) name->text = Preferences::GetString("PlayerName", "Player");
+}
+
+void MainMenu::LoadGamePlay() {
+  if (loading) return;  // A second tap while the bar runs would start a second load.
+  ShowFakeLoading(
+      [this] {
+        if (SceneObject* panel = loadingPanel.Get()) panel->SetActive(true);
+        AdsManager::ShowMrec("");
+        SceneManager::LoadAsync(kGameplayScene);
+      },
+      kPlayLoadingSeconds);
+}
+
+void MainMenu::ShowFakeLoading(std::function<void()> onComplete, float time) {
+  loading = true;
+  AdsManager::ShowMrec("Mrec");
+  if (SceneObject* panel = loadingPanel.Get()) panel->SetActive(true);
+  Ref<Image> bar = loadingFillBar;
+  if (Image* b = bar.Get()) b->SetFillAmount(0);
+  Tween::Float(0, 1, time,
+               [bar](float f) {
+                 if (Image* b = bar.Get()) b->SetFillAmount(f);
+               })
+      .SetEase(Ease::Linear)
+      .SetRealTime(true)
+      .SetOwner(*this)
+      .OnComplete([this, onComplete = std::move(onComplete)] {
+        if (SceneObject* panel = loadingPanel.Get()) panel->SetActive(false);
+        AdsManager::HideMrec();
+        loading = false;
+        if (onComplete) onComplete();
+      });
+}
+
+void MainMenu::Privacy() {
+  if (!privacyAddress.empty()) Application::OpenUrl(privacyAddress);
+}
+
+void MainMenu::OpenExitPanel() {
+  AdsManager::ShowMrec("Exit");
+  if (SceneObject* p = exitPanel.Get()) p->SetActive(true);
+}
+
+void MainMenu::CloseExitPanel() {
+  AdsManager::HideMrec();
+  if (SceneObject* p = exitPanel.Get()) p->SetActive(false);
+}
+
+void MainMenu::Quit() { Application::Quit(); }
+
+}  // namespace bay

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "hud/log/in_game_log_manager.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/application.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "runtime/player_values/player_info_manager.h"
+
+namespace bay {
+namespace {
+
+std::string ActiveScene() {
+  Scene* s = SceneManager::Active();
+  return s ? s->Name() : "";
+}
+
+bool Shows(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+std::string TextOf(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  Text* t = o ? o->Get<Text>() : nullptr;
+  return t ? t->text : "<none>";
+}
+
+/// Other tests register scenes of their own first in a shared run, so each boot names its scene.
+DriverOptions At(std::string scene, std::string profile = {}) {
+  RegisterScenes();
+  DriverOptions o;
+  o.scene = std::move(scene);
+  o.profileDir = std::move(profile);
+  return o;
+}
+
+TEST(PlayHudScenes, StartUpRoadIsInBuildOrderAndNamesPairUp) {
+  RegisterScenes();
+  std::vector<std::string> names = SceneManager::Names();
+  auto index = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_LT(index("Splash"), index("Menu"));
+  EXPECT_LT(index("Menu"), index("Game"));
+  EXPECT_LT(index("Game"), index("CityTour"));
+  EXPECT_EQ(SceneManager::Resolve("MainMenu"), "Menu");
+  EXPECT_EQ(SceneManager::Resolve("GamePlay"), "Game");
+}
+
+class PlayHud : public ::testing::Test {
+ protected:
+  void Tap(std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+  }
+  /// Boots at the splash and plays on to the city by the play button.
+  void ToTheCity() {
+    ASSERT_TRUE(driver.Boot());
+    driver.Step();
+    ASSERT_EQ(ActiveScene(), "Splash");
+    driver.Wait(2.8f);
+    EXPECT_EQ(ActiveScene(), "Splash") << "the splash stands for 3 s";
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 1));
+    driver.Step(2);
+    Tap("Play");
+    driver.Step();
+    EXPECT_TRUE(Shows("LoadingPanel"));
+    driver.Wait(3.8f);
+    EXPECT_EQ(ActiveScene(), "Menu") << "the bar runs 4 s before the gameplay load";
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 1));
+    driver.Step(2);
+  }
+  GameDriver driver{At("Splash")};
+};
+
+TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
+  ToTheCity();
+  EXPECT_EQ(Preferences::GetInt("FirstTimeADCheck"), 1);
+  EXPECT_EQ(Time::Scale(), 1);
+
+  // Pause by tap, resume by the P key.
+  Tap("PauseButton");
+  driver.Step();
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_TRUE(Shows("Paused"));
+  EXPECT_FALSE(Shows("PauseButton"));
+  driver.SetKey(Key::P, true);
+  driver.Step();
+  driver.SetKey(Key::P, false);
+  driver.Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(Shows("Paused"));
+
+  // The wallet redraws on every change.
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 1250);
+  driver.Step();
+  EXPECT_EQ(TextOf("MoneyText"), "1 250");
+
+  // Five quick money lines come up in order, never more than three at once.
+  for (int amount : {250, 100, 75, 40, 10})
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, std::to_string(amount));
+  std::vector<std::string> order;
+  size_t mostShown = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    driver.Step();
+    const auto& shown = InGameLogManager::Instance().ShownMessages();
+    mostShown = std::max(mostShown, shown.size());
+    for (auto& line : shown) {
+      std::string text = line.Get() ? line->Get<Text>()->text : "";
+      if (std::find(order.begin(), order.end(), text) == order.end()) order.push_back(text);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"250$", "100$", "75$", "40$", "10$"}));
+  EXPECT_LE(mostShown, 3u);
+  EXPECT_EQ(InGameLogManager::Instance().Shown(), 0u) << "every line leaves after its lifetime";
+
+  // Home: 5 s of loading on real time while paused, then the menu.
+  Tap("PauseButton");
+  driver.Step();
+  Tap("Main menu");
+  driver.Step();
+  EXPECT_TRUE(Shows("LoadingScreen"));
+  driver.Wait(4.5f);
+  EXPECT_EQ(ActiveScene(), "Game");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 1));
+  driver.Step(2);
+
+  // Play again: time runs and the wallet still follows the value.
+  Tap("Play");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 5));
+  driver.Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 40);
+  driver.Step();
+  EXPECT_EQ(TextOf("MoneyText"), "40");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
+  driver.Step(2);
+  Tap("Quit");
+  driver.Step();
+  EXPECT_TRUE(Shows("Are you sure you want to quit?"));
+  EXPECT_FALSE(Shows("Header")) << "the quit question has no header";
+  std::string why;
+  EXPECT_FALSE(driver.Tap("Play", &why)) << "the question covers the menu";
+  Tap("No");
+  driver.Step();
+  EXPECT_FALSE(Shows("Are you sure you want to quit?"));
+  EXPECT_FALSE(Application::IsQuitting());
+  EXPECT_EQ(Time::Scale(), 1) << "the answer gives back the time the question stopped";
+
+  Tap("Settings");
+  driver.Step();
+  EXPECT_TRUE(Shows("MusicToggle"));
+  EXPECT_FALSE(Shows("Play"));
+  driver.SetKey(Key::P, true);
+  driver.Step();
+  driver.SetKey(Key::P, false);
+  driver.Step(2);
+  EXPECT_TRUE(Shows("Play"));
+
+  // A new game asks first; No keeps the money, Yes clears it and plays.
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::Money, 500);
+  for (bool agree : {false, true}) {
+    Tap("New game");
+    driver.Step();
+    EXPECT_TRUE(Shows("Start a new game? All progress will be lost."));
+    EXPECT_TRUE(Shows("New Game"));
+    Tap(agree ? "Yes" : "No");
+    driver.Step();
+    EXPECT_FALSE(Shows("Start a new game? All progress will be lost."));
+    EXPECT_EQ(PlayerInfoManager::Money(), agree ? 0 : 500);
+  }
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 5));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
+  std::string profile = ::testing::TempDir() + "/play_hud_settings";
+  std::filesystem::remove_all(profile);
+  float db = 1;
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_EQ(db, 0) << "a fresh install plays music";
+    ASSERT_TRUE(driver.Tap("Settings"));
+    driver.Step();
+    ASSERT_TRUE(driver.Tap("MusicToggle"));
+    driver.Step();
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_EQ(db, -80);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Sound", db));
+    EXPECT_EQ(db, 0);
+  }
+  AudioMixer::Main().Reset();  // The process outlives the game here; a real relaunch starts at 0 dB.
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_EQ(db, -80) << "muted without opening the settings";
+  }
+  AudioMixer::Main().Reset();
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace bay
