@@ -1,5 +1,7 @@
 #include "camera_input/collision/camera_collision.h"
 
+#include "platform/core/time.h"
+
 #include <algorithm>
 
 #include "camera_input/collision/transparency_manager.h"
@@ -201,5 +203,23 @@ float CameraCollision::GetTargetClipSpeed() const { return Value(config.Get(), "
 float CameraCollision::GetReturnSpeed() const { return Value(config.Get(), "ReturnSpeed", 1); }
 float CameraCollision::GetReturnTargetSpeed() const { return Value(config.Get(), "ReturnTargetSpeed", 0); }
 float CameraCollision::GetHeadOffset() const { return Value(config.Get(), "HeadOffset", kDefaultHeadOffset); }
+
+void CameraCollision::PullIn(CameraCollision* col, const Vec3& cameraTarget, const Vec3& targetHead, const Vec3& dir,
+                             float distance, float& collisionTarget, float& collisionDistance, float& targetDistance,
+                             float& currentCollisionTarget, float& collisionTargetVelocity) {
+  if (col) {
+    col->ProcessCollision(cameraTarget, targetHead, dir, distance, collisionTarget, collisionDistance);
+  } else {
+    collisionTarget = 1;
+    collisionDistance = distance;
+  }
+  if (distance > 0 && collisionDistance / distance < collisionTarget) collisionTarget = collisionDistance / distance;
+  float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
+  targetDistance = Lerp(targetDistance, collisionDistance, k);
+  float smooth = currentCollisionTarget > collisionTarget ? (col ? col->GetTargetClipSpeed() : 0)
+                                                          : (col ? col->GetReturnTargetSpeed() : 0);
+  currentCollisionTarget =
+      SmoothDamp(currentCollisionTarget, collisionTarget, collisionTargetVelocity, smooth, Time::Delta());
+}
 
 }  // namespace bay

@@ -107,6 +107,11 @@ class CameraCollision : public Component {
 
   void ProcessCollision(const Vec3& cameraTarget, const Vec3& targetHead, const Vec3& dir, float distance,
                         float& collisionTarget, float& collisionDistance);
+  /// A following mode's per-frame pull-in: probes with `collision` (none means nothing is in the way), then eases the
+  /// camera's distance and its target fraction towards what the probes allow, at the collision set's speeds.
+  static void PullIn(CameraCollision* collision, const Vec3& cameraTarget, const Vec3& targetHead, const Vec3& dir,
+                     float distance, float& collisionTarget, float& collisionDistance, float& targetDistance,
+                     float& currentCollisionTarget, float& collisionTargetVelocity);
   void SetCollisionConfig(const std::string& name);
   void Enable(bool on) { Enabled = on; }
   /// "Simple", "Spherical" or "Volumetric"; nullptr for another name.

@@ -107,21 +107,8 @@ void ThirdPersonCameraMode::UpdateCollision() {
   if (!cam) return;
   Vec3 L = targetPos + GetOffsetPos();
   Vec3 H = GetTargetHeadPos();
-  float D = Param("Distance");
-  CameraCollision* col = collision.Get();
-  if (col) {
-    col->ProcessCollision(L, H, cam->transform.Forward(), D, collisionTargetDist, collisionDistance);
-  } else {
-    collisionTargetDist = 1;
-    collisionDistance = D;
-  }
-  if (D > 0 && collisionDistance / D < collisionTargetDist) collisionTargetDist = collisionDistance / D;
-  float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
-  targetDistance = Lerp(targetDistance, collisionDistance, k);
-  float smooth = currCollisionTargetDist > collisionTargetDist ? (col ? col->GetTargetClipSpeed() : 0)
-                                                               : (col ? col->GetReturnTargetSpeed() : 0);
-  currCollisionTargetDist =
-      SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth, Time::Delta());
+  CameraCollision::PullIn(collision.Get(), L, H, cam->transform.Forward(), Param("Distance"), collisionTargetDist,
+                          collisionDistance, targetDistance, currCollisionTargetDist, collisionTargetVelocity);
 }
 
 void ThirdPersonCameraMode::PostUpdate() {

@@ -111,21 +111,9 @@ void VehicleCameraMode::UpdateCollision() {
   SceneObject* cam = ViewCamera();
   if (!cam) return;
   Vec3 L = targetPos + GetOffsetPos();
-  float D = Param("Distance") + rollbackDistance;
-  CameraCollision* col = collision.Get();
-  if (col) {
-    col->ProcessCollision(L, GetTargetHeadPos(), cam->transform.Forward(), D, collisionTargetDist, collisionDistance);
-  } else {
-    collisionTargetDist = 1;
-    collisionDistance = D;
-  }
-  if (D > 0 && collisionDistance / D < collisionTargetDist) collisionTargetDist = collisionDistance / D;
-  float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
-  targetDistance = Lerp(targetDistance, collisionDistance, k);
-  float smooth = currCollisionTargetDist > collisionTargetDist ? (col ? col->GetTargetClipSpeed() : 0)
-                                                               : (col ? col->GetReturnTargetSpeed() : 0);
-  currCollisionTargetDist =
-      SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth, Time::Delta());
+  CameraCollision::PullIn(collision.Get(), L, GetTargetHeadPos(), cam->transform.Forward(),
+                          Param("Distance") + rollbackDistance, collisionTargetDist, collisionDistance, targetDistance,
+                          currCollisionTargetDist, collisionTargetVelocity);
 }
 
 void VehicleCameraMode::PostUpdate() {
