@@ -56,7 +56,9 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   SceneObject::Create("PlayerManager").Add<PlayerManager>();
   CameraRigParts rig = BuildCameraRig(camera, hero);
   ParkCars(at);
-  auto& interactions = SceneObject::Create("PlayerInteractionsManager").Add<PlayerInteractionsManager>();
+  // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
+  auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
+                                                             : hero.Add<PlayerInteractionsManager>();
   interactions.Player = hero.Get<Player>();
   if (rig.controls) BuildVehicleControls(*rig.controls, interactions);
   // The ears ride with the view, so placed sounds come from where they are seen.
