@@ -90,7 +90,7 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
     item.ShopVariables.MaxAmount = 0;
     item.ShopVariables.PerStackAmount = r.rounds;
     item.ShopVariables.InstantEquip = true;
-    item.PreviewVariables.CameraPosition = PreviewCameraPositions::Counter;
+    item.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
     item.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
     item.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
   }
@@ -104,7 +104,7 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
     b.ShopVariables.gemPrice = true;
     b.ShopVariables.InstantEquip = true;
     b.ShopVariables.MaxAmount = type == BonusTypes::VIP ? 1 : 0;
-    b.PreviewVariables.CameraPosition = PreviewCameraPositions::Counter;
+    b.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
     b.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
     b.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
     return b;

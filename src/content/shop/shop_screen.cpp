@@ -52,7 +52,7 @@ constexpr Vec2 kTopRight{1, 1};
 constexpr Vec3 kRoomAt{0, -300, 0};  ///< The preview room stands far below the island, out of every view.
 constexpr float kListWidth = 640, kInfoWidth = 560;
 constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.
-constexpr Vec2 kCardSize{300, 236};
+constexpr Vec2 kCardSize{280, 236};
 
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
@@ -63,16 +63,22 @@ std::shared_ptr<const Sprite> PanelOf(palette::Srgb fill, palette::Srgb edge, co
   return Sprite::FromImage(image, {22, 22, 22, 22}, 1, name);
 }
 
-std::shared_ptr<const Sprite> IconOf(Icon icon) {
+/// An icon of the kit, white or painted in a colour of its own.
+std::shared_ptr<const Sprite> IconOf(Icon icon, palette::Srgb tint = palette::Hex(0xFFFFFF)) {
   auto image = std::make_shared<ImageData>(textures::MakeIcon(icon, 128));
+  for (size_t i = 0; i + 3 < image->pixels.size(); i += 4) {
+    image->pixels[i] = static_cast<uint8_t>(image->pixels[i] * tint.r / 255);
+    image->pixels[i + 1] = static_cast<uint8_t>(image->pixels[i + 1] * tint.g / 255);
+    image->pixels[i + 2] = static_cast<uint8_t>(image->pixels[i + 2] * tint.b / 255);
+  }
   return Sprite::FromImage(image, {}, 1);
 }
 
 void RegisterSprites(const WeaponTemplates& weapons) {
   auto map = std::make_shared<std::map<std::string, std::shared_ptr<const Sprite>>>();
   auto& m = *map;
-  m["coin"] = IconOf(Icon::Coin);
-  m["gem"] = IconOf(Icon::Gem);
+  m["coin"] = IconOf(Icon::Coin, palette::kUiMoney);
+  m["gem"] = IconOf(Icon::Gem, palette::kUiGem);
   m["ammo"] = IconOf(Icon::Ammo);
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
@@ -305,9 +311,8 @@ SceneObject& BlankElement() {
   entry.NameText->bestFitMinSize = kCaptionSize * 0.8f;
   entry.NameText->bestFitMaxSize = kBodySize * 0.85f;
   entry.PriceIcon = Picture(o, "PriceIcon", {0.5f, 0}, {-56, 34}, {34, 34});
-  entry.PriceIcon->color = Rgba(palette::kUiMoney);
   entry.PriceText = Caption(o, "Price", "", {0.5f, 0}, {0.5f, 0}, {24, 34}, {130, 40}, kBodySize,
-                            TextAnchor::MiddleLeft, Rgba(palette::kUiMoney));
+                            TextAnchor::MiddleLeft, Rgba(palette::kUiText));
   entry.PriceText->face = FontFace::Bold;
   SceneObject& badge = Element("Sale", o, kTopRight, kTopRight, {-12, -12}, {110, 46}, {1, 1});
   Image& badgeImage = badge.Add<Image>();
@@ -398,7 +403,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   SceneObject& listPanel = Element("ItemList", panel, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 1});
   listPanel.Get<RectTransform>()->SetOffsetMin({kMargin, kMargin});
   listPanel.Get<RectTransform>()->SetOffsetMax({kMargin + kListWidth, kTop});
-  Panel(listPanel, Rgba(palette::Hex(0x141A22, 200)));
+  Panel(listPanel, Rgba(palette::Hex(0x141A22, 240)));
   SceneObject& elements = Fill("Elements", listPanel, 10);
 
   // The facts on the right, the buy bar under them.
@@ -441,7 +446,6 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   Caption(buyPanel, "PriceLabel", "Price", {0, 1}, {0, 1}, {110, -46}, {160, 44}, kCaptionSize, TextAnchor::MiddleLeft,
           Rgba(palette::kUiTextMuted));
   Image& priceIcon = Picture(buyPanel, "PriceIcon", {0.5f, 1}, {-40, -46}, {46, 46});
-  priceIcon.color = Rgba(palette::kUiMoney);
   Text& price = Caption(buyPanel, "Price", "", {0.5f, 1}, {0.5f, 1}, {110, -46}, {240, 56}, kHeadingSize);
   price.face = FontFace::Bold;
   Button& buy = MakeButton(buyPanel, "BuyButton", "Buy", ButtonStyle::Primary, {0.5f, 0}, {0, 80}, {480, kButtonHeight},

@@ -20,12 +20,16 @@ void ShopElement::SetUP() {
 
 void ShopItem::SetUP() {
   ShopElement::SetUP();
+  ShowPrice();
+  CheckSale();
+}
+
+void ShopItem::ShowPrice() {
   bay::GameItem* item = GameItem.Get();
   ShopManager* shop = ShopManager::Instance();
   if (!item) return;
   if (Text* t = PriceText.Get()) t->text = item->ShopVariables.price == 0 ? "FREE" : std::to_string(ShopManager::ShownPrice(*item));
   if (shop) shop_sprites::Apply(PriceIcon.Get(), item->ShopVariables.gemPrice ? shop->ShopIcons.Gems : shop->ShopIcons.Money);
-  CheckSale();
 }
 
 void ShopCategory::OnClick() {

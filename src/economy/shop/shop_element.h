@@ -47,10 +47,14 @@ class ShopItem : public ShopElement {
   /// Also writes the price in the item's currency.
   void SetUP() override;
   void CheckSale();
-  /// Entries are made before their item is set, so the sale is checked once the entry first runs.
+  /// Entries are made before their item is set and before the day's sales are drawn, so the sale and the price
+  /// are checked again once the entry first runs.
   void OnCreate() {
-    if (GameItem) CheckSale();
+    if (!GameItem) return;
+    ShowPrice();
+    CheckSale();
   }
+  void ShowPrice();
 };
 
 }  // namespace bay
