@@ -10,6 +10,9 @@
 #include "hud/log/in_game_log_manager.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "hud/menus/shop_screen_switch.h"
+#include "content/shop/shop_screen.h"
+#include "content/weapons/weapon_templates.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "hud/settings/settings.h"
 #include "hud/values/danger_indicator.h"
@@ -271,6 +274,9 @@ void BuildMenuScene(Scene&) {
                                 {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
                             {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
+  Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {0, 0.5f},
+                            {kColumnX + kColumnWidth / 2, -3 * kRow}, {kColumnWidth, kButtonHeight},
+                            static_cast<int>(Icon::Cart));
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
   SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
@@ -338,6 +344,11 @@ void BuildMenuScene(Scene&) {
   OnClick(play, [m] {
     if (MainMenu* x = m.Get()) x->LoadGamePlay();
   });
+  OnClick(shop, [m] {
+    // The shop lives in the city: the game loads and opens it on arrival.
+    ShopScreenSwitch::openOnArrival = true;
+    if (MainMenu* x = m.Get()) x->LoadGamePlay();
+  });
   OnClick(settings, [p, settingsRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
   });
@@ -377,6 +388,9 @@ void BuildGameScene(Scene& scene) {
                                    {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                                    {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Pause));
   pauseButton.Owner().Add<BackButton>();
+  Button& shopButton = MakeButton(gamePanel, "ShopButton", "", ButtonStyle::Icon, kTopLeft,
+                                  {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
+                                  {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
 
@@ -438,6 +452,23 @@ void BuildGameScene(Scene& scene) {
   fill->type = ImageType::Simple;
   Text& percent = AddLabel(loading, "Percent", "0%", kCenter, kCenter, {0, -180}, {400, 60}, kBodySize);
   loading.SetActive(false);
+
+  // The shop screen, a panel of its own over the preview room.
+  content::ShopParts shopParts = content::BuildShop(canvas, content::BuildWeaponTemplates());
+  shopParts.panel->SetActive(false);
+  BindWallet(*shopParts.panel->FindDeep("TopBar"));
+  ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
+  shopSwitch.Panels = panels;
+  shopSwitch.UIGame = game;
+  shopSwitch.ShopPanel = shopParts.panel;
+  shopSwitch.GamePanel = gamePanel;
+  Ref<ShopScreenSwitch> shopRef(shopSwitch);
+  OnClick(shopButton, [shopRef] {
+    if (ShopScreenSwitch* x = shopRef.Get()) x->Open();
+  });
+  OnClick(*shopParts.close, [shopRef] {
+    if (ShopScreenSwitch* x = shopRef.Get()) x->Close();
+  });
 
   YesNoPanel(canvas);
   HubPanels(canvas, gamePanel, hero);

@@ -13,6 +13,10 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
 #include "player/managers/player_manager.h"
+#include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_helper.h"
 
 namespace bay {
 
@@ -43,6 +47,31 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
+/// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
+/// in the hands, a dressable model and the ammunition reserves.
+void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
+  if (!hero.Get<PlayerStoreProfile>()) hero.Add<PlayerStoreProfile>();
+  WeaponController* weapons = hero.Get<WeaponController>();
+  if (!weapons) {
+    weapons = &hero.Add<WeaponController>();
+    weapons->isPlayer = true;
+    SceneObject* hand = hero.FindDeep("hand.R");
+    for (WeaponSlotTypes t :
+         {WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main, WeaponSlotTypes::Heavy}) {
+      WeaponSlot slot;
+      slot.WeaponSlotType = t;
+      slot.Placeholder = hand;
+      weapons->WeaponSet.Slots.push_back(slot);
+    }
+  }
+  StuffHelper* helper = hero.Get<StuffHelper>();
+  if (!helper) helper = &hero.Add<StuffHelper>();
+  players.DefaultPlayerObject = &hero;
+  players.DefaultWeaponController = weapons;
+  players.DefaultStuffHelper = helper;
+  if (!AmmoManager::Instance()) SceneObject::Create("Ammo").Add<AmmoManager>();
+}
+
 }  // namespace
 
 SceneObject& BuildGameplayWorld(Scene& scene) {
@@ -53,7 +82,8 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   // Facing east along the main street.
   SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, 90, 0)));
   hero.name = "Hero";
-  SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  EquipHeroForTheShop(hero, players);
   CameraRigParts rig = BuildCameraRig(camera, hero);
   ParkCars(at);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
