@@ -158,7 +158,6 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
-<<<<<<< HEAD
 /// The faces a player picks from for the profile.
 constexpr Icon kAvatars[] = {Icon::Star, Icon::Heart, Icon::Car, Icon::Gun};
 /// Where the privacy policy is read; empty opens nothing.
@@ -274,7 +273,8 @@ void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
     }
   });
   panel.SetActive(false);
-=======
+}
+
 /// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
 void FillHelpTargets() {
   HelpTargets::Reset();
@@ -344,7 +344,6 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
   revive.SetActive(false);
   hub.revivePanel = revive;
->>>>>>> main
 }
 
 }  // namespace
@@ -514,12 +513,8 @@ void BuildMenuScene(Scene&) {
 
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
-<<<<<<< HEAD
   SceneObject* view = nullptr;
   SceneObject& hero = BuildGameplayWorld(scene, &view);
-=======
-  SceneObject& hero = BuildGameplayWorld(scene);
->>>>>>> main
   population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
