@@ -74,9 +74,10 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
 
 }  // namespace
 
-SceneObject& BuildGameplayWorld(Scene& scene) {
+SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);
+  if (view) *view = &camera;
   const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
   Vec3 at = spawn ? Vec3(spawn->position.x, CityPlan::kKerbHeight, spawn->position.y) : Vec3(0);
   // Facing east along the main street.
