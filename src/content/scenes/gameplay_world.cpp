@@ -12,6 +12,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
 #include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 
@@ -54,6 +55,14 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   hero.name = "Hero";
   SceneObject::Create("PlayerManager").Add<PlayerManager>();
   BuildCameraRig(camera, hero);
+  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  if (auto* motor = hero.Get<AnimationController>()) {
+    motor->EnableClimbWalls = true;
+    motor->useRope = true;
+    motor->UseSuperFly = true;
+    for (Ref<SceneObject>& b : motor->FlyInputs)
+      if (SceneObject* o = b.Get()) o->SetActive(true);
+  }
   ParkCars(at);
   if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
   // The ears ride with the view, so placed sounds come from where they are seen.

@@ -64,6 +64,8 @@ class Player : public Human {
   void OnPhysicsStep();
 
   bool IsFlying() const { return defMoveState == MoveState::Fly; }
+  /// Flying above the motor's height limit, where the hero takes over-height damage.
+  bool ToHighToFly() const;
   bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
   MoveState CurrentMoveState() const { return state; }
   Vec3 LookVector() const;
@@ -105,6 +107,8 @@ class Player : public Human {
  private:
   void UpdateStamina();
   void UpdateMoveState(bool aim);
+  void ApplyMoveStateChange(MoveState previous);
+  void OverHeight();
   void BuildMove();
 
   Inputs inputs;
@@ -116,6 +120,9 @@ class Player : public Human {
   Vec3 lookPos{0};
   int superLandings = 0;
   bool lowStaminaWarning = false;
+  bool flyHeld = false;  ///< The fly input of the previous step: one press toggles flight once.
+  bool nearWalls = false;
+  bool tooHigh = false;
 };
 
 /// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger.
