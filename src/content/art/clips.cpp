@@ -590,8 +590,8 @@ std::vector<ClipData> MakeLibrary() {
                                     J(kSpine, 4)};
   };
   // Wall climbing: the hands and feet reach in turn; the travel is root motion, up, down and sideways.
-  add({.name = "Climb", .length = 1.2f, .loop = true, .velocity = {0, 0.9f, 0}},
-      {{0.0f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}, {0.6f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}});
+  add({.name = "Climb", .length = 0.9f, .loop = true, .velocity = {0, 1.5f, 0}},
+      {{0.0f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}, {0.45f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}});
   clips.back().rootMotionVertical = true;
   add({.name = "ClimbDown", .length = 1.2f, .loop = true, .velocity = {0, -1.1f, 0}},
       {{0.0f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}, {0.6f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}});

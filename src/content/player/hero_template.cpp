@@ -181,6 +181,8 @@ SceneObject& BuildHero() {
   motor.advancedSettings.climbVelocityLow = hero::kClimbVelocity;
   motor.advancedSettings.climbVelocityMedium = hero::kClimbVelocity;
   motor.CharacterModel = &model;
+  // Moving or in the air the hero slides along whatever he touches: walls do not hold him back.
+  motor.advancedSettings.zeroFrictionMaterial = {0, 0, 0, FrictionCombine::Minimum};
   motor.WallsLayerMask = static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject}));
   motor.DragLayerMask =
       static_cast<int32_t>(layers::Mask({layers::kSmallDynamic, layers::kBigDynamic, layers::kCharacter}));

@@ -343,6 +343,7 @@ void AnimationController::AnimOnGroundCheck() {
             if (isPlayer) t.SetRotation(upright);
           }
         }
+        if (velocity.y <= 0) StepUp();
         SetGliding(false);
         rbody->SetUseGravity(false);
       }
@@ -361,6 +362,31 @@ void AnimationController::AnimOnGroundCheck() {
   if (FUCounts >= kFallSampleSteps) {
     prevFallVelocity = t.InverseTransformVector(velocity);
     FUCounts = 0;
+  }
+}
+
+void AnimationController::StepUp() {
+  Vec3 flat(velocity.x, 0, velocity.z);
+  float speed = Length(flat);
+  if (speed < kMinSnapSpeed || !rbody) return;
+  float radius = capsule ? capsule->Radius() : 0.3f;
+  Vec3 dir = flat / speed;
+  Vec3 feet = rbody->Position();
+  // Looks down just ahead of the capsule, from the highest step it may take.
+  Vec3 ahead = feet + dir * (radius + speed * Time::Delta() * kStepLookAhead) + kVec3Up * kMaxStepHeight;
+  RaycastHit hit;
+  if (!Physics::Raycast(ahead, kVec3Down, &hit, kMaxStepHeight + 0.05f, advancedSettings.GroundLayerMask,
+                        TriggerQuery::Ignore))
+    return;
+  float rise = hit.point.y - feet.y;
+  if (rise < kMinStepHeight || rise > kMaxStepHeight || hit.normal.y < 0.7f) return;
+  float lift = std::min(rise, kStepUpSpeed * Time::Delta());
+  rbody->MovePosition(feet + kVec3Up * lift);
+  Owner().transform.SetPosition(feet + kVec3Up * lift);
+  // The figure keeps its height and catches up smoothly, so the lift does not show as a jolt.
+  if (SceneObject* model = CharacterModel.Get()) {
+    Vec3 p = model->transform.LocalPosition();
+    model->transform.SetLocalPosition(Vec3(p.x, p.y - lift, p.z));
   }
 }
 

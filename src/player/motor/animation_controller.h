@@ -46,6 +46,10 @@ class AnimationController : public Component {
   static constexpr float kAutoTurnGain = 0.001f;
   static constexpr float kTurnDampTime = 0.1f;     ///< "Turn" parameter damping (s).
   static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
+  static constexpr float kMaxStepHeight = 0.35f;   ///< Highest step walked up without a jump (m).
+  static constexpr float kMinStepHeight = 0.01f;   ///< (m)
+  static constexpr float kStepUpSpeed = 3;         ///< Rate of the lift onto a step (m/s).
+  static constexpr float kStepLookAhead = 3;       ///< The step probe looks this many physics steps ahead.
 
   enum class AnimState {
     Move = 0,
@@ -309,6 +313,7 @@ class AnimationController : public Component {
   void ApplyExtraTurnRotation();
   void AnimOnGroundCheck();
   void SetFriction();
+  void StepUp();
   void HandleGroundedVelocities();
   void HandleAirborneVelocities();
   void UpdateAnimator();
