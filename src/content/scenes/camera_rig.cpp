@@ -95,7 +95,7 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   SceneObject& rope = Button(panel, "ShootRope", {-130, 470}, Key::Q);
   Caption(rope, "Label", "Rope");
   rope.SetActive(false);
-  SceneObject& fly = Button(panel, "Fly", {-470, 130}, Key::F);
+  SceneObject& fly = Button(panel, "Fly", {-470, 130}, Key::V);
   Caption(fly, "Label", "Fly");
   fly.SetActive(false);
 

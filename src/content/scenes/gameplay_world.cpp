@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
@@ -54,7 +55,7 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, 90, 0)));
   hero.name = "Hero";
   SceneObject::Create("PlayerManager").Add<PlayerManager>();
-  BuildCameraRig(camera, hero);
+  CameraRigParts rig = BuildCameraRig(camera, hero);
   // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
   if (auto* motor = hero.Get<AnimationController>()) {
     motor->EnableClimbWalls = true;
@@ -64,7 +65,11 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
       if (SceneObject* o = b.Get()) o->SetActive(true);
   }
   ParkCars(at);
-  if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
+  // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
+  auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
+                                                             : hero.Add<PlayerInteractionsManager>();
+  interactions.Player = hero.Get<Player>();
+  if (rig.controls) BuildVehicleControls(*rig.controls, interactions);
   // The ears ride with the view, so placed sounds come from where they are seen.
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
