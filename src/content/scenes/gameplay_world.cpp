@@ -17,6 +17,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_helper.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 
@@ -86,6 +87,14 @@ SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
   CameraRigParts rig = BuildCameraRig(camera, hero);
+  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  if (auto* motor = hero.Get<AnimationController>()) {
+    motor->EnableClimbWalls = true;
+    motor->useRope = true;
+    motor->UseSuperFly = true;
+    for (Ref<SceneObject>& b : motor->FlyInputs)
+      if (SceneObject* o = b.Get()) o->SetActive(true);
+  }
   ParkCars(at);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
