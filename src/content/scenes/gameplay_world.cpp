@@ -5,6 +5,8 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/weapons/arsenal.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
@@ -52,7 +54,10 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   // Facing east along the main street.
   SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, 90, 0)));
   hero.name = "Hero";
-  SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  // The shop equips the loadout as the scene wakes, before the player manager finds the hero.
+  players.DefaultWeaponController = hero.Get<WeaponController>();
+  content::PlaceArsenal();
   BuildCameraRig(camera, hero);
   ParkCars(at);
   if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();

@@ -175,7 +175,7 @@ void Player::OnPhysicsStep() {
   bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
   bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
              attackState.rangedWeaponType != RangedWeaponType::None;
-  UpdateAttackState(attack);
+  if (UpdateAttackState(attack).CanAttack) Attack();
   // The crosshair returns home while the player fires.
   if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
     targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);

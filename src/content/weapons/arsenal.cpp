@@ -1,0 +1,123 @@
+#include "content/weapons/arsenal.h"
+
+#include <string>
+
+#include "combat/ammo/ammo_manager.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/layers.h"
+#include "content/sound/sound_library.h"
+#include "economy/items/game_item_ammo.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/pickups/pick_up.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bay::content {
+
+namespace {
+
+constexpr float kMoneyTriggerRadius = 0.6f;  ///< Walking within this of a dropped note takes it (m).
+
+std::shared_ptr<AudioClip> Sound(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+template <class T>
+T& Ensure(const char* name) {
+  if (T* found = SceneObject::FindOfType<T>(true)) return *found;
+  return SceneObject::Create(name).Add<T>();
+}
+
+void WeaponItem(SceneObject& tree, int id, const char* name, SceneObject* weapon, int price) {
+  SceneObject& o = SceneObject::Create(name, &tree);
+  auto& item = o.Add<GameItemWeapon>();
+  item.ID = id;
+  item.Weapon = weapon ? weapon->Get<Weapon>() : nullptr;
+  item.ShopVariables.Name = name;
+  item.ShopVariables.price = price;
+  item.ShopVariables.MaxAmount = 1;
+}
+
+void AmmoItem(SceneObject& tree, int id, const char* name, AmmoTypes type, int perStack, int price) {
+  SceneObject& o = SceneObject::Create(name, &tree);
+  auto& item = o.Add<GameItemAmmo>();
+  item.ID = id;
+  item.AmmoType = type;
+  item.ShopVariables.Name = name;
+  item.ShopVariables.price = price;
+  item.ShopVariables.InstantEquip = true;
+  item.ShopVariables.MaxAmount = 0;
+  item.ShopVariables.PerStackAmount = perStack;
+}
+
+/// A folded green note that spins above the ground where someone fell.
+SceneObject& MoneyTemplate() {
+  SceneObject& o = SceneObject::CreateTemplate("MoneyPickup");
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(kMoneyTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, 0.35f, 0});
+  SceneObject& model = SceneObject::Create("Note", &spin);
+  model.layer = layers::kEffects;
+  MeshBuilder b("MoneyNote");
+  b.SetColor(palette::kPaintGreen);
+  b.Box({0.32f, 0.02f, 0.16f});
+  b.SetColor(palette::kGold);
+  b.Push({0, 0.012f, 0});
+  b.Box({0.1f, 0.005f, 0.1f});
+  b.Pop();
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "Money"));
+  auto& pickup = o.Add<MoneyPickup>();
+  pickup.RotateCenter = &spin;
+  return o;
+}
+
+}  // namespace
+
+Arsenal PlaceArsenal() {
+  Arsenal a;
+  a.effects = BuildCombatEffects();
+  a.weapons = BuildWeaponTemplates(a.effects.explosion);
+
+  Ensure<AmmoManager>("AmmoManager");
+  PickUpManager& pickups = Ensure<PickUpManager>("PickUpManager");
+  static Ref<SceneObject> money;
+  if (!money) money = &MoneyTemplate();
+  pickups.Pickups.emplace_back(money.Get()->Get<PickUp>());
+  pickups.MoneyPickupSound = Sound("PickUpMoney");
+
+  ItemsManager& registry = Ensure<ItemsManager>("Items");
+  SceneObject& tree = SceneObject::Create("Weaponry", &registry.Owner());
+  using namespace arsenal_ids;
+  WeaponItem(tree, kBat, "Bat", a.weapons.bat, 300);
+  WeaponItem(tree, kPistol, "Pistol", a.weapons.pistol, 500);
+  WeaponItem(tree, kRifle, "Rifle", a.weapons.rifle, 2500);
+  WeaponItem(tree, kShotgun, "Shotgun", a.weapons.shotgun, 1800);
+  WeaponItem(tree, kLauncher, "Launcher", a.weapons.launcher, 6000);
+  AmmoItem(tree, kRounds9mm, "Rounds 9 mm", AmmoTypes::mm9, 36, 60);
+  AmmoItem(tree, kRoundsRifle, "Rifle rounds", AmmoTypes::NATO556mm, 60, 150);
+  AmmoItem(tree, kShells, "Shells", AmmoTypes::cal12, 12, 120);
+  AmmoItem(tree, kRockets, "Rockets", AmmoTypes::Rocket, 3, 400);
+  a.items = &tree;
+
+  Ensure<PlayerStoreProfile>("PlayerStoreProfile");
+  Ensure<StuffManager>("StuffManager");
+  // Made last: waking, the shop sets up the registry and the equipment, which fills the hero's slots.
+  Ensure<ShopManager>("ShopManager");
+  return a;
+}
+
+}  // namespace bay::content
