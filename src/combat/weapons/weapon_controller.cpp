@@ -10,6 +10,7 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "economy/items/game_item.h"
 #include "economy/loadout/player_store_profile.h"
+#include "economy/shop/shop_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -30,6 +31,12 @@ bool WeaponSet::SlotIsEmpty(int slotIndex) const {
   if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return true;
   const WeaponSlot& s = Slots[static_cast<size_t>(slotIndex)];
   return !s.WeaponPrefab && s.ItemId == 0;
+}
+
+bool WeaponSet::SlotLocked(int slotIndex) const {
+  if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return false;
+  const WeaponSlot& s = Slots[static_cast<size_t>(slotIndex)];
+  return s.BuyToUnlock && !ShopManager::BoughtAlredy(s.BuyToUnlock.Get());
 }
 
 int WeaponSet::FirstSlotOfType(WeaponSlotTypes wantedType) const {

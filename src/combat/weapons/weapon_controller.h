@@ -41,6 +41,8 @@ struct WeaponSet {
   /// No template and no item: an index outside the array counts as empty.
   bool SlotIsEmpty(int slotIndex) const;
   int FirstSlotOfType(WeaponSlotTypes wantedType) const;
+  /// The slot's unlocking item is not bought yet.
+  bool SlotLocked(int slotIndex) const;
   int GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const;
 };
 

@@ -5,7 +5,10 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "combat/controller/weapon_manager.h"
 #include "content/weapons/arsenal.h"
+#include "content/weapons/weapon_hud_ui.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
@@ -57,8 +60,13 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   // The shop equips the loadout as the scene wakes, before the player manager finds the hero.
   players.DefaultWeaponController = hero.Get<WeaponController>();
-  content::PlaceArsenal();
-  BuildCameraRig(camera, hero);
+  content::Arsenal arsenal = content::PlaceArsenal();
+  CameraRigParts rig = BuildCameraRig(camera, hero);
+  if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
+    if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
+      content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
+                              arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
+                                                            : nullptr);
   ParkCars(at);
   if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
   // The ears ride with the view, so placed sounds come from where they are seen.

@@ -160,7 +160,7 @@ SceneObject& BuildFists(SceneObject* holder) {
   AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
   AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
   w.AttackDistance = 1;
-  w.Damage = 10;
+  w.Damage = 34;  // three punches put a passer-by down
   w.AttackDelay = 0.6f;
   w.SoundAttack = Sound("HitPunch");
   w.SoundHit = Sound("HitPunch");
@@ -204,7 +204,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     SceneObject& o = SceneObject::CreateTemplate("Pistol");
     auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
     g.Name = "Pistol";
-    g.Damage = 20;
+    g.Damage = 35;
     g.AttackDelay = 0.35f;
     g.AttackDistance = 120;
     g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
