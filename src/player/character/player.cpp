@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon_types.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -145,6 +147,30 @@ void Player::BuildMove() {
   if (walking) move = move * kWalkFactor;
 }
 
+void Player::ApplyCameraSet() {
+  const char* set = "Default";
+  switch (state) {
+    case MoveState::Aim:
+      // Over the shoulder for a gun, so the hero never stands on his own line of fire.
+      set = GetWeaponType() == WeaponArchetype::Ranged ? "Aim" : "MeleeAim";
+      break;
+    case MoveState::Crouch:
+      set = "Crouch";
+      break;
+    case MoveState::Sprint:
+      set = "Sprint";
+      break;
+    default:
+      break;
+  }
+  if (set == cameraSet) return;
+  CameraManager* rig = CameraManager::Instance();
+  CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
+  if (!mode || mode != rig->ActivateModeOnStart.Get()) return;
+  mode->SetCameraConfigMode(set);
+  cameraSet = set;
+}
+
 void Player::UpdateMoveState(bool aim) {
   bool onGround = animController && animController->AnimOnGround;
   bool N = needToSwitchDefMoveState;
@@ -182,6 +208,7 @@ void Player::OnPhysicsStep() {
     targets->ColorCrosshair = targets->MoveCrosshair;
   }
   UpdateMoveState(aim);
+  ApplyCameraSet();
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
   if (IsSwiming) attackState.Reset();

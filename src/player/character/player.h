@@ -105,6 +105,9 @@ class Player : public Human {
  private:
   void UpdateStamina();
   void UpdateMoveState(bool aim);
+  /// The third-person view takes the parameter set of the move state.
+  void ApplyCameraSet();
+  const char* cameraSet = "Default";
   void BuildMove();
 
   Inputs inputs;
