@@ -19,6 +19,7 @@ inline constexpr float kSensorReach = 0.75f;   ///< And ends a quarter metre bel
 inline constexpr float kSensorTriggerRadius = 0.3f;
 inline constexpr float kSensorTriggerHeight = 0.9f;  ///< Centre of the water-sensing sphere above the feet (m).
 inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far down the hand from the wrist (m).
+inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 }  // namespace hero
 
 /// Builds the hero template once; later calls return the same one.

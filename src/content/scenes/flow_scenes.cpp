@@ -2,6 +2,8 @@
 
 #include "content/population/city_population.h"
 #include "content/scenes/city_scene.h"
+#include "content/services/services_objects.h"
+#include "content/scenes/metro_stations.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
@@ -23,7 +25,14 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "camera_input/rig/camera_manager.h"
+#include "platform/input/input.h"
+#include "services/help/helpful_ads.h"
 #include "runtime/flow/main_menu.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -141,10 +150,83 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
+/// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
+void FillHelpTargets() {
+  HelpTargets::Reset();
+  auto hero = [] {
+    PlayerManager* m = PlayerManager::Instance();
+    return m ? m->Player.Get() : nullptr;
+  };
+  HelpTargets::playerHealth = [hero]() -> CharacterStat* {
+    Player* p = hero();
+    return p ? &p->Health : nullptr;
+  };
+  HelpTargets::playerStamina = [hero]() -> CharacterStat* {
+    Player* p = hero();
+    return p ? &p->Stamina : nullptr;
+  };
+  HelpTargets::feed = [](int kind, const std::string& text) {
+    if (InGameLogManager* f = InGameLogManager::TryInstance())
+      f->RegisterNewMessage(static_cast<MessageType>(kind), text);
+  };
+}
+
+/// An offer button on the right edge: a round icon with a small "AD" tag.
+Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, float y) {
+  Button& b = MakeButton(panel, name, "", ButtonStyle::Icon, {1, 0.5f}, {-kMargin - kSmallButtonSize / 2, y},
+                         {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(icon));
+  SceneObject& tag = Element("AdTag", b.Owner(), {0.5f, 0}, {0.5f, 0}, {0, 6}, {64, 30}, {0.5f, 0});
+  Panel(tag, Rgba(palette::kUiAccent)).raycastTarget = false;
+  Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold)
+      .raycastTarget = false;
+  b.Owner().SetActive(false);
+  return b;
+}
+
+/// The hub on its own object, with the revive offer and the rewarded refill and police buttons it shows.
+void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
+  GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
+  hub.Characters = hero;
+  hub.CM = CameraManager::Instance();
+  if (CameraManager* rig = hub.CM.Get()) rig->SetCameraTarget(&hero);
+  Ref<GameManager> h(hub);
+  auto bind = [h](Button& b, void (GameManager::*handler)()) {
+    OnClick(b, [h, handler] {
+      if (GameManager* g = h.Get()) (g->*handler)();
+    });
+  };
+  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::ShowRewardedHealth);
+  bind(OfferButton(gamePanel, "StaminaOfferButton", Icon::ArrowUp, 200 - kSmallButtonSize - 20),
+       &GameManager::ShowRewardedStamina);
+  bind(OfferButton(gamePanel, "PoliceOfferButton", Icon::Star, 200 - 2 * (kSmallButtonSize + 20)),
+       &GameManager::ShowRewardedPolice);
+  hub.healthButton = gamePanel.FindDeep("HealthOfferButton");
+  hub.staminaButton = gamePanel.FindDeep("StaminaOfferButton");
+  hub.policeButton = gamePanel.FindDeep("PoliceOfferButton");
+
+  SceneObject& revive = Fill("RevivePanel", canvas);
+  Veil(revive, "ReviveVeil");
+  revive.Add<FreesCursor>();
+  revive.Add<HoldsGameKeys>();
+  SceneObject& card = Card(revive, "ReviveCard", "You are down", {860, 480});
+  AddLabel(card, "Message", "Watch a short video to get back up on the spot?", {0, 0}, {1, 1}, {0, 30},
+           {-100, -260}, kBodySize);
+  Button& yes = MakeButton(card, "ReviveButton", "Revive", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                           {300, kButtonHeight}, static_cast<int>(Icon::Heart));
+  Button& no = MakeButton(card, "NoReviveButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
+                          {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  bind(yes, &GameManager::ShowPlayerHealthRewardedVideo);
+  OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
+  revive.SetActive(false);
+  hub.revivePanel = revive;
+}
+
 }  // namespace
 
 void BuildSplashScene(Scene&) {
   EnsurePlayerValues();
+  // The services live from the splash on: the ads object keeps itself, its overlay and the main-thread queue.
+  services_content::BuildAdsObject();
   SceneObject& flow = SceneObject::Create("SplashFlow");
   flow.Add<SplashManager>();
   flow.Add<LoadSceneManager>();
@@ -282,7 +364,7 @@ void BuildMenuScene(Scene&) {
 
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
-  BuildGameplayWorld(scene);
+  SceneObject& hero = BuildGameplayWorld(scene);
   population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
@@ -358,6 +440,10 @@ void BuildGameScene(Scene& scene) {
   loading.SetActive(false);
 
   YesNoPanel(canvas);
+  HubPanels(canvas, gamePanel, hero);
+  BuildMetro(canvas, gamePanel);
+  services_content::BuildGameplayServices();
+  FillHelpTargets();
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;
@@ -376,12 +462,15 @@ void BuildGameScene(Scene& scene) {
   OnClick(pauseButton, [g, p, pauseRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(pauseRef.Get());
     if (UIGame* x = g.Get()) x->Pause();
+    if (GameManager* h = GameManager::Instance()) h->OnPausePanelOpened();
   });
   OnClick(resume, [g, p, gameRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(gameRef.Get());
     if (UIGame* x = g.Get()) x->Resume();
+    if (GameManager* h = GameManager::Instance()) h->OnPauseResume();
   });
   OnClick(home, [g] {
+    if (GameManager* h = GameManager::Instance()) h->OnPauseHome();
     if (UIGame* x = g.Get()) x->ExitInMenu();
   });
 }

@@ -10,6 +10,7 @@
 #include "content/weapons/arsenal.h"
 #include "content/weapons/weapon_hud_ui.h"
 #include "combat/weapons/weapon_controller.h"
+#include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
@@ -68,7 +69,11 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
                                                             : nullptr);
   ParkCars(at);
-  if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
+  // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
+  auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
+                                                             : hero.Add<PlayerInteractionsManager>();
+  interactions.Player = hero.Get<Player>();
+  if (rig.controls) BuildVehicleControls(*rig.controls, interactions);
   // The ears ride with the view, so placed sounds come from where they are seen.
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
