@@ -85,7 +85,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(PlayerInfoManager::Money(), 500 - price);
     Tap(driver, "Slot2");
     EXPECT_FALSE(Shows("Choose a slot"));
-    EXPECT_EQ(PistolSlot(), 1);
+    EXPECT_EQ(PistolSlot(), 2) << "the sidearm slot, after the fists";
     EXPECT_TRUE(Shows("EquipButton")) << "a bought weapon offers to take it off";
     EXPECT_FALSE(Shows("BuyButton"));
 
@@ -117,7 +117,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     ASSERT_TRUE(driver.Boot());
     driver.Step(3);
     EXPECT_EQ(PlayerInfoManager::Money(), moneyLeft);
-    EXPECT_EQ(PistolSlot(), 1) << "the pistol stays in its slot";
+    EXPECT_EQ(PistolSlot(), 2) << "the pistol stays in its slot";
     EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
     EXPECT_EQ(AmmoManager::Instance()->Reserve(AmmoTypes::mm9), rounds);
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

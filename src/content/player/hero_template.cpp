@@ -6,7 +6,11 @@
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
 #include "content/layers.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_animator.h"
+#include "content/weapons/weapon_templates.h"
+#include "platform/audio/audio_source.h"
 #include "content/templates/humanoid_rig.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -152,6 +156,36 @@ SceneObject& BuildWakeUper() {
   return o;
 }
 
+/// The weapon holder: the fists in slot 0 (their punches reach out from the chest, so they ride on the root), and
+/// one slot per kind of weapon the hero can carry, hung in his right hand.
+void AddWeapons(SceneObject& root, SceneObject& rightHand) {
+  SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
+  SceneObject& fists = content::BuildFists(&fistsHolder);
+  SceneObject& hand = SceneObject::Create("WeaponHolder", &rightHand);
+  // A gun's barrel (+z) runs along the fingers and its top faces the back of the hand.
+  hand.transform.SetLocalPosition({0, -hero::kGripDrop, 0.02f});
+  hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+  auto& weapons = root.Add<WeaponController>();
+  weapons.weaponHolder = &hand;
+  weapons.isPlayer = true;
+  auto& audio = root.Add<AudioSource>();
+  audio.spatialBlend = 0;
+  weapons.AudioSource = &audio;
+  const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional,
+                                   WeaponSlotTypes::Main, WeaponSlotTypes::Heavy};
+  for (WeaponSlotTypes kind : kinds) {
+    WeaponSlot slot;
+    slot.WeaponSlotType = kind;
+    if (kind == WeaponSlotTypes::None) {
+      slot.Placeholder = &fistsHolder;
+      slot.WeaponInstance = fists.Get<MeleeWeapon>();
+    } else {
+      slot.Placeholder = &hand;
+    }
+    weapons.WeaponSet.Slots.push_back(slot);
+  }
+}
+
 SceneObject& BuildHero() {
   SceneObject& root = SceneObject::CreateTemplate("Hero");
   root.tag = std::string(tags::kPlayer);
@@ -197,6 +231,9 @@ SceneObject& BuildHero() {
   player.Ragdoll = &BuildHeroRagdoll();
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
+  // The body's capsule is what pick-ups and mission points see touching them.
+  root.Add<CharacterSensor>();
+  AddWeapons(root, *rig.bones[humanoid::kHandR]);
 
   SceneObject& sensorObject = SceneObject::CreateTemplate("PlayerSurfaceSensor", &root);
   sensorObject.layer = layers::kPlayerSensor;

@@ -525,8 +525,9 @@ void BuildMenuScene(Scene&) {
 
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
-  SceneObject* view = nullptr;
-  SceneObject& hero = BuildGameplayWorld(scene, &view);
+  GameplayWorld world = BuildGameplayWorld(scene);
+  SceneObject& hero = *world.hero;
+  SceneObject* view = world.view;
   population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
@@ -606,7 +607,7 @@ void BuildGameScene(Scene& scene) {
   loading.SetActive(false);
 
   // The shop screen, a panel of its own over the preview room.
-  content::ShopParts shopParts = content::BuildShop(canvas, content::BuildWeaponTemplates());
+  content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();

@@ -5,6 +5,11 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "combat/controller/weapon_manager.h"
+#include "content/weapons/arsenal.h"
+#include "content/weapons/weapon_hud_ui.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
@@ -75,10 +80,9 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
 
 }  // namespace
 
-SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
+GameplayWorld BuildGameplayWorld(Scene& scene) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);
-  if (view) *view = &camera;
   const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
   Vec3 at = spawn ? Vec3(spawn->position.x, CityPlan::kKerbHeight, spawn->position.y) : Vec3(0);
   // Facing east along the main street.
@@ -86,6 +90,7 @@ SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
   hero.name = "Hero";
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
+  content::Arsenal arsenal = content::PlaceArsenal();
   CameraRigParts rig = BuildCameraRig(camera, hero);
   // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
   if (auto* motor = hero.Get<AnimationController>()) {
@@ -95,6 +100,11 @@ SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
     for (Ref<SceneObject>& b : motor->FlyInputs)
       if (SceneObject* o = b.Get()) o->SetActive(true);
   }
+  if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
+    if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
+      content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
+                              arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
+                                                            : nullptr);
   ParkCars(at);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
@@ -107,7 +117,7 @@ SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
   BuildAmbientZones(scene);
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return hero;
+  return {&hero, &camera, arsenal.weapons};
 }
 
 }  // namespace bay

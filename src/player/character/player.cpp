@@ -5,6 +5,7 @@
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon_types.h"
 #include "hud/values/danger_indicator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -153,6 +154,30 @@ void Player::BuildMove() {
   if (walking) move = move * kWalkFactor;
 }
 
+void Player::ApplyCameraSet() {
+  const char* set = "Default";
+  switch (state) {
+    case MoveState::Aim:
+      // Over the shoulder for a gun, so the hero never stands on his own line of fire.
+      set = GetWeaponType() == WeaponArchetype::Ranged ? "Aim" : "MeleeAim";
+      break;
+    case MoveState::Crouch:
+      set = "Crouch";
+      break;
+    case MoveState::Sprint:
+      set = "Sprint";
+      break;
+    default:
+      break;
+  }
+  if (set == cameraSet) return;
+  CameraManager* rig = CameraManager::Instance();
+  CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
+  if (!mode || mode != rig->ActivateModeOnStart.Get()) return;
+  mode->SetCameraConfigMode(set);
+  cameraSet = set;
+}
+
 void Player::UpdateMoveState(bool aim) {
   bool onGround = animController && animController->AnimOnGround;
   bool N = needToSwitchDefMoveState;
@@ -234,7 +259,7 @@ void Player::OnPhysicsStep() {
   bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
   bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
              attackState.rangedWeaponType != RangedWeaponType::None;
-  UpdateAttackState(attack);
+  if (UpdateAttackState(attack).CanAttack) Attack();
   // The crosshair returns home while the player fires.
   if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
     targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);
@@ -243,6 +268,10 @@ void Player::OnPhysicsStep() {
   MoveState previous = state;
   UpdateMoveState(aim);
   ApplyMoveStateChange(previous);
+  if (IsFlying())
+    cameraSet = "SuperFly";  // the flight sets are chosen above; the ground sets apply again on landing
+  else
+    ApplyCameraSet();
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
   if (IsSwiming) attackState.Reset();

@@ -141,6 +141,9 @@ class Player : public Human {
   void UpdateMoveState(bool aim);
   void ApplyMoveStateChange(MoveState previous);
   void OverHeight();
+  /// The third-person view takes the parameter set of the move state.
+  void ApplyCameraSet();
+  const char* cameraSet = "Default";
   void BuildMove();
 
   Inputs inputs;
