@@ -1,0 +1,39 @@
+#include "population/traffic_probe.h"
+
+#include "platform/core/scene_object.h"
+#include "population/npc/driver_status.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
+
+namespace bay {
+
+std::vector<CarProbe> ProbeTraffic() {
+  std::vector<CarProbe> out;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return out;
+  for (const auto& v : traffic->spawnedVehicle) {
+    DrivableVehicle* vehicle = v.Get();
+    if (!vehicle) continue;
+    CarProbe p;
+    p.id = vehicle;
+    p.position = vehicle->MainRigidbodyPosition();
+    p.upY = vehicle->GetTransform().Up().y;
+    auto* seat = vehicle->Owner().GetInChildren<DummyDriver>();
+    p.seated = seat && seat->HaveDriver();
+    p.hasProxy = seat && vehicle->CurrentDriver && vehicle->CurrentDriver.Get() == seat->Status();
+    if (auto* t = vehicle->Owner().GetInChildren<TrafficDriver>()) {
+      p.driven = true;
+      Vec3 lane = t->target - t->startLine;
+      float length = Length(lane);
+      p.offLane = length < 1e-3f ? 0 : Length(Cross(lane, t->target - p.position)) / length;
+    }
+    p.police = vehicle->Owner().GetInChildren<Autopilot>() != nullptr;
+    out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace bay

@@ -1,0 +1,23 @@
+#pragma once
+// What playthroughs read of the live traffic, kept apart from the input headers.
+
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace bay {
+
+struct CarProbe {
+  const void* id = nullptr;
+  Vec3 position{0};
+  float upY = 1;
+  bool seated = false;    ///< A posed driver sits at the wheel.
+  bool hasProxy = false;  ///< The vehicle's current driver is the seated driver's hit proxy.
+  bool driven = false;    ///< A traffic driver steers it.
+  float offLane = 0;      ///< Distance from the driver's lane segment (m).
+  bool police = false;    ///< A chase autopilot drives it.
+};
+
+std::vector<CarProbe> ProbeTraffic();
+
+}  // namespace bay
