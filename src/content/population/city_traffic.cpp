@@ -32,7 +32,7 @@ namespace bay::population {
 
 namespace {
 
-constexpr float kSeatHipHeight = 0.25f;    ///< Hips above the car's hub line when seated (m).
+constexpr float kSeatHipHeight = -0.3f;    ///< Hips relative to the driver point when seated (m).
 constexpr float kSeatBack = -0.25f;        ///< Hips behind the driver point, so the hands reach the wheel (m).
 constexpr float kThighForward = -90;       ///< Degrees about x: thighs level, pointing ahead.
 constexpr float kShinDown = 80;            ///< Degrees: shins back down towards the pedals.
@@ -96,10 +96,10 @@ SceneObject& Driver(const std::string& name, const char* outfit, SceneObject& np
 
 SceneObject& TrafficDriverTemplate() {
   SceneObject& o = SceneObject::CreateTemplate("TrafficDriver");
+  // The box ahead sits on the driver's own object, which hears what enters it.
+  o.layer = layers::kTrafficSensor;
   auto& driver = o.Add<TrafficDriver>();
-  SceneObject& box = SceneObject::CreateTemplate("RoadBox", &o);
-  box.layer = layers::kTrafficSensor;
-  auto& collider = box.Add<BoxCollider>(Vec3(kTrafficBoxWidth, kTrafficBoxHeight, TrafficDriver::MinTriggerSize));
+  auto& collider = o.Add<BoxCollider>(Vec3(kTrafficBoxWidth, kTrafficBoxHeight, TrafficDriver::MinTriggerSize));
   collider.SetTrigger(true);
   driver.trigger = &collider;
   // Cars stop for people, vehicles and red lights; nothing else reaches the box.
