@@ -1,6 +1,7 @@
 #include "population/traffic_probe.h"
 
 #include "platform/core/scene_object.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
@@ -36,4 +37,28 @@ std::vector<CarProbe> ProbeTraffic() {
   return out;
 }
 
+}  // namespace bay
+
+namespace bay {
+std::vector<PoliceProbe> ProbePolice() {
+  std::vector<PoliceProbe> out;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return out;
+  for (const auto& v : traffic->spawnedVehicle) {
+    DrivableVehicle* vehicle = v.Get();
+    Autopilot* autopilot = vehicle ? vehicle->Owner().GetInChildren<Autopilot>() : nullptr;
+    if (!autopilot) continue;
+    out.push_back({vehicle, vehicle->MainRigidbodyPosition(), autopilot->DriverExit, autopilot->isWorking});
+  }
+  return out;
+}
+
+int PoliceOnFoot() {
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  int n = 0;
+  if (traffic)
+    for (const auto& npc : traffic->spawnedNpcs)
+      if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) ++n;
+  return n;
+}
 }  // namespace bay

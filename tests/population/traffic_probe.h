@@ -21,3 +21,16 @@ struct CarProbe {
 std::vector<CarProbe> ProbeTraffic();
 
 }  // namespace bay
+
+namespace bay {
+/// The chase autopilots of the live police cars: whether each has let its crew out.
+struct PoliceProbe {
+  const void* id = nullptr;
+  Vec3 position{0};
+  bool crewOut = false;
+  bool working = false;
+};
+std::vector<PoliceProbe> ProbePolice();
+/// Police NPCs out of their cars and on foot.
+int PoliceOnFoot();
+}  // namespace bay

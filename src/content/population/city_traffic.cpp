@@ -171,7 +171,8 @@ bool BakeRoadNavigation(const CityPlan& plan) {
     float length = glm::length(d);
     if (length < 0.01f) continue;
     Vec2 mid = (a + b) * 0.5f;
-    float width = CityPlan::RoadHalfWidth(e.lineCount) * 2;
+    // The sidewalks too, so a target standing on one can be reached.
+    float width = (CityPlan::RoadHalfWidth(e.lineCount) + CityPlan::kSidewalkWidth) * 2;
     float yaw = std::atan2(d.x, d.y) * 57.29578f;
     sources.push_back(NavBuildSource::Box(Vec3(mid.x, CityPlan::kGroundHeight - kRoadSlabHeight * 0.5f, mid.y),
                                           Vec3(width, kRoadSlabHeight, length + width), road,
