@@ -62,3 +62,37 @@ int PoliceOnFoot() {
   return n;
 }
 }  // namespace bay
+
+namespace bay {
+DummyDriver* FirstSeatedDriver(DrivableVehicle** out) {
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return nullptr;
+  for (const auto& v : traffic->spawnedVehicle) {
+    DrivableVehicle* vehicle = v.Get();
+    auto* seat = vehicle ? vehicle->Owner().GetInChildren<DummyDriver>() : nullptr;
+    if (!seat || !seat->HaveDriver() || !vehicle->Owner().GetInChildren<TrafficDriver>()) continue;
+    if (out) *out = vehicle;
+    return seat;
+  }
+  return nullptr;
+}
+}  // namespace bay
+
+namespace bay {
+VehicleProbe ProbeVehicle(DrivableVehicle& vehicle) {
+  VehicleProbe p;
+  for (size_t i = 0; i < 5 && i < vehicle.VehiclePoints.EnterFromPositions.size(); ++i)
+    if (auto* o = vehicle.VehiclePoints.EnterFromPositions[i].Get()) p.exitPoint[i] = o->transform.Position();
+  std::vector<WheelCollider*> wheels;
+  vehicle.CollectWheels(wheels);
+  p.brakeTorque = 1e9f;
+  for (WheelCollider* w : wheels) {
+    p.motorTorque += w->motorTorque;
+    p.brakeTorque = std::min(p.brakeTorque, w->brakeTorque);
+  }
+  p.trafficDriven = vehicle.Owner().GetInChildren<TrafficDriver>() != nullptr;
+  p.hasDummyDriver = vehicle.Owner().GetInChildren<DummyDriver>() != nullptr;
+  p.currentDriver = vehicle.CurrentDriver.Get();
+  return p;
+}
+}  // namespace bay

@@ -34,3 +34,23 @@ std::vector<PoliceProbe> ProbePolice();
 /// Police NPCs out of their cars and on foot.
 int PoliceOnFoot();
 }  // namespace bay
+
+namespace bay {
+class DummyDriver;
+class DrivableVehicle;
+/// The first live traffic car with a seated driver, or none.
+DummyDriver* FirstSeatedDriver(DrivableVehicle** vehicle = nullptr);
+}  // namespace bay
+
+namespace bay {
+class HitEntity;
+struct VehicleProbe {
+  Vec3 exitPoint[5]{};
+  float motorTorque = 0;  ///< Summed over the wheels.
+  float brakeTorque = 0;  ///< Smallest over the wheels.
+  bool trafficDriven = false;
+  bool hasDummyDriver = false;
+  const HitEntity* currentDriver = nullptr;
+};
+VehicleProbe ProbeVehicle(DrivableVehicle& vehicle);
+}  // namespace bay

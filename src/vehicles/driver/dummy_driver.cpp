@@ -262,6 +262,7 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, const Vec3& direction, bool 
     npcObject->transform.SetPositionAndRotation(at, rotation);
     npc->QuietControllerType = NPCControllerType::Pedestrian;
     auto* status = npcObject->Get<HumanoidStatusNPC>();
+    if (!disturber) npc->ChangeController(NPCControllerType::Pedestrian);  // up again, it walks on
     if (disturber) {
       if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
         if (status) status->OnStatusAlarm(disturber);
