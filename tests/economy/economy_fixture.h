@@ -24,6 +24,7 @@
 #include "economy/shop/sales_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "missions/events/game_event_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/core/wall_clock.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
@@ -34,6 +35,7 @@
 #include "runtime/runtime_fixture.h"
 #include "runtime/session/time_manager.h"
 #include "runtime/test_preferences.h"
+#include "support/log_guard.h"
 
 namespace bay {
 
@@ -95,8 +97,9 @@ class EconomyFixture : public RuntimeFixture {
     playerManager = &pm;
   }
 
-  /// A model with the body renderers and accessory placeholders; no animator, so its bones stay unset.
+  /// A model with the body renderers and accessory placeholders; its animator has no skeleton, so its bones stay unset.
   static StuffHelper& DressableModel(SceneObject& owner) {
+    if (!owner.Get<Animator>()) owner.Add<Animator>();
     StuffHelper& h = owner.Add<StuffHelper>();
     auto part = [&owner](const char* name) { return &SceneObject::Create(name, &owner).Add<BodyPartSkin>(); };
     SlotRenderer& r = h.SlotRenderers;
@@ -146,6 +149,9 @@ class EconomyFixture : public RuntimeFixture {
   std::unique_ptr<TestPreferences> prefs;
   PlayerInfoManager* info = nullptr;
   AmmoManager* ammo = nullptr;
+  // The hero here is a partial one (no collider, no initializer, no accessory models), which the player and
+  // equipment code report as errors; the tests check outcomes, not the log.
+  AllowLoggedErrors partialHero;
   SceneObject* hero = nullptr;
   Player* player = nullptr;
   AnimationController* animation = nullptr;

@@ -16,6 +16,7 @@
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(CountingTasks, ComboCompletesAtOrAboveItsGoalAndEveryRunCountsAfresh) {
 }
 
 TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
+  AllowLoggedErrors allow;  // the bare player manager finds no initializer
   auto& weapons = SceneObject::Create("Weapons").Add<WeaponController>();
   weapons.WeaponSet.Slots = {{WeaponSlotTypes::Melee, 0}, {WeaponSlotTypes::Additional, 8}};
   auto& players = SceneObject::Create("Players").Add<PlayerManager>();

@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "services/ads/helpfull_ads_manager.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -198,6 +199,7 @@ TEST_F(MissionEngine, DuringACountdownOnlyTheTimedMissionHearsAndOthersStillReso
 }
 
 TEST_F(MissionEngine, TheCountdownShowsItsTimeOffersHelpAndFailsAtZero) {
+  AllowLoggedErrors allow;  // the bare help manager has no Time offer
   auto& help = SceneObject::Create("Help").Add<HelpfullAdsManager>();
   Qwest* timed = Adopt("Timed", Tasks(std::make_unique<ReachPointTask>()), 6);
   events->StartQwest(timed);
@@ -303,6 +305,7 @@ TEST_F(MissionEngine, AMissionsMarkShowsAtItsStartWhileOfferedAndHidesOnceStarte
 }
 
 TEST_F(MissionEngine, ALinkToAnotherMissionsTaskStopsOnlyThatMission) {
+  AllowLoggedErrors allow;  // the broken link is reported
   SceneObject& maker = SceneObject::Create("Maker", eventsObject);
   maker.Add<QwestMaker>();
   SceneObject& container = SceneObject::Create("Container", &maker);
@@ -321,6 +324,7 @@ TEST_F(MissionEngine, ALinkToAnotherMissionsTaskStopsOnlyThatMission) {
 }
 
 TEST_F(MissionEngine, AMakerOutsideTheManagerBuildsNothing) {
+  AllowLoggedErrors allow;  // the missing manager is reported
   auto& maker = SceneObject::Create("Loose").Add<QwestMaker>();
   EXPECT_TRUE(maker.Rebuild().empty());
   EXPECT_EQ(CountLogged(LogLevel::Error, "GameEventManager not found"), 1);

@@ -6,6 +6,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -40,6 +41,7 @@ class Traffic : public RuntimeFixture {
 };
 
 TEST_F(Traffic, LoadsBothMapsTwoSecondsAfterWakingAndFilesPointsBySector) {
+  AllowLoggedErrors allow;  // a point outside the grid is reported
   manager->SerializedMapForVehicle = Pairs({{{-450, 0, -450}, {-350, 0, -450}}});
   manager->SerializedMapForPedestrian = Pairs({{{10, 0, 10}, {20, 0, 10}}, {{600, 0, 0}, {30, 0, 10}}});
   Start();
@@ -58,6 +60,7 @@ TEST_F(Traffic, LoadsBothMapsTwoSecondsAfterWakingAndFilesPointsBySector) {
 }
 
 TEST_F(Traffic, MissingOrBrokenMapsLeaveEmptyStreetsAndSayWhy) {
+  AllowLoggedErrors allow;  // the missing maps are reported
   manager->SerializedMapForPedestrian = R"({"$content":[{"RoadLinks":[]}],"$type":"Game.Traffic.Node[]"})";
   Start();
   manager->AwakeDeferred();
@@ -85,6 +88,7 @@ TEST_F(Traffic, InlineListsReplaceTheTexts) {
 }
 
 TEST_F(Traffic, NearestSidewalkPointLooksOnlyInItsOwnSector) {
+  AllowLoggedErrors allow;  // the fixture has no vehicle map
   manager->SerializedMapForPedestrian = Pairs({{{40, 0, 50}, {60, 0, 50}}, {{95, 0, 50}, {102, 0, 50}}});
   Start();
   manager->AwakeDeferred();
@@ -102,6 +106,7 @@ TEST_F(Traffic, NearestSidewalkPointLooksOnlyInItsOwnSector) {
 }
 
 TEST_F(Traffic, SectorsTakeTheMixOfNearbyMarkersBlendedByDistance) {
+  AllowLoggedErrors allow;  // the fixture has no vehicle map
   SceneObject& pedestrian = SceneObject::CreateTemplate("Pedestrian");
   pedestrian.Add<BaseNPC>();
   SceneObject& thug = SceneObject::CreateTemplate("Thug");

@@ -5,6 +5,7 @@
 #include "runtime/threading/generic_singleton_class.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "runtime_fixture.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -32,6 +33,7 @@ TEST_F(MainThread, ActionsRunAtMostFivePerFrameInPostingOrder) {
 }
 
 TEST_F(MainThread, AnActionMayPostAndAThrowEndsOnlyThatFramesDraining) {
+  AllowLoggedErrors allow;  // the throwing action is reported
   std::vector<std::string> ran;
   executer->Run([&] {
     ran.push_back("a");

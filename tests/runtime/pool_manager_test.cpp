@@ -2,6 +2,7 @@
 
 #include "runtime/pools/pool_manager.h"
 #include "runtime_fixture.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -131,6 +132,7 @@ TEST_F(Pools, ReturnsOfStrangersAndRepeatsAreTold) {
 }
 
 TEST_F(Pools, BeforeReturnCallbacksRunLastFirstOnceEachAndSurviveAThrow) {
+  AllowLoggedErrors allow;  // the throwing callback is reported
   std::vector<std::string> order;
   auto& a = SceneObject::Create("a").Add<Owner>();
   auto& b = SceneObject::Create("b").Add<Owner>();

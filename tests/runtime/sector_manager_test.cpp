@@ -4,6 +4,7 @@
 
 #include "runtime/sectors/sector_manager.h"
 #include "runtime_fixture.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -36,6 +37,7 @@ class Sectors : public RuntimeFixture {
 };
 
 TEST_F(Sectors, PositionsMapToSectorsOfTheGrid) {
+  AllowLoggedErrors allow;  // positions outside the grid are reported
   struct Case {
     Vec3 position;
     int sector;

@@ -70,9 +70,12 @@ void GiveSeats(const std::vector<SceneObject*>& cars) {
     if (!specific) continue;
     SceneObject* driverPoint = vehicle->VehiclePoints.DriverPosition.Get();
     const Vec3 seat = driverPoint ? driverPoint->transform.LocalPosition() : Vec3(0);
-    if (!specific->Skeleton) specific->Skeleton = &SeatSkeleton((car->name + "Seat").c_str(), seat, false);
-    if (!specific->SkeletonDead)
-      specific->SkeletonDead = &SeatSkeleton((car->name + "SeatDead").c_str(), seat, true);
+    // A model's own seat pose wins; the dead pose slumps only the pose made here.
+    if (!specific->Skeleton) {
+      specific->Skeleton = &SeatSkeleton((car->name + "Seat").c_str(), seat, false);
+      if (!specific->SkeletonDead)
+        specific->SkeletonDead = &SeatSkeleton((car->name + "SeatDead").c_str(), seat, true);
+    }
     if (specific->DriverStatusPosition == Vec3(0)) specific->DriverStatusPosition = Vec3(0, 0.2f, 0);
   }
 }

@@ -52,7 +52,8 @@ struct VehiclePointsContainer {
   Ref<SceneObject> CenterOfMass;
   Ref<SceneObject> DriverPosition;
   Ref<SceneObject> TrafficDriverPosition;
-  std::vector<Ref<SceneObject>> EnterFromPositions;  ///< 0 driver's door (−x), 1 the +x side.
+  /// 0 driver's door (−x), 1 the +x side, 2 a forced-out driver, 3 the drag-out spot, 4 a dead driver.
+  std::vector<Ref<SceneObject>> EnterFromPositions;
   Ref<SceneObject> JumpOutPosition;
 };
 
@@ -149,7 +150,11 @@ class DrivableVehicle : public Component, public IInitable {
   void ApplyCenterOfMass(Transform* newCenterOfMass);
   void CalculateInertiaTensor();
   void ChangeSubstrate(bool isSubstrate);
-  void ResetDriver() {}
+  /// Nobody drives any more.
+  void ResetDriver() { CurrentDriver = nullptr; }
+  /// Carves the navigation mesh with the detection box while the player walks to a door; false when already on.
+  virtual bool AddObstacle();
+  virtual void RemoveObstacle();
   /// Seats an NPC driver: its proxy becomes the current driver until the driver goes back to its pool.
   virtual void SetDummyDriver(bay::DummyDriver* driver);
   /// False while the vehicle's armour shields its driver.
@@ -177,6 +182,7 @@ class DrivableVehicle : public Component, public IInitable {
   static void LookUpLayers();
   float waterTimer = 0;
   float verySlowTimer = kVerySlowUpdatePeriod;
+  Ref<Component> obstacle;
   static inline int (*layerLookup)(std::string_view) = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/animation/animated_property.h"
 #include "platform/animation/animation_fixture.h"
 #include "platform/core/log.h"
+#include "support/log_guard.h"
 
 namespace bay::testing {
 namespace {
@@ -101,6 +102,7 @@ TEST_F(AnimatorPlayback, HandlersMaySwapTheControllerOrDestroyFiguresMidPass) {
 }
 
 TEST_F(AnimatorPlayback, ANonFiniteKeyIsRefusedOnceAndLeavesTheRestPlaying) {
+  AllowLoggedErrors allow;  // the refused key is reported
   auto clip = Hold("bad", "Spine", {0, 0.2f, 0});
   clip->bones[0].position[1].value.x = NAN;
   clip->bones.push_back({"Head", {{0, {0, 0.4f, 0}}, {1, {0, 0.6f, 0}}}, {}, {}});

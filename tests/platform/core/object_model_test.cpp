@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -142,6 +143,7 @@ TEST_F(ObjectModel, CallsByNameRunWhileInactiveAndOneCancelRemovesAllOfAName) {
 }
 
 TEST_F(ObjectModel, ExceptionInACallbackIsLoggedWithThePathAndTheFrameGoesOn) {
+  AllowLoggedErrors allow;  // the failing callback is reported
   struct Thrower : Component {
     void OnFrame() { throw std::runtime_error("boom"); }
   };

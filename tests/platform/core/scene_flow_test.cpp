@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -91,6 +92,7 @@ TEST_F(SceneFlow, HeldBackLoadWaitsAtNinetyPercentAndAdditiveLoadKeepsTheScene) 
 }
 
 TEST_F(SceneFlow, UnknownSceneNamesTheValidOnes) {
+  AllowLoggedErrors allow;  // the unknown scene is reported
   std::string seen;
   int h = Log::AddListener([&](LogLevel, std::string_view m) { seen = std::string(m); });
   Log::SetEcho(false);

@@ -13,6 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "support/log_guard.h"
 
 namespace bay {
 
@@ -46,7 +47,9 @@ class PhysicsFixture : public ::testing::Test {
 };
 
 /// Counts the log's errors while alive, and keeps them off the console.
+/// Collects the errors a test provokes on purpose; while it lives they do not fail the test.
 struct ErrorCatcher {
+  AllowLoggedErrors allow;
   std::vector<std::string> errors;
   int handle;
   ErrorCatcher() {
