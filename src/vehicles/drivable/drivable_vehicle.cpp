@@ -24,6 +24,7 @@
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/vehicle_source.h"
+#include "vehicles/autopilot/autopilot.h"
 #include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
@@ -223,13 +224,14 @@ bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& d
   return true;
 }
 
-void DrivableVehicle::Drive(Component* /*driver*/) {
+void DrivableVehicle::Drive(Component* driver) {
   if (!VehicleControllerPrefab || controller) return;
   ChangeSubstrate(false);
   if (!vehStatus && GetVehicleStatus()) vehStatus->Initialization(true);
   if (VehicleStatus* status = GetVehicleStatus()) status->SetCameraIgnoreCollision();
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
   PoolManager* pools = PoolManager::TryInstance();
+  HandOverFromNpc(driver);
   SceneObject* object = pools ? pools->GetFromPool(*VehicleControllerPrefab) : nullptr;
   if (!object) object = &Instantiate(*VehicleControllerPrefab);
   object->SetParent(&Owner(), false);
@@ -367,6 +369,21 @@ void DrivableVehicle::SetDummyDriver(bay::DummyDriver* driver) {
                                   v->CurrentDriver = nullptr;
                                   if (VehicleStatus* status = v->GetVehicleStatus()) status->faction = Faction::NoneFaction;
                                 }));
+}
+
+void DrivableVehicle::HandOverFromNpc(Component* driver) {
+  // Whoever steered the car lets go at once: the traffic driver goes home, an autopilot stops (its crew counts
+  // as still aboard).
+  PoolManager* pools = PoolManager::TryInstance();
+  if (TrafficDriver* traffic = Owner().GetInChildren<TrafficDriver>(true); traffic && pools &&
+                                                                           pools->IsInUse(traffic->Owner()))
+    pools->ReturnToPool(&traffic->Owner());
+  if (Autopilot* autopilot = Owner().GetInChildren<Autopilot>(true)) autopilot->isWorking = false;
+  bay::DummyDriver* npc = DummyDriver.Get();
+  if (!npc || !npc->HaveDriver()) return;
+  HitEntity* taker = driver ? dynamic_cast<HitEntity*>(driver) : nullptr;
+  if (!taker && driver) taker = driver->Owner().GetInChildren<HitEntity>();
+  npc->InitOutOfVehicle(!npc->DriverDead, taker, false);
 }
 
 bool DrivableVehicle::DriverIsVulnerable() {

@@ -157,6 +157,8 @@ class DrivableVehicle : public Component, public IInitable {
   virtual void RemoveObstacle();
   /// Seats an NPC driver: its proxy becomes the current driver until the driver goes back to its pool.
   virtual void SetDummyDriver(bay::DummyDriver* driver);
+  /// The player takes the wheel: the NPC at it is pulled out, and traffic or autopilot stop steering.
+  void HandOverFromNpc(Component* driver);
   /// False while the vehicle's armour shields its driver.
   bool DriverIsVulnerable();
   /// Sends the vehicle home: through its traffic driver when it has one, else to its pool.
