@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -10,11 +13,16 @@
 namespace bay {
 namespace {
 
+/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
 // Wanted with one star, the hero standing still draws one police car through the streets; it stops near him and
 // its officer gets out. Once the star has faded no more come, and calling the police off sends the car home.
 TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   RegisterScenes();
-  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
   FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
   const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
@@ -23,6 +31,8 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   EXPECT_GT(Distance(first.position, hero), 50);
   ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 25)) << "no officer got out";
   ASSERT_EQ(ProbePolice().size(), 1u) << "one star, one police car";
+  driver.Wait(1);
+  Shot(driver, "police_arrived");
   const auto car = ProbePolice().front();
   EXPECT_TRUE(car.crewOut);
   EXPECT_LT(Distance(car.position, hero), 22);

@@ -1,6 +1,8 @@
 #include "population/traffic_probe.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/traffic_driver.h"
@@ -94,5 +96,13 @@ VehicleProbe ProbeVehicle(DrivableVehicle& vehicle) {
   p.hasDummyDriver = vehicle.Owner().GetInChildren<DummyDriver>() != nullptr;
   p.currentDriver = vehicle.CurrentDriver.Get();
   return p;
+}
+}  // namespace bay
+
+namespace bay {
+CarPose PoseOf(DrivableVehicle& vehicle) {
+  Transform& t = vehicle.GetTransform();
+  Rigidbody* body = vehicle.MainRigidbody();
+  return {t.Position(), t.Forward(), t.Right(), body ? Length(body->Velocity()) : 0};
 }
 }  // namespace bay

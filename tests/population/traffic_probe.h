@@ -54,3 +54,11 @@ struct VehicleProbe {
 };
 VehicleProbe ProbeVehicle(DrivableVehicle& vehicle);
 }  // namespace bay
+
+namespace bay {
+struct CarPose {
+  Vec3 position{0}, forward{0}, right{0};
+  float speed = 0;
+};
+CarPose PoseOf(DrivableVehicle& vehicle);
+}  // namespace bay
