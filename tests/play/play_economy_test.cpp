@@ -9,6 +9,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/shop/shop_manager.h"
+#include "platform/storage/preferences.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -64,6 +65,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
   {
     GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);  // consent was given on an earlier launch
     driver.Step(2);
     PlayerInfoManager::SetMoney(500);  // what a few street fights pay
     Tap(driver, "MenuShopButton");

@@ -17,6 +17,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_helper.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 
@@ -65,9 +66,10 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
 
 }  // namespace
 
-SceneObject& BuildGameplayWorld(Scene& scene) {
+SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);
+  if (view) *view = &camera;
   const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
   Vec3 at = spawn ? Vec3(spawn->position.x, CityPlan::kKerbHeight, spawn->position.y) : Vec3(0);
   // Facing east along the main street.
@@ -76,6 +78,14 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
   CameraRigParts rig = BuildCameraRig(camera, hero);
+  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  if (auto* motor = hero.Get<AnimationController>()) {
+    motor->EnableClimbWalls = true;
+    motor->useRope = true;
+    motor->UseSuperFly = true;
+    for (Ref<SceneObject>& b : motor->FlyInputs)
+      if (SceneObject* o = b.Get()) o->SetActive(true);
+  }
   ParkCars(at);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
