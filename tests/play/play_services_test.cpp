@@ -56,5 +56,38 @@ TEST(PlayServices, TheBannerShowsFromTheStartOfPlay) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
+  GameDriver driver;
+  LaunchIntoPlay(driver);
+  driver.Wait(2);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  hero->Health.Set(50);
+  // The debug kill key ends the hero where he stands; the revive offer stops the game.
+  driver.SetKey(Key::KeypadMinus, true);
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 3));
+  EXPECT_EQ(Time::Scale(), 0);
+
+  TapOrFail(driver, "ReviveButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) << "the placeholder video plays";
+  driver.Wait(1);
+  TapOrFail(driver, "Close");  // closed early: no reward
+  driver.Wait(1);
+  EXPECT_TRUE(Shows("RevivePanel")) << "the offer stays after an early close";
+  EXPECT_TRUE(hero->Dead || hero->Health.Current <= 0);
+
+  driver.Wait(2);
+  TapOrFail(driver, "ReviveButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3));
+  ASSERT_TRUE(driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 8)) << "watched to its end, it closes";
+  driver.Wait(1);
+  EXPECT_FALSE(Shows("RevivePanel"));
+  EXPECT_EQ(Time::Scale(), 1) << "play resumes";
+  EXPECT_GE(hero->Health.Current, 799.0f) << "revived with the remote health on the spot";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay

@@ -25,7 +25,9 @@ void UnderwaterEffect::OnCreate() {
   noramalColor = RenderSettings::Active().fogColor;
 }
 
-void UnderwaterEffect::OnStart() { gameCamera = RigCamera(); }
+void UnderwaterEffect::OnStart() {
+  if (Camera* rig = RigCamera()) gameCamera = rig;
+}
 
 void UnderwaterEffect::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
