@@ -65,6 +65,17 @@ class PlayHud : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
   }
+  /// The start-up's app-open placeholder covers the menu; the player closes it with its close button.
+  void CloseStartAd() {
+    auto showing = [] {
+      SceneObject* ad = SceneObject::Find("FullScreenAd");
+      return ad && ad->ActiveInHierarchy();
+    };
+    if (!driver.WaitUntil(showing, 1.5f)) return;
+    Tap("Close");
+    driver.Step(2);
+    ASSERT_FALSE(showing());
+  }
   /// Boots at the splash and plays on to the city by the play button.
   void ToTheCity() {
     ASSERT_TRUE(driver.Boot());
@@ -74,6 +85,7 @@ class PlayHud : public ::testing::Test {
     driver.Wait(2.8f);
     EXPECT_EQ(ActiveScene(), "Splash") << "the splash stands for 3 s";
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 1));
+    CloseStartAd();
     driver.Step(2);
     Tap("Play");
     driver.Step();
@@ -153,6 +165,7 @@ TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
   ASSERT_TRUE(driver.Boot());
   SkipBenchmark();
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
+  CloseStartAd();
   driver.Step(2);
   Tap("Quit");
   driver.Step();
