@@ -29,9 +29,9 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   c->Bool("DeadInCar").Int("VehicleType").Bool("CharacterLeftFromVehicle").Bool("NearWall").Bool("IsOnWater");
   c->Trigger("ShootRopeFly").Trigger("ShootRopeDrag").Bool("UseSuperheroLandings").Bool("Flying");
   c->Trigger("RopeFail").Bool("Gliding").Bool("IsFlying").Float("GroundedSpeedMultiplier", 1).Bool("DoSmash");
-  c->Bool("DoAbility").Float("ShootSpeed", 1).Int("PhoneState");
+  c->Bool("DoAbility").Float("ShootSpeed", 1).Int("PhoneState").Trigger("ClimbOver");
 
-  AnimatorLayer& base = c->Layer("Base");
+  AnimatorLayer& base = c->Layer("Base").IkPass();
   base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -kHeroWalkForward},
                                                          {Clip("Idle"), 0},
                                                          {Clip("Walk"), kHeroWalkForward},
@@ -53,6 +53,16 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.State("Death", Clip("Fall"));
   base.State("RopeDrag", Clip("Rope"));
   base.State("Fail", Clip("Land"));
+  base.State("WallClimb", BlendTree::Freeform2D("StrafeDir", "Forward",
+                                                {{Clip("Hang"), {0, 0}},
+                                                 {Clip("Climb"), {0, kHeroRunForward}},
+                                                 {Clip("ClimbDown"), {0, -kHeroRunForward}},
+                                                 {Clip("ClimbRight"), {kHeroRunForward, 0}},
+                                                 {Clip("ClimbLeft"), {-kHeroRunForward, 0}}}));
+  base.State("ClimbOver", Clip("ClimbOver"));
+  base.State("RopeFly", Clip("RopeSwing"));
+  base.State("Flight", BlendTree::Simple1D("Forward", {{Clip("Hover"), 0}, {Clip("FlyCruise"), kHeroRunForward}}));
+  base.State("FlySprint", Clip("Fly"));
   base.State("GetIn", Clip("GetIn"));
   base.State("Drive", Clip("Drive"));
   base.State("GetOut", Clip("GetOut"));
@@ -77,6 +87,29 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
 
   for (const char* from : {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding"})
     base.Transition(from, "Swimming").If("IsOnWater").FixedDuration(0.3f);
+
+  // Super flight: hovering and cruising by the stick, lying flat at a sprint.
+  for (const char* from :
+       {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding", "Land", "WallClimb", "RopeFly", "Swimming"})
+    base.Transition(from, "Flight").If("IsFlying").FixedDuration(0.3f);
+  base.Transition("Flight", "FlySprint").If("Sprint").FixedDuration(0.25f);
+  base.Transition("FlySprint", "Flight").IfNot("Sprint").FixedDuration(0.3f);
+  for (const char* from : {"Flight", "FlySprint"}) base.Transition(from, "Airborne").IfNot("IsFlying").FixedDuration(0.3f);
+
+  // The rope: hanging on the line while it pulls the hero to the wall.
+  base.AnyTransition("RopeFly").If("ShootRopeFly").FixedDuration(0.15f).NoSelf();
+  base.Transition("RopeFly", "WallClimb").If("NearWall").FixedDuration(0.2f);
+  base.Transition("RopeFly", "Grounded").IfNot("Flying").If("OnGround").FixedDuration(0.2f);
+  base.Transition("RopeFly", "Airborne").IfNot("Flying").IfNot("OnGround").FixedDuration(0.25f);
+
+  // Wall climbing: clinging in the air, over the top edge, dropping off at the ground or the wall's end.
+  for (const char* from : {"Airborne", "Gliding", "Land"})
+    base.Transition(from, "WallClimb").If("NearWall").IfNot("OnGround").FixedDuration(0.15f);
+  base.Transition("WallClimb", "ClimbOver").If("ClimbOver").FixedDuration(0.05f);
+  base.Transition("WallClimb", "Grounded").If("OnGround").FixedDuration(0.2f);
+  base.Transition("WallClimb", "Airborne").IfNot("NearWall").FixedDuration(0.2f);
+  base.Transition("ClimbOver", "Grounded").ExitTime(0.85f).If("OnGround").FixedDuration(0.15f);
+  base.Transition("ClimbOver", "Airborne").ExitTime(0.95f).IfNot("OnGround").FixedDuration(0.15f);
   // Swimming rides out a single false step at the depth threshold before it leaves.
   base.Transition("Swimming", "Grounded").IfNot("IsOnWater").If("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
   base.Transition("Swimming", "Airborne").IfNot("IsOnWater").IfNot("OnGround").ExitTime(0.1f).FixedDuration(0.3f);

@@ -20,7 +20,10 @@
 #include "player/character/player.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
+#include "platform/render/line_renderer.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
+#include "player/rope/rope.h"
+#include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
 
 namespace bay {
@@ -37,6 +40,35 @@ std::shared_ptr<const ClipData> LibraryClip(const char* name) {
 
 std::shared_ptr<const SkeletonDef> HumanoidAvatar() {
   return std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+}
+
+SceneObject& Point(const char* name, SceneObject& parent, const Vec3& at) {
+  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
+  o.transform.SetLocalPosition(at);
+  return o;
+}
+
+/// The wall sensors: two forward rays, head-high and waist-high.
+void AddClimbingSensors(SceneObject& root) {
+  SceneObject& o = SceneObject::CreateTemplate("ClimbingSensors", &root);
+  o.layer = layers::kPlayerSensor;
+  ClimbingSensors& sensors = o.Add<ClimbingSensors>();
+  sensors.TopPoint = &Point("TopPoint", o, Vec3(0, hero::kClimbTopRay, 0));
+  sensors.BottomPoint = &Point("BottomPoint", o, Vec3(0, hero::kClimbBottomRay, 0));
+  sensors.playerTransform = &root;
+  sensors.HookLayerMask = static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject}));
+}
+
+/// The rope line, leaving from the right hand.
+void AddRope(SceneObject& root, SceneObject& hand) {
+  SceneObject& o = SceneObject::CreateTemplate("Rope", &root);
+  o.layer = layers::kEffects;
+  LineRenderer& line = o.Add<LineRenderer>();
+  line.useWorldSpace = false;
+  line.startWidth = line.endWidth = hero::kRopeWidth;
+  line.startColor = line.endColor = Vec4(0.92f, 0.93f, 0.96f, 1);
+  RopeNamespace::Rope& rope = o.Add<RopeNamespace::Rope>();
+  rope.HookPlaceholder = &Point("HookPlaceholder", hand, Vec3(0, -0.08f, 0));
 }
 
 void AddSkin(SceneObject& owner, const RigObjects& rig) {
@@ -133,7 +165,10 @@ SceneObject& BuildHero() {
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  AddSkin(model, BuildRigObjects(model));
+  RigObjects rig = BuildRigObjects(model);
+  AddSkin(model, rig);
+  AddClimbingSensors(root);
+  AddRope(root, *rig.bones[humanoid::kHandR]);
 
   Animator& animator = root.Add<Animator>();
   animator.avatar = HumanoidAvatar();
@@ -146,6 +181,13 @@ SceneObject& BuildHero() {
   motor.advancedSettings.climbVelocityLow = hero::kClimbVelocity;
   motor.advancedSettings.climbVelocityMedium = hero::kClimbVelocity;
   motor.CharacterModel = &model;
+  // Moving or in the air the hero slides along whatever he touches: walls do not hold him back.
+  motor.advancedSettings.zeroFrictionMaterial = {0, 0, 0, FrictionCombine::Minimum};
+  motor.WallsLayerMask = static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject}));
+  motor.DragLayerMask =
+      static_cast<int32_t>(layers::Mask({layers::kSmallDynamic, layers::kBigDynamic, layers::kCharacter}));
+  motor.DoNotShootThroughThisLayerMask = static_cast<int32_t>(layers::Mask({layers::kTerrain, layers::kDefault}));
+  motor.StaminaCost = hero::kRopeStaminaCost;
 
   Player& player = root.Add<Player>();
   player.faction = Faction::Player;
@@ -167,6 +209,14 @@ SceneObject& BuildHero() {
   sensor.TransformPositionOffset = kVec3Up * hero::kSensorRise;
   sensor.CheckingRayLenght = hero::kSensorReach;
   sensor.player = &player;
+
+  // Reports the vehicles within reach of a door to the interactions manager.
+  SceneObject& near = SceneObject::CreateTemplate("CharacterSensor", &root);
+  near.layer = layers::kPlayerSensor;
+  near.Add<SphereCollider>(hero::kVehicleReach, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
+  near.Add<CharacterSensor>();
+  player.BlockedLayerMask =
+      static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kDetail, layers::kBigDynamic}));
   return root;
 }
 }  // namespace

@@ -7,7 +7,7 @@ namespace bay {
 class Scene;
 class SceneObject;
 
-/// Returns the hero's object.
-SceneObject& BuildGameplayWorld(Scene& scene);
+/// Returns the hero's object and, through `view`, the game camera's.
+SceneObject& BuildGameplayWorld(Scene& scene, SceneObject** view = nullptr);
 
 }  // namespace bay

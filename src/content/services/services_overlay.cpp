@@ -128,8 +128,9 @@ SceneObject& BuildServicesOverlay() {
   // through.
   view.banner = &Box("BannerPlaceholder", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {640, 100}, palette::kBanner, false);
   Label("Label", *view.banner, {0, 0}, {620, 90}, 34, palette::kInk).text = "Banner ad";
-  view.mrec = &Box("MrecPlaceholder", root, {0, 1}, {0, 1}, {330, -270}, {600, 500}, palette::kMrec, false);
-  Label("Label", *view.mrec, {0, 0}, {560, 120}, 44, palette::kWhite).text = "MREC 300 × 250";
+  // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
+  view.mrec = &Box("MrecPlaceholder", root, {0, 1}, {0, 1}, {242, -250}, {420, 350}, palette::kMrec, false);
+  Label("Label", *view.mrec, {0, 0}, {400, 100}, 38, palette::kWhite).text = "MREC 300 × 250";
 
   view.adBreak = &Box("AdBreakNotice", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, palette::kShade);
   Label("Label", *view.adBreak, {0, 0}, {1200, 160}, 96, palette::kWhite).text = "Ad break";

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
+#include "hud/values/danger_indicator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -154,6 +157,11 @@ void Player::UpdateStamina() {
 }
 
 void Player::BuildMove() {
+  if (MoveToCar) {
+    move = MoveToCarFunction(inputs.moveInput);
+    return;
+  }
+  MoveToCarTimer = 0;
   Vec3 forward = kVec3Forward, right = kVec3Right;
   if (SceneObject* c = cam.Get()) {
     forward = c->transform.Forward();
@@ -177,15 +185,66 @@ void Player::UpdateMoveState(bool aim) {
     state = D == MoveState::Fly ? MoveState::FlyAim : MoveState::Aim;
   } else if (inputs.crouch && !N) {
     state = MoveState::Crouch;
+  } else if (animController && animController->UseSuperFly && inputs.fly && !flyHeld &&
+             animController->CanStartSuperFly()) {
+    if (Time::Now() - moveStateSwitchTime > kFlyToggleGap) {
+      if (D == MoveState::Fly)
+        ResetMoveState();
+      else
+        defMoveState = MoveState::Fly;
+      needToSwitchDefMoveState = true;
+      moveStateSwitchTime = Time::Now();
+    }
   } else {
-    // Flight is not equipped yet, so the flight toggle never applies.
     state = D;
     needToSwitchDefMoveState = false;
+  }
+  flyHeld = inputs.fly;
+}
+
+void Player::ApplyMoveStateChange(MoveState previous) {
+  CameraManager* rig = CameraManager::Instance();
+  CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
+  bool flyState = state == MoveState::Fly || state == MoveState::FlySprint || state == MoveState::FlyAim;
+  if (state != previous && state == MoveState::Fly) Controls::SetControlsSubPanel(ControlsType::Character, 1);
+  if (state != previous && state == MoveState::Default && Enabled())
+    Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  if (!mode) return;
+  bool reported = animController && animController->IsSuperFlying && animController->FlyNearWalls();
+  if (reported && !nearWalls) {
+    mode->SetCameraConfigMode("SuperFlyNearWalls");
+    nearWalls = true;
+  } else if (!reported && nearWalls) {
+    mode->SetCameraConfigMode(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
+    nearWalls = false;
+  }
+  if (state == previous) return;
+  bool wasFlying = previous == MoveState::Fly || previous == MoveState::FlySprint || previous == MoveState::FlyAim;
+  if (state == MoveState::Fly) mode->SetCameraConfigMode("SuperFly");
+  if (state == MoveState::FlySprint) mode->SetCameraConfigMode("SuperFlySprint");
+  if (!flyState && wasFlying && state == MoveState::Default) mode->SetCameraConfigMode("Default");
+}
+
+bool Player::ToHighToFly() const {
+  return IsFlying() && animController && Owner().transform.Position().y > animController->MaxHigh;
+}
+
+void Player::OverHeight() {
+  DangerIndicator* danger = DangerIndicator::Instance();
+  if (ToHighToFly()) {
+    OnHit(DamageType::Instant, nullptr, animController->OverHighDamagePerTic * Time::Delta(), kVec3Zero, kVec3Zero,
+          0);
+    if (danger && !tooHigh) danger->Activate("You are too hight. \u0421ome down!");
+    tooHigh = true;
+  } else if (tooHigh) {
+    if (danger) danger->Deactivate();
+    tooHigh = false;
   }
 }
 
 void Player::OnPhysicsStep() {
   Human::OnPhysicsStep();
+  OverHeight();
   IsSwiming = CheckSwimming();
   if (IsSwiming) Swim();
   IsDrowning = CheckDrowning();
@@ -203,7 +262,9 @@ void Player::OnPhysicsStep() {
     targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);
     targets->ColorCrosshair = targets->MoveCrosshair;
   }
+  MoveState previous = state;
   UpdateMoveState(aim);
+  ApplyMoveStateChange(previous);
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
   if (IsSwiming) attackState.Reset();
