@@ -41,7 +41,10 @@ void LaunchIntoPlay(GameDriver& driver) {
   RegisterScenes();
   ASSERT_TRUE(driver.Boot());
   Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+  // The start-up's app-open placeholder may still cover the menu: close it as a player does.
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 1.5f)) TapOrFail(driver, "Close");
   driver.Step(2);
   TapOrFail(driver, "Play");
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 10));
@@ -50,6 +53,7 @@ void LaunchIntoPlay(GameDriver& driver) {
 TEST(PlayServices, TheBannerShowsFromTheStartOfPlay) {
   GameDriver driver;
   LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("BannerPlaceholder"); }, 5)) << "the hub asks for it at the start";
   driver.Wait(2);
   EXPECT_TRUE(Shows("BannerPlaceholder")) << "nothing in play hides it";
@@ -59,6 +63,7 @@ TEST(PlayServices, TheBannerShowsFromTheStartOfPlay) {
 TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
   GameDriver driver;
   LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
   driver.Wait(2);
   Player* hero = PlayerManager::Instance()->GetPlayer();
   ASSERT_NE(hero, nullptr);
