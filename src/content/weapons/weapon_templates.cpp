@@ -168,66 +168,75 @@ SceneObject& BuildFists(SceneObject* holder) {
   return o;
 }
 
-WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
-  WeaponTemplates t;
-
+SceneObject& BuildBulletTrace() {
   SceneObject& trace = SceneObject::CreateTemplate("BulletTrace");
   trace.layer = layers::kEffects;
   auto& streak = Particles(trace, {1, 0.9f, 0.6f, 1}, 0.12f, 120, 0.08f, 1);
   streak.shape = EmitterShape::Point;
+  return trace;
+}
+
+SceneObject& BuildBat(SceneObject* holder) {
+  SceneObject& o = holder ? SceneObject::Create("Bat", holder) : SceneObject::CreateTemplate("Bat");
+  auto& w = o.Add<MeleeWeapon>();
+  w.Name = "Bat";
+  w.WeaponNameInList = WeaponNameList::Bat;
+  w.Type = WeaponTypes::Melee;
+  w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+  AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
+  w.AttackDistance = 1.6f;
+  w.Damage = 25;
+  w.AttackDelay = 0.9f;
+  w.SoundAttack = Sound("HitKick");
+  w.SoundHit = Sound("HitKick");
+  w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
+  MeshBuilder b("Bat");
+  b.SetColor(palette::kBark);
+  b.Cylinder(0.018f, 0.035f, 0.85f, 8);
+  b.SetColor(palette::kLeatherBlack);
+  b.Cylinder(0.02f, 0.02f, 0.18f, 8);
+  AddModel(o, b);
+  return o;
+}
+
+SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
+  SceneObject& o = holder ? SceneObject::Create("Pistol", holder) : SceneObject::CreateTemplate("Pistol");
+  auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
+  g.Name = "Pistol";
+  g.Damage = 35;
+  g.AttackDelay = 0.35f;
+  g.AttackDistance = 120;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
+  g.RechargeDelay = 1.2f;
+  g.ScatterAngle = 1;
+  g.FireKickPower = 2;
+  g.SoundAttack = Sound("ShotPistol");
+  g.RechargeSound = Sound("HitPunch");
+  g.Tracer = tracer;
+  g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
+  MeshBuilder b("Pistol");
+  b.SetColor(palette::kCharcoal);
+  b.Push({0, 0.06f, 0.07f});
+  b.BevelBox({0.035f, 0.04f, 0.2f}, 0.006f);
+  b.Pop();
+  b.SetColor(palette::kLeatherBlack);
+  b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
+  b.Box({0.03f, 0.12f, 0.045f});
+  b.Pop();
+  AddModel(o, b);
+  AddMuzzle(o, 0.18f, 0.065f);
+  return o;
+}
+
+WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
+  WeaponTemplates t;
+
+  SceneObject& trace = BuildBulletTrace();
   t.tracer = &trace;
 
   t.fists = &BuildFists(nullptr);
-  {
-    SceneObject& o = SceneObject::CreateTemplate("Bat");
-    auto& w = o.Add<MeleeWeapon>();
-    w.Name = "Bat";
-    w.WeaponNameInList = WeaponNameList::Bat;
-    w.Type = WeaponTypes::Melee;
-    w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
-    AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
-    w.AttackDistance = 1.6f;
-    w.Damage = 25;
-    w.AttackDelay = 0.9f;
-    w.SoundAttack = Sound("HitKick");
-    w.SoundHit = Sound("HitKick");
-    w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
-    MeshBuilder b("Bat");
-    b.SetColor(palette::kBark);
-    b.Cylinder(0.018f, 0.035f, 0.85f, 8);
-    b.SetColor(palette::kLeatherBlack);
-    b.Cylinder(0.02f, 0.02f, 0.18f, 8);
-    AddModel(o, b);
-    t.bat = &o;
-  }
-  {
-    SceneObject& o = SceneObject::CreateTemplate("Pistol");
-    auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
-    g.Name = "Pistol";
-    g.Damage = 35;
-    g.AttackDelay = 0.35f;
-    g.AttackDistance = 120;
-    g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
-    g.RechargeDelay = 1.2f;
-    g.ScatterAngle = 1;
-    g.FireKickPower = 2;
-    g.SoundAttack = Sound("ShotPistol");
-    g.RechargeSound = Sound("HitPunch");
-    g.Tracer = &trace;
-    g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
-    MeshBuilder b("Pistol");
-    b.SetColor(palette::kCharcoal);
-    b.Push({0, 0.06f, 0.07f});
-    b.BevelBox({0.035f, 0.04f, 0.2f}, 0.006f);
-    b.Pop();
-    b.SetColor(palette::kLeatherBlack);
-    b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
-    b.Box({0.03f, 0.12f, 0.045f});
-    b.Pop();
-    AddModel(o, b);
-    AddMuzzle(o, 0.18f, 0.065f);
-    t.pistol = &o;
-  }
+  t.bat = &BuildBat(nullptr);
+  t.pistol = &BuildPistol(nullptr, &trace);
   {
     SceneObject& o = SceneObject::CreateTemplate("Rifle");
     auto& g = Gun(o, WeaponNameList::Ak74, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, AmmoTypes::NATO556mm);

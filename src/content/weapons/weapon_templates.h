@@ -36,6 +36,12 @@ struct CombatEffects {
 /// The bare hands: a melee weapon whose two punches open a trigger in front of the chest. Under `holder` (a
 /// character template's fists holder) it is that character's own; without one it is a template of its own.
 SceneObject& BuildFists(SceneObject* holder);
+/// The streak a shot draws from the muzzle.
+SceneObject& BuildBulletTrace();
+/// A baseball bat; under `holder` it belongs to that template, as with the fists.
+SceneObject& BuildBat(SceneObject* holder);
+/// A pistol whose shots draw `tracer` (none: no trace); under `holder` it belongs to that template.
+SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.
