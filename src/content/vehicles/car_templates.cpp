@@ -375,6 +375,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   SceneObject& root = SceneObject::CreateTemplate(spec.name);
   root.layer = layers::kBigDynamic;
   auto& body = root.Add<Rigidbody>(spec.mass);
+  body.SetInterpolate(true);  // drawn smoothly between physics steps
   body.SetDrag(kDrag);
   body.SetAngularDrag(kAngularDrag);
   auto& steering = root.Add<SteeringWheels>();
