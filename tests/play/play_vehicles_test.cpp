@@ -61,6 +61,20 @@ class PlayVehicles : public ::testing::Test {
   float Speed() { return BodySpeed(*car); }
   Modes::Type CameraMode() { return CameraManager::Instance()->GetCurrentCameraMode()->Type(); }
   ControlsType Panel() { return ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(); }
+  /// Walks to the driver's door of `car` and gets in by the button.
+  void GetIn() {
+    Transform& c = car->transform;
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+    Press(Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+  }
+  Transform& c() { return car->transform; }
+  /// The next parked car ahead of the one nearest the spawn.
+  SceneObject* CarAhead() {
+    SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);
+    return ahead == car ? nullptr : ahead;
+  }
 
   GameDriver driver{{.scene = "Game"}};
   PlayerInteractionsManager* interactions = nullptr;
@@ -69,6 +83,9 @@ class PlayVehicles : public ::testing::Test {
 };
 
 TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
+  // The front car of the row has the open street before it.
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
   Transform& c = car->transform;
   hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
@@ -87,11 +104,11 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   EXPECT_TRUE(Shows("Steering"));
   EXPECT_FALSE(Shows("GetInVehicle"));
 
-  // Round the block corner: throttle, a right turn, then the brake to a stop.
+  // Pull away, round the corner, then the brake to a stop and on into reverse.
   Vec3 start = c.Position();
   Vec3 heading = c.Forward();
-  Hold(Key::W, 3);
-  EXPECT_GT(Speed(), 4) << "pulls away";
+  Hold(Key::W, 2.5f);
+  EXPECT_GT(Speed(), 8) << "brisk pull-away";
   EXPECT_GT(Dot(c.Position() - start, heading), 8) << "along its nose";
   driver.SetKey(Key::W, true);
   Hold(Key::D, 1.2f);
@@ -100,6 +117,12 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   EXPECT_LT(Dot(c.Forward(), heading), 0.9f) << "turned right";
   EXPECT_GT(Dot(Cross(heading, c.Forward()), Vec3(0, 1, 0)), 0) << "to the right";
   EXPECT_GT(c.Up().y, 0.95f) << "on its wheels";
+  ASSERT_GT(ForwardSpeed(*car), 4);
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) < 0.3f; }, 2.5f)) << "stops on S";
+  driver.Wait(1.5f);
+  driver.SetKey(Key::S, false);
+  EXPECT_LT(ForwardSpeed(*car), -2) << "then reverses";
   driver.Wait(3);  // coasting; the get-out below stops the car at once
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6)) << "get-out shows 5 s after entry";
@@ -117,6 +140,38 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   Vec3 before = hero->GetTransform().Position();
   Hold(Key::W, 1);
   EXPECT_GT(Distance(hero->GetTransform().Position(), before), 1);
+}
+
+
+TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
+  SceneObject* target = CarAhead();
+  ASSERT_NE(target, nullptr);
+  // An earlier fight has left the parked car burning.
+  WearDown(*target, 0.07f);
+  EXPECT_EQ(SmokeStep(*target), 3) << "critical";
+  EXPECT_TRUE(Burning(*target));
+  GetIn();
+  driver.Wait(1);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return DentHits(*target) > 0; }, 6)) << "drove into the car ahead";
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.5f);
+  Shot(driver, "crash_dent");
+  EXPECT_GT(DentDepth(*car), 0.03f) << "the rammer's nose is dented";
+  EXPECT_GT(DentDepth(*target), 0.03f) << "so is the rammed car's tail";
+  EXPECT_TRUE(Burning(*target));
+  // Back off and watch it burn down.
+  Hold(Key::S, 1.5f);
+  driver.Wait(1);
+  Shot(driver, "crash_burning");
+  ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() != nullptr; }, 20)) << "the fire ends in a blast";
+  SceneObject* wreck = ActiveWreck();
+  EXPECT_FALSE(target->ActiveInHierarchy()) << "the car left for its wreck";
+  driver.Wait(0.6f);
+  Shot(driver, "crash_wreck");
+  EXPECT_GT(WheelSpread(*wreck), 2.5f) << "the wheels flew off";
+  EXPECT_TRUE(interactions->inVehicle) << "the hero sat it out at a safe distance";
+  ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, 6)) << "the wreck is cleared";
 }
 
 }  // namespace

@@ -319,6 +319,14 @@ void AddWheels(SceneObject& root, DrivableCar& car, SteeringWheels& steering, co
   }
 }
 
+/// The body as it is shaped: the lower body end to end and the narrower cabin on it, so contacts (and dents) fall
+/// where the paint is.
+void HullColliders(SceneObject& o, const ShapeSize& s) {
+  o.Add<BoxCollider>(Vec3(s.width, s.bodyHeight, s.length), Vec3(0, kBodyBottom + s.bodyHeight * 0.5f, 0));
+  float top = kBodyBottom + s.bodyHeight;
+  o.Add<BoxCollider>(Vec3(s.width - 0.16f, s.cabinHeight, s.cabinLength), Vec3(0, top + s.cabinHeight * 0.5f, s.cabinOffset));
+}
+
 // ---- Damage: dentable bodies, smoke and fire, the blast and the wreck ----
 
 constexpr float kDentEdge = 0.22f;          ///< Longest body edge (m): dents need vertices well inside their reach.
@@ -494,7 +502,7 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
   rb.SetAngularDrag(0.8f);
   SceneObject& shell = MeshChild(root, "Shell", Charred(body), {PaintMaterial(), PaintMaterial()});
   float hullHeight = s.bodyHeight + s.cabinHeight;
-  shell.Add<BoxCollider>(Vec3(s.width, hullHeight, s.length), Vec3(0, kBodyBottom + hullHeight * 0.5f, 0));
+  HullColliders(shell, s);
   auto& wreck = root.Add<DestroyedCar>();
   wreck.WheelPushStrength = kWreckWheelPush;
   static const std::shared_ptr<const MeshData> wheelMesh = std::make_shared<const MeshData>(WheelMesh());
@@ -655,7 +663,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   MeshData bodyMesh = Subdivide(BodyMesh(spec, s), kDentEdge);
   SceneObject& hull = MeshChild(root, "Body", bodyMesh, {PaintMaterial(), LightMaterial()});
   float hullHeight = s.bodyHeight + s.cabinHeight;
-  hull.Add<BoxCollider>(Vec3(s.width, hullHeight, s.length), Vec3(0, kBodyBottom + hullHeight * 0.5f, 0));
+  HullColliders(hull, s);
   auto& status = hull.Add<VehicleStatus>();
   status.Health.Max = status.Health.Current = spec.health;
   status.MainCollider = hull.Get<BoxCollider>();
