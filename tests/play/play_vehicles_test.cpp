@@ -150,6 +150,8 @@ TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   WearDown(*target, 0.07f);
   EXPECT_EQ(SmokeStep(*target), 3) << "critical";
   EXPECT_TRUE(Burning(*target));
+  driver.Wait(1);
+  Shot(driver, "crash_smoking");
   GetIn();
   driver.Wait(1);
   driver.SetKey(Key::W, true);
@@ -160,8 +162,7 @@ TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   EXPECT_GT(DentDepth(*car), 0.03f) << "the rammer's nose is dented";
   EXPECT_GT(DentDepth(*target), 0.03f) << "so is the rammed car's tail";
   EXPECT_TRUE(Burning(*target));
-  // Back off and watch it burn down.
-  Hold(Key::S, 1.5f);
+  // Watch it burn down from the driver's seat.
   driver.Wait(1);
   Shot(driver, "crash_burning");
   ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() != nullptr; }, 20)) << "the fire ends in a blast";
@@ -170,7 +171,7 @@ TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   driver.Wait(0.6f);
   Shot(driver, "crash_wreck");
   EXPECT_GT(WheelSpread(*wreck), 2.5f) << "the wheels flew off";
-  EXPECT_TRUE(interactions->inVehicle) << "the hero sat it out at a safe distance";
+  EXPECT_TRUE(interactions->inVehicle) << "the hero sat the blast out in his own car";
   ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, 6)) << "the wreck is cleared";
 }
 

@@ -425,27 +425,31 @@ ParticleSystem& Plume(SceneObject& o, Vec4 colour, float rate, float size, float
   return ps;
 }
 
-SceneObject& EffectTemplate(const char* name, SceneObject* parent = nullptr) {
-  SceneObject& o = SceneObject::CreateTemplate(name, parent);
+/// A pooled effect: the root stays level under its attachment point, its emitters point up.
+SceneObject& EffectTemplate(const char* name) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
   o.layer = layers::kEffects;
-  // Emitters shoot along +z: turn it up.
-  if (!parent) o.transform.SetEulerAngles(Vec3(-90, 0, 0));
+  return o;
+}
+SceneObject& Emitter(SceneObject& parent, const char* name) {
+  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
+  o.layer = layers::kEffects;
+  o.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));  // emitters shoot along +z
   return o;
 }
 
 /// The three smoke steps: thin grey, thick dark, and fire under black smoke.
 void BuildSmokes(CarKit& kit) {
   SceneObject& low = EffectTemplate("CarSmokeLow");
-  Plume(low, Vec4(0.75f, 0.75f, 0.75f, 0.35f), 6, 0.35f, 1.6f, 1.4f);
+  Plume(Emitter(low, "Smoke"), Vec4(0.75f, 0.75f, 0.75f, 0.4f), 8, 0.4f, 1.8f, 1.6f);
   SceneObject& medium = EffectTemplate("CarSmokeMedium");
-  Plume(medium, Vec4(0.32f, 0.31f, 0.3f, 0.6f), 14, 0.55f, 2.2f, 1.8f);
+  Plume(Emitter(medium, "Smoke"), Vec4(0.32f, 0.31f, 0.3f, 0.65f), 16, 0.6f, 2.4f, 2.0f);
   SceneObject& critical = EffectTemplate("CarSmokeCritical");
-  Plume(critical, Vec4(0.12f, 0.11f, 0.1f, 0.75f), 18, 0.7f, 2.6f, 2.2f);
-  SceneObject& flames = EffectTemplate("Flames", &critical);
-  auto& fire = Plume(flames, Vec4(1, 0.55f, 0.12f, 0.95f), 30, 0.45f, 0.55f, 1.6f);
+  Plume(Emitter(critical, "Smoke"), Vec4(0.12f, 0.11f, 0.1f, 0.85f), 26, 0.9f, 3.2f, 2.6f);
+  auto& fire = Plume(Emitter(critical, "Flames"), Vec4(1, 0.55f, 0.12f, 0.95f), 34, 0.5f, 0.6f, 1.8f);
   fire.startColorAlt = Vec4(1, 0.85f, 0.3f, 0.95f);
   fire.sizeOverLifeEnd = 0.3f;
-  fire.radius = 0.4f;
+  fire.radius = 0.45f;
   kit.smokeLow = &low;
   kit.smokeMedium = &medium;
   kit.smokeCritical = &critical;
