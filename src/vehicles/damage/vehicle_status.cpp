@@ -237,6 +237,13 @@ void VehicleStatus::Repair(float amount) {
   burned = false;
 }
 
+void VehicleStatus::RepairPlayersLastVehicle(float fraction) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+  if (VehicleStatus* status = vehicle ? vehicle->GetVehicleStatus() : nullptr)
+    status->Repair(status->Health.Max * fraction);
+}
+
 void VehicleStatus::OnDie() {
   if (Dead) return;
   bool players = IsPlayersVehicle();
@@ -253,6 +260,8 @@ void VehicleStatus::OnDie() {
     OnDieAction(false);
     return;
   }
+  // One death, one offer: the fire and later hits must not take the hero's health again while it is open.
+  if (GameManager::playerDeathRewardedPanel) return;
   Log::Info("{}", kExplodedLog);
   if (Player* p = ThePlayer()) p->Health.Change(-float(QuorvRemoteConfig::player_max_health));
   GameManager::OpenReviveOffer(GetTransform().Position(), true);

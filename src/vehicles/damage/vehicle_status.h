@@ -78,6 +78,8 @@ class VehicleStatus : public HitEntity {
   void PlayerInVehicleDead() { OnDieAction(false); }
   void CustomDeadNow() { OnDie(); }
   void Repair(float amount);
+  /// The rewarded repair: the player's last vehicle gets back this share of its maximum health.
+  static void RepairPlayersLastVehicle(float fraction);
   HitEntity* GetVehicleDriver() const;
 
   /// The chase camera passes through the vehicle while the player drives it.
