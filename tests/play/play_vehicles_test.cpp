@@ -16,6 +16,8 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "play/vehicle_probe.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
 
 namespace bay {
 namespace {
@@ -173,6 +175,22 @@ TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   EXPECT_GT(WheelSpread(*wreck), 2.5f) << "the wheels flew off";
   EXPECT_TRUE(interactions->inVehicle) << "the hero sat the blast out in his own car";
   ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, 6)) << "the wreck is cleared";
+}
+
+TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
+  GarageManager* garage = GarageManager::Instance();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_TRUE(garage->MainRespawner);
+  SceneObject* homeCar = garage->MainRespawner->GetControlledObject();
+  ASSERT_NE(homeCar, nullptr) << "the garage has put his car out";
+  ASSERT_TRUE(homeCar->ActiveInHierarchy());
+  EXPECT_LT(Distance(homeCar->transform.Position(), garage->MainRespawner->GetTransform().Position()), 1.0f);
+  car = homeCar;
+  GetIn();
+  driver.Wait(1);
+  Shot(driver, "garage_home_car");
+  Hold(Key::W, 2);
+  EXPECT_GT(Speed(), 5) << "and drives off";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/home_garage.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
@@ -64,6 +65,7 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   // The ears ride with the view, so placed sounds come from where they are seen.
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
+  PlaceHomeGarage(*CarTemplates().front());
   BuildAmbientZones(scene);
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
