@@ -2,7 +2,10 @@
 /// The hero as a template: a parentless body tagged "Player" with its pivot at the feet, a 75 kg rigid body, a
 /// 2 m capsule, the motor, the animator and the player, the figure's bones under "Model", and the surface sensor.
 
+#include <vector>
+
 #include "platform/core/scene_object.h"
+#include "player/stats/stats_manager.h"
 
 namespace bay {
 
@@ -18,9 +21,16 @@ inline constexpr float kSensorRise = 0.5f;     ///< The ground probe starts this
 inline constexpr float kSensorReach = 0.75f;   ///< And ends a quarter metre below them (m).
 inline constexpr float kSensorTriggerRadius = 0.3f;
 inline constexpr float kSensorTriggerHeight = 0.9f;  ///< Centre of the water-sensing sphere above the feet (m).
+inline constexpr float kClimbTopRay = 1.7f;          ///< Head-high wall ray; a climb over the top ends this high (m).
+inline constexpr float kClimbBottomRay = 0.6f;       ///< Waist-high wall ray (m).
+inline constexpr float kRopeWidth = 0.035f;          ///< (m)
+inline constexpr float kRopeStaminaCost = 10;        ///< Per shot that hits.
+inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far down the hand from the wrist (m).
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 }  // namespace hero
 
+/// The hero's stat values at each upgrade level, for every stat that the game reads.
+std::vector<StatsMas> HeroStatTable();
 /// Builds the hero template once; later calls return the same one.
 SceneObject& HeroTemplate();
 /// Names every physics layer and applies the collision matrix, as the game's boot does.

@@ -6,6 +6,12 @@
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/home_garage.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "combat/controller/weapon_manager.h"
+#include "content/weapons/arsenal.h"
+#include "content/weapons/weapon_hud_ui.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/population/city_traffic.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
@@ -14,6 +20,11 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
 #include "player/managers/player_manager.h"
+#include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_helper.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 
@@ -21,17 +32,8 @@ namespace {
 
 constexpr float kParkedFromKerb = 1.3f;  ///< Parked cars stand this far into the road from the kerb (m).
 
-/// The car templates, made once and kept while the engine keeps its templates.
-const std::vector<SceneObject*>& CarTemplates() {
-  static std::vector<Ref<SceneObject>> kept;
-  static std::vector<SceneObject*> templates;
-  bool alive = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](auto& r) { return bool(r); });
-  if (!alive) {
-    templates = BuildCityCars(BuildCarKit());
-    kept.assign(templates.begin(), templates.end());
-  }
-  return templates;
-}
+/// The car templates, shared with the traffic.
+const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
 
 /// A few cars parked along the kerb of the spawn's street, so the first view is a lived-in one.
 void ParkCars(const Vec3& spawn) {
@@ -44,9 +46,34 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
+/// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
+/// in the hands, a dressable model and the ammunition reserves.
+void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
+  if (!hero.Get<PlayerStoreProfile>()) hero.Add<PlayerStoreProfile>();
+  WeaponController* weapons = hero.Get<WeaponController>();
+  if (!weapons) {
+    weapons = &hero.Add<WeaponController>();
+    weapons->isPlayer = true;
+    SceneObject* hand = hero.FindDeep("hand.R");
+    for (WeaponSlotTypes t :
+         {WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main, WeaponSlotTypes::Heavy}) {
+      WeaponSlot slot;
+      slot.WeaponSlotType = t;
+      slot.Placeholder = hand;
+      weapons->WeaponSet.Slots.push_back(slot);
+    }
+  }
+  StuffHelper* helper = hero.Get<StuffHelper>();
+  if (!helper) helper = &hero.Add<StuffHelper>();
+  players.DefaultPlayerObject = &hero;
+  players.DefaultWeaponController = weapons;
+  players.DefaultStuffHelper = helper;
+  if (!AmmoManager::Instance()) SceneObject::Create("Ammo").Add<AmmoManager>();
+}
+
 }  // namespace
 
-SceneObject& BuildGameplayWorld(Scene& scene) {
+GameplayWorld BuildGameplayWorld(Scene& scene) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);
   const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
@@ -54,8 +81,23 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   // Facing east along the main street.
   SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, 90, 0)));
   hero.name = "Hero";
-  SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  EquipHeroForTheShop(hero, players);
+  content::Arsenal arsenal = content::PlaceArsenal();
   CameraRigParts rig = BuildCameraRig(camera, hero);
+  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  if (auto* motor = hero.Get<AnimationController>()) {
+    motor->EnableClimbWalls = true;
+    motor->useRope = true;
+    motor->UseSuperFly = true;
+    for (Ref<SceneObject>& b : motor->FlyInputs)
+      if (SceneObject* o = b.Get()) o->SetActive(true);
+  }
+  if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
+    if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
+      content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
+                              arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
+                                                            : nullptr);
   ParkCars(at);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
@@ -69,7 +111,7 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   BuildAmbientZones(scene);
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return hero;
+  return {&hero, &camera, arsenal.weapons};
 }
 
 }  // namespace bay

@@ -2,12 +2,19 @@
 /// The world a gameplay scene stands on: the city, the hero at the spawn with the player manager, and the camera
 /// rig following him with the on-foot controls.
 
+#include "content/weapons/weapon_templates.h"
+
 namespace bay {
 
 class Scene;
 class SceneObject;
 
-/// Returns the hero's object.
-SceneObject& BuildGameplayWorld(Scene& scene);
+struct GameplayWorld {
+  SceneObject* hero = nullptr;
+  SceneObject* view = nullptr;        ///< The game camera.
+  content::WeaponTemplates weapons;   ///< The scene's weapon templates, which the shop sells and the hero holds.
+};
+
+GameplayWorld BuildGameplayWorld(Scene& scene);
 
 }  // namespace bay
