@@ -38,6 +38,7 @@
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -297,6 +298,7 @@ void FillHelpTargets() {
     Player* p = hero();
     return p ? &p->Stamina : nullptr;
   };
+  HelpTargets::repairLastVehicleOfMax = &VehicleStatus::RepairPlayersLastVehicle;
   HelpTargets::feed = [](int kind, const std::string& text) {
     if (InGameLogManager* f = InGameLogManager::TryInstance())
       f->RegisterNewMessage(static_cast<MessageType>(kind), text);
