@@ -195,11 +195,11 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
   const int kPickable = 6;
   for (int i = 0; i < kPickable; ++i) {
     SceneObject& tile = Element(fmt::format("PickAvatar{}", i), pickerCard, kCenter, kCenter,
-                                {(i % 3 - 1.0f) * 220, i < 3 ? 90.0f : -120.0f}, {180, 180});
+                                {(i % 3 - 1.0f) * 210, i < 3 ? 125.0f : -65.0f}, {164, 164});
     Image& image = tile.Add<Image>();
     image.sprite = portraits[static_cast<size_t>(i + 2) % portraits.size()];
     image.preserveAspect = true;
-    CheckMark(tile, "SelectedAvatar", 180);
+    CheckMark(tile, "SelectedAvatar", 164);
     avatarObjects.push_back(Ref<SceneObject>(tile));
   }
   Button& confirm = MakeButton(pickerCard, "ConfirmPickButton", "Confirm", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
@@ -274,15 +274,15 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
 }
 
 void BuildRemoveAdsPanel(SceneObject& mainPanel, UIMenu& menu) {
-  SceneObject& panel = Element("RemoveAdsPanel", mainPanel, {0.5f, 0}, {0.5f, 0}, {250, kMargin}, {560, 150}, {0.5f, 0});
+  SceneObject& panel = Element("RemoveAdsPanel", mainPanel, {0.5f, 0}, {0.5f, 0}, {-30, 230}, {520, 150}, {0.5f, 0});
   panel.SetActive(false);
   SceneObject& offer = Fill("RemoveAdsOffer", panel);
   Panel(offer, Opaque(palette::Hex(0x2A2233)));
   AddLabel(offer, "RemoveAdsTitle", "No ad breaks this session", {0, 1}, {1, 1}, {-30, -34}, {-100, 50}, kBodySize,
            TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
-  Button& watch = MakeButton(offer, "RemoveAdsButton", "Watch AD", ButtonStyle::Primary, {0.5f, 0}, {-30, 52},
-                             {400, 76}, static_cast<int>(Icon::Play));
+  Button& watch = MakeButton(offer, "RemoveAdsButton", "Watch AD", ButtonStyle::Primary, {0.5f, 0}, {-36, 52},
+                             {380, 76}, static_cast<int>(Icon::Play));
   Text& count = *watch.Owner().FindDeep("Label")->Get<Text>();
   Button& close = MakeButton(offer, "CloseRemoveAds", "", ButtonStyle::Icon, {1, 0.5f}, {-50, 0}, {76, 76},
                              static_cast<int>(Icon::Close));
