@@ -79,8 +79,11 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
     driver.Step(2);
     // A first launch asks for consent and the profile before the menu.
     TapOrFail(driver, "I agree");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    TapOrFail(driver, "ConfirmAvatarButton");
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
     TapOrFail(driver, "SaveProfileButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return !Shows("SaveProfileButton"); }, 12));
     driver.Step(2);
     TapOrFail(driver, "Play");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 8));

@@ -5,6 +5,7 @@
 #include "content/population/city_population.h"
 #include "content/scenes/city_scene.h"
 #include "content/services/services_objects.h"
+#include "content/scenes/menu_profile_screens.h"
 #include "content/scenes/metro_stations.h"
 #include "content/scenes/progress_screens.h"
 #include "content/scenes/gameplay_world.h"
@@ -166,8 +167,6 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
-/// The faces a player picks from for the profile.
-constexpr Icon kAvatars[] = {Icon::Star, Icon::Heart, Icon::Car, Icon::Gun};
 /// Where the privacy policy is read; empty opens nothing.
 constexpr const char* kPrivacyAddress = "";
 
@@ -214,73 +213,6 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   panel.SetActive(false);
   black.SetActive(false);
   loading.SetActive(false);
-}
-
-/// The profile step: a face from a row and a name; saving shows the main panel with both.
-void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
-  SceneObject& panel = Fill("ProfilePanel", canvas);
-  Veil(panel, "ProfileVeil");
-  SceneObject& card = Card(panel, "ProfileCard", "Your profile", {1000, 640});
-  std::vector<Ref<SceneObject>> marks;
-  auto chosen = std::make_shared<int>(Preferences::GetInt("SelectedAvatar", 0));
-  const float step = 170;
-  for (int i = 0; i < static_cast<int>(std::size(kAvatars)); ++i) {
-    Vec2 at{(i - 1.5f) * step, 90};
-    SceneObject& face = Element(fmt::format("Avatar{}", i), card, kCenter, kCenter, at, {136, 136});
-    SceneObject& ring = Element("SelectedAvatar", face, kCenter, kCenter, {0, 0}, {136, 136});
-    Image& ringImage = ring.Add<Image>();
-    ringImage.sprite = CircleSprite();
-    ringImage.color = Rgba(palette::kUiText);
-    ringImage.raycastTarget = false;
-    Image& disc = face.Add<Image>();
-    disc.sprite = CircleSprite();
-    disc.color = Rgba(palette::kUiAccent);
-    SceneObject& inner = Element("Disc", face, kCenter, kCenter, {0, 0}, {120, 120});
-    Image& innerImage = inner.Add<Image>();
-    innerImage.sprite = CircleSprite();
-    innerImage.color = Rgba(palette::kUiAccent);
-    innerImage.raycastTarget = false;
-    AddIcon(face, "Face", kAvatars[i], kCenter, {0, 0}, 76).raycastTarget = false;
-    Button& b = face.Add<Button>();
-    marks.push_back(Ref<SceneObject>(ring));
-    ring.SetActive(i == *chosen);
-    OnClick(b, [i, chosen, marks] {
-      *chosen = i;
-      for (size_t k = 0; k < marks.size(); ++k)
-        if (SceneObject* r = marks[k].Get()) r->SetActive(static_cast<int>(k) == i);
-    });
-  }
-  SceneObject& field = Element("NameField", card, kCenter, kCenter, {0, -70}, {640, 96});
-  Panel(field, Opaque(palette::kUiPanelLight));
-  InputField& input = field.Add<InputField>();
-  Text& typed = AddLabel(field, "NameText", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
-  Text& hint = AddLabel(field, "NamePlaceholder", "Your name", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize,
-                        TextAnchor::MiddleLeft);
-  hint.color = Rgba(palette::kUiTextMuted);
-  input.textComponent = typed;
-  input.placeholder = hint;
-  input.characterLimit = 16;
-  std::string stored = Preferences::GetString("PlayerName", "");
-  if (!stored.empty()) input.SetText(stored);
-  Button& save = MakeButton(card, "SaveProfileButton", "Save", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
-                            {420, kButtonHeight}, static_cast<int>(Icon::Check));
-  menu.profileadText = AdLabel(save.Owner());
-  menu.profilePnel = panel;
-  Ref<UIMenu> m(menu);
-  Ref<InputField> nameField(input);
-  Ref<SceneObject> panelRef(panel);
-  OnClick(save, [m, nameField, panelRef, chosen] {
-    if (InputField* f = nameField.Get(); f && !f->GetText().empty()) Preferences::SetString("PlayerName", f->GetText());
-    Preferences::SetInt("SelectedAvatar", *chosen);
-    Preferences::Save();
-    AdsManager::HideMrec();
-    if (SceneObject* p = panelRef.Get()) p->SetActive(false);
-    if (UIMenu* x = m.Get()) {
-      x->UpdateProfile();
-      x->SetMenuPanelActive(true);
-    }
-  });
-  panel.SetActive(false);
 }
 
 /// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
@@ -459,7 +391,9 @@ void BuildMenuScene(Scene&) {
   avatarDisc.sprite = CircleSprite();
   avatarDisc.color = Rgba(palette::kUiAccent);
   avatarDisc.raycastTarget = false;
-  Image& avatarImage = AddIcon(avatar, "Face", kAvatars[0], kCenter, {0, 0}, 50);
+  SceneObject& face = Element("Face", avatar, kCenter, kCenter, {0, 0}, {80, 80});
+  Image& avatarImage = face.Add<Image>();
+  avatarImage.preserveAspect = true;
   avatarImage.raycastTarget = false;
   Text& name = AddLabel(player, "PlayerName", "Player", {0, 0}, {1, 1}, {60, 0}, {-140, 0}, kHeadingSize * 0.8f,
                         TextAnchor::MiddleLeft);
@@ -516,10 +450,12 @@ void BuildMenuScene(Scene&) {
   uiMenu.mainpanel = main;
   uiMenu.avatarImage = avatarImage;
   uiMenu.playerNameText = name;
-  for (Icon face : kAvatars) uiMenu.avatars.push_back(IconSprite(face));
   uiMenu.pplink = kPrivacyAddress;
-  BuildProfilePanel(canvas, uiMenu);
+  content::BuildRemoveAdsPanel(main, uiMenu);
+  content::BuildPlayerProfileScreens(canvas, main, uiMenu);
+  content::BuildProfilePanel(canvas, uiMenu);
   BuildConsentPanel(canvas, uiMenu);
+  if (SceneObject* black = uiMenu.blackscrene.Get()) content::SetProfileCovers(*black);
   uiMenu.playadText = AdLabel(play.Owner());
   uiMenu.settingadText = AdLabel(settings.Owner());
   uiMenu.UpdateProfile();
