@@ -27,7 +27,7 @@ using theme::Rgba;
 
 constexpr float kWheelRadius = 230;
 constexpr float kSlotSize = 170;
-constexpr Vec2 kFireButtonAt{-480, 150};  ///< Left of the jump and sprint buttons (from the bottom right).
+constexpr Vec2 kFireButtonAt{-520, 330};  ///< Left of the aim pad, above the fly button (from the bottom right).
 constexpr float kFireButtonSize = 170;
 constexpr Vec2 kWeaponButtonAt{-130, -190};  ///< Below the wallet (from the top right).
 constexpr Vec2 kWeaponButtonSize{200, 130};
