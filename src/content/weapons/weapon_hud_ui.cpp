@@ -85,7 +85,7 @@ void BuildCrosshair(SceneObject& game) {
 }
 
 constexpr float kStarSize = 58;
-constexpr float kStarsFromTop = 62;
+constexpr Vec2 kStarsAt{100, -62};  ///< Right of the level badge, left of the wallet (from the top middle).
 
 /// A white five-pointed star on a clear ground, tinted by the image colour.
 std::shared_ptr<ImageData> StarPicture() {
@@ -118,7 +118,7 @@ std::shared_ptr<ImageData> StarPicture() {
 
 /// Five stars at the top middle, lit by the police's wanted level.
 void BuildWantedStars(SceneObject& game) {
-  SceneObject& holder = theme::Element("WantedStars", game, {0.5f, 1}, {0.5f, 1}, {0, -kStarsFromTop},
+  SceneObject& holder = theme::Element("WantedStars", game, {0.5f, 1}, {0.5f, 1}, kStarsAt,
                                        {kStarSize * 5, kStarSize});
   SceneObject& row = theme::Fill("Row", holder);
   auto& display = holder.Add<WantedStarsDisplay>();
