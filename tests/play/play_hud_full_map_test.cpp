@@ -20,7 +20,7 @@ bool Shows(const char* name) {
   return o && o->ActiveInHierarchy();
 }
 
-TEST(PlayHud, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDistance) {
+TEST(PlayHudMap, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDistance) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 1920, .height = 1080});
   ASSERT_TRUE(driver.Boot());
@@ -89,7 +89,7 @@ TEST(PlayHud, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDistanc
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-TEST(PlayHud, MinimapMarkTurnsIntoAnEdgeArrowBeyondItsRange) {
+TEST(PlayHudMap, MinimapMarkTurnsIntoAnEdgeArrowBeyondItsRange) {
   RegisterScenes();
   GameDriver driver({.scene = "Game"});
   ASSERT_TRUE(driver.Boot());
