@@ -295,8 +295,9 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   Button& close = MakeButton(side, "CloseMapButton", "Close", ButtonStyle::Secondary, {0.5f, 0}, {0, 70},
                              {360, kButtonHeight}, static_cast<int>(Icon::Close));
   close.Owner().Add<BackButton>();
-  panel.Add<FullMapPanel>().map = map;
+  // Added while hidden, so building the panel neither pauses the game nor enlarges the map.
   panel.SetActive(false);
+  panel.Add<FullMapPanel>().map = map;
   return panel;
 }
 
