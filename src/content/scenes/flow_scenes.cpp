@@ -10,6 +10,8 @@
 #include "content/scenes/progress_screens.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/scenes/hud_marks.h"
+#include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
@@ -527,7 +529,11 @@ void BuildGameScene(Scene& scene) {
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
-  if (Camera* camera = view ? view->Get<Camera>() : nullptr) BuildHudMinimap(gamePanel, hero, *camera);
+  MiniMap* miniMap = nullptr;
+  if (Camera* camera = view ? view->Get<Camera>() : nullptr) {
+    miniMap = &BuildHudMinimap(gamePanel, hero, *camera);
+    BuildScreenMarks(gamePanel, *camera, miniMap);
+  }
 
   // The message feed: lines come up left of centre and rise as they fade.
   SceneObject& feedPanel =
@@ -604,6 +610,24 @@ void BuildGameScene(Scene& scene) {
   OnClick(*shopParts.close, [shopRef] {
     if (ShopScreenSwitch* x = shopRef.Get()) x->Close();
   });
+
+  // Tapping the round map (or M) opens the full map.
+  if (SceneObject* frame = miniMap ? gamePanel.FindDeep("MiniMapFrame") : nullptr) {
+    SceneObject& fullMap = BuildFullMapPanel(canvas, *miniMap);
+    if (Image* rim = frame->Get<Image>()) rim->raycastTarget = true;
+    Button& openMap = frame->Add<Button>();
+    frame->Add<KeyShortcut>(Key::M);
+    Ref<MenuPanelManager> pm(panels);
+    Ref<SceneObject> fullRef(fullMap), gameRef(gamePanel);
+    OnClick(openMap, [pm, fullRef] {
+      if (MenuPanelManager* x = pm.Get(); x && fullRef) x->OpenPanel(*fullRef.Get());
+    });
+    if (SceneObject* close = fullMap.FindDeep("CloseMapButton"))
+      if (Button* b = close->Get<Button>())
+        OnClick(*b, [pm, gameRef] {
+          if (MenuPanelManager* x = pm.Get(); x && gameRef) x->OpenPanel(*gameRef.Get());
+        });
+  }
 
   YesNoPanel(canvas);
   HubPanels(canvas, gamePanel, hero);

@@ -27,9 +27,8 @@ using theme::Rgba;
 
 constexpr float kWheelRadius = 230;
 constexpr float kSlotSize = 170;
-constexpr Vec2 kFireButtonAt{-520, 330};  ///< Left of the aim pad, above the fly button (from the bottom right).
-constexpr float kFireButtonSize = 170;
-constexpr Vec2 kWeaponButtonAt{-130, -190};  ///< Below the wallet (from the top right).
+constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
+constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
 constexpr Vec2 kWeaponButtonSize{200, 130};
 
 constexpr float kCrosshairSize = 56;
@@ -197,11 +196,8 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
 }  // namespace
 
 void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager) {
-  SceneObject& fire = theme::Element("Fire", characterPanel, {1, 0}, {1, 0}, kFireButtonAt,
-                                     {kFireButtonSize, kFireButtonSize});
-  Image& fireBack = fire.Add<Image>();
-  fireBack.color = Vec4(0.75f, 0.2f, 0.15f, 0.6f);
-  theme::Label(fire, "FIRE", theme::kBodySize);
+  SceneObject& fire = theme::TouchButton(characterPanel, "Fire", theme::kGlyphFire, {1, 0}, kFireButtonAt,
+                                         theme::kTouchButtonLarge, Vec4(0.75f, 0.16f, 0.12f, 0.55f));
   auto& fireButton = fire.Add<VirtualButton>("Fire");
   // With a gun in hand the same thumb aims and fires.
   fireButton.AlsoPressed = {"Aim"};
