@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/population/city_population.h"
+#include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
 #include "content/services/services_objects.h"
 #include "content/scenes/metro_stations.h"
@@ -573,6 +574,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& hero = *world.hero;
   SceneObject* view = world.view;
   population::AddCityPopulation(SharedCityPlan());
+  races::BuildRaceWorld(scene);
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
@@ -668,6 +670,7 @@ void BuildGameScene(Scene& scene) {
   });
 
   YesNoPanel(canvas);
+  races::BuildRaceHud(scene, canvas, gamePanel);
   HubPanels(canvas, gamePanel, hero);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
