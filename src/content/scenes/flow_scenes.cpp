@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/population/city_population.h"
+#include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
 #include "content/services/services_objects.h"
 #include "content/scenes/menu_profile_screens.h"
@@ -513,6 +514,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& hero = *world.hero;
   SceneObject* view = world.view;
   population::AddCityPopulation(SharedCityPlan());
+  races::BuildRaceWorld(scene);
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
@@ -630,6 +632,7 @@ void BuildGameScene(Scene& scene) {
   }
 
   YesNoPanel(canvas);
+  races::BuildRaceHud(scene, canvas, gamePanel);
   HubPanels(canvas, gamePanel, hero);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
