@@ -108,7 +108,7 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
           benchmarked |= ActiveScene() == PerformanceDetecting::kSceneName;
           return ActiveScene() == "Menu";
         },
-        8));
+        30));  // the splash's app-open ad answers on the wall clock, so the game time it takes varies
     EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }

@@ -41,6 +41,7 @@ std::shared_ptr<const MarkListBase> MarkTypes() {
   add("Enter", Icon::Car, palette::kUiAccent, 3);
   add("Exit", Icon::Close, palette::kUiAccent, 3);
   add("Use", Icon::Check, palette::kUiPositive, 3);
+  add("Race", Icon::ArrowUp, palette::kUiStar, 3);  // the next checkpoint of a race
   add("None", Icon::Star, palette::kUiText, 3);
   return list;
 }
