@@ -31,7 +31,8 @@ SmartHumanoidController* OfficerBrain() {
 }
 
 // A wanted hero standing still: the police car drops its officer, who draws his pistol, picks the hero as his
-// target and goes for him.
+// target and goes for him. The car may knock the hero down as it pulls up; the officer keeps him in mind while he
+// lies there and takes him on once he is up.
 TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
@@ -45,11 +46,11 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   ASSERT_NE(officer->WeaponController.Get(), nullptr);
   ASSERT_NE(officer->WeaponController->CurrentWeapon(), nullptr);
   EXPECT_TRUE(officer->WeaponController->HoldsRanged()) << "an officer draws his pistol first";
-  ASSERT_TRUE(driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->enemyTarget.Get() == hero; }, 3));
-  // He goes for the hero: engaged, and on the move towards him.
+  ASSERT_TRUE(driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->enemyTarget.Get() == hero; }, 8));
+  // He goes for the hero: engaged, and on the move towards him or, within pistol range, shooting.
   ASSERT_TRUE(driver.WaitUntil([&] {
     SmartHumanoidController* o = OfficerBrain();
-    return o && o->currentActionState == ActionState::Enemy && o->moveToDestination;
+    return o && o->currentActionState == ActionState::Enemy && (o->moveToDestination || o->attackEnemy);
   }, 3));
   driver.Wait(1);
   Shot(driver, "police_engages");

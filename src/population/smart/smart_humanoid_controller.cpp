@@ -226,9 +226,10 @@ HitEntity* SmartHumanoidController::SearchPass(std::vector<Ref<HitEntity>>& sour
     }
     if (!IsActive(*t)) {
       const bool isPlayer = StandsForPlayer(*t);
+      HitEntity* form = nullptr;
       if (isPlayer) {
         PlayerManager* players = PlayerManager::Instance();
-        HitEntity* form = players ? players->PlayerAsTarget() : nullptr;
+        form = players ? players->PlayerAsTarget() : nullptr;
         if (form && form != t) {
           if (pass == 0)
             AddPersonalTarget(form);
@@ -237,12 +238,17 @@ HitEntity* SmartHumanoidController::SearchPass(std::vector<Ref<HitEntity>>& sour
         }
       }
       bool keep = false;
-      if (dynamic_cast<Player*>(t)) {
+      bool waitForHim = false;
+      if (auto* hero = dynamic_cast<Player*>(t)) {
         PlayerManager* players = PlayerManager::Instance();
         bay::AnimationController* motor = players ? players->GetAnimationController() : nullptr;
         keep = motor && motor->IsGettingInOrOut();
+        // Knocked down, he lies as a ragdoll that no damage entity stands for: nothing can take the grudge over,
+        // so he stays listed, though no candidate, until he is on his feet again.
+        const SceneObject* ragdoll = hero->CurrentRagdoll();
+        waitForHim = !keep && !hero->IsDead() && (!form || form == t) && ragdoll && ragdoll->ActiveInHierarchy();
       }
-      if (!keep) RemoveEverywhere(t);
+      if (!keep && !waitForHim) RemoveEverywhere(t);
       if (t->IsDead()) continue;
       if (!keep) continue;
     }
