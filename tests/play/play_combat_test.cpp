@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -34,7 +35,11 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic_probe.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -219,6 +224,50 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_TRUE(WalkTo([&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
       << "walking over the note takes it";
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// The combat brain of a police officer on foot, with the ranged weapon in his hand, or none.
+SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    if (!npc->StatusNpc || npc->StatusNpc->faction != Faction::Police) continue;
+    auto* brain = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+    if (!brain || !brain->WeaponController) continue;
+    *gun = dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
+    return brain;
+  }
+  return nullptr;
+}
+
+// A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
+// fire on him, and his shots wound the hero.
+TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
+  Boot();
+  HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+  driver->SetKey(Key::X, true);
+  driver->SetKey(Key::W, true);
+  const bool dead = driver->WaitUntil([&] { return !victim || victim->Dead; }, 12);
+  driver->SetKey(Key::X, false);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(dead);
+  ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
+
+  ASSERT_TRUE(driver->WaitUntil([] { return PoliceOnFoot() > 0; }, 40)) << "no officer got out";
+  HitEntity* hero = Hero()->Get<HitEntity>();
+  ASSERT_TRUE(hero);
+  RangedWeapon* gun = nullptr;
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    SmartHumanoidController* officer = ArmedOfficer(&gun);
+    return officer && officer->enemyTarget.Get() == hero && gun;
+  }, 10)) << "the officer takes the hero on with his pistol";
+  const int rounds = gun->AmmoInCartridgeCount();
+  const float health = hero->Health.Current;
+  ASSERT_TRUE(driver->WaitUntil([&] { return gun->AmmoInCartridgeCount() < rounds; }, 8)) << "he fires";
+  driver->Step(6);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/police_gunfight.png");
+  EXPECT_TRUE(driver->WaitUntil([&] { return hero->Health.Current < health; }, 8)) << "and his shots land";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

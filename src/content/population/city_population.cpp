@@ -1,5 +1,6 @@
 #include "content/population/city_population.h"
 #include "content/population/city_traffic.h"
+#include "content/population/animals.h"
 #include "content/population/combat_npcs.h"
 
 #include <memory>
@@ -240,6 +241,7 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int v
   marker.Distribution.Normalize();
   traffic.CiviliansWeightPoints = &markers;
   AddCityTraffic(traffic, plan, vehicleCap);
+  AddParkAnimals(plan);
   return traffic;
 }
 
