@@ -81,6 +81,7 @@ void AddParkAnimals(const CityPlan& plan) {
     SceneObject& dog = Instantiate(BuildDog(names[i], i == 1), at, kQuatIdentity, &animals);
     // A dog that stays stuck is put back where it was let loose.
     dog.Get<NavMeshAgentMonitor>()->newPosition = at;
+    dog.Get<AnimalController>()->random.Seed(static_cast<uint64_t>(17 + i));
   }
 }
 

@@ -27,8 +27,8 @@ void AnimalController::ChangeTargetPosition() {
   NavMeshAgent* own = agent.Get();
   Navigation* navigation = Navigation::Current();
   if (!own || !navigation) return;
-  const Vec3 random = Owner().transform.Position() + Random::Shared().InsideUnitSphere() * moveRadius;
-  const NavHit hit = navigation->Mesh().SamplePosition(random, moveRadius, kNavAllAreas);
+  const Vec3 around = Owner().transform.Position() + random.InsideUnitSphere() * moveRadius;
+  const NavHit hit = navigation->Mesh().SamplePosition(around, moveRadius, kNavAllAreas);
   if (hit.hit) own->SetDestination(hit.position);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
 
@@ -31,6 +32,9 @@ class AnimalController : public Component {
   Vec3 lastPosition{0};           ///< The reference position.
   float timeSinceLastMove = 0;
   float checkTimer = 0;
+  /// The animal draws its goals from a stream of its own, so letting animals loose leaves the rest of the game's
+  /// chances as they were.
+  Random random{1};
 
   void OnStart();
   void OnFrame();
