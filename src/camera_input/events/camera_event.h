@@ -16,10 +16,10 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "platform/physics/collider.h"
 
 namespace bay {
 
-class Collider;
 class SceneObject;
 class Transform;
 

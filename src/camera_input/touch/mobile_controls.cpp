@@ -46,6 +46,8 @@ std::string Text(const JsonValue& m, const char* key, const std::string& fallbac
 int FingerIndex(int i) { return i >= -1 && i < kFingers ? i : -1; }
 }  // namespace
 
+namespace touch {
+
 // ---- Fingers ----
 
 void SimTouch::UpdateTouchInput(const Touch* host, float dt) {
@@ -482,6 +484,8 @@ void Pan::GameUpdate() {
   }
 }
 
+}  // namespace touch
+
 // ---- The layer ----
 
 void MobileControls::OnCreate() { instance = Ref<MobileControls>(this); }
@@ -500,7 +504,7 @@ MobileControls& MobileControls::Instance() {
 }
 
 void MobileControls::Initialize() {
-  touchProcessor = std::make_unique<TouchProcessor>(kFingers);
+  touchProcessor = std::make_unique<touch::TouchProcessor>(kFingers);
   for (BaseControl* c : GetControls()) c->Init(touchProcessor.get());
 }
 
@@ -510,7 +514,7 @@ void MobileControls::OnFrame() {
   for (BaseControl* c : GetControls()) c->GameUpdate();
 }
 
-std::vector<BaseControl*> MobileControls::GetControls() const {
+std::vector<MobileControls::BaseControl*> MobileControls::GetControls() const {
   std::vector<BaseControl*> out;
   for (const auto& c : Owner().Components())
     if (auto* b = dynamic_cast<BaseControl*>(c.get()); b && !b->IsDestroyed()) out.push_back(b);
@@ -573,11 +577,11 @@ Vec2 MobileControls::GetPan(const std::string& key) {
   return Vec2(0);
 }
 
-BaseControl* MobileControls::AddControl(ControlType type) {
+MobileControls::BaseControl* MobileControls::AddControl(ControlType type) {
   BaseControl* c = nullptr;
   switch (type) {
-    case ControlType::Stick: c = &Owner().Add<Stick>(); break;
-    case ControlType::CameraPanel: c = &Owner().Add<CameraPanel>(); break;
+    case ControlType::Stick: c = &Owner().Add<touch::Stick>(); break;
+    case ControlType::CameraPanel: c = &Owner().Add<touch::CameraPanel>(); break;
     case ControlType::Button: c = &Owner().Add<Button>(); break;
     case ControlType::Zoom: c = &Owner().Add<Zoom>(); break;
     case ControlType::Rotate: c = &Owner().Add<Rotate>(); break;
@@ -621,28 +625,28 @@ bool MobileControls::LoadLayout(Layout layout) {
   return true;
 }
 
-Button& MobileControls::CreateButton(const std::string& name) {
+MobileControls::Button& MobileControls::CreateButton(const std::string& name) {
   auto& b = static_cast<Button&>(*AddControl(ControlType::Button));
   b.InputKey0 = name;
   return b;
 }
-Zoom& MobileControls::CreateZoom(const std::string& name) {
+MobileControls::Zoom& MobileControls::CreateZoom(const std::string& name) {
   auto& z = static_cast<Zoom&>(*AddControl(ControlType::Zoom));
   z.InputKey0 = name;
   return z;
 }
-Rotate& MobileControls::CreateRotation(const std::string& name) {
+MobileControls::Rotate& MobileControls::CreateRotation(const std::string& name) {
   auto& r = static_cast<Rotate&>(*AddControl(ControlType::Rotate));
   r.InputKey0 = name;
   return r;
 }
-Pan& MobileControls::CreatePan(const std::string& name) {
+MobileControls::Pan& MobileControls::CreatePan(const std::string& name) {
   auto& p = static_cast<Pan&>(*AddControl(ControlType::Pan));
   p.InputKey0 = name;
   return p;
 }
 
-BaseControl* MobileControls::CreateMasterControl(const std::string& axis0, const std::string& axis1, ControlType type,
+MobileControls::BaseControl* MobileControls::CreateMasterControl(const std::string& axis0, const std::string& axis1, ControlType type,
                                                  ControlSide side) {
   if (type != ControlType::Stick && type != ControlType::CameraPanel) return nullptr;
   RemoveMasterControl(side);

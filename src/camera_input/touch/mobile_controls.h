@@ -20,6 +20,9 @@ enum class ControlType { None = 0, Stick = 1, CameraPanel = 2, Button = 3, Zoom 
 enum class ControlSide { Left = 0, Right = 1, Arbitrary = 2 };
 enum class TouchStatus { Invalid = 0, Start = 1, Stationary = 2, Moving = 3, End = 4 };
 
+/// The layer's own control kinds, apart from the UI's widgets of the same names.
+namespace touch {
+
 /// One tracked finger.
 struct SimTouch {
   static inline Key SimulationKey = Key::LeftAlt;  ///< Held, the mouse would stand in for a second finger.
@@ -190,8 +193,17 @@ class Pan : public BaseControl {
   int lastFollowed = -1;
 };
 
+}  // namespace touch
+
 class MobileControls : public Component {
  public:
+  using BaseControl = touch::BaseControl;
+  using Button = touch::Button;
+  using Zoom = touch::Zoom;
+  using Rotate = touch::Rotate;
+  using Pan = touch::Pan;
+  using TouchProcessor = touch::TouchProcessor;
+
   enum class Layout { Empty = 0, FPS = 1, Orbit = 2, RPG = 3, RTS = 4, ThirdPerson = 5 };
   enum class ControlPriority { Pan = 0, ZoomRotate = 1 };
 
