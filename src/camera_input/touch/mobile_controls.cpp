@@ -449,11 +449,13 @@ void Pan::GameUpdate() {
     start0 = f0 ? f0->Position : Vec2(0);
     start1 = f1 ? f1->Position : Vec2(0);
   }
+  bool fresh = lastFollowed != follow;
   lastFollowed = follow;
   TouchIndex = follow;
   Active = true;
   Vec2 next = f->Position + offset;
-  Operating = next != PanPosition;
+  // Landing a finger, or handing over to the other one, is no movement.
+  Operating = !fresh && next != PanPosition;
   PanPosition = next;
   if (DoublePan && in0 && in1) {
     TouchIndexAux = 1;
