@@ -76,3 +76,46 @@ TEST_F(PlayCameraGame, WalkingIntoTheSquareVolumeEasesTheViewOutAndBackOnLeaving
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1.2f);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  auto kind = [&] { return rig->GetCurrentCameraMode()->Type(); };
+  EXPECT_EQ(kind(), Modes::Type::ThirdPerson);
+  struct Case {
+    const char* button;
+    Modes::Type mode;
+  } cases[] = {{"ModeRTS", Modes::Type::RTS},   {"ModeRPG", Modes::Type::RPG}, {"ModeOrbit", Modes::Type::Orbit},
+               {"ModeFPS", Modes::Type::FPS},   {"ModeDebug", Modes::Type::Debug},
+               {"ModeThirdPerson", Modes::Type::ThirdPerson}, {"ModeDead", Modes::Type::Dead}};
+  for (const Case& c : cases) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(c.button, &why)) << why;
+    driver.Wait(0.6f);
+    EXPECT_EQ(kind(), c.mode) << c.button;
+    Vec3 p = rig->Camera().transform.Position();
+    EXPECT_TRUE(IsFinite(p)) << c.button;
+  }
+  driver.Wait(1.5f);  // past the switch's blend
+  auto yaw = [&] {
+    Vec3 f = rig->Camera().transform.Forward();
+    return std::atan2(f.x, f.z);
+  };
+  Vec3 f = rig->Camera().transform.Forward();
+  EXPECT_NEAR(-std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg, 50, 1.5f);
+  float y0 = yaw();
+  driver.Wait(1);
+  EXPECT_NEAR(std::remainder(yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "0.5 radians a second";
+  Shot(driver, "camera_demo_dead");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
