@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "camera_input/events/camera_event.h"
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
@@ -199,6 +200,8 @@ SceneObject& BuildHero() {
   root.Add<CapsuleCollider>(hero::kCapsuleRadius, hero::kCapsuleHeight, kVec3Up * (hero::kCapsuleHeight * 0.5f));
   // The body's capsule is what mission triggers and pick-ups feel as the player walking in.
   root.Add<CharacterSensor>();
+  // ...and what sets the city's camera volumes off.
+  root.Add<CameraTrigger>();
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;

@@ -4,6 +4,7 @@
 
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
+#include "content/scenes/camera_volumes.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
@@ -109,6 +110,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   BuildGameplaySound(scene);
   PlaceHomeGarage(*CarTemplates().front());
   BuildAmbientZones(scene);
+  PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
   return {&hero, &camera, arsenal.weapons};
