@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
+#include "player/abilities/super_kick.h"
 #include "player/motor/animation_controller.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
@@ -99,6 +100,9 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   rope.SetActive(false);
   SceneObject& fly = Button(panel, "Fly", {-620, 110}, Key::V, theme::kGlyphFly);
   fly.SetActive(false);
+  // The kick shows only while something stands within reach of it.
+  SceneObject& kick = Button(panel, "SuperKick", {-620, 540}, Key::E, theme::kGlyphKick);
+  kick.SetActive(false);
 
   auto& cp = panel.Add<CharacterControlPanel>();
   cp.controlsType = ControlsType::Character;
@@ -263,6 +267,10 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
     motor->ShootRopeButtons = {child("ShootRope")};
     // A flight toggle hides the fly button for the toggle's cool-down; the motor shows it again.
     motor->FlyInputs = {child("Fly"), Ref<SceneObject>()};
+  }
+  if (auto* kick = hero.GetInChildren<SuperKick>(true)) {
+    Transform* t = character.Owner().transform.Find("SuperKick");
+    kick->SuperKickButton = Ref<SceneObject>(t ? &t->Owner() : nullptr);
   }
   root.SetActive(true);
   parts.root = &root;
