@@ -15,3 +15,11 @@ float BodySpeed(SceneObject& vehicle);
 float HealthFraction(SceneObject& vehicle);
 
 }  // namespace bay
+
+#include "vehicles/drivable/vehicle_type.h"
+
+namespace bay {
+/// The vehicle of that kind nearest `point`, or nullptr.
+SceneObject* NearestOfKind(const Vec3& point, VehicleType kind);
+}  // namespace bay
+

@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/kind_templates.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
 #include "content/weapons/arsenal.h"
@@ -50,6 +51,20 @@ void ParkCars(const Vec3& spawn) {
   for (size_t i = 0; i < std::size(offsets); ++i) {
     SceneObject& model = *templates[(i * 2 + 1) % templates.size()];
     Instantiate(model, Vec3(spawn.x + offsets[i], 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)));
+  }
+}
+
+/// The other kinds: a motorbike and a bicycle at the kerb by the spawn, a helicopter on its pad in the park and a
+/// tank beside it.
+void PlaceVehicleKinds(const Vec3& spawn, const content::WeaponTemplates& weapons) {
+  KindTemplates kinds = BuildKindTemplates(&weapons);
+  const float kerbZ = spawn.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
+  Instantiate(*kinds.motorbike, Vec3(spawn.x - 4, 0.4f, kerbZ - 2.6f), QuatFromEuler(Vec3(0, 90, 0)));
+  Instantiate(*kinds.bicycle, Vec3(spawn.x + 3, 0.4f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)));
+  if (const Landmark* park = SharedCityPlan().FindLandmark("Park")) {
+    Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
+    Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), QuatFromEuler(Vec3(0, 90, 0)));
+    Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), QuatFromEuler(Vec3(0, 90, 0)));
   }
 }
 
@@ -106,6 +121,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
                                                             : nullptr);
   ParkCars(at);
+  PlaceVehicleKinds(at, arsenal.weapons);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();

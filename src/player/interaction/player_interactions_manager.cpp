@@ -201,6 +201,9 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   }
   switch (vehicle->GetVehicleType()) {
     case VehicleType::Car:
+    case VehicleType::Motorbike:
+    case VehicleType::Bicycle:
+    case VehicleType::Copter:
       GetInOutCar(true);
       break;
     case VehicleType::Tank:
@@ -457,7 +460,12 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   DrivableVehicle& vehicle = *LastDrivableVehicle;
   bay::Player* player = CurrentPlayer();
   if (!player) return;
-  if (vehicle.DeepInWater) {
+  if (isRaggdol) {
+    // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll.
+    player->Owner().SetParent(nullptr, true);
+    ResetCharacterHipsParent();
+    player->JumpOutFromVehicle(true, 0, true, false, false, false, &vehicle);
+  } else if (vehicle.DeepInWater) {
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
     if (player->rootModel) player->rootModel->SetActive(true);
@@ -466,6 +474,9 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   } else {
     switch (vehicle.GetVehicleType()) {
       case VehicleType::Car:
+      case VehicleType::Motorbike:
+      case VehicleType::Bicycle:
+      case VehicleType::Copter:
         Log::Info("GetOutTo{}", vehicle.carName);
         GetInOutCar(false);
         break;
