@@ -126,28 +126,29 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   ASSERT_NE(bike, nullptr) << "a motorbike stands near the spawn";
   Transform& b = bike->transform;
   hero->GetTransform().SetPosition(b.Position() + b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);  // the offer moves on from the bicycle by the spawn
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
-  EXPECT_EQ(hero->GetTransform().Parent(), &b);
+  ASSERT_EQ(hero->GetTransform().Parent(), &b) << (hero->GetTransform().Parent() ? hero->GetTransform().Parent()->Owner().Name() : "none");
   driver.Wait(0.5f);
   EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
   EXPECT_EQ(Panel(), ControlsType::Moto);
   EXPECT_TRUE(Shows("Lean"));
   Shot(driver, "moto_seated");
 
+  // Pull away along the pavement, then swing right off the kerb into the street; the lean grows with the speed.
   Vec3 start = b.Position();
   Vec3 heading = b.Forward();
-  Hold(Key::W, 3);
-  EXPECT_GT(BodySpeed(*bike), 5) << "pulls away";
+  Hold(Key::W, 2.8f);
+  EXPECT_GT(BodySpeed(*bike), 6) << "pulls away";
   EXPECT_GT(Dot(b.Position() - start, heading), 8) << "along its nose";
   EXPECT_GT(b.Up().y, 0.95f) << "upright on the straight";
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::D, true);
-  driver.Wait(0.8f);
+  driver.Wait(0.7f);
   EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
   Shot(driver, "moto_lean");
-  driver.Wait(0.4f);
   driver.SetKey(Key::D, false);
   driver.SetKey(Key::W, false);
   EXPECT_GT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), 0.05f) << "turned right";

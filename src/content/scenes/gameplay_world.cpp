@@ -46,13 +46,13 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
-/// The other kinds: a motorbike and a bicycle at the kerb by the spawn, a helicopter on its pad in the park and a
+/// The other kinds: a motorbike and a bicycle on the pavement by the spawn, a helicopter on its pad in the park and a
 /// tank beside it.
 void PlaceVehicleKinds(const Vec3& spawn, const content::WeaponTemplates& weapons) {
   KindTemplates kinds = BuildKindTemplates(&weapons);
-  const float kerbZ = spawn.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
-  Instantiate(*kinds.motorbike, Vec3(spawn.x - 4, 0.4f, kerbZ - 2.6f), QuatFromEuler(Vec3(0, 90, 0)));
-  Instantiate(*kinds.bicycle, Vec3(spawn.x + 3, 0.4f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)));
+  const float pavement = CityPlan::kKerbHeight + 0.4f;
+  Instantiate(*kinds.motorbike, Vec3(spawn.x - 5.5f, pavement, spawn.z + 0.7f), QuatFromEuler(Vec3(0, 90, 0)));
+  Instantiate(*kinds.bicycle, Vec3(spawn.x - 10, pavement, spawn.z - 0.6f), QuatFromEuler(Vec3(0, 90, 0)));
   if (const Landmark* park = SharedCityPlan().FindLandmark("Park")) {
     Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
     Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), QuatFromEuler(Vec3(0, 90, 0)));
