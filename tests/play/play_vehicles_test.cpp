@@ -120,13 +120,13 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
 }
 
 
-// A motorbike at the kerb by the spawn: get on, ride away, lean into a right turn, stop and get off.
+// The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
 TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
-  ASSERT_NE(bike, nullptr) << "a motorbike stands near the spawn";
+  ASSERT_NE(bike, nullptr) << "a motorbike stands in the city";
   Transform& b = bike->transform;
-  hero->GetTransform().SetPosition(b.Position() + b.Right() * 1.6f - Vec3(0, 0.2f, 0));
-  driver.Wait(0.5f);  // the offer moves on from the bicycle by the spawn
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);  // the offer moves on from the bicycle beside it
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
@@ -137,7 +137,7 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_TRUE(Shows("Lean"));
   Shot(driver, "moto_seated");
 
-  // Pull away along the pavement, then swing right off the kerb into the street; the lean grows with the speed.
+  // Pull away, then swing right; the lean grows with the speed.
   Vec3 start = b.Position();
   Vec3 heading = b.Forward();
   Hold(Key::W, 2.8f);
@@ -206,7 +206,7 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
 }
 
-// The bicycle beside the spawn: pedal off once seated, and a jump costs stamina.
+// The bicycle in the park: pedal off once seated, and a jump costs stamina.
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Bicycle);
   ASSERT_NE(bike, nullptr);

@@ -46,18 +46,18 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
-/// The other kinds: a motorbike and a bicycle on the pavement by the spawn, a helicopter on its pad in the park and a
-/// tank beside it.
-void PlaceVehicleKinds(const Vec3& spawn, const content::WeaponTemplates& weapons) {
+/// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
+/// on the lawn in front.
+void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
+  const Landmark* park = SharedCityPlan().FindLandmark("Park");
+  if (!park) return;
   KindTemplates kinds = BuildKindTemplates(&weapons);
-  const float pavement = CityPlan::kKerbHeight + 0.4f;
-  Instantiate(*kinds.motorbike, Vec3(spawn.x - 5.5f, pavement, spawn.z + 0.7f), QuatFromEuler(Vec3(0, 90, 0)));
-  Instantiate(*kinds.bicycle, Vec3(spawn.x - 10, pavement, spawn.z - 0.6f), QuatFromEuler(Vec3(0, 90, 0)));
-  if (const Landmark* park = SharedCityPlan().FindLandmark("Park")) {
-    Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
-    Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), QuatFromEuler(Vec3(0, 90, 0)));
-    Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), QuatFromEuler(Vec3(0, 90, 0)));
-  }
+  Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
+  Quat east = QuatFromEuler(Vec3(0, 90, 0));
+  Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
+  Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
+  Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
+  Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
@@ -113,7 +113,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
                                                             : nullptr);
   ParkCars(at);
-  PlaceVehicleKinds(at, arsenal.weapons);
+  PlaceVehicleKinds(arsenal.weapons);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();
