@@ -17,9 +17,10 @@ namespace bay {
 namespace {
 
 constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
-constexpr Vec4 kTrackTint{0.1f, 0.13f, 0.2f, 0.45f};
-constexpr Vec4 kKnobTint{1, 1, 1, 0.7f};
-constexpr Vec2 kButtonSpot{-150, 470};  ///< Both vehicle buttons, from the bottom right corner.
+constexpr Vec4 kKnobTint{1, 1, 1, 0.85f};
+constexpr int kGlyphLeft = 0xe5cb, kGlyphRight = 0xe5cc;  ///< Chevrons at the steering track's ends.
+constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an upright lever's ends.
+constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
@@ -32,15 +33,23 @@ Image& Tint(SceneObject& o, Vec4 color, bool round) {
   return i;
 }
 
-/// A one-axis stick drawn as a track with a knob; its keys stand in for a finger.
+/// A one-axis stick drawn as a rounded track with a knob and a glyph at each end; its keys stand in for a finger.
 Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position, Vec2 track, bool horizontal,
-                int range) {
+                int range, std::shared_ptr<const Sprite> knobSprite, float knobSize, int glyphLow, int glyphHigh) {
   SceneObject& area = theme::Element(name, panel, anchor, anchor, position, track + Vec2(120, 120));
   Tint(area, kPadTint, false);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, track);
-  Tint(base, kTrackTint, false).raycastTarget = false;
-  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
-  Tint(knob, kKnobTint, true).raycastTarget = false;
+  Image& trackImage = Tint(base, theme::kTouchFill, false);
+  trackImage.type = ImageType::Sliced;
+  trackImage.raycastTarget = false;
+  float reach = (horizontal ? track.x : track.y) * 0.5f - 40;
+  Vec2 low = horizontal ? Vec2(-reach, 0) : Vec2(0, -reach), high = -low;
+  theme::AddGlyph(base, "Low", glyphLow, {0.5f, 0.5f}, low, 48, {1, 1, 1, 0.7f}).raycastTarget = false;
+  theme::AddGlyph(base, "High", glyphHigh, {0.5f, 0.5f}, high, 48, {1, 1, 1, 0.7f}).raycastTarget = false;
+  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {knobSize, knobSize});
+  Image& knobImage = Tint(knob, kKnobTint, true);
+  knobImage.sprite = std::move(knobSprite);
+  knobImage.raycastTarget = false;
   Joystick& stick = area.Add<Joystick>();
   stick.StaticPosition = true;
   stick.Base = base;
@@ -54,6 +63,18 @@ Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position
     stick.keyLeft = stick.keyRight = Key::None;
   }
   return stick;
+}
+
+/// The steering wheel lever at the bottom left of every ground vehicle's panel.
+Joystick& SteerLever(SceneObject& panel) {
+  return Lever(panel, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
+               theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
+}
+
+/// An upright lever on the right: the pedals, a lean or the altitude, `x` in from the right edge.
+Joystick& PedalLever(SceneObject& panel, const char* name, float x, int glyphLow, int glyphHigh) {
+  return Lever(panel, name, {1, 0}, {x, 250}, {96, 2 * kPedalRange + 150.0f}, false, kPedalRange, theme::KnobSprite(),
+               120, glyphLow, glyphHigh);
 }
 
 /// A held on-screen button for a named virtual button, with its key.
@@ -79,9 +100,9 @@ SceneObject& LookPad(SceneObject& panel) {
 void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, bool jump) {
   SceneObject& panel = theme::Element(name, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
-  Joystick& steer = Lever(panel, "Steering", {0, 0}, {330, 200}, {2 * kSteerRange + 110.0f, 70}, true, kSteerRange);
-  Joystick& pedals = Lever(panel, "Pedals", {1, 0}, {-170, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
-  Joystick& lean = Lever(panel, "Lean", {1, 0}, {-420, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
+  Joystick& steer = SteerLever(panel);
+  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  Joystick& lean = PedalLever(panel, "Lean", -420, kGlyphDown, kGlyphUp);
   lean.verticalAxisName = "Lean";
   lean.keyUp = Key::Up;
   lean.keyDown = Key::Down;
@@ -95,8 +116,8 @@ void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, 
 void BuildTankPanel(SceneObject& root) {
   SceneObject& panel = theme::Element("Tank", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
-  Joystick& steer = Lever(panel, "Steering", {0, 0}, {330, 200}, {2 * kSteerRange + 110.0f, 70}, true, kSteerRange);
-  Joystick& pedals = Lever(panel, "Pedals", {1, 0}, {-170, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
+  Joystick& steer = SteerLever(panel);
+  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
   SceneObject& fire = HoldButton(panel, "Fire", "FIRE", {-420, 200}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
   SceneObject& reload = theme::Element("Reload", fire, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
   Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
@@ -116,7 +137,7 @@ void BuildCopterPanel(SceneObject& root) {
   SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
   Tint(area, kPadTint, false);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
-  Tint(base, kTrackTint, true).raycastTarget = false;
+  Tint(base, theme::kTouchFill, true).raycastTarget = false;
   SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
   Tint(knob, kKnobTint, true).raycastTarget = false;
   Joystick& stick = area.Add<Joystick>();
@@ -124,7 +145,7 @@ void BuildCopterPanel(SceneObject& root) {
   stick.Base = base;
   stick.Thumb = knob;
   stick.MovementRange = 120;
-  Joystick& lift = Lever(panel, "Altitude", {1, 0}, {-170, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
+  Joystick& lift = PedalLever(panel, "Altitude", -170, kGlyphDown, kGlyphUp);
   lift.verticalAxisName = "Vertical_Heli";
   lift.keyUp = Key::Space;
   lift.keyDown = Key::LeftShift;
@@ -171,8 +192,8 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";
-  Lever(car, "Steering", {0, 0}, {330, 200}, {2 * kSteerRange + 110.0f, 70}, true, kSteerRange);
-  Lever(car, "Pedals", {1, 0}, {-170, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
+  SteerLever(car);
+  PedalLever(car, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
   BuildTankPanel(root);
