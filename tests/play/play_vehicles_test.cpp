@@ -271,6 +271,10 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   EXPECT_LT(Dot(t.Forward(), heading), 0.95f) << "turned";
   EXPECT_GT(Dot(Cross(heading, t.Forward()), Vec3(0, 1, 0)), 0) << "to the right";
   EXPECT_LT(Distance(t.Position(), start), 3) << "on the spot";
+  // The chase view looks down from behind, clear of the hull and turret.
+  Vec3 eye = CameraManager::Instance()->Camera().transform.Position();
+  EXPECT_GT(Distance(eye, t.Position()), 5) << "behind the tank";
+  EXPECT_GT(eye.y, t.Position().y + 2.5f) << "above the turret";
   Press(Key::X);
   driver.Wait(0.2f);
   Shot(driver, "tank_fire");
