@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
@@ -59,6 +60,7 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
   Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
   Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
+  PlaceHarbour(*kinds.waterScooter);
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind

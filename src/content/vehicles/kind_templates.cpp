@@ -20,6 +20,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "vehicles/air/helicopter_controller.h"
+#include "vehicles/boat/boat.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -248,9 +249,48 @@ BikeTrigger& RiderTrigger(SceneObject& root, const Vec3& centre, const Vec3& siz
   return trigger;
 }
 
-SceneObject& BuildMotorbike() {
-  Frame f = MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
-                                          Vec3(0, 0.25f, 0));
+/// A water scooter's hull: a white planing hull with a pointed bow, a teal deck, the seat and the steering column.
+MeshData ScooterBody() {
+  MeshBuilder b("ScooterBody");
+  b.SetColor(palette::kPaintWhite);
+  b.Push(Vec3(0, -0.05f, -0.15f));
+  b.TaperBox(Vec2(0.55f, 1.9f), Vec2(0.95f, 2.3f), 0.42f, Vec2(0, 0.05f));  // hull
+  b.Pop();
+  b.Push(Vec3(0, 0.02f, 1.18f));
+  b.TaperBox(Vec2(0.3f, 0.45f), Vec2(0.75f, 0.55f), 0.35f, Vec2(0, -0.05f));  // bow
+  b.Pop();
+  b.SetColor(palette::kTeal);
+  b.Push(Vec3(0, 0.37f, -0.1f));
+  b.Box(Vec3(0.97f, 0.05f, 2.2f));  // deck stripe
+  b.Pop();
+  b.Push(Vec3(0, 0.4f, 0.75f));
+  b.TaperBox(Vec2(0.8f, 0.7f), Vec2(0.5f, 0.35f), 0.3f, Vec2(0, -0.1f));  // cowl
+  b.Pop();
+  b.SetColor(palette::kLeatherBlack);
+  b.Push(Vec3(0, 0.42f, -0.35f));
+  b.BevelBox(Vec3(0.36f, 0.16f, 1.0f), 0.05f);  // seat
+  b.Pop();
+  b.SetColor(palette::kCharcoal);
+  b.Push(Vec3(0, 0.62f, 0.5f), QuatFromEuler(Vec3(-30, 0, 0)));
+  b.Cylinder(0.05f, 0.05f, 0.32f, 8);  // steering column
+  b.Pop();
+  b.Push(Vec3(0, 0.1f, -1.35f));
+  b.Box(Vec3(0.5f, 0.2f, 0.12f));  // jet nozzle
+  b.Pop();
+  b.SetColor(palette::kTaillight);
+  b.Push(Vec3(0, 0.32f, -1.32f));
+  b.Box(Vec3(0.2f, 0.05f, 0.02f));
+  b.Pop();
+  return b.Build();
+}
+
+/// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
+/// water sensor that freezes it once it has run aground.
+SceneObject& BuildTwoWheeler(bool boat) {
+  Frame f = boat ? MakeFrame<DrivableMotorcycle>("WaterScooter", 500, 900, ScooterBody(), Vec3(0.9f, 0.5f, 2.7f),
+                                                 Vec3(0, 0.15f, 0))
+                 : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
+                                                 Vec3(0, 0.25f, 0));
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
   bike.HasEnterAnim = false;
   bike.MaxSpeed = 160;
@@ -264,15 +304,31 @@ SceneObject& BuildMotorbike() {
   float spring = 30000, damper = 3200;
   WheelCollider& front = AddWheel(holder, "Front", Vec3(0, 0, 0.72f), kBikeWheelRadius, kBikeTravel, spring, damper,
                                   wheelMesh, true);
-  AddWheel(holder, "Rear", Vec3(0, 0, -0.72f), kBikeWheelRadius, kBikeTravel, spring, damper, wheelMesh, false);
+  WheelCollider& rear =
+      AddWheel(holder, "Rear", Vec3(0, 0, -0.72f), kBikeWheelRadius, kBikeTravel, spring, damper, wheelMesh, false);
   steering.Wheels = {front};
+  if (boat) {
+    // The hull hides its wheels; they alone touch the boat sheet and the slipway.
+    for (WheelCollider* w : {&front, &rear}) {
+      w->Owner().layer = layers::kBoatWheel;
+      w->Owner().Child(0)->SetActive(false);
+      w->sidewaysFriction.stiffness = 1.1f;
+    }
+    SceneObject& sensorObject = Child(*f.root, "WaterSensor", Vec3(0, -0.3f, 0));
+    sensorObject.Add<BoxCollider>(Vec3(0.6f, 0.5f, 1.6f)).SetTrigger(true);
+    auto& sensor = sensorObject.Add<BoatWaterSensor>();
+    sensor.rb = f.root->Get<Rigidbody>();
+    sensorObject.Add<BoatWaterHandler>();
+    auto& mark = f.root->Add<Boat>();
+    mark.waterSensor = sensor;
+  }
   bike.bikeTrigger = RiderTrigger(*f.root, Vec3(0, 1.15f, -0.15f), Vec3(0.5f, 0.7f, 0.6f));
 
-  SceneObject& s = SceneObject::CreateTemplate("MotorbikeSpecific");
+  SceneObject& s = SceneObject::CreateTemplate(boat ? "ScooterSpecific" : "MotorbikeSpecific");
   auto& specific = s.Add<MotorcycleSpecific>();
   specific.Name = VehicleList::MotoCrosser;
-  specific.MaxLength = 1.9f;
-  specific.MaxWidth = 0.7f;
+  specific.MaxLength = boat ? 2.8f : 1.9f;
+  specific.MaxWidth = boat ? 1.0f : 0.7f;
   specific.MaxHeight = 1.3f;
   specific.GetOutAnimationTime = 0.5f;
   specific.MaxLeanAngle = 28;
@@ -280,12 +336,12 @@ SceneObject& BuildMotorbike() {
   for (const char* engine : {"EngineBike", "EngineBike", "EngineBike"})
     if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
-  specific.BrakeSound = Clip("TyreSqueal");
-  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), Vec3(0, 0.78f, 0.5f));
+  if (!boat) specific.BrakeSound = Clip("TyreSqueal");
+  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.42f) : Vec3(0, 0.78f, 0.5f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
-  lamp.Push(Vec3(0, 0.45f, -0.8f));
+  lamp.Push(boat ? Vec3(0, 0.32f, -1.34f) : Vec3(0, 0.45f, -0.8f));
   lamp.Box(Vec3(0.13f, 0.06f, 0.02f));
   lamp.Pop();
   SceneObject& light = MeshChild(s, "BrakeLight", lamp.Build());
@@ -675,7 +731,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
 
 KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {
   KindTemplates t;
-  t.motorbike = &BuildMotorbike();
+  t.motorbike = &BuildTwoWheeler(false);
+  t.waterScooter = &BuildTwoWheeler(true);
   t.bicycle = &BuildBicycle();
   t.helicopter = &BuildHelicopter(weapons);
   t.tank = &BuildTank(weapons);

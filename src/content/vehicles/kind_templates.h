@@ -1,5 +1,5 @@
 #pragma once
-/// Templates of the vehicle kinds beyond the car: a motorbike, a bicycle, a helicopter with a minigun and rocket
+/// Templates of the vehicle kinds beyond the car: a motorbike, a water scooter, a bicycle, a helicopter with a minigun and rocket
 /// pods, and a tank with a hinged turret. Each is made by code, as the cars are, with its own pooled controller.
 
 #include <vector>
@@ -17,7 +17,8 @@ struct KindTemplates {
   SceneObject* bicycle = nullptr;
   SceneObject* helicopter = nullptr;
   SceneObject* tank = nullptr;
-  std::vector<SceneObject*> All() const { return {motorbike, bicycle, helicopter, tank}; }
+  SceneObject* waterScooter = nullptr;  ///< A boat on the motorbike's frame.
+  std::vector<SceneObject*> All() const { return {motorbike, bicycle, helicopter, tank, waterScooter}; }
 };
 
 /// Builds every kind once; the guns fire rockets of `weapons` when given (none: the helicopter has only the

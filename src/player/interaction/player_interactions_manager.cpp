@@ -1,5 +1,7 @@
 #include "player/interaction/player_interactions_manager.h"
 
+#include "vehicles/boat/boat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -186,7 +188,9 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   bool able = vehicle && vehicle->IsAbleToEnter();
   SuperKick* kick = player ? player->Owner().GetInChildren<SuperKick>(true) : nullptr;
   bool kicking = kick && kick->isInKickState;
-  bool onGround = motor && motor->AnimOnGround;
+  // A boat is boarded from the water as well: the swimmer is not on the ground.
+  Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
+  bool onGround = (motor && motor->AnimOnGround) || (boat && boat->isBoat);
   bool playerActive = player && player->IsActiveAndEnabled();
   if (!vehicle || tweaking || inVehicle || MovePlayerToVehicle || !able || kicking || !onGround || !playerActive) {
     Log::Info("LastDrivableVehicle {}", vehicle ? vehicle->Owner().Name() : std::string("None"));
