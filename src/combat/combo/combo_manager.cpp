@@ -141,7 +141,8 @@ void ComboManager::UpdateComboMeter(int comboMult, const std::string& weaponName
     }
     return;
   }
-  if (Now() - previousComboMeterUpdateTime < ComboMeterUpdateCooldown && !raisingKill) return;
+  // The cooldown only thins updates of a meter already on screen; a show after a hide always lands.
+  if (meterShown && !raisingKill && Now() - previousComboMeterUpdateTime < ComboMeterUpdateCooldown) return;
   previousComboMeterUpdateTime = Now();
   shownThisKill = raisingKill;
   meterShown = true;
