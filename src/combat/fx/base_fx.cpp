@@ -86,11 +86,7 @@ void BaseGameObjectsVFX::DeactivateFX() {
 void AreaVFX::OnStart() {
   defaultRadius = SampleCollider ? SampleCollider->Radius() : StartFromMin ? MinRadius : MaxRadius;
   currRadius = defaultRadius;
-  particleSystems.clear();
-  for (auto& o : GameObjects) {
-    if (!o || static_cast<int>(particleSystems.size()) >= kMaxSystems) continue;
-    if (ParticleSystem* ps = o->Get<ParticleSystem>()) particleSystems.emplace_back(ps);
-  }
+  CollectSystems();
   if (DebugLog_AreaVFX && GameManager::ShowDebugs) Log::Info("AreaVFX {} started", Owner().name);
   SetAreaRadius(currRadius);
   effectIsActive = true;
@@ -115,7 +111,17 @@ void AreaVFX::StopEffect() {
   BaseStop();
   DeactivateFX();
 }
+void AreaVFX::CollectSystems() {
+  particleSystems.clear();
+  for (auto& o : GameObjects) {
+    if (!o || static_cast<int>(particleSystems.size()) >= kMaxSystems) continue;
+    if (ParticleSystem* ps = o->Get<ParticleSystem>()) particleSystems.emplace_back(ps);
+  }
+}
+
 void AreaVFX::ActivateFX() {
+  // An area taken from its pool and started at once starts its effect before this component's own start.
+  if (particleSystems.empty()) CollectSystems();
   currRadius = defaultRadius;
   SetAreaRadius(currRadius);
   for (auto& p : particleSystems)

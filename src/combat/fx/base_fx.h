@@ -103,6 +103,7 @@ class AreaVFX : public BaseFX {
   void StartEffect() override;
   void StopEffect() override;
   void ActivateFX() override;
+  void CollectSystems();
   void DeactivateFX() override;
 
   void SetAreaRadius(float radius);

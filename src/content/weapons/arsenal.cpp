@@ -72,6 +72,7 @@ Arsenal PlaceArsenal() {
   Ensure<AmmoManager>("AmmoManager");
   // The kill-chain counter, and a listener on the overall chain that shows every chain on the meter and heals a little.
   ComboManager& combos = Ensure<ComboManager>("ComboManager");
+  a.combos = &combos;
   {
     SceneObject& overall = SceneObject::Create("OverallCombos", &combos.Owner());
     auto& listener = overall.Add<SpecialWeaponComboController>();

@@ -197,9 +197,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
 }
 
 /// The kill-chain meter at the top centre: "X3 COMBO with Knife" over a bar of the time left in the window.
-void BuildComboMeter(SceneObject& game) {
-  ComboManager* combos = SceneObject::FindOfType<ComboManager>();
-  if (!combos) return;
+void BuildComboMeter(SceneObject& game, ComboManager& combos) {
   SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {0, -190}, {520, 96});
   theme::Panel(panel, Vec4(0.05f, 0.05f, 0.08f, 0.55f)).raycastTarget = false;
   Text& text = theme::AddLabel(panel, "ComboMeterText", "", {0, 0}, {1, 1}, {0, 10}, {-20, -30}, theme::kHeadingSize);
@@ -213,14 +211,15 @@ void BuildComboMeter(SceneObject& game) {
   theme::Panel(fill, Vec4(1, 0.82f, 0.2f, 0.9f)).raycastTarget = false;
   slider.fillRect = Ref<RectTransform>(fill.Get<RectTransform>());
   slider.SetValueWithoutNotify(1);
-  combos->ComboPanel = &panel;
-  combos->ComboMeterText = &text;
-  combos->ComboMeterSlider = &slider;
+  combos.ComboPanel = &panel;
+  combos.ComboMeterText = &text;
+  combos.ComboMeterSlider = &slider;
 }
 
 }  // namespace
 
-void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager) {
+void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager,
+                    ComboManager* combos) {
   SceneObject& fire = theme::TouchButton(characterPanel, "Fire", theme::kGlyphFire, {1, 0}, kFireButtonAt,
                                          theme::kTouchButtonLarge, Vec4(0.75f, 0.16f, 0.12f, 0.55f));
   auto& fireButton = fire.Add<VirtualButton>("Fire");
@@ -244,7 +243,7 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
 
   BuildCrosshair(game);
   BuildWantedStars(game);
-  BuildComboMeter(game);
+  if (combos) BuildComboMeter(game, *combos);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   Clicked(open, [panel] {

@@ -159,10 +159,10 @@ SceneObject& PoisonCloud() {
   o.Add<SphereCollider>(1.5f).SetTrigger(true);
   SceneObject& fumes = SceneObject::Create("Fumes", &o);
   fumes.layer = layers::kEffects;
-  auto& ps = Particles(fumes, {0.45f, 0.85f, 0.2f, 0.45f}, 2.5f, 0.6f, 1.4f, 0);
+  auto& ps = Particles(fumes, {0.45f, 0.85f, 0.2f, 0.55f}, 2.5f, 0.6f, 1.4f, 0);
   ps.loop = true;
   ps.duration = 1;
-  ps.rate = 14;
+  ps.rate = 20;
   ps.bursts.clear();
   ps.shape = EmitterShape::Sphere;
   ps.radius = 1;
@@ -239,7 +239,7 @@ SceneObject& Knife() {
   w.AttackDelay = 0.5f;
   w.SoundAttack = Sound("HitKick");
   w.SoundHit = Sound("HitPunch");
-  w.image = Icon(palette::kCharcoal, {{0.1f, 0.45f, 0.35f, 0.58f}, {0.35f, 0.47f, 0.92f, 0.55f}});
+  w.image = Icon(palette::kChrome, {{0.08f, 0.4f, 0.36f, 0.62f}, {0.34f, 0.44f, 0.94f, 0.58f}});
   MeshBuilder b("Knife");
   b.SetColor(palette::kLeatherBlack);
   b.Box({0.025f, 0.03f, 0.11f});
@@ -478,6 +478,9 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     g.Damage = 10;
     g.AttackDelay = 1.2f;
     g.AttackDistance = 60;
+    // Lobbed, not fired: slow enough that a shell striking someone does not knock him down (people fall to
+    // impacts of 12 m/s and more), so he stays on his feet in the cloud; aim high to reach far.
+    g.ProjectileSpeedRate = 11.5f;
     g.AmmoCartridgeCapacity = g.actualAmmoCount = 4;
     g.RechargeDelay = 2.2f;
     g.FireKickPower = 4;
