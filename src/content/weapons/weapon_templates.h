@@ -18,9 +18,13 @@ struct WeaponTemplates {
   SceneObject* rifle = nullptr;
   SceneObject* shotgun = nullptr;
   SceneObject* launcher = nullptr;
+  SceneObject* knife = nullptr;         ///< Kill chains with it raise its damage and make it glow.
+  SceneObject* gasLauncher = nullptr;   ///< Its shells leave a poison cloud.
   SceneObject* tracer = nullptr;
   SceneObject* rocket = nullptr;
-  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher}; }
+  SceneObject* gasShell = nullptr;
+  SceneObject* poisonCloud = nullptr;
+  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher}; }
 };
 
 struct CombatEffects {
