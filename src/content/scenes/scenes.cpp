@@ -31,6 +31,7 @@ void RegisterScenes() {
   });
   SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
   SceneManager::Register(kClickToMoveScene, &BuildClickToMoveDemoScene);
+  SceneManager::Register(kLimbsDemoScene, &BuildLimbsDemoScene);
 }
 
 std::vector<Viewpoint> CityViewpoints() {
