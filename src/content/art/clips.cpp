@@ -531,7 +531,7 @@ std::vector<ClipData> MakeLibrary() {
        {0.48f, With(guard, {J(kThighR, -55), J(kShinR, 90), J(kSpine, -6)}), {0, -0.02f, 0}},
        {0.75f, guard, {0, -0.03f, 0}}});
 
-  std::vector<JointAngles> pistol{J(kUpperArmR, -84, -12, 6),
+  std::vector<JointAngles> pistol{J(kUpperArmR, -84, -24, 6),
                                   J(kForearmR, -4),
                                   J(kUpperArmL, -78, 22, -4),
                                   J(kForearmL, -22, 0, 0),
@@ -547,11 +547,11 @@ std::vector<ClipData> MakeLibrary() {
 
   std::vector<JointAngles> rifle{J(kUpperArmR, -45, -10, 30),
                                  J(kForearmR, -105, 0, 0),
-                                 J(kHandR, 0, 0, -10),
+                                 J(kHandR, 60, 0, -10),
                                  J(kUpperArmL, -72, 30, -8),
                                  J(kForearmL, -40),
-                                 J(kChest, 4, 28),
-                                 J(kSpine, 2, 12),
+                                 J(kChest, 4, 36),
+                                 J(kSpine, 2, 16),
                                  J(kNeck, 0, -18),
                                  J(kHead, 6, -18),
                                  J(kThighL, -12),
@@ -560,7 +560,7 @@ std::vector<ClipData> MakeLibrary() {
                                  J(kShinR, 12),
                                  J(kHips, 0, 0, 0)};
   add({.name = "AimRifle", .length = 2.0f, .loop = true},
-      {{0.0f, rifle, {0, -0.03f, 0}}, {1.0f, With(rifle, {J(kChest, 5.5f, 28)}), {0, -0.034f, 0}}});
+      {{0.0f, rifle, {0, -0.03f, 0}}, {1.0f, With(rifle, {J(kChest, 5.5f, 36)}), {0, -0.034f, 0}}});
 
   // Swimming: prone crawl, arms in turn pulling under the body and recovering out to the side.
   auto stroke = [](float l, float lz, float r, float rz, float kick) {

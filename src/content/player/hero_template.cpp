@@ -24,6 +24,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "player/abilities/super_kick.h"
 #include "player/character/player.h"
+#include "player/ik/limb_reach.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
 #include "platform/render/line_renderer.h"
@@ -243,6 +244,10 @@ SceneObject& BuildHero() {
   // The body's capsule is what pick-ups and mission points see touching them.
   root.Add<CharacterSensor>();
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
+  // The left hand's goal and elbow hint: a gun's grip point carries them while the hero aims it.
+  ShootinIKHandler& grip = root.Add<ShootinIKHandler>();
+  grip.leftIKHandTarget = &SceneObject::Create("LeftHandIKTarget", &root);
+  grip.leftIKHandHint = &SceneObject::Create("LeftElbowIKHint", &root);
 
   SceneObject& sensorObject = SceneObject::CreateTemplate("PlayerSurfaceSensor", &root);
   sensorObject.layer = layers::kPlayerSensor;

@@ -23,7 +23,10 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
+#include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
+#include "platform/physics/physics.h"
+#include "content/layers.h"
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/player_store_profile.h"
@@ -90,6 +93,35 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
   if (!AmmoManager::Instance()) SceneObject::Create("Ammo").Add<AmmoManager>();
 }
 
+/// Where the hero comes back after a death: the hospital, the police station after a police death, and the ports
+/// after drowning, each on the ground at its landmark.
+void PlaceRespawnPoints() {
+  PlayerDieManager& deaths = SceneObject::Create("PlayerDieManager").Add<PlayerDieManager>();
+  auto point = [](const char* landmark) -> SceneObject* {
+    const Landmark* l = SharedCityPlan().FindLandmark(landmark);
+    if (!l) return nullptr;
+    SceneObject& o = SceneObject::Create(std::string(landmark) + "RespawnPoint");
+    Vec3 at(l->position.x, CityPlan::kKerbHeight, l->position.y);
+    // A port's landmark lies at the water's edge: walk it inland until there is dry ground under it.
+    Vec3 inland = Length(at) > 0 ? Normalize(Vec3(-at.x, 0, -at.z)) : Vec3(0);
+    for (int step = 0; step < 20; ++step, at += inland * 2.0f) {
+      RaycastHit hit;
+      if (Physics::Raycast(at + kVec3Up * 30.0f, kVec3Down, &hit, 60, static_cast<int32_t>(layers::kGroundMask),
+                           TriggerQuery::Ignore) &&
+          hit.point.y > CityPlan::kSeaLevel + 0.5f) {
+        at.y = hit.point.y;
+        break;
+      }
+    }
+    o.transform.SetPositionAndRotation(at, QuatFromEuler(Vec3(0, l->yaw, 0)));
+    return &o;
+  };
+  deaths.HospitalRessurectPoint = point("Hospital");
+  deaths.PoliceRessurectPoint = point("PoliceStation");
+  for (const char* port : {"Port1", "Port2"})
+    if (SceneObject* o = point(port)) deaths.Ports.push_back(o);
+}
+
 }  // namespace
 
 GameplayWorld BuildGameplayWorld(Scene& scene) {
@@ -121,6 +153,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                               arsenal.combos);
   ParkCars(at);
   PlaceVehicleKinds(arsenal.weapons);
+  PlaceRespawnPoints();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();

@@ -8,6 +8,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/gameplay_world.h"
+#include "content/scenes/player_demo.h"
 #include "platform/core/scene.h"
 
 namespace bay {
@@ -29,6 +30,8 @@ void RegisterScenes() {
     population::AddCityPopulation(SharedCityPlan());
   });
   SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
+  SceneManager::Register(kClickToMoveScene, &BuildClickToMoveDemoScene);
+  SceneManager::Register(kLimbsDemoScene, &BuildLimbsDemoScene);
 }
 
 std::vector<Viewpoint> CityViewpoints() {

@@ -30,6 +30,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
+#include "player/ik/limb_reach.h"
 
 namespace bay::content {
 
@@ -115,6 +116,16 @@ RangedWeapon& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedW
   g.Archetype = WeaponArchetype::Ranged;
   g.WeaponDamageType = DamageType::Bullet;
   return g;
+}
+
+/// Where the left hand takes hold of a two-handed gun, and where its elbow points meanwhile (gun space: barrel +z,
+/// top +y, the holder's left at -x).
+void AddGrip(SceneObject& gun, const Vec3& hand, const Vec3& elbow) {
+  SceneObject& grip = SceneObject::Create("LeftHandGrip", &gun);
+  grip.transform.SetLocalPosition(hand);
+  SceneObject& hint = SceneObject::Create("LeftElbowHint", &gun);
+  hint.transform.SetLocalPosition(elbow);
+  grip.Add<IKanimations::IKPointOnGun>().LeftHandHintOnWeapon = &hint;
 }
 
 /// A rocket: flies straight (no gravity) with a smoke trail, explodes on first contact.
@@ -362,6 +373,7 @@ SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
   b.Pop();
   AddModel(o, b);
   AddMuzzle(o, 0.18f, 0.065f);
+  AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
   return o;
 }
 
@@ -406,6 +418,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     b.Pop();
     AddModel(o, b);
     AddMuzzle(o, 0.68f, 0.06f);
+    AddGrip(o, {-0.03f, -0.01f, 0.22f}, {-0.3f, -0.4f, 0.05f});
     t.rifle = &o;
   }
   {

@@ -21,7 +21,13 @@ void ShootinIKHandler::OnAnimatorIK(int) {
   AnimationController* motor = animationController.Get();
   SceneObject* target = leftIKHandTarget.Get();
   SceneObject* hint = leftIKHandHint.Get();
-  if (!a || !motor || !DoIKAnimation || !motor->isAiming || !target || !hint) return;
+  if (!a) return;
+  if (!motor || !DoIKAnimation || !motor->isAiming || !target || !hint) {
+    // The animator keeps goals between passes: let go of the grip, or the hand would stay on a holstered gun.
+    a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
+    a->SetIKHintPositionWeight(AvatarIKHint::LeftElbow, 0);
+    return;
+  }
   a->SetIKPositionWeight(AvatarIKGoal::LeftHand, ikWeightHand);
   a->SetIKPosition(AvatarIKGoal::LeftHand, target->transform.Position());
   a->SetIKRotation(AvatarIKGoal::LeftHand, target->transform.Rotation());
@@ -38,10 +44,9 @@ namespace IKanimations {
 
 template <class Handler>
 void GripPoint<Handler>::OnEnable() {
-  if (!IKHandler) {
-    auto all = SceneObject::FindAllOfType<Handler>();
-    if (!all.empty()) IKHandler = all.front();
-  }
+  // The handler of the body holding this gun: a copy shown in the shop or carried by someone else must not
+  // take over the player's hand.
+  if (!IKHandler) IKHandler = GetInParent<Handler>();
   Handler* h = IKHandler.Get();
   if (!h) return;
   h->DoIKAnimation = true;

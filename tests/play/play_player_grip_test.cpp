@@ -1,0 +1,106 @@
+// The left hand on a two-handed gun: in the real scene the hero picks the pistol and then the rifle on the wheel
+// and aims each; the hand takes the gun's grip while he aims and lets go when he stops.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "app/game_driver.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/art/humanoid.h"
+#include "content/scenes/flow_scenes.h"
+#include "content/scenes/scenes.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+
+namespace bay {
+namespace {
+
+class PlayPlayerGrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-grip-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+    Boot();
+    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
+    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(3), content::item_ids::kRifle);
+    PlayerStoreProfile::SaveLoadout();
+    driver.reset();
+    Boot();
+  }
+  void TearDown() override {
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot() {
+    RegisterScenes();
+    DriverOptions o;
+    o.scene = kGameScene;
+    o.profileDir = profile;
+    driver = std::make_unique<GameDriver>(o);
+    ASSERT_TRUE(driver->Boot());
+    ASSERT_TRUE(driver->WaitUntil([&] { return Hero() && Weapons() && Weapons()->CurrentWeapon(); }, 5));
+  }
+  SceneObject* Hero() { return SceneObject::Find("Hero"); }
+  WeaponController* Weapons() { return Hero() ? Hero()->Get<WeaponController>() : nullptr; }
+  Weapon* Pick(int slot) {
+    driver->SetKey(Key::Tab, true);
+    driver->Step(2);
+    driver->SetKey(Key::Tab, false);
+    driver->Step(2);
+    EXPECT_TRUE(driver->Tap(fmt::format("WeaponSlot{}", slot)));
+    Weapon* wanted = Weapons()->WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
+    EXPECT_TRUE(driver->WaitUntil([&] { return wanted && Weapons()->CurrentWeapon() == wanted; }, 2));
+    driver->Wait(0.5f);
+    return wanted;
+  }
+  /// How far the left hand is from the gun's grip after aiming for a moment, beyond what the arm cannot reach.
+  float HandToGripWhileAiming(Weapon& gun, const char* picture) {
+    Animator* animator = Hero()->Get<Animator>();
+    SceneObject* grip = gun.Owner().FindChild("LeftHandGrip");
+    EXPECT_TRUE(grip) << gun.Name << " has a grip point";
+    if (!grip || !animator) return 1e9f;
+    driver->SetKey(Key::X, true);
+    driver->Wait(0.6f);
+    driver->Shot(picture);
+    float d = Distance(animator->GetBoneTransform(HumanBone::LeftHand)->Position(), grip->transform.Position());
+    // Out of reach the arm stretches straight at the grip: the hand is then as near as the arm allows.
+    float shoulderToGrip =
+        Distance(animator->GetBoneTransform(HumanBone::LeftUpperArm)->Position(), grip->transform.Position());
+    d = std::max(0.0f, d - std::max(0.0f, shoulderToGrip - (humanoid::kUpperArmLength + humanoid::kForearmLength)));
+    driver->SetKey(Key::X, false);
+    driver->Wait(0.5f);
+    EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0) << "no grip once he stops aiming";
+    return d;
+  }
+
+  std::unique_ptr<GameDriver> driver;
+  std::string profile;
+};
+
+TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolAndTheRifleOnlyWhileAiming) {
+  Weapon* pistol = Pick(2);
+  ASSERT_TRUE(pistol);
+  EXPECT_LT(HandToGripWhileAiming(*pistol, "/tmp/p7/grip_pistol.png"), 0.05f);
+  Weapon* rifle = Pick(3);
+  ASSERT_TRUE(rifle);
+  EXPECT_LT(HandToGripWhileAiming(*rifle, "/tmp/p7/grip_rifle.png"), 0.05f);
+  // Back on the fists the grip stays off even while punching.
+  Pick(0);
+  driver->SetKey(Key::X, true);
+  driver->Wait(0.4f);
+  EXPECT_EQ(Hero()->Get<Animator>()->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0);
+  driver->SetKey(Key::X, false);
+}
+
+}  // namespace
+}  // namespace bay

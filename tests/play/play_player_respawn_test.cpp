@@ -1,0 +1,97 @@
+// Drowning in the city's sea: the hero is placed in the water off the port and seeded tired; from then on only the
+// stick and the revive card's buttons act.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/game_driver.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/physics.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_die_manager.h"
+
+namespace bay {
+namespace {
+
+class PlayPlayerRespawn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    driver.Wait(1);
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    ASSERT_NE(interactions, nullptr);
+    hero = interactions->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+  }
+  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
+  Vec3 Pos() const { return hero->GetTransform().Position(); }
+  /// Open sea within a short swim of the landmark: no ground above the water's depth.
+  static bool SeaNear(const Landmark& l, Vec3* at) {
+    for (float off = 8; off < 80; off += 4) {
+      Vec3 p(l.position.x, 5, l.position.y - off);
+      RaycastHit hit;
+      bool ground = Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask),
+                                     TriggerQuery::Ignore);
+      if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
+        *at = Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  GameDriver driver{{.scene = "Game"}};
+  Player* hero = nullptr;
+};
+
+TEST_F(PlayPlayerRespawn, DrownsOffThePortAndAfterDecliningTheReviveStandsAtTheNearestPort) {
+  PlayerDieManager* deaths = PlayerDieManager::Instance();
+  ASSERT_TRUE(deaths) << "the scene knows where the hero comes back";
+  ASSERT_FALSE(deaths->Ports.empty());
+  const Landmark* port = SharedCityPlan().FindLandmark("Port1");
+  ASSERT_TRUE(port);
+  Vec3 sea;
+  ASSERT_TRUE(SeaNear(*port, &sea));
+  hero->GetTransform().SetPosition(sea);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 3)) << "afloat in the sea";
+  hero->Stamina.Set(1);
+  hero->Health.Set(30);
+  VirtualInput::SetAxis("Vertical", 1);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsDrowning; }, 4)) << "stamina gone: drowning";
+  VirtualInput::SetAxis("Vertical", 0);
+  ASSERT_TRUE(driver.WaitUntil([] { return Time::Scale() == 0; }, 6)) << "time stops at the revive offer";
+  std::string why;
+  ASSERT_TRUE(driver.Tap("NoReviveButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Dead; }, 1));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 8)) << "comes back after the fade";
+  driver.Wait(1);
+  float nearest = 1e9f;
+  Vec3 flat(Pos().x, 0, Pos().z);
+  for (const Ref<SceneObject>& p : deaths->Ports) {
+    Vec3 q = p->transform.Position();
+    nearest = std::min(nearest, Distance(flat, Vec3(q.x, 0, q.z)));
+  }
+  EXPECT_LT(nearest, 1.0f) << "at a port";
+  Vec3 p1 = deaths->Ports.front()->transform.Position();
+  EXPECT_LT(Distance(flat, Vec3(p1.x, 0, p1.z)), 1.0f) << "the port he drowned off";
+  EXPECT_FALSE(hero->IsSwiming);
+  EXPECT_GT(Pos().y, CityPlan::kSeaLevel) << "on dry land";
+  EXPECT_FLOAT_EQ(hero->Health.Current, hero->Health.Max);
+  VirtualInput::SetAxis("Vertical", 1);
+  Vec3 before = Pos();
+  driver.Wait(1);
+  VirtualInput::SetAxis("Vertical", 0);
+  EXPECT_GT(Distance(Pos(), before), 1.0f) << "walks on after the respawn";
+}
+
+}  // namespace
+}  // namespace bay

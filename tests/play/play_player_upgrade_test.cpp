@@ -1,0 +1,94 @@
+// Levels and the stamina upgrade in the real scene: experience as the missions pay it, then the upgrade screen is
+// opened and the stamina row bought by touch, and the new maximum is still there after the game is started again.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/level/level_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+
+namespace bay {
+namespace {
+
+class PlayPlayerUpgrade : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-upgrade-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+  }
+  void TearDown() override {
+    if (driver) {
+      EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+    }
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  Player* Boot() {
+    driver.reset();
+    RegisterScenes();
+    driver = std::make_unique<GameDriver>(DriverOptions{.profileDir = profile, .scene = "Game"});
+    if (!driver->Boot()) return nullptr;
+    driver->Wait(1);
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    return interactions ? interactions->CurrentPlayer() : nullptr;
+  }
+  /// A finger's tap on the middle of a widget found under `row`.
+  bool TouchButtonIn(const char* row, const char* button) {
+    SceneObject* r = SceneObject::Find(row);
+    SceneObject* b = r ? r->FindDeep(button) : nullptr;
+    RectTransform* rt = b ? b->Get<RectTransform>() : nullptr;
+    if (!rt) return false;
+    Vec2 at = rt->ScreenRect().Center();
+    driver->Touch(3, InputEvent::Kind::FingerDown, at);
+    driver->Step(2);
+    driver->Touch(3, InputEvent::Kind::FingerUp, at);
+    driver->Step(2);
+    return true;
+  }
+
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(PlayPlayerUpgrade, ExperienceGivesALevelAndAPointAndBoughtStaminaSurvivesARestart) {
+  Player* hero = Boot();
+  ASSERT_TRUE(hero);
+  ASSERT_TRUE(LevelManager::Instance());
+  EXPECT_EQ(PlayerInfoManager::Level(), 1);
+  LevelManager::Instance()->AddExperience(1100, false);  // what the missions pay out
+  driver->Step(2);
+  EXPECT_EQ(PlayerInfoManager::Level(), 2);
+  EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1);
+
+  const float before = hero->Stamina.Max;
+  hero->Stamina.Set(before * 0.5f);  // tired from a run
+  std::string why;
+  ASSERT_TRUE(driver->Tap("UpgradesButton", &why)) << why;
+  driver->Step(5);
+  ASSERT_TRUE(TouchButtonIn("RowStamina", "UpgradeButton"));
+  driver->Step(5);
+  EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 0) << "the point is spent";
+  const float bought = hero->Stamina.Max;
+  EXPECT_GT(bought, before) << "a higher maximum";
+  EXPECT_FLOAT_EQ(hero->Stamina.Current, bought) << "the bar refills to it";
+
+  hero = Boot();
+  ASSERT_TRUE(hero);
+  EXPECT_EQ(PlayerInfoManager::Level(), 2);
+  EXPECT_FLOAT_EQ(hero->Stamina.Max, bought) << "still bought after a restart";
+}
+
+}  // namespace
+}  // namespace bay
