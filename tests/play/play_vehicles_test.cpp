@@ -17,7 +17,12 @@
 #include "player/ragdoll/game_stat.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
+#include "vehicles/boat/boat.h"
 #include "vehicles/garage/garage_manager.h"
+#include "content/city/city_plan.h"
+#include "platform/physics/rigidbody.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/sectors/sector_manager.h"
 
 namespace bay {
 namespace {
@@ -72,6 +77,12 @@ class PlayVehicles : public ::testing::Test {
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
   }
   Transform& c() { return car->transform; }
+  SceneObject* NearestScooter() {
+    SceneObject* boat = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
+    return boat && boat->Get<Boat>() && Distance(boat->transform.Position(), hero->GetTransform().Position()) < 10
+               ? boat
+               : nullptr;
+  }
   /// The next parked car ahead of the one nearest the spawn.
   SceneObject* CarAhead() {
     SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);
@@ -278,6 +289,41 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   Press(Key::X);
   driver.Wait(0.2f);
   Shot(driver, "tank_fire");
+}
+
+// The water scooter at the harbour slipway: get on from the slipway and sail out over the bay.
+TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  ASSERT_NE(berth, nullptr);
+  // Walk down to the water: the scooter's spot comes alive with its sector.
+  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-1.7f, 0.6f, 0));
+  Shot(driver, "boat_berth");
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there" << berth->ActiveSelf() << " " << (berth->Get<ObjectRespawner>()->ControlledObject() ? berth->Get<ObjectRespawner>()->ControlledObject()->transform.Position().y : 999.0f) << " " << hero->GetTransform().Position().y ;
+  SceneObject* boat = NearestScooter();
+  Transform& b = boat->transform;
+  driver.Wait(1);
+  EXPECT_NEAR(b.Position().y, CityPlan::kSeaLevel + 0.3f, 0.35f) << "afloat on the surface";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on " << hero->GetTransform().Position().y << " " << hero->GetTransform().Position().x - b.Position().x;
+  driver.Wait(0.5f);
+  EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
+  EXPECT_EQ(Panel(), ControlsType::Moto);
+  Shot(driver, "boat_seated");
+
+  Vec3 start = b.Position();
+  Vec3 heading = b.Forward();
+  Hold(Key::W, 3);
+  Shot(driver, "boat_sail");
+  EXPECT_GT(Dot(b.Position() - start, heading), 10) << "sails out along its bow";
+  EXPECT_GT(b.Position().y, CityPlan::kSeaLevel) << "on the water, not in it";
+  EXPECT_TRUE(GameManager::playerIsDrivingBoat);
+  EXPECT_FALSE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "free while afloat";
+  driver.SetKey(Key::W, true);
+  Hold(Key::A, 1.2f);
+  driver.SetKey(Key::W, false);
+  EXPECT_LT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), -0.05f) << "turned left";
+  Shot(driver, "boat_turn");
 }
 
 TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
