@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/rig/camera_manager.h"
 #include "content/scenes/scenes.h"
@@ -291,22 +292,34 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   Shot(driver, "tank_fire");
 }
 
-// The water scooter at the harbour slipway: get on from the slipway and sail out over the bay.
+// The water scooter at the harbour slipway: walk down the slope to it, get on, sail out over the bay and get off
+// into the water.
 TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  SceneObject* slip = SceneObject::Find("Slipway", true);
   ASSERT_NE(berth, nullptr);
-  // Walk down to the water: the scooter's spot comes alive with its sector.
-  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-1.7f, 0.6f, 0));
-  Shot(driver, "boat_berth");
-  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there" << berth->ActiveSelf() << " " << (berth->Get<ObjectRespawner>()->ControlledObject() ? berth->Get<ObjectRespawner>()->ControlledObject()->transform.Position().y : 999.0f) << " " << hero->GetTransform().Position().y ;
+  ASSERT_NE(slip, nullptr);
+  Transform& s = slip->transform;
+  EXPECT_GT(s.Forward().y, 0.1f) << "the slipway climbs north to the quay";
+  // On the dry upper part of the slope, level with the scooter's spot; the scooter comes alive with its sector.
+  Vec3 onSlope = s.Position() + s.Forward() * 3.0f + s.Up() * 0.4f;
+  onSlope.x = berth->transform.Position().x - 4.5f;
+  hero->GetTransform().SetPosition(onSlope + Vec3(0, 0.6f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
   SceneObject* boat = NearestScooter();
   Transform& b = boat->transform;
-  driver.Wait(1);
-  EXPECT_NEAR(b.Position().y, CityPlan::kSeaLevel + 0.3f, 0.35f) << "afloat on the surface";
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on " << hero->GetTransform().Position().y << " " << hero->GetTransform().Position().x - b.Position().x;
   driver.Wait(0.5f);
+  EXPECT_GT(hero->GetTransform().Position().y, CityPlan::kSeaLevel) << "stands on the slope above the water";
+  EXPECT_NEAR(b.Position().y, CityPlan::kSeaLevel + 0.3f, 0.35f) << "afloat on the surface";
+  Shot(driver, "boat_berth");
+
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
+      << "walked down the slipway until the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "seated at once";
+  driver.Wait(0.5f);
+  EXPECT_EQ(hero->GetTransform().Parent(), &b) << "rides on the scooter";
   EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
   EXPECT_EQ(Panel(), ControlsType::Moto);
   Shot(driver, "boat_seated");
@@ -324,6 +337,19 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   driver.SetKey(Key::W, false);
   EXPECT_LT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), -0.05f) << "turned left";
   Shot(driver, "boat_turn");
+
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*boat) < 1; }, 6)) << "slows to a stop";
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4))
+      << "got off";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "swims beside the scooter";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 4);
+  EXPECT_TRUE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "the left scooter is held where it floats";
+  Shot(driver, "boat_swim");
 }
 
 TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
