@@ -19,9 +19,12 @@
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
+#include "vehicles/train/train_manager.h"
 #include "vehicles/garage/garage_manager.h"
 #include "content/city/city_plan.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/system/spline_follower.h"
+#include "platform/audio/audio_source.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sectors/sector_manager.h"
 
@@ -350,6 +353,54 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 4);
   EXPECT_TRUE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "the left scooter is held where it floats";
   Shot(driver, "boat_swim");
+}
+
+// The rail train: board it by its button, drive it from its panel, and step off beside the track.
+TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(train, nullptr);
+  ASSERT_NE(hub, nullptr);
+  SplineFollower& track = *train->Get<SplineFollower>();
+  Transform& t = train->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3)) << "the train offers its button";
+  Shot(driver, "train_offer");
+  Press(Key::F);
+  EXPECT_TRUE(hub->getInTrain);
+  EXPECT_EQ(hero->GetTransform().Parent(), &hub->trainSpecific->driver->transform) << "seated in the cab";
+  EXPECT_FALSE(Shows("TrainButton")) << "hidden while the hero settles";
+  EXPECT_TRUE(Shows("TrainAccelerator")) << "the driver's panel";
+  EXPECT_FALSE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 2.5f)) << "the button is back after 1.5 s";
+
+  float start = track.Distance();
+  Press(Key::W);
+  driver.Wait(10);
+  EXPECT_NEAR(track.speed, 19, 1.5f) << "ten seconds of accelerator give about 19 of 30";
+  EXPECT_GT(track.Distance() - start, 60);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), t.Position()), 8) << "rides along";
+  Press(Key::H);
+  EXPECT_TRUE(hub->trainSpecific->audioSource->IsPlaying()) << "the horn";
+  Shot(driver, "train_ride");
+  Press(Key::S);
+  driver.Wait(2);
+  EXPECT_LT(track.speed, 12) << "brakes";
+
+  Press(Key::F);
+  EXPECT_FALSE(hub->getInTrain);
+  EXPECT_EQ(track.speed, 0) << "stops dead";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  float stopped = track.Distance();
+  driver.Wait(2);
+  EXPECT_NEAR(track.Distance(), stopped, 0.01f);
+  EXPECT_TRUE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  EXPECT_FALSE(Shows("TrainAccelerator"));
+  Vec3 off = hero->GetTransform().Position();
+  EXPECT_GT(Distance(off, t.Position()), 1.5f) << "beside the track, not in the cab";
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
+  Shot(driver, "train_left");
 }
 
 TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {

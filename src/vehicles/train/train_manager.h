@@ -12,15 +12,14 @@ namespace bay {
 class AudioSource;
 class SceneObject;
 class SplineFollower;
-class Transform;
 
 /// The train's points and horn.
 class TrainSpecific : public Component {
  public:
-  Ref<Transform> getInTrainPos;   ///< Where the boarding player is placed.
-  Ref<Transform> getOutTrainPos;  ///< Where the leaving player is placed.
-  Ref<Transform> driver;          ///< The player rides parented under it.
-  Ref<Transform> hip;             ///< The seated pose's hips.
+  Ref<SceneObject> getInTrainPos;   ///< Where the boarding player is placed.
+  Ref<SceneObject> getOutTrainPos;  ///< Where the leaving player is placed.
+  Ref<SceneObject> driver;          ///< The player rides parented under it.
+  Ref<SceneObject> hip;             ///< The seated pose's hips.
   Ref<AudioSource> audioSource;   ///< The horn.
 };
 
