@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/rig/camera_manager.h"
 #include "content/scenes/scenes.h"
@@ -17,7 +18,15 @@
 #include "player/ragdoll/game_stat.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
+#include "vehicles/boat/boat.h"
+#include "vehicles/train/train_manager.h"
 #include "vehicles/garage/garage_manager.h"
+#include "content/city/city_plan.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/system/spline_follower.h"
+#include "platform/audio/audio_source.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/sectors/sector_manager.h"
 
 namespace bay {
 namespace {
@@ -72,6 +81,12 @@ class PlayVehicles : public ::testing::Test {
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
   }
   Transform& c() { return car->transform; }
+  SceneObject* NearestScooter() {
+    SceneObject* boat = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
+    return boat && boat->Get<Boat>() && Distance(boat->transform.Position(), hero->GetTransform().Position()) < 10
+               ? boat
+               : nullptr;
+  }
   /// The next parked car ahead of the one nearest the spawn.
   SceneObject* CarAhead() {
     SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);
@@ -278,6 +293,114 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   Press(Key::X);
   driver.Wait(0.2f);
   Shot(driver, "tank_fire");
+}
+
+// The water scooter at the harbour slipway: walk down the slope to it, get on, sail out over the bay and get off
+// into the water.
+TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_NE(berth, nullptr);
+  ASSERT_NE(slip, nullptr);
+  Transform& s = slip->transform;
+  EXPECT_GT(s.Forward().y, 0.1f) << "the slipway climbs north to the quay";
+  // On the dry upper part of the slope, level with the scooter's spot; the scooter comes alive with its sector.
+  Vec3 onSlope = s.Position() + s.Forward() * 3.0f + s.Up() * 0.4f;
+  onSlope.x = berth->transform.Position().x - 4.5f;
+  hero->GetTransform().SetPosition(onSlope + Vec3(0, 0.6f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
+  SceneObject* boat = NearestScooter();
+  Transform& b = boat->transform;
+  driver.Wait(0.5f);
+  EXPECT_GT(hero->GetTransform().Position().y, CityPlan::kSeaLevel) << "stands on the slope above the water";
+  EXPECT_NEAR(b.Position().y, CityPlan::kSeaLevel + 0.3f, 0.35f) << "afloat on the surface";
+  Shot(driver, "boat_berth");
+
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
+      << "walked down the slipway until the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "seated at once";
+  driver.Wait(0.5f);
+  EXPECT_EQ(hero->GetTransform().Parent(), &b) << "rides on the scooter";
+  EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
+  EXPECT_EQ(Panel(), ControlsType::Moto);
+  Shot(driver, "boat_seated");
+
+  Vec3 start = b.Position();
+  Vec3 heading = b.Forward();
+  Hold(Key::W, 3);
+  Shot(driver, "boat_sail");
+  EXPECT_GT(Dot(b.Position() - start, heading), 10) << "sails out along its bow";
+  EXPECT_GT(b.Position().y, CityPlan::kSeaLevel) << "on the water, not in it";
+  EXPECT_TRUE(GameManager::playerIsDrivingBoat);
+  EXPECT_FALSE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "free while afloat";
+  driver.SetKey(Key::W, true);
+  Hold(Key::A, 1.2f);
+  driver.SetKey(Key::W, false);
+  EXPECT_LT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), -0.05f) << "turned left";
+  Shot(driver, "boat_turn");
+
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*boat) < 1; }, 6)) << "slows to a stop";
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4))
+      << "got off";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "swims beside the scooter";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 4);
+  EXPECT_TRUE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "the left scooter is held where it floats";
+  Shot(driver, "boat_swim");
+}
+
+// The rail train: board it by its button, drive it from its panel, and step off beside the track.
+TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(train, nullptr);
+  ASSERT_NE(hub, nullptr);
+  SplineFollower& track = *train->Get<SplineFollower>();
+  Transform& t = train->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3)) << "the train offers its button";
+  Shot(driver, "train_offer");
+  Press(Key::F);
+  EXPECT_TRUE(hub->getInTrain);
+  EXPECT_EQ(hero->GetTransform().Parent(), &hub->trainSpecific->driver->transform) << "seated in the cab";
+  EXPECT_FALSE(Shows("TrainButton")) << "hidden while the hero settles";
+  EXPECT_TRUE(Shows("TrainAccelerator")) << "the driver's panel";
+  EXPECT_FALSE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 2.5f)) << "the button is back after 1.5 s";
+
+  float start = track.Distance();
+  Press(Key::W);
+  driver.Wait(10);
+  EXPECT_NEAR(track.speed, 19, 1.5f) << "ten seconds of accelerator give about 19 of 30";
+  EXPECT_GT(track.Distance() - start, 60);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), t.Position()), 8) << "rides along";
+  Press(Key::H);
+  EXPECT_TRUE(hub->trainSpecific->audioSource->IsPlaying()) << "the horn";
+  Shot(driver, "train_ride");
+  Press(Key::S);
+  driver.Wait(2);
+  EXPECT_LT(track.speed, 12) << "brakes";
+
+  Press(Key::F);
+  EXPECT_FALSE(hub->getInTrain);
+  EXPECT_EQ(track.speed, 0) << "stops dead";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  float stopped = track.Distance();
+  driver.Wait(2);
+  EXPECT_NEAR(track.Distance(), stopped, 0.01f);
+  EXPECT_TRUE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  EXPECT_FALSE(Shows("TrainAccelerator"));
+  Vec3 off = hero->GetTransform().Position();
+  EXPECT_GT(Distance(off, t.Position()), 1.5f) << "beside the track, not in the cab";
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
+  Shot(driver, "train_left");
 }
 
 TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "../platform/physics/physics_fixture.h"
+#include "content/layers.h"
 #include "content/vehicles/car_templates.h"
 #include "platform/input/virtual_input.h"
+#include "platform/physics/layer_names.h"
+#include "player/sensors/water_sensor.h"
 #include "player/stats/character_stat.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/car/car_controller.h"
@@ -128,13 +131,23 @@ TEST_F(CarDrivingTest, BrakingStartsAtOneKilometreAnHourAndLightsTheTaillights) 
 }
 
 TEST_F(CarDrivingTest, ASinkingCarTurnsItsEngineOffAndHoldsItsBrakes) {
+  LayerNames::Set(layers::kWater, "Water");
   DrivableCar& car = Place(Saloon());
+  ASSERT_TRUE(car.WaterSensor) << "the template's sensor reports the water";
   car.Drive(nullptr);
   auto* controller = dynamic_cast<CarController*>(car.controller.Get());
   Axes(1, 0);
   Seconds(1);
-  car.waterDepth = car.GetTransform().Position().y + 2;  // the sea over the bonnet
+  EXPECT_EQ(car.waterDepth, DrivableVehicle::kNoWater);
+  EXPECT_FALSE(car.DeepInWater);
+  // The sea over the bonnet: a water volume whose object's height is the surface.
+  float surface = car.GetTransform().Position().y + 2;
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition(Vec3(car.GetTransform().Position().x, surface, car.GetTransform().Position().z));
+  sea.Add<BoxCollider>(Vec3(60, 10, 60), Vec3(0, -5, 0)).SetTrigger(true);
   Seconds(1);
+  EXPECT_NEAR(car.waterDepth, surface, 0.01f);
   EXPECT_TRUE(car.DeepInWater);
   EXPECT_FALSE(controller->engineEnabled);
   std::vector<WheelCollider*> wheels;
@@ -143,8 +156,10 @@ TEST_F(CarDrivingTest, ASinkingCarTurnsItsEngineOffAndHoldsItsBrakes) {
     EXPECT_EQ(w->motorTorque, 0.0f);
     EXPECT_EQ(w->brakeTorque, CarController::kBrakeTorque);  // not overwritten by the same step's driving
   }
-  car.waterDepth = DrivableVehicle::kNoWater;
+  sea.SetActive(false);  // the water drains away
   Seconds(1);
+  EXPECT_EQ(car.waterDepth, DrivableVehicle::kNoWater);
+  EXPECT_FALSE(car.DeepInWater);
   EXPECT_TRUE(controller->engineEnabled);
   EXPECT_GT(wheels[0]->motorTorque, 0.0f);
 }

@@ -9,6 +9,9 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "runtime/hub/game_manager.h"
+#include "vehicles/boat/boat.h"
 #include "vehicles/damage/car_damage.h"
 
 namespace bay {
@@ -66,6 +69,31 @@ void VehicleCameraMode::OnActivate() {
   targetVelocity = kVec3Zero;
   // A turn speed of zero could never grow: a car already fast on entry would never be followed.
   autoRotSpeed = Param("AutoTurnMinSpeed");
+  // A boat sails free while afloat and its water sensor watches for the shore; a boat-marked vehicle that is no
+  // boat keeps its sensor off.
+  if (Boat* boat = TargetBoat()) {
+    if (boat->isBoat) {
+      if (GameManager::playerIsDrivingBoat)
+        if (Rigidbody* body = boat->Owner().Get<Rigidbody>()) body->SetKinematic(false);
+      if (boat->waterSensor) boat->waterSensor->Owner().SetActive(true);
+    } else if (boat->waterSensor) {
+      boat->waterSensor->Owner().SetActive(false);
+    }
+  }
+}
+
+void VehicleCameraMode::OnDeactivate() {
+  // A boat left behind is held where it floats; only a boarded boat moves.
+  Boat* boat = TargetBoat();
+  if (!boat) return;
+  if (boat->isBoat)
+    if (Rigidbody* body = boat->Owner().Get<Rigidbody>()) body->SetKinematic(true);
+  if (boat->waterSensor) boat->waterSensor->Owner().SetActive(false);
+}
+
+Boat* VehicleCameraMode::TargetBoat() const {
+  SceneObject* t = Target.Get();
+  return t && !Flying() ? t->GetInParent<Boat>() : nullptr;
 }
 
 Vec3 VehicleCameraMode::GetOffsetPos() const {

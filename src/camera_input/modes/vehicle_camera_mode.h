@@ -7,6 +7,8 @@
 
 namespace bay {
 
+class Boat;
+
 class VehicleCameraMode : public CameraMode {
  public:
   static constexpr float kKmhPerMps = 3.6f;
@@ -18,6 +20,7 @@ class VehicleCameraMode : public CameraMode {
   Modes::Type Type() const override { return Modes::Type::ThirdPersonVehicle; }
   void Init() override;
   void OnActivate() override;
+  void OnDeactivate() override;
   void Reset() override { activateTimeout = 1; }
   void GameUpdate() override;
   void FixedStepUpdate() override;
@@ -34,6 +37,7 @@ class VehicleCameraMode : public CameraMode {
 
  private:
   float Param(const char* name) const;
+  Boat* TargetBoat() const;
   float BehindPitchDown() const;
   void RotateCamera();
   void UpdateCollision();

@@ -12,8 +12,10 @@
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/scenes/hud_marks.h"
+#include "content/vehicles/rail_train.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
 #include "hud/log/in_game_log_manager.h"
@@ -272,6 +274,10 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   hub.healthButton = gamePanel.FindDeep("HealthOfferButton");
   hub.staminaButton = gamePanel.FindDeep("StaminaOfferButton");
   hub.policeButton = gamePanel.FindDeep("PoliceOfferButton");
+  // The train's button and panel join the touch controls, beside the on-foot panel they replace.
+  if (auto* interactions = hero.Get<PlayerInteractionsManager>())
+    if (SceneObject* onFoot = interactions->GetInButton ? interactions->GetInButton->Parent() : nullptr)
+      if (SceneObject* controls = onFoot->Parent()) PlaceRailTrain(hub, *controls, onFoot);
 
   SceneObject& revive = Fill("RevivePanel", canvas);
   Veil(revive, "ReviveVeil");

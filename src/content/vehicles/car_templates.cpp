@@ -17,6 +17,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/sensors/water_sensor.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -696,6 +697,8 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   auto& vehicleSource = source.Add<VehicleSource>();
   vehicleSource.sourceCollider = box;
   car.vehicleSource = vehicleSource;
+  // The hull's box also tells how deep the car stands in water.
+  car.WaterSensor = source.Add<WaterSensor>();
 
   car.VehiclePoints.CenterOfMass = Marker(root, "CenterOfMass", Vec3(0, kCentreOfMassHeight, 0));
   car.VehiclePoints.DriverPosition = Marker(root, "DriverPosition", Vec3(-0.38f, 0.3f, s.cabinOffset + 0.2f));

@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/sensors/water_sensor.h"
 #include "vehicles/air/helicopter_controller.h"
 #include "vehicles/boat/boat.h"
 #include "vehicles/car/simple_wheel_controller.h"
@@ -115,6 +116,7 @@ Frame MakeFrame(const std::string& name, float mass, float health, MeshData body
   auto& vs = source.Add<VehicleSource>();
   vs.sourceCollider = trigger;
   kind.vehicleSource = vs;
+  kind.WaterSensor = source.Add<WaterSensor>();
   f.root = &root;
   f.hull = &hull;
   f.vehicle = &kind;

@@ -174,10 +174,16 @@ class Player : public Human {
 };
 
 /// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger, and every
-/// vehicle it touches is reported to the interactions manager as near.
+/// vehicle it touches is reported to the interactions manager as near, and the rail train offers its button.
 class CharacterSensor : public Component {
  public:
+  void OnTriggerEnter(Collider& other);
   void OnTriggerStay(Collider& other);
+  void OnTriggerExit(Collider& other);
+
+ private:
+  /// Near the rail train the hub's train button shows.
+  static void ShowTrainButton(Collider& other, bool on);
 };
 
 /// An empty marker on the player's colliders: a collider carrying it counts as the player touching a trigger.

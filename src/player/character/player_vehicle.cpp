@@ -11,8 +11,10 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "player/sensors/player_surface_sensor.h"
+#include "runtime/hub/game_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/train/train_manager.h"
 
 namespace bay {
 
@@ -33,6 +35,16 @@ void SetSensorActive(SceneObject& player, bool on) {
 }
 
 }  // namespace
+
+void CharacterSensor::OnTriggerEnter(Collider& other) { ShowTrainButton(other, true); }
+
+void CharacterSensor::OnTriggerExit(Collider& other) { ShowTrainButton(other, false); }
+
+void CharacterSensor::ShowTrainButton(Collider& other, bool on) {
+  if (!other.Owner().Get<TrainSpecific>()) return;
+  GameManager* hub = GameManager::Instance();
+  if (SceneObject* button = hub ? hub->trainGetInBtn.Get() : nullptr) button->SetActive(on);
+}
 
 void CharacterSensor::OnTriggerStay(Collider& other) {
   DrivableVehicle* vehicle = other.Owner().GetInParent<DrivableVehicle>();

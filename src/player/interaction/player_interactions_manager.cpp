@@ -189,11 +189,20 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   bool able = vehicle && vehicle->IsAbleToEnter();
   SuperKick* kick = player ? player->Owner().GetInChildren<SuperKick>(true) : nullptr;
   bool kicking = kick && kick->isInKickState;
-  // A boat is boarded from the water as well: the swimmer is not on the ground.
+  // A boat is boarded from the water, mid-kick or mid-air alike: it skips the entry checks and seats the player at
+  // once. Only a second take-over while one is under way is refused.
   Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
-  bool onGround = (motor && motor->AnimOnGround) || (boat && boat->isBoat);
+  if (boat) {
+    if (inVehicle || MovePlayerToVehicle) return;
+    if (boat->isBoat &&
+        (vehicle->GetVehicleType() == VehicleType::Car || vehicle->GetVehicleType() == VehicleType::Motorbike)) {
+      InteractionWithVehicle();
+      return;
+    }
+  }
+  bool onGround = motor && motor->AnimOnGround;
   bool playerActive = player && player->IsActiveAndEnabled();
-  if (!vehicle || tweaking || inVehicle || MovePlayerToVehicle || !able || kicking || !onGround || !playerActive) {
+  if (!boat && (!vehicle || tweaking || inVehicle || MovePlayerToVehicle || !able || kicking || !onGround || !playerActive)) {
     Log::Info("LastDrivableVehicle {}", vehicle ? vehicle->Owner().Name() : std::string("None"));
     Log::Info("animationController.tweakStart {}", TrueFalse(tweaking));
     Log::Info("inVehicle {}", TrueFalse(inVehicle));

@@ -10,6 +10,8 @@
 namespace bay {
 
 class CameraManager;
+class SplineFollower;
+class TrainSpecific;
 class Slider;
 
 /// The gameplay scene's hub: the HUD's ad-backed offers (revive, health and stamina refills, the police offer,
@@ -55,6 +57,20 @@ class GameManager : public Component {
   float adTime = 300;
 
   int npDeath = 0, carExplosed = 0, dinoKilled = 0, sharkKilled = 0;
+
+  // Riding the rail train.
+  std::vector<Ref<SceneObject>> playerComponents;  ///< Active while walking.
+  std::vector<Ref<SceneObject>> trainComponents;   ///< Active while riding the train (its panel).
+  Ref<SceneObject> trainGetInBtn;                  ///< Shown near the train and while riding it.
+  Ref<TrainSpecific> trainSpecific;
+  Ref<SplineFollower> trainSpline;
+  bool getInTrain = false;  ///< The player rides the train.
+
+  /// The train button: boards the train, or leaves it.
+  void GetInTrain();
+  void HandleTrain(bool riding);
+  /// Leaves the train without stopping it, as a death does.
+  void GetOutOnTrain();
 
   void OnCreate();
   void OnDestroy();
@@ -109,6 +125,7 @@ class GameManager : public Component {
 
  private:
   float shownHealth = -1, shownStamina = -1, shownStars = -1;
+  void DisableEnableTrainComponents(bool riding);
   static void CountKill(int& counter, std::string_view prefix, std::string_view detail);
   static inline Ref<GameManager> instance;
 };

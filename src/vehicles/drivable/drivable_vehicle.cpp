@@ -1,5 +1,7 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 
+#include "player/sensors/water_sensor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/sensors/water_sensor.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/traffic_driver.h"
 #include "runtime/pools/pool_manager.h"
@@ -144,12 +147,17 @@ void DrivableVehicle::Init() {
   ChangeBodyColor(BodyRenderers);
   // A car the player left comes back resting on its substrate; traffic drives on the wheels.
   ChangeSubstrate(false);
+  if (!WaterSensor) WaterSensor = Owner().GetInChildren<bay::WaterSensor>(true);
+  if (WaterSensor) WaterSensor->Init();
 }
 
 void DrivableVehicle::DeInit() {
   AnimateGetInOut = true;
   ReleaseController();
   RemoveObstacle();
+  if (WaterSensor) WaterSensor->Reset();
+  waterDepth = kNoWater;
+  DeepInWater = false;
 }
 
 bool DrivableVehicle::AddObstacle() {
@@ -340,6 +348,19 @@ void DrivableVehicle::OnPhysicsStep() {
     waterTimer = kWaterCheckPeriod;
     Transform& t = GetTransform();
     DeepInWater = waterDepth > t.Position().y + t.Up().y * MaxAcceptableWaterHigh;
+  }
+  bay::WaterSensor* sensor = WaterSensor.Get();
+  // The sensor keeps the last surface it met; out of every volume there is no water.
+  waterDepth = sensor && sensor->InWater() ? sensor->CurrWaterSurfaceHeight() : kNoWater;
+  if (sensor && sensor->InWater() && DeepInWater && CurrentDriver) {
+    CurrentDriver->Drowning(waterDepth, 1);
+    if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().VehicleDrawingEvent(this);
+  }
+  // An NPC at the wheel of a sinking vehicle is thrown into the water.
+  if (DeepInWater && DummyDriver) {
+    Ref<bay::DummyDriver> npc = DummyDriver;
+    npc->DropRagdoll(nullptr, kVec3Zero, false, true, waterDepth);
+    ResetDriver();
   }
   CheckLocationOnGround();
   verySlowTimer -= Time::Delta();

@@ -36,6 +36,7 @@ class Transform;
 class VehicleController;
 class VehicleSound;
 class VehicleSource;
+class WaterSensor;
 class VehicleSpecific;
 class VehicleStatus;
 class WheelCollider;
@@ -99,7 +100,8 @@ class DrivableVehicle : public Component, public IInitable {
   bool AnimateGetInOut = true;
   bool DeepInWater = false;
   int bodyMaterialIndex = -1;
-  float waterDepth = kNoWater;
+  float waterDepth = kNoWater;  ///< Surface height of the water the vehicle's sensor is in, each step.
+  Ref<bay::WaterSensor> WaterSensor;  ///< Found among the children on the first `Init` when not set.
   float hitTimer = 1;
   bool isTransformer = false;
   Ref<VehicleSource> vehicleSource;

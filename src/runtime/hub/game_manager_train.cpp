@@ -1,0 +1,82 @@
+// The gameplay hub's riding of the rail train: boarding swaps the on-foot controls for the train's panel and
+// parks the hero's own physics on the driver's seat; leaving puts him beside the track and stops the train dead.
+
+#include "platform/core/scene_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/system/spline_follower.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "vehicles/train/train_manager.h"
+
+namespace bay {
+
+namespace {
+constexpr float kTrainButtonDelay = 1.5f;  ///< s from boarding or leaving to the button's switch.
+
+Player* Hero() {
+  PlayerManager* manager = PlayerManager::Instance();
+  return manager ? manager->Player.Get() : nullptr;
+}
+}  // namespace
+
+void GameManager::GetInTrain() {
+  Player* hero = Hero();
+  TrainSpecific* train = trainSpecific.Get();
+  if (!hero || !train) return;
+  Transform& body = hero->Owner().transform;
+  TrainManager* manager = Owner().Get<TrainManager>();
+  if (getInTrain) {
+    getInTrain = false;
+    HandleTrain(false);
+    if (SceneObject* out = train->getOutTrainPos.Get()) body.SetPosition(out->transform.Position());
+    body.SetParent(nullptr, true);
+    if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(false);
+    if (SplineFollower* follower = trainSpline.Get()) follower->speed = 0;
+    if (manager) manager->GetOutOfTrain();
+    return;
+  }
+  getInTrain = true;
+  if (SceneObject* in = train->getInTrainPos.Get()) body.SetPosition(in->transform.Position());
+  if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(false);
+  HandleTrain(true);
+  if (SceneObject* seat = train->driver.Get()) {
+    body.SetParent(&seat->transform, true);
+    body.SetLocalRotation(kQuatIdentity);
+  }
+  if (manager) manager->trainBrake = false;
+}
+
+void GameManager::HandleTrain(bool riding) {
+  for (Ref<SceneObject>& o : playerComponents)
+    if (o) o->SetActive(!riding);
+  for (Ref<SceneObject>& o : trainComponents)
+    if (o) o->SetActive(riding);
+  DisableEnableTrainComponents(riding);
+}
+
+void GameManager::GetOutOnTrain() {
+  HandleTrain(false);
+  if (Player* hero = Hero()) hero->Owner().transform.SetParent(nullptr, true);
+}
+
+void GameManager::DisableEnableTrainComponents(bool riding) {
+  if (Player* hero = Hero()) {
+    SceneObject& o = hero->Owner();
+    hero->SetEnabled(!riding);
+    if (Collider* c = o.Get<Collider>()) c->SetEnabled(!riding);
+    if (NavMeshAgent* agent = o.Get<NavMeshAgent>()) agent->SetEnabled(!riding);
+    if (Rigidbody* body = hero->MainRigidbody()) {
+      body->SetUseGravity(riding);
+      body->SetKinematic(riding);
+    }
+  }
+  // Each boarding or leaving switches the button in its own turn, in the order they were started.
+  Invoke("DisableEnableTrainComponents", kTrainButtonDelay, [this, riding] {
+    if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(riding);
+  });
+}
+
+}  // namespace bay
