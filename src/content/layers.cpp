@@ -26,6 +26,7 @@ constexpr std::array kLayers{
     LayerInfo{kMiniMap, "MiniMap"},
     LayerInfo{kHitProxy, "HitProxy"},
     LayerInfo{kTrafficSensor, "TrafficSensor"},
+    LayerInfo{kCameraOverlay, "CameraOverlay"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
 };
