@@ -102,6 +102,12 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
     EXPECT_EQ(kind(), c.mode) << c.button;
     Vec3 p = rig->Camera().transform.Position();
     EXPECT_TRUE(IsFinite(p)) << c.button;
+    if (c.mode == Modes::Type::FPS) {
+      // The eye stands at head height from the mode's parameter file, not at the hero's feet.
+      SceneObject* hero = SceneObject::Find("Hero");
+      ASSERT_NE(hero, nullptr);
+      EXPECT_NEAR(p.y - hero->transform.Position().y, 1.6f, 0.05f);
+    }
   }
   driver.Wait(1.5f);  // past the switch's blend
   auto yaw = [&] {

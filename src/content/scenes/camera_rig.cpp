@@ -142,7 +142,7 @@ void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
   orbit.Add<OrbitConfig>();
   orbit.Add<OrbitCameraMode>();
   SceneObject& fps = ModeObject(root, "FPS");
-  fps.Add<FPSConfig>().SetVector3("Default", "TargetOffset", {0, 1.6f, 0});
+  fps.Add<FPSConfig>();  // the eye height comes from its parameter file
   fps.Add<FPSCameraMode>();
   SceneObject& debug = ModeObject(root, "Debug");
   debug.Add<DebugConfig>();
