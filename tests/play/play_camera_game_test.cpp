@@ -106,7 +106,9 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
       // The eye stands at head height from the mode's parameter file, not at the hero's feet.
       SceneObject* hero = SceneObject::Find("Hero");
       ASSERT_NE(hero, nullptr);
-      EXPECT_NEAR(p.y - hero->transform.Position().y, 1.6f, 0.05f);
+      driver.Wait(1);  // past the switch's blend
+      EXPECT_NEAR(rig->Camera().transform.Position().y - hero->transform.Position().y, 1.6f, 0.05f);
+      Shot(driver, "camera_demo_fps");
     }
   }
   driver.Wait(1.5f);  // past the switch's blend

@@ -1,6 +1,8 @@
 #include "playtest_commands.h"
 
+#include "app/player_hands.h"
 #include "content/scenes/scenes.h"
+#include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -263,6 +265,11 @@ bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   // The camera demo: its menus, the swipe inset and each kind of view.
   SceneManager::Load("CameraDemo");
   driver.Wait(1.5f);
+  // A full-screen ad placeholder left over from the start-up road closes with Escape.
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ModeRTS") && !ui->FindWidget("ModeRTS")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
   shot("demo");
   for (const char* mode : {"RTS", "Orbit", "FPS", "Dead"}) {
     if (!tap((std::string("Mode") + mode).c_str())) continue;

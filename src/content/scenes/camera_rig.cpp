@@ -272,7 +272,7 @@ void BuildSwipeInset(SceneObject& hero, SceneObject& canvas) {
   SceneObject& lens = SceneObject::Create("Lens", &orbit);
   Camera& cam = lens.Add<Camera>();
   cam.depth = 2;
-  cam.viewportRect = {0.74f, 0.03f, 0.24f, 0.24f};
+  cam.viewportRect = {0.13f, 0.42f, 0.22f, 0.22f};  // beside the mode menu, clear of the sticks
   cam.cullingMask &= ~(1u << layers::kCameraOverlay);
   cam.shadows = false;
   lens.Add<CameraShake>().decreaseFactor = 1;
@@ -300,7 +300,7 @@ void BuildSwipeInset(SceneObject& hero, SceneObject& canvas) {
   auto& projectile = shaker.Add<CameraShakeProjectile>();
   projectile.CamerShakeAnimator = Ref<Animator>(animator);
   auto& b = theme::MakeButton(canvas, "EffectProjectileShake", "Shake inset", theme::ButtonStyle::Secondary,
-                              {1, 0}, {-250, 300}, {200, 60});
+                              {0, 1}, {460, -670}, {240, 60});
   b.onClick.Add(&projectile, 0, [&projectile] { projectile.ShakeCamera(); });
 }
 
