@@ -333,6 +333,16 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   rigObj.Add<CollisionConfig>();
   rigObj.Add<CameraCollision>();
   rigObj.Add<EffectManager>();
+  // The effects that play finds by kind, with values that read well in play: a light sway while sprinting and a
+  // short dip on a hard landing.
+  rigObj.Add<SprintShake>().Size = 0.15f;
+  auto& fall = rigObj.Add<Fall>();
+  fall.Mass = 1;
+  fall.Distance = 0.5f;
+  fall.Strength = 60;
+  fall.Damping = 6;
+  fall.Force = 0.05f;
+  fall.ForceFrames = 5;
   auto& rig = rigObj.Add<CameraManager>();
   rig.ViewCamera = Ref<SceneObject>(camera);
   rig.CameraTarget = Ref<SceneObject>(hero);
