@@ -235,6 +235,32 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewThenRespawnsBehindThe
   EXPECT_TRUE(Shows("MoveStick"));
 }
 
+TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHoldsWhilePaused) {
+  driver.Wait(4);  // the landing dip plays only once the scene has run a while
+  // High over the street, as if he had stepped off a tall roof.
+  hero->transform.SetPosition(hero->transform.Position() + Vec3(0, 30, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::Fly; }, 3))
+      << "falling past 10 units a second hands the view to the fly camera";
+  driver.Wait(0.5f);
+  EXPECT_LT(Elevation(), -10) << "tilted down the path";
+  Shot(driver, "camera_game_glide");
+  Fall* dip = rig->Owner().Get<Fall>();
+  ASSERT_NE(dip, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 8))
+      << "the on-foot view returns on landing";
+  ASSERT_TRUE(driver.WaitUntil([&] { return dip->Playing(); }, 0.5f)) << "the landing dips the view";
+  std::string why;
+  ASSERT_TRUE(driver.Tap("PauseButton", &why)) << why;
+  driver.Step(2);
+  ASSERT_EQ(Time::Scale(), 0);
+  Vec3 held = Cam().transform.Position();
+  Vec3 heldLook = Cam().transform.Forward();
+  driver.Step(30);
+  EXPECT_LT(Distance(Cam().transform.Position(), held), 1e-4f) << "paused, the dip does not drift the view";
+  EXPECT_LT(Distance(Cam().transform.Forward(), heldLook), 1e-4f);
+  EXPECT_TRUE(IsFinite(held));
+}
+
 }  // namespace
 }  // namespace bay
 

@@ -6,6 +6,7 @@
 #include "camera_input/controls/controls.h"
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/rig/camera_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "combat/entities/entity_manager.h"
 #include "combat/weapons/weapon_types.h"
 #include "hud/values/danger_indicator.h"
@@ -41,7 +42,20 @@ SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     sprintShaking = false;
     SetSprintShake(false);
   }
-  return Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
+  SceneObject* ragdoll = Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
+  // A final knock-down hands the view to the dead camera circling the body (the respawn gives it back); a
+  // wakeable one widens the on-foot view until the next move state picks its set again.
+  CameraManager* rig = CameraManager::Instance();
+  if (!ragdoll || !rig) return ragdoll;
+  if (!canWakeUp) {
+    Transform* hips = GameStat::FindHips(ragdoll->transform);
+    rig->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
+    if (rig->HasMode(Modes::Type::Dead)) rig->SetMode(Modes::Type::Dead);
+  } else if (CameraMode* mode = rig->GetCurrentCameraMode(); mode && mode == rig->ActivateModeOnStart.Get()) {
+    mode->SetCameraConfigMode("Ragdoll");
+    cameraSet = "Ragdoll";
+  }
+  return ragdoll;
 }
 
 void Player::SetSprintShake(bool on) {
