@@ -225,7 +225,13 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewThenRespawnsBehindThe
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(Yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "circling at 0.5 radians a second";
   Shot(driver, "camera_game_dead");
-  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 8))
+  // The decline shows an ad placeholder; the player closes it.
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+    driver.SetKey(Key::Escape, true);
+    driver.Step();
+    driver.SetKey(Key::Escape, false);
+  }
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 10))
       << "the respawn gives the on-foot view back";
   hero = &PlayerInteractionsManager::Instance()->CurrentPlayer()->Owner();
   driver.Wait(1.5f);

@@ -243,16 +243,29 @@ void BuildSpeedLines(SceneObject& view) {
   material->transparent = true;
   material->castShadows = false;
   material->receiveShadows = false;
-  auto mesh = Mesh::Create(MakeBox({0.025f, 0.025f, 2.4f}, {1, 1, 1, 1}));
-  // Streaks on a ring outside the middle of the view, so the hero and the street ahead stay clear.
+  auto mesh = Mesh::Create(MakeBox({0.025f, 0.025f, 1.6f}, {1, 1, 1, 1}));
+  // Streaks on a frame round the middle of the view (half sizes 4.1 by 2.3 at the lines' depth): at rest they sit
+  // beyond the edges of a wide picture, at full speed, 4 units farther on, inside them and clear of the hero.
   Random layout(7);
   constexpr int kLines = 28;
+  constexpr float kHalfX = 4.1f, kHalfY = 2.3f;
+  const float perimeter = 4 * (kHalfX + kHalfY);
   for (int i = 0; i < kLines; ++i) {
-    float a = (i + layout.Range(0.0f, 0.6f)) * 2 * kPi / kLines;
-    float r = layout.Range(2.4f, 3.6f);
+    float d = (i + layout.Range(0.0f, 0.7f)) * perimeter / kLines;
+    Vec2 at;
+    if (d < 2 * kHalfX) {
+      at = {-kHalfX + d, kHalfY};
+    } else if ((d -= 2 * kHalfX) < 2 * kHalfY) {
+      at = {kHalfX, kHalfY - d};
+    } else if ((d -= 2 * kHalfY) < 2 * kHalfX) {
+      at = {kHalfX - d, -kHalfY};
+    } else {
+      at = {-kHalfX, -kHalfY + (d - 2 * kHalfX)};
+    }
+    at = at * layout.Range(1.0f, 1.08f);
     SceneObject& line = SceneObject::Create(fmt::format("Line{}", i), &effectObj);
     line.layer = layers::kCameraOverlay;
-    line.transform.SetLocalPosition({std::cos(a) * r * 1.6f, std::sin(a) * r, 10});
+    line.transform.SetLocalPosition({at.x, at.y, 10});
     auto& mr = line.Add<MeshRenderer>();
     mr.mesh = mesh;
     mr.materials = {material};
