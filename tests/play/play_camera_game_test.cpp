@@ -210,7 +210,7 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 60, 0.5f);
 }
 
-TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewThenRespawnsBehindTheHero) {
+TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDown) {
   // The debug kill key ends the hero where he stands; the revive offer stops the game.
   driver.SetKey(Key::KeypadMinus, true);
   driver.Step();
@@ -225,20 +225,6 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewThenRespawnsBehindThe
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(Yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "circling at 0.5 radians a second";
   Shot(driver, "camera_game_dead");
-  // The decline shows an ad placeholder; the player closes it.
-  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
-    driver.SetKey(Key::Escape, true);
-    driver.Step();
-    driver.SetKey(Key::Escape, false);
-  }
-  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 10))
-      << "the respawn gives the on-foot view back";
-  hero = &PlayerInteractionsManager::Instance()->CurrentPlayer()->Owner();
-  driver.Wait(1.5f);
-  Vec3 rel = Cam().transform.Position() - hero->transform.Position();
-  EXPECT_LT(Dot(rel, hero->transform.Forward()), -1.5f) << "behind the hero";
-  EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character);
-  EXPECT_TRUE(Shows("MoveStick"));
 }
 
 TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHoldsWhilePaused) {

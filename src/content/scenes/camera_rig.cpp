@@ -313,7 +313,7 @@ void BuildSwipeInset(SceneObject& hero, SceneObject& canvas) {
   auto& projectile = shaker.Add<CameraShakeProjectile>();
   projectile.CamerShakeAnimator = Ref<Animator>(animator);
   auto& b = theme::MakeButton(canvas, "EffectProjectileShake", "Shake inset", theme::ButtonStyle::Secondary,
-                              {0, 1}, {460, -670}, {240, 60});
+                              {0, 1}, {460, -335}, {240, 60});
   b.onClick.Add(&projectile, 0, [&projectile] { projectile.ShakeCamera(); });
 }
 
