@@ -33,6 +33,7 @@
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -406,6 +407,8 @@ void BuildCameraDemoScene(Scene& scene) {
   hero.tag = "Player";
   hero.transform.SetPosition(spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0));
   hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+  // A body moved by code, so the city's static camera volumes see the stand-in enter and leave.
+  hero.Add<Rigidbody>().SetKinematic(true);
   hero.Add<CameraTrigger>();
   SceneObject& body = SceneObject::Create("Body", &hero);
   body.transform.SetLocalPosition({0, 0.9f, 0});
