@@ -4,12 +4,21 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
+#include "combat/areas/effect_area.h"
+#include "combat/combo/combo_effects.h"
+#include "combat/combo/combo_manager.h"
+#include "combat/fx/base_fx.h"
+#include "combat/weapons/melee_weapon.h"
+#include "platform/ui/text.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/scenes/flow_scenes.h"
@@ -34,7 +43,11 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic_probe.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -62,19 +75,24 @@ class PlayCombat : public ::testing::Test {
     return Normalize(f);
   }
   /// A walking passer-by, with the hero put `distance` behind it along the view, facing the way the view looks.
-  HumanoidStatusNPC* StandBehindAPasserBy(float distance) {
+  /// With `awayFrom`, only one at least `farther` metres from that point.
+  HumanoidStatusNPC* StandBehindAPasserBy(float distance, Vec3 awayFrom = Vec3(0), float farther = 0) {
     HumanoidStatusNPC* victim = nullptr;
     driver->WaitUntil(
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-            if (npc->Owner().ActiveInHierarchy() && !npc->Dead) victim = npc;
+            if (npc->Owner().ActiveInHierarchy() && !npc->Dead &&
+                (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther))
+              victim = npc;
           return victim != nullptr;
         },
         20);
     if (!victim) return nullptr;
     Vec3 f = CamForward();
     Vec3 at = victim->GetTransform().Position() - f * distance;
-    Hero()->transform.SetPositionAndRotation(at, LookRotation(f, kVec3Up));
+    // Moved as the game's own teleport does, so the body goes along.
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(f, kVec3Up));
+    driver->Step(1);
     return victim;
   }
 
@@ -156,15 +174,45 @@ class PlayCombat : public ::testing::Test {
       driver->Step(2);
     }
   }
-  /// Starts on a saved loadout that holds a pistol in the hand-gun slot, as a purchase leaves it.
-  void BootWithThePistol() {
+  /// Starts on a saved loadout that holds `item` in wheel slot `slot`, as a purchase leaves it.
+  void BootWith(int slot, int item) {
     profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-combat-{}", ::getpid())).string();
     std::filesystem::remove_all(profile);
     Boot(profile);
-    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
+    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(slot), item);
     PlayerStoreProfile::SaveLoadout();
     driver.reset();
     Boot(profile);
+  }
+  void BootWithThePistol() { BootWith(2, content::item_ids::kPistol); }
+  /// Strikes the passer-by until he is dead: closes in with the movement keys when he backs off, and holds the
+  /// attack button once he is within reach, as a player would.
+  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f) {
+    Ref<HumanoidStatusNPC> ref(npc);
+    const int frames = static_cast<int>(seconds * 60);
+    bool attacking = false;
+    for (int i = 0; i < frames && ref && !ref->Dead; ++i) {
+      Vec3 d = ref->GetTransform().Position() - Hero()->transform.Position();
+      d.y = 0;
+      const bool close = Length(d) < reach;
+      if (close != attacking) driver->SetKey(Key::X, attacking = close);
+      if (close) {
+        driver->Step(1);
+        continue;
+      }
+      Vec3 goal = ref->GetTransform().Position();
+      play::WalkTo(
+          *driver, *Hero(), [&] { return goal; },
+          [&] { return !ref || Length(ref->GetTransform().Position() - Hero()->transform.Position()) < reach * 0.8f; },
+          0.25f, 0.3f);
+    }
+    driver->SetKey(Key::X, false);
+    driver->Step(2);
+    return !ref || ref->Dead;
+  }
+  /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+  void Picture(const char* name) {
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
   }
   /// Opens the wheel with Tab and taps the slot.
   bool PickOnTheWheel(int slot) {
@@ -219,6 +267,50 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_TRUE(WalkTo([&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
       << "walking over the note takes it";
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// The combat brain of a police officer on foot, with the ranged weapon in his hand, or none.
+SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    if (!npc->StatusNpc || npc->StatusNpc->faction != Faction::Police) continue;
+    auto* brain = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+    if (!brain || !brain->WeaponController) continue;
+    *gun = dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
+    return brain;
+  }
+  return nullptr;
+}
+
+// A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
+// fire on him, and his shots wound the hero.
+TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
+  Boot();
+  HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+  driver->SetKey(Key::X, true);
+  driver->SetKey(Key::W, true);
+  const bool dead = driver->WaitUntil([&] { return !victim || victim->Dead; }, 12);
+  driver->SetKey(Key::X, false);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(dead);
+  ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
+
+  ASSERT_TRUE(driver->WaitUntil([] { return PoliceOnFoot() > 0; }, 40)) << "no officer got out";
+  HitEntity* hero = Hero()->Get<HitEntity>();
+  ASSERT_TRUE(hero);
+  RangedWeapon* gun = nullptr;
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    SmartHumanoidController* officer = ArmedOfficer(&gun);
+    return officer && officer->enemyTarget.Get() == hero && gun;
+  }, 10)) << "the officer takes the hero on with his pistol";
+  const int rounds = gun->AmmoInCartridgeCount();
+  const float health = hero->Health.Current;
+  ASSERT_TRUE(driver->WaitUntil([&] { return gun->AmmoInCartridgeCount() < rounds; }, 8)) << "he fires";
+  driver->Step(6);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/police_gunfight.png");
+  EXPECT_TRUE(driver->WaitUntil([&] { return hero->Health.Current < health; }, 8)) << "and his shots land";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -314,6 +406,133 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   driver->SetKey(Key::X, false);
   EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
+  BootWith(1, content::item_ids::kKnife);
+  SceneObject* car = NearestCar(Hero()->transform.Position());
+  ASSERT_TRUE(car);
+  WeaponController& weapons = *Weapons();
+  auto* knife = dynamic_cast<MeleeWeapon*>(weapons.WeaponSet.Slots[1].WeaponInstance.Get());
+  ASSERT_TRUE(knife) << "the loadout's knife is in the melee slot";
+  ASSERT_TRUE(PickOnTheWheel(1));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == knife; }, 1));
+  const float sharp = knife->Damage;
+  ComboManager* combos = ComboManager::Instance();
+  ASSERT_TRUE(combos && combos->ComboPanel && combos->ComboMeterText);
+  EXPECT_FALSE(combos->ComboPanel->ActiveInHierarchy()) << "no chain, no meter";
+
+  float lastKill = 0;
+  for (int kill = 1; kill <= 3; ++kill) {
+    // One who has not seen the last killing: the witnesses flee.
+    HumanoidStatusNPC* victim = StandBehindAPasserBy(0.8f, Hero()->transform.Position(), 30);
+    ASSERT_TRUE(victim);
+    ASSERT_TRUE(StrikeDown(victim, 8)) << "kill " << kill;
+    if (kill > 1) {
+      ASSERT_LT(Time::Now() - lastKill, 30) << "inside the chain's window";
+    }
+    lastKill = Time::Now();
+    ASSERT_TRUE(combos->ComboPanel->ActiveInHierarchy());
+    EXPECT_EQ(combos->ComboMeterText->text, fmt::format("X{} COMBO with Knife", kill));
+  }
+  DamageBurstCombo* burst = knife->Owner().GetInChildren<DamageBurstCombo>(true);
+  if (!burst) {
+    for (DamageBurstCombo* b : SceneObject::FindAllOfType<DamageBurstCombo>())
+      if (b->linkedWeapon.Get() == knife) burst = b;
+  }
+  ASSERT_TRUE(burst);
+  EXPECT_TRUE(burst->IsActive()) << "the chain's buff runs";
+  EXPECT_GT(knife->Damage, sharp) << "the chain sharpens the knife";
+  EXPECT_GT(LiveParticles("KnifeGlow"), 0) << "and sets it glowing";
+  Picture("knife_combo");
+
+  // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window.
+  Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f + car->transform.Forward() * 1.5f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  driver->SetKey(Key::F, true);
+  driver->Step(1);
+  driver->SetKey(Key::F, false);
+  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 8));
+  driver->Step(2);
+  EXPECT_FALSE(burst->IsActive()) << "getting in ends the buff";
+  EXPECT_FLOAT_EQ(knife->Damage, sharp) << "and the knife is as it was";
+  ASSERT_LT(Time::Now() - lastKill, 29);
+  EXPECT_TRUE(combos->ComboPanel->ActiveInHierarchy());
+  ASSERT_TRUE(driver->WaitUntil([&] { return !combos->ComboPanel->ActiveInHierarchy(); }, 32));
+  EXPECT_NEAR(Time::Now() - lastKill, 30, 0.5f) << "the meter goes when the window runs out";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
+  BootWith(4, content::item_ids::kGasLauncher);
+  WeaponController& weapons = *Weapons();
+  auto* launcher = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
+  ASSERT_TRUE(launcher) << "the loadout's gas launcher is in the heavy slot";
+  ASSERT_TRUE(PickOnTheWheel(4));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == launcher; }, 1));
+  driver->Step(10);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(7);
+  ASSERT_TRUE(found);
+  TurnViewTowards(found->GetTransform().Position() - Hero()->transform.Position());
+
+  const int loaded = launcher->AmmoInCartridgeCount();
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return launcher->AmmoInCartridgeCount() < loaded; }, 3)) << "one shell goes";
+  driver->SetKey(Key::X, false);
+  DamageOverTimeArea* cloud = nullptr;
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        for (DamageOverTimeArea* a : SceneObject::FindAllOfType<DamageOverTimeArea>())
+          if (a->Owner().ActiveInHierarchy() && a->IsActive()) cloud = a;
+        return cloud != nullptr;
+      },
+      4))
+      << "the shell bursts into a cloud";
+  const float opened = Time::Now();
+  driver->Wait(0.4f);
+  {
+    std::vector<ParticleSystem*> fumes;
+    cloud->Owner().GetAllInChildren(fumes, true);
+    int shown = 0;
+    for (ParticleSystem* p : fumes) shown += p->ParticleCount();
+    EXPECT_GT(shown, 0) << "the cloud's fumes show from the burst on";
+  }
+  Picture("gas_cloud");
+
+  // Everyone it holds loses health in steps a second apart.
+  struct Track {
+    Ref<HitEntity> who;
+    float health;
+    std::vector<float> hurtAt;
+  };
+  std::vector<Track> inside;
+  int frame = 0;
+  while (cloud->IsActive() && Time::Now() - opened < cloud->EffectDuration + 2) {
+    for (const Ref<HitEntity>& e : cloud->affectedHitEntities) {
+      if (!e || e->Dead) continue;
+      bool known = false;
+      for (Track& t : inside) known = known || t.who.Get() == e.Get();
+      if (!known) inside.push_back({e, e->Health.Current, {}});
+    }
+    driver->Step(1);
+    if (++frame == 90) Picture("gas_cloud_grown");
+    for (Track& t : inside)
+      if (t.who && t.who->Health.Current < t.health) {
+        t.hurtAt.push_back(Time::Now());
+        t.health = t.who->Health.Current;
+      }
+  }
+  EXPECT_FALSE(cloud->IsActive()) << "the cloud ends";
+  EXPECT_NEAR(Time::Now() - opened, cloud->EffectDuration, 0.5f);
+  int hurt = 0;
+  for (const Track& t : inside) {
+    if (t.hurtAt.size() >= 2) ++hurt;
+    for (size_t i = 1; i < t.hurtAt.size(); ++i)
+      EXPECT_NEAR(t.hurtAt[i] - t.hurtAt[i - 1], cloud->TicPeriod, 0.1f) << "once a second";
+  }
+  EXPECT_GE(hurt, 1) << "somebody breathed it for more than a second; in it: " << inside.size();
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -147,7 +147,7 @@ TEST_F(Npcs, AlarmsByFriendsAreIgnoredAndOthersMakeTheNpcFightThem) {
   ASSERT_NE(smart, nullptr);
   ASSERT_EQ(smart->personalTargets.size(), 1u);
   EXPECT_EQ(smart->personalTargets[0].Get(), &thugStatus);
-  EXPECT_TRUE(smart->backToDummyLogicRequested);
+  EXPECT_TRUE(smart->changeOnDummy);
 }
 
 struct ImpactCase {

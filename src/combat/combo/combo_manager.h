@@ -1,50 +1,97 @@
 #pragma once
+/// Counts the player's kills in chains: every kill inside the window extends the overall chain, consecutive kills
+/// with one weapon the per-weapon chain. Listeners (buffs, a combo task) hear of each counted kill and drive the
+/// on-screen meter, which the manager hides and whose time bar it runs.
 
 #include <string>
 
 #include "combat/weapons/weapon_name_list.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace bay {
 
 class HitEntity;
+class Player;
+class WeaponController;
 
-/// The kill-combo counter. Only its combo events and the meter's state exist so far; counting comes with combat.
 class ComboManager : public Component {
  public:
+  static constexpr int kExecutionOrder = -40;  ///< Wakes before the buff controllers that subscribe to it.
+  static constexpr float kPedestrianWindowSeconds = 90;
+
   struct ComboInfo {
     WeaponNameList WeaponNameInList = WeaponNameList::None;
     int ComboMultiplier = 0;
     HitEntity* LastVictim = nullptr;
   };
+  using ComboDelegate = Event<const ComboInfo&>;
 
-  static ComboManager* Instance() { return instance.Get(); }
+  static ComboManager* Instance();
 
-  Event<const ComboInfo&> OverallComboEvent;
-  Event<const ComboInfo&> WeaponComboEvent;
+  bool DebugLog = false;
+  float MaxTimeBetweenKills = 3;
+  bool AutoCalculateMaxTime = true;
+  float AutoCalculateMult = 1;
+  Ref<SceneObject> ComboPanel;
+  Ref<Text> ComboMeterText;
+  Ref<Slider> ComboMeterSlider;
+  float ComboMeterUpdateCooldown = 0.01f;
+  ComboDelegate OverallComboEvent;
+  ComboDelegate WeaponComboEvent;
 
-  void UpdateComboMeter(int comboMult, const std::string& weaponName, bool turnOff) {
-    meterShown = !turnOff;
-    meterMultiplier = comboMult;
-    meterWeapon = weaponName;
-  }
+  const ComboInfo& WeaponComboInfo() const { return weaponComboInfo; }
+  const ComboInfo& OverallComboInfo() const { return overallComboInfo; }
+  float Window() const { return maxTimeBetweenKills; }
+
+  void OnCreate();
+  void OnStart();
+  void OnFrame();
+  void OnDestroy();
+
+  void ComboCount(HitEntity* enemy);
+  void OnPlayerDie(float deathTime);
+  void ResetAllCombos();
+  void ResetWeaponCombo();
+  void ResetOverallCombo();
+  void UpdateComboMeter(int comboMult, const std::string& weaponName, bool turnOff);
+  float TimeLeft() const;
+  float KillingDellay() const;
+
+  /// What the meter says, kept also where no meter is placed.
   bool MeterShown() const { return meterShown; }
   int MeterMultiplier() const { return meterMultiplier; }
   const std::string& MeterWeapon() const { return meterWeapon; }
 
-  void OnCreate() {
-    if (!instance) instance = this;
-  }
-  void OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-  }
-
  private:
+  bool MeterComplete() const { return ComboPanel && ComboMeterText && ComboMeterSlider; }
+  void SetMeterActive(bool on);
+
+  Ref<Player> player;
+  Ref<WeaponController> weaponController;
+  WeaponNameList previousWeapon = WeaponNameList::None;
+  float maxTimeBetweenKills = 3;
+  float previousKillTime = 0;
+  float previousComboMeterUpdateTime = -1e9f;  ///< No update yet.
+  ComboInfo weaponComboInfo;
+  ComboInfo overallComboInfo;
+  bool raisingKill = false;
+  bool shownThisKill = false;
+  bool subscribed = false;
+
   bool meterShown = false;
   int meterMultiplier = 0;
   std::string meterWeapon;
   static inline Ref<ComboManager> instance;
+};
+
+/// Moves its object under the combo manager's when it starts; the buffs of special weapons sit under it.
+class CombosPlaceholder : public Component {
+ public:
+  void OnStart();
 };
 
 }  // namespace bay

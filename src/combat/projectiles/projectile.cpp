@@ -1,5 +1,6 @@
 #include "combat/projectiles/projectile.h"
 
+#include "combat/areas/effect_area.h"
 #include "combat/explosions/explosion.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/pools/pool_manager.h"
@@ -42,14 +43,42 @@ void BallisticProjectile::OnPhysicsStep() {
   }
 }
 
-void BallisticProjectile::onHit() {
+void BallisticProjectile::Detonate() {
   PoolManager* pool = PoolManager::TryInstance();
   if (pool && ExplosionPrefab) {
     SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
     if (Explosion* blast = e ? e->Get<Explosion>() : nullptr)
       blast->Init(currentOwner.Get(), finalExplosionDamage, ExplosionRange, finalExplosionForce);
   }
+}
+
+void BallisticProjectile::onHit() {
+  Detonate();
   DeInit();
+}
+
+void EffectAreaProjectile::onHit() {
+  PoolManager* pool = PoolManager::TryInstance();
+  if (pool && ExplosionPrefab) {
+    SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
+    if (Explosion* blast = e ? e->Get<Explosion>() : nullptr)
+      blast->Init(currentOwner.Get(), ExplosionDamage, ExplosionRange);
+  }
+  HitEntity* owner = currentOwner.Get();
+  float areaLife = 0;
+  if (pool && AreaEffectPrefab) {
+    // A sphere needs no turn; the area stands upright where the shell burst.
+    SceneObject* a = pool->GetFromPool(*AreaEffectPrefab, GetTransform().Position(), kQuatIdentity);
+    effectArea = a;
+    effectAreaScript = a ? a->Get<EffectArea>() : nullptr;
+    if (EffectArea* area = effectAreaScript.Get()) {
+      area->Activate(owner);
+      areaLife = area->EffectDuration;
+    }
+  }
+  SceneObject* area = effectArea.Get();
+  DeInit();
+  if (pool && area) pool->ReturnToPoolWithDelay(area, areaLife + ReturnToPoolDelay);
 }
 
 void BallisticProjectile::DeInit() {

@@ -8,6 +8,7 @@
 
 namespace bay {
 
+class EffectArea;
 class Rigidbody;
 
 class Projectile : public Component {
@@ -49,12 +50,26 @@ class BallisticProjectile : public Projectile {
 
   float FinalExplosionDamage() const { return finalExplosionDamage; }
 
- private:
+ protected:
+  /// Sets off the projectile's explosion where it is.
+  void Detonate();
+
   Ref<HitEntity> currentOwner;
   float finalExplosionDamage = 0;
   float finalExplosionForce = 0;
   Vec3 launchPosition{0};
   bool flying = false;
+};
+
+/// A grenade-like shell: explodes on impact and leaves a pooled effect area behind (a poison cloud).
+class EffectAreaProjectile : public BallisticProjectile {
+ public:
+  Ref<SceneObject> AreaEffectPrefab;  ///< Carries an `EffectArea`.
+  float ReturnToPoolDelay = 5;        ///< (s) after the area's duration before it goes back to its pool.
+  Ref<SceneObject> effectArea;
+  Ref<EffectArea> effectAreaScript;
+
+  void onHit() override;
 };
 
 }  // namespace bay

@@ -231,6 +231,7 @@ SceneObject& BuildHero() {
   motor.StaminaCost = hero::kRopeStaminaCost;
 
   Player& player = root.Add<Player>();
+  player.NpcShootVectorOffset = Vec3(0, 1.3f, 0);  // chest height: where NPC shooters aim
   player.faction = Faction::Player;
   player.TriggerSpeed = hero::kTriggerSpeed;
   player.rootModel = &model;

@@ -1,5 +1,7 @@
 #include "content/population/city_population.h"
 #include "content/population/city_traffic.h"
+#include "content/population/animals.h"
+#include "content/population/combat_npcs.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "content/templates/humanoid_rig.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -43,6 +46,7 @@ constexpr float kRagdollTotalMass = 70;        ///< kg, shared out over the bone
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
+constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
 
 std::shared_ptr<const ClipData> Clip(const char* name) {
   return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
@@ -113,12 +117,13 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   return root;
 }
 
-SceneObject& Brain(const char* name, BaseControllerNPC& (*add)(SceneObject&)) {
+SceneObject& Brain(const char* name, BaseControllerNPC& (*add)(SceneObject&),
+                   std::shared_ptr<AnimatorController> (*controllerOf)() = &WalkerAnimator) {
   SceneObject& brain = SceneObject::CreateTemplate(name);
   BaseControllerNPC& controller = add(brain);
   auto& animator = brain.Add<Animator>();
   animator.SetEnabled(false);
-  animator.SetController(WalkerAnimator());
+  animator.SetController(controllerOf());
   controller.AnimatorWithController = &animator;
   return brain;
 }
@@ -134,7 +139,7 @@ BaseControllerNPC& AddWalker(SceneObject& brain) {
   return walker;
 }
 
-BaseControllerNPC& AddSmart(SceneObject& brain) { return brain.Add<SmartHumanoidController>(); }
+BaseControllerNPC& AddSmart(SceneObject& brain) { return AddSmartBrain(brain); }
 }  // namespace
 
 SceneObject& BuildNpcTemplate(const char* outfitName) {
@@ -168,6 +173,13 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   links.Head = rig.bones[humanoid::kHead];
   links.LeftHand = rig.bones[humanoid::kHandL];
   links.RightHand = rig.bones[humanoid::kHandR];
+  links.ModelColliders = {status.MainCollider};
+  links.SmartActionType = ActionType::Coward;  // calm people run from a fight
+  links.UsingWeapons = &FistsSet();
+  root.Add<AudioSource>();
+  TalkingObject& voice = root.Add<TalkingObject>();
+  voice.Phrases = NpcPhrases();
+  npc.NPCPhrases = &voice;
 
   npc.NPCRigidbody = &body;
   npc.NPCAnimator = &animator;
@@ -178,7 +190,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   npc.Controllers = {
       {NPCControllerType::Simple, &Brain("SimpleBrain", &AddWalker<SimpleHumanoidController>)},
       {NPCControllerType::Pedestrian, &Brain("PedestrianBrain", &AddWalker<PedestrianHumanoidController>)},
-      {NPCControllerType::Smart, &Brain("SmartBrain", &AddSmart)},
+      {NPCControllerType::Smart, &Brain("SmartBrain", &AddSmart, &SmartNpcAnimator)},
   };
   return root;
 }
@@ -224,9 +236,12 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int v
   SceneObject& markers = SceneObject::Create("CiviliansWeightPoints", &trafficObject);
   auto& marker = SceneObject::Create("CityMix", &markers).Add<CivilianWeightObject>();
   for (SceneObject* civilian : CivilianTemplates()) marker.Distribution.Chances.push_back({civilian, 1});
+  // Now and then a gang member walks among them; he fights whoever picks a fight with him.
+  marker.Distribution.Chances.push_back({&BuildGangMember(), kGangMemberWeight});
   marker.Distribution.Normalize();
   traffic.CiviliansWeightPoints = &markers;
   AddCityTraffic(traffic, plan, vehicleCap);
+  AddParkAnimals(plan);
   return traffic;
 }
 

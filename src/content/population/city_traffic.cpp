@@ -1,4 +1,5 @@
 #include "content/population/city_traffic.h"
+#include "content/population/combat_npcs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,6 @@ constexpr float kSlumpForward = 35;        ///< Degrees: a dead driver's chest o
 constexpr float kHitProxySize = 0.5f;      ///< Hips-to-chest box bullets find (m).
 constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the road mesh (m).
 constexpr float kRoadSlabHeight = 0.3f;    ///< m.
-constexpr float kPoliceHealth = 150;
 
 /// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
 SceneObject& SeatSkeleton(const char* name, const Vec3& driverPoint, bool dead) {
@@ -212,11 +212,7 @@ void AddCityTraffic(TrafficManager& traffic, const CityPlan& plan, int vehicleCa
     if (!weights.DefaultDriver) weights.DefaultDriver = driver.Get<DummyDriver>();
   }
   civilians.Normalize();
-  SceneObject& officer = BuildNpcTemplate("PoliceOfficer");
-  if (auto* status = officer.Get<HumanoidStatusNPC>()) {
-    status->faction = Faction::Police;
-    status->Health.Max = status->Health.Current = kPoliceHealth;
-  }
+  SceneObject& officer = BuildPoliceOfficer();
   PrefabDistribution police;
   police.Chances.push_back({&Driver("PoliceDriver", "PoliceOfficer", officer, proxy), 1});
   police.Normalize();

@@ -117,7 +117,8 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
     if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
       content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
-                                                            : nullptr);
+                                                            : nullptr,
+                              arsenal.combos);
   ParkCars(at);
   PlaceVehicleKinds(arsenal.weapons);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.

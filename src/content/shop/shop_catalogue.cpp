@@ -58,11 +58,14 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
 
   SceneObject& weapons = Division(root, "Weapons", ItemsTypes::Weapon, 1100, "weapon_Pistol");
   const WeaponRow weaponRows[] = {
+      {"Knife", kKnife, 250, 1, w.knife, PreviewAnimType::Knife, "Quick and quiet. A chain of kills sharpens it."},
       {"Baseball Bat", kBat, 150, 1, w.bat, PreviewAnimType::BaseBoll, "A solid swing that settles arguments."},
       {"Pistol", kPistol, 300, 1, w.pistol, PreviewAnimType::Pistol, "Twelve rounds, quick to draw, easy to aim."},
       {"Shotgun", kShotgun, 900, 2, w.shotgun, PreviewAnimType::Shotgun, "A wide spread that clears a doorway."},
       {"Assault Rifle", kRifle, 1500, 3, w.rifle, PreviewAnimType::Rifle, "Fast, accurate fire at long range."},
       {"Rocket Launcher", kLauncher, 3000, 5, w.launcher, PreviewAnimType::RPG, "One shot turns a car to scrap."},
+      {"Gas Launcher", kGasLauncher, 2200, 4, w.gasLauncher, PreviewAnimType::RPG,
+       "Lobs shells that leave a poison cloud behind."},
   };
   for (const WeaponRow& r : weaponRows) {
     auto& item = Item<GameItemWeapon>(weapons, r.name, r.id, r.price, r.description,
@@ -83,6 +86,7 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
       {"5.56 Rounds", kRounds556, 120, 60, AmmoTypes::NATO556mm, "Two belts for the assault rifle."},
       {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun."},
       {"Rockets", kRockets, 250, 3, AmmoTypes::Rocket, "Three rockets for the launcher."},
+      {"Gas Shells", kGasShells, 200, 4, AmmoTypes::Grenade, "Four gas shells for the gas launcher."},
   };
   for (const AmmoRow& r : ammoRows) {
     auto& item = Item<GameItemAmmo>(ammo, r.name, r.id, r.price, r.description, "ammo");

@@ -1,5 +1,7 @@
 #include "content/weapons/arsenal.h"
 
+#include "combat/combo/combo_effects.h"
+
 #include <string>
 
 #include "combat/ammo/ammo_manager.h"
@@ -68,6 +70,16 @@ Arsenal PlaceArsenal() {
   a.weapons = BuildWeaponTemplates(a.effects.explosion);
 
   Ensure<AmmoManager>("AmmoManager");
+  // The kill-chain counter, and a listener on the overall chain that shows every chain on the meter and heals a little.
+  ComboManager& combos = Ensure<ComboManager>("ComboManager");
+  a.combos = &combos;
+  {
+    SceneObject& overall = SceneObject::Create("OverallCombos", &combos.Owner());
+    auto& listener = overall.Add<SpecialWeaponComboController>();
+    listener.WeaponDependent = false;
+    auto& heal = overall.Add<HPRegenCombo>();
+    listener.comboEffectTriggers = {{3, {&heal}}};
+  }
   PickUpManager& pickups = Ensure<PickUpManager>("PickUpManager");
   static Ref<SceneObject> money;
   if (!money) money = &MoneyTemplate();

@@ -6,11 +6,14 @@
 
 namespace bay {
 
+class ComboManager;
+
 namespace content {
 
 struct Arsenal {
   CombatEffects effects;
   WeaponTemplates weapons;
+  ComboManager* combos = nullptr;  ///< The kill-chain counter whose meter the HUD draws.
 };
 
 /// Places the arsenal in the running scene. The shop's services are made when the scene has none, so the

@@ -1,5 +1,8 @@
 #include "content/weapons/weapon_hud_ui.h"
 
+#include "combat/combo/combo_manager.h"
+#include "platform/ui/slider.h"
+
 #include <cmath>
 #include <fmt/format.h>
 
@@ -193,9 +196,30 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   return wheel;
 }
 
+/// The kill-chain meter at the top centre: "X3 COMBO with Knife" over a bar of the time left in the window.
+void BuildComboMeter(SceneObject& game, ComboManager& combos) {
+  SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {0, -190}, {520, 96});
+  theme::Panel(panel, Vec4(0.05f, 0.05f, 0.08f, 0.55f)).raycastTarget = false;
+  Text& text = theme::AddLabel(panel, "ComboMeterText", "", {0, 0}, {1, 1}, {0, 10}, {-20, -30}, theme::kHeadingSize);
+  text.raycastTarget = false;
+  text.color = Vec4(1, 0.82f, 0.2f, 1);
+  SceneObject& bar = theme::Element("ComboMeterSlider", panel, {0, 0}, {1, 0}, {0, 14}, {-40, 12});
+  theme::Panel(bar, Vec4(1, 1, 1, 0.2f)).raycastTarget = false;
+  Slider& slider = bar.Add<Slider>();
+  slider.interactable = false;
+  SceneObject& fill = theme::Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  theme::Panel(fill, Vec4(1, 0.82f, 0.2f, 0.9f)).raycastTarget = false;
+  slider.fillRect = Ref<RectTransform>(fill.Get<RectTransform>());
+  slider.SetValueWithoutNotify(1);
+  combos.ComboPanel = &panel;
+  combos.ComboMeterText = &text;
+  combos.ComboMeterSlider = &slider;
+}
+
 }  // namespace
 
-void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager) {
+void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager,
+                    ComboManager* combos) {
   SceneObject& fire = theme::TouchButton(characterPanel, "Fire", theme::kGlyphFire, {1, 0}, kFireButtonAt,
                                          theme::kTouchButtonLarge, Vec4(0.75f, 0.16f, 0.12f, 0.55f));
   auto& fireButton = fire.Add<VirtualButton>("Fire");
@@ -219,6 +243,7 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
 
   BuildCrosshair(game);
   BuildWantedStars(game);
+  if (combos) BuildComboMeter(game, *combos);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   Clicked(open, [panel] {

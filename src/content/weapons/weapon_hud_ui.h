@@ -4,6 +4,7 @@
 
 namespace bay {
 
+class ComboManager;
 class SceneObject;
 class WeaponController;
 class WeaponManager;
@@ -11,7 +12,8 @@ class WeaponManager;
 namespace content {
 
 /// `characterPanel` is the on-foot controls panel; `game` the HUD's root under which the wheel is laid.
-void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager);
+void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager,
+                    ComboManager* combos = nullptr);
 
 }  // namespace content
 }  // namespace bay

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "camera_input/effects/camera_extras.h"
+#include "combat/areas/effect_area.h"
+#include "combat/combo/combo_effects.h"
 #include "combat/controller/weapon_manager.h"
+#include "combat/fx/base_fx.h"
 #include "combat/effects/gun_sfx.h"
 #include "combat/effects/hit_effects.h"
 #include "combat/effects/trace_sfx.h"
@@ -150,6 +153,140 @@ SceneObject& Rocket(Explosion* blast) {
   return o;
 }
 
+
+/// A poison cloud: a growing sphere that hurts everyone inside once a second, with green fumes that swell with it.
+SceneObject& PoisonCloud() {
+  SceneObject& o = SceneObject::CreateTemplate("PoisonCloud");
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(1.5f).SetTrigger(true);
+  SceneObject& fumes = SceneObject::Create("Fumes", &o);
+  fumes.layer = layers::kEffects;
+  auto& ps = Particles(fumes, {0.45f, 0.85f, 0.2f, 0.55f}, 2.5f, 0.6f, 1.4f, 0);
+  ps.loop = true;
+  ps.duration = 1;
+  ps.rate = 20;
+  ps.bursts.clear();
+  ps.shape = EmitterShape::Sphere;
+  ps.radius = 1;
+  ps.worldSpace = false;
+  ps.gravity = -0.03f;
+  ps.sizeOverLifeEnd = 1.8f;
+  ps.colorOverLifeEnd = {1, 1, 1, 0};
+  ps.startColorAlt = {0.7f, 0.9f, 0.25f, 0.4f};
+  auto& vfx = o.Add<AreaVFX>();
+  vfx.GameObjects = {&fumes};
+  vfx.MinRadius = 1.5f;
+  vfx.MaxRadius = 4;
+  vfx.GrowPerSecond = 0.8f;
+  auto& area = o.Add<DamageOverTimeArea>();
+  area.EffectDuration = 8;
+  area.AffectedLayers = int32_t(1u << layers::kCharacter);
+  area.MinRadius = 1.5f;
+  area.MaxRadius = 4;
+  area.GrowPerSecond = 0.8f;
+  area.TicPeriod = 1;
+  area.DamagePerTic = 12;
+  area.DamageType = DamageType::Instant;
+  area.VisualEffects = &vfx;
+  return o;
+}
+
+/// A gas shell: lobbed under gravity, bursts on its first contact and leaves a poison cloud.
+SceneObject& GasShell(SceneObject& cloud) {
+  SceneObject& o = SceneObject::CreateTemplate("GasShell");
+  o.layer = layers::kSmallDynamic;
+  MeshBuilder b("GasShell");
+  b.SetColor(palette::kOliveDark);
+  b.Sphere(0.06f, 8, 6);
+  AddModel(o, b);
+  o.Add<SphereCollider>(0.07f);
+  auto& body = o.Add<Rigidbody>(1.0f);
+  body.SetDetection(CollisionDetection::Continuous);
+  SceneObject& blastObject = SceneObject::CreateTemplate("GasShellBurst");
+  auto& blast = blastObject.Add<Explosion>();
+  blast.ExplosionRange = 2.5f;
+  blast.MaxDamage = 15;
+  blast.MaxForce = 60;
+  blast.ChangeHumanOnRagdoll = false;
+  blast.AffectedLayerMask = ~int32_t((1u << layers::kEffects) | (1u << layers::kTrigger));
+  blast.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
+  auto& p = o.Add<EffectAreaProjectile>();
+  p.ExplosionPrefab = &blastObject;
+  p.ExplosionRange = 2.5f;
+  p.ExplosionDamage = 15;
+  p.ProjectileDamage = 10;
+  p.AreaEffectPrefab = &cloud;
+  p.ReturnToPoolDelay = 3;
+  SceneObject& trail = SceneObject::Create("Trail", &o);
+  trail.layer = layers::kEffects;
+  auto& tr = trail.Add<TrailRenderer>();
+  tr.time = 0.4f;
+  tr.startWidth = 0.08f;
+  tr.startColor = {0.5f, 0.9f, 0.3f, 0.6f};
+  p.Trail = &trail;
+  return o;
+}
+
+/// The knife: quick stabs; a chain of its kills sharpens it and sets it glowing for a while.
+SceneObject& Knife() {
+  SceneObject& o = SceneObject::CreateTemplate("Knife");
+  auto& w = o.Add<MeleeWeapon>();
+  w.Name = "Knife";
+  w.WeaponNameInList = WeaponNameList::Knife;
+  w.Type = WeaponTypes::Melee;
+  w.MeleeType = MeleeWeapon::MeleeWeaponType::Knife;
+  AddSwing(o, w, MeleeAttackState::StabRight1, 0.45f, {0, 0.1f, 0.25f}, Vec3(0.35f, 0.35f, 0.6f));
+  w.AttackDistance = 1.2f;
+  w.Damage = 55;
+  w.AttackDelay = 0.5f;
+  w.SoundAttack = Sound("HitKick");
+  w.SoundHit = Sound("HitPunch");
+  w.image = Icon(palette::kChrome, {{0.08f, 0.4f, 0.36f, 0.62f}, {0.34f, 0.44f, 0.94f, 0.58f}});
+  MeshBuilder b("Knife");
+  b.SetColor(palette::kLeatherBlack);
+  b.Box({0.025f, 0.03f, 0.11f});
+  b.SetColor(palette::kChrome);
+  b.Push({0, 0.005f, 0.16f});
+  b.Box({0.006f, 0.028f, 0.2f});
+  b.Pop();
+  AddModel(o, b);
+
+  SceneObject& glow = SceneObject::Create("KnifeGlow", &o);
+  glow.layer = layers::kEffects;
+  glow.transform.SetLocalPosition({0, 0, 0.16f});
+  auto& sparks = Particles(glow, {1, 0.25f, 0.1f, 0.9f}, 0.4f, 0.6f, 0.09f, 0);
+  sparks.loop = true;
+  sparks.duration = 1;
+  sparks.rate = 40;
+  sparks.bursts.clear();
+  sparks.shape = EmitterShape::Sphere;
+  sparks.radius = 0.1f;
+  sparks.colorOverLifeEnd = {1, 1, 1, 0};
+  SceneObject& flare = SceneObject::Create("KnifeFlare", &glow);
+  flare.layer = layers::kEffects;
+  auto& flash = Particles(flare, {1, 0.5f, 0.2f, 1}, 0.35f, 0.2f, 0.5f, 0);
+  flash.bursts.clear();
+  auto& vfx = glow.Add<BaseComboVFX>();
+  vfx.ParticleEffects = {&sparks};
+  vfx.OneshotParticles = {&flash};
+
+  // Kept under the combo manager once first drawn, so the buffs run out also while the knife is holstered.
+  SceneObject& combos = SceneObject::Create("KnifeCombos", &o);
+  combos.Add<CombosPlaceholder>();
+  auto& controller = combos.Add<SpecialWeaponComboController>();
+  controller.LinkedWeapon = &w;
+  auto& sharpen = combos.Add<DamageBurstCombo>();
+  sharpen.MaxStacks = 3;
+  sharpen.DamagePercentPerStack = 20;
+  sharpen.MultAsStackCount = true;
+  sharpen.EffectDuration = 10;
+  auto& rage = combos.Add<EnrageCombo>();
+  rage.EffectDuration = 10;
+  rage.VFX = &vfx;
+  controller.comboEffectTriggers = {{2, {&sharpen, &rage}}};
+  return o;
+}
+
 }  // namespace
 
 SceneObject& BuildFists(SceneObject* holder) {
@@ -170,66 +307,75 @@ SceneObject& BuildFists(SceneObject* holder) {
   return o;
 }
 
-WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
-  WeaponTemplates t;
-
+SceneObject& BuildBulletTrace() {
   SceneObject& trace = SceneObject::CreateTemplate("BulletTrace");
   trace.layer = layers::kEffects;
   auto& streak = Particles(trace, {1, 0.9f, 0.6f, 1}, 0.12f, 120, 0.08f, 1);
   streak.shape = EmitterShape::Point;
+  return trace;
+}
+
+SceneObject& BuildBat(SceneObject* holder) {
+  SceneObject& o = holder ? SceneObject::Create("Bat", holder) : SceneObject::CreateTemplate("Bat");
+  auto& w = o.Add<MeleeWeapon>();
+  w.Name = "Bat";
+  w.WeaponNameInList = WeaponNameList::Bat;
+  w.Type = WeaponTypes::Melee;
+  w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+  AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
+  w.AttackDistance = 1.6f;
+  w.Damage = 25;
+  w.AttackDelay = 0.9f;
+  w.SoundAttack = Sound("HitKick");
+  w.SoundHit = Sound("HitKick");
+  w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
+  MeshBuilder b("Bat");
+  b.SetColor(palette::kBark);
+  b.Cylinder(0.018f, 0.035f, 0.85f, 8);
+  b.SetColor(palette::kLeatherBlack);
+  b.Cylinder(0.02f, 0.02f, 0.18f, 8);
+  AddModel(o, b);
+  return o;
+}
+
+SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
+  SceneObject& o = holder ? SceneObject::Create("Pistol", holder) : SceneObject::CreateTemplate("Pistol");
+  auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
+  g.Name = "Pistol";
+  g.Damage = 35;
+  g.AttackDelay = 0.35f;
+  g.AttackDistance = 120;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
+  g.RechargeDelay = 1.2f;
+  g.ScatterAngle = 1;
+  g.FireKickPower = 2;
+  g.SoundAttack = Sound("ShotPistol");
+  g.RechargeSound = Sound("HitPunch");
+  g.Tracer = tracer;
+  g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
+  MeshBuilder b("Pistol");
+  b.SetColor(palette::kCharcoal);
+  b.Push({0, 0.06f, 0.07f});
+  b.BevelBox({0.035f, 0.04f, 0.2f}, 0.006f);
+  b.Pop();
+  b.SetColor(palette::kLeatherBlack);
+  b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
+  b.Box({0.03f, 0.12f, 0.045f});
+  b.Pop();
+  AddModel(o, b);
+  AddMuzzle(o, 0.18f, 0.065f);
+  return o;
+}
+
+WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
+  WeaponTemplates t;
+
+  SceneObject& trace = BuildBulletTrace();
   t.tracer = &trace;
 
   t.fists = &BuildFists(nullptr);
-  {
-    SceneObject& o = SceneObject::CreateTemplate("Bat");
-    auto& w = o.Add<MeleeWeapon>();
-    w.Name = "Bat";
-    w.WeaponNameInList = WeaponNameList::Bat;
-    w.Type = WeaponTypes::Melee;
-    w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
-    AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
-    w.AttackDistance = 1.6f;
-    w.Damage = 25;
-    w.AttackDelay = 0.9f;
-    w.SoundAttack = Sound("HitKick");
-    w.SoundHit = Sound("HitKick");
-    w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
-    MeshBuilder b("Bat");
-    b.SetColor(palette::kBark);
-    b.Cylinder(0.018f, 0.035f, 0.85f, 8);
-    b.SetColor(palette::kLeatherBlack);
-    b.Cylinder(0.02f, 0.02f, 0.18f, 8);
-    AddModel(o, b);
-    t.bat = &o;
-  }
-  {
-    SceneObject& o = SceneObject::CreateTemplate("Pistol");
-    auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
-    g.Name = "Pistol";
-    g.Damage = 35;
-    g.AttackDelay = 0.35f;
-    g.AttackDistance = 120;
-    g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
-    g.RechargeDelay = 1.2f;
-    g.ScatterAngle = 1;
-    g.FireKickPower = 2;
-    g.SoundAttack = Sound("ShotPistol");
-    g.RechargeSound = Sound("HitPunch");
-    g.Tracer = &trace;
-    g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
-    MeshBuilder b("Pistol");
-    b.SetColor(palette::kCharcoal);
-    b.Push({0, 0.06f, 0.07f});
-    b.BevelBox({0.035f, 0.04f, 0.2f}, 0.006f);
-    b.Pop();
-    b.SetColor(palette::kLeatherBlack);
-    b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
-    b.Box({0.03f, 0.12f, 0.045f});
-    b.Pop();
-    AddModel(o, b);
-    AddMuzzle(o, 0.18f, 0.065f);
-    t.pistol = &o;
-  }
+  t.bat = &BuildBat(nullptr);
+  t.pistol = &BuildPistol(nullptr, &trace);
   {
     SceneObject& o = SceneObject::CreateTemplate("Rifle");
     auto& g = Gun(o, WeaponNameList::Ak74, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, AmmoTypes::NATO556mm);
@@ -328,6 +474,46 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     g.Projectile = &Rocket(rocketExplosion);
     t.rocket = g.Projectile.Get();
     t.launcher = &o;
+  }
+  t.knife = &Knife();
+  {
+    SceneObject& o = SceneObject::CreateTemplate("GasLauncher");
+    auto& g = o.Add<RangeWeaponProjectile>();
+    g.Name = "Gas Launcher";
+    g.WeaponNameInList = WeaponNameList::Launcher;
+    g.Type = WeaponTypes::Heavy;
+    g.Archetype = WeaponArchetype::Grenade;
+    g.RangedWeaponType = RangedWeaponType::Launcher;
+    g.AmmoType = AmmoTypes::Grenade;
+    g.WeaponDamageType = DamageType::Explosion;
+    g.Damage = 10;
+    g.AttackDelay = 1.2f;
+    g.AttackDistance = 60;
+    // Lobbed, not fired: slow enough that a shell striking someone does not knock him down (people fall to
+    // impacts of 12 m/s and more), so he stays on his feet in the cloud; aim high to reach far.
+    g.ProjectileSpeedRate = 11.5f;
+    g.AmmoCartridgeCapacity = g.actualAmmoCount = 4;
+    g.RechargeDelay = 2.2f;
+    g.FireKickPower = 4;
+    g.SoundAttack = Sound("ShotLauncher");
+    g.Tracer = &trace;
+    g.image = Icon(palette::kOliveDark, {{0.05f, 0.38f, 0.8f, 0.56f}, {0.3f, 0.56f, 0.4f, 0.8f}, {0.8f, 0.34f, 0.95f, 0.6f}});
+    MeshBuilder b("GasLauncher");
+    b.SetColor(palette::kOliveDark);
+    Barrel(b, 0.04f, 0.55f, {0, 0.08f, -0.05f});
+    b.SetColor(palette::kCharcoal);
+    b.Push({0, 0.06f, 0.05f});
+    b.Cylinder(0.07f, 0.07f, 0.12f, 10);
+    b.Pop();
+    b.Push({0, -0.02f, 0.0f});
+    b.Box({0.035f, 0.12f, 0.05f});
+    b.Pop();
+    AddModel(o, b);
+    AddMuzzle(o, 0.52f, 0.08f);
+    t.poisonCloud = &PoisonCloud();
+    g.Projectile = &GasShell(*t.poisonCloud);
+    t.gasShell = g.Projectile.Get();
+    t.gasLauncher = &o;
   }
   return t;
 }

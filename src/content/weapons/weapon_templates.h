@@ -18,9 +18,13 @@ struct WeaponTemplates {
   SceneObject* rifle = nullptr;
   SceneObject* shotgun = nullptr;
   SceneObject* launcher = nullptr;
+  SceneObject* knife = nullptr;         ///< Kill chains with it raise its damage and make it glow.
+  SceneObject* gasLauncher = nullptr;   ///< Its shells leave a poison cloud.
   SceneObject* tracer = nullptr;
   SceneObject* rocket = nullptr;
-  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher}; }
+  SceneObject* gasShell = nullptr;
+  SceneObject* poisonCloud = nullptr;
+  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher}; }
 };
 
 struct CombatEffects {
@@ -36,6 +40,12 @@ struct CombatEffects {
 /// The bare hands: a melee weapon whose two punches open a trigger in front of the chest. Under `holder` (a
 /// character template's fists holder) it is that character's own; without one it is a template of its own.
 SceneObject& BuildFists(SceneObject* holder);
+/// The streak a shot draws from the muzzle.
+SceneObject& BuildBulletTrace();
+/// A baseball bat; under `holder` it belongs to that template, as with the fists.
+SceneObject& BuildBat(SceneObject* holder);
+/// A pistol whose shots draw `tracer` (none: no trace); under `holder` it belongs to that template.
+SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.

@@ -22,6 +22,8 @@ void HitEntity::Initialization(bool setUpHealth) {
   if (setUpHealth) Health.Setup();
   EntityManager::Instance().Register(this);
   LastDamageType = DamageType::Instant;
+  // A reused entity's later deaths are not credited to the ability that killed it last time.
+  KilledByAbillity = WeaponNameList::None;
 }
 
 void HitEntity::Resurrect() {

@@ -48,6 +48,12 @@ SceneObject* PlayerManager::PlayerRagdoll() {
   return playerRagdollInstance.Get();
 }
 
+HitEntity* PlayerManager::PlayerAsTarget() const {
+  if (SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll->ActiveInHierarchy())
+    if (HitEntity* lying = ragdoll->GetInChildren<HitEntity>()) return lying;
+  return GetPlayer();
+}
+
 bay::Player* PlayerManager::GetPlayer() const {
   if (bay::Player* p = Player.Get()) return p;
   SceneObject* hero = Hero();

@@ -10,6 +10,7 @@
 namespace bay {
 
 class AnimationController;
+class HitEntity;
 class Player;
 class WeaponController;
 class StuffHelper;
@@ -36,6 +37,8 @@ class PlayerManager : public Component {
   /// The character in control, its weapon controller and its motor.
   bay::Player* GetPlayer() const;
   WeaponController* GetWeaponController() const;
+  /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
+  HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
   /// Puts a copy of the template in control in the hero's place.
   void SwitchPlayer(const SceneObject& prefab);

@@ -35,19 +35,6 @@ void BaseControllerNPC::DeInit() {
   isInited = false;
 }
 
-void SmartHumanoidController::AddPersonalTarget(HitEntity* target) {
-  if (!target) return;
-  for (const auto& t : personalTargets)
-    if (t.Get() == target) return;
-  personalTargets.emplace_back(target);
-}
-
-void SmartHumanoidController::DeInit() {
-  personalTargets.clear();
-  backToDummyLogicRequested = false;
-  BaseControllerNPC::DeInit();
-}
-
 BaseNPC::BaseNPC() = default;
 
 void BaseNPC::OnCreate() {
@@ -111,6 +98,10 @@ void BaseNPC::OnAlarm(HitEntity* disturber) {
     smart->AddPersonalTarget(disturber);
     smart->InitBackToDummyLogic();
   }
+}
+
+void BaseNPC::TryTalk(TalkingObject::PhraseType type) {
+  if (TalkingObject* voice = NPCPhrases.Get()) voice->TalkPhraseOfType(type);
 }
 
 void BaseNPC::SlowUpdate() {

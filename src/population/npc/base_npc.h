@@ -9,32 +9,21 @@
 #include "platform/core/scene_object.h"
 #include "player/damage/hit_entity.h"
 #include "population/npc/base_controller_npc.h"
+#include "population/smart/action_type.h"
+#include "population/smart/npc_senses.h"
 #include "runtime/pools/i_initable.h"
 #include "runtime/ticks/slow_update_proc.h"
 
 namespace bay {
 
 class Animator;
+class Collider;
 class Rigidbody;
 class SpecificNPCLinks;
 class BaseStatusNPC;
 
 enum class NPCControllerType { None = -1, Simple = 0, Smart = 1, Pedestrian = 2 };
 std::string_view NPCControllerTypeName(NPCControllerType type);
-
-/// The combat brain of an NPC. Only what its callers set so far exists: the maniac flag, the personal targets and
-/// the scheduled return to the quiet brain.
-class SmartHumanoidController : public BaseControllerNPC {
- public:
-  bool IsManiac = false;  ///< Attacks the player on its own.
-  bool backToDummyLogicRequested = false;
-  std::vector<Ref<HitEntity>> personalTargets;
-
-  /// Schedules the return to calm, non-combat logic.
-  void InitBackToDummyLogic() { backToDummyLogicRequested = true; }
-  void AddPersonalTarget(HitEntity* target);
-  void DeInit() override;
-};
 
 /// The shell on an NPC body's root: links to the body's parts, and one swappable brain taken from its own pool.
 /// Sends the body home when it leaves the streamed part of the city.
@@ -55,6 +44,7 @@ class BaseNPC : public Component, public IInitable {
   Ref<SceneObject> RootModel;  ///< Holds the visible model; ragdolls copy their pose from it.
   Ref<SpecificNPCLinks> SpecificNpcLinks;
   Ref<BaseStatusNPC> StatusNpc;
+  Ref<TalkingObject> NPCPhrases;  ///< The voice, or none.
 
   BaseNPC();
   virtual ~BaseNPC() = default;
@@ -68,6 +58,9 @@ class BaseNPC : public Component, public IInitable {
   /// Switches the brain; gives the one now running (the same one when the type already runs). Throws when no
   /// template is linked for the type, leaving the NPC without a brain.
   virtual BaseControllerNPC* ChangeController(NPCControllerType newControllerType);
+
+  /// Says a phrase of the type when the NPC has a voice (`TalkingObject::PhraseType`).
+  void TryTalk(TalkingObject::PhraseType type);
 
   BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
   NPCControllerType CurrentControllerType() const { return currentControllerType; }
@@ -94,9 +87,13 @@ class SpecificNPCLinks : public Component {
   Ref<SceneObject> Head;
   Ref<SceneObject> LeftHand;
   Ref<SceneObject> RightHand;
+  std::vector<Ref<Collider>> ModelColliders;
+  Ref<SceneObject> UsingWeapons;  ///< Template of the weapon set the combat brain takes from its pool.
+  ActionType SmartActionType = ActionType::Coward;
   float SmartSprintTime = 2;  ///< s of sprint when fleeing.
 };
 
 }  // namespace bay
 
 #include "population/npc/base_status_npc.h"
+#include "population/smart/smart_humanoid_controller.h"

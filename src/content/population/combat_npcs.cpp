@@ -1,0 +1,259 @@
+#include "content/population/combat_npcs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "combat/weapons/ranged_weapon.h"
+#include "content/art/clips.h"
+#include "content/layers.h"
+#include "content/population/city_population.h"
+#include "content/sound/synth.h"
+#include "content/weapons/weapon_templates.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+
+namespace bay::population {
+
+namespace {
+constexpr Vec3 kSideSensorSize{0.4f, 1.0f, 0.5f};  ///< m.
+constexpr float kSideSensorHeight = 0.9f;
+constexpr float kFrontSensorAhead = 0.6f;
+constexpr float kSideSensorOut = 0.5f;
+constexpr float kRunForward = 1;    ///< "Forward" of a run: the brain's run speed.
+constexpr float kSprintForward = 2.5f;
+
+std::shared_ptr<const ClipData> Clip(const char* name) {
+  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
+}
+
+void ArmsLayer(AnimatorController& c) {
+  AnimatorLayer& arms = c.Layer("Arms").Mask({"spine"});
+  arms.State("Empty", std::shared_ptr<const ClipData>());
+  arms.Default("Empty");
+  struct Swing {
+    MeleeAttackState id;
+    const char* clip;
+  };
+  for (const Swing& s : {Swing{MeleeAttackState::PunchLeft1, "Punch"}, Swing{MeleeAttackState::PunchRight1, "Punch"},
+                         Swing{MeleeAttackState::DoubleArmHit1, "MeleeSwing"},
+                         Swing{MeleeAttackState::StabRight1, "MeleeSwing"}}) {
+    const int id = static_cast<int>(s.id);
+    const std::string name = "Melee" + std::to_string(id);
+    arms.State(name, Clip(s.clip)).Tag("Melee").Behaviour<NPCMeleeHitAssistant>();
+    arms.Transition("Empty", name).If("DoMelee").Equals("Melee", static_cast<float>(id)).FixedDuration(0.05f);
+    arms.Transition(name, "Empty").ExitTime(0.95f).FixedDuration(0.1f);
+  }
+  using R = RangedWeaponType;
+  struct GunGroup {
+    const char* name;
+    const char* aim;
+    const char* shoot;
+    std::vector<R> kinds;
+  };
+  const GunGroup groups[] = {
+      {"Pistol", "AimPistol", "ShootPistol", {R::Pistol, R::Revolver, R::Lasergun}},
+      {"Rifle", "AimRifle", "ShootRifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
+  };
+  for (const GunGroup& g : groups) {
+    const std::string aim = std::string("Aim") + g.name, shoot = std::string("Shoot") + g.name;
+    arms.State(aim, Clip(g.aim));
+    arms.State(shoot, Clip(g.shoot)).SpeedParameter("ShootSpeed").Behaviour<NPCShootingAssistant>();
+    for (R kind : g.kinds)
+      arms.Transition("Empty", aim).If("Strafe").Equals("RangedWeaponType", static_cast<float>(kind)).FixedDuration(0.1f);
+    arms.Transition(aim, shoot).If("RangedWeaponShoot").FixedDuration(0.05f);
+    arms.Transition(shoot, aim).IfNot("Strafe").ExitTime(0.95f).FixedDuration(0.05f);
+    for (const std::string& from : {aim, shoot}) {
+      arms.Transition(from, "Empty").IfNot("Strafe").FixedDuration(0.15f);
+      for (int other = static_cast<int>(R::None); other <= static_cast<int>(R::FireEyes); ++other)
+        if (std::find(g.kinds.begin(), g.kinds.end(), static_cast<R>(other)) == g.kinds.end())
+          arms.Transition(from, "Empty").Equals("RangedWeaponType", static_cast<float>(other)).FixedDuration(0.1f);
+    }
+  }
+}
+
+SceneObject& SideSensor(SceneObject& brain, SmartHumanoidController& controller, const char* name,
+                        SmartHumanoidCollisionTrigger::HumanoidSensorType type, const Vec3& at) {
+  SceneObject& o = SceneObject::CreateTemplate(name, &brain);
+  o.layer = layers::kCollisionSensor;
+  o.transform.SetLocalPosition(at);
+  o.Add<BoxCollider>(kSideSensorSize).SetTrigger(true);
+  auto& trigger = o.Add<SmartHumanoidCollisionTrigger>();
+  trigger.SensorType = type;
+  trigger.HumanoidController = &controller;
+  return o;
+}
+
+/// A short voiced cry: a buzzing glottal tone through two vowel formants with a falling pitch.
+std::shared_ptr<AudioClip> Cry(const char* name, float from, float to, float length, float formant1, float formant2) {
+  using namespace synth;
+  Oscillator glottis(Wave::Saw, 7);
+  Resonant f1(formant1, 6), f2(formant2, 8);
+  Adsr envelope{0.02f, 0.08f, 0.8f, 0.12f};
+  const size_t n = Samples(envelope.Length(length));
+  Buffer b(n);
+  for (size_t i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    const float pitch = Sweep(from, to, length, std::min(t, length)) * (1 + 0.02f * FastSine(t * 5.5f));
+    const float x = glottis.Next(pitch);
+    f1.Step(x);
+    f2.Step(x);
+    b[i] = (f1.band + 0.6f * f2.band) * envelope.Gain(t, length);
+  }
+  FadeEdges(b, 0.005f, 0.02f);
+  Normalise(b, 0.12f);
+  return AudioClip::Create(ToClip(name, std::move(b)));
+}
+}  // namespace
+
+std::shared_ptr<AnimatorController> SmartNpcAnimator() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "SmartNpc";
+  c->Float("Forward").Float("Turn").Bool("OnGround", true).Bool("Strafe").Float("StrafeDir").Bool("IsMoving");
+  c->Bool("DoMelee").Int("Melee", -2).Int("MeleeWeaponType").Bool("DoSmash").Int("RangedWeaponType", -1);
+  c->Bool("RangedWeaponShoot").Bool("RangedWeaponRecharge").Bool("ForceGet").Trigger("StartInCar").Bool("DeadInCar");
+  c->Int("VehicleType").Float("ShootSpeed", 1).Bool("Walk");
+  AnimatorLayer& base = c->Layer("Base").IkPass();
+  base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -0.5f},
+                                                         {Clip("Idle"), 0},
+                                                         {Clip("Walk"), 0.5f},
+                                                         {Clip("Run"), kRunForward},
+                                                         {Clip("Sprint"), kSprintForward}}));
+  base.State("Strafing", BlendTree::Freeform2D("StrafeDir", "Forward",
+                                               {{Clip("AimPistol"), {0, 0}},
+                                                {Clip("Walk"), {0, kRunForward}},
+                                                {Clip("WalkBack"), {0, -kRunForward}},
+                                                {Clip("StrafeRight"), {kRunForward, 0}},
+                                                {Clip("StrafeLeft"), {-kRunForward, 0}}}));
+  base.State("Airborne", Clip("Fall"));
+  base.Default("Grounded");
+  base.Transition("Grounded", "Strafing").If("Strafe").FixedDuration(0.2f);
+  base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.2f);
+  for (const char* from : {"Grounded", "Strafing"})
+    base.Transition(from, "Airborne").IfNot("OnGround").FixedDuration(0.15f);
+  base.Transition("Airborne", "Grounded").If("OnGround").FixedDuration(0.1f);
+  ArmsLayer(*c);
+  return c;
+}
+
+BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
+  auto& smart = brain.Add<SmartHumanoidController>();
+  auto& animation = brain.Add<SmartHumanoidAnimationController>();
+  // People and loose props are no ground and block no sight.
+  animation.GroundLayerMask = static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kTerrain,
+                                                                 layers::kSimpleStaticObject, layers::kBigDynamic}));
+  auto& weapons = brain.Add<SmartHumanoidWeaponController>();
+  weapons.WeaponAudio = &brain.Add<AudioSource>();
+  auto& agent = brain.Add<NavMeshAgent>();
+  agent.updatePosition = false;
+  agent.updateRotation = false;
+  agent.radius = 0.4f;
+  agent.SetEnabled(false);
+  smart.AnimationController = &animation;
+  smart.WeaponController = &weapons;
+  smart.NavigationAgent = &agent;
+
+  SceneObject& sight = SceneObject::CreateTemplate("Sight", &brain);
+  sight.layer = layers::kSightTrigger;
+  sight.Add<SphereCollider>(kSightRadius, Vec3(0, 1, 0)).SetTrigger(true);
+  sight.Add<NPCSensor>().SmartNpcController = &smart;
+  SceneObject& aim = SceneObject::CreateTemplate("AutoAim", &brain);
+  aim.layer = layers::kSightTrigger;
+  auto& aimTrigger = aim.Add<CapsuleCollider>(0.4f, 1.8f, Vec3(0, 0.9f, 0));
+  aimTrigger.SetTrigger(true);
+  aimTrigger.SetEnabled(false);
+  smart.AutoAimTrigger = &aimTrigger;
+  using T = SmartHumanoidCollisionTrigger::HumanoidSensorType;
+  SideSensor(brain, smart, "FrontSensor", T::Front, Vec3(0, kSideSensorHeight, kFrontSensorAhead));
+  SideSensor(brain, smart, "RightSensor", T::Right, Vec3(kSideSensorOut, kSideSensorHeight, 0.2f));
+  SideSensor(brain, smart, "LeftSensor", T::Left, Vec3(-kSideSensorOut, kSideSensorHeight, 0.2f));
+  return smart;
+}
+
+namespace {
+/// A weapon set: its two hand holders, with the weapons the builders put in them.
+SceneObject& WeaponSet(const char* name, void (*fill)(SceneObject& right, SceneObject& left)) {
+  SceneObject& set = SceneObject::CreateTemplate(name);
+  auto& weapons = set.Add<WeaponForSmartHumanoidNPC>();
+  SceneObject& right = SceneObject::CreateTemplate("RightHand", &set);
+  SceneObject& left = SceneObject::CreateTemplate("LeftHand", &set);
+  weapons.RightHandWeaponPlaceholder = &right;
+  weapons.LeftHandWeaponPlaceholder = &left;
+  fill(right, left);
+  return set;
+}
+
+void NpcPistol(SceneObject& hand, float fireDistance) {
+  SceneObject& gun = content::BuildPistol(&hand, &content::BuildBulletTrace());
+  auto* pistol = gun.Get<RangedWeapon>();
+  pistol->RangedFireDistanceNPC = fireDistance;
+  pistol->AmmoOutOfCartridgeCount = kPoliceReserveRounds;
+  pistol->AttackDelay = 0.6f;  // aimed shots, slower than the hero's
+  pistol->Damage = 8;
+  pistol->ScatterAngle = 3;
+}
+}  // namespace
+
+SceneObject& FistsSet() {
+  return WeaponSet("FistsSet", [](SceneObject& right, SceneObject&) { content::BuildFists(&right); });
+}
+
+SceneObject& PoliceWeaponSet() {
+  return WeaponSet("PoliceWeapons", [](SceneObject& right, SceneObject&) {
+    NpcPistol(right, kPoliceFireDistance);
+    content::BuildFists(&right);
+  });
+}
+
+SceneObject& GangWeaponSet() {
+  return WeaponSet("GangWeapons", [](SceneObject& right, SceneObject&) {
+    NpcPistol(right, kGangFireDistance);
+    content::BuildBat(&right);
+  });
+}
+
+std::vector<TalkingObject::Phrase> NpcPhrases() {
+  using P = TalkingObject::PhraseType;
+  static const auto alarm = Cry("VoiceAlarm", 220, 180, 0.35f, 700, 1200);
+  static const auto runOut = Cry("VoiceRunOut", 380, 520, 0.45f, 800, 1400);
+  static const auto attack = Cry("VoiceAttack", 180, 140, 0.3f, 600, 1000);
+  static const auto greeting = Cry("VoiceGreeting", 240, 260, 0.25f, 500, 1700);
+  return {{P::Alarm, {alarm}, 0.5f}, {P::RunOut, {runOut}, 0.6f}, {P::Attack, {attack}, 0.3f}, {P::Greeting, {greeting}, 0.5f}};
+}
+
+SceneObject& BuildPoliceOfficer() {
+  SceneObject& officer = BuildNpcTemplate("PoliceOfficer");
+  if (auto* status = officer.Get<HumanoidStatusNPC>()) {
+    status->faction = Faction::Police;
+    status->Health.Max = status->Health.Current = 150;
+  }
+  if (auto* links = officer.Get<SpecificNPCLinks>()) {
+    links->SmartActionType = ActionType::Agressive;
+    links->UsingWeapons = &PoliceWeaponSet();
+  }
+  return officer;
+}
+
+SceneObject& BuildGangMember() {
+  SceneObject& member = BuildNpcTemplate("GangRed");
+  if (auto* status = member.Get<HumanoidStatusNPC>()) {
+    status->faction = Faction::Gang;
+    status->Health.Max = status->Health.Current = kGangHealth;
+  }
+  if (auto* links = member.Get<SpecificNPCLinks>()) {
+    links->SmartActionType = ActionType::Agressive;
+    links->UsingWeapons = &GangWeaponSet();
+  }
+  return member;
+}
+
+}  // namespace bay::population

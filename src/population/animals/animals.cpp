@@ -1,0 +1,95 @@
+#include "population/animals/animals.h"
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/rigidbody.h"
+
+namespace bay {
+
+namespace {
+Vec3 AgentPosition(const NavMeshAgent& agent) { return agent.Owner().transform.Position(); }
+}  // namespace
+
+void AnimalController::OnStart() {
+  agent = Owner().Get<NavMeshAgent>();
+  lastPosition = Owner().transform.Position();
+  ChangeTargetPosition();
+  timeSinceLastMove = 0;
+  checkTimer = 0;
+}
+
+void AnimalController::ChangeTargetPosition() {
+  NavMeshAgent* own = agent.Get();
+  Navigation* navigation = Navigation::Current();
+  if (!own || !navigation) return;
+  const Vec3 around = Owner().transform.Position() + random.InsideUnitSphere() * moveRadius;
+  const NavHit hit = navigation->Mesh().SamplePosition(around, moveRadius, kNavAllAreas);
+  if (hit.hit) own->SetDestination(hit.position);
+}
+
+void AnimalController::OnFrame() {
+  NavMeshAgent* own = agent.Get();
+  if (!own) return;
+  checkTimer += Time::Delta();
+  const Vec3 position = Owner().transform.Position();
+  distanceTraveled = Distance(lastPosition, position);
+  if (distanceTraveled >= changeDistance || !own->HasPath()) {
+    ChangeTargetPosition();
+    lastPosition = position;
+  }
+  if (checkTimer < checkInterval) return;
+  checkTimer = 0;
+  const Vec3 at = AgentPosition(*own);
+  if (Distance(at, lastPosition) < positionThreshold) {
+    timeSinceLastMove += checkInterval;
+    if (timeSinceLastMove >= stuckDuration) {
+      ChangeTargetPosition();
+      lastPosition = position;
+      timeSinceLastMove = 0;
+      Log::Info("{}", kAgentStuckMessage);
+    }
+  } else {
+    timeSinceLastMove = 0;
+    lastPosition = at;
+  }
+}
+
+void NavMeshAgentMonitor::OnStart() {
+  if (!agent) agent = Owner().Get<NavMeshAgent>();
+  if (NavMeshAgent* own = agent.Get()) lastPosition = AgentPosition(*own);
+  timeSinceLastMove = 0;
+  checkTimer = 0;
+}
+
+void NavMeshAgentMonitor::OnFrame() {
+  NavMeshAgent* own = agent.Get();
+  if (!own) return;
+  checkTimer += Time::Delta();
+  if (checkTimer < checkInterval) return;
+  checkTimer = 0;
+  const Vec3 at = AgentPosition(*own);
+  if (Distance(at, lastPosition) < positionThreshold) {
+    timeSinceLastMove += checkInterval;
+    if (timeSinceLastMove >= stuckDuration) {
+      own->Warp(newPosition);
+      timeSinceLastMove = 0;
+      Log::Info("{}", kAgentStuckMessage);
+    }
+  } else {
+    timeSinceLastMove = 0;
+    lastPosition = at;
+  }
+}
+
+void AnimalSpecific::OnCreate() { rb = Owner().Get<Rigidbody>(); }
+
+void AnimalSpecific::HandleRB() {
+  if (Rigidbody* body = rb.Get()) body->SetKinematic(true);
+}
+
+}  // namespace bay

@@ -1,0 +1,619 @@
+#include "population/smart/smart_humanoid_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "combat/weapons/ranged_weapon.h"
+#include "content/layers.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/driver_status.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/sectors/sector_manager.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+namespace {
+constexpr float kVectorEpsilon = 0.00001f;
+constexpr float kStashEpsilon = 1e-10f;
+
+Relations RelationOf(Faction own, Faction other) {
+  FactionsManager* factions = FactionsManager::TryInstance();
+  return factions ? factions->GetRelations(own, other) : Relations::Neutral;
+}
+
+bool IsActive(const HitEntity& e) { return e.Enabled() && e.Owner().ActiveInHierarchy(); }
+
+bool Contains(const std::vector<Ref<HitEntity>>& list, const HitEntity* t) {
+  return std::any_of(list.begin(), list.end(), [t](const Ref<HitEntity>& r) { return r.Get() == t; });
+}
+
+void Erase(std::vector<Ref<HitEntity>>& list, const HitEntity* t) {
+  std::erase_if(list, [t](const Ref<HitEntity>& r) { return !r || r.Get() == t; });
+}
+
+/// The entity standing for the player, when `e` does: the hero, the player's seat or the hero's ragdoll.
+bool StandsForPlayer(const HitEntity& e) {
+  if (e.Owner().CompareTag("Player") || dynamic_cast<const Player*>(&e)) return true;
+  if (const auto* driver = dynamic_cast<const DriverStatus*>(&e)) return driver->IsPlayer;
+  return false;
+}
+
+}  // namespace
+
+void SmartHumanoidController::OnCreate() {
+  templateIsManiac = IsManiac;
+  velocityFilter = InputFilter(10, 1);
+  slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { SlowUpdate(); }, SlowUpdatePeriod);
+}
+
+void SmartHumanoidController::OnPhysicsStep() {
+  if (IsInited() && slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void SmartHumanoidController::Init(BaseNPC& npc) {
+  BaseControllerNPC::Init(npc);
+  if (SpecificNPCLinks* links = npc.SpecificNpcLinks.Get()) {
+    NPCActionType = links->SmartActionType;
+    SprintDurationTime = links->SmartSprintTime;
+  }
+  currentStatus = npc.StatusNpc.Get();
+  if (BaseStatusNPC* status = currentStatus.Get()) {
+    status->OnHitEvent.Add(this, &SmartHumanoidController::AggroOnHitEvent);
+    status->DiedEvent.Add(this, &SmartHumanoidController::DropGunOnDeath);
+  }
+  rootObject = &npc.Owner();
+  if (SmartHumanoidAnimationController* animation = AnimationController.Get()) animation->Init(npc);
+  if (SmartHumanoidWeaponController* weapons = WeaponController.Get()) weapons->Init(npc);
+  attackDistance = MeleeAttackDistance;
+  if (Collider* trigger = AutoAimTrigger.Get()) trigger->SetEnabled(true);
+  if (NavMeshAgent* agent = NavigationAgent.Get()) agent->SetEnabled(true);
+  if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
+    for (const Ref<Weapon>& w : weapons->Weapons)
+      if (const auto* ranged = dynamic_cast<const RangedWeapon*>(w.Get())) RangeAttackDistance = ranged->RangedFireDistanceNPC;
+  bigDynamicLM = LayerMask::Of(layers::kBigDynamic);
+  smallDynamicLM = LayerMask::Of(layers::kSmallDynamic);
+}
+
+void SmartHumanoidController::DeInit() {
+  BaseStatusNPC* status = currentStatus.Get();
+  if (changeOnDummy) {
+    if (status) status->OnHitEvent.Remove(this, &SmartHumanoidController::ResetSearchTimer);
+    changeOnDummy = false;
+    BackToTargetSearching = 0;
+  }
+  if (status) {
+    status->OnHitEvent.Remove(this, &SmartHumanoidController::AggroOnHitEvent);
+    status->DiedEvent.Remove(this, &SmartHumanoidController::DropGunOnDeath);
+  }
+  currentStatus = nullptr;
+  rootObject = nullptr;
+  previousAim = false;
+  stashedMoveVector = kVec3Zero;
+  evadeTimer = 0;
+  targetInSightSensor.clear();
+  secondaryTargetInSightSensor.clear();
+  // The next NPC taking this brain starts calm: no grudges, no search, the template's character.
+  personalTargets.clear();
+  enemyTarget = nullptr;
+  SearchingStartTime = 0;
+  IsManiac = templateIsManiac;
+  currentActionState = ActionState::None;
+  attackEnemy = moveToDestination = directApproach = false;
+  strafeTimer = 0;
+  smoothedSpeed = 0;
+  if (SmartHumanoidAnimationController* animation = AnimationController.Get()) animation->DeInit();
+  if (SmartHumanoidWeaponController* weapons = WeaponController.Get()) weapons->DeInit();
+  if (Collider* trigger = AutoAimTrigger.Get()) trigger->SetEnabled(false);
+  if (NavMeshAgent* agent = NavigationAgent.Get()) agent->SetEnabled(false);
+  path.Clear();
+  BaseControllerNPC::DeInit();
+}
+
+void SmartHumanoidController::InitBackToDummyLogic() {
+  if (!IsInited() || changeOnDummy) return;
+  if (BaseStatusNPC* status = currentStatus.Get()) status->OnHitEvent.Add(this, &SmartHumanoidController::ResetSearchTimer);
+  BackToTargetSearching = BackToTargetSearchingTime;
+  changeOnDummy = true;
+}
+
+void SmartHumanoidController::ResetSearchTimer(HitEntity*) { BackToTargetSearching = BackToTargetSearchingTime; }
+
+void SmartHumanoidController::AggroOnHitEvent(HitEntity* disturber) { AddPersonalTarget(disturber); }
+
+void SmartHumanoidController::UpdateSensorInfo(HumanoidSensorType type) {
+  switch (type) {
+    case HumanoidSensorType::Front:
+      frontBlocked = true;
+      break;
+    case HumanoidSensorType::Right:
+      rightBlocked = true;
+      break;
+    case HumanoidSensorType::Left:
+      leftBlocked = true;
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Target lists
+
+void SmartHumanoidController::AddTarget(HitEntity* t, bool toSecondary) {
+  if (!IsInited() || !t) return;
+  BaseStatusNPC* own = currentStatus.Get();
+  if (own && RelationOf(own->faction, t->faction) == Relations::Friendly) return;
+  if (t == own) return;
+  if (rootObject && t->Owner().transform.IsChildOf(rootObject->transform)) return;
+  auto& list = toSecondary ? secondaryTargetInSightSensor : targetInSightSensor;
+  if (Contains(list, t)) return;
+  list.emplace_back(t);
+}
+
+void SmartHumanoidController::AddPersonalTarget(HitEntity* t) {
+  if (!IsInited() || !t) return;
+  BaseStatusNPC* own = currentStatus.Get();
+  if (own && RelationOf(own->faction, t->faction) == Relations::Friendly) return;
+  if (!Contains(personalTargets, t)) personalTargets.emplace_back(t);
+  AddTarget(t, false);
+}
+
+void SmartHumanoidController::RemoveTarget(HitEntity* t, bool fromSighnLine) {
+  if (!IsInited() || !t) return;
+  if (fromSighnLine && dynamic_cast<Player*>(t)) return;
+  if (currentActionState != ActionState::RunOut) Erase(targetInSightSensor, t);
+  Erase(secondaryTargetInSightSensor, t);
+}
+
+bool SmartHumanoidController::Passes(HitEntity* t, bool personal) const {
+  if (!t) return false;
+  const BaseStatusNPC* own = currentStatus.Get();
+  if (personal) return own && RelationOf(own->faction, t->faction) != Relations::Friendly;
+  const Relations r = own ? RelationOf(own->faction, t->faction) : Relations::Neutral;
+  return IsManiac ? r != Relations::Friendly : r == Relations::Hostile;
+}
+
+void SmartHumanoidController::RemoveEverywhere(HitEntity* t) {
+  Erase(personalTargets, t);
+  Erase(targetInSightSensor, t);
+  Erase(secondaryTargetInSightSensor, t);
+}
+
+float SmartHumanoidController::RangeTo(const HitEntity& target) const {
+  const Vec3 from = rootObject ? rootObject->transform.Position() : GetTransform().Position();
+  Vec3 nearest = target.GetTransform().Position();
+  if (const Collider* c = target.MainCollider.Get()) {
+    const Bounds b = c->WorldBounds();
+    nearest = glm::clamp(from, b.Min(), b.Max());
+  }
+  const Vec3 d = nearest - from;
+  return Dot(d, d);
+}
+
+float SmartHumanoidController::TrueDistanceTo(const HitEntity& target) const { return std::sqrt(RangeTo(target)); }
+
+HitEntity* SmartHumanoidController::SearchPass(std::vector<Ref<HitEntity>>& source, std::vector<Ref<HitEntity>>& scratch,
+                                               bool personal, int pass, float& minRange) {
+  scratch.clear();
+  for (const Ref<HitEntity>& r : source) {
+    HitEntity* t = r.Get();
+    if (!t || Passes(t, personal)) scratch.push_back(r);
+  }
+  HitEntity* best = nullptr;
+  for (const Ref<HitEntity>& r : scratch) {
+    HitEntity* t = r.Get();
+    if (!t) {
+      std::erase_if(personalTargets, [](const Ref<HitEntity>& x) { return !x; });
+      std::erase_if(targetInSightSensor, [](const Ref<HitEntity>& x) { return !x; });
+      std::erase_if(secondaryTargetInSightSensor, [](const Ref<HitEntity>& x) { return !x; });
+      continue;
+    }
+    if (!IsActive(*t)) {
+      const bool isPlayer = StandsForPlayer(*t);
+      HitEntity* form = nullptr;
+      if (isPlayer) {
+        PlayerManager* players = PlayerManager::Instance();
+        form = players ? players->PlayerAsTarget() : nullptr;
+        if (form && form != t) {
+          if (pass == 0)
+            AddPersonalTarget(form);
+          else
+            AddTarget(form, pass == 2);
+        }
+      }
+      bool keep = false;
+      bool waitForHim = false;
+      if (auto* hero = dynamic_cast<Player*>(t)) {
+        PlayerManager* players = PlayerManager::Instance();
+        bay::AnimationController* motor = players ? players->GetAnimationController() : nullptr;
+        keep = motor && motor->IsGettingInOrOut();
+        // Knocked down, he lies as a ragdoll that no damage entity stands for: nothing can take the grudge over,
+        // so he stays listed, though no candidate, until he is on his feet again.
+        const SceneObject* ragdoll = hero->CurrentRagdoll();
+        waitForHim = !keep && !hero->IsDead() && (!form || form == t) && ragdoll && ragdoll->ActiveInHierarchy();
+      }
+      if (!keep && !waitForHim) RemoveEverywhere(t);
+      if (t->IsDead()) continue;
+      if (!keep) continue;
+    }
+    if (t->IsDead()) {
+      RemoveEverywhere(t);
+      continue;
+    }
+    const float range = RangeTo(*t);
+    if (range < minRange) {
+      minRange = range;
+      best = t;
+    }
+  }
+  return best;
+}
+
+HitEntity* SmartHumanoidController::FindNearesEnemyTarget(float& minRange) {
+  minRange = std::numeric_limits<float>::infinity();
+  if (personalTargets.empty() && targetInSightSensor.empty() && secondaryTargetInSightSensor.empty()) {
+    if (DebugLog) Log::Info("Around not a soul");
+    return nullptr;
+  }
+  personalTargetsToAttack.clear();
+  targetsToAttack.clear();
+  secondaryTargetsToAttack.clear();
+  // Each pass walks a copy: a pass may add the player's current form to the lists.
+  std::vector<Ref<HitEntity>> source = personalTargets;
+  HitEntity* chosen = SearchPass(source, personalTargetsToAttack, true, 0, minRange);
+  if (!chosen) {
+    source = targetInSightSensor;
+    chosen = SearchPass(source, targetsToAttack, false, 1, minRange);
+  }
+  if (!chosen) {
+    source = secondaryTargetInSightSensor;
+    chosen = SearchPass(source, secondaryTargetsToAttack, false, 2, minRange);
+  }
+  HitEntity* result = chosen;
+  if (auto* driver = dynamic_cast<DriverStatus*>(chosen); driver && driver->InArmoredVehicle)
+    if (DrivableVehicle* vehicle = driver->Owner().GetInParent<DrivableVehicle>())
+      if (VehicleStatus* status = vehicle->GetVehicleStatus()) result = status;
+  if (DebugLog) {
+    if (result)
+      Log::Info("Выбрал целью {}", result->Owner().name);
+    else
+      Log::Info("Не нашел подходящей цели");
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decisions
+
+void SmartHumanoidController::SlowUpdate() {
+  if (!IsInited() || !rootObject) return;
+  float range = 0;
+  HitEntity* target = FindNearesEnemyTarget(range);
+  enemyTarget = target;
+  rangeToNearestTarget = range;
+  attackEnemy = false;
+  moveToDestination = false;
+  if (!target) {
+    directApproach = false;
+    if (changeOnDummy && BackToTargetSearching <= 0) {
+      SearchForTarget();
+    } else if (BackToTargetSearching > 0) {
+      BackToTargetSearching -= Time::Delta();
+    }
+    if (!IsInited()) return;  // the search handed the NPC back
+    if (currentActionState == ActionState::Enemy) {
+      const Vec3 d = rootObject->transform.Position() - enemyTargetPosition;
+      if (Dot(d, d) <= 1) {
+        currentActionState = ActionState::None;
+      } else {
+        moveToDestination = true;
+        moveSpeed = RunSpeed;
+      }
+    } else {
+      currentActionState = ActionState::None;
+    }
+    return;
+  }
+  BackToTargetSearching = BackToTargetSearchingTime;
+  switch (NPCActionType) {
+    case ActionType::Agressive:
+      UpdateEnemyState(range);
+      break;
+    case ActionType::Neutral: {
+      const BaseStatusNPC* status = currentStatus.Get();
+      if (status && status->Health.Current > kNeutralFleeShare * status->Health.Max)
+        UpdateEnemyState(range);
+      else
+        RunAwayFromTarget(*target);
+      break;
+    }
+    case ActionType::Coward:
+      RunAwayFromTarget(*target);
+      break;
+  }
+}
+
+bool SmartHumanoidController::CalculatePath(const Vec3& to) {
+  NavMeshAgent* agent = NavigationAgent.Get();
+  if (!agent || !agent->IsOnNavMesh()) return false;
+  return agent->CalculatePath(to, path) && path.status != NavPathStatus::Invalid && !path.corners.empty();
+}
+
+void SmartHumanoidController::SetNavMeshPath(const NavPath& newPath) {
+  if (NavMeshAgent* agent = NavigationAgent.Get()) agent->SetPath(newPath);
+  evadeTimer = 0;
+  stashedMoveVector = kVec3Zero;
+  moveToDestination = true;
+  moveSpeed = RunSpeed;
+}
+
+void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
+  HitEntity* target = enemyTarget.Get();
+  if (!target) return;
+  const Vec3 targetPosition = target->GetTransform().Position();
+  int32_t groundMask = LayerMask::kDefaultRaycast;
+  if (PlayerManager* players = PlayerManager::Instance())
+    if (bay::AnimationController* motor = players->GetAnimationController()) groundMask = motor->ObstaclesLayerMask;
+  RaycastHit hit;
+  // Over bottomless ground the enemy's own position serves.
+  enemyTargetPosition = Physics::Raycast(targetPosition + kVec3Up * 0.01f, -kVec3Up, &hit, Physics::kInfinity, groundMask,
+                                         TriggerQuery::Ignore)
+                            ? hit.point
+                            : targetPosition;
+  const Vec3 up = targetPosition - enemyTargetPosition;
+  const float heightSqr = Dot(up, up);
+  SmartHumanoidWeaponController* weapons = WeaponController.Get();
+  if (weapons && weapons->HoldsRanged())
+    attackDistance = RangeAttackDistance * (heightSqr >= FlyingCheckHigh ? AirAttackDistanceCounter : 1);
+  directApproach = false;
+  const bool reachable = heightSqr < FlyingCheckHigh || heightSqr <= attackDistance * attackDistance;
+  if (CalculatePath(enemyTargetPosition) && reachable) {
+    SetNavMeshPath(path);
+  } else if (reachable && !(NavigationAgent && NavigationAgent->IsOnNavMesh())) {
+    // Off the walkable mesh (a plaza, a yard, beside its own car): run straight at the enemy.
+    directApproach = true;
+    moveToDestination = true;
+    moveSpeed = RunSpeed;
+  } else {
+    moveToDestination = false;
+  }
+  SwitchOnComfortWeapon(TrueDistanceTo(*target));
+  if (minRangeToTarget < attackDistance * attackDistance && TargetInSightLine(*target)) {
+    bool nearEnd = false;
+    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
+      const Vec3 d = agent->SteeringTarget() - agent->Destination();
+      nearEnd = Dot(d, d) < TargetCornersError * TargetCornersError;
+    } else {
+      nearEnd = true;  // no path to follow: the NPC is where it can get
+    }
+    attackEnemy = heightSqr >= FlyingCheckHigh || nearEnd;
+    const float follow = FollowDistance();
+    if (minRangeToTarget < follow * follow && attackEnemy) moveToDestination = false;
+    TryTalk(TalkingObject::PhraseType::Attack);
+  } else {
+    TryTalk(TalkingObject::PhraseType::Alarm);
+  }
+  currentActionState = ActionState::Enemy;
+}
+
+void SmartHumanoidController::SwitchOnComfortWeapon(float distance) {
+  SmartHumanoidWeaponController* weapons = WeaponController.Get();
+  if (!weapons) return;
+  if (MeleeWeaponDistance < distance && distance < RangeAttackDistance && !weapons->HoldsRanged()) {
+    if (weapons->ActivateWeaponByType(WeaponArchetype::Ranged)) attackDistance = RangeAttackDistance;
+  } else if (distance < MeleeWeaponDistance && !weapons->HoldsMelee()) {
+    if (weapons->ActivateWeaponByType(WeaponArchetype::Melee)) {
+      previousAim = false;
+      attackDistance = MeleeAttackDistance;
+    }
+  }
+}
+
+bool SmartHumanoidController::TargetInSightLine(HitEntity& target) const {
+  int32_t mask = AnimationController ? AnimationController->GroundLayerMask : LayerMask::kDefaultRaycast;
+  if (dynamic_cast<VehicleStatus*>(&target) || dynamic_cast<DriverStatus*>(&target)) mask &= ~bigDynamicLM;
+  if (dynamic_cast<RagdollStatus*>(&target)) mask &= ~smallDynamicLM;
+  const BaseStatusNPC* own = currentStatus.Get();
+  const Vec3 from = GetTransform().Position() + (own ? own->NPCShootVectorOffset() : kVec3Zero);
+  const Vec3 to = target.GetTransform().Position() + target.NPCShootVectorOffset();
+  return !Physics::Linecast(from, to, nullptr, mask, TriggerQuery::Ignore);
+}
+
+void SmartHumanoidController::RunAwayFromTarget(HitEntity& target) {
+  if (currentActionState != ActionState::RunOut) {
+    startRunTime = Time::Now();
+    TryTalk(TalkingObject::PhraseType::RunOut);
+  }
+  SectorManager* sectors = SectorManager::TryInstance();
+  if (!sectors || sectors->IsInActiveSector(rootObject->transform.Position())) {
+    moveToDestination = true;
+    previousAim = false;
+    currentActionState = ActionState::RunOut;
+    moveSpeed = RunSpeed * (Time::Now() < startRunTime + SprintDurationTime ? RunOutSpeedCounter : 1);
+  } else {
+    RemoveTarget(&target, false);
+    IsManiac = false;
+    moveSpeed = WalkSpeed;
+  }
+}
+
+void SmartHumanoidController::SearchForTarget() {
+  if (SearchingStartTime == 0) SearchingStartTime = Time::Now();
+  if (Time::Now() - SearchingStartTime >= BackToDummyTime) {
+    SearchingStartTime = 0;
+    if (BaseNPC* npc = CurrentControlledNpc.Get()) npc->ChangeController(npc->QuietControllerType);
+    return;  // this brain is released
+  }
+  Random& random = Random::Shared();
+  const Vec3 at = GetTransform().Position() +
+                  Vec3(random.Range(-kSearchRadius, kSearchRadius), 0, random.Range(-kSearchRadius, kSearchRadius));
+  if (CalculatePath(at)) {
+    SetNavMeshPath(path);
+    moveToDestination = true;
+  }
+}
+
+void SmartHumanoidController::DropGunOnDeath() {
+  if (!rootObject) return;
+  const Transform& t = rootObject->transform;
+  const Vec3 at = t.Position() - t.Right();
+  const GameManager* game = GameManager::Instance();
+  const bool robotGame = game && game->IsRobotGame;
+  const BaseStatusNPC* status = currentStatus.Get();
+  const auto* humanoid = status ? status->Shell.Get() : nullptr;
+  const bool transformer = humanoid && humanoid->Owner().CompareTag("Robot");
+  if (transformer && robotGame) {
+    PickUpManager::Instance().GenerateEnergyOnPoint(at);
+    return;
+  }
+  if (robotGame) return;
+  if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
+    if (const auto* ranged = dynamic_cast<const RangedWeapon*>(weapons->CurrentWeapon()))
+      PickUpManager::Instance().GenerateBulletsOnPoint(at, ranged->AmmoType);
+}
+
+void SmartHumanoidController::TryTalk(TalkingObject::PhraseType type) {
+  if (BaseNPC* npc = CurrentControlledNpc.Get()) npc->TryTalk(type);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Every frame
+
+void SmartHumanoidController::FrameStep() {
+  if (!IsInited() || !rootObject) return;
+  SmartHumanoidAnimationController* animation = AnimationController.Get();
+  if (animation && animation->CantMove()) return;
+  Owner().transform.SetLocalPosition(kVec3Zero);
+  Owner().transform.SetLocalRotation(kQuatIdentity);
+  if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
+    currentAttackState = weapons->UpdateAttackState(attackEnemy);
+  UpdateAttack(currentAttackState);
+  ProceedMove();
+}
+
+void SmartHumanoidController::UpdateAttack(AttackState& state) {
+  const bool aim = state.Aim;
+  if (!aim && previousAim) {
+    smoothAim = true;
+    lastAimTime = Time::Now();
+  }
+  previousAim = aim;
+  if (smoothAim) {
+    if (Time::Now() - lastAimTime < AimDelay)
+      state.Aim = true;
+    else
+      smoothAim = false;
+  }
+  if (state.rangedAttackState == RangedAttackState::ShootInFriendly) strafeTimer = StrafeTime;
+  SmartHumanoidWeaponController* weapons = WeaponController.Get();
+  if (weapons && weapons->HoldsRanged() && !weapons->CheckCurrentWeaponAmmoExist())
+    if (weapons->ActivateWeaponByType(WeaponArchetype::Melee)) {
+      previousAim = false;
+      attackDistance = MeleeAttackDistance;
+    }
+  if (state.CanAttack && weapons) {
+    weapons->Attack(enemyTarget.Get());
+    if (DebugLog && enemyTarget) Log::Info("Атакую: {}", enemyTarget->Owner().name);
+  }
+}
+
+void SmartHumanoidController::ProceedMove() {
+  SmartHumanoidAnimationController* animation = AnimationController.Get();
+  if (!IsInited() || !rootObject || (animation && animation->CantMove())) return;
+  Vec3 moveDirection{0}, side{0};
+  float targetSpeed = 0;
+  const Transform& body = rootObject->transform;
+  const Vec3 pos = body.Position(), fwd = body.Forward(), up = kVec3Up;
+  Vec3 look = pos + fwd + up * TargetHeightOffset;
+  NavMeshAgent* agent = NavigationAgent.Get();
+  const float dt = Time::Delta();
+  if (!moveToDestination) {
+    if (agent && agent->IsActiveAndEnabled() && agent->IsOnNavMesh()) agent->isStopped = true;
+    look = enemyTargetPosition + up * TargetHeightOffset;
+    if (enemyTarget) {
+      moveDirection = Normalize(enemyTargetPosition - pos);
+      moveSpeed = kStandTurnSpeed;
+    }
+  } else {
+    if (agent) agent->isStopped = false;
+    const bool followsPath = agent && agent->HasPath() && !directApproach;
+    if (followsPath || directApproach) {
+      const Vec3 toward = followsPath ? agent->SteeringTarget() : enemyTargetPosition;
+      Vec3 d = SmoothVelocityVector(Normalize(Vec3(toward.x - pos.x, 0, toward.z - pos.z)));
+      // Heading straight for the enemy, a blocking car or wall takes longer to get round than a path corner.
+      if (!attackEnemy) d = CalculateMoveVectorWithObstaclesAvoid(d, true, directApproach ? kDirectEvadeTime : EvadeTime);
+      moveDirection = d;
+      targetSpeed = moveSpeed;
+      look = pos + moveDirection + up * TargetHeightOffset;
+    }
+    if (currentActionState == ActionState::RunOut && enemyTarget) {
+      Vec3 away = SmoothVelocityVector(Normalize(pos - enemyTarget->GetTransform().Position()));
+      moveDirection = CalculateMoveVectorWithObstaclesAvoid(away, true, RunOutEvadeTime);
+      targetSpeed = moveSpeed;
+      look = pos + moveDirection + up * TargetHeightOffset;
+    }
+  }
+  if (strafeTimer > 0) {
+    // Sidestep out of a friend's way: full sideways input, no forward push, still facing the enemy.
+    side = Vec3(1, 0, 0);
+    targetSpeed = 0;
+    moveDirection = Normalize(enemyTargetPosition - pos);
+    strafeTimer -= dt;
+  }
+  smoothedSpeed += (targetSpeed - smoothedSpeed) * std::clamp(LerpMult * dt, 0.f, 1.f);
+  input.CamMove = moveSpeed * moveDirection;
+  input.InputMove = Vec3(side.x, smoothedSpeed, side.z);
+  input.LookPos = look;
+  input.SmoothAimRotation = true;
+  input.AimTurn = true;
+  input.AttackState = currentAttackState;
+  if (animation) animation->Move(input);
+  DropSensorStatus();
+}
+
+Vec3 SmartHumanoidController::SmoothVelocityVector(const Vec3& v) {
+  velocityFilter.AddSample(Vec2(v.x, v.z));
+  const Vec2 f = velocityFilter.GetValue();
+  const Vec3 r(f.x, 0, f.y);
+  return Length(r) < kVectorEpsilon ? kVec3Zero : Normalize(r);
+}
+
+Vec3 SmartHumanoidController::CalculateMoveVectorWithObstaclesAvoid(Vec3 v, bool resetEvade, float evadeTime) {
+  if (evadeTimer > 0) {
+    if (Dot(stashedMoveVector, stashedMoveVector) >= kStashEpsilon)
+      v = stashedMoveVector;
+    else
+      stashedMoveVector = v;
+    if (resetEvade) {
+      evadeTimer -= Time::Delta();
+      if (evadeTimer <= 0) stashedMoveVector = kVec3Zero;
+    }
+  }
+  if (!frontBlocked) return v;
+  // Veer across the wanted direction, not the body's facing: a body still turning would veer the wrong way.
+  const Vec3 flat(v.x, 0, v.z);
+  const Vec3 right = Length(flat) > kVectorEpsilon ? Normalize(Cross(kVec3Up, flat))
+                                                  : rootObject ? Normalize(rootObject->transform.Right()) : kVec3Right;
+  const Vec3 turned = Normalize(!leftBlocked && rightBlocked ? v - right : v + right);
+  stashedMoveVector = turned;
+  evadeTimer = evadeTime;
+  return turned;
+}
+
+}  // namespace bay

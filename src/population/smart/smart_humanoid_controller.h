@@ -1,0 +1,159 @@
+#pragma once
+/// The combat brain of humanoid NPCs: gang members, police and robots run it from the start, and calm NPCs are
+/// switched to it when attacked or alarmed. Twice a second it picks the nearest enemy from three target lists,
+/// decides by its character and health whether to fight or flee, plans a path to the enemy, chooses its ranged or
+/// melee weapon by distance, and decides whether to close in or stand and attack. Every frame it turns those
+/// decisions into aiming, attacks and a smoothed move around obstacles. With nobody left it looks around a while
+/// and hands the NPC back to its quiet brain.
+
+#include <memory>
+#include <vector>
+
+#include "camera_input/input/input_manager.h"
+#include "platform/core/ref.h"
+#include "platform/navigation/nav_mesh.h"
+#include "player/character/attack_state.h"
+#include "population/npc/base_controller_npc.h"
+#include "population/smart/action_type.h"
+#include "population/smart/npc_senses.h"
+#include "population/smart/smart_humanoid_animation_controller.h"
+#include "runtime/ticks/slow_update_proc.h"
+
+namespace bay {
+
+class BaseStatusNPC;
+class Collider;
+class HitEntity;
+class NavMeshAgent;
+class SmartHumanoidWeaponController;
+
+enum class ActionState : int { None = 0, Waypoints = 1, Enemy = 2, RunOut = 3 };
+
+class SmartHumanoidController : public BaseControllerNPC {
+ public:
+  using HumanoidSensorType = SmartHumanoidCollisionTrigger::HumanoidSensorType;
+  static constexpr float TargetHeightOffset = 1.4f;
+  static constexpr float LerpMult = 2;
+  static constexpr float RunOutSpeedCounter = 2.5f;
+  static constexpr float TargetCornersError = 1;
+  static constexpr float AimDelay = 2;
+  static constexpr float StrafeTime = 1;
+  static constexpr float BackToTargetSearchingTime = 0.5f;
+  static constexpr float BackToDummyTime = 3;
+  static constexpr float EvadeTime = 1;
+  static constexpr float RunOutEvadeTime = 5;
+  static constexpr float AirAttackDistanceCounter = 2;
+  static constexpr float SlowUpdatePeriod = 0.5f;
+  static constexpr float FlyingCheckHigh = 1;
+  static constexpr float kNeutralFleeShare = 0.3f;  ///< Of the maximum health.
+  static constexpr float kStandTurnSpeed = 0.01f;   ///< Move factor while standing to face the enemy.
+  static constexpr float kSearchRadius = 1;
+  static constexpr float kDirectEvadeTime = 2.5f;   ///< s of veering while heading straight for the enemy.         ///< m around the brain for a look-around point.
+
+  bool DebugLog = false;
+  ActionType NPCActionType = ActionType::Agressive;
+  float WalkSpeed = 0.5f;
+  float RunSpeed = 1;
+  float SprintDurationTime = 2;
+  float RangeAttackDistance = 15;
+  float MeleeWeaponDistance = 2;
+  float MeleeAttackDistance = 3.4f;
+  bool IsManiac = false;  ///< Attacks every non-friendly entity it sees, not only hostile ones.
+  bool VehiclesAsTargets = false;
+  Ref<SmartHumanoidAnimationController> AnimationController;
+  Ref<SmartHumanoidWeaponController> WeaponController;
+  Ref<Collider> AutoAimTrigger;
+  Ref<NavMeshAgent> NavigationAgent;
+
+  std::vector<Ref<HitEntity>> personalTargets;
+  std::vector<Ref<HitEntity>> targetInSightSensor;
+  std::vector<Ref<HitEntity>> secondaryTargetInSightSensor;
+
+  // Decisions for the per-frame layer.
+  ActionState currentActionState = ActionState::None;
+  bool attackEnemy = false;
+  bool moveToDestination = false;
+  Ref<HitEntity> enemyTarget;
+  float rangeToNearestTarget = 0;  ///< Squared.
+  float moveSpeed = 1;
+  double startRunTime = 0;
+  Vec3 enemyTargetPosition{0};
+  float attackDistance = 3.4f;
+  bool directApproach = false;  ///< No path on the mesh: the frame layer heads straight for the enemy.
+  AttackState currentAttackState;
+
+  // Per-frame state.
+  InputFilter velocityFilter{10, 1};
+  float smoothedSpeed = 0;
+  SmartHumanoidAnimationController::Input input;
+  bool previousAim = false;
+  double lastAimTime = 0;
+  bool smoothAim = false;
+  float strafeTimer = 0;
+  bool frontBlocked = false, rightBlocked = false, leftBlocked = false;
+  Vec3 stashedMoveVector{0};
+  float evadeTimer = 0;
+
+  // Return to the quiet brain.
+  float BackToTargetSearching = 0;
+  bool changeOnDummy = false;
+  double SearchingStartTime = 0;
+
+
+  void OnCreate();
+  void OnPhysicsStep();
+
+  void Init(BaseNPC& controlledNPC) override;
+  void DeInit() override;
+  void FrameStep() override;
+
+  void AddTarget(HitEntity* newTarget, bool toSecondary);
+  void AddPersonalTarget(HitEntity* newTarget);
+  void RemoveTarget(HitEntity* oldTarget, bool fromSighnLine);
+  void InitBackToDummyLogic();
+  void UpdateSensorInfo(HumanoidSensorType sensorType);
+  float FollowDistance() const { return attackDistance - 2; }
+
+  /// The decision tick, twice a second.
+  void SlowUpdate();
+  /// The nearest enemy over the three lists, with its squared distance in `minRange`.
+  HitEntity* FindNearesEnemyTarget(float& minRange);
+  void UpdateEnemyState(float minRangeToTarget);
+  void SwitchOnComfortWeapon(float distance);
+  bool TargetInSightLine(HitEntity& target) const;
+  void RunAwayFromTarget(HitEntity& target);
+  void SearchForTarget();
+
+  void UpdateAttack(AttackState& attackState);
+  void ProceedMove();
+  Vec3 SmoothVelocityVector(const Vec3& v);
+  Vec3 CalculateMoveVectorWithObstaclesAvoid(Vec3 currentMoveVector, bool resetEvade, float evadeTime);
+  void DropSensorStatus() { frontBlocked = rightBlocked = leftBlocked = false; }
+
+  BaseStatusNPC* CurrentStatus() const { return currentStatus.Get(); }
+
+ private:
+  bool Passes(HitEntity* target, bool personal) const;
+  /// Walks one source list into `scratch`; gives the nearest accepted candidate.
+  HitEntity* SearchPass(std::vector<Ref<HitEntity>>& source, std::vector<Ref<HitEntity>>& scratch, bool personal,
+                        int pass, float& minRange);
+  void RemoveEverywhere(HitEntity* target);
+  float RangeTo(const HitEntity& target) const;
+  float TrueDistanceTo(const HitEntity& target) const;
+  void SetNavMeshPath(const NavPath& newPath);
+  bool CalculatePath(const Vec3& to);
+  void AggroOnHitEvent(HitEntity* disturber);
+  void ResetSearchTimer(HitEntity* disturber);
+  void DropGunOnDeath();
+  void TryTalk(TalkingObject::PhraseType type);
+
+  Ref<BaseStatusNPC> currentStatus;
+  Ref<SceneObject> rootObject;
+  int32_t bigDynamicLM = 0, smallDynamicLM = 0;
+  std::vector<Ref<HitEntity>> personalTargetsToAttack, targetsToAttack, secondaryTargetsToAttack;
+  NavPath path;
+  std::shared_ptr<SlowUpdateProc> slowUpdateProc;
+  bool templateIsManiac = false;  ///< The template's value, restored when the brain goes home.
+};
+
+}  // namespace bay

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/game_driver.h"
+#include "combat/weapons/weapon.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "player/character/player.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic_probe.h"
+
+namespace bay {
+namespace {
+
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+/// The first police NPC on foot whose combat brain runs.
+SmartHumanoidController* OfficerBrain() {
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    if (!npc->StatusNpc || npc->StatusNpc->faction != Faction::Police) continue;
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController())) return smart;
+  }
+  return nullptr;
+}
+
+// A wanted hero standing still: the police car drops its officer, who draws his pistol, picks the hero as his
+// target and goes for him. The car may knock the hero down as it pulls up; the officer keeps him in mind while he
+// lies there and takes him on once he is up.
+TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 30)) << "no officer got out";
+  ASSERT_TRUE(driver.WaitUntil([] { return OfficerBrain() != nullptr; }, 3));
+  SmartHumanoidController* officer = OfficerBrain();
+  ASSERT_NE(officer->WeaponController.Get(), nullptr);
+  ASSERT_NE(officer->WeaponController->CurrentWeapon(), nullptr);
+  EXPECT_TRUE(officer->WeaponController->HoldsRanged()) << "an officer draws his pistol first";
+  ASSERT_TRUE(driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->enemyTarget.Get() == hero; }, 8));
+  // He goes for the hero: engaged, and on the move towards him or, within pistol range, shooting.
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    SmartHumanoidController* o = OfficerBrain();
+    return o && o->currentActionState == ActionState::Enemy && (o->moveToDestination || o->attackEnemy);
+  }, 3));
+  driver.Wait(1);
+  Shot(driver, "police_engages");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
