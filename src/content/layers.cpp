@@ -27,6 +27,7 @@ constexpr std::array kLayers{
     LayerInfo{kHitProxy, "HitProxy"},
     LayerInfo{kTrafficSensor, "TrafficSensor"},
     LayerInfo{kBoatWheel, "BoatWheel"},
+    LayerInfo{kCameraOverlay, "CameraOverlay"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
 };

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/game_driver.h"
 #include "camera_input/config/config.h"
+#include "camera_input/effects/camera_effects.h"
+#include "camera_input/rig/view_lens.h"
 #include "camera_input/events/camera_event.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/rig/camera_manager.h"
+#include "camera_input/controls/controls_panel_manager.h"
 #include "content/scenes/scenes.h"
+#include "platform/ui/ui.h"
+#include "play/vehicle_probe.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
@@ -36,13 +42,36 @@ class PlayCameraGame : public ::testing::Test {
     hero = &interactions->CurrentPlayer()->Owner();
   }
   void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
+  SceneObject& Cam() { return rig->Camera(); }
+  float Yaw() {
+    Vec3 f = Cam().transform.Forward();
+    return std::atan2(f.x, f.z);
+  }
+  /// Degrees above the horizon the view looks.
+  float Elevation() {
+    Vec3 f = Cam().transform.Forward();
+    return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg;
+  }
+  /// A finger dragged over the look pad in `steps` moves of `step` pixels each, then lifted.
+  void DragLookPad(Vec2 step, int steps) {
+    Vec2 at{1250, 650};
+    driver.Touch(3, InputEvent::Kind::FingerDown, at);
+    driver.Step();
+    for (int i = 1; i <= steps; ++i) {
+      driver.Touch(3, InputEvent::Kind::FingerMove, at + step * static_cast<float>(i));
+      driver.Step();
+    }
+    driver.Touch(3, InputEvent::Kind::FingerUp, at + step * static_cast<float>(steps));
+    driver.Step();
+  }
+  float Flat(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
   /// The on-foot view's working "Distance".
   float ViewDistance() {
     Config* c = rig->GetCameraModeByType(Modes::Type::ThirdPerson).Configuration();
     return c ? c->GetFloat("Distance") : -1;
   }
 
-  GameDriver driver{{.scene = "Game"}};
+  GameDriver driver{{.scene = "Game", .width = 1920, .height = 1080}};
   CameraManager* rig = nullptr;
   SceneObject* hero = nullptr;
 };
@@ -74,6 +103,156 @@ TEST_F(PlayCameraGame, WalkingIntoTheSquareVolumeEasesTheViewOutAndBackOnLeaving
   EXPECT_NEAR(ViewDistance(), base, 0.05f);
 }
 
+
+TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
+  // Behind and above the hero at the on-foot field of view.
+  Vec3 rel = Cam().transform.Position() - hero->transform.Position();
+  EXPECT_LT(Dot(rel, hero->transform.Forward()), -1.5f);
+  EXPECT_GT(rel.y, 1.0f);
+  EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 60, 0.5f);
+
+  // Sprinting sways the view; letting go of sprint with the stick still held stops it and he runs on.
+  SprintShake* shake = rig->Owner().Get<SprintShake>();
+  ASSERT_NE(shake, nullptr);
+  driver.SetKey(Key::W, true);
+  driver.Wait(0.5f);
+  driver.SetKey(Key::LeftShift, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return shake->Playing(); }, 2)) << "the sprint shake starts";
+  driver.Wait(1);
+  driver.SetKey(Key::LeftShift, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !shake->Playing(); }, 1)) << "and stops with the sprint";
+  Vec3 p0 = hero->transform.Position();
+  driver.Wait(0.5f);
+  EXPECT_GT(Flat(hero->transform.Position(), p0), 1.0f) << "the hero keeps running";
+  driver.SetKey(Key::W, false);
+  driver.Wait(2);
+
+  // 240 pixels over the look pad on a 1920-wide window turn the view one radian; it swings back about 1.1 s
+  // after the finger lifts.
+  float start = Yaw();
+  DragLookPad({10, 0}, 24);
+  EXPECT_NEAR(std::remainder(Yaw() - start, 2 * kPi), 1, 0.05f);
+  driver.Wait(0.8f);
+  EXPECT_NEAR(std::remainder(Yaw() - start, 2 * kPi), 1, 0.1f) << "held until the swing-back delay";
+  driver.Wait(2.5f);
+  EXPECT_NEAR(std::remainder(Yaw() - start, 2 * kPi), 0, 0.15f) << "back behind the hero";
+
+  // Pitch stops at 80 degrees each way, however far the finger goes.
+  float lowest = 90, highest = -90;
+  DragLookPad({0, 40}, 30);
+  lowest = std::min(lowest, Elevation());
+  highest = std::max(highest, Elevation());
+  driver.Wait(0.1f);
+  DragLookPad({0, -40}, 60);
+  lowest = std::min(lowest, Elevation());
+  highest = std::max(highest, Elevation());
+  EXPECT_NEAR(highest, 80, 1.5f);
+  EXPECT_NEAR(lowest, -80, 1.5f);
+  EXPECT_TRUE(IsFinite(Cam().transform.Position()));
+  Shot(driver, "camera_game_look_down");
+}
+
+bool Shows(std::string_view name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpeed) {
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* car = NearestCar(hero->transform.Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  hero->transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Car);
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPersonVehicle);
+  driver.Wait(1);
+  EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 65, 0.5f) << "blended to the car's field of view within a second";
+  Config* sets = rig->GetCameraModeByType(Modes::Type::ThirdPersonVehicle).Configuration();
+  ASSERT_NE(sets, nullptr);
+  const float base = sets->GetFloat("Distance"), rollback = sets->GetFloat("SpeedRollback");
+  ASSERT_GT(base, 3);
+  float atRest = Flat(Cam().transform.Position(), c.Position());
+
+  // Pulling away along the street, the view turns in behind the travel and stands back with the speed.
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*car) > 12; }, 6)) << "above 40 km/h";
+  driver.Wait(1.5f);
+  float speed = BodySpeed(*car);
+  Vec3 travel = Normalize(Vec3(c.Forward().x, 0, c.Forward().z));
+  Vec3 look = Normalize(Vec3(Cam().transform.Forward().x, 0, Cam().transform.Forward().z));
+  EXPECT_GT(Dot(look, travel), 0.95f) << "looking along the travel";
+  float back = Flat(Cam().transform.Position(), c.Position());
+  float expected = base * (1 + std::clamp(rollback * speed, 0.0f, 1.0f));
+  EXPECT_GT(back, atRest + 1) << "farther back at speed";
+  EXPECT_NEAR(back, expected, 0.2f * base) << "speed " << speed;
+  EXPECT_NEAR(rollback * 120 / 3.6f, 1, 0.05f) << "twice the distance at 120 km/h";
+  Shot(driver, "camera_game_car_speed");
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*car) < 1; }, 4);
+  driver.SetKey(Key::S, false);
+
+  // Out again: the on-foot view, field of view and panel come back.
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4));
+  driver.Wait(1.2f);
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
+  EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character);
+  EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 60, 0.5f);
+}
+
+TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDown) {
+  // The debug kill key ends the hero where he stands; the revive offer stops the game.
+  driver.SetKey(Key::KeypadMinus, true);
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
+  std::string why;
+  ASSERT_TRUE(driver.Tap("NoReviveButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::Dead; }, 3));
+  driver.Wait(1.2f);  // past the switch's blend
+  EXPECT_NEAR(-Elevation(), 50, 1.5f) << "looking down 50 degrees";
+  float y0 = Yaw();
+  driver.Wait(1);
+  EXPECT_NEAR(std::remainder(Yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "circling at 0.5 radians a second";
+  Shot(driver, "camera_game_dead");
+}
+
+TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHoldsWhilePaused) {
+  driver.Wait(4);  // the landing dip plays only once the scene has run a while
+  // High over the street, as if he had stepped off a tall roof.
+  hero->transform.SetPosition(hero->transform.Position() + Vec3(0, 30, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::Fly; }, 3))
+      << "falling past 10 units a second hands the view to the fly camera";
+  driver.Wait(0.5f);
+  EXPECT_LT(Elevation(), -10) << "tilted down the path";
+  Shot(driver, "camera_game_glide");
+  Fall* dip = rig->Owner().Get<Fall>();
+  ASSERT_NE(dip, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 8))
+      << "the on-foot view returns on landing";
+  ASSERT_TRUE(driver.WaitUntil([&] { return dip->Playing(); }, 0.5f)) << "the landing dips the view";
+  std::string why;
+  ASSERT_TRUE(driver.Tap("PauseButton", &why)) << why;
+  driver.Step(2);
+  ASSERT_EQ(Time::Scale(), 0);
+  Vec3 held = Cam().transform.Position();
+  Vec3 heldLook = Cam().transform.Forward();
+  driver.Step(30);
+  EXPECT_LT(Distance(Cam().transform.Position(), held), 1e-4f) << "paused, the dip does not drift the view";
+  EXPECT_LT(Distance(Cam().transform.Forward(), heldLook), 1e-4f);
+  EXPECT_TRUE(IsFinite(held));
+}
+
 }  // namespace
 }  // namespace bay
 
@@ -102,6 +281,14 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
     EXPECT_EQ(kind(), c.mode) << c.button;
     Vec3 p = rig->Camera().transform.Position();
     EXPECT_TRUE(IsFinite(p)) << c.button;
+    if (c.mode == Modes::Type::FPS) {
+      // The eye stands at head height from the mode's parameter file, not at the hero's feet.
+      SceneObject* hero = SceneObject::Find("Hero");
+      ASSERT_NE(hero, nullptr);
+      driver.Wait(1);  // past the switch's blend
+      EXPECT_NEAR(rig->Camera().transform.Position().y - hero->transform.Position().y, 1.6f, 0.05f);
+      Shot(driver, "camera_demo_fps");
+    }
   }
   driver.Wait(1.5f);  // past the switch's blend
   auto yaw = [&] {

@@ -1,10 +1,13 @@
 #include "playtest_commands.h"
 
+#include "app/player_hands.h"
 #include "content/scenes/scenes.h"
+#include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -239,6 +242,54 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
       continue;
     }
     std::printf("%s\n", path.c_str());
+  }
+  return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("camera_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  auto tap = [&](const char* what) {
+    std::string why;
+    if (driver.Tap(what, &why)) return true;
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
+    ok = false;
+    return false;
+  };
+  // The camera demo: its menus, the swipe inset and each kind of view.
+  SceneManager::Load("CameraDemo");
+  driver.Wait(1.5f);
+  // A full-screen ad placeholder left over from the start-up road closes with Escape.
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ModeRTS") && !ui->FindWidget("ModeRTS")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  shot("demo");
+  for (const char* mode : {"RTS", "Orbit", "FPS", "Dead"}) {
+    if (!tap((std::string("Mode") + mode).c_str())) continue;
+    driver.Wait(1.5f);
+    std::string name = std::string("demo_") + mode;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    shot(name.c_str());
+  }
+  // Standing in the square's camera volume, the view eases out to its wider distance.
+  tap("ModeThirdPerson");
+  SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* volume = SceneObject::Find("WideViewSquare");
+  if (hero && volume) {
+    Vec3 v = volume->transform.Position();
+    hero->transform.SetPosition({v.x, 0.05f, v.z});
+    driver.Wait(2);
+    shot("volume_square");
+  } else {
+    std::fprintf(stderr, "tour: the demo has no hero or no square volume\n");
+    ok = false;
   }
   return ok;
 }

@@ -19,6 +19,8 @@ class PlaytestRunner {
   bool RunTour(const std::string& dir);
   /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
   bool RunScreens(const std::string& dir);
+  /// The pictures of the camera demo: its menus, a few of its views and the square's camera volume.
+  bool RunCameraDemo(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 

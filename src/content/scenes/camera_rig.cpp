@@ -4,6 +4,8 @@
 #include "camera_input/config/config_sets.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/effects/camera_effects.h"
+#include "camera_input/effects/camera_extras.h"
+#include "camera_input/rig/view_lens.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/shop_camera_mode.h"
@@ -17,6 +19,10 @@
 #include "camera_input/modes/other_camera_modes.h"
 #include "camera_input/touch/mobile_controls.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "platform/animation/animator.h"
+#include "platform/core/random.h"
+#include "platform/render/camera.h"
 #include "content/scenes/camera_volumes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -27,6 +33,7 @@
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -136,7 +143,7 @@ void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
   orbit.Add<OrbitConfig>();
   orbit.Add<OrbitCameraMode>();
   SceneObject& fps = ModeObject(root, "FPS");
-  fps.Add<FPSConfig>().SetVector3("Default", "TargetOffset", {0, 1.6f, 0});
+  fps.Add<FPSConfig>();  // the eye height comes from its parameter file
   fps.Add<FPSCameraMode>();
   SceneObject& debug = ModeObject(root, "Debug");
   debug.Add<DebugConfig>();
@@ -168,6 +175,8 @@ void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
   }
   root.SetActive(true);
 }
+
+void BuildSwipeInset(SceneObject& hero, SceneObject& canvas);
 
 /// The demo's menus: one button per camera mode, one per effect, and the help box.
 void BuildDemoMenu(SceneObject& hero) {
@@ -205,6 +214,108 @@ void BuildDemoMenu(SceneObject& hero) {
   Text& text = theme::AddLabel(box, "HelpText", "", {0, 0}, {1, 1}, {0, 0}, {-30, -20}, 24, TextAnchor::MiddleLeft);
   HelpScreen& help = SceneObject::Create("HelpScreen").Add<HelpScreen>();
   help.Label = Ref<Text>(text);
+  BuildSwipeInset(hero, canvas);
+}
+
+
+/// The speed lines: a fixed overlay camera far below the city that draws only its own layer over the view, the
+/// shake on its own object under it (the rig owns the view camera's pose) and the lines, thin streaks around the
+/// edge of the picture, under the effect.
+void BuildSpeedLines(SceneObject& view) {
+  ViewLens::Of(view).cullingMask &= ~(1u << layers::kCameraOverlay);
+  SceneObject& overlay = SceneObject::Create("SpeedLinesCamera");
+  overlay.transform.SetPosition({0, -3000, 0});
+  Camera& cam = overlay.Add<Camera>();
+  cam.depth = 1;
+  cam.clear = CameraClear::DepthOnly;
+  cam.cullingMask = 1u << layers::kCameraOverlay;
+  cam.nearClip = 0.1f;
+  cam.farClip = 40;
+  cam.shadows = false;
+  SceneObject& shake = SceneObject::Create("Shake", &overlay);
+  shake.layer = layers::kCameraOverlay;
+  shake.Add<CameraShake>();
+  SceneObject& effectObj = SceneObject::Create("SpeedEffect", &shake);
+  effectObj.layer = layers::kCameraOverlay;
+  effectObj.transform.SetLocalPosition({0, 0, -8});
+  SpeedEffect& effect = effectObj.Add<SpeedEffect>();
+  auto material = Material::Create({1, 1, 1, 0.28f}, "SpeedLine");
+  material->shading = Shading::Unlit;
+  material->transparent = true;
+  material->castShadows = false;
+  material->receiveShadows = false;
+  auto mesh = Mesh::Create(MakeBox({0.025f, 0.025f, 1.6f}, {1, 1, 1, 1}));
+  // Streaks on a frame round the middle of the view (half sizes 4.1 by 2.3 at the lines' depth): at rest they sit
+  // beyond the edges of a wide picture, at full speed, 4 units farther on, inside them and clear of the hero.
+  Random layout(7);
+  constexpr int kLines = 28;
+  constexpr float kHalfX = 4.1f, kHalfY = 2.3f;
+  const float perimeter = 4 * (kHalfX + kHalfY);
+  for (int i = 0; i < kLines; ++i) {
+    float d = (i + layout.Range(0.0f, 0.7f)) * perimeter / kLines;
+    Vec2 at;
+    if (d < 2 * kHalfX) {
+      at = {-kHalfX + d, kHalfY};
+    } else if ((d -= 2 * kHalfX) < 2 * kHalfY) {
+      at = {kHalfX, kHalfY - d};
+    } else if ((d -= 2 * kHalfY) < 2 * kHalfX) {
+      at = {kHalfX - d, -kHalfY};
+    } else {
+      at = {-kHalfX, -kHalfY + (d - 2 * kHalfX)};
+    }
+    at = at * layout.Range(1.0f, 1.08f);
+    SceneObject& line = SceneObject::Create(fmt::format("Line{}", i), &effectObj);
+    line.layer = layers::kCameraOverlay;
+    line.transform.SetLocalPosition({at.x, at.y, 10});
+    auto& mr = line.Add<MeshRenderer>();
+    mr.mesh = mesh;
+    mr.materials = {material};
+    effect.lines.emplace_back(line);
+  }
+}
+
+
+/// The swipe camera for scenes without the rig, shown as an inset orbiting the hero. Its lens sits on a child with
+/// its own shake, which the menu's projectile button sets off through an animator trigger.
+void BuildSwipeInset(SceneObject& hero, SceneObject& canvas) {
+  SceneObject& orbit = SceneObject::Create("SwipeCamera");
+  auto& swipe = orbit.Add<CameraSwipeFollow>();
+  swipe.target = Ref<SceneObject>(hero);
+  swipe.distance = 12;
+  orbit.transform.SetEulerAngles({25, 0, 0});
+  SceneObject& lens = SceneObject::Create("Lens", &orbit);
+  Camera& cam = lens.Add<Camera>();
+  cam.depth = 2;
+  cam.viewportRect = {0.13f, 0.42f, 0.22f, 0.22f};  // beside the mode menu, clear of the sticks
+  cam.cullingMask &= ~(1u << layers::kCameraOverlay);
+  cam.shadows = false;
+  lens.Add<CameraShake>().decreaseFactor = 1;
+
+  auto controller = std::make_shared<AnimatorController>();
+  controller->Trigger("CameraShakeTrigger");
+  auto clip = std::make_shared<ClipData>();
+  clip->name = "ProjectileShake";
+  clip->length = 0.25f;
+  clip->events.push_back({.time = 0, .function = "Shake"});
+  auto& base = controller->Layer("Base");
+  base.State("Idle", nullptr);
+  base.State("Shake", clip);
+  base.AnyTransition("Shake").If("CameraShakeTrigger").FixedDuration(0);
+  base.Transition("Shake", "Idle").ExitTime(1).FixedDuration(0);
+  SceneObject& shaker = SceneObject::Create("ShakeProjectile", &orbit);
+  Animator& animator = shaker.Add<Animator>();
+  animator.SetController(controller);
+  auto& caller = shaker.Add<CameraShakeCaller>();
+  caller.ProjectileShakeDuration = 0.4f;
+  caller.ProjectileShakeAmount = 0.5f;
+  animator.BindEvent(
+      "Shake", [&caller] { CameraShake::Start(caller.ProjectileShakeDuration, caller.ProjectileShakeAmount); },
+      &caller);
+  auto& projectile = shaker.Add<CameraShakeProjectile>();
+  projectile.CamerShakeAnimator = Ref<Animator>(animator);
+  auto& b = theme::MakeButton(canvas, "EffectProjectileShake", "Shake inset", theme::ButtonStyle::Secondary,
+                              {0, 1}, {460, -335}, {240, 60});
+  b.onClick.Add(&projectile, 0, [&projectile] { projectile.ShakeCamera(); });
 }
 
 }  // namespace
@@ -236,6 +347,16 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   rigObj.Add<CollisionConfig>();
   rigObj.Add<CameraCollision>();
   rigObj.Add<EffectManager>();
+  // The effects that play finds by kind, with values that read well in play: a light sway while sprinting and a
+  // short dip on a hard landing.
+  rigObj.Add<SprintShake>().Size = 0.15f;
+  auto& fall = rigObj.Add<Fall>();
+  fall.Mass = 1;
+  fall.Distance = 0.5f;
+  fall.Strength = 60;
+  fall.Damping = 6;
+  fall.Force = 0.05f;
+  fall.ForceFrames = 5;
   auto& rig = rigObj.Add<CameraManager>();
   rig.ViewCamera = Ref<SceneObject>(camera);
   rig.CameraTarget = Ref<SceneObject>(hero);
@@ -272,6 +393,7 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
     Transform* t = character.Owner().transform.Find("SuperKick");
     kick->SuperKickButton = Ref<SceneObject>(t ? &t->Owner() : nullptr);
   }
+  BuildSpeedLines(camera);
   root.SetActive(true);
   parts.root = &root;
   parts.rig = &rig;
@@ -285,6 +407,8 @@ void BuildCameraDemoScene(Scene& scene) {
   hero.tag = "Player";
   hero.transform.SetPosition(spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0));
   hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+  // A body moved by code, so the city's static camera volumes see the stand-in enter and leave.
+  hero.Add<Rigidbody>().SetKinematic(true);
   hero.Add<CameraTrigger>();
   SceneObject& body = SceneObject::Create("Body", &hero);
   body.transform.SetLocalPosition({0, 0.9f, 0});

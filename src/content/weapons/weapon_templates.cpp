@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "camera_input/effects/camera_extras.h"
 #include "combat/areas/effect_area.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/controller/weapon_manager.h"
@@ -152,6 +153,7 @@ SceneObject& Rocket(Explosion* blast) {
   p.ExplosionDamage = 150;
   p.ExplosionForce = 400;
   p.ProjectileDamage = 50;
+  o.Add<CameraShakeCaller>();  // a launch gives the speed lines a short kick
   SceneObject& trail = SceneObject::Create("Trail", &o);
   trail.layer = layers::kEffects;
   auto& tr = trail.Add<TrailRenderer>();

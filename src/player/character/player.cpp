@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "camera_input/controls/controls.h"
+#include "camera_input/effects/camera_effects.h"
 #include "camera_input/rig/camera_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "combat/entities/entity_manager.h"
 #include "combat/weapons/weapon_types.h"
 #include "hud/values/danger_indicator.h"
@@ -22,7 +24,51 @@
 
 namespace bay {
 
-void Player::OnCreate() { Human::OnCreate(); }
+void Player::OnCreate() {
+  Human::OnCreate();
+  createdAt = Time::Now();
+}
+
+void Player::PlayFallEffect(float impactVelocity) {
+  EffectManager* fx = EffectManager::Instance();
+  if (!fx) return;
+  Fall& fall = fx->Create<Fall>();
+  fall.ImpactVelocity = impactVelocity;
+  fall.Play();
+}
+
+SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
+  if (sprintShaking) {
+    sprintShaking = false;
+    SetSprintShake(false);
+  }
+  SceneObject* ragdoll = Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
+  // A final knock-down hands the view to the dead camera circling the body (the respawn gives it back); a
+  // wakeable one widens the on-foot view until the next move state picks its set again.
+  CameraManager* rig = CameraManager::Instance();
+  if (!ragdoll || !rig) return ragdoll;
+  if (!canWakeUp) {
+    Transform* hips = GameStat::FindHips(ragdoll->transform);
+    rig->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
+    if (rig->HasMode(Modes::Type::Dead)) rig->SetMode(Modes::Type::Dead);
+  } else if (CameraMode* mode = rig->GetCurrentCameraMode(); mode && mode == rig->ActivateModeOnStart.Get()) {
+    mode->SetCameraConfigMode("Ragdoll");
+    cameraSet = "Ragdoll";
+  }
+  return ragdoll;
+}
+
+void Player::SetSprintShake(bool on) {
+  EffectManager* fx = EffectManager::Instance();
+  if (!fx) return;
+  SprintShake& shake = fx->Create<SprintShake>();
+  if (on) {
+    shake.Loop = true;
+    shake.Play();
+  } else if (shake.Playing()) {
+    shake.Stop();
+  }
+}
 
 void Player::Initialization(bool setUpHealth) {
   Human::Initialization(setUpHealth);
@@ -105,11 +151,16 @@ void Player::OnFallImpact(const Vec3& velocity) {
     OnHit(DamageType::Collision, nullptr, damage, t.Position(), t.Up(), 0);
     if (!RDCollInvul()) OnCollisionSpecific();
   }
+  if (Time::Now() - createdAt > 5) PlayFallEffect(vy);
 }
 
 void Player::OnFallImpactSuperhero(const Vec3& velocity) {
   Vec3 w = velocity * TriggerSpeedMults;
-  if (Length(w) >= TriggerSpeed && !IsInWater) ++superLandings;
+  if (Time::Now() - createdAt <= 2) return;
+  if (Length(w) >= TriggerSpeed && !IsInWater) {
+    ++superLandings;
+    PlayFallEffect(Length(w));
+  }
 }
 
 bool Player::CheckSwimming() {
@@ -193,6 +244,12 @@ void Player::ApplyCameraSet() {
       break;
   }
   if (set == cameraSet) return;
+  // The sprint shake loops while sprinting, whichever mode is current.
+  const bool sprinting = state == MoveState::Sprint;
+  if (sprinting != sprintShaking) {
+    sprintShaking = sprinting;
+    SetSprintShake(sprinting);
+  }
   CameraManager* rig = CameraManager::Instance();
   CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
   if (!mode || mode != rig->ActivateModeOnStart.Get()) return;

@@ -96,6 +96,8 @@ class Player : public Human {
   bool IgnoresCollision(const Collision& collision) override;
   void OnCollisionSpecific() override;
   SceneObject* RagdollInstance() override;
+  /// Stops the sprint shake before the body goes limp.
+  SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;
 
   /// The first stage of death: the game stops and the revive offer opens; the player is not yet dead.
   void OnDie() override;
@@ -160,6 +162,10 @@ class Player : public Human {
   Vec3 move{0};
   Vec3 lookPos{0};
   int superLandings = 0;
+  bool sprintShaking = false;
+  double createdAt = 0;  ///< Game time of creation, with the scene: early landings play no camera dip.
+  void PlayFallEffect(float impactVelocity);
+  void SetSprintShake(bool on);
   bool lowStaminaWarning = false;
   bool flyHeld = false;  ///< The fly input of the previous step: one press toggles flight once.
   bool nearWalls = false;

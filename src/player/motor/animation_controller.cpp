@@ -1,4 +1,5 @@
 #include "player/motor/animation_controller.h"
+#include "camera_input/rig/camera_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -439,6 +440,8 @@ void AnimationController::HandleAirborneVelocities() {
 void AnimationController::SetGliding(bool on) {
   if (on) {
     if (!_gliding) {
+      if (CameraManager* rig = CameraManager::Instance(); rig && rig->HasMode(Modes::Type::Fly))
+        rig->SetMode(Modes::Type::Fly, false);
       _gliding = true;
       flyCameraEnabled = true;
     }
@@ -449,6 +452,7 @@ void AnimationController::SetGliding(bool on) {
     velocity.x = v.x;
     velocity.z = v.z;
   } else if (_gliding) {
+    if (CameraManager* rig = CameraManager::Instance()) rig->ResetCameraMode();
     _gliding = false;
     flyCameraEnabled = false;
   }
