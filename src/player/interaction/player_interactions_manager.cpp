@@ -15,6 +15,7 @@
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -308,6 +309,9 @@ void PlayerInteractionsManager::GetInVehicleEvent() {
     for (PoliceSiren* siren : SceneObject::FindAllOfType<PoliceSiren>()) siren->playerIsdDriving = false;
     if (PoliceSiren* own = vehicle->Owner().Get<PoliceSiren>()) own->playerIsdDriving = true;
   }
+  VehicleController* controller = vehicle->controller.Get();
+  VehicleSpecific* specific = controller ? controller->VehicleSpecific.Get() : nullptr;
+  if (RadioManager* radio = RadioManager::Instance(); radio && specific && specific->HasRadio) radio->EnableRadio();
   Log::Info("GetInto{}", vehicle->carName);
 }
 
@@ -480,6 +484,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         break;
     }
   }
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
   RestoreOnFootView(!isRaggdol);
   Controls::SetControlsSubPanel(ControlsType::Character, 0);
   Ref<DrivableVehicle> left = vehicle;
@@ -537,6 +542,7 @@ void PlayerInteractionsManager::InstantExitVehicle() {
   if (player->rootModel) player->rootModel->SetActive(true);
   player->GetInOutVehicle(false, false, *vehicle, false);
   player->ResetRotation();
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
   RestoreOnFootView(true);
   Controls::SetControlsByType(ControlsType::Character);
   Ref<DrivableVehicle> left = vehicle;
