@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/city/city_respawners.h"
 #include "content/population/city_population.h"
 #include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
@@ -647,6 +648,8 @@ void BuildGameScene(Scene& scene) {
   BuildRadioPanel(gamePanel);
   services_content::BuildGameplayServices();
   FillHelpTargets();
+  PlaceGangPosts(SharedCityPlan());
+  if (SceneObject* city = SceneObject::Find("RootCity")) PlaceStashSets(*city);
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;
