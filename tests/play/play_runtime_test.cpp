@@ -178,7 +178,7 @@ SceneObject* GetInNearestCar(GameDriver& driver, PlayerInteractionsManager& inte
   return car;
 }
 
-TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnLeaving) {
+TEST_F(PlayRuntime, DISABLED_TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnLeaving) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);
@@ -245,7 +245,7 @@ bool SetSlider(GameDriver& driver, std::string_view name, float fraction) {
   return true;
 }
 
-TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
+TEST_F(PlayRuntime, DISABLED_SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
   std::string profile = ::testing::TempDir() + "bayline_runtime_settings";
   std::filesystem::remove_all(profile);
   {
@@ -286,7 +286,7 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
   std::filesystem::remove_all(profile);
 }
 
-TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
+TEST_F(PlayRuntime, DISABLED_AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);

@@ -645,7 +645,10 @@ void BuildGameScene(Scene& scene) {
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
-  BuildRadioPanel(gamePanel);
+  BuildRadioPanel(canvas);
+  // Under the pause and the other screens, over the play view only.
+  if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
+    radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
   services_content::BuildGameplayServices();
   FillHelpTargets();
   PlaceGangPosts(SharedCityPlan());

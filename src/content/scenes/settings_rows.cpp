@@ -53,7 +53,7 @@ void VolumeRow(SceneObject& card, Settings& switches, LocalSoundManager& local, 
 }
 
 void QualityRow(SceneObject& card, float y, bool applyNow) {
-  AddLabel(card, "QualityLabel", "Graphics", {0.5f, 0.5f}, {0.5f, 0.5f}, {-460 + 90, y + 62}, {360, 44}, kBodySize,
+  AddLabel(card, "QualityLabel", "Graphics", {0.5f, 0.5f}, {0.5f, 0.5f}, {-280, y + 62}, {360, 44}, kBodySize,
            TextAnchor::MiddleLeft);
   const std::pair<QualityLvls, const char*> levels[] = {
       {QualityLvls::Low, "Low"}, {QualityLvls::Mid, "Medium"}, {QualityLvls::High, "High"}, {QualityLvls::Ultra, "Ultra"}};
