@@ -34,6 +34,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_world.h"
+#include "platform/storage/preferences.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/quality/quality_manager.h"
@@ -178,7 +179,7 @@ SceneObject* GetInNearestCar(GameDriver& driver, PlayerInteractionsManager& inte
   return car;
 }
 
-TEST_F(PlayRuntime, DISABLED_TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnLeaving) {
+TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnLeaving) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);
@@ -245,12 +246,13 @@ bool SetSlider(GameDriver& driver, std::string_view name, float fraction) {
   return true;
 }
 
-TEST_F(PlayRuntime, DISABLED_SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
+TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
   std::string profile = ::testing::TempDir() + "bayline_runtime_settings";
   std::filesystem::remove_all(profile);
   {
     GameDriver driver(DriverOptions{.profileDir = profile, .scene = "Game"});
     ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);  // accepted on an earlier launch, so the menu asks nothing
     driver.Wait(1);
     ASSERT_TRUE(driver.Tap("PauseButton"));
     driver.Wait(0.3f);
@@ -286,13 +288,13 @@ TEST_F(PlayRuntime, DISABLED_SoundAndQualitySetInThePauseSettingsHoldAcrossTheMe
   std::filesystem::remove_all(profile);
 }
 
-TEST_F(PlayRuntime, DISABLED_AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
+TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);
   StashManager* stash = StashManager::Instance();
   ASSERT_NE(stash, nullptr);
-  SceneObject* postObject = SceneObject::Find("GuardPost1");
+  SceneObject* postObject = SceneObject::Find("GuardPost1", true);  // stashed while the hero is away
   ASSERT_NE(postObject, nullptr);
   ObjectRespawner* post = postObject->Get<ObjectRespawner>();
   ASSERT_NE(post, nullptr);

@@ -645,14 +645,19 @@ void BuildGameScene(Scene& scene) {
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
-  BuildRadioPanel(canvas);
+  BuildRadioPanel(scene, canvas);
   // Under the pause and the other screens, over the play view only.
   if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
     radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
   services_content::BuildGameplayServices();
   FillHelpTargets();
   PlaceGangPosts(SharedCityPlan());
-  if (SceneObject* city = SceneObject::Find("RootCity")) PlaceStashSets(*city);
+  // The scene is not loaded while it is built, so its city root is looked up among its own objects.
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "RootCity") {
+      PlaceStashSets(*root);
+      break;
+    }
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;

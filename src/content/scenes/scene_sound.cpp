@@ -9,6 +9,7 @@
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_data.h"
@@ -232,8 +233,11 @@ void BuildQualitySettings(SceneObject& camera) {
   frameRate.Add<AutoFrameRateManager>().manualTargetFrameRate = kTargetFrameRate;
 }
 
-void BuildRadioPanel(SceneObject& hud) {
-  RadioManager* radio = RadioManager::Instance();
+void BuildRadioPanel(Scene& scene, SceneObject& hud) {
+  // The scene is still being built, so its radio has not woken and is found among the scene's objects.
+  RadioManager* radio = nullptr;
+  for (SceneObject* root : scene.Roots())
+    if (!radio) radio = root->Get<RadioManager>();
   if (!radio) return;
   using namespace theme;
   SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 20}, kRadioPanelSize, {0.5f, 1});
