@@ -67,7 +67,7 @@ class PlayCombat : public ::testing::Test {
     driver->WaitUntil(
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-            if (npc->Owner().ActiveInHierarchy() && !npc->Dead) victim = npc;
+            if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian) victim = npc;
           return victim != nullptr;
         },
         20);

@@ -20,6 +20,10 @@
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
 #include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "vehicles/police/police_siren.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
@@ -316,6 +320,88 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   hero->GetTransform().SetPosition(yard + Vec3(0, 0.2f, 8));
   ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf() && post->ControlledObject(); }, 10))
       << "back at once, since nobody killed him";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// The police around: officers on foot and police cars that the player does not drive.
+int PoliceAround() {
+  int n = 0;
+  for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+    if (npc->faction == Faction::Police && !npc->Dead) ++n;
+  for (PoliceSiren* siren : SceneObject::FindAllOfType<PoliceSiren>())
+    if (!siren->playerIsdDriving) ++n;
+  return n;
+}
+
+/// Taps an offer and sits through its placeholder video until it closes by itself.
+/// While the next video is still loading a tap shows nothing, so the player taps again a little later.
+::testing::AssertionResult WatchOffer(GameDriver& driver, std::string_view button) {
+  std::string why;
+  bool shown = false;
+  for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+    if (attempt > 0) driver.Wait(2);
+    shown = Shows("FullScreenAd");  // a late video of the last tap
+    if (!shown && !driver.Tap(button, &why)) return ::testing::AssertionFailure() << why;
+    shown = shown || driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3);
+  }
+  if (!shown) return ::testing::AssertionFailure() << "no video after " << button;
+  if (!driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 10))
+    return ::testing::AssertionFailure() << "the video does not end";
+  return ::testing::AssertionSuccess();
+}
+
+/// From the splash through the menu's play button into the city, on a profile past its first launch.
+void LaunchIntoPlay(GameDriver& driver) {
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  auto active = [] { return SceneManager::Active() ? SceneManager::Active()->Name() : std::string(); };
+  ASSERT_TRUE(driver.WaitUntil([&] { return active() == "Menu"; }, 12));
+  // The start-up's app-open video may still cover the menu: close it as a player does.
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 1.5f)) {
+    ASSERT_TRUE(driver.Tap("Close"));
+  }
+  driver.Step(2);
+  ASSERT_TRUE(driver.Tap("Play"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return active() == "Game"; }, 10));
+  driver.Wait(1);
+}
+
+TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVideo) {
+  GameDriver driver;
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_FALSE(Shows("HealthOfferButton"));
+  EXPECT_FALSE(Shows("PoliceOfferButton"));
+
+  // Badly hurt, the hero is offered a refill; watched out, it fills him up and the offer goes.
+  hero->Health.Set(hero->Health.Max * 0.25f);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(Shows("HealthOfferButton")) << "a quarter is not low enough";
+  hero->Health.Set(hero->Health.Max * 0.15f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("HealthOfferButton"); }, 2)) << "below a fifth it shows";
+  ASSERT_TRUE(WatchOffer(driver, "HealthOfferButton"));
+  driver.Step(2);
+  EXPECT_GE(hero->Health.Current, hero->Health.Max * 0.95f);
+  EXPECT_FALSE(Shows("HealthOfferButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+
+  // Two stars bring the police and the calming offer; watched out, the stars and the police are gone.
+  FactionsManager& factions = FactionsManager::Instance();
+  factions.ChangePlayerRelations(Faction::Police, -2 * PlayerRelations::OneStarWeight - 0.5f);
+  auto stars = [&] { return FactionsManager::WantedStars(factions.GetPlayerRelationsValue(Faction::Police)); };
+  ASSERT_EQ(stars(), 2);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("PoliceOfferButton"); }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceAround() > 0; }, 40)) << "the police come for him";
+  ASSERT_TRUE(WatchOffer(driver, "PoliceOfferButton"));
+  driver.Step(2);
+  EXPECT_EQ(stars(), 0);
+  EXPECT_EQ(PoliceAround(), 0) << "the police are sent away";
+  EXPECT_FALSE(Shows("PoliceOfferButton"));
+  driver.Wait(3);
+  EXPECT_EQ(PoliceAround(), 0) << "and do not come back at no stars";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
