@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,6 +40,8 @@
 #include "platform/core/time.h"
 #include "platform/physics/physics_world.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/screen.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/quality/quality_manager.h"
@@ -403,6 +406,41 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   driver.Wait(3);
   EXPECT_EQ(PoliceAround(), 0) << "and do not come back at no stars";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) {
+  std::string profile = ::testing::TempDir() + "bayline_runtime_follow";
+  std::filesystem::remove_all(profile);
+  GameDriver driver(DriverOptions{.profileDir = profile});
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("FollowPageOne"); }, 15));
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 1.5f)) {
+    ASSERT_TRUE(driver.Tap("Close"));
+  }
+  const Text* label = SceneObject::Find("FollowUsText")->Get<Text>();
+  EXPECT_EQ(label->text, "follow us to get bonuses 2000");
+  const int money = PlayerInfoManager::Money();
+  ASSERT_TRUE(driver.Tap("FollowPageOne"));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 2000);
+  EXPECT_EQ(label->text, "follow us");
+  ASSERT_TRUE(driver.Tap("FollowPageTwo"));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 2000) << "paid once across both pages";
+
+  ASSERT_TRUE(driver.Tap("Play"));
+  ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("PauseButton") != nullptr; }, 15));
+  driver.Wait(1);
+  Press(driver, Key::Keypad0);
+  driver.Step(2);
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(profile))
+    if (entry.path().filename().string().starts_with("screen-")) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u) << "the screenshot key writes one picture to the data folder";
+  EXPECT_TRUE(shots[0].filename().string().starts_with(fmt::format("screen-{}x{}-", Screen::Width(), Screen::Height())));
+  EXPECT_GT(std::filesystem::file_size(shots[0]), 10000u);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  std::filesystem::remove_all(profile);
 }
 
 }  // namespace

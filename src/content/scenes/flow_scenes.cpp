@@ -49,6 +49,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/session/follow_us.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/input/input.h"
 #include "services/help/helpful_ads.h"
@@ -177,6 +178,9 @@ void BindWallet(SceneObject& bar) {
 
 /// Where the privacy policy is read; empty opens nothing.
 constexpr const char* kPrivacyAddress = "";
+// The makers' two social pages; none is set for this build, so following pays the bonus and opens nothing.
+constexpr const char* kFollowFirstPage = "";
+constexpr const char* kFollowSecondPage = "";
 
 /// A small "AD" tag on a button's corner, shown when that button asks for an ad.
 Ref<SceneObject> AdLabel(SceneObject& button) {
@@ -424,6 +428,26 @@ void BuildMenuScene(Scene&) {
     AddLabel(card, "Feature", text, {0, 1}, {1, 1}, {60, y}, {-160, 60}, kBodySize, TextAnchor::MiddleLeft);
     y -= 92;
   }
+  // The social row along the card's foot: two pages of ours and a one-time bonus for following.
+  SceneObject& follow = Element("FollowUs", card, {0, 0}, {1, 0}, {0, 50}, {-40, 72}, {0.5f, 0.5f});
+  FollowUs& followUs = follow.Add<FollowUs>();
+  followUs.firstPageAddress = kFollowFirstPage;
+  followUs.secondPageAddress = kFollowSecondPage;
+  Text& followLabel = AddLabel(follow, "FollowUsText", "", {0, 0}, {1, 1}, {-70, 0}, {-160, 0}, kBodySize * 0.9f,
+                               TextAnchor::MiddleLeft);
+  followLabel.color = Rgba(palette::kUiAccent);
+  followUs.bonusText = followLabel;
+  Ref<FollowUs> followRef(followUs);
+  Button& firstPage = MakeButton(follow, "FollowPageOne", "", ButtonStyle::Icon, {1, 0.5f}, {-116, 0}, {64, 64},
+                                 static_cast<int>(Icon::Heart));
+  Button& secondPage = MakeButton(follow, "FollowPageTwo", "", ButtonStyle::Icon, {1, 0.5f}, {-36, 0}, {64, 64},
+                                  static_cast<int>(Icon::Star));
+  OnClick(firstPage, [followRef] {
+    if (FollowUs* f = followRef.Get()) f->openVkPage();
+  });
+  OnClick(secondPage, [followRef] {
+    if (FollowUs* f = followRef.Get()) f->openFBPage();
+  });
 
   // Settings: music and sound switches, and the way back.
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
