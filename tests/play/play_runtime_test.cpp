@@ -204,6 +204,7 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
   EXPECT_TRUE(source->IsPlaying());
   ASSERT_TRUE(Visible("RadioPanel"));
   ASSERT_TRUE(Visible("RadioNext"));
+  driver.Shot("/tmp/radio_panel.png");
   int first = radio->CurrentRadioIndex();
   const Text* name = SceneObject::Find("RadioName")->Get<Text>();
   EXPECT_EQ(name->text, radio->Stations[static_cast<size_t>(first)].Name) << "the panel names the station";
@@ -266,6 +267,7 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
     driver.Wait(0.3f);
     ASSERT_TRUE(SetSlider(driver, "SoundVolume", 0.3f));
+    driver.Shot("/tmp/pause_settings.png");
     EXPECT_NEAR(SoundManager::Instance().GetSoundValue(), 0.3f, 0.04f);
     ASSERT_TRUE(driver.Tap("QualityLow"));
     driver.Wait(0.5f);
@@ -278,6 +280,7 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     driver.Wait(0.3f);
     ASSERT_NE(SceneObject::Find("SoundVolume"), nullptr);
     EXPECT_NEAR(SceneObject::Find("SoundVolume")->Get<Slider>()->Value(), 0.3f, 0.04f) << "the menu shows it";
+    driver.Shot("/tmp/menu_settings.png");
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {
@@ -313,6 +316,8 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   hero->GetTransform().SetPosition(yard + Vec3(0, 0.2f, 8));
   ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() != nullptr; }, 8)) << "the guard comes out";
   SceneObject* guard = post->ControlledObject();
+  driver.Wait(1);
+  driver.Shot("/tmp/gang_posts.png");
   EXPECT_TRUE(guard->ActiveInHierarchy());
 
   // Far off, the yard's sector is stashed: the post is off and its guard goes home, not killed.
@@ -343,6 +348,9 @@ int PoliceAround() {
   bool shown = false;
   for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
     if (attempt > 0) driver.Wait(2);
+    // The "not available" note of the last tap is closed as a player does.
+    if (Shows("Try Later") && !driver.Tap("OK", &why)) return ::testing::AssertionFailure() << why;
+    driver.Step(2);
     shown = Shows("FullScreenAd");  // a late video of the last tap
     if (!shown && !driver.Tap(button, &why)) return ::testing::AssertionFailure() << why;
     shown = shown || driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3);
@@ -398,6 +406,7 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   ASSERT_EQ(stars(), 2);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("PoliceOfferButton"); }, 2));
   ASSERT_TRUE(driver.WaitUntil([] { return PoliceAround() > 0; }, 40)) << "the police come for him";
+  ASSERT_GT(stars(), 0) << "still wanted when he takes the offer";
   ASSERT_TRUE(WatchOffer(driver, "PoliceOfferButton"));
   driver.Step(2);
   EXPECT_EQ(stars(), 0);
@@ -419,6 +428,7 @@ TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) 
   if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 1.5f)) {
     ASSERT_TRUE(driver.Tap("Close"));
   }
+  driver.Shot("/tmp/menu_follow_us.png");
   const Text* label = SceneObject::Find("FollowUsText")->Get<Text>();
   EXPECT_EQ(label->text, "follow us to get bonuses 2000");
   const int money = PlayerInfoManager::Money();

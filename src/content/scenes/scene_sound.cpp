@@ -242,11 +242,11 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
   using namespace theme;
   SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 20}, kRadioPanelSize, {0.5f, 1});
   Panel(panel, Vec4(0.05f, 0.07f, 0.1f, 0.72f)).raycastTarget = false;
-  SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {100, 0}, {88, 88});
+  SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {136, 0}, {88, 88});
   Image& logoImage = logo.Add<Image>();
   logoImage.preserveAspect = true;
   logoImage.raycastTarget = false;
-  Text& name = AddLabel(panel, "RadioName", "", {0, 0}, {1, 1}, {40, 0}, {-260, 0}, kHeadingSize * 0.8f);
+  Text& name = AddLabel(panel, "RadioName", "", {0, 0}, {1, 1}, {52, 0}, {-296, 0}, kHeadingSize * 0.8f);
   name.face = FontFace::Bold;
   name.raycastTarget = false;
   // Tuning: a finger on an arrow, or the comma and full-stop keys, holds the radio axis; letting go changes the station.
