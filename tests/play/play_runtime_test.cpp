@@ -314,7 +314,9 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   Vec3 yard = postObject->transform.Position();
 
   hero->GetTransform().SetPosition(yard + Vec3(0, 0.2f, 8));
-  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() != nullptr; }, 8)) << "the guard comes out";
+  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
+                               8))
+      << "the guard comes out";
   SceneObject* guard = post->ControlledObject();
   driver.Wait(1);
   driver.Shot("/tmp/gang_posts.png");
@@ -348,11 +350,13 @@ int PoliceAround() {
   bool shown = false;
   for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
     if (attempt > 0) driver.Wait(2);
-    // The "not available" note of the last tap is closed as a player does.
-    if (Shows("Try Later") && !driver.Tap("OK", &why)) return ::testing::AssertionFailure() << why;
-    driver.Step(2);
     shown = Shows("FullScreenAd");  // a late video of the last tap
-    if (!shown && !driver.Tap(button, &why)) return ::testing::AssertionFailure() << why;
+    if (!shown && !driver.Tap(button, &why)) {
+      // The "not available" note of the last tap covers it: closed as a player does, then the offer again.
+      if (!driver.Tap("OK", &why)) return ::testing::AssertionFailure() << why;
+      driver.Step(2);
+      if (!driver.Tap(button, &why)) return ::testing::AssertionFailure() << why;
+    }
     shown = shown || driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3);
   }
   if (!shown) return ::testing::AssertionFailure() << "no video after " << button;
