@@ -115,6 +115,10 @@ bool GameApp::Frame(float delta) {
     lastShotSaved = modules->renderer->SaveScreenshotPng(pendingShot);
     pendingShot.clear();
   }
+  // A screenshot the game itself asked for (its screenshot key).
+  std::string gameShot;
+  if (int scale = 1; Application::TakeScreenshotRequest(gameShot, scale))
+    modules->renderer->SaveScreenshotPng(gameShot, scale);
   modules->window.Swap();
   return !engine->QuitRequested();
 }

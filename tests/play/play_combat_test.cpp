@@ -81,7 +81,7 @@ class PlayCombat : public ::testing::Test {
     driver->WaitUntil(
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-            if (npc->Owner().ActiveInHierarchy() && !npc->Dead &&
+            if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
                 (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther))
               victim = npc;
           return victim != nullptr;
@@ -127,7 +127,8 @@ class PlayCombat : public ::testing::Test {
     const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
     for (int tries = 0; tries < 40; ++tries) {
       for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-        if (!npc->Owner().ActiveInHierarchy() || npc->Dead) continue;
+        // A passer-by, not one of the gang's guards at their yard.
+        if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
         Vec3 v = npc->GetTransform().Position();
         for (int k = 0; k < 16; ++k) {
           float a = static_cast<float>(k) / 16 * 2 * kPi;

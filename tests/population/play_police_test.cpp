@@ -19,7 +19,7 @@ void Shot(GameDriver& driver, const char* name) {
 }
 
 // Wanted with one star, the hero standing still draws one police car through the streets; it stops near him and
-// its officer gets out. Once the star has faded no more come, and calling the police off sends the car home.
+// its officer gets out. Once the star has faded no more come, and the car is sent home.
 TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
@@ -43,9 +43,8 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
       [] { return FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) >= 0; }, 30));
   EXPECT_FALSE(traffic.CheckCopsSpawn());
   EXPECT_EQ(traffic.currStarsCount, 0);
-  EXPECT_EQ(ProbePolice().size(), 1u);
-  traffic.CalmDownCops();
-  EXPECT_TRUE(ProbePolice().empty());
+  driver.Step(2);
+  EXPECT_TRUE(ProbePolice().empty()) << "at no stars the police around the hero are sent home";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/ui/text.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/follow_us.h"
@@ -132,15 +133,18 @@ TEST_F(Session, AFreshInstallKeepsTheKeySoLaterProgressIsNeverWiped) {
 
 TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
-  auto& follow = SceneObject::Create("Follow").Add<FollowUs>();
+  SceneObject& object = SceneObject::Create("Follow");
+  auto& follow = object.Add<FollowUs>();
+  Text& label = object.Add<Text>();
+  follow.bonusText = label;
   follow.firstPageAddress = "https://example.org/one";
   follow.secondPageAddress = "https://example.org/two";
   engine.Frame(0.02f);
-  EXPECT_EQ(follow.bonusText, "follow us to get bonuses 2000");
+  EXPECT_EQ(label.text, "follow us to get bonuses 2000");
   follow.openVkPage();
   follow.openFBPage();
   EXPECT_EQ(PlayerInfoManager::Money(), 2000);
-  EXPECT_EQ(follow.bonusText, "follow us");
+  EXPECT_EQ(label.text, "follow us");
   EXPECT_TRUE(FollowUs::BonusUsed());
   EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/two");
 }

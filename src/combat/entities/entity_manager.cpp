@@ -10,6 +10,9 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
 
@@ -86,6 +89,27 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float r
     if (!e || Contains(players, e)) continue;
     if (Length(e->Owner().transform.Position() - point) > radius) continue;
     if (pools) pools->ReturnToPool(&e->Owner());
+  }
+  ReturnAllLivingRagdollsAroundPoint(point, radius);
+}
+
+void EntityManager::ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, float radius) {
+  PoolManager* pools = PoolManager::TryInstance();
+  std::vector<Ref<HitEntity>> nearby = enemies;
+  for (const Ref<HitEntity>& ref : nearby) {
+    HitEntity* e = ref.Get();
+    if (!e || !e->Owner().ActiveSelf() || Contains(players, e)) continue;
+    if (Length(e->Owner().transform.Position() - point) > radius) continue;
+    SceneObject* back = nullptr;
+    if (auto* npc = e->Owner().Get<HumanoidStatusNPC>(); npc && npc == e) {
+      if (npc->faction == Faction::Police) back = &e->Owner();
+    } else if (auto* status = dynamic_cast<VehicleStatus*>(e)) {
+      DrivableVehicle* vehicle = status->rootDrivableVehicle.Get();
+      PoliceSiren* siren = vehicle ? vehicle->Owner().Get<PoliceSiren>() : nullptr;
+      // The player's own police car stays with him.
+      if (siren && !siren->playerIsdDriving) back = &vehicle->Owner();
+    }
+    if (back && pools) pools->ReturnToPool(back);
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
 }

@@ -43,6 +43,9 @@ class EntityManager {
   /// Returns every registered entity within the radius (NPCs, vehicles; never a player) to its pool, then the
   /// living ragdolls there.
   void ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius);
+  /// The same walk for the police only: police NPCs, and police cars that the player does not drive; then the
+  /// living ragdolls there.
+  void ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, float radius);
   /// Returns the living ragdolls within the radius to their pools. Ragdolls come with the characters; until then
   /// only the last sweep is recorded.
   void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) { lastRagdollSweep = {point, radius}; }

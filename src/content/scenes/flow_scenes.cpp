@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/city/city_respawners.h"
 #include "content/population/city_population.h"
 #include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
@@ -9,6 +10,8 @@
 #include "content/scenes/menu_profile_screens.h"
 #include "content/scenes/metro_stations.h"
 #include "content/scenes/progress_screens.h"
+#include "content/scenes/scene_sound.h"
+#include "content/scenes/settings_rows.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/scenes/hud_marks.h"
@@ -48,6 +51,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/session/follow_us.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/input/input.h"
 #include "services/help/helpful_ads.h"
@@ -74,6 +78,8 @@ constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
 constexpr float kFeedLineHeight = 64;
+constexpr Vec2 kSettingsCardSize{1100, 840};
+constexpr float kSettingsTop = 240;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
@@ -174,6 +180,9 @@ void BindWallet(SceneObject& bar) {
 
 /// Where the privacy policy is read; empty opens nothing.
 constexpr const char* kPrivacyAddress = "";
+// The makers' two social pages; none is set for this build, so following pays the bonus and opens nothing.
+constexpr const char* kFollowFirstPage = "";
+constexpr const char* kFollowSecondPage = "";
 
 /// A small "AD" tag on a button's corner, shown when that button asks for an ad.
 Ref<SceneObject> AdLabel(SceneObject& button) {
@@ -425,23 +434,33 @@ void BuildMenuScene(Scene&) {
     AddLabel(card, "Feature", text, {0, 1}, {1, 1}, {60, y}, {-160, 60}, kBodySize, TextAnchor::MiddleLeft);
     y -= 92;
   }
+  // The social row along the card's foot: two pages of ours and a one-time bonus for following.
+  SceneObject& follow = Element("FollowUs", card, {0, 0}, {1, 0}, {0, 50}, {-40, 72}, {0.5f, 0.5f});
+  FollowUs& followUs = follow.Add<FollowUs>();
+  followUs.firstPageAddress = kFollowFirstPage;
+  followUs.secondPageAddress = kFollowSecondPage;
+  Text& followLabel = AddLabel(follow, "FollowUsText", "", {0, 0}, {1, 1}, {-70, 0}, {-160, 0}, kBodySize * 0.9f,
+                               TextAnchor::MiddleLeft);
+  followLabel.color = Rgba(palette::kUiAccent);
+  followUs.bonusText = followLabel;
+  Ref<FollowUs> followRef(followUs);
+  Button& firstPage = MakeButton(follow, "FollowPageOne", "", ButtonStyle::Icon, {1, 0.5f}, {-116, 0}, {64, 64},
+                                 static_cast<int>(Icon::Heart));
+  Button& secondPage = MakeButton(follow, "FollowPageTwo", "", ButtonStyle::Icon, {1, 0.5f}, {-36, 0}, {64, 64},
+                                  static_cast<int>(Icon::Star));
+  OnClick(firstPage, [followRef] {
+    if (FollowUs* f = followRef.Get()) f->openVkPage();
+  });
+  OnClick(secondPage, [followRef] {
+    if (FollowUs* f = followRef.Get()) f->openFBPage();
+  });
 
   // Settings: music and sound switches, and the way back.
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
-  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", {860, 600});
-  Toggle& music = MakeToggle(settingsCard, "MusicToggle", "Music", kCenter, {0, 90}, 640);
-  Toggle& sound = MakeToggle(settingsCard, "SoundToggle", "Sound", kCenter, {0, -10}, 640);
+  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   Settings& soundSettings = settingsPanel.Add<Settings>();
-  soundSettings.musicToggle = music;
-  soundSettings.soundToggle = sound;
-  Ref<Settings> settingsHandle(soundSettings);
-  music.onValueChanged.Add(nullptr, 0, [settingsHandle](bool on) {
-    if (Settings* x = settingsHandle.Get()) x->SetMusic(on);
-  });
-  sound.onValueChanged.Add(nullptr, 0, [settingsHandle](bool on) {
-    if (Settings* x = settingsHandle.Get()) x->SetSound(on);
-  });
+  BuildSoundAndQualityRows(settingsCard, soundSettings, kSettingsTop, false);
   Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
   back.Owner().Add<BackButton>();
@@ -579,13 +598,26 @@ void BuildGameScene(Scene& scene) {
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
-  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 560});
-  Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 20},
+  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 660});
+  Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 40},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<BackButton>();
-  Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -140},
+  Button& pauseSettings = MakeButton(card, "PauseSettingsButton", "Settings", ButtonStyle::Secondary, kCenter,
+                                     {0, -100}, {520, kButtonHeight}, kGlyphSettings);
+  Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -220},
                             {520, kButtonHeight}, kGlyphHome);
   pausePanel.SetActive(false);
+
+  // Settings from the pause: the same rows as the menu's, applied at once; back returns to the pause card.
+  SceneObject& settingsPanel = Fill("PauseSettingsPanel", canvas);
+  Veil(settingsPanel, "SettingsVeil");
+  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
+  Settings& switches = settingsPanel.Add<Settings>();
+  BuildSoundAndQualityRows(settingsCard, switches, kSettingsTop, true);
+  Button& settingsBack = MakeButton(settingsCard, "SettingsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0},
+                                    {0, 100}, {420, kButtonHeight}, static_cast<int>(Icon::Check));
+  settingsBack.Owner().Add<BackButton>();
+  settingsPanel.SetActive(false);
 
   SceneObject& black = Fill("BlackScreen", canvas);
   black.Add<Image>().color = {0, 0, 0, 1};
@@ -643,8 +675,19 @@ void BuildGameScene(Scene& scene) {
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
+  BuildRadioPanel(scene, canvas);
+  // Under the pause and the other screens, over the play view only.
+  if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
+    radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
   services_content::BuildGameplayServices();
   FillHelpTargets();
+  PlaceGangPosts(SharedCityPlan());
+  // The scene is not loaded while it is built, so its city root is looked up among its own objects.
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "RootCity") {
+      PlaceStashSets(*root);
+      break;
+    }
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;
@@ -669,6 +712,21 @@ void BuildGameScene(Scene& scene) {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(gameRef.Get());
     if (UIGame* x = g.Get()) x->Resume();
     if (GameManager* h = GameManager::Instance()) h->OnPauseResume();
+  });
+  Ref<SceneObject> settingsRef(settingsPanel);
+  OnClick(pauseSettings, [p, settingsRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
+    if (GameManager* h = GameManager::Instance()) {
+      h->OnPauseSettings();
+      h->OnSettingsPanelOpened();
+    }
+  });
+  OnClick(settingsBack, [p, pauseRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(pauseRef.Get());
+    if (GameManager* h = GameManager::Instance()) {
+      h->OnSettingsPanelClosed();
+      h->OnPauseSettingsBack();
+    }
   });
   OnClick(home, [g] {
     if (GameManager* h = GameManager::Instance()) h->OnPauseHome();

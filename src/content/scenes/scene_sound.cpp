@@ -5,11 +5,19 @@
 
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
+#include "content/ui/theme.h"
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_data.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "runtime/performance/auto_frame_rate_manager.h"
 #include "runtime/performance/garbage_memory_manager.h"
 #include "runtime/performance/quality_settings_adjuster_script.h"
@@ -58,11 +66,45 @@ const KindClips kKindClips[] = {
 struct Station {
   const char* name;
   const char* songs[3];
+  Vec3 outer, inner;  ///< Logo colours: the disc and its waves.
+  int waves;          ///< Rings of the logo.
 };
 const Station kStations[] = {
-    {"Bay FM", {"BayFM_SunnySide", "BayFM_Boardwalk", "BayFM_Headlights"}},
-    {"Harbour Groove", {"HarbourGroove_Dockside", "HarbourGroove_LateShift", "HarbourGroove_Saltwater"}},
+    {"Bay FM", {"BayFM_SunnySide", "BayFM_Boardwalk", "BayFM_Headlights"}, {0.98f, 0.55f, 0.18f}, {1, 0.93f, 0.6f}, 3},
+    {"Harbour Groove",
+     {"HarbourGroove_Dockside", "HarbourGroove_LateShift", "HarbourGroove_Saltwater"},
+     {0.13f, 0.45f, 0.72f},
+     {0.55f, 0.95f, 0.9f},
+     2},
 };
+
+constexpr int kLogoPixels = 128;
+constexpr Vec2 kRadioPanelSize{520, 112};
+
+/// A station's badge: a disc in its colour with waves spreading from a dot low on the left, as from a mast.
+std::shared_ptr<const Sprite> StationLogo(const Station& station) {
+  auto image = std::make_shared<ImageData>();
+  image->width = image->height = kLogoPixels;
+  image->pixels.resize(static_cast<size_t>(kLogoPixels * kLogoPixels) * 4);
+  const Vec2 mast{-0.45f, -0.45f};
+  for (int y = 0; y < kLogoPixels; ++y)
+    for (int x = 0; x < kLogoPixels; ++x) {
+      Vec2 p{(x + 0.5f) / kLogoPixels * 2 - 1, 1 - (y + 0.5f) / kLogoPixels * 2};
+      float d = glm::length(p);
+      float r = glm::length(p - mast);
+      bool wave = r < 0.14f;
+      for (int i = 1; i <= station.waves; ++i)
+        wave = wave || (std::abs(r - 0.32f * static_cast<float>(i)) < 0.055f && p.x > mast.x && p.y > mast.y);
+      Vec3 c = wave ? station.inner : station.outer;
+      float alpha = Clamp01((0.98f - d) * kLogoPixels * 0.5f);
+      uint8_t* px = &image->pixels[static_cast<size_t>(y * kLogoPixels + x) * 4];
+      px[0] = static_cast<uint8_t>(255 * c.x);
+      px[1] = static_cast<uint8_t>(255 * c.y);
+      px[2] = static_cast<uint8_t>(255 * c.z);
+      px[3] = static_cast<uint8_t>(255 * alpha);
+    }
+  return Sprite::FromImage(image, {}, 1, station.name);
+}
 
 struct Zone {
   const char* name;
@@ -135,6 +177,7 @@ void BuildGameplaySound(Scene&) {
   for (const Station& s : kStations) {
     RadioManager::RadioStation station;
     station.Name = s.name;
+    station.LogoSprite = StationLogo(s);
     for (const char* song : s.songs)
       if (auto clip = SharedClip(song)) station.AudioClips.push_back(clip);
     r.Stations.push_back(std::move(station));
@@ -188,6 +231,38 @@ void BuildQualitySettings(SceneObject& camera) {
   adjuster.timerForFPS_Low = kLowFrameRateSeconds;
   SceneObject& frameRate = SceneObject::Create("AutoFrameRateManager");
   frameRate.Add<AutoFrameRateManager>().manualTargetFrameRate = kTargetFrameRate;
+}
+
+void BuildRadioPanel(Scene& scene, SceneObject& hud) {
+  // The scene is still being built, so its radio has not woken and is found among the scene's objects.
+  RadioManager* radio = nullptr;
+  for (SceneObject* root : scene.Roots())
+    if (!radio) radio = root->Get<RadioManager>();
+  if (!radio) return;
+  using namespace theme;
+  SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 20}, kRadioPanelSize, {0.5f, 1});
+  Panel(panel, Vec4(0.05f, 0.07f, 0.1f, 0.72f)).raycastTarget = false;
+  SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {136, 0}, {88, 88});
+  Image& logoImage = logo.Add<Image>();
+  logoImage.preserveAspect = true;
+  logoImage.raycastTarget = false;
+  Text& name = AddLabel(panel, "RadioName", "", {0, 0}, {1, 1}, {52, 0}, {-296, 0}, kHeadingSize * 0.8f);
+  name.face = FontFace::Bold;
+  name.raycastTarget = false;
+  // Tuning: a finger on an arrow, or the comma and full-stop keys, holds the radio axis; letting go changes the station.
+  const std::pair<const char*, float> arrows[] = {{"RadioPrev", -1}, {"RadioNext", 1}};
+  for (auto [label, direction] : arrows) {
+    bool next = direction > 0;
+    Button& b = MakeButton(panel, label, "", ButtonStyle::Icon, {next ? 1.0f : 0.0f, 0.5f}, {next ? -44.0f : 44.0f, 0},
+                           {72, 72}, next ? 0xe044 : 0xe045);
+    b.Owner().Add<RadioTuneButton>().Direction = direction;
+    b.Owner().Add<KeyShortcut>(next ? Key::Period : Key::Comma);
+  }
+  if (SceneObject* prev = panel.FindDeep("RadioPrev")) prev->transform.SetSiblingIndex(0);
+  radio->RadioPanel = panel;
+  radio->RadioLogoImage = logoImage;
+  radio->RadioNameText = name;
+  panel.SetActive(false);
 }
 
 }  // namespace bay

@@ -16,6 +16,8 @@ std::shared_ptr<AudioClip> SharedClip(std::string_view name);
 
 /// The point sounds with their pooled templates, the radio and the settings' local sound manager.
 void BuildGameplaySound(Scene& scene);
+/// The radio's panel at the top of the HUD: the station's badge and name between the tuning arrows.
+void BuildRadioPanel(Scene& scene, SceneObject& hud);
 /// Sea, park and downtown zones under "AudioSorses".
 void BuildAmbientZones(Scene& scene);
 /// The persistent music source with the menu theme and the timed-mission clip; a second copy removes itself.

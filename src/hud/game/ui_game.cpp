@@ -26,6 +26,11 @@ void UIGame::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
+void UIGame::OnFrame() {
+  Input* input = Input::Current();
+  if (input && input->GetKeyDown(ScreenshotKey)) GameplayUtils::PerformScreenshot(HDScreenshots ? 2 : 1);
+}
+
 void UIGame::Pause() {
   OnPausePanelOpen.Raise();
   GameplayUtils::PauseGame();

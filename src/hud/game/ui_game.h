@@ -8,6 +8,7 @@
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 
 namespace bay {
 
@@ -18,6 +19,9 @@ class Text;
 class UIGame : public Component {
  public:
   static constexpr float kExitLoadingSeconds = 5;  ///< Fake loading before the menu loads (s, real time).
+
+  Key ScreenshotKey = Key::Keypad0;
+  Key PauseKey = Key::KeypadPeriod;  ///< Asks for a debugger break, which a release build ignores.
 
   Ref<MenuPanelManager> PanelManager;
   /// The achievement popup; children "Picture" (an image) and "AchevmentNameText" (a text).
@@ -33,6 +37,7 @@ class UIGame : public Component {
   Ref<Text> loadingText;
   Ref<Slider> loadingSlider;
   Ref<SceneObject> pause;
+  bool HDScreenshots = false;  ///< Screenshots at twice the screen size.
   bool fakeLoadingOnExit = true;  ///< The remote switch of the home interstitial: on shows 5 s of loading first.
 
   static UIGame* Instance() { return instance.Get(); }
@@ -40,6 +45,8 @@ class UIGame : public Component {
 
   void OnCreate();
   void OnDestroy();
+  /// The screenshot key.
+  void OnFrame();
   void Pause();
   void Resume();
   void ExitInMenu();

@@ -891,11 +891,22 @@ ImageData Renderer::ReadPixels() const {
   return image;
 }
 
-bool Renderer::SaveScreenshotPng(const std::string& path) const {
+bool Renderer::SaveScreenshotPng(const std::string& path, int scale) const {
   ImageData image = ReadPixels();
   if (image.width == 0) {
     Log::Error("screenshot {}: nothing is drawn", path);
     return false;
+  }
+  if (scale > 1) {
+    ImageData big;
+    big.width = image.width * scale;
+    big.height = image.height * scale;
+    big.pixels.resize(static_cast<size_t>(big.width) * static_cast<size_t>(big.height) * 4);
+    for (int y = 0; y < big.height; ++y)
+      for (int x = 0; x < big.width; ++x)
+        std::copy_n(&image.pixels[(static_cast<size_t>(y / scale) * image.width + x / scale) * 4], 4,
+                    &big.pixels[(static_cast<size_t>(y) * big.width + x) * 4]);
+    image = std::move(big);
   }
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
     Log::Error("screenshot {}: cannot write the file", path);

@@ -71,8 +71,9 @@ class Renderer : public EngineModule {
 
   /// The screen as last drawn (before the swap), row 0 at the top.
   ImageData ReadPixels() const;
-  /// Writes `ReadPixels()` as PNG; false (and a logged error) if the file cannot be written.
-  bool SaveScreenshotPng(const std::string& path) const;
+  /// Writes `ReadPixels()` as PNG, each pixel repeated `scale` times across and down; false (and a logged error) if
+  /// the file cannot be written.
+  bool SaveScreenshotPng(const std::string& path, int scale = 1) const;
   const RenderStats& Stats() const { return stats; }
   /// Set when drawing cannot go on (a program failed to build); the first failure is logged.
   const std::string& Error() const { return error; }

@@ -1,5 +1,6 @@
 #include "platform/system/application.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/core/engine.h"
@@ -56,6 +57,20 @@ bool Application::OpenUrl(std::string_view url) {
   return true;
 }
 
+void Application::RequestScreenshot(std::string path, int scale) {
+  screenshotPath = std::move(path);
+  screenshotScale = std::max(1, scale);
+}
+
+bool Application::TakeScreenshotRequest(std::string& path, int& scale) {
+  if (screenshotPath.empty()) return false;
+  path = std::move(screenshotPath);
+  scale = screenshotScale;
+  screenshotPath.clear();
+  screenshotScale = 1;
+  return true;
+}
+
 void Application::Reset() {
   paused = false;
   targetFrameRate = kDefaultFrameRate;
@@ -63,6 +78,8 @@ void Application::Reset() {
   version = "1.0.0";
   dataPath.clear();
   lastOpenedUrl.clear();
+  screenshotPath.clear();
+  screenshotScale = 1;
 }
 
 }  // namespace bay

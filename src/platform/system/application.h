@@ -37,6 +37,11 @@ class Application {
   static bool OpenUrl(std::string_view url);
   static std::string LastOpenedUrl() { return lastOpenedUrl; }
 
+  /// Asks the host to save the next finished frame as a PNG at `path`, enlarged `scale` times (at least 1).
+  static void RequestScreenshot(std::string path, int scale);
+  /// Hands the pending request to the host once; false when there is none.
+  static bool TakeScreenshotRequest(std::string& path, int& scale);
+
   static void Reset();
 
  private:
@@ -46,6 +51,8 @@ class Application {
   static inline std::string version = "1.0.0";
   static inline std::string dataPath;
   static inline std::string lastOpenedUrl;
+  static inline std::string screenshotPath;
+  static inline int screenshotScale = 1;
 };
 
 }  // namespace bay

@@ -18,6 +18,7 @@
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -325,6 +326,9 @@ void PlayerInteractionsManager::GetInVehicleEvent() {
     for (PoliceSiren* siren : SceneObject::FindAllOfType<PoliceSiren>()) siren->playerIsdDriving = false;
     if (PoliceSiren* own = vehicle->Owner().Get<PoliceSiren>()) own->playerIsdDriving = true;
   }
+  VehicleController* controller = vehicle->controller.Get();
+  VehicleSpecific* specific = controller ? controller->VehicleSpecific.Get() : nullptr;
+  if (RadioManager* radio = RadioManager::Instance(); radio && specific && specific->HasRadio) radio->EnableRadio();
   Log::Info("GetInto{}", vehicle->carName);
 }
 
@@ -505,6 +509,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         break;
     }
   }
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
   RestoreOnFootView(!isRaggdol);
   Controls::SetControlsSubPanel(ControlsType::Character, 0);
   Ref<DrivableVehicle> left = vehicle;
@@ -562,6 +567,7 @@ void PlayerInteractionsManager::InstantExitVehicle() {
   if (player->rootModel) player->rootModel->SetActive(true);
   player->GetInOutVehicle(false, false, *vehicle, false);
   player->ResetRotation();
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
   RestoreOnFootView(true);
   Controls::SetControlsByType(ControlsType::Character);
   Ref<DrivableVehicle> left = vehicle;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "camera_input/rig/camera_manager.h"
+#include "combat/entities/entity_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -175,6 +176,10 @@ void GameManager::PoliceRewardedBtnWatched() {
     factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
     factions->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
   }
+  // The police around the player leave with the stars; a downed hero is no entity of the walk, so he stays down.
+  Vec3 around = playerPos;
+  if (Player* p = CurrentPlayer()) around = p->Owner().transform.Position();
+  EntityManager::Instance().ReturnToPoolAllPoliceEnemiesAroundPoint(around, kPoliceCalmRadius);
 }
 
 void GameManager::GetInSpecialVehicle(std::function<void()> getIn) {

@@ -1,6 +1,7 @@
 #include "runtime/session/follow_us.h"
 
 #include "platform/system/application.h"
+#include "platform/ui/text.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 
@@ -19,7 +20,9 @@ void FollowUs::OpenPage(const std::string& address) {
 }
 
 void FollowUs::ChangeText() {
-  bonusText = BonusUsed() ? "follow us" : "follow us to get bonuses " + std::to_string(bonus);
+  Text* label = bonusText.Get();
+  if (!label) return;
+  label->SetText(BonusUsed() ? "follow us" : "follow us to get bonuses " + std::to_string(bonus));
 }
 
 }  // namespace bay

@@ -6,6 +6,8 @@
 
 namespace bay {
 
+class Text;
+
 /// The social buttons: each opens a page of the game's makers and pays a one-time money bonus across both.
 class FollowUs : public Component {
  public:
@@ -15,7 +17,7 @@ class FollowUs : public Component {
   int bonus = kDefaultBonus;      ///< Money paid once.
   std::string firstPageAddress;   ///< Web address, set in the scene.
   std::string secondPageAddress;  ///< Web address, set in the scene.
-  std::string bonusText;          ///< The label's text.
+  Ref<Text> bonusText;            ///< The label.
 
   static bool BonusUsed();
   static void SetBonusUsed(bool used);

@@ -4,7 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
+#include "platform/system/application.h"
+#include "platform/system/screen.h"
 #include "runtime/sound/sound_manager.h"
 #include "services/ads/ads_manager.h"
 
@@ -22,6 +26,15 @@ void GameplayUtils::ResumeGame() {
   SoundManager::Instance().SetGameSoundMute(false);
   Time::SetScale(_currentTimeScale);
   AdsManager::HideMrec();
+}
+
+std::string GameplayUtils::PerformScreenshot(int superSize) {
+  if (superSize < 1) superSize = 1;
+  std::string name = ScreenshotFileName(superSize, Screen::Width(), Screen::Height(), WallClock::NowMs());
+  std::string path = Application::DataPath() + name;
+  Application::RequestScreenshot(path, superSize);
+  Log::Info("Screenshot saved to location: {}", name);
+  return path;
 }
 
 std::string GameplayUtils::ScreenshotFileName(int superSize, int screenWidth, int screenHeight, int64_t unixMs) {

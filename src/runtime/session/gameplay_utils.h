@@ -15,6 +15,9 @@ class GameplayUtils {
   static void ResumeGame();
   /// "/screen-" + width + "x" + height + "-" + local time "yyMMdd-hhmmss" (12-hour clock) + ".png".
   static std::string ScreenshotFileName(int superSize, int screenWidth, int screenHeight, int64_t unixMs);
+  /// Saves the next frame, enlarged `superSize` times (below 1 counts as 1), in the data folder under
+  /// `ScreenshotFileName`; returns the file's path.
+  static std::string PerformScreenshot(int superSize = 0);
   static float RememberedTimeScale() { return _currentTimeScale; }
 
  private:

@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -130,6 +131,18 @@ void RadioManager::OnFrame() {
   if (input == 0 && prevRadioInput > 0) NextStation();
   if (input == 0 && prevRadioInput < 0) PrevStation();
   prevRadioInput = input;
+}
+
+void RadioTuneButton::OnPointerDown(PointerEvent&) {
+  if (!VirtualInput::AxisExists(RadioManager::kRadioAxis)) VirtualInput::RegisterAxis(RadioManager::kRadioAxis);
+  VirtualInput::SetAxis(RadioManager::kRadioAxis, Direction);
+  held = true;
+}
+
+void RadioTuneButton::Release() {
+  if (!held) return;
+  held = false;
+  VirtualInput::SetAxis(RadioManager::kRadioAxis, 0);
 }
 
 }  // namespace bay

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/ui/pointer.h"
 
 namespace bay {
 
@@ -66,6 +67,22 @@ class RadioManager : public Component {
   bool isPlay = false;
   float prevRadioInput = 0;
   static inline Ref<RadioManager> instance;
+};
+
+/// A tuning control of the radio panel: holds the "Radio" axis at `Direction` while pressed (a finger, or the key
+/// standing in for it) and lets it back to 0 on release, which is when the station changes.
+class RadioTuneButton : public Component, public PointerHandler {
+ public:
+  float Direction = 1;  ///< +1 next station, -1 previous.
+  RadioTuneButton() = default;
+  RadioTuneButton(const RadioTuneButton& other) : Component(other), Direction(other.Direction) {}
+  void OnPointerDown(PointerEvent&) override;
+  void OnPointerUp(PointerEvent&) override { Release(); }
+  void OnDisable() { Release(); }
+
+ private:
+  void Release();
+  bool held = false;
 };
 
 }  // namespace bay

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/vehicle_source.h"
@@ -63,6 +64,8 @@ void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
 bool VehicleController::StepWater() {
   if (DrivableVehicle && DrivableVehicle->DeepInWater) {
     Drowning();
+    // A controller is attached only while the player drives, so the radio in the cabin goes quiet with the engine.
+    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
     return true;
   }
   EnableEngine();

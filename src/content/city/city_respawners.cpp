@@ -1,0 +1,67 @@
+#include "content/city/city_respawners.h"
+
+#include "content/city/city_plan.h"
+#include "content/population/city_population.h"
+#include "platform/core/scene_object.h"
+#include "population/npc/base_status_npc.h"
+#include "runtime/respawn/object_respawner.h"
+#include "runtime/sectors/stash_manager.h"
+
+namespace bay {
+
+namespace {
+
+constexpr float kGuardRespawnSeconds = 60;
+constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
+
+struct Post {
+  Vec2 along;  ///< Where on the yard, -1..1 on each axis.
+  bool maniac;
+};
+const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{1, 0}, true}};
+
+SceneObject& GangTemplate(const char* outfit) {
+  SceneObject& t = population::BuildNpcTemplate(outfit);
+  if (auto* status = t.Get<HumanoidStatusNPC>()) status->faction = Faction::Gang;
+  return t;
+}
+
+}  // namespace
+
+void PlaceGangPosts(const CityPlan& plan) {
+  const Landmark* yard = plan.FindLandmark("GangYard");
+  if (!yard) return;
+  const GroundRect* block = nullptr;
+  for (const GroundRect& b : plan.blocks)
+    if (b.Contains(yard->position)) block = &b;
+  if (!block) return;
+  SceneObject& guard = GangTemplate("GangRed");
+  SceneObject& maniac = GangTemplate("GangPurple");
+  SceneObject& holder = SceneObject::Create("GangPosts");
+  Vec2 half = block->Size() * 0.5f - Vec2(kPostInset);
+  int n = 0;
+  for (const Post& p : kPosts) {
+    Vec2 at = block->Center() + p.along * half;
+    SceneObject& post = SceneObject::Create(p.maniac ? "ManiacPost" : "GuardPost", &holder);
+    post.name += std::to_string(++n);
+    post.transform.SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight, at.y),
+                                          QuatFromEuler(Vec3(0, p.along.y < 0 ? 180.0f : 90.0f, 0)));
+    // The marker that shows the spot while the scene is made; the post removes it when it wakes.
+    SceneObject::Create("Placeholder", &post);
+    ObjectRespawner& r = post.Add<ObjectRespawner>();
+    r.ObjectPrefab = p.maniac ? maniac : guard;
+    r.ObjectType = RespawnedObjectType::Entity;
+    r.RespawnTime = kGuardRespawnSeconds;
+    r.SpawnGuardNpc = !p.maniac;
+    r.SpawnManiacNpc = p.maniac;
+  }
+}
+
+void PlaceStashSets(SceneObject& rootCity) {
+  if (StashManager::Instance()) return;
+  SceneObject& o = SceneObject::Create("StashManager");
+  o.Add<StashManager>().RootCity = rootCity;
+  o.Add<StashHelper>();
+}
+
+}  // namespace bay

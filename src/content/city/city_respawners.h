@@ -1,0 +1,15 @@
+#pragma once
+/// The fixed places of the city that bring back what was killed there (the gang's guards at their yard), and the
+/// stash sets that switch the city's props, respawners and lights with the streamed sectors.
+
+namespace bay {
+
+class SceneObject;
+struct CityPlan;
+
+/// Guard and maniac posts around the gang yard, under one holder that is never stashed.
+void PlaceGangPosts(const CityPlan& plan);
+/// The stash manager over `rootCity`; made after everything it switches exists, as it gathers them when it wakes.
+void PlaceStashSets(SceneObject& rootCity);
+
+}  // namespace bay

@@ -1,0 +1,109 @@
+#include "content/scenes/settings_rows.h"
+
+#include "content/ui/theme.h"
+#include "hud/settings/settings.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "runtime/quality/quality_manager.h"
+#include "runtime/sound/base_sound_controller.h"
+#include "runtime/sound/sound_manager.h"
+
+namespace bay {
+
+using namespace theme;
+
+namespace {
+
+constexpr float kRowGap = 118;
+constexpr float kSwitchWidth = 360, kSliderWidth = 480;
+constexpr float kQualityButtonWidth = 210;
+
+/// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
+/// up from 0 is heard again and a channel at 0 shows its switch off.
+void VolumeRow(SceneObject& card, Settings& switches, LocalSoundManager& local, SoundManager::SoundType type,
+               const char* name, const char* label, float y) {
+  bool music = type == SoundManager::SoundType::Music;
+  Toggle& toggle = MakeToggle(card, std::string(name) + "Toggle", label, {0.5f, 0.5f}, {-280, y}, kSwitchWidth);
+  Slider& slider = MakeSlider(card, std::string(name) + "Volume", "", {0.5f, 0.5f}, {190, y + 22}, kSliderWidth);
+  slider.SetRange(0, 1);
+  SoundSliderController& sliderController = slider.Owner().Add<SoundSliderController>();
+  sliderController.SoundType = type;
+  SoundButtonToggle& soundToggle = toggle.Owner().Add<SoundButtonToggle>();
+  soundToggle.Type = type;
+  soundToggle.ValueSlider = slider;
+  (music ? switches.musicToggle : switches.soundToggle) = toggle;
+
+  Ref<Settings> s(switches);
+  Ref<LocalSoundManager> l(local);
+  Ref<SoundButtonToggle> t(soundToggle);
+  toggle.onValueChanged.Add(nullptr, 0, [s, t, music](bool on) {
+    if (Settings* x = s.Get()) music ? x->SetMusic(on) : x->SetSound(on);
+    if (SoundButtonToggle* x = t.Get()) x->ToggleAction(on);
+  });
+  slider.onValueChanged.Add(nullptr, 0, [s, l, music](float value) {
+    if (LocalSoundManager* x = l.Get()) music ? x->SetMusicVolume(value) : x->SetSoundVolume(value);
+    Settings* x = s.Get();
+    if (!x) return;
+    bool audible = value > 0;
+    if (audible != (music ? Settings::Music() : Settings::Sound())) music ? x->SetMusic(audible) : x->SetSound(audible);
+  });
+}
+
+void QualityRow(SceneObject& card, float y, bool applyNow) {
+  AddLabel(card, "QualityLabel", "Graphics", {0.5f, 0.5f}, {0.5f, 0.5f}, {-280, y + 62}, {360, 44}, kBodySize,
+           TextAnchor::MiddleLeft);
+  const std::pair<QualityLvls, const char*> levels[] = {
+      {QualityLvls::Low, "Low"}, {QualityLvls::Mid, "Medium"}, {QualityLvls::High, "High"}, {QualityLvls::Ultra, "Ultra"}};
+  float x = -1.5f * (kQualityButtonWidth + 16);
+  for (auto [level, text] : levels) {
+    Button& b = MakeButton(card, std::string("Quality") + text, text, ButtonStyle::Secondary, {0.5f, 0.5f}, {x, y},
+                           {kQualityButtonWidth, 84});
+    // The chosen level carries an accent bar under its label.
+    SceneObject& on = Element("Selected", b.Owner(), {0, 0}, {1, 0}, {0, 6}, {-40, 8}, {0.5f, 0});
+    Panel(on, Rgba(palette::kUiAccent)).raycastTarget = false;
+    QualityButton& q = b.Owner().Add<QualityButton>();
+    q.QualityLvl = level;
+    q.ApplyNow = applyNow;
+    q.OnStateObject = on;
+    Ref<QualityButton> qr(q);
+    b.authoredClick.Add(nullptr, 0, [qr] {
+      if (QualityButton* z = qr.Get()) z->SetQualityLvl();
+    });
+    x += kQualityButtonWidth + 16;
+  }
+}
+
+void DistanceRow(SceneObject& card, float y, bool applyNow) {
+  Slider& slider = MakeSlider(card, "ViewDistance", "View distance", {0.5f, 0.5f}, {0, y}, 900);
+  SceneObject& group = *slider.Owner().Parent();
+  QualitySlider& q = group.Add<QualitySlider>();
+  q.ApplyNow = applyNow;
+  q.slider = slider;
+  Ref<QualitySlider> qr(q);
+  slider.onValueChanged.Add(nullptr, 0, [qr](float value) {
+    if (QualitySlider* z = qr.Get()) z->ChangeValue(value);
+  });
+}
+
+}  // namespace
+
+void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, bool applyNow) {
+  LocalSoundManager* local = SceneObject::FindOfType<LocalSoundManager>(true);
+  if (!local) local = &card.Add<LocalSoundManager>();
+  VolumeRow(card, switches, *local, SoundManager::SoundType::Music, "Music", "Music", top);
+  VolumeRow(card, switches, *local, SoundManager::SoundType::Sound, "Sound", "Sound", top - kRowGap);
+  QualityRow(card, top - 2 * kRowGap - 40, applyNow);
+  DistanceRow(card, top - 3 * kRowGap - 60, applyNow);
+
+  // The cover of a quality switch: the hitch happens behind it.
+  SceneObject& waiting = Fill("WaitingPanel", card);
+  Panel(waiting, Vec4(0.02f, 0.03f, 0.05f, 0.85f));
+  AddLabel(waiting, "WaitingText", "Applying...", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kHeadingSize);
+  waiting.SetActive(false);
+  card.Add<WaitingPanelController>().PanelWaiting = waiting;
+}
+
+}  // namespace bay
