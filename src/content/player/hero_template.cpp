@@ -130,6 +130,8 @@ SceneObject& BuildHero() {
   body.SetLocks(kLockRotationX | kLockRotationZ);
   body.SetDetection(CollisionDetection::Continuous);
   root.Add<CapsuleCollider>(hero::kCapsuleRadius, hero::kCapsuleHeight, kVec3Up * (hero::kCapsuleHeight * 0.5f));
+  // The body's capsule is what mission triggers and pick-ups feel as the player walking in.
+  root.Add<CharacterSensor>();
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;

@@ -1,5 +1,6 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
@@ -283,6 +284,7 @@ void BuildMenuScene(Scene&) {
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
   BuildGameplayWorld(scene);
+  missions::BuildMissionWorld();
   population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
@@ -357,6 +359,7 @@ void BuildGameScene(Scene& scene) {
   Text& percent = AddLabel(loading, "Percent", "0%", kCenter, kCenter, {0, -180}, {400, 60}, kBodySize);
   loading.SetActive(false);
 
+  missions::BuildMissionHud(gamePanel, panels);
   YesNoPanel(canvas);
 
   panels.FirstOpen = gamePanel;

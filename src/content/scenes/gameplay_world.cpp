@@ -44,6 +44,8 @@ void ParkCars(const Vec3& spawn) {
 
 }  // namespace
 
+const std::vector<SceneObject*>& CityCarTemplates() { return CarTemplates(); }
+
 SceneObject& BuildGameplayWorld(Scene& scene) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);
