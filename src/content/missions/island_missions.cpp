@@ -52,6 +52,8 @@ constexpr int kMissionRecords = 4;       ///< Record 0 (no mission) and three mi
 constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
 
+constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
+constexpr float kFirstStartGrowth = 0.3f;  ///< The first start trigger is 30 % larger: the sidewalk's width.
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
@@ -117,7 +119,9 @@ void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour
 SceneObject& TriggerTemplate(const char* name, float radius) {
   SceneObject& t = SceneObject::CreateTemplate(name);
   t.layer = layers::kTrigger;
-  t.Add<SphereCollider>(radius).SetTrigger(true);
+  // Raised to a body's middle, so the sphere reaches its full radius where a walker (or a car) meets it, as far
+  // out as the ring on the ground shows.
+  t.Add<SphereCollider>(radius, Vec3(0, kTriggerRise, 0)).SetTrigger(true);
   return t;
 }
 
@@ -203,7 +207,11 @@ constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseSta
 
 }  // namespace
 
-Vec3 FirstWheelsStart() { return Ground(Place("PlayerSpawn") + Vec2(8, 0), CityPlan::kKerbHeight); }
+Vec3 FirstWheelsStart() {
+  // A few steps up the sidewalk from the spawn, past the first lamp; grown to span the sidewalk, so nobody walking
+  // up the street passes it by.
+  return Ground(Place("PlayerSpawn") + Vec2(10, 0), CityPlan::kKerbHeight);
+}
 
 Vec3 FirstWheelsCarSpot() {
   // In the kerb lane of the spawn's street, past the parked cars.
@@ -245,6 +253,7 @@ void BuildMissionWorld() {
 
   // The first job, a few steps from the spawn: take the marked pickup round two corners to the hospital.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
+  first.AdditionalPointRadius = kFirstStartGrowth;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
   auto& steal = tree.Task<StealAVehicleTaskNode>(first, "TakeThePickup", "Take the marked pickup");

@@ -47,6 +47,8 @@ class GameEventManager : public Component {
   static constexpr int kExecutionOrder = -750;
   /// Radius (m) at scale 1 of a start trigger template without a sphere trigger.
   static constexpr float kStartPointClearance = 1.5f;
+  /// How far the player's body reaches out from the player's position (m), for standing clear of a trigger.
+  static constexpr float kPlayerBodyReach = 1;
 
   GameEventManager();
   GameEventManager(const GameEventManager& other);
