@@ -3,10 +3,13 @@
 #include <numbers>
 
 #include "mission_fixture.h"
+#include "missions/achievements/achievement_kinds.h"
+#include "missions/achievements/achievment_panel.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 
@@ -128,6 +131,53 @@ TEST_F(MissionsPanel, TheArrowPointsAtTheMarkedTargetBobsAndHidesWhenSwitchedOff
   QwestProfile::SetQwestArrow(true);
   Steps(2);
   EXPECT_TRUE(arrowObject.ActiveSelf()) << "it comes back when switched on again";
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(MissionsPanel, AchievementRowsShowProgressOnlyWithATargetAndComeOncePerOpening) {
+  SceneObject& rowTemplate = SceneObject::CreateTemplate("Row");
+  AchievementPanelItem& item = rowTemplate.Add<AchievementPanelItem>();
+  item.AchievName = SceneObject::CreateTemplate("Name", &rowTemplate).Add<Text>();
+  SceneObject& bar = SceneObject::CreateTemplate("Bar", &rowTemplate);
+  item.StatusSlider = bar.Add<Slider>();
+  item.StatusText = SceneObject::CreateTemplate("Status", &rowTemplate).Add<Text>();
+  item.DoneContrainer = &SceneObject::CreateTemplate("Done", &rowTemplate);
+  item.NotDoneContainer = &SceneObject::CreateTemplate("NotDone", &rowTemplate);
+  item.StatusText->text = "kept";
+  SceneObject& panelObject = SceneObject::Create("AchievementsPanel");
+  panelObject.SetActive(false);
+  AchievmentPanel& achievements = panelObject.Add<AchievmentPanel>();
+  achievements.achievHolder = &SceneObject::Create("Holder", &panelObject);
+  achievements.AchievPanelItem = rowTemplate;
+  SceneObject& list = SceneObject::Create("Achievements");
+  auto& kills = list.Add<KillAchievement>();
+  kills.achiveParams = {false, 12, 50};
+  auto& tank = list.Add<DrownTankAchievement>();
+  tank.achiveParams = {true, 0, 0};
+  events->allAchievements = {&kills, &tank};
+
+  for (int opening = 0; opening < 2; ++opening) {
+    panelObject.SetActive(true);
+    ASSERT_EQ(achievements.achievItems.size(), 2u);
+    EXPECT_EQ(achievements.achievHolder->ChildCount(), 2);
+    AchievementPanelItem& k = *achievements.achievItems[0];
+    EXPECT_TRUE(k.StatusSlider->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(k.StatusSlider->Value(), 12);
+    EXPECT_FLOAT_EQ(k.StatusSlider->MaxValue(), 50);
+    EXPECT_EQ(k.StatusText->text, "12 / 50");
+    EXPECT_TRUE(k.NotDoneContainer->ActiveSelf());
+    AchievementPanelItem& t = *achievements.achievItems[1];
+    EXPECT_FALSE(t.StatusSlider->Owner().ActiveSelf()) << "no target: no bar";
+    if (opening == 0) EXPECT_EQ(t.StatusText->text, "kept") << "the text stays as it was";
+    EXPECT_TRUE(t.DoneContrainer->ActiveSelf());
+    panelObject.SetActive(false);
+    EXPECT_TRUE(achievements.achievItems.empty());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "missions/achievements/achievement_kinds.h"
+#include "missions/achievements/achievment_panel.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/authoring/task_node.h"
 #include "missions/dialogs/dialog_manager.h"
@@ -36,6 +38,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -205,6 +208,25 @@ constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseSta
   {"Actor":"Officer Reyes","Replica":"The beach patrol needs a car by the coast road. Any car will do."},
   {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
 
+template <class T>
+void AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
+                    const char* picture, int money) {
+  T& a = SceneObject::Create(name, &parent).Add<T>();
+  a.achievementName = name;
+  a.achievementDiscription = description;
+  a.achievementPicture = picture;
+  a.Rewards.MoneyReward = money;
+  events.allAchievements.push_back(&a);
+  events.activeAchievements.push_back(&a);
+}
+
+void BuildAchievements(SceneObject& root, GameEventManager& events) {
+  SceneObject& list = SceneObject::Create("Achievements", &root);
+  AddAchievement<KillAchievement>(list, events, "Street fighter", "Knock out 50 people", "Gun", 1000);
+  AddAchievement<DieAchievment>(list, events, "Hard lessons", "Be knocked out 20 times", "Heart", 500);
+  AddAchievement<GetStoreAchievement>(list, events, "Regular customer", "Make 10 purchases in the shop", "Coin", 750);
+}
+
 }  // namespace
 
 Vec3 FirstWheelsStart() {
@@ -308,6 +330,8 @@ void BuildMissionWorld() {
   SceneObject& arrow = BuildArrow();
   arrow.SetActive(false);
   root.Add<DirectionArrowKeeper>().Arrow = arrow;
+
+  BuildAchievements(root, events);
 }
 
 // ---- The screens ----
@@ -326,7 +350,7 @@ std::shared_ptr<const Sprite> RecordSprite(bool marked) {
   return slot;
 }
 
-void BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
+SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("QwestPanel", hud);
   Veil(panel, "QwestVeil");
   ClaimPointerAndKeys(panel);
@@ -390,6 +414,82 @@ void BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManag
                             {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Map));
   Ref<SceneObject> panelRef(panel);
+  OnClick(open, [switcher, panelRef] {
+    if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(panelRef.Get());
+  });
+  return panel;
+}
+
+std::shared_ptr<const Sprite> AchievementPicture(const std::string& name) {
+  for (auto [icon, n] : {std::pair{Icon::Gun, "Gun"}, std::pair{Icon::Heart, "Heart"}, std::pair{Icon::Coin, "Coin"},
+                         std::pair{Icon::Car, "Car"}, std::pair{Icon::Star, "Star"}})
+    if (name == n) return IconSprite(icon);
+  return IconSprite(Icon::Star);
+}
+
+SceneObject& AchievementRowTemplate() {
+  SceneObject& row = SceneObject::CreateTemplate("AchievementRow");
+  row.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {1000, 120}, {0.5f, 1});
+  Panel(row, Opaque(palette::kUiPanelLight));
+  AchievementPanelItem& item = row.Add<AchievementPanelItem>();
+  SceneObject& icon = Element("AchievIcon", row, {0, 0.5f}, {0, 0.5f}, {70, 0}, {84, 84});
+  Image& iconImage = icon.Add<Image>();
+  iconImage.color = Rgba(palette::kUiStar);
+  iconImage.raycastTarget = false;
+  item.AchievIcon = iconImage;
+  item.AchievName = AddLabel(row, "AchievName", "", {0, 1}, {1, 1}, {150, -34}, {-420, 44}, kHeadingSize * 0.8f,
+                             TextAnchor::MiddleLeft, {0, 0.5f});
+  item.AchievName->face = FontFace::Bold;
+  item.AchievDescription = AddLabel(row, "AchievDescription", "", {0, 0}, {1, 0}, {150, 34}, {-420, 40}, kBodySize * 0.85f,
+                                    TextAnchor::MiddleLeft, {0, 0.5f});
+  item.AchievDescription->color = Rgba(palette::kUiTextMuted);
+  SceneObject& bar = Element("StatusSlider", row, {1, 0.5f}, {1, 0.5f}, {-175, -12}, {220, 18});
+  Image& back = bar.Add<Image>();
+  back.color = Rgba(palette::kUiPanel);
+  SceneObject& fill = Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  fill.Add<Image>().color = Rgba(palette::kUiAccent);
+  Slider& slider = bar.Add<Slider>();
+  slider.fillRect = fill.Get<RectTransform>();
+  item.StatusSlider = slider;
+  item.StatusText = AddLabel(row, "StatusText", "", {1, 0.5f}, {1, 0.5f}, {-175, 22}, {220, 40}, kBodySize * 0.85f);
+  SceneObject& done = Element("DoneContainer", row, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {56, 56});
+  AddIcon(done, "DoneIcon", Icon::Check, kCenter, {0, 0}, 52, Rgba(palette::kUiPositive));
+  SceneObject& notDone = Element("NotDoneContainer", row, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {56, 56});
+  AddIcon(notDone, "NotDoneIcon", Icon::Star, kCenter, {0, 0}, 44, Rgba(palette::kUiDisabled));
+  item.DoneContrainer = done;
+  item.NotDoneContainer = notDone;
+  item.Pictures = &AchievementPicture;
+  return row;
+}
+
+void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("AchievementsPanel", hud);
+  Veil(panel, "AchievementsVeil");
+  ClaimPointerAndKeys(panel);
+  SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
+  Panel(card);
+  AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
+           {0.5f, 1})
+      .face = FontFace::Bold;
+  SceneObject& holder = Element("AchievHolder", card, {0.5f, 1}, {0.5f, 1}, {0, -140}, {1060, 560}, {0.5f, 1});
+  auto& column = holder.Add<VerticalLayoutGroup>();
+  column.childControlHeight = false;
+  column.spacing = 16;
+  AchievmentPanel& achievements = panel.Add<AchievmentPanel>();
+  achievements.achievHolder = holder;
+  achievements.AchievPanelItem = AchievementRowTemplate();
+  Button& back = MakeButton(card, "CloseAchievementsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
+                            {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  Ref<MenuPanelManager> switcher(panels);
+  Ref<SceneObject> missionsRef(missionsPanel), panelRef(panel);
+  OnClick(back, [switcher, missionsRef] {
+    if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(missionsRef.Get());
+  });
+  panel.SetActive(false);
+  SceneObject* missionsCard = missionsPanel.FindDeep("QwestCard");
+  Button& open = MakeButton(missionsCard ? *missionsCard : missionsPanel, "AchievementsButton", "Achievements",
+                            ButtonStyle::Secondary, {0.5f, 0}, {-220, 190}, {560, kButtonHeight},
+                            static_cast<int>(Icon::Star));
   OnClick(open, [switcher, panelRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(panelRef.Get());
   });
@@ -482,7 +582,8 @@ void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& hud = panels.Owner();
   if (!UIMarkManager::InstanceExist()) hud.Add<UIMarkManager>();
   BuildCountdown(gamePanel, hud);
-  BuildMissionsPanel(hud, gamePanel, panels);
+  SceneObject& missionsPanel = BuildMissionsPanel(hud, gamePanel, panels);
+  BuildAchievementsPanel(hud, missionsPanel, panels);
   // The dialog panel comes after the completion panel, so a closing dialog draws over the reward it leads to.
   SceneObject& canvas = MakeCanvas("MissionCanvas", kMissionCanvasOrder);
   BuildCompletePanel(canvas);

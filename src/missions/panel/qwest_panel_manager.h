@@ -11,7 +11,7 @@
 namespace bay {
 
 class Qwest;
-class Sprite;
+struct Sprite;
 
 /// One record of the panel; its image shows whether its mission is the marked one, its first text the status.
 class QwestUIRecord : public Component {
