@@ -173,7 +173,9 @@ TEST_F(MissionsPanel, AchievementRowsShowProgressOnlyWithATargetAndComeOncePerOp
     EXPECT_TRUE(k.NotDoneContainer->ActiveSelf());
     AchievementPanelItem& t = *achievements.achievItems[1];
     EXPECT_FALSE(t.StatusSlider->Owner().ActiveSelf()) << "no target: no bar";
-    if (opening == 0) EXPECT_EQ(t.StatusText->text, "kept") << "the text stays as it was";
+    if (opening == 0) {
+      EXPECT_EQ(t.StatusText->text, "kept") << "the text stays as it was";
+    }
     EXPECT_TRUE(t.DoneContrainer->ActiveSelf());
     panelObject.SetActive(false);
     EXPECT_TRUE(achievements.achievItems.empty());
