@@ -508,6 +508,7 @@ void BuildCompletePanel(SceneObject& canvas) {
   SceneObject& content = Element("CompleteContent", card, {0.5f, 1}, {0.5f, 1}, {0, -160}, {700, 300}, {0.5f, 1});
   auto& column = content.Add<VerticalLayoutGroup>();
   column.childControlHeight = false;
+  column.childForceExpandWidth = true;
   column.spacing = 10;
 
   SceneObject& line = SceneObject::CreateTemplate("CompleteLine");
