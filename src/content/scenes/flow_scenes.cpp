@@ -1,5 +1,6 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "content/missions/credits_screen.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/scenes/city_scene.h"
@@ -221,7 +222,7 @@ void BuildMenuScene(Scene&) {
   // Settings: music and sound switches, and the way back.
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
-  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", {860, 600});
+  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", {860, 700});
   Toggle& music = MakeToggle(settingsCard, "MusicToggle", "Music", kCenter, {0, 90}, 640);
   Toggle& sound = MakeToggle(settingsCard, "SoundToggle", "Sound", kCenter, {0, -10}, 640);
   Settings& soundSettings = settingsPanel.Add<Settings>();
@@ -238,6 +239,7 @@ void BuildMenuScene(Scene&) {
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
   back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
+  missions::BuildCreditsPanel(canvas, settingsPanel, settingsCard, panels);
 
   // The loading cover of the play button.
   Image* fill = nullptr;
