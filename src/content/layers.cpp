@@ -47,8 +47,8 @@ constexpr std::array kRows{
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
     Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor})},
     Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
-    // Vehicles: boats drive on the boat sheet, which nothing else touches.
-    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kBoatSurface})},
+    // Vehicles: boats drive on the boat sheet, which nothing else touches. The hero's sensors find them to board.
+    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kBoatSurface, kPlayerSensor})},
     // Sensors must meet neither ground, water nor sight triggers.
     Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
     Row{kSightTrigger, Mask({kCharacter})},

@@ -49,7 +49,7 @@ TEST_F(Sales, ANewDayRedrawsAndSkipsItemsThatCannotBeOnSale) {
   StartSales();
   // Only one item can be drawn: the day ends with one sale instead of drawing for ever.
   EXPECT_EQ(SalesManager::currentSales, (std::map<int, int>{{left.ID, SalesManager::currentSales[left.ID]}}));
-  Sprite badge;
+  IconName badge;
   SalesManager& sales = *SalesManager::Instance();
   EXPECT_EQ(sales.GetSale(first.ID, badge), 0);
   EXPECT_EQ(badge, "Sale10");

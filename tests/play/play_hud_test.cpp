@@ -13,7 +13,9 @@
 #include "platform/system/application.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
 
 namespace bay {
 namespace {
@@ -33,6 +35,9 @@ std::string TextOf(const char* name) {
   Text* t = o ? o->Get<Text>() : nullptr;
   return t ? t->text : "<none>";
 }
+
+/// The device counts as measured, so the splash leads straight to the menu.
+void SkipBenchmark() { BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey); }
 
 /// Other tests register scenes of their own first in a shared run, so each boot names its scene.
 DriverOptions At(std::string scene, std::string profile = {}) {
@@ -63,6 +68,7 @@ class PlayHud : public ::testing::Test {
   /// Boots at the splash and plays on to the city by the play button.
   void ToTheCity() {
     ASSERT_TRUE(driver.Boot());
+    SkipBenchmark();
     driver.Step();
     ASSERT_EQ(ActiveScene(), "Splash");
     driver.Wait(2.8f);
@@ -145,6 +151,7 @@ TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
 
 TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
   ASSERT_TRUE(driver.Boot());
+  SkipBenchmark();
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
   driver.Step(2);
   Tap("Quit");

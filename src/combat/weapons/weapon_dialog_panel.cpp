@@ -35,17 +35,17 @@ bool WeaponDialogPanel::CheckAvailable(DialogSlotHelper& slot, GameItem* item) {
   return related->WeaponSlotType == target || related->WeaponSlotType == WeaponSlotTypes::Universal;
 }
 
-Sprite WeaponDialogPanel::GetImage(DialogSlotHelper& slot) {
+IconName WeaponDialogPanel::GetImage(DialogSlotHelper& slot) {
   auto* button = dynamic_cast<DialogWeaponSlotHelper*>(&slot);
   if (!button) return {};
   if (button->BuyFirst) {
     ShopManager* shop = ShopManager::Instance();
-    return shop ? shop->ShopIcons.LockedSlotSprite : Sprite();
+    return shop ? shop->ShopIcons.LockedSlotSprite : IconName();
   }
   const int* id = PlayerStoreProfile::CurrentLoadout().Weapons.Find(Loadout::KeyFromWeaponSlot(button->SlotIndex));
   ItemsManager* registry = ItemsManager::Instance();
   GameItem* held = id && registry ? registry->GetItem(*id) : nullptr;
-  return held && !StuffManager::WeaponSlotIsEmpty(button->SlotIndex) ? held->ShopVariables.ItemIcon : Sprite();
+  return held && !StuffManager::WeaponSlotIsEmpty(button->SlotIndex) ? held->ShopVariables.ItemIcon : IconName();
 }
 
 void WeaponDialogPanel::ProceedSlot(DialogSlotHelper& slot) {

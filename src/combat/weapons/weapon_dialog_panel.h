@@ -19,7 +19,7 @@ class WeaponDialogPanel : public ShopDialogPanel {
   void ProceedSlot(DialogSlotHelper& slot) override;
   void BuySlot(DialogSlotHelper& slot) override;
   bool CheckAvailable(DialogSlotHelper& slot, GameItem* item) override;
-  Sprite GetImage(DialogSlotHelper& slot) override;
+  IconName GetImage(DialogSlotHelper& slot) override;
   /// Buys the slot's unlock item when the shop sells it and the player can pay, then refreshes the dialog.
   static void BuyWeaponSlot(GameItem* weaponSlot, const std::function<void()>& additionalAction);
 };

@@ -334,6 +334,33 @@ float IconDistance(Icon icon, Vec2 p) {
           Cut(Box(p, {-0.02f, -0.05f}, {0.2f, 0.16f}, 0.08f), Box(p, {-0.02f, -0.02f}, {0.11f, 0.08f}, 0.04f));
       return Union(Union(slide, grip), guard);
     }
+    case Icon::Ammo: {
+      float d = 1e9f;
+      for (float x : {-0.5f, 0.0f, 0.5f}) {
+        float shell = Box(p, {x, -0.25f}, {0.16f, 0.5f}, 0.03f);
+        float tip = Union(Circle(p, {x, 0.3f}, 0.16f), PolygonDistance({{x - 0.16f, 0.3f}, {x, 0.72f}, {x + 0.16f, 0.3f}}, p));
+        d = Union(d, Union(Cut(shell, Box(p, {x, 0.12f}, {0.2f, 0.04f})), tip));
+      }
+      return d;
+    }
+    case Icon::Cash:
+      return Cut(Box(p, {0, 0}, {0.9f, 0.5f}, 0.08f),
+                 Union(Cut(Circle(p, {0, 0}, 0.3f), Circle(p, {0, 0}, 0.18f)),
+                       Union(Circle(p, {-0.62f, 0}, 0.08f), Circle(p, {0.62f, 0}, 0.08f))));
+    case Icon::Crown:
+      return Union(PolygonDistance({{-0.85f, -0.45f}, {-0.85f, 0.55f}, {-0.42f, 0.1f}, {0, 0.75f}, {0.42f, 0.1f},
+                                    {0.85f, 0.55f}, {0.85f, -0.45f}},
+                                   p),
+                   Box(p, {0, -0.62f}, {0.85f, 0.1f}, 0.04f));
+    case Icon::Lock:
+      return Union(Box(p, {0, -0.3f}, {0.65f, 0.5f}, 0.1f),
+                   Cut(Box(p, {0, 0.35f}, {0.45f, 0.5f}, 0.45f), Box(p, {0, 0.3f}, {0.27f, 0.45f}, 0.27f)));
+    case Icon::Cart:
+      return Union(Union(PolygonDistance({{-0.9f, 0.7f}, {-0.6f, 0.7f}, {-0.45f, 0.45f}, {0.85f, 0.45f}, {0.6f, -0.25f},
+                                          {-0.3f, -0.25f}, {-0.62f, 0.58f}, {-0.9f, 0.58f}},
+                                         p),
+                         Circle(p, {-0.25f, -0.6f}, 0.14f)),
+                   Circle(p, {0.45f, -0.6f}, 0.14f));
   }
   return 1;
 }
@@ -388,7 +415,8 @@ std::vector<Named> Gallery() {
       {Icon::Star, "star"}, {Icon::Heart, "heart"},      {Icon::Coin, "coin"},   {Icon::Gem, "gem"},
       {Icon::Play, "play"}, {Icon::Pause, "pause"},      {Icon::Close, "close"}, {Icon::Check, "check"},
       {Icon::Plus, "plus"}, {Icon::ArrowUp, "arrow_up"}, {Icon::Map, "map"},     {Icon::Phone, "phone"},
-      {Icon::Car, "car"},   {Icon::Gun, "gun"}};
+      {Icon::Car, "car"},   {Icon::Gun, "gun"},          {Icon::Ammo, "ammo"},   {Icon::Cash, "cash"},
+      {Icon::Crown, "crown"}, {Icon::Lock, "lock"},   {Icon::Cart, "cart"}};
   for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
   return all;
 }

@@ -230,9 +230,9 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // A few steps up the sidewalk from the spawn, past the first lamp; grown to span the sidewalk, so nobody walking
-  // up the street passes it by.
-  return Ground(Place("PlayerSpawn") + Vec2(10, 0), CityPlan::kKerbHeight);
+  // A few steps up the sidewalk from the spawn, just past the first lamp and short of the first parked car's doors;
+  // grown to span the sidewalk, so nobody walking up the street passes it by.
+  return Ground(Place("PlayerSpawn") + Vec2(5.5f, 0), CityPlan::kKerbHeight);
 }
 
 Vec3 FirstWheelsCarSpot() {
@@ -411,7 +411,7 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   panel.SetActive(false);
 
   Button& open = MakeButton(gamePanel, "MissionsButton", "", ButtonStyle::Icon, {0, 1},
-                            {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
+                            {kMargin + kSmallButtonSize * 2.5f + 48, -kMargin - kSmallButtonSize / 2},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Map));
   Ref<SceneObject> panelRef(panel);
   OnClick(open, [switcher, panelRef] {

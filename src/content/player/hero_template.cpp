@@ -168,6 +168,14 @@ SceneObject& BuildHero() {
   sensor.TransformPositionOffset = kVec3Up * hero::kSensorRise;
   sensor.CheckingRayLenght = hero::kSensorReach;
   sensor.player = &player;
+
+  // Reports the vehicles within reach of a door to the interactions manager.
+  SceneObject& near = SceneObject::CreateTemplate("CharacterSensor", &root);
+  near.layer = layers::kPlayerSensor;
+  near.Add<SphereCollider>(hero::kVehicleReach, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
+  near.Add<CharacterSensor>();
+  player.BlockedLayerMask =
+      static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kDetail, layers::kBigDynamic}));
   return root;
 }
 }  // namespace

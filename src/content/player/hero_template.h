@@ -18,6 +18,7 @@ inline constexpr float kSensorRise = 0.5f;     ///< The ground probe starts this
 inline constexpr float kSensorReach = 0.75f;   ///< And ends a quarter metre below them (m).
 inline constexpr float kSensorTriggerRadius = 0.3f;
 inline constexpr float kSensorTriggerHeight = 0.9f;  ///< Centre of the water-sensing sphere above the feet (m).
+inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 }  // namespace hero
 
 /// Builds the hero template once; later calls return the same one.

@@ -1,13 +1,20 @@
 #include "content/scenes/benchmark_scene.h"
 
 #include "content/scenes/scene_sound.h"
+#include "content/ui/theme.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/benchmark/performance_test.h"
 #include "runtime/performance/auto_frame_rate_manager.h"
@@ -16,10 +23,52 @@
 namespace bay {
 
 namespace {
+using namespace theme;
+
 constexpr float kCpuSeconds = 2, kFpsSeconds = 3, kLoadSeconds = 3;
 constexpr float kLoadObjects = 120, kLoadAlive = 60;
 constexpr float kLoadScore = 100;  ///< The load test only loads; its score is authored.
 constexpr int kLoadPoints = 6;
+constexpr Vec2 kCenter{0.5f, 0.5f};
+
+/// The screen over the test objects: a caption, the progress bar with its percentage, and the result panel that a
+/// weak device sees, whose one button plays on anyway.
+void BenchmarkScreen(PerformanceDetecting& detecting) {
+  SceneObject& canvas = MakeCanvas("BenchmarkCanvas");
+  SceneObject& strip = Element("ProgressStrip", canvas, {0.5f, 0}, {0.5f, 0}, {0, 70}, {1100, 230}, {0.5f, 0});
+  Panel(strip);
+  AddLabel(strip, "Caption", "Tuning the graphics to your device…", {0, 1}, {1, 1}, {0, -24}, {-60, 60}, kHeadingSize,
+           TextAnchor::MiddleCenter, {0.5f, 1})
+      .face = FontFace::Bold;
+  Image& fill = MakeBar(strip, "ProgressBar", kCenter, {0, -20}, {900, 34}, Rgba(palette::kUiAccent));
+  fill.type = ImageType::Simple;
+  SceneObject& barObject = *fill.Owner().Parent();
+  Slider& slider = barObject.Add<Slider>();
+  slider.interactable = false;
+  slider.fillRect = fill.Owner().Get<RectTransform>();
+  slider.SetValueWithoutNotify(0);
+  Text& percent = AddLabel(strip, "ProgressText", "0%", {0.5f, 0}, {0.5f, 0}, {0, 40}, {300, 50}, kBodySize);
+  detecting.ProgressBar = slider;
+  detecting.ProgressText = percent;
+
+  SceneObject& result = Fill("ResultPanel", canvas);
+  Veil(result);
+  SceneObject& card = Element("ResultCard", result, kCenter, kCenter, {0, 0}, {940, 460});
+  Panel(card);
+  AddLabel(card, "Title", "Your device is below the minimum", {0, 1}, {1, 1}, {0, -40}, {-80, 70}, kHeadingSize,
+           TextAnchor::MiddleCenter, {0.5f, 1})
+      .face = FontFace::Bold;
+  AddLabel(card, "Message", "The game may run slowly. The lowest graphics settings are chosen for you.", {0, 0},
+           {1, 1}, {0, 40}, {-120, -260}, kBodySize);
+  Button& play = MakeButton(card, "PlayAnywayButton", "Play anyway", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
+                            {460, kButtonHeight}, static_cast<int>(Icon::Play));
+  Ref<PerformanceDetecting> handle(detecting);
+  play.authoredClick.Add(nullptr, 0, [handle] {
+    if (PerformanceDetecting* d = handle.Get()) d->PlayAnyway();
+  });
+  result.SetActive(false);
+  detecting.ResultPanel = result;
+}
 }  // namespace
 
 void BuildBenchmarkScene(Scene&) {
@@ -29,6 +78,9 @@ void BuildBenchmarkScene(Scene&) {
   cameraObject.transform.SetEulerAngles({15, 0, 0});
   cameraObject.Add<Camera>();
   cameraObject.Add<AudioListener>();
+  SceneObject& sun = SceneObject::Create("Sun");
+  sun.transform.SetRotation(QuatFromEuler(Vec3(48, -35, 0)));
+  sun.Add<Light>().type = LightType::Directional;
   BuildBackgroundMusic();
 
   SceneObject& screen = SceneObject::Create("PerformanceDetecting");
@@ -51,9 +103,7 @@ void BuildBenchmarkScene(Scene&) {
   }
   PerformanceDetecting& detecting = screen.Add<PerformanceDetecting>();
   detecting.TestGroups = {{"Processor and frames", {&cpu, &fps}}, {"Load", {&load}}};
-  SceneObject& panel = SceneObject::Create("ResultPanel", &screen);
-  panel.SetActive(false);
-  detecting.ResultPanel = panel;
+  BenchmarkScreen(detecting);
   detecting.nextScene = SceneManager::Exists("MainMenu") ? "MainMenu" : "Streets";
   screen.Add<ClearGC>();
 }

@@ -6,6 +6,7 @@
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
+#include "camera_input/modes/shop_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/touch/touch_widgets.h"
@@ -133,6 +134,7 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& dead = ModeObject(root, "Dead");
   dead.Add<DeadConfig>();
   dead.Add<DeadCameraMode>();
+  ModeObject(root, "Shop").Add<ShopCameraMode>();
   SceneObject& car = ModeObject(root, "ThirdPersonVehicle");
   car.Add<CarConfig>();
   car.Add<VehicleCameraMode>();

@@ -4,12 +4,17 @@
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/scenes/city_scene.h"
+#include "content/services/services_objects.h"
+#include "content/scenes/metro_stations.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "hud/menus/shop_screen_switch.h"
+#include "content/shop/shop_screen.h"
+#include "content/weapons/weapon_templates.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "hud/settings/settings.h"
 #include "hud/values/danger_indicator.h"
@@ -25,7 +30,14 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "camera_input/rig/camera_manager.h"
+#include "platform/input/input.h"
+#include "services/help/helpful_ads.h"
 #include "runtime/flow/main_menu.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -143,10 +155,83 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
+/// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
+void FillHelpTargets() {
+  HelpTargets::Reset();
+  auto hero = [] {
+    PlayerManager* m = PlayerManager::Instance();
+    return m ? m->Player.Get() : nullptr;
+  };
+  HelpTargets::playerHealth = [hero]() -> CharacterStat* {
+    Player* p = hero();
+    return p ? &p->Health : nullptr;
+  };
+  HelpTargets::playerStamina = [hero]() -> CharacterStat* {
+    Player* p = hero();
+    return p ? &p->Stamina : nullptr;
+  };
+  HelpTargets::feed = [](int kind, const std::string& text) {
+    if (InGameLogManager* f = InGameLogManager::TryInstance())
+      f->RegisterNewMessage(static_cast<MessageType>(kind), text);
+  };
+}
+
+/// An offer button on the right edge: a round icon with a small "AD" tag.
+Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, float y) {
+  Button& b = MakeButton(panel, name, "", ButtonStyle::Icon, {1, 0.5f}, {-kMargin - kSmallButtonSize / 2, y},
+                         {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(icon));
+  SceneObject& tag = Element("AdTag", b.Owner(), {0.5f, 0}, {0.5f, 0}, {0, 6}, {64, 30}, {0.5f, 0});
+  Panel(tag, Rgba(palette::kUiAccent)).raycastTarget = false;
+  Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold)
+      .raycastTarget = false;
+  b.Owner().SetActive(false);
+  return b;
+}
+
+/// The hub on its own object, with the revive offer and the rewarded refill and police buttons it shows.
+void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
+  GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
+  hub.Characters = hero;
+  hub.CM = CameraManager::Instance();
+  if (CameraManager* rig = hub.CM.Get()) rig->SetCameraTarget(&hero);
+  Ref<GameManager> h(hub);
+  auto bind = [h](Button& b, void (GameManager::*handler)()) {
+    OnClick(b, [h, handler] {
+      if (GameManager* g = h.Get()) (g->*handler)();
+    });
+  };
+  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::ShowRewardedHealth);
+  bind(OfferButton(gamePanel, "StaminaOfferButton", Icon::ArrowUp, 200 - kSmallButtonSize - 20),
+       &GameManager::ShowRewardedStamina);
+  bind(OfferButton(gamePanel, "PoliceOfferButton", Icon::Star, 200 - 2 * (kSmallButtonSize + 20)),
+       &GameManager::ShowRewardedPolice);
+  hub.healthButton = gamePanel.FindDeep("HealthOfferButton");
+  hub.staminaButton = gamePanel.FindDeep("StaminaOfferButton");
+  hub.policeButton = gamePanel.FindDeep("PoliceOfferButton");
+
+  SceneObject& revive = Fill("RevivePanel", canvas);
+  Veil(revive, "ReviveVeil");
+  revive.Add<FreesCursor>();
+  revive.Add<HoldsGameKeys>();
+  SceneObject& card = Card(revive, "ReviveCard", "You are down", {860, 480});
+  AddLabel(card, "Message", "Watch a short video to get back up on the spot?", {0, 0}, {1, 1}, {0, 30},
+           {-100, -260}, kBodySize);
+  Button& yes = MakeButton(card, "ReviveButton", "Revive", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                           {300, kButtonHeight}, static_cast<int>(Icon::Heart));
+  Button& no = MakeButton(card, "NoReviveButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
+                          {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  bind(yes, &GameManager::ShowPlayerHealthRewardedVideo);
+  OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
+  revive.SetActive(false);
+  hub.revivePanel = revive;
+}
+
 }  // namespace
 
 void BuildSplashScene(Scene&) {
   EnsurePlayerValues();
+  // The services live from the splash on: the ads object keeps itself, its overlay and the main-thread queue.
+  services_content::BuildAdsObject();
   SceneObject& flow = SceneObject::Create("SplashFlow");
   flow.Add<SplashManager>();
   flow.Add<LoadSceneManager>();
@@ -191,6 +276,9 @@ void BuildMenuScene(Scene&) {
                                 {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
                             {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
+  Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {0, 0.5f},
+                            {kColumnX + kColumnWidth / 2, -3 * kRow}, {kColumnWidth, kButtonHeight},
+                            static_cast<int>(Icon::Cart));
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
   SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
@@ -259,6 +347,11 @@ void BuildMenuScene(Scene&) {
   OnClick(play, [m] {
     if (MainMenu* x = m.Get()) x->LoadGamePlay();
   });
+  OnClick(shop, [m] {
+    // The shop lives in the city: the game loads and opens it on arrival.
+    ShopScreenSwitch::openOnArrival = true;
+    if (MainMenu* x = m.Get()) x->LoadGamePlay();
+  });
   OnClick(settings, [p, settingsRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
   });
@@ -285,7 +378,7 @@ void BuildMenuScene(Scene&) {
 
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
-  BuildGameplayWorld(scene);
+  SceneObject& hero = BuildGameplayWorld(scene);
   missions::BuildMissionWorld();
   population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
@@ -299,6 +392,9 @@ void BuildGameScene(Scene& scene) {
                                    {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                                    {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Pause));
   pauseButton.Owner().Add<BackButton>();
+  Button& shopButton = MakeButton(gamePanel, "ShopButton", "", ButtonStyle::Icon, kTopLeft,
+                                  {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
+                                  {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
 
@@ -362,7 +458,28 @@ void BuildGameScene(Scene& scene) {
   loading.SetActive(false);
 
   missions::BuildMissionHud(gamePanel, panels);
+  // The shop screen, a panel of its own over the preview room.
+  content::ShopParts shopParts = content::BuildShop(canvas, content::BuildWeaponTemplates());
+  shopParts.panel->SetActive(false);
+  BindWallet(*shopParts.panel->FindDeep("TopBar"));
+  ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
+  shopSwitch.Panels = panels;
+  shopSwitch.UIGame = game;
+  shopSwitch.ShopPanel = shopParts.panel;
+  shopSwitch.GamePanel = gamePanel;
+  Ref<ShopScreenSwitch> shopRef(shopSwitch);
+  OnClick(shopButton, [shopRef] {
+    if (ShopScreenSwitch* x = shopRef.Get()) x->Open();
+  });
+  OnClick(*shopParts.close, [shopRef] {
+    if (ShopScreenSwitch* x = shopRef.Get()) x->Close();
+  });
+
   YesNoPanel(canvas);
+  HubPanels(canvas, gamePanel, hero);
+  BuildMetro(canvas, gamePanel);
+  services_content::BuildGameplayServices();
+  FillHelpTargets();
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;
@@ -381,12 +498,15 @@ void BuildGameScene(Scene& scene) {
   OnClick(pauseButton, [g, p, pauseRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(pauseRef.Get());
     if (UIGame* x = g.Get()) x->Pause();
+    if (GameManager* h = GameManager::Instance()) h->OnPausePanelOpened();
   });
   OnClick(resume, [g, p, gameRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(gameRef.Get());
     if (UIGame* x = g.Get()) x->Resume();
+    if (GameManager* h = GameManager::Instance()) h->OnPauseResume();
   });
   OnClick(home, [g] {
+    if (GameManager* h = GameManager::Instance()) h->OnPauseHome();
     if (UIGame* x = g.Get()) x->ExitInMenu();
   });
 }

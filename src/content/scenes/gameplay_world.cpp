@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
@@ -12,6 +13,10 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
 #include "player/managers/player_manager.h"
+#include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_helper.h"
 
 namespace bay {
 
@@ -42,6 +47,31 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
+/// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
+/// in the hands, a dressable model and the ammunition reserves.
+void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
+  if (!hero.Get<PlayerStoreProfile>()) hero.Add<PlayerStoreProfile>();
+  WeaponController* weapons = hero.Get<WeaponController>();
+  if (!weapons) {
+    weapons = &hero.Add<WeaponController>();
+    weapons->isPlayer = true;
+    SceneObject* hand = hero.FindDeep("hand.R");
+    for (WeaponSlotTypes t :
+         {WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main, WeaponSlotTypes::Heavy}) {
+      WeaponSlot slot;
+      slot.WeaponSlotType = t;
+      slot.Placeholder = hand;
+      weapons->WeaponSet.Slots.push_back(slot);
+    }
+  }
+  StuffHelper* helper = hero.Get<StuffHelper>();
+  if (!helper) helper = &hero.Add<StuffHelper>();
+  players.DefaultPlayerObject = &hero;
+  players.DefaultWeaponController = weapons;
+  players.DefaultStuffHelper = helper;
+  if (!AmmoManager::Instance()) SceneObject::Create("Ammo").Add<AmmoManager>();
+}
+
 }  // namespace
 
 const std::vector<SceneObject*>& CityCarTemplates() { return CarTemplates(); }
@@ -54,10 +84,15 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   // Facing east along the main street.
   SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, 90, 0)));
   hero.name = "Hero";
-  SceneObject::Create("PlayerManager").Add<PlayerManager>();
-  BuildCameraRig(camera, hero);
+  PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  EquipHeroForTheShop(hero, players);
+  CameraRigParts rig = BuildCameraRig(camera, hero);
   ParkCars(at);
-  if (!hero.Get<PlayerInteractionsManager>()) hero.Add<PlayerInteractionsManager>().Player = hero.Get<Player>();
+  // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
+  auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
+                                                             : hero.Add<PlayerInteractionsManager>();
+  interactions.Player = hero.Get<Player>();
+  if (rig.controls) BuildVehicleControls(*rig.controls, interactions);
   // The ears ride with the view, so placed sounds come from where they are seen.
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);

@@ -48,6 +48,7 @@ std::vector<Viewpoint> CityViewpoints() {
       {"gang_yard", at("GangYard") + Vec3(-30, 8, -40), at("GangYard")},
       {"military", at("Helipad") + Vec3(40, 12, -40), at("Helipad")},
       {"island", Vec3(0, 300, -420), Vec3(0, 0, 0)},
+      {"metro_station", at("MetroDowntown") + Vec3(7, 3, -10), at("MetroDowntown") + Vec3(0, 0.2f, -2.8f)},
   };
 }
 

@@ -2,7 +2,12 @@
 
 #include "content/services/services_overlay.h"
 
+#include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "runtime/threading/main_thread_executer.h"
@@ -27,6 +32,15 @@
 namespace bay::services_content {
 
 namespace {
+
+constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
+constexpr Vec2 kCenter{0.5f, 0.5f};
+
+/// A panel that appears unasked over play frees a captured mouse and holds back the game's keys while it shows.
+void Modal(SceneObject& panel) {
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
+}
 
 AdsControl AllOn(int delay) {
   AdsControl c;
@@ -94,7 +108,9 @@ SceneObject& BuildAdsObject() {
 }
 
 SceneObject& BuildGameplayServices() {
-  SceneObject& root = SceneObject::Create("GameplayServices");
+  using namespace theme;
+  // One canvas above the HUD and its modal question: the break and the rate popup appear unasked in play.
+  SceneObject& root = MakeCanvas("GameplayServices", kServicesSortOrder);
   if (!UniversalYesNoPanel::Instance()) root.Add<UniversalYesNoPanel>();
   SceneObject& helpRoot = SceneObject::Create("HelpfullAdsManager", &root);
   auto message = [&](HelpfulAds& h, const char* text) { h.Message = text; };
@@ -113,19 +129,82 @@ SceneObject& BuildGameplayServices() {
   gems.Message = "Watch a video to get 5 gems?";
   helpRoot.Add<HelpfullAdsManager>().HelpTimerLength = 60;
 
-  SceneObject& breakRoot = SceneObject::Create("InGameAd", &root);
+  // The timed ad break: a loading cover, then a card whose button shows the interstitial.
+  SceneObject& breakRoot = Fill("InGameAd", root);
   InGameAd& adBreak = breakRoot.Add<InGameAd>();
-  adBreak.adLoadingPanel = &Child(breakRoot, "AdLoadingPanel");
-  adBreak.adBreakPanel = &Child(breakRoot, "AdBreakPanel");
-  adBreak.adCounter = &Child(breakRoot, "AdCounter");
+  SceneObject& loading = Fill("AdLoadingPanel", breakRoot);
+  Veil(loading);
+  Modal(loading);
+  AddLabel(loading, "Caption", "Loading ad…", kCenter, kCenter, {0, 0}, {900, 80}, kHeadingSize);
+  loading.SetActive(false);
+  SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
+  Veil(breakPanel);
+  Modal(breakPanel);
+  SceneObject& breakCard = Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420},
+                                   {1, 0.5f});
+  Panel(breakCard);
+  AddLabel(breakCard, "Title", "Time for a short break", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
+           TextAnchor::MiddleCenter, {0.5f, 1})
+      .face = FontFace::Bold;
+  AddLabel(breakCard, "Message", "A short ad keeps the game free.", {0, 0}, {1, 1}, {0, 20}, {-80, -240}, kBodySize);
+  Button& carryOn = MakeButton(breakCard, "ContinueButton", "Continue", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
+                               {420, kButtonHeight}, static_cast<int>(Icon::Play));
+  Ref<InGameAd> breakHandle(adBreak);
+  carryOn.authoredClick.Add(nullptr, 0, [breakHandle] {
+    if (InGameAd* a = breakHandle.Get()) a->ShowTimerInterstitial();
+  });
+  breakPanel.SetActive(false);
+  SceneObject& counter = Element("AdCounter", breakRoot, kCenter, kCenter, {0, 0}, {300, 200});
+  Label(counter, "", kDisplaySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  counter.SetActive(false);
+  adBreak.adLoadingPanel = loading;
+  adBreak.adBreakPanel = breakPanel;
+  adBreak.adCounter = counter;
 
-  SceneObject& rate = SceneObject::Create("RateUsPopup", &root);
+  // The rate popup: five stars and a way out; the thank-you card after a low rating.
+  SceneObject& rate = Fill("RateUsPopup", root);
   RateUsPopup& popup = rate.Add<RateUsPopup>();
-  popup.rateUsBG = &Child(rate, "RateUsBG");
-  popup.rateUsPanel = &Child(*popup.rateUsBG, "RateUsPanel");
-  popup.thankYouPanel = &Child(rate, "ThankYouPanel");
-  for (int i = 0; i < RateUsPopup::kStarCount; ++i)
-    popup.stars.push_back(&Child(*popup.rateUsPanel, ("Star" + std::to_string(i)).c_str()));
+  SceneObject& bg = Fill("RateUsBG", rate);
+  Veil(bg);
+  Modal(bg);
+  SceneObject& panel = Element("RateUsPanel", bg, kCenter, kCenter, {0, 0}, {900, 440});
+  Panel(panel);
+  AddLabel(panel, "Title", "Enjoying Bayline?", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
+           TextAnchor::MiddleCenter, {0.5f, 1})
+      .face = FontFace::Bold;
+  Ref<RateUsPopup> popupHandle(popup);
+  for (int i = 0; i < RateUsPopup::kStarCount; ++i) {
+    Button& star = MakeButton(panel, "StarButton" + std::to_string(i), "", ButtonStyle::Icon, kCenter,
+                              {(static_cast<float>(i) - 2) * 140, 0}, {120, 120}, static_cast<int>(Icon::Star));
+    star.authoredClick.Add(nullptr, 0, [popupHandle, i] {
+      if (RateUsPopup* p = popupHandle.Get()) p->StarClick(i);
+    });
+    SceneObject& lit = Element("Star" + std::to_string(i), star.Owner(), kCenter, kCenter, {0, 0}, {120, 120});
+    AddIcon(lit, "Lit", Icon::Star, kCenter, {0, 0}, 100, Rgba(palette::kUiAccent)).raycastTarget = false;
+    lit.SetActive(false);
+    popup.stars.push_back(lit);
+  }
+  Button& later = MakeButton(panel, "LaterButton", "Later", ButtonStyle::Secondary, {0.5f, 0}, {0, 80},
+                             {360, kButtonHeight}, static_cast<int>(Icon::Close));
+  auto close = [popupHandle] {
+    if (RateUsPopup* p = popupHandle.Get()) p->Close();
+  };
+  later.authoredClick.Add(nullptr, 0, close);
+  bg.SetActive(false);
+  SceneObject& thanks = Fill("ThankYouPanel", rate);
+  Veil(thanks);
+  Modal(thanks);
+  SceneObject& thanksCard = Element("ThankYouCard", thanks, kCenter, kCenter, {0, 0}, {800, 360});
+  Panel(thanksCard);
+  AddLabel(thanksCard, "Title", "Thank you for your rating!", {0, 1}, {1, 1}, {0, -50}, {-60, 70}, kHeadingSize,
+           TextAnchor::MiddleCenter, {0.5f, 1});
+  Button& ok = MakeButton(thanksCard, "CloseButton", "Close", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+                          {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  ok.authoredClick.Add(nullptr, 0, close);
+  thanks.SetActive(false);
+  popup.rateUsBG = bg;
+  popup.rateUsPanel = panel;
+  popup.thankYouPanel = thanks;
   return root;
 }
 

@@ -1,8 +1,12 @@
 #include "content/vehicles/car_templates.h"
 
+#include "content/art/clips.h"
+#include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
+#include "content/art/pose.h"
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
+#include "content/templates/humanoid_rig.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -57,6 +61,9 @@ constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles i
 constexpr float kCentreOfMassHeight = 0.05f;  ///< m above the hub line: low, so it leans but never rolls.
 constexpr float kExitDistance = 1.6f;         ///< m free beside a door to get out.
 constexpr float kReferenceMass = 1500;        ///< kg the suspension is tuned for.
+constexpr float kDriverSideOffset = 0.38f;    ///< The driver sits this far left of the middle (m).
+constexpr float kSeatRootHeight = -0.42f;     ///< The seated figure's feet line below the hub line (m).
+constexpr float kDriverForward = 0.05f;       ///< The driver sits this far ahead of the cabin's middle (m).
 
 std::shared_ptr<Material> PaintMaterial() {
   static auto m = Material::Create(Vec4(1), "Body");
@@ -306,6 +313,22 @@ void AddWheels(SceneObject& root, DrivableCar& car, SteeringWheels& steering, co
   }
 }
 
+/// The driver's pose as bone objects with the rig's names: the player's bones are blended onto these.
+SceneObject& SeatSkeleton(SceneObject& parent, const ShapeSize& s) {
+  SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
+  seat.transform.SetLocalPosition(Vec3(-kDriverSideOffset, kSeatRootHeight, s.cabinOffset + kDriverForward));
+  RigObjects rig = BuildRigObjects(seat);
+  const ClipData* drive = FindHumanoidClip("Drive");
+  if (!drive) return seat;
+  LocalPose pose = SampleClip(humanoid::Skeleton(), *drive, 0);
+  for (size_t i = 0; i < rig.bones.size() && i < pose.rotations.size(); ++i) {
+    if (!rig.bones[i]) continue;
+    rig.bones[i]->transform.SetLocalPosition(pose.positions[i]);
+    rig.bones[i]->transform.SetLocalRotation(pose.rotations[i]);
+  }
+  return seat;
+}
+
 SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   SceneObject& o = SceneObject::CreateTemplate(spec.name + "Specific");
   auto& specific = o.Add<CarSpecific>();
@@ -328,6 +351,7 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   SceneObject& lights = MeshChild(o, "BrakeLights", b.Build(), {BrakeMaterial()});
   lights.SetActive(false);
   specific.Taillights.push_back(lights);
+  specific.Skeleton = SeatSkeleton(o, s);
   return o;
 }
 
@@ -367,7 +391,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   status.Health.Max = status.Health.Current = spec.health;
   status.MainCollider = hull.Get<BoxCollider>();
   car.vehStatus = status;
-  car.SimpleModel = hull;
+  // The body mesh is the only model, so nothing is swapped in while driving (no `SimpleModel`).
 
   SceneObject& source = SceneObject::CreateTemplate("VehicleSource", &root);
   source.layer = layers::kBigDynamic;

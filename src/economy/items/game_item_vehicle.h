@@ -16,7 +16,7 @@ struct StatAttribute {
 
 /// An extra feature shown for a vehicle.
 struct AdditionalFeature {
-  Sprite sprite;
+  IconName sprite;
   std::string description;
 };
 

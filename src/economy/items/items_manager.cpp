@@ -113,7 +113,7 @@ void ItemsManager::FixLinks() {
   for (const Ref<GameItem>& ref : items) {
     GameItem* item = ref.Get();
     if (!item) continue;
-    for (const Sprite& sprite : ssss) {
+    for (const IconName& sprite : ssss) {
       std::string name = sprite;
       for (size_t at; (at = name.find("PreviewImg")) != std::string::npos;) name.erase(at, 10);
       if (name == item->ShopVariables.Name) item->ShopVariables.ItemIcon = sprite;

@@ -15,7 +15,7 @@ class ItemsManager : public Component {
   static constexpr int kExecutionOrder = -500;  ///< Registers before the shop starts.
 
   bool ShowDebug = false;            ///< Logs registration and look-ups.
-  std::vector<Sprite> ssss;          ///< Icons for the icon-linking aid.
+  std::vector<IconName> ssss;          ///< Icons for the icon-linking aid.
   std::vector<Ref<GameItem>> items;  ///< Items for the icon-linking aid.
   bool inited = false;
   InsertionMap<int, Ref<GameItem>> Items;

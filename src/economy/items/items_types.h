@@ -30,7 +30,7 @@ enum class ItemsTypes : int {
 std::string_view EnumName(ItemsTypes value);
 
 /// Icons are named pictures of the content's icon set; the empty name is no icon.
-using Sprite = std::string;
+using IconName = std::string;
 
 /// How the shop sells an item.
 struct ShopVariables {
@@ -40,7 +40,7 @@ struct ShopVariables {
   bool gemPrice = false;
   bool InstantEquip = false;  ///< Equipped as soon as obtained; never offers an equip button.
   std::string Name;
-  Sprite ItemIcon;
+  IconName ItemIcon;
   int MaxAmount = 1;       ///< Ownership limit: 1 once only, 0 no limit.
   int PerStackAmount = 1;  ///< Units (for ammunition, rounds) added per purchase.
   std::string Description;
@@ -48,10 +48,45 @@ struct ShopVariables {
   int VipLvl = 0;     ///< Minimum VIP level for the first purchase.
 };
 
-enum class PreviewCameraPositions : int { Weaponry = 0, Clothes = 1, Vehicles = 2, Abilities = 3, Stand = 4 };
-enum class PreviewDummyPositions : int { None = -1, Weaponry = 0, Clothes = 1, Vehicles = 2, Abilities = 3 };
-enum class PreviewItemPositions : int { None = -1, Hands = 0, Stand = 1, Vehicle = 2 };
-enum class PreviewAnimType : int { Idle = 0, Pistol = 1, Rifle = 2, Heavy = 3, Melee = 4, Fly = 5 };
+/// Camera spots of the shop room (`Counter` is the counter at the room's front).
+enum class PreviewCameraPositions : int {
+  Counter = 0,
+  Wardrobe = 1,
+  Weaponry = 2,
+  Garage = 3,
+  WardrobeHead = 4,
+  WardrobeLegs = 5,
+  GarageRobot = 6,
+  CounterHigh = 7
+};
+/// Where the dummy stands; `None` keeps it out of sight.
+enum class PreviewDummyPositions : int { None = 0, Wardrobe = 1, Weaponry = 2, Garage = 3 };
+/// Where a stand model is shown.
+enum class PreviewItemPositions : int { None = 0, Counter = 1, Garage = 2 };
+/// The dummy's pose, sent to its animator as the int "AnimationType".
+enum class PreviewAnimType : int {
+  None = -1,
+  Idle = 0,
+  Rifle = 1,
+  Pistol = 2,
+  Melee = 3,
+  Shotgun = 4,
+  Minigun = 5,
+  RPG = 6,
+  Braslet = 7,
+  Body = 8,
+  Hands = 9,
+  Legs = 10,
+  Knife = 11,
+  BaseBoll = 12,
+  ShowOff = 13,
+  AXE = 14,
+  IronFly = 15,
+  ShootRope = 16,
+  SuperLanding = 17,
+  ClimbWalls = 18,
+  SuperKick = 19
+};
 
 /// How the shop's 3D preview shows an item.
 struct PreviewVariables {

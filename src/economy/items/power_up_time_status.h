@@ -19,7 +19,7 @@ class PowerUpTimeStatusItem : public Component {
   static constexpr int MaxTimeDiff = 4;            ///< Seconds the shown time may drift before it resynchronises.
   static constexpr int DescriptionShowedTime = 3;  ///< Seconds the tooltip stays.
 
-  Sprite ShowedImage;
+  IconName ShowedImage;
   float FillAmount = 0;  ///< The gauge; none drawn when `HasFiller` is off.
   bool HasFiller = true;
   std::string TimerText;  ///< The timer label; none written when `HasTimerText` is off.

@@ -102,8 +102,8 @@ float SalesManager::GetSale(int id) {
   return it == currentSales.end() ? 0.0f : static_cast<float>(it->second);
 }
 
-int SalesManager::GetSale(int id, Sprite& sprite) const {
-  auto badge = [this](size_t i) { return i < SalesSprites.size() ? SalesSprites[i] : Sprite(); };
+int SalesManager::GetSale(int id, IconName& sprite) const {
+  auto badge = [this](size_t i) { return i < SalesSprites.size() ? SalesSprites[i] : IconName(); };
   sprite = badge(0);
   auto it = currentSales.find(id);
   if (it == currentSales.end()) return 0;

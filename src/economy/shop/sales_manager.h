@@ -20,7 +20,7 @@ class SalesManager : public Component {
   static constexpr int kMaxSales = 10000;
 
   bool DebugLog = false;
-  std::vector<Sprite> SalesSprites;  ///< Badges for 10, 20 and 30 %.
+  std::vector<IconName> SalesSprites;  ///< Badges for 10, 20 and 30 %.
   int SalesCount = 2;
   std::vector<int> SalesValues{10, 20, 30};  ///< Percents.
   int64_t lastSalesUpdateTime = 0;           ///< File time of the local midnight of the last draw.
@@ -34,7 +34,7 @@ class SalesManager : public Component {
   void UpdateSales();
   /// The item's sale percent, 0 when it is not on sale.
   static float GetSale(int id);
-  int GetSale(int id, Sprite& sprite) const;
+  int GetSale(int id, IconName& sprite) const;
   /// The local midnight that starts today, as a file time.
   static int64_t TodayStamp();
 

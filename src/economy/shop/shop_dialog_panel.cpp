@@ -17,7 +17,7 @@ void DialogSlotHelper::OnClick() {
     panel->ProceedSlot(*this);
 }
 
-void DialogSlotHelper::UpdateSlot(bool isAvailable, const Sprite& sprite, bool highlighted) {
+void DialogSlotHelper::UpdateSlot(bool isAvailable, const IconName& sprite, bool highlighted) {
   ButtonInteractable = isAvailable;
   ButtonIconColor = highlighted ? HighlightedColor : (isAvailable ? AvailavleColor : NotAvailavleColor);
   ItemIconShown = !sprite.empty();
@@ -32,7 +32,7 @@ void ShopDialogPanel::UpdatePanel(GameItem* item) {
     if (!slot) continue;
     // In this order: the availability test decides whether the slot is sold first, which picks its image.
     bool available = CheckAvailable(*slot, currItem.Get());
-    Sprite image = GetImage(*slot);
+    IconName image = GetImage(*slot);
     bool highlighted = CheckHighlighted(*slot, currItem.Get());
     slot->UpdateSlot(available, image, highlighted);
   }
@@ -42,11 +42,11 @@ void ShopDialogPanel::Deinit() {
   if (ShopManager* shop = ShopManager::Instance()) shop->CloseDialogPanel();
 }
 
-Sprite SkinDialogPanel::GetImage(DialogSlotHelper& slot) {
+IconName SkinDialogPanel::GetImage(DialogSlotHelper& slot) {
   auto* skinSlot = dynamic_cast<DialogSkinSlotHelper*>(&slot);
   if (!skinSlot) return {};
   GameItem* worn = StuffManager::ItemInSkinSlot(skinSlot->SlotType);
-  return worn ? worn->ShopVariables.ItemIcon : Sprite();
+  return worn ? worn->ShopVariables.ItemIcon : IconName();
 }
 
 bool SuperPowerDialogPanel::CheckAvailable(DialogSlotHelper& slot, GameItem* item) {
@@ -56,7 +56,7 @@ bool SuperPowerDialogPanel::CheckAvailable(DialogSlotHelper& slot, GameItem* ite
   return power->Active == ability->IsActive;
 }
 
-Sprite SuperPowerDialogPanel::GetImage(DialogSlotHelper& slot) {
+IconName SuperPowerDialogPanel::GetImage(DialogSlotHelper& slot) {
   auto* power = dynamic_cast<DialogSuperpowerSlotHelper*>(&slot);
   if (!power) return {};
   size_t i = static_cast<size_t>(power->SlotIndex);
@@ -65,7 +65,7 @@ Sprite SuperPowerDialogPanel::GetImage(DialogSlotHelper& slot) {
     held = PlayerAbilityManager::ActiveAbilities[i].Get();
   if (!power->Active && i < PlayerAbilityManager::PasiveAbilities.size())
     held = PlayerAbilityManager::PasiveAbilities[i].Get();
-  return held ? held->ShopVariables.ItemIcon : Sprite();
+  return held ? held->ShopVariables.ItemIcon : IconName();
 }
 
 void SuperPowerDialogPanel::ProceedSlot(DialogSlotHelper& slot) {

@@ -18,7 +18,7 @@ class DialogSlotHelper : public Component {
   Ref<ShopDialogPanel> DialogPanel;
   bool BuyFirst = false;  ///< A tap buys the slot instead of filling it.
   int SlotIndex = 0;
-  Sprite EmptySlotIcon;
+  IconName EmptySlotIcon;
   Vec4 AvailavleColor{1, 1, 1, 1};
   Vec4 NotAvailavleColor{0.5f, 0.5f, 0.5f, 1};
   Vec4 HighlightedColor{1, 0.85f, 0.2f, 1};
@@ -26,11 +26,11 @@ class DialogSlotHelper : public Component {
   /// The button's state as the screen draws it.
   bool ButtonInteractable = true;
   Vec4 ButtonIconColor{1, 1, 1, 1};
-  Sprite ItemIcon;
+  IconName ItemIcon;
   bool ItemIconShown = false;
 
   void OnClick();
-  virtual void UpdateSlot(bool isAvailable, const Sprite& sprite, bool highlighted);
+  virtual void UpdateSlot(bool isAvailable, const IconName& sprite, bool highlighted);
 };
 
 /// A skin-slot button.
@@ -50,7 +50,7 @@ class ShopDialogPanel : public Component {
   virtual void BuySlot(DialogSlotHelper& /*slot*/) {}
   virtual bool CheckAvailable(DialogSlotHelper& /*slot*/, GameItem* /*item*/) { return true; }
   virtual bool CheckHighlighted(DialogSlotHelper& /*slot*/, GameItem* /*item*/) { return false; }
-  virtual Sprite GetImage(DialogSlotHelper& /*slot*/) { return {}; }
+  virtual IconName GetImage(DialogSlotHelper& /*slot*/) { return {}; }
 
   /// None keeps the item it holds.
   void UpdatePanel(GameItem* item);
@@ -61,7 +61,7 @@ class ShopDialogPanel : public Component {
 class SkinDialogPanel : public ShopDialogPanel {
  public:
   bool CheckAvailable(DialogSlotHelper&, GameItem*) override { return false; }
-  Sprite GetImage(DialogSlotHelper& slot) override;
+  IconName GetImage(DialogSlotHelper& slot) override;
 };
 
 /// Places a super power into an active or passive ability slot.
@@ -69,7 +69,7 @@ class SuperPowerDialogPanel : public ShopDialogPanel {
  public:
   void ProceedSlot(DialogSlotHelper& slot) override;
   bool CheckAvailable(DialogSlotHelper& slot, GameItem* item) override;
-  Sprite GetImage(DialogSlotHelper& slot) override;
+  IconName GetImage(DialogSlotHelper& slot) override;
 };
 
 }  // namespace bay

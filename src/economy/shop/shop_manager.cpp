@@ -1,5 +1,6 @@
 #include "economy/shop/shop_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -7,6 +8,13 @@
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/game_item_pack.h"
 #include "economy/items/game_item_power_up.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/preview/preview_manager.h"
+#include "economy/shop/shop_info_panels.h"
+#include "economy/shop/shop_sprites.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/stuff_manager.h"
@@ -82,6 +90,10 @@ void ShopManager::Init() {
   PlayerAbilityManager::LoadAbilities();
   PlayerAbilityManager::EnableEbilities();
   LoadBI();
+  // A screen authored without its entries is generated from the registry first.
+  if (SceneObject* c = Links.Categories.Get(); c && c->transform.ChildCount() == 0 && BlankCategory) GenerateUI();
+  FillShopStuffDictionary();
+  if (ShopInfoPanelManager* info = Links.InfoPanelManager.Get()) info->Init();
   inited = true;
 }
 
@@ -334,6 +346,226 @@ void ShopManager::OpenGemsPanel() {
   currDialogPanel = gemsPanel->Get<ShopDialogPanel>();
   gemsPanel->SetActive(true);
   UpdateDialogPanel(SelectedItem());
+}
+
+}  // namespace bay
+
+namespace bay {
+
+// --- The catalogue and its screen ---
+
+void ShopManager::UpdateInfo() {
+  InfoUpdated.Raise();
+  GameItem* item = SelectedItem();
+  if (!item) return;
+  bool available = ItemAvailableForBuy(*item);
+  bool equipped = StuffManager::AlredyEquiped(*item);
+  ManageBuyPanel(available, EnoughMoneyToBuyItem(*item));
+  ManageEquipButton(ItemAvailableForEquip(*item) && !available, equipped);
+  if (ShopInfoPanelManager* info = Links.InfoPanelManager.Get()) info->ShowItemInfo(item, BoughtAlredy(*item));
+}
+
+void ShopManager::ManageBuyPanel(bool itemIsAvailableForBuy, bool enoughtMoney) {
+  if (SceneObject* panel = Links.BuyPanel.Get()) panel->SetActive(itemIsAvailableForBuy);
+  if (SceneObject* buy = Links.BuyButton.Get()) buy->SetActive(enoughtMoney);
+  if (SceneObject* exchange = Links.OpenExchangePanelButton.Get()) exchange->SetActive(!enoughtMoney);
+  GameItem* item = SelectedItem();
+  if (Text* price = Links.Price.Get()) {
+    price->color = enoughtMoney ? ShopIcons.AvailablePriceColor : ShopIcons.NotAvailablePriceColor;
+    if (item) price->text = std::to_string(ShownPrice(*item));
+  }
+  if (item) shop_sprites::Apply(Links.PriceIcon.Get(), item->ShopVariables.gemPrice ? ShopIcons.Gems : ShopIcons.Money);
+}
+
+void ShopManager::ManageEquipButton(bool interactable, bool alreadyEquiped) {
+  SceneObject* button = Links.EquipButton.Get();
+  if (!button) return;
+  shop_sprites::Apply(button->Get<Image>(), alreadyEquiped ? ShopIcons.Unequip : ShopIcons.Equip);
+  button->SetActive(interactable);
+}
+
+void ShopManager::FillShopStuffDictionary() {
+  ShopStuff.Clear();
+  SceneObject* categories = Links.Categories.Get();
+  if (!categories) return;
+  for (Transform* child : std::vector<Transform*>(categories->transform.Children())) {
+    ShopCategory* category = child->Owner().Get<ShopCategory>();
+    GameItem* item = category ? category->GameItem.Get() : nullptr;
+    if (!item) continue;
+    if (!ShopStuff.Contains(item->Type)) ShopStuff.Set(item->Type, {});
+    std::vector<CategoryEntries>& list = *ShopStuff.Find(item->Type);
+    auto it = std::find_if(list.begin(), list.end(), [&](const CategoryEntries& c) { return c.category == category; });
+    if (it == list.end()) {
+      list.push_back({Ref<ShopCategory>(category), {}});
+      it = list.end() - 1;
+    }
+    if (SceneObject* content = category->Content())
+      for (Transform* e : content->transform.Children())
+        if (ShopItem* entry = e->Owner().Get<ShopItem>()) it->entries.emplace_back(entry);
+  }
+}
+
+std::vector<ShopCategory*> ShopManager::GetShopCategores() const {
+  std::vector<ShopCategory*> all;
+  for (const auto& [type, list] : ShopStuff)
+    for (const CategoryEntries& c : list)
+      if (ShopCategory* category = c.category.Get()) all.push_back(category);
+  return all;
+}
+
+bool ShopManager::GetShopItem(int id, ShopItem*& item, ShopCategory*& category) const {
+  item = nullptr;
+  category = nullptr;
+  for (const auto& [type, list] : ShopStuff)
+    for (const CategoryEntries& c : list)
+      for (const Ref<ShopItem>& e : c.entries)
+        if (ShopItem* entry = e.Get(); entry && entry->GameItem && entry->GameItem->ID == id) {
+          item = entry;
+          category = c.category.Get();
+          return true;
+        }
+  return false;
+}
+
+ShopCategory* ShopManager::GetFirstCategory() const {
+  SceneObject* categories = Links.Categories.Get();
+  if (!categories) return nullptr;
+  for (Transform* child : categories->transform.Children())
+    if (ShopCategory* c = child->Owner().Get<ShopCategory>()) return c;
+  return nullptr;
+}
+
+ShopItem* ShopManager::GetFirstItemInCategory(ShopCategory* category) {
+  SceneObject* container = category ? category->Container.Get() : nullptr;
+  return container ? container->GetInChildren<ShopItem>() : nullptr;
+}
+
+void ShopManager::ChangeCategory(ShopCategory* category) {
+  if (!category) return;
+  if (ShopCategory* old = activeCategory.Get()) {
+    if (SceneObject* c = old->Container.Get()) c->SetActive(false);
+    shop_sprites::Apply(old->Back.Get(), ShopIcons.ShopCategoryOff);
+  }
+  if (SceneObject* c = category->Container.Get()) c->SetActive(true);
+  activeCategory = category;
+  shop_sprites::Apply(category->Back.Get(), ShopIcons.ShopCategoryOn);
+  SelectItem(GetFirstItemInCategory(category));
+}
+
+void ShopManager::SelectItem(ShopItem* entry) {
+  bool same = entry && currentItem.Get() == entry;
+  if (ShopItem* old = currentItem.Get()) shop_sprites::Apply(old->Back.Get(), ShopIcons.ShopButtonOff);
+  currentItem = entry;
+  GameItem* item = entry ? entry->GameItem.Get() : nullptr;
+  if (!item) {
+    currentItem = nullptr;
+    return;
+  }
+  shop_sprites::Apply(entry->Back.Get(), ShopIcons.ShopItemOn);
+  item->UpdateItem();
+  bool showOrigin = false;
+  if (same && selected && dynamic_cast<GameItemSkin*>(item)) {
+    showOrigin = true;
+    selected = false;
+  } else {
+    selected = true;
+  }
+  if (PreviewManager* preview = PreviewManager::Instance()) preview->ShowItem(entry, showOrigin);
+  if (ShowDebug) Log::Info("item selected {0}", entry->Owner().Name());
+  if (item->ShopVariables.price == 0 && ItemAvailableForBuy(*item))
+    Give(item, false);
+  else
+    UpdateInfo();
+}
+
+void ShopManager::JumpToMoneyCategory() {
+  const ItemParam money[] = {static_cast<int>(BonusTypes::Money)};
+  ShopCategory* category = nullptr;
+  ShopItem* entry = nullptr;
+  if (!GetShopItemByType<GameItemBonus>(ItemsTypes::Bonus, money, category, entry)) return;
+  ChangeCategory(category);
+  SelectItem(entry);
+}
+
+void ShopManager::GenerateUI() {
+  ClearCategories();
+  ClearElements();
+  ItemsManager* registry = ItemsManager::Instance();
+  if (!registry) return;
+  const auto& items = registry->AssembleGameitems();
+  for (const auto& [id, ref] : items) {
+    GameItem* division = ref.Get();
+    if (!division || !division->ShopVariables.isDivision || division->ShopVariables.HideInShop) continue;
+    ShopCategory* category = CreateShopCategory(*division);
+    SceneObject* container = category ? category->Container.Get() : nullptr;
+    if (!container) continue;
+    std::vector<GameItem*> entries;
+    division->Owner().GetAllInChildren<GameItem>(entries);
+    for (GameItem* e : entries)
+      if (!e->ShopVariables.isDivision && !e->ShopVariables.HideInShop) CreateShopItem(*e, *container);
+  }
+  Log::Info("Shop UI is generated");
+}
+
+ShopCategory* ShopManager::CreateShopCategory(GameItem& item) {
+  SceneObject* categories = Links.Categories.Get();
+  SceneObject* elements = Links.Elements.Get();
+  if (!BlankCategory || !BlankContainer || !categories || !elements) return nullptr;
+  SceneObject& tab = Instantiate(*BlankCategory, categories);
+  tab.name = item.Owner().Name();
+  tab.transform.SetLocalScale(Vec3(1));
+  SceneObject& container = Instantiate(*BlankContainer, elements);
+  container.name = item.Owner().Name();
+  container.transform.SetLocalScale(Vec3(1));
+  if (RectTransform* from = elements->Get<RectTransform>()) {
+    if (RectTransform* to = container.Get<RectTransform>()) {
+      to->SetAnchoredPosition(from->AnchoredPosition());
+      to->SetSizeDelta(from->SizeDelta());
+    }
+    container.transform.SetLocalRotation(elements->transform.LocalRotation());
+  }
+  ShopCategory* category = tab.Get<ShopCategory>();
+  if (!category) return nullptr;
+  category->GameItem = &item;
+  category->Container = &container;
+  category->SetUP();
+  return category;
+}
+
+ShopItem* ShopManager::CreateShopItem(GameItem& item, SceneObject& container) {
+  Transform* content = container.transform.Find("Viewport/Content");
+  if (!BlankElement || !content) return nullptr;
+  SceneObject& copy = Instantiate(*BlankElement, &content->Owner());
+  copy.name = item.Owner().Name();
+  copy.transform.SetLocalScale(Vec3(1));
+  ShopItem* entry = copy.Get<ShopItem>();
+  if (!entry) return nullptr;
+  entry->GameItem = &item;
+  entry->SetUP();
+  return entry;
+}
+
+void ShopManager::ClearCategories() { ClearPlaceholder(Links.Categories.Get()); }
+void ShopManager::ClearElements() { ClearPlaceholder(Links.Elements.Get()); }
+
+void ShopManager::ClearPlaceholder(SceneObject* placeholder) {
+  if (!placeholder) return;
+  for (Transform* child : std::vector<Transform*>(placeholder->transform.Children()))
+    SceneObject::DestroyImmediate(child->Owner());
+}
+
+void ShopManager::FixPanelRect(SceneObject* panel) {
+  RectTransform* rect = panel ? panel->Get<RectTransform>() : nullptr;
+  if (!rect) return;
+  panel->transform.SetLocalScale(Vec3(1));
+  rect->Place({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+}
+
+SceneObject* ShopManager::getProtoParent(SceneObject* object) {
+  if (!object) return nullptr;
+  Transform* t = &object->transform;
+  while (t->Parent()) t = t->Parent();
+  return &t->Owner();
 }
 
 }  // namespace bay

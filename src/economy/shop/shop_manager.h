@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "economy/items/game_item.h"
 #include "economy/items/insertion_map.h"
 #include "economy/items/items_types.h"
+#include "economy/shop/shop_element.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
@@ -14,26 +17,39 @@ namespace bay {
 
 class GameItem;
 class GameItemBonus;
+class Image;
 class ShopDialogPanel;
+class ShopInfoPanelManager;
+class Text;
 struct AsyncLoad;
 
-/// A catalogue entry of the shop screen. Only the item it offers exists so far.
-class ShopItem : public Component {
- public:
-  Ref<bay::GameItem> GameItem;
-};
-
-/// Sprites of the shop screen. Only the locked-slot picture exists so far.
+/// Pictures and colours of the shop screen.
 struct ShopIcons {
-  Sprite LockedSlotSprite;
+  IconName Money, Gems;     ///< Currency signs beside the price.
+  IconName Equip, Unequip;  ///< The equip button's faces.
+  IconName LockedSlotSprite;
+  IconName ShopButtonOff;                    ///< An entry's background while not selected.
+  IconName ShopCategoryOn, ShopCategoryOff;  ///< A category tab's background.
+  IconName ShopItemOn;                       ///< The selected entry's background.
+  Vec4 AvailablePriceColor{1, 1, 1, 1};
+  Vec4 NotAvailablePriceColor{1, 0.3f, 0.3f, 1};
 };
 
 /// The shop screen's objects that the core touches.
 struct ShopLinks {
-  Ref<SceneObject> Categories;  ///< Active exactly while the shop is open.
+  Ref<SceneObject> Categories;  ///< Holds the category tabs; active exactly while the shop is open.
+  Ref<SceneObject> Elements;    ///< Holds the category containers.
+  Ref<ShopInfoPanelManager> InfoPanelManager;
+  Ref<Image> PriceIcon;
+  Ref<Text> Price;
+  Ref<SceneObject> BuyPanel;
   Ref<SceneObject> ExchangePanel;
-  std::vector<Ref<ShopDialogPanel>> DialogPanelPrefabs;  ///< The slot dialogs, shown in place.
+  Ref<SceneObject> EquipButton;
+  Ref<SceneObject> BuyButton;
+  Ref<SceneObject> OpenExchangePanelButton;
   Ref<SceneObject> DialogPanelPlaceholder;               ///< The dialogs' backdrop.
+  std::vector<Ref<ShopDialogPanel>> DialogPanelPrefabs;  ///< The slot dialogs, shown in place.
+  Ref<Image> Background;                                 ///< Faded over the preview while its camera travels.
 };
 
 /// The shop: what the player owns of each item (per currency), sale prices, buying, handing items over, equipping
@@ -107,7 +123,68 @@ class ShopManager : public Component {
   void Exchange();
   void Enable();
   void Disable();
-  void UpdateInfo() { InfoUpdated.Raise(); }
+  /// Refreshes the buy panel, the equip button and the info panel for the selected entry.
+  void UpdateInfo();
+  void ManageBuyPanel(bool itemIsAvailableForBuy, bool enoughtMoney);
+  void ManageEquipButton(bool interactable, bool alreadyEquiped);
+
+  // The catalogue, built from the screen.
+  /// Kind of the category's item, to the categories of that kind and their entries in screen order.
+  struct CategoryEntries {
+    Ref<ShopCategory> category;
+    std::vector<Ref<ShopItem>> entries;
+  };
+  InsertionMap<ItemsTypes, std::vector<CategoryEntries>> ShopStuff;
+  Ref<ShopCategory> activeCategory;
+  Ref<SceneObject> BlankCategory;   ///< Template of a category tab.
+  Ref<SceneObject> BlankContainer;  ///< Template of a category container with "Viewport/Content".
+  Ref<SceneObject> BlankElement;    ///< Template of an entry.
+
+  void FillShopStuffDictionary();
+  std::vector<ShopCategory*> GetShopCategores() const;
+  bool GetShopItem(int id, ShopItem*& item, ShopCategory*& category) const;
+  /// The first entry of the kind whose item is a T and has the parameters.
+  template <class T>
+  T* GetShopItemByType(ItemsTypes type, std::span<const ItemParam> parametrs, ShopCategory*& category,
+                       ShopItem*& entry) const {
+    category = nullptr;
+    entry = nullptr;
+    const auto* categories = ShopStuff.Find(type);
+    if (!categories) return nullptr;
+    for (const CategoryEntries& c : *categories)
+      for (const Ref<ShopItem>& e : c.entries) {
+        ShopItem* shopItem = e.Get();
+        T* item = shopItem ? dynamic_cast<T*>(shopItem->GameItem.Get()) : nullptr;
+        if (item && item->SameParametrWithOther(parametrs)) {
+          category = c.category.Get();
+          entry = shopItem;
+          return item;
+        }
+      }
+    return nullptr;
+  }
+  template <class T>
+  T* GetShopItemByType(ItemsTypes type, std::span<const ItemParam> parametrs) const {
+    ShopCategory* category;
+    ShopItem* entry;
+    return GetShopItemByType<T>(type, parametrs, category, entry);
+  }
+  ShopCategory* GetFirstCategory() const;
+  /// The first active entry under the category's container, depth first.
+  static ShopItem* GetFirstItemInCategory(ShopCategory* category);
+  void ChangeCategory(ShopCategory* category);
+  /// None clears the selection.
+  void SelectItem(ShopItem* entry);
+  void JumpToMoneyCategory();
+  /// Rebuilds the screen's tabs and entries from the registry.
+  void GenerateUI();
+  ShopCategory* CreateShopCategory(GameItem& item);
+  ShopItem* CreateShopItem(GameItem& item, SceneObject& container);
+  void ClearCategories();
+  void ClearElements();
+  static void ClearPlaceholder(SceneObject* placeholder);
+  static void FixPanelRect(SceneObject* panel);
+  static SceneObject* getProtoParent(SceneObject* object);
 
   void OpenDialogPanel(GameItem* item);
   void UpdateDialogPanel(GameItem* item = nullptr);

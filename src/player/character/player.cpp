@@ -132,6 +132,11 @@ void Player::UpdateStamina() {
 }
 
 void Player::BuildMove() {
+  if (MoveToCar) {
+    move = MoveToCarFunction(inputs.moveInput);
+    return;
+  }
+  MoveToCarTimer = 0;
   Vec3 forward = kVec3Forward, right = kVec3Right;
   if (SceneObject* c = cam.Get()) {
     forward = c->transform.Forward();

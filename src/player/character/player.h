@@ -2,6 +2,8 @@
 /// The player's character: reads the on-foot input each physics step, spends and refills stamina, chooses a move
 /// state, takes fall damage, swims and drowns, and hands one input record per step to its motor.
 
+#include <array>
+
 #include "platform/core/event.h"
 #include "player/character/human.h"
 #include "player/motor/animation_controller.h"
@@ -10,6 +12,7 @@
 namespace bay {
 
 class Collider;
+class DrivableVehicle;
 
 class Player : public Human {
  public:
@@ -102,6 +105,35 @@ class Player : public Human {
   /// Where the camera looks from; none means the look follows the player's own forward.
   Ref<SceneObject> cam;
 
+  // Getting into and out of vehicles.
+  static constexpr float kMoveToCarTimeOut = 10;      ///< The walk to a door boards directly after this (s).
+  static constexpr float kMoveToCarHoldSpeed = 7;     ///< A vehicle faster than this holds the time-out (km/h).
+  static constexpr float kMoveToCarMaxDistance = 15;  ///< The walk is abandoned beyond this (m).
+  static constexpr float kDoorReachSqr = 0.5f;        ///< Squared distance at which the door is reached (m²).
+  static constexpr int kVelocityFilterSize = 10;
+
+  bool MoveToCar = false;      ///< Walking to a vehicle's door.
+  Ref<SceneObject> CarToMove;  ///< The entry point walked to.
+  float MoveToCarTimer = 0;
+  int32_t BlockedLayerMask = 0;  ///< Layers whose colliders block a vehicle door.
+  Event<bool> PlayerGetInOutVehicleEvent;
+
+  /// The player's side of getting in (true) or out (false): body, collider and weapon, animated or instant.
+  void GetInOutVehicle(bool isInOut, bool force, DrivableVehicle& vehicle, bool crash);
+  void EnterToVehicleInstantly(DrivableVehicle& vehicle);
+  void ForcedOutOfTheVehicle(const Vec3& offset, DrivableVehicle& vehicle);
+  /// Jumps out of a moving vehicle, optionally ending in ragdoll; `lookOnVehicleFirst` has no effect.
+  void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                          bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle);
+  /// Moves the player by `offset` at the end of the frame.
+  void ApplyOffset(const Vec3& offset);
+  /// The player's damage stand-in inside the vehicle: the vehicle credits its rams to the player while driven.
+  void ProceedDriverStatus(DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
+  /// This step's move vector: from the camera and stick, or towards the door while walking to a vehicle.
+  Vec3 MoveToCarFunction(Vec2 moveInput);
+  Vec3 SmoothVelocityVector(const Vec3& v);
+  void AbortMoveToCar();
+
  private:
   void UpdateStamina();
   void UpdateMoveState(bool aim);
@@ -116,13 +148,27 @@ class Player : public Human {
   Vec3 lookPos{0};
   int superLandings = 0;
   bool lowStaminaWarning = false;
+  std::array<Vec2, kVelocityFilterSize> velocitySamples{};
+  int velocitySampleCount = 0, velocitySampleNext = 0;
+  Routine JumpOutSequence(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
+                          bool revertYRotateOnFinish);
+  Routine ApplyOffsetAtEndOfFrame(Vec3 offset);
+  /// The next point on the way to the door: round the vehicle's nose or tail first when the door is on its far side.
+  Vec3 DoorSteeringPoint() const;
 };
 
-/// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger.
-class CharacterSensor : public Component {};
+/// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger, and every
+/// vehicle it touches is reported to the interactions manager as near.
+class CharacterSensor : public Component {
+ public:
+  void OnTriggerStay(Collider& other);
+};
 
 /// The super kick; it works only while enabled.
-class SuperKick : public Component {};
+class SuperKick : public Component {
+ public:
+  bool isInKickState = false;  ///< A kick runs; vehicles cannot be entered meanwhile.
+};
 
 /// An empty marker on the player's colliders: a collider carrying it counts as the player touching a trigger.
 class CharacterSource : public Component {};

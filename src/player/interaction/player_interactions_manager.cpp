@@ -1,12 +1,45 @@
 #include "player/interaction/player_interactions_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
+#include "player/managers/player_manager.h"
+#include "player/ragdoll/game_stat.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/entry/rewarded_video_check.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
+
+namespace {
+const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+/// The player's skeleton root: "metarig" under its model, else anywhere below it.
+Transform* MetarigOf(bay::Player& player) {
+  if (SceneObject* model = player.rootModel.Get())
+    if (Transform* rig = model->transform.Find(GameStat::ragdollName.metaRig)) return rig;
+  if (Transform* rig = player.GetTransform().Find(GameStat::ragdollName.metaRig)) return rig;
+  return player.GetTransform().FindDeep(GameStat::ragdollName.metaRig);
+}
+
+/// The hips bone directly under a skeleton root, by either of the rig's names.
+Transform* HipsUnder(Transform& root) {
+  if (Transform* hips = GameStat::FindHipsChild(root)) return hips;
+  return root.Find(GameStat::ragdollName.hipsTransform);
+}
+}  // namespace
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
   if (PlayerInteractionsManager* p = instance.Get()) return p;
@@ -14,36 +47,517 @@ PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
   return instance.Get();
 }
 
-Vec3 PlayerInteractionsManager::GetPlayerPosition() const { return GetTransform().Position(); }
-
-bool PlayerInteractionsManager::IsDrivingAVehicle() const {
-  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
-  return vehicle && vehicle->controller;
-}
-
-bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vec3& position, const Quat& rotation) {
-  if (!Player) return false;
-  StopRoutine(teleport);
-  teleport = StartRoutine(Teleport(position, rotation));
-  return true;
-}
-
-Routine PlayerInteractionsManager::Teleport(Vec3 position, Quat rotation) {
-  // The move waits a frame so that whoever asked finishes its step with the player where it was.
-  co_await NextFrame();
-  if (bay::Player* player = Player.Get()) player->GetTransform().SetPositionAndRotation(position, rotation);
-}
-
 void PlayerInteractionsManager::OnCreate() {
   if (!instance) instance = this;
+}
+
+void PlayerInteractionsManager::OnStart() {
+  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { ChooseNearestVehicle(); }, kScanPeriod);
+  defoultTic = TweakingTic;
 }
 
 void PlayerInteractionsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
+bay::Player* PlayerInteractionsManager::CurrentPlayer() const {
+  if (PlayerManager* manager = PlayerManager::Instance())
+    if (bay::Player* p = manager->GetPlayer()) return p;
+  return Player.Get();
+}
+
+Vec3 PlayerInteractionsManager::GetPlayerPosition() const {
+  if (IsDrivingAVehicle()) return LastDrivableVehicle->GetTransform().Position();
+  bay::Player* player = CurrentPlayer();
+  if (!player) return GetTransform().Position();
+  if (SceneObject* ragdoll = player->CurrentRagdoll()) {
+    Transform* hips = GameStat::FindHips(ragdoll->transform);
+    return hips ? hips->Position() : ragdoll->transform.Position();
+  }
+  return player->GetTransform().Position();
+}
+
+bool PlayerInteractionsManager::InteractionsAllowed() const {
+  if (GameEventManager* bus = GameEventManager::TryInstance(); bus && bus->MassacreTaskActive) return false;
+  return true;
+}
+
+bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
+  return LastDrivableVehicle && LastDrivableVehicle->IsAbleToEnter();
+}
+
+bool PlayerInteractionsManager::IsPossibleGetOut() const {
+  bay::Player* player = CurrentPlayer();
+  bool tweaking = player && player->animController && player->animController->tweakStart;
+  return LastDrivableVehicle && !tweaking && inVehicle && !MovePlayerToVehicle;
+}
+
+bool PlayerInteractionsManager::IsDrivingAVehicle() const {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  return vehicle && vehicle->controller;
+}
+
+bool PlayerInteractionsManager::IsReplaceOnRagdollAfterAnimation() const {
+  return LastDrivableVehicle && LastDrivableVehicle->GetVehicleType() == VehicleType::Motorbike;
+}
+
+// ---- The near vehicles ----
+
+void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle& vehicle) {
+  for (const Ref<DrivableVehicle>& v : nearestVehicles)
+    if (v.Get() == &vehicle) return;
+  nearestVehicles.push_back(vehicle);
+}
+
+void PlayerInteractionsManager::AddObstacle(DrivableVehicle& vehicle) {
+  if (vehicle.AddObstacle()) vehiclesWithObstacles.push_back(vehicle);
+}
+
+void PlayerInteractionsManager::RemoveObstacles() {
+  for (const Ref<DrivableVehicle>& v : vehiclesWithObstacles)
+    if (v) v->RemoveObstacle();
+  vehiclesWithObstacles.clear();
+}
+
+void PlayerInteractionsManager::OnPhysicsStep() {
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+void PlayerInteractionsManager::ChooseNearestVehicle() {
+  if (inVehicle) return;
+  std::erase_if(nearestVehicles, [](const Ref<DrivableVehicle>& v) { return !v || !v->Owner().ActiveInHierarchy(); });
+  if (nearestVehicles.empty() || !InteractionsAllowed()) {
+    SwitchInOutVehicleButtons(false, false, false);
+    return;
+  }
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  Vec3 me = player->GetTransform().Position();
+  auto distance = [&](DrivableVehicle& v) { return Distance(me, v.GetTransform().Position()); };
+  if (nearestVehicles.size() == 1) {
+    DrivableVehicle& only = *nearestVehicles.front();
+    if (!only.IsAbleToEnter()) return;
+    if (distance(only) >= distanceForDisableGetIn) {
+      nearestVehicles.clear();
+      SwitchInOutVehicleButtons(false, false, false);
+    } else {
+      LastDrivableVehicle = only;
+      SwitchInOutVehicleButtons(true, false, false);
+    }
+    return;
+  }
+  if (player->MoveToCar) return;
+  float first = distance(*nearestVehicles.front());
+  std::vector<Ref<DrivableVehicle>> far;
+  for (const Ref<DrivableVehicle>& v : nearestVehicles) {
+    float d = distance(*v);
+    if (d >= distanceForDisableGetIn) {
+      far.push_back(v);
+    } else if (d <= first && v->IsAbleToEnter()) {
+      LastDrivableVehicle = v;
+      SwitchInOutVehicleButtons(true, false, false);
+    }
+  }
+  std::erase_if(nearestVehicles, [&](const Ref<DrivableVehicle>& v) {
+    return std::find(far.begin(), far.end(), v) != far.end();
+  });
+}
+
+// ---- Entry ----
+
+void PlayerInteractionsManager::GetIntoVehicle() {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  RewardedVideoCheck* rewarded = vehicle ? vehicle->Owner().Get<RewardedVideoCheck>() : nullptr;
+  if (rewarded && !rewarded->rewardedVideoBool) {
+    // No rewarded offer stands before a vehicle in this game: the grant is given as an offline run would.
+    Log::Info("Rewarded vehicle");
+    rewarded->rewardedVideoBool = true;
+  } else {
+    Log::Info("Non Rewarded vehicle");
+  }
+  GetInVehicleFun();
+}
+
+void PlayerInteractionsManager::GetInVehicleFun() {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  AnimationController* motor = player ? player->animController.Get() : nullptr;
+  bool tweaking = motor && motor->tweakStart;
+  bool able = vehicle && vehicle->IsAbleToEnter();
+  SuperKick* kick = player ? player->Owner().GetInChildren<SuperKick>(true) : nullptr;
+  bool kicking = kick && kick->isInKickState;
+  bool onGround = motor && motor->AnimOnGround;
+  bool playerActive = player && player->IsActiveAndEnabled();
+  if (!vehicle || tweaking || inVehicle || MovePlayerToVehicle || !able || kicking || !onGround || !playerActive) {
+    Log::Info("LastDrivableVehicle {}", vehicle ? vehicle->Owner().Name() : std::string("None"));
+    Log::Info("animationController.tweakStart {}", TrueFalse(tweaking));
+    Log::Info("inVehicle {}", TrueFalse(inVehicle));
+    Log::Info("MovePlayerToVehicle {}", TrueFalse(MovePlayerToVehicle));
+    Log::Info("!LastDrivableVehicle.IsAbleToEnter() {}", TrueFalse(!able));
+    Log::Info("SuperKick.isInKickState {}", TrueFalse(kicking));
+    Log::Info("!animationController.AnimOnGround {}", TrueFalse(!onGround));
+    Log::Info("!Player.isActiveAndEnabled {}", TrueFalse(!playerActive));
+    return;
+  }
+  switch (vehicle->GetVehicleType()) {
+    case VehicleType::Car:
+      GetInOutCar(true);
+      break;
+    case VehicleType::Tank:
+      GetInOutTank(true);
+      return;
+    case VehicleType::Mech:
+      GetInOutMech(true);
+      return;
+    default:
+      Log::Info("{} cannot be boarded", vehicle->Owner().Name());
+      return;
+  }
+  if (LastDrivableVehicle) AddObstacle(*LastDrivableVehicle);
+}
+
+void PlayerInteractionsManager::GetInOutCar(bool isIn) {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) return;
+  if (isIn) {
+    Vec3 offset;
+    if (vehicle->IsDoorBlockedOffset(player->BlockedLayerMask, player->GetTransform(), &offset, true)) {
+      InteractionWithVehicle();
+      return;
+    }
+    const auto& points = vehicle->VehiclePoints.EnterFromPositions;
+    player->MoveToCar = !points.empty() && points[0];
+    player->CarToMove = points.empty() ? nullptr : points[0].Get();
+    if (!player->MoveToCar) InteractionWithVehicle();
+    Transform* rig = MetarigOf(*player);
+    skeletonOfCharacter = rig ? &rig->Owner() : nullptr;
+    tweakTimeOut = 1;
+    return;
+  }
+  Rigidbody* body = vehicle->MainRigidbody();
+  float speed = body ? Length(body->Velocity()) : 0;
+  VehicleController* controller = vehicle->controller.Get();
+  bool crash = !controller || !controller->EnabledToExit();
+  if (speed >= DropFromSpeedCar && vehicle->HasExitAnimation()) {
+    ResetCharacterHipsParent();
+    player->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, vehicle);
+    return;
+  }
+  if (controller) controller->StopVehicle(true);
+  ResetCharacterHipsParent();
+  player->GetInOutVehicle(false, false, *vehicle, crash);
+  player->ResetRotation();
+}
+
+void PlayerInteractionsManager::GetInOutTank(bool isIn) {
+  bay::Player* player = CurrentPlayer();
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  if (!player || !vehicle) return;
+  if (isIn) {
+    if (player->rootModel) player->rootModel->SetActive(false);
+    InteractionWithVehicle();
+    // A refused take-over must not leave the hero invisible.
+    if (!inVehicle && player->rootModel) player->rootModel->SetActive(true);
+    return;
+  }
+  ResetCharacterHipsParent();
+  if (player->rootModel) player->rootModel->SetActive(true);
+  player->GetInOutVehicle(false, false, *vehicle, false);
+}
+
+void PlayerInteractionsManager::GetInOutMech(bool isIn) {
+  GetInOutTank(isIn);
+  if (!isIn)
+    if (CameraManager* camera = CameraManager::Instance())
+      if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+}
+
+void PlayerInteractionsManager::InteractionWithVehicle() {
+  if (!InteractionsAllowed()) {
+    Log::Info("Interaction not allowed");
+    return;
+  }
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) return;
+  RemoveObstacles();
+  Log::Info("Interaction allowed");
+  forceEnter = false;
+  MovePlayerToVehicle = true;
+  vehicle->Drive(player);
+  if (Transform* rig = MetarigOf(*player)) {
+    skeletonOfCharacter = rig->Owner();
+    if (Transform* hips = HipsUnder(*rig)) characterHips = hips->Owner();
+  }
+  if (Transform* seat = GetDriverHips(*vehicle)) driverHips = seat->Owner();
+  player->Owner().SetParent(&vehicle->Owner(), true);
+  player->GetInOutVehicle(true, forceEnter, *vehicle, false);
+  if (vehicle->controller) vehicle->controller->Animate(*vehicle);
+  player->ProceedDriverStatus(*vehicle, true, 0);
+  ClearNearestVehicle();
+  SwitchInOutVehicleButtons(false, true, true);
+  inVehicle = true;
+  GetInVehicleEvent();
+}
+
+void PlayerInteractionsManager::GetInVehicleEvent() {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  if (!vehicle) return;
+  if (vehicle->GetVehicleType() == VehicleType::Car) {
+    for (PoliceSiren* siren : SceneObject::FindAllOfType<PoliceSiren>()) siren->playerIsdDriving = false;
+    if (PoliceSiren* own = vehicle->Owner().Get<PoliceSiren>()) own->playerIsdDriving = true;
+  }
+  Log::Info("GetInto{}", vehicle->carName);
+}
+
+void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle& vehicle, bool isTransformer) {
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  LastDrivableVehicle = vehicle;
+  if (Transform* rig = MetarigOf(*player)) {
+    skeletonOfCharacter = rig->Owner();
+    if (Transform* hips = HipsUnder(*rig)) characterHips = hips->Owner();
+  }
+  if (!isTransformer) {
+    if (Transform* seat = GetDriverHips(vehicle)) driverHips = seat->Owner();
+    player->Owner().SetParent(&vehicle.Owner(), true);
+    if (characterHips && driverHips) MoveCharacterToSitPosition(characterHips->transform, driverHips->transform, 1);
+    MovePlayerToVehicle = true;
+  }
+  player->GetInOutVehicle(true, forceEnter, vehicle, false);
+  vehicle.Drive(player);
+  player->ProceedDriverStatus(vehicle, true, 0);
+  ClearNearestVehicle();
+  SwitchInOutVehicleButtons(false, true, true);
+  inVehicle = true;
+}
+
+// ---- Seat posing ----
+
+void PlayerInteractionsManager::OnFrame() {
+  if (MovePlayerToVehicle) WalkInLerp();
+}
+
+void PlayerInteractionsManager::OnLateFrame() {
+  bay::Player* player = CurrentPlayer();
+  AnimationController* motor = player ? player->animController.Get() : nullptr;
+  if (motor && motor->tweakStart) SeatBlend();
+}
+
+void PlayerInteractionsManager::WalkInLerp() {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) {
+    MovePlayerToVehicle = false;
+    return;
+  }
+  const auto& points = vehicle->VehiclePoints.EnterFromPositions;
+  size_t index = 0;
+  bool moto = vehicle->GetVehicleType() == VehicleType::Motorbike;
+  if (forceEnter && !moto) index = 3;
+  else if (moto && !vehicle->PointOnTheLeft(player->GetTransform().Position())) index = 1;
+  if (index >= points.size() || !points[index]) {
+    MovePlayerToVehicle = false;
+    return;
+  }
+  Transform& target = points[index]->transform;
+  Transform& self = player->GetTransform();
+  float f = Clamp01(MovePlayerToVehicleSpeed * Time::Delta());
+  self.SetPosition(Lerp(self.Position(), target.Position(), f));
+  self.SetRotation(Slerp(self.Rotation(), target.Rotation(), RotatePlayerToVehicleSpeed));
+  Vec3 gap = self.Position() - target.Position();
+  if (Dot(gap, gap) < kSeatReachedSqr) {
+    MovePlayerToVehicle = false;
+    self.SetPositionAndRotation(target.Position(), target.Rotation());
+  }
+}
+
+void PlayerInteractionsManager::SeatBlend() {
+  bay::Player* player = CurrentPlayer();
+  AnimationController* motor = player->animController.Get();
+  if (Animator* animator = motor->MainAnimator.Get()) animator->SetEnabled(false);
+  if (tweakTimer > tweakTimeOut) {
+    sitInVehicle = true;
+    tweakTimer = 0;
+    motor->tweakStart = false;
+  } else {
+    tweakTimer += Time::Delta();
+  }
+  if (LastDrivableVehicle) TweakingTic = LastDrivableVehicle->ToSitPositionLerpTic;
+  if (!characterHips || !driverHips) return;
+  MoveCharacterToSitPosition(characterHips->transform, driverHips->transform, TweakingTic);
+  TweakingSkeleton(characterHips->transform, driverHips->transform, TweakingTic);
+}
+
+void PlayerInteractionsManager::MoveCharacterToSitPosition(Transform& character, Transform& sample, float tic) {
+  character.Owner().SetParent(sample.Owner().Parent(), true);
+  if (tic >= 1) {
+    character.SetPositionAndRotation(sample.Position(), sample.Rotation());
+    return;
+  }
+  character.SetPosition(Lerp(character.Position(), sample.Position(), Clamp01(tic)));
+  character.SetRotation(Slerp(character.Rotation(), sample.Rotation(), tic));
+}
+
+void PlayerInteractionsManager::TweakRecursive(Transform& character, Transform& sample, float tic) {
+  character.SetRotation(tic >= 1 ? sample.Rotation() : Slerp(character.Rotation(), sample.Rotation(), tic));
+  // Copied: the recursion never re-parents, but the list must not be read while something else might.
+  std::vector<Transform*> children = character.Children();
+  for (Transform* child : children)
+    if (Transform* twin = sample.Find(child->Owner().Name())) TweakRecursive(*child, *twin, tic);
+}
+
+void PlayerInteractionsManager::TweakingSkeleton(Transform& character, Transform& sample, float tic) {
+  TweakRecursive(character, sample, tic);
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  VehicleType kind = vehicle ? vehicle->GetVehicleType() : VehicleType::None;
+  if (kind != VehicleType::Bicycle && kind != VehicleType::Motorbike) sitInVehicle = true;
+}
+
+void PlayerInteractionsManager::TweakingSkeletonForAnimal(Transform& character, Transform& sample, float tic) {
+  TweakRecursive(character, sample, tic);
+}
+
+Transform* PlayerInteractionsManager::GetDriverHips(DrivableVehicle& vehicle) {
+  VehicleController* controller = vehicle.controller.Get();
+  VehicleSpecific* specific = controller ? controller->VehicleSpecific.Get() : nullptr;
+  Transform* seatRoot = specific ? specific->PlayerSkeleton() : nullptr;
+  if (!seatRoot) return nullptr;
+  Transform* rig = seatRoot->Owner().Name() == GameStat::ragdollName.metaRig
+                       ? seatRoot
+                       : seatRoot->Find(GameStat::ragdollName.metaRig);
+  if (!rig) return nullptr;
+  skeletonInVehicle = rig->Owner();
+  return HipsUnder(*rig);
+}
+
+void PlayerInteractionsManager::ResetCharacterHipsParent() {
+  if (characterHips && skeletonOfCharacter) characterHips->SetParent(skeletonOfCharacter.Get(), true);
+}
+
+void PlayerInteractionsManager::StopTweakingSkeleton() {
+  bay::Player* player = CurrentPlayer();
+  if (player && player->animController) player->animController->tweakStart = false;
+}
+
+// ---- Leaving ----
+
+void PlayerInteractionsManager::RestoreOnFootView(bool followPlayer) {
+  bay::Player* player = CurrentPlayer();
+  if (CameraManager* camera = CameraManager::Instance()) {
+    camera->ResetCameraMode();
+    if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+    if (followPlayer && player) camera->SetCameraTarget(&player->Owner());
+  }
+}
+
+void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
+  if (!IsPossibleGetOut()) return;
+  DrivableVehicle& vehicle = *LastDrivableVehicle;
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  if (vehicle.DeepInWater) {
+    player->Owner().SetParent(nullptr, true);
+    ResetCharacterHipsParent();
+    if (player->rootModel) player->rootModel->SetActive(true);
+    player->GetInOutVehicle(false, false, vehicle, true);
+    player->ResetRotation();
+  } else {
+    switch (vehicle.GetVehicleType()) {
+      case VehicleType::Car:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutCar(false);
+        break;
+      case VehicleType::Tank:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutTank(false);
+        break;
+      case VehicleType::Mech:
+        GetInOutMech(false);
+        break;
+      default:
+        break;
+    }
+  }
+  RestoreOnFootView(!isRaggdol);
+  Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  Ref<DrivableVehicle> left = vehicle;
+  vehicle.GetOut();
+  if (left) {
+    player->ProceedDriverStatus(*left, false, 0);
+    if (left->IsAbleToEnter()) SwitchInOutVehicleButtons(true, false, true);
+  }
+  outFromCar = true;
+  inVehicle = false;
+  sitInVehicle = false;
+}
+
+void PlayerInteractionsManager::DieInCar() {
+  if (PlayerDieManager* die = PlayerDieManager::Instance()) {
+    die->dieInCar = true;
+    die->OnPlayerDie();
+  }
+  if (!inVehicle) return;
+  if (CameraManager* camera = CameraManager::Instance(); camera && camera->HasMode(Modes::Type::Dead))
+    camera->SetMode(Modes::Type::Dead);
+  MovePlayerToVehicle = false;
+  StopTweakingSkeleton();
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  if (player->IsTransformer) {
+    InstantExitVehicle();
+    return;
+  }
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  if (!vehicle) return;
+  Ref<DrivableVehicle> keep = vehicle;
+  VehicleType kind = vehicle->GetVehicleType();
+  // The body leaves the vehicle before anything may pool it, so the throw-out below has a body to throw.
+  player->Owner().SetParent(nullptr, true);
+  ResetCharacterHipsParent();
+  GetOutFromVehicle(false);
+  if (kind == VehicleType::Car && keep) {
+    ResetCharacterHipsParent();
+    player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false, false,
+                               false, keep.Get());
+  }
+}
+
+void PlayerInteractionsManager::InstantExitVehicle() {
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  SceneObject* parent = player->Owner().Parent();
+  DrivableVehicle* vehicle = parent ? parent->GetInParent<DrivableVehicle>() : nullptr;
+  if (!vehicle) return;
+  LastDrivableVehicle = vehicle;
+  if (vehicle->controller) vehicle->controller->StopVehicle(true);
+  ResetCharacterHipsParent();
+  player->Owner().SetParent(nullptr, true);
+  if (player->rootModel) player->rootModel->SetActive(true);
+  player->GetInOutVehicle(false, false, *vehicle, false);
+  player->ResetRotation();
+  RestoreOnFootView(true);
+  Controls::SetControlsByType(ControlsType::Character);
+  Ref<DrivableVehicle> left = vehicle;
+  vehicle->GetOut();
+  if (left) player->ProceedDriverStatus(*left, false, 0);
+  inVehicle = false;
+  outFromCar = true;
+  sitInVehicle = false;
+}
+
+void PlayerInteractionsManager::ResetGetInOutButtons() {
+  SwitchInOutVehicleButtons(true, false, true);
+  inVehicle = sitInVehicle = false;
+  outFromCar = true;
+}
+
+// ---- Buttons ----
+
 void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
-  if (Player && Player->IsTransformer) return;
+  bay::Player* player = CurrentPlayer();
+  if (player && player->IsTransformer) return;
   if (!GetInButton || !GetOutButton) {
     Log::Warning("GetOutButton or GetInButton is not set");
     return;
@@ -69,11 +583,31 @@ Routine PlayerInteractionsManager::OutVehicleButton(bool key) {
   outFromCar = false;
 }
 
-void PlayerInteractionsManager::DieInCar() {
-  if (PlayerDieManager* die = PlayerDieManager::Instance()) {
-    die->dieInCar = true;
-    die->OnPlayerDie();
+// ---- Teleport ----
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vec3& position, const Quat& rotation) {
+  if (!CurrentPlayer()) return false;
+  StopRoutine(teleport);
+  teleport = StartRoutine(Teleport(position, rotation));
+  return true;
+}
+
+Routine PlayerInteractionsManager::Teleport(Vec3 position, Quat rotation) {
+  Ref<bay::Player> player = CurrentPlayer();
+  // The move waits a frame so that whoever asked finishes its step with the player where it was.
+  co_await NextFrame();
+  // The move waits while the player is seated, getting in or out, or lying as a ragdoll.
+  for (;;) {
+    bay::Player* p = player.Get();
+    if (!p) co_return;
+    bool busy = inVehicle || (p->animController && p->animController->IsGettingInOrOut()) || p->CurrentRagdoll();
+    if (!busy) break;
+    co_await Seconds(kTeleportRetry);
   }
+  SceneObject& object = player->Owner();
+  object.SetActive(false);
+  object.transform.SetPositionAndRotation(position, rotation);
+  object.SetActive(true);
 }
 
 }  // namespace bay

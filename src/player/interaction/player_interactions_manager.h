@@ -1,51 +1,135 @@
 #pragma once
+/// `PlayerInteractionsManager` is the scene's one way for the player to take over vehicles and leave them again:
+/// it keeps the vehicles the player's sensor reports as near, offers the nearest enterable one on the get-in button
+/// every 0.1 s, walks the player to the door, seats the body on the vehicle's seat skeleton and, on the way out,
+/// restores camera, controls and buttons. It also answers where the player is and whether it drives, and teleports it.
+
+#include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
+#include "runtime/ticks/slow_update_proc.h"
 
 namespace bay {
 
+class Collider;
 class Player;
 class SceneObject;
+class Transform;
 class DrivableVehicle;
 
-/// The player's interactions with vehicles and the world. Only the player-position query, the vehicle the player
-/// last drove, the teleport and the start of a death in a vehicle exist so far; the position query reads the object
-/// this component sits on.
 class PlayerInteractionsManager : public Component {
  public:
+  static constexpr float DropFromSpeedCar = 15;      ///< A car left this fast is jumped out of (m/s).
+  static constexpr float DropFromSpeedMoto = 7;      ///< (m/s).
+  static constexpr float DropFromSpeedFastMoto = 20;  ///< (m/s).
+  static constexpr float waitingTimeForVehicleButtons = 5;  ///< Delay of deferred button changes (s).
+  static constexpr float kButtonWait = waitingTimeForVehicleButtons;
+  static constexpr float distanceForDisableGetIn = 6;  ///< A near vehicle farther than this is dropped (m).
+  static constexpr float JumpOutFromCarAnimationLenght = 1.05f;
+  static constexpr float JumpOutFromMotoAnimationLenght = 0.2f;
+  static constexpr float JumpOutFromHelicopterAnimationLenght = 2.7f;
+  static constexpr int GetInMotorcycleAnimationLength = 2;
+  static constexpr float kScanPeriod = 0.1f;      ///< (s).
+  static constexpr float kSeatReachedSqr = 0.1f;  ///< The walk-in lerp ends this near the entry point (m²).
+  static constexpr float kTeleportRetry = 0.25f;  ///< (s).
+
   /// The cached manager, else the first one in the scene, cached; may be nullptr.
   static PlayerInteractionsManager* Instance();
+
+  Ref<bay::Player> Player;  ///< The character in control when no player manager says otherwise.
+  Ref<DrivableVehicle> LastDrivableVehicle;  ///< Offered on the get-in button, then entered or driven.
+  float MovePlayerToVehicleSpeed = 10;
+  float RotatePlayerToVehicleSpeed = 1;
+  bool MovePlayerToVehicle = false;
+  Ref<SceneObject> GetInButton;   ///< The HUD's get-in button.
+  Ref<SceneObject> GetOutButton;  ///< The HUD's get-out button.
+  Ref<SceneObject> skeletonOfCharacter;  ///< The player's own skeleton root ("metarig").
+  Ref<SceneObject> characterHips;
+  Ref<SceneObject> skeletonInVehicle;  ///< The seat skeleton's root.
+  Ref<SceneObject> driverHips;
+  float TweakingTic = 0.2f;
+  float defoultTic = 0.2f;
+  float tweakTimer = 0;
+  /// Length of the seat blend. Starting at 1, not 0, so a kind that never sets it still finishes seated.
+  float tweakTimeOut = 1;
+  bool forceEnter = false;
+  std::vector<Ref<DrivableVehicle>> vehiclesWithObstacles;
+  std::vector<Ref<DrivableVehicle>> nearestVehicles;
+  bool outFromCar = false;  ///< An exit is under way: the buttons change only after the wait.
+  bool inVehicle = false;
+  bool sitInVehicle = false;
+
+  /// The character in control: the player manager's, else `Player`.
+  bay::Player* CurrentPlayer() const;
   /// Where the player is: its vehicle while driving, its ragdoll's hips, else its own position.
   Vec3 GetPlayerPosition() const;
-
-  Ref<bay::Player> Player;                   ///< The character in control.
-  Ref<DrivableVehicle> LastDrivableVehicle;  ///< The vehicle the player last drove.
-  bool sitInVehicle = false;
-  bool inVehicle = false;
-  Ref<SceneObject> GetInButton;            ///< The HUD's get-in button.
-  Ref<SceneObject> GetOutButton;           ///< The HUD's get-out button.
-  bool outFromCar = false;                 ///< An exit is under way: the buttons change only after the wait.
-  static constexpr float kButtonWait = 5;  ///< Delay of a waiting button change (s).
-
+  bool InteractionsAllowed() const;
+  bool IsAbleToInteractWithVehicle() const;
+  bool IsPossibleGetOut() const;
   /// The last vehicle exists and has a controller attached.
   bool IsDrivingAVehicle() const;
-  /// False without a player; otherwise replaces a running teleport by one to the pose and answers true at once.
-  bool TeleportPlayerToPosition(const Vec3& position, const Quat& rotation);
+  bool IsReplaceOnRagdollAfterAnimation() const;
+
+  void NewNearestVehicle(DrivableVehicle& vehicle);
+  void AddObstacle(DrivableVehicle& vehicle);
+  void RemoveObstacles();
+  void ClearNearestVehicle() { nearestVehicles.clear(); }
+  /// The nearest-vehicle scan: offers the nearest enterable vehicle within 6 m.
+  void ChooseNearestVehicle();
+
+  /// The get-in button's action.
+  void GetIntoVehicle();
+  void GetInVehicleFun();
+  /// The take-over once the player has reached the door (or at once when the door is blocked).
+  void InteractionWithVehicle();
+  /// The get-out button's action; `isRaggdol` when a two-wheeler throws its rider off.
+  void GetOutFromVehicle(bool isRaggdol = false);
+  void GetInOutCar(bool isIn);
+  void GetInOutTank(bool isIn);
+  void GetInOutMech(bool isIn);
+  /// The final death while seated: the death flow runs with the vehicle flag set and the body leaves the vehicle.
+  void DieInCar();
+  void InstantEnterVehicle(DrivableVehicle& vehicle, bool isTransformer);
+  void InstantExitVehicle();
+  /// After the player's vehicle exploded.
+  void ResetGetInOutButtons();
   /// Shows or hides the get-in and get-out buttons, at once or, with `wait` or during an exit, after 5 s.
   void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
-  /// The final death while seated: the death sequence runs with the vehicle death flag set.
-  void DieInCar();
+
+  // Seat posing.
+  void MoveCharacterToSitPosition(Transform& character, Transform& sample, float tic);
+  void TweakingSkeleton(Transform& character, Transform& sample, float tic);
+  void TweakingSkeletonForAnimal(Transform& character, Transform& sample, float tic);
+  /// The seat skeleton's hips of the vehicle; also keeps the seat skeleton's root.
+  Transform* GetDriverHips(DrivableVehicle& vehicle);
+  void ResetCharacterHipsParent();
+  void StopTweakingSkeleton();
+
+  /// False without a player; otherwise replaces a waiting teleport by one to the pose and answers true at once.
+  bool TeleportPlayerToPosition(const Vec3& position, const Quat& rotation);
+  bool TeleportPlayerToPosition(const Vec3& position) { return TeleportPlayerToPosition(position, kQuatIdentity); }
 
   void OnCreate();
+  void OnStart();
   void OnDestroy();
+  void OnPhysicsStep();
+  void OnFrame();
+  void OnLateFrame();
 
  private:
   Routine Teleport(Vec3 position, Quat rotation);
   Routine InVehicleButton();
   Routine OutVehicleButton(bool key);
+  void GetInVehicleEvent();
+  void RestoreOnFootView(bool followPlayer);
+  void WalkInLerp();
+  void SeatBlend();
+  void TweakRecursive(Transform& character, Transform& sample, float tic);
   bool currentStateForGetInButton = false;
   RoutineHandle teleport;
+  std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   static inline Ref<PlayerInteractionsManager> instance;
 };
 

@@ -20,6 +20,8 @@ class Collider;
 class Player;
 class Rigidbody;
 class SurfaceSensor;
+class DrivableVehicle;
+enum class VehicleType;
 
 class AnimationController : public Component {
  public:
@@ -188,6 +190,19 @@ class AnimationController : public Component {
 
   /// Puts the capsule back to its authored height and centre at once.
   void SetCapsuleUpright();
+
+  // Getting into and out of vehicles.
+  /// Starts a get-in or get-out animation; getting out also marks the transition and schedules its end after
+  /// `ExitTimeMultipler` of the clip that plays now.
+  void GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir);
+  /// The get-in triggers for a vehicle the player is put into at once.
+  void SetGetInTrigger(const DrivableVehicle& vehicle);
+  void ResetTriggersForAnimal();
+  /// Marks a get-in/out in progress and disables the player component, unless one runs already.
+  void ExitAnimStart();
+  /// Ends the get-in/out: the player component, collider and weapon come back, the body leaves the vehicle.
+  void ExitAnimEnd();
+  void ExitAnimEndDelay(float delay);
 
  private:
   void ComponentInitialize();

@@ -45,6 +45,7 @@ class TrafficManager : public Component {
   std::optional<std::string> SerializedMapForPedestrian;  ///< Sidewalk map text; none when unassigned.
   Ref<SceneObject> CiviliansWeightPoints;                 ///< Parent of the pedestrian-mix markers.
   int MaxCountPedestrians = 3;                            ///< Cap on live spawned pedestrians.
+  int MaxCountVehicles = 4;                               ///< Cap on live spawned traffic vehicles.
   int32_t CollisionDetectionLayes = -1;  ///< Layers that make a sidewalk start count as occupied; default all.
 
   static constexpr float kSlowUpdatePeriod = 1;               ///< s between spawn passes.

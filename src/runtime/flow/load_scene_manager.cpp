@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/storage/preferences.h"
+#include "runtime/benchmark/performance_detecting.h"
 
 namespace bay {
 
@@ -10,7 +11,8 @@ void LoadSceneManager::OnStart() {
   Invoke("LoadScene", delay, [this] { LoadScene(); });
 }
 
-void LoadSceneManager::LoadScene() { SceneManager::LoadAsync(sceneName); }
+// Until the device has been measured, the benchmark comes first; it loads `sceneName` behind itself.
+void LoadSceneManager::LoadScene() { SceneManager::LoadAsync(PerformanceDetecting::SceneAfterSplash(sceneName)); }
 
 void SplashManager::OnStart() {
   int launches = Preferences::GetInt(kLaunchKey, 0) + 1;

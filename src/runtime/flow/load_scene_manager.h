@@ -1,5 +1,6 @@
 #pragma once
-/// The splash scene's timed loader: after `delay` seconds of game time it loads `sceneName`, replacing the splash.
+/// The splash scene's timed loader: after `delay` seconds of game time it loads `sceneName`, replacing the splash;
+/// on a device not yet measured it loads the benchmark, which holds `sceneName` back until it concludes.
 
 #include <string>
 

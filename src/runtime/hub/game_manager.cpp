@@ -1,12 +1,21 @@
 #include "runtime/hub/game_manager.h"
 
+#include <fmt/format.h>
+
 #include "camera_input/rig/camera_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/device/reachability.h"
 #include "services/remote/quorv_remote_config.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -18,13 +27,60 @@ Player* CurrentPlayer() {
   PlayerManager* manager = PlayerManager::Instance();
   return manager ? manager->Player.Get() : nullptr;
 }
+
+void Show(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.Get(); o && o->ActiveSelf() != on) o->SetActive(on);
+}
 }  // namespace
+
+void GameManager::OnCreate() {
+  if (!instance) instance = this;
+  if (CameraManager* rig = CM.Get()) rig->SetCameraTarget(Characters.Get());
+  AdsManager::SendFirebaseEevents("Game_Play");
+  Show(settingAdText, QuorvRemoteConfig::Inter_setting);
+  Show(GunpickupnoAdText, QuorvRemoteConfig::Inter_weapon_pnlclos);
+  Show(HomeAdText, QuorvRemoteConfig::Inter_gamply_home);
+}
+
+void GameManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void GameManager::OnStart() {
+  AdsManager::HideMrec();
+  AdsManager::ShowBanner();
+  // The refill and police offers wait for their bars to call for them.
+  watchVideoHealthBtn = watchVideoStaminaBtn = watchVideoPoliceBtn = false;
+}
+
+void GameManager::OnLateFrame() {
+  // The hero's bars and the wanted level, handed on as their displays' change notices.
+  if (Player* p = CurrentPlayer(); p && !p->Dead && !playerDeathRewardedPanel) {
+    float health = p->Health.Max > 0 ? p->Health.Current / p->Health.Max : 1;
+    float stamina = p->Stamina.Max > 0 ? p->Stamina.Current / p->Stamina.Max : 1;
+    if (health != shownHealth) ShowHealthBtnOnLowHealth(shownHealth = health);
+    if (stamina != shownStamina) ShowStaminaBtnOnLowStamina(shownStamina = stamina);
+  }
+  if (FactionsManager* factions = FactionsManager::TryInstance()) {
+    float stars = static_cast<float>(FactionsManager::WantedStars(factions->GetPlayerRelationsValue(Faction::Police)));
+    if (stars != shownStars) ShowPoliceBtnOnTwoStars(shownStars = stars);
+  }
+  Show(revivePanel, playerDeathRewardedPanel);
+  Show(healthButton, watchVideoHealthBtn);
+  Show(staminaButton, watchVideoStaminaBtn);
+  Show(policeButton, watchVideoPoliceBtn);
+}
 
 void GameManager::OpenReviveOffer(const Vec3& playerPosition, bool withMrec) {
   Time::SetScale(0);
   playerDeathRewardedPanel = true;
   if (withMrec) AdsManager::ShowMrec(kReviveMrec);
   playerPos = playerPosition;
+}
+
+void GameManager::ShowPlayerHealthRewardedVideo() {
+  AdsManager::ShowRewardedAd(std::string(kReviveRewardedEvent), [] { GiveRewardPlayerHealth(); });
+  AdsManager::HideMrec();
 }
 
 void GameManager::GiveRewardPlayerHealth() {
@@ -34,6 +90,10 @@ void GameManager::GiveRewardPlayerHealth() {
   watchVideoHealthBtn = false;
   if (Player* p = CurrentPlayer()) p->AddHealth(QuorvRemoteConfig::player_max_health);
   AdsManager::SendFirebaseEevents(kReviveRewardedEvent);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (interactions && interactions->inVehicle)
+    if (DrivableVehicle* v = interactions->LastDrivableVehicle.Get())
+      if (VehicleStatus* status = v->GetVehicleStatus()) status->Health.Setup();
 }
 
 void GameManager::ShowPlayerHealthInterstatialVideo() {
@@ -41,6 +101,135 @@ void GameManager::ShowPlayerHealthInterstatialVideo() {
   playerDeathRewardedPanel = false;
   if (Player* p = CurrentPlayer()) p->OnDieAction(false);
   AdsManager::HideMrec();
+}
+
+void GameManager::ShowHealthBtnOnLowHealth(float value) {
+  if (value < 0.2f) watchVideoHealthBtn = true;
+  if (value > 0.95f) watchVideoHealthBtn = false;
+}
+
+void GameManager::ShowStaminaBtnOnLowStamina(float value) {
+  if (value < 0.2f) watchVideoStaminaBtn = true;
+  if (value > 0.95f) watchVideoStaminaBtn = false;
+}
+
+void GameManager::WatchVideoHealthPOpup() {
+  Show(healthVideoPopup, true);
+  AdsManager::ShowMrec("Health_popup");
+  watchVideoHealthBtn = false;
+}
+
+void GameManager::WatchVideoHealthPOpupClose() {
+  watchVideoHealthBtn = true;
+  Show(healthVideoPopup, false);
+  AdsManager::HideMrec();
+}
+
+void GameManager::ShowRewardedHealth() {
+  Ref<GameManager> self(this);
+  AdsManager::ShowRewardedAd("Player_Health_Refill_Rewarded", [self] {
+    if (GameManager* g = self.Get()) g->GiveRewardHealth();
+  });
+  AdsManager::HideMrec();
+}
+
+void GameManager::GiveRewardHealth() {
+  Show(healthVideoPopup, false);
+  watchVideoHealthBtn = false;
+  Time::SetScale(1);
+  playerDeathRewardedPanel = false;
+  if (Player* p = CurrentPlayer()) p->AddHealth(QuorvRemoteConfig::player_max_health);
+}
+
+void GameManager::ShowRewardedStamina() {
+  AdsManager::ShowRewardedAd("Player_Stamina_Refill_Rewarded", [] {
+    watchVideoStaminaBtn = false;
+    if (Player* p = CurrentPlayer()) p->Stamina.Change(10000);
+  });
+}
+
+void GameManager::ShowPoliceBtnOnTwoStars(float stars) {
+  if (stars >= 2) watchVideoPoliceBtn = true;
+  if (stars == 0) PoliceRewardedBtnWatched();
+}
+
+void GameManager::ShowRewardedPolice() {
+  Ref<GameManager> self(this);
+  AdsManager::ShowRewardedAd("Police_Two_Stars_Rewarded_Video", [self] {
+    if (GameManager* g = self.Get()) g->PoliceRewardedBtnWatched();
+    AdsManager::SendFirebaseEevents("Police_Two_Stars_Rewarded_Video");
+  });
+}
+
+void GameManager::PoliceRewardedBtnWatched() {
+  watchVideoPoliceBtn = false;
+  if (FactionsManager* factions = FactionsManager::TryInstance()) {
+    factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    factions->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
+  }
+}
+
+void GameManager::GetInSpecialVehicle(std::function<void()> getIn) {
+  if (Reachability::Get() != NetworkReachability::NotReachable) {
+    Log::Info("Internet avaiable");
+    Ref<SceneObject> mark = getInBtnAdText;
+    AdsManager::ShowRewardedAd("Env_vehicles", [mark, getIn] {
+      Show(mark, false);
+      if (getIn) getIn();
+    });
+  } else {
+    Log::Info("Internet not avaiable");
+    Show(getInBtnAdText, false);
+    if (getIn) getIn();
+  }
+}
+
+void GameManager::OnPausePanelOpened() {
+  AdsManager::SendFirebaseEevents("Pause_Btn_Pressed");
+  AdsManager::ShowMrec("");
+}
+void GameManager::OnPausePanelClosed() { AdsManager::SendFirebaseEevents("PausePanel_Closed"); }
+void GameManager::OnSettingsPanelOpened() { AdsManager::SendFirebaseEevents("Pause_SettingsPanel_Opened"); }
+void GameManager::OnSettingsPanelClosed() { AdsManager::SendFirebaseEevents("Pause_SettingsPanel_Closed"); }
+void GameManager::OnPauseResume() {
+  AdsManager::SendFirebaseEevents("Pause_Resume_Btn");
+  AdsManager::HideMrec();
+}
+void GameManager::OnPauseSettings() {
+  AdsManager::SendFirebaseEevents("Pause_Settings_Btn");
+  AdsManager::ShowMrec("setting_mrec");
+}
+void GameManager::OnPauseSettingsBack() {
+  if (QuorvRemoteConfig::Inter_setting) AdsManager::ShowInterstitilAd("Inter_setting", true);
+}
+void GameManager::OnPauseHome() {
+  AdsManager::SendFirebaseEevents("Pause_Home_Btn");
+  AdsManager::ShowMrec("mrec_loading");
+}
+void GameManager::ShowMRec() { AdsManager::ShowMrec(""); }
+void GameManager::HideMRec() { AdsManager::HideMrec(); }
+
+void GameManager::CountKill(int& counter, std::string_view prefix, std::string_view detail) {
+  if (counter >= kKillCounterLimit) {
+    Log::Info("Limit exceeded");
+    return;
+  }
+  ++counter;
+  Log::Info("{}{}{}", prefix, detail, counter);
+  if (counter == 1 || counter % 5 == 0) AdsManager::SendFirebaseEevents(fmt::format("{}{}", prefix, counter));
+}
+
+void GameManager::NPCDeathByPlayer(std::string_view factionName) {
+  CountKill(npDeath, "Total_NPC_Killed_", factionName);
+}
+void GameManager::CarExplosedByPlayer(std::string_view vehicleName) {
+  CountKill(carExplosed, "Total_Vehicle_Destroyed_", vehicleName);
+}
+void GameManager::DinoKilledByPlayer(std::string_view animalName) {
+  CountKill(dinoKilled, "Total_Dino_Destroyed_", animalName);
+}
+void GameManager::SharkKilledByPlayer(std::string_view sharkName) {
+  CountKill(sharkKilled, "Total_Shark_Destroyed_", sharkName);
 }
 
 void GameManager::SetGrayscale(bool on) {

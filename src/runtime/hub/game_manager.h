@@ -1,13 +1,28 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
 #include "platform/math/math.h"
 
 namespace bay {
 
-/// The gameplay scene's hub. Its debug switch, the revive offer that ends the first stage of the player's death,
-/// and the death sequence's screen effects exist so far; the HUD shows what these flags say.
-class GameManager {
+class CameraManager;
+class Slider;
+
+/// The gameplay scene's hub: the HUD's ad-backed offers (revive, health and stamina refills, the police offer,
+/// rewarded vehicles), the pause and settings buttons with their events and MREC ads, capped kill counters, and
+/// the references other areas reach the player, his camera rig and the police templates by.
+///
+/// The offer states that the player's own code sets (the revive panel, the refill buttons) are scene-wide flags;
+/// the hub shows its panels and buttons as they say.
+class GameManager : public Component {
  public:
+  static constexpr int kKillCounterLimit = 30;
+  static constexpr float kPoliceCalmRadius = 160000;
+
   static inline bool ShowDebugs = false;  ///< Lets managers log their debug reports.
   /// False exactly while the on-foot camera mode is the current one.
   static inline bool playerIsDriving = false;
@@ -19,16 +34,79 @@ class GameManager {
   static inline bool watchVideoStaminaBtn = true;
   static inline bool watchVideoPoliceBtn = true;
 
+  /// The scene's hub; none once its scene has ended.
+  static GameManager* Instance() { return instance.Get(); }
+
+  // References authored in the scene.
+  Ref<SceneObject> Characters;  ///< The player's root.
+  Ref<CameraManager> CM;        ///< Follows `Characters` from creation on.
+  std::vector<Ref<SceneObject>> policeVehicles;
+  Ref<SceneObject> revivePanel;  ///< The object shown for `playerDeathRewardedPanel`.
+  Ref<SceneObject> healthButton, staminaButton, policeButton;
+  Ref<SceneObject> healthVideoPopup;
+  Ref<SceneObject> settingAdText, GunpickupnoAdText, HomeAdText;
+  Ref<SceneObject> getInBtnAdText;
+  bool IsRobotGame = false;
+  int currentWeapon = 0;
+  float adTime = 300;
+
+  int npDeath = 0, carExplosed = 0, dinoKilled = 0, sharkKilled = 0;
+
+  void OnCreate();
+  void OnDestroy();
+  void OnStart();
+  void OnLateFrame();
+
   /// Opens the revive offer while the game stands still.
   static void OpenReviveOffer(const Vec3& playerPosition, bool withMrec);
+  /// The revive button: a rewarded ad whose reward is `GiveRewardPlayerHealth`.
+  void ShowPlayerHealthRewardedVideo();
   /// The revive accepted (the reward of its ad): play resumes with the remote maximum health added.
   static void GiveRewardPlayerHealth();
   /// The revive declined: play resumes and the player's death runs to its end.
   static void ShowPlayerHealthInterstatialVideo();
+
+  /// Bound to the bars' changes: below 0.2 the refill button shows, above 0.95 it hides.
+  void ShowHealthBtnOnLowHealth(float value);
+  void ShowStaminaBtnOnLowStamina(float value);
+  void WatchVideoHealthPOpup();
+  void WatchVideoHealthPOpupClose();
+  void ShowRewardedHealth();
+  void GiveRewardHealth();
+  void ShowRewardedStamina();
+  /// Bound to the wanted level: two stars or more offer the police ad; none runs the calming step.
+  void ShowPoliceBtnOnTwoStars(float stars);
+  void ShowRewardedPolice();
+  void PoliceRewardedBtnWatched();
+  /// A vehicle that asks for a rewarded ad first; without network it is entered at once.
+  void GetInSpecialVehicle(std::function<void()> getIn);
+
+  void OnPausePanelOpened();
+  void OnPausePanelClosed();
+  void OnSettingsPanelOpened();
+  void OnSettingsPanelClosed();
+  void OnPauseResume();
+  void OnPauseSettings();
+  void OnPauseSettingsBack();
+  void OnPauseHome();
+  void ShowMRec();
+  void HideMRec();
+
+  /// Kill counters: the first kill and every fifth up to 30 send an event; past 30 only "Limit exceeded" is logged.
+  void NPCDeathByPlayer(std::string_view factionName);
+  void CarExplosedByPlayer(std::string_view vehicleName);
+  void DinoKilledByPlayer(std::string_view animalName);
+  void SharkKilledByPlayer(std::string_view sharkName);
+
   /// The grayscale filter of the view camera during the death sequence.
   static void SetGrayscale(bool on);
   /// Forgets the flags of a previous gameplay scene.
   static void ResetScene();
+
+ private:
+  float shownHealth = -1, shownStamina = -1, shownStars = -1;
+  static void CountKill(int& counter, std::string_view prefix, std::string_view detail);
+  static inline Ref<GameManager> instance;
 };
 
 }  // namespace bay

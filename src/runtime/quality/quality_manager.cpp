@@ -11,6 +11,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/slider.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
@@ -149,9 +150,22 @@ void QualityManager::ChangeTrafficDensity(int level) {
   }
 }
 
-void QualityManager::SetCountPedestrians(int value) { SetCountPedestriansValue(value); }
+void QualityManager::SetCountPedestrians(int value) {
+  SetCountPedestriansValue(value);
+  // Without a traffic system the cap is only stored; a failing traffic system leaves play going.
+  try {
+    if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountPedestrians = CountPedestrians();
+  } catch (const std::exception&) {
+  }
+}
 
-void QualityManager::SetCountVehicles(int value) { SetCountVehiclesValue(value); }
+void QualityManager::SetCountVehicles(int value) {
+  SetCountVehiclesValue(value);
+  try {
+    if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountVehicles = CountVehicles();
+  } catch (const std::exception&) {
+  }
+}
 
 void QualityManager::ChangeCameraCliping(float farClip) {
   int clip = FloatToInt(farClip);

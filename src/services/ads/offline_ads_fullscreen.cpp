@@ -134,7 +134,11 @@ void AdsPrefabController::OnCreate() {
     return;
   }
   if (!Owner().Parent()) SceneManager::KeepAcrossLoads(Owner());
-  created = true;
+  created = living = true;
+}
+
+void AdsPrefabController::OnDestroy() {
+  if (living) created = false;
 }
 
 void AppOpenAdLauncher::OnEnable() {

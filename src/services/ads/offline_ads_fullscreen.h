@@ -114,6 +114,11 @@ class AdsPrefabController : public Component {
  public:
   static inline bool created = false;
   void OnCreate();
+  /// The living copy's end lets the next launch in the same process make its own.
+  void OnDestroy();
+
+ private:
+  bool living = false;
 };
 
 class IdleMrecManager : public GenericSingletonClass<IdleMrecManager> {};

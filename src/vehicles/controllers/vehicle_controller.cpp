@@ -1,6 +1,9 @@
 #include "vehicles/controllers/vehicle_controller.h"
 
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/pools/pool_manager.h"
@@ -23,9 +26,21 @@ void VehicleController::Init(bay::DrivableVehicle& drivableVehicle) {
   MainRigidbody = drivableVehicle.MainRigidbody();
   if (MainRigidbody) primordialCenterOfMass = MainRigidbody->CenterOfMass();
   DrivableVehicle = drivableVehicle;
+  Log::Info("Controls.SetControlsByVehicle");
+  Controls::SetControlsByVehicle(GetVehicleType());
+  SetCameraFollowTarget(drivableVehicle);
   SceneObject* marker = drivableVehicle.VehiclePoints.CenterOfMass.Get();
   drivableVehicle.ApplyCenterOfMass(marker ? &marker->transform : nullptr);
   IsInitialized = true;
+}
+
+void VehicleController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle) {
+  CameraManager* camera = CameraManager::Instance();
+  if (!camera) return;
+  camera->SetCameraTarget(&drivableVehicle.Owner());
+  auto kind = static_cast<Modes::Type>(CameraModeType);
+  if (!camera->HasMode(kind)) return;
+  if (CameraMode* mode = camera->SetMode(kind)) mode->SetCameraConfigMode(ConfigName);
 }
 
 void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {

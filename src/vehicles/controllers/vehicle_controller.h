@@ -25,6 +25,7 @@ class VehicleController : public Component {
   static constexpr float kMagicConstant = 0.083f;
   static constexpr const char* kDrowningMessage = "You are drowning.";
 
+  int CameraModeType = 1;  ///< The camera mode while this controller drives (the vehicle chase mode).
   std::string ConfigName = "Default";
   bay::VehicleType VehicleType = bay::VehicleType::Car;
   Ref<AudioSource> EngineAudioSource;
@@ -48,6 +49,8 @@ class VehicleController : public Component {
   virtual void DisableEngine() { engineEnabled = false; }
   virtual void Drowning() { DisableEngine(); }
   void SetInitialization(bool value) { IsInitialized = value; }
+  /// The camera follows the vehicle in this controller's mode and parameter set.
+  void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
 
   /// Turns the engine off while the vehicle is deep in water; returns whether it is.
   bool StepWater();

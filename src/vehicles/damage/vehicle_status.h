@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "player/damage/hit_entity.h"
 
 namespace bay {
@@ -14,9 +16,17 @@ class VehicleStatus : public HitEntity {
   static constexpr float kCriticalSmokeFraction = 0.2f;
 
   bool IsArmored = false;  ///< The driver cannot be hurt through the vehicle.
+  std::vector<Ref<Collider>> AdditionalColliders;  ///< Further colliders the camera ignores while the player drives.
+
+  /// The chase camera passes through the vehicle while the player drives it.
+  void SetCameraIgnoreCollision();
+  void RemoveCameraIgnoreCollision();
 
   /// The damage step for the current health fraction.
   SmokeState GetSmokeState() const;
+
+ private:
+  std::vector<Ref<Component>> ignoreCollisionsInstance;
 };
 
 }  // namespace bay

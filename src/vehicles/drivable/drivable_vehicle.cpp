@@ -9,6 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -143,6 +144,25 @@ void DrivableVehicle::Init() {
 void DrivableVehicle::DeInit() {
   AnimateGetInOut = true;
   ReleaseController();
+  RemoveObstacle();
+}
+
+bool DrivableVehicle::AddObstacle() {
+  if (obstacle) return false;
+  auto& carve = Owner().Add<NavMeshObstacle>();
+  if (BoxCollider* box = vehicleSource ? vehicleSource->SourceCollider() : nullptr) {
+    carve.size = box->Size();
+    carve.center = box->Center();
+  }
+  carve.carving = true;
+  carve.carveOnlyStationary = false;
+  obstacle = carve;
+  return true;
+}
+
+void DrivableVehicle::RemoveObstacle() {
+  if (Component* c = obstacle.Get()) SceneObject::Destroy(*c);
+  obstacle = nullptr;
 }
 
 void DrivableVehicle::ReleaseController() {
@@ -203,6 +223,7 @@ void DrivableVehicle::Drive(Component* /*driver*/) {
   if (!VehicleControllerPrefab || controller) return;
   ChangeSubstrate(false);
   if (!vehStatus && GetVehicleStatus()) vehStatus->Initialization(true);
+  if (VehicleStatus* status = GetVehicleStatus()) status->SetCameraIgnoreCollision();
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
   PoolManager* pools = PoolManager::TryInstance();
   SceneObject* object = pools ? pools->GetFromPool(*VehicleControllerPrefab) : nullptr;
@@ -222,6 +243,8 @@ void DrivableVehicle::Drive(Component* /*driver*/) {
 }
 
 void DrivableVehicle::GetOut() {
+  CurrentDriver = nullptr;
+  if (VehicleStatus* status = GetVehicleStatus()) status->RemoveCameraIgnoreCollision();
   if (!controller) return;
   oldController = controller;
   controller = nullptr;

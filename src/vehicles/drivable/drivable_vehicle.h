@@ -51,7 +51,8 @@ struct VehiclePointsContainer {
   Ref<SceneObject> CenterOfMass;
   Ref<SceneObject> DriverPosition;
   Ref<SceneObject> TrafficDriverPosition;
-  std::vector<Ref<SceneObject>> EnterFromPositions;  ///< 0 driver's door (−x), 1 the +x side.
+  /// 0 driver's door (−x), 1 the +x side, 2 a forced-out driver, 3 the drag-out spot, 4 a dead driver.
+  std::vector<Ref<SceneObject>> EnterFromPositions;
   Ref<SceneObject> JumpOutPosition;
 };
 
@@ -147,7 +148,11 @@ class DrivableVehicle : public Component, public IInitable {
   void ApplyCenterOfMass(Transform* newCenterOfMass);
   void CalculateInertiaTensor();
   void ChangeSubstrate(bool isSubstrate);
-  void ResetDriver() {}
+  /// Nobody drives any more.
+  void ResetDriver() { CurrentDriver = nullptr; }
+  /// Carves the navigation mesh with the detection box while the player walks to a door; false when already on.
+  virtual bool AddObstacle();
+  virtual void RemoveObstacle();
   void CollectWheels(std::vector<WheelCollider*>& out) const;
 
   /// A new contact: the impact sound and particles, then damage to a rammed vehicle or to this one.
@@ -166,6 +171,7 @@ class DrivableVehicle : public Component, public IInitable {
   void ReleaseController();
   static void LookUpLayers();
   float waterTimer = 0;
+  Ref<Component> obstacle;
   static inline int (*layerLookup)(std::string_view) = nullptr;
 };
 

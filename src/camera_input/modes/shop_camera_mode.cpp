@@ -1,0 +1,37 @@
+#include "camera_input/modes/shop_camera_mode.h"
+
+namespace bay {
+
+void ShopCameraMode::Init() {
+  CameraMode::Init();
+  PositionFinderInit();
+}
+
+void ShopCameraMode::SetCameraTarget(SceneObject* target) {
+  CameraMode::SetCameraTarget(target);
+  PositionFinderInit();
+}
+
+void ShopCameraMode::PositionFinderInit() {
+  if (!positionFinder) positionFinder = &SceneObject::Create("Position Finder");
+  SceneObject* target = Target.Get();
+  if (!target) return;
+  SceneObject& finder = *positionFinder;
+  Transform* parent = target->transform.Parent();
+  finder.SetParent(parent ? &parent->Owner() : nullptr, false);
+  Vec3 local = target->transform.LocalPosition();
+  finder.transform.SetLocalRotation(target->transform.LocalRotation());
+  finder.transform.SetLocalPosition(Vec3(kSideDistance, local.y, local.z));
+  finder.transform.LookAt(target->transform.Position());
+}
+
+void ShopCameraMode::GameUpdate() {
+  SceneObject* finder = positionFinder.Get();
+  SceneObject* cam = ViewCamera();
+  if (!finder || !cam) return;
+  // The ease counts per frame, not per second.
+  cam->transform.SetPosition(Lerp(cam->transform.Position(), finder->transform.Position(), Clamp01(CameraSpeed)));
+  cam->transform.SetRotation(Slerp(cam->transform.Rotation(), finder->transform.Rotation(), CameraSpeed));
+}
+
+}  // namespace bay

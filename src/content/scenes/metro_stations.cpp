@@ -1,0 +1,114 @@
+#include "content/scenes/metro_stations.h"
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/city_scene.h"
+#include "content/city/city_plan.h"
+#include "content/ui/theme.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "runtime/metro/metro_manager.h"
+
+namespace bay {
+
+namespace {
+using namespace theme;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kMapArea{1200, 620};  ///< Layout units the island spans on the map.
+constexpr float kIslandHalf = 480;   ///< Metres from the island's centre to the map's edge.
+constexpr float kMarkSize = 110;
+
+void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color, bool solid) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  o.transform.SetLocalPosition(at);
+  o.Add<MeshRenderer>().mesh = Mesh::Create(MakeBox(size, color));
+  if (solid) o.Add<BoxCollider>(size);
+}
+
+/// The station's entrance: a stairwell block with a canopy and a sign post carrying the blue "M" cube.
+Metro& Station(const Landmark& place) {
+  SceneObject& root = SceneObject::Create(place.name);
+  root.transform.SetPosition(Vec3(place.position.x, CityPlan::kKerbHeight, place.position.y));
+  root.transform.SetRotation(QuatFromEuler(Vec3(0, place.yaw, 0)));
+  const Vec4 stone{0.36f, 0.38f, 0.42f, 1}, green{0.16f, 0.46f, 0.34f, 1}, blue{0.12f, 0.36f, 0.85f, 1};
+  Part(root, "Stairwell", Vec3(2.6f, 0.9f, 3.4f), Vec3(0, 0.45f, 0), stone, true);
+  Part(root, "Canopy", Vec3(3.2f, 0.15f, 3.8f), Vec3(0, 2.6f, 0), green, false);
+  Part(root, "PostA", Vec3(0.15f, 1.7f, 0.15f), Vec3(1.45f, 1.75f, 1.75f), green, false);
+  Part(root, "PostB", Vec3(0.15f, 1.7f, 0.15f), Vec3(-1.45f, 1.75f, 1.75f), green, false);
+  Part(root, "SignPost", Vec3(0.2f, 3.6f, 0.2f), Vec3(2.2f, 1.8f, -1.4f), stone, true);
+  Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(2.2f, 4.0f, -1.4f), blue, false);
+  SceneObject& enter = SceneObject::Create("EnterPoint", &root);
+  enter.transform.SetLocalPosition(Vec3(0, 0, 2.8f));
+  Metro& metro = root.Add<Metro>();
+  metro.EnterPoint = enter;
+  metro.DeathBoxCenter = Vec3(0, 1, 3);
+  metro.DeathBoxHalfSize = Vec3(2.5f, 1.5f, 2.5f);
+  return metro;
+}
+
+/// "MetroDowntown" reads "Downtown".
+std::string StationTitle(const std::string& name) { return name.starts_with("Metro") ? name.substr(5) : name; }
+}  // namespace
+
+void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
+  MetroManager& manager = SceneObject::Create("MetroManager").Add<MetroManager>();
+  Ref<MetroManager> m(manager);
+
+  Button& getIn = MakeButton(gamePanel, "MetroButton", "Metro", ButtonStyle::Primary, {0.5f, 0}, {0, 230},
+                             {300, kButtonHeight}, static_cast<int>(Icon::Map));
+  getIn.authoredClick.Add(nullptr, 0, [m] {
+    if (MetroManager* x = m.Get()) x->GetInMetro();
+  });
+  getIn.Owner().SetActive(false);
+  manager.getInButton = getIn.Owner();
+
+  SceneObject& panel = Fill("MetroPanel", hudCanvas);
+  Veil(panel, "MetroVeil");
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
+  SceneObject& card = Element("MetroMap", panel, kCenter, kCenter, {0, 0}, {1400, 900});
+  Panel(card);
+  AddLabel(card, "Title", "Metro", {0, 1}, {1, 1}, {0, -30}, {-80, 70}, kTitleSize, TextAnchor::MiddleCenter,
+           {0.5f, 1})
+      .face = FontFace::Bold;
+  AddLabel(card, "Hint", "Tap a station, then tap it again to ride", {0, 1}, {1, 1}, {0, -100}, {-80, 50}, kBodySize,
+           TextAnchor::MiddleCenter, {0.5f, 1})
+      .color = Rgba(palette::kUiTextMuted);
+  SceneObject& map = Element("Island", card, kCenter, kCenter, {0, -30}, kMapArea);
+  Panel(map, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+
+  for (const Landmark& place : SharedCityPlan().places) {
+    if (!place.name.starts_with("Metro")) continue;
+    Metro& station = Station(place);
+    Vec2 at{place.position.x / kIslandHalf * kMapArea.x * 0.5f, -place.position.y / kIslandHalf * kMapArea.y * 0.5f};
+    Button& mark = MakeButton(map, "MetroMark" + StationTitle(place.name), "", ButtonStyle::Icon, kCenter, at,
+                              {kMarkSize, kMarkSize}, static_cast<int>(Icon::Map));
+    AddLabel(mark.Owner(), "Name", StationTitle(place.name), {0.5f, 0}, {0.5f, 0}, {0, -30}, {320, 44}, kBodySize)
+        .raycastTarget = false;
+    station.MetroMark = mark.Owner();
+    Ref<Metro> s(station);
+    mark.authoredClick.Add(nullptr, 0, [m, s] {
+      MetroManager* x = m.Get();
+      if (x && s) x->StationTapped(*s.Get());
+    });
+  }
+  Button& leave = MakeButton(card, "LeaveMetroButton", "Leave", ButtonStyle::Secondary, {0.5f, 0}, {0, 70},
+                             {360, kButtonHeight}, static_cast<int>(Icon::Close));
+  leave.authoredClick.Add(nullptr, 0, [m] {
+    if (MetroManager* x = m.Get()) x->ExitMetro();
+  });
+  MetroPanel& metroPanel = panel.Add<MetroPanel>();
+  metroPanel.MetroPaneleAnimator = card;
+  panel.SetActive(false);
+  manager.Panel = metroPanel;
+}
+
+}  // namespace bay

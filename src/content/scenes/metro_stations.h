@@ -1,0 +1,12 @@
+#pragma once
+/// The city's metro: a station at each metro place of the plan, the manager, the HUD's way-down button and the
+/// map panel whose station marks are tapped to ride.
+
+namespace bay {
+
+class SceneObject;
+
+/// Builds the stations in the city and, on the HUD canvas, the get-in button (on `gamePanel`) and the map panel.
+void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel);
+
+}  // namespace bay

@@ -1,0 +1,123 @@
+#include "content/shop/shop_catalogue.h"
+
+#include <string>
+
+#include "combat/weapons/weapon.h"
+#include "content/weapons/weapon_templates.h"
+#include "economy/items/game_item_ammo.h"
+#include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+#include "platform/core/scene_object.h"
+
+namespace bay::content {
+namespace {
+
+template <class T>
+T& Item(SceneObject& parent, const std::string& name, int id, int price, const std::string& description,
+        const std::string& icon) {
+  T& item = SceneObject::Create(name, &parent).Add<T>();
+  item.ID = id;
+  item.ShopVariables.Name = name;
+  item.ShopVariables.price = price;
+  item.ShopVariables.Description = description;
+  item.ShopVariables.ItemIcon = icon;
+  return item;
+}
+
+/// A category: a division item whose children are its entries.
+SceneObject& Division(SceneObject& root, const std::string& name, ItemsTypes type, int id, const std::string& icon) {
+  GameItem& d = Item<GameItem>(root, name, id, 0, "", icon);
+  d.Type = type;
+  d.ShopVariables.isDivision = true;
+  return d.Owner();
+}
+
+struct WeaponRow {
+  const char* name;
+  int id, price, level;
+  SceneObject* weapon;
+  PreviewAnimType pose;
+  const char* description;
+};
+
+struct AmmoRow {
+  const char* name;
+  int id, price, rounds;
+  AmmoTypes type;
+  const char* description;
+};
+
+}  // namespace
+
+ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
+  using namespace item_ids;
+  ShopCatalogue out;
+  SceneObject& root = SceneObject::Create("ShopItems");
+  out.root = &root;
+
+  SceneObject& weapons = Division(root, "Weapons", ItemsTypes::Weapon, 1100, "weapon_Pistol");
+  const WeaponRow weaponRows[] = {
+      {"Baseball Bat", kBat, 150, 1, w.bat, PreviewAnimType::BaseBoll, "A solid swing that settles arguments."},
+      {"Pistol", kPistol, 300, 1, w.pistol, PreviewAnimType::Pistol, "Twelve rounds, quick to draw, easy to aim."},
+      {"Shotgun", kShotgun, 900, 2, w.shotgun, PreviewAnimType::Shotgun, "A wide spread that clears a doorway."},
+      {"Assault Rifle", kRifle, 1500, 3, w.rifle, PreviewAnimType::Rifle, "Fast, accurate fire at long range."},
+      {"Rocket Launcher", kLauncher, 3000, 5, w.launcher, PreviewAnimType::RPG, "One shot turns a car to scrap."},
+  };
+  for (const WeaponRow& r : weaponRows) {
+    auto& item = Item<GameItemWeapon>(weapons, r.name, r.id, r.price, r.description,
+                                      std::string("weapon_") + (r.weapon ? r.weapon->name : ""));
+    item.ShopVariables.playerLvl = r.level;
+    if (r.weapon) {
+      item.Weapon = r.weapon->Get<Weapon>();
+      item.PreviewVariables.PreviewModel = r.weapon->FindDeep(r.weapon->name + "Model");
+    }
+    item.PreviewVariables.CameraPosition = PreviewCameraPositions::Weaponry;
+    item.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+    item.PreviewVariables.PreviewAnimation = r.pose;
+  }
+
+  SceneObject& ammo = Division(root, "Ammo", ItemsTypes::PatronContainer, 1200, "ammo");
+  const AmmoRow ammoRows[] = {
+      {"9mm Rounds", kRounds9mm, 60, 24, AmmoTypes::mm9, "Two magazines for the pistol."},
+      {"5.56 Rounds", kRounds556, 120, 60, AmmoTypes::NATO556mm, "Two belts for the assault rifle."},
+      {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun."},
+      {"Rockets", kRockets, 250, 3, AmmoTypes::Rocket, "Three rockets for the launcher."},
+  };
+  for (const AmmoRow& r : ammoRows) {
+    auto& item = Item<GameItemAmmo>(ammo, r.name, r.id, r.price, r.description, "ammo");
+    item.AmmoType = r.type;
+    item.ShopVariables.MaxAmount = 0;
+    item.ShopVariables.PerStackAmount = r.rounds;
+    item.ShopVariables.InstantEquip = true;
+    item.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+    item.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+    item.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
+  }
+
+  SceneObject& money = Division(root, "Money", ItemsTypes::Bonus, 1300, "cash");
+  auto bonus = [&](const char* name, int id, int gems, BonusTypes type, int value, const char* description,
+                   const char* icon) -> GameItemBonus& {
+    auto& b = Item<GameItemBonus>(money, name, id, gems, description, icon);
+    b.BonusType = type;
+    b.BonusValue = value;
+    b.ShopVariables.gemPrice = true;
+    b.ShopVariables.InstantEquip = true;
+    b.ShopVariables.MaxAmount = type == BonusTypes::VIP ? 1 : 0;
+    b.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+    b.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+    b.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
+    return b;
+  };
+  bonus("Roll of Cash", kCashSmall, 5, BonusTypes::Money, 500, "500 money for your wallet.", "cash");
+  bonus("Case of Cash", kCashLarge, 20, BonusTypes::Money, 2500, "2 500 money, the best rate.", "cash");
+  bonus("VIP Pass", kVip1, 50, BonusTypes::VIP, 1, "VIP level 1: opens VIP offers.", "vip");
+  GameItemBonus& exchange = bonus("Exchange", kExchange, 0, BonusTypes::Money, 0, "", "cash");
+  exchange.ShopVariables.HideInShop = true;
+  out.exchange = &exchange;
+
+  root.Add<ItemsManager>();
+  return out;
+}
+
+}  // namespace bay::content

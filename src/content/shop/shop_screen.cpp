@@ -1,0 +1,634 @@
+#include "content/shop/shop_screen.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_dialog_panel.h"
+#include "content/art/humanoid.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/clips.h"
+#include "content/art/outfits.h"
+#include "content/shop/shop_catalogue.h"
+#include "content/templates/humanoid_rig.h"
+#include "content/ui/theme.h"
+#include "content/weapons/weapon_templates.h"
+#include "economy/items/game_item_pack.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/preview/preview_manager.h"
+#include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_info_panels.h"
+#include "economy/shop/shop_manager.h"
+#include "economy/shop/shop_sprites.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace bay::content {
+namespace {
+
+using namespace theme;
+using textures::Icon;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec3 kRoomAt{0, -300, 0};  ///< The preview room stands far below the island, out of every view.
+constexpr float kListWidth = 640, kInfoWidth = 560;
+constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.
+constexpr Vec2 kCardSize{280, 236};
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+// --- Pictures ---
+
+std::shared_ptr<const Sprite> PanelOf(palette::Srgb fill, palette::Srgb edge, const char* name) {
+  auto image = std::make_shared<ImageData>(textures::RoundedPanel(64, 18, 4, fill, edge));
+  return Sprite::FromImage(image, {22, 22, 22, 22}, 1, name);
+}
+
+/// An icon of the kit, white or painted in a colour of its own.
+std::shared_ptr<const Sprite> IconOf(Icon icon, palette::Srgb tint = palette::Hex(0xFFFFFF)) {
+  auto image = std::make_shared<ImageData>(textures::MakeIcon(icon, 128));
+  for (size_t i = 0; i + 3 < image->pixels.size(); i += 4) {
+    image->pixels[i] = static_cast<uint8_t>(image->pixels[i] * tint.r / 255);
+    image->pixels[i + 1] = static_cast<uint8_t>(image->pixels[i + 1] * tint.g / 255);
+    image->pixels[i + 2] = static_cast<uint8_t>(image->pixels[i + 2] * tint.b / 255);
+  }
+  return Sprite::FromImage(image, {}, 1);
+}
+
+void RegisterSprites(const WeaponTemplates& weapons) {
+  auto map = std::make_shared<std::map<std::string, std::shared_ptr<const Sprite>>>();
+  auto& m = *map;
+  m["coin"] = IconOf(Icon::Coin, palette::kUiMoney);
+  m["gem"] = IconOf(Icon::Gem, palette::kUiGem);
+  m["ammo"] = IconOf(Icon::Ammo);
+  m["cash"] = IconOf(Icon::Cash);
+  m["vip"] = IconOf(Icon::Crown);
+  m["lock"] = IconOf(Icon::Lock);
+  m["equip"] = PanelOf(palette::kUiPositive, palette::Hex(0x86E2A8), "equip");
+  m["unequip"] = PanelOf(palette::kUiPanelLight, palette::kUiBorder, "unequip");
+  m["card_off"] = PanelOf(palette::kUiPanel, palette::kUiBorder, "card_off");
+  m["card_on"] = PanelOf(palette::Hex(0x3A2A22, 240), palette::kUiAccent, "card_on");
+  m["tab_off"] = PanelOf(palette::kUiPanel, palette::kUiBorder, "tab_off");
+  m["tab_on"] = PanelOf(palette::kUiAccent, palette::Hex(0xFFA27A), "tab_on");
+  m["sale_10"] = PanelOf(palette::Hex(0x2E9E5B), palette::Hex(0x2E9E5B), "sale_10");
+  m["sale_20"] = PanelOf(palette::Hex(0xE09A1F), palette::Hex(0xE09A1F), "sale_20");
+  m["sale_30"] = PanelOf(palette::kUiNegative, palette::kUiNegative, "sale_30");
+  for (SceneObject* w : weapons.All()) {
+    const Weapon* weapon = w ? w->Get<Weapon>() : nullptr;
+    if (weapon && weapon->image) m["weapon_" + w->name] = Sprite::FromImage(weapon->image, {}, 1);
+  }
+  shop_sprites::SetResolver([map](const std::string& name) -> std::shared_ptr<const Sprite> {
+    auto it = map->find(name);
+    return it == map->end() ? nullptr : it->second;
+  });
+}
+
+// --- The preview room ---
+
+std::shared_ptr<AnimatorController> DummyAnimator() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "PreviewDummy";
+  c->Int("AnimationType");
+  AnimatorLayer& base = c->Layer("Base");
+  auto clip = [](const char* name) {
+    return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
+  };
+  const std::pair<const char*, std::vector<PreviewAnimType>> poses[] = {
+      {"Idle", {PreviewAnimType::Idle, PreviewAnimType::ShowOff, PreviewAnimType::Body, PreviewAnimType::Legs}},
+      {"AimPistol", {PreviewAnimType::Pistol}},
+      {"AimRifle", {PreviewAnimType::Rifle, PreviewAnimType::Shotgun, PreviewAnimType::Minigun}},
+      {"AimHeavy", {PreviewAnimType::RPG}},
+      {"MeleeSwing", {PreviewAnimType::Melee, PreviewAnimType::BaseBoll, PreviewAnimType::Knife, PreviewAnimType::AXE}},
+  };
+  for (const auto& [name, types] : poses) {
+    base.State(name, clip(name));
+    for (PreviewAnimType t : types)
+      base.AnyTransition(name).Equals("AnimationType", static_cast<float>(t)).FixedDuration(0.25f);
+  }
+  base.Default("Idle");
+  return c;
+}
+
+void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
+  MeshBuilder b(name);
+  b.SetColor(color);
+  b.Push(at);
+  b.Box(size);
+  b.Pop();
+  SceneObject& o = SceneObject::Create(name, &parent);
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "Room"));
+}
+
+struct Room {
+  SceneObject* root = nullptr;
+  SceneObject* dummy = nullptr;
+  Camera* camera = nullptr;
+  PreviewStuffHelper* helper = nullptr;
+  std::map<PreviewCameraPositions, SceneObject*> cams;
+  std::map<PreviewDummyPositions, SceneObject*> dummies;
+  std::map<PreviewItemPositions, SceneObject*> items;
+};
+
+SceneObject& Marker(SceneObject& parent, const char* name, Vec3 at, Vec3 lookAt) {
+  SceneObject& m = SceneObject::Create(name, &parent);
+  m.transform.SetLocalPosition(at);
+  m.transform.SetRotation(LookRotation(lookAt - at));
+  return m;
+}
+
+Room BuildRoom() {
+  Room room;
+  SceneObject& root = SceneObject::Create("ShopRoom");
+  root.transform.SetPosition(kRoomAt);
+  room.root = &root;
+  // An open-topped showroom: floor, a plinth, back and side walls, lit from above.
+  Slab(root, "Floor", {0, -0.1f, 0}, {14, 0.2f, 12}, palette::Hex(0x3B4450));
+  Slab(root, "Plinth", {0, 0.06f, 0}, {2.6f, 0.12f, 2.6f}, palette::Hex(0x5C6B7B));
+  Slab(root, "BackWall", {0, 3, 3.2f}, {14, 6.4f, 0.3f}, palette::Hex(0x222A35));
+  Slab(root, "Stripe", {0, 2.2f, 3.0f}, {14, 0.18f, 0.1f}, palette::kUiAccent);
+  Slab(root, "LeftWall", {-5.5f, 3, 0}, {0.3f, 6.4f, 12}, palette::Hex(0x2A3340));
+  Slab(root, "RightWall", {5.5f, 3, 0}, {0.3f, 6.4f, 12}, palette::Hex(0x2A3340));
+  Slab(root, "Counter", {2.2f, 0.5f, 0.6f}, {1.6f, 1.0f, 0.8f}, palette::Hex(0x6E4B35));
+  SceneObject& lamp = SceneObject::Create("Lamp", &root);
+  lamp.transform.SetLocalPosition({0, 3.5f, -2});
+  Light& light = lamp.Add<Light>();
+  light.type = LightType::Point;
+  light.range = 12;
+  light.intensity = 2.2f;
+
+  SceneObject& stand = Marker(root, "DummySpot", {0, 0.12f, 0}, {0, 0.12f, -5});
+  room.dummies[PreviewDummyPositions::Weaponry] = &stand;
+  room.dummies[PreviewDummyPositions::Wardrobe] = &stand;
+  room.dummies[PreviewDummyPositions::Garage] = &stand;
+  room.dummies[PreviewDummyPositions::None] = &Marker(root, "DummyAway", {0, -10, 0}, {0, -10, -5});
+  room.items[PreviewItemPositions::Counter] = &Marker(root, "CounterTop", {2.2f, 1.05f, 0.6f}, {2.2f, 1.05f, -5});
+  room.items[PreviewItemPositions::Garage] = &Marker(root, "GarageSpot", {0, 0.12f, 0}, {0, 0.12f, -5});
+  room.items[PreviewItemPositions::None] = room.items[PreviewItemPositions::Counter];
+  // The dummy stands left of centre: the info panel covers the right of the screen.
+  room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {1.3f, 1.6f, -3.6f}, {1.3f, 0.95f, 0.6f});
+  room.cams[PreviewCameraPositions::CounterHigh] = &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
+  room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.25f, 1.3f, -3.6f}, {-0.2f, 0.95f, 0});
+  room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.2f, -4.2f}, {-0.25f, 0.9f, 0});
+  room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
+  room.cams[PreviewCameraPositions::WardrobeLegs] = &Marker(root, "CamLegs", {-0.2f, 0.7f, -2.6f}, {-0.2f, 0.5f, 0});
+  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {3.5f, 2.2f, -6}, {1, 0.6f, 0});
+  room.cams[PreviewCameraPositions::GarageRobot] = &Marker(root, "CamRobot", {3.5f, 3, -7}, {1, 1.4f, 0});
+
+  // The dummy: the hero's figure on its own rig, posed by its own animator on real time.
+  SceneObject& dummy = SceneObject::Create("PreviewDummy", &root);
+  RigObjects rig = BuildRigObjects(dummy);
+  auto& skin = dummy.Add<SkinnedMeshRenderer>();
+  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
+  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
+  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
+  skin.bindPoses = humanoid::InverseBindMatrices();
+  Animator& animator = dummy.Add<Animator>();
+  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.updateMode = AnimatorUpdateMode::UnscaledTime;
+  animator.SetController(DummyAnimator());
+  dummy.Add<PrevewAnimationController>();
+  PreviewStuffHelper& helper = dummy.Add<PreviewStuffHelper>();
+  SceneObject& hand = SceneObject::Create("WeaponInHand", rig.bones[humanoid::kHandR]);
+  hand.transform.SetLocalPosition({0, -0.08f, 0.02f});
+  hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+  helper.PreviewWeaponPlaceholder = &hand;
+  room.dummy = &dummy;
+  room.helper = &helper;
+
+  SceneObject& camObject = SceneObject::Create("PreviewCamera", &root);
+  camObject.transform.SetPosition(room.cams[PreviewCameraPositions::Weaponry]->transform.Position());
+  camObject.transform.SetRotation(room.cams[PreviewCameraPositions::Weaponry]->transform.Rotation());
+  Camera& camera = camObject.Add<Camera>();
+  camera.fieldOfView = 40;
+  camera.nearClip = 0.1f;
+  camera.farClip = 40;
+  camera.clear = CameraClear::SolidColor;
+  camera.backgroundColor = Vec4(0.07f, 0.09f, 0.12f, 1);
+  camera.shadows = false;
+  camera.depth = PreviewManager::kClosedDepth;
+  camera.SetEnabled(false);
+  room.camera = &camera;
+  return room;
+}
+
+// --- The screen ---
+
+Text& Caption(SceneObject& parent, const char* name, std::string text, Vec2 aMin, Vec2 aMax, Vec2 at, Vec2 size,
+              float fontSize, TextAnchor align = TextAnchor::MiddleLeft, Vec4 color = Rgba(palette::kUiText)) {
+  Text& t = AddLabel(parent, name, std::move(text), aMin, aMax, at, size, fontSize, align);
+  t.color = color;
+  t.raycastTarget = false;
+  return t;
+}
+
+Image& Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+  SceneObject& o = Element(name, parent, anchor, anchor, at, size);
+  Image& i = o.Add<Image>();
+  i.preserveAspect = true;
+  i.raycastTarget = false;
+  return i;
+}
+
+SceneObject& BlankCategory() {
+  SceneObject& o = SceneObject::CreateTemplate("BlankCategory");
+  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 88});
+  Image& back = o.Add<Image>();
+  back.type = ImageType::Sliced;
+  back.sprite = shop_sprites::Get("tab_off");
+  Button& b = o.Add<Button>();
+  b.targetGraphic = Ref<Graphic>(&back);
+  auto& cat = o.Add<ShopCategory>();
+  cat.Back = back;
+  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {48, 0}, {56, 56});
+  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {40, 0}, {-100, 0}, kBodySize * 0.95f);
+  cat.NameText->face = FontFace::Bold;
+  Ref<ShopCategory> self(cat);
+  OnClick(b, [self] {
+    if (ShopCategory* c = self.Get()) c->OnClick();
+  });
+  return o;
+}
+
+SceneObject& BlankContainer() {
+  SceneObject& o = SceneObject::CreateTemplate("BlankContainer");
+  o.Add<RectTransform>().Stretch();
+  ScrollRect& scroll = o.Add<ScrollRect>();
+  scroll.horizontal = false;
+  SceneObject& viewport = SceneObject::CreateTemplate("Viewport", &o);
+  viewport.Add<RectTransform>().Stretch();
+  viewport.Add<RectMask>();
+  Image& hit = viewport.Add<Image>();
+  hit.color = {0, 0, 0, 0};
+  SceneObject& content = SceneObject::CreateTemplate("Content", &viewport);
+  content.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+  auto& grid = content.Add<GridLayoutGroup>();
+  grid.cellSize = kCardSize;
+  grid.cellSpacing = {20, 20};
+  grid.constraint = GridConstraint::FixedColumnCount;
+  grid.constraintCount = 2;
+  grid.padding = {10, 10, 10, 10};
+  content.Add<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+  scroll.viewport = viewport.Get<RectTransform>();
+  scroll.content = content.Get<RectTransform>();
+  return o;
+}
+
+SceneObject& BlankElement() {
+  SceneObject& o = SceneObject::CreateTemplate("BlankElement");
+  o.Add<RectTransform>().Place({0, 1}, {0, 1}, {0, 0}, kCardSize);
+  Image& back = o.Add<Image>();
+  back.type = ImageType::Sliced;
+  back.sprite = shop_sprites::Get("card_off");
+  Button& b = o.Add<Button>();
+  b.targetGraphic = Ref<Graphic>(&back);
+  auto& entry = o.Add<ShopItem>();
+  entry.Back = back;
+  entry.Icon = Picture(o, "Icon", {0.5f, 1}, {0, -78}, {200, 120});
+  entry.NameText = Caption(o, "Name", "", {0, 0}, {1, 0}, {0, 78}, {-24, 44}, kBodySize * 0.85f,
+                           TextAnchor::MiddleCenter);
+  entry.NameText->bestFit = true;
+  entry.NameText->bestFitMinSize = kCaptionSize * 0.8f;
+  entry.NameText->bestFitMaxSize = kBodySize * 0.85f;
+  entry.PriceIcon = Picture(o, "PriceIcon", {0.5f, 0}, {-56, 34}, {34, 34});
+  entry.PriceText = Caption(o, "Price", "", {0.5f, 0}, {0.5f, 0}, {24, 34}, {130, 40}, kBodySize,
+                            TextAnchor::MiddleLeft, Rgba(palette::kUiText));
+  entry.PriceText->face = FontFace::Bold;
+  SceneObject& badge = Element("Sale", o, kTopRight, kTopRight, {-12, -12}, {110, 46}, {1, 1});
+  Image& badgeImage = badge.Add<Image>();
+  badgeImage.type = ImageType::Sliced;
+  badgeImage.raycastTarget = false;
+  entry.SaleImage = badgeImage;
+  entry.SaleText = Caption(badge, "SaleText", "", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize, TextAnchor::MiddleCenter);
+  entry.SaleText->face = FontFace::Bold;
+  badge.SetActive(false);
+  Ref<ShopItem> self(entry);
+  OnClick(b, [self] {
+    if (ShopItem* e = self.Get()) e->OnClick();
+  });
+  return o;
+}
+
+/// The facts panel of one kind: the base texts, and what `extra` adds below them.
+template <class T>
+T& InfoPanel(SceneObject& parent, const char* name, ItemsTypes type) {
+  SceneObject& o = Fill(name, parent);
+  T& p = o.Add<T>();
+  p.Type = type;
+  p.ItemName = Caption(o, "ItemName", "", {0, 1}, {1, 1}, {0, -50}, {-60, 64}, kHeadingSize);
+  p.ItemName->face = FontFace::Bold;
+  Text& d = Caption(o, "Description", "", {0, 1}, {1, 1}, {0, -130}, {-60, 90}, kBodySize * 0.85f,
+                    TextAnchor::UpperLeft, Rgba(palette::kUiTextMuted));
+  d.horizontalOverflow = HorizontalOverflow::Wrap;
+  p.Description = d;
+  Caption(o, "LvlLabel", "Level", {0, 1}, {0, 1}, {110, -210}, {160, 40}, kCaptionSize, TextAnchor::MiddleLeft,
+          Rgba(palette::kUiTextMuted));
+  p.LvlRequirement = Caption(o, "LvlRequirement", "", {0, 1}, {0, 1}, {200, -210}, {60, 40}, kBodySize);
+  Caption(o, "VipLabel", "VIP", {0, 1}, {0, 1}, {330, -210}, {100, 40}, kCaptionSize, TextAnchor::MiddleLeft,
+          Rgba(palette::kUiTextMuted));
+  p.VipRequirement = Caption(o, "VipRequirement", "", {0, 1}, {0, 1}, {400, -210}, {60, 40}, kBodySize);
+  o.SetActive(false);
+  return p;
+}
+
+Slider& StatBar(SceneObject& parent, const char* name, const char* label, float y, Vec4 color) {
+  Caption(parent, (std::string(name) + "Label").c_str(), label, {0, 1}, {0, 1}, {130, y}, {200, 40}, kCaptionSize,
+          TextAnchor::MiddleLeft, Rgba(palette::kUiTextMuted));
+  SceneObject& track = Element(name, parent, {0, 1}, {0, 1}, {370, y}, {300, 18});
+  Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  SceneObject& fill = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Panel(fill, color).raycastTarget = false;
+  Slider& s = track.Add<Slider>();
+  s.interactable = false;
+  s.fillRect = fill.Get<RectTransform>();
+  return s;
+}
+
+}  // namespace
+
+ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
+  ShopParts parts;
+  RegisterSprites(weapons);
+  ShopCatalogue catalogue = BuildShopCatalogue(weapons);
+
+  SceneObject& sales = SceneObject::Create("Sales");
+  SalesManager& salesManager = sales.Add<SalesManager>();
+  salesManager.SalesSprites = {"sale_10", "sale_20", "sale_30"};
+  if (!StuffManager::Instance()) SceneObject::Create("Stuff").Add<StuffManager>();
+
+  // The screen.
+  SceneObject& panel = Fill("ShopPanel", canvas);
+  parts.panel = &panel;
+  SceneObject& fade = Fill("Backdrop", panel);
+  Image& fadeImage = fade.Add<Image>();
+  fadeImage.color = {0.05f, 0.06f, 0.08f, 0};
+  fadeImage.raycastTarget = false;
+
+  Button& close = MakeButton(panel, "CloseShopButton", "", ButtonStyle::Icon, kTopLeft,
+                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
+                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
+  parts.close = &close;
+  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56},
+          {260, 90}, kTitleSize)
+      .face = FontFace::Bold;
+  MakeTopBar(panel);
+
+  SceneObject& tabs = Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60},
+                              {1200, 88}, {0, 0.5f});
+  auto& row = tabs.Add<HorizontalLayoutGroup>();
+  row.spacing = 16;
+  row.childControlWidth = row.childControlHeight = false;
+  row.childAlignment = TextAnchor::MiddleLeft;
+
+  SceneObject& listPanel = Element("ItemList", panel, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 1});
+  listPanel.Get<RectTransform>()->SetOffsetMin({kMargin, kMargin});
+  listPanel.Get<RectTransform>()->SetOffsetMax({kMargin + kListWidth, kTop});
+  Panel(listPanel, Rgba(palette::Hex(0x141A22, 240)));
+  SceneObject& elements = Fill("Elements", listPanel, 10);
+
+  // The facts on the right, the buy bar under them.
+  SceneObject& info = Element("InfoPanel", panel, kTopRight, kTopRight, {-kMargin, kTop}, {kInfoWidth, 560}, {1, 1});
+  Panel(info);
+  ShopInfoPanelManager& infoManager = info.Add<ShopInfoPanelManager>();
+  infoManager.ReqNotSatisfiedColor = Rgba(palette::kUiNegative);
+  ShopInfoPanel& basic = InfoPanel<ShopInfoPanel>(info, "DefaultInfo", ItemsTypes::None);
+  ShopInfoPanelAmmo& ammoInfo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo", ItemsTypes::PatronContainer);
+  ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -290}, {-60, 44}, kBodySize);
+  ammoInfo.CurrAmmoAmountText =
+      Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -340}, {-60, 44}, kBodySize);
+  ShopInfoPanelWeapons& weaponInfo = InfoPanel<ShopInfoPanelWeapons>(info, "WeaponInfo", ItemsTypes::Weapon);
+  SceneObject& wo = weaponInfo.Owner();
+  weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -280, Rgba(palette::kUiNegative));
+  weaponInfo.AttackSpeedSlider = StatBar(wo, "AttackSpeed", "Fire rate", -330, Rgba(palette::kUiStamina));
+  weaponInfo.DefenceIgnorenceText =
+      Caption(wo, "DefenceIgnorence", "", {0, 1}, {1, 1}, {0, -380}, {-60, 40}, kCaptionSize);
+  weaponInfo.DamageTypeText = Caption(wo, "DamageType", "", {0, 1}, {1, 1}, {0, -420}, {-60, 40}, kCaptionSize);
+  SceneObject& ammoBox = Element("AmmoBox", wo, {0, 1}, {1, 1}, {0, -490}, {-60, 64});
+  Panel(ammoBox, Rgba(palette::kUiPanelLight));
+  Button& ammoJump = ammoBox.Add<Button>();
+  weaponInfo.AmmoTypeContainer = ammoBox;
+  weaponInfo.AmmoTypeImage = Picture(ammoBox, "AmmoIcon", {0, 0.5f}, {44, 0}, {48, 48});
+  weaponInfo.AmmoTypeText = Caption(ammoBox, "AmmoName", "", {0, 0}, {1, 1}, {40, 0}, {-120, 0}, kBodySize * 0.9f);
+  Caption(ammoBox, "BuyAmmo", "Buy ammo >", {1, 0.5f}, {1, 0.5f}, {-100, 0}, {190, 50}, kCaptionSize,
+          TextAnchor::MiddleRight, Rgba(palette::kUiAccent));
+  Ref<ShopInfoPanelWeapons> weaponRef(weaponInfo);
+  OnClick(ammoJump, [weaponRef] {
+    if (ShopInfoPanelWeapons* w = weaponRef.Get()) w->JumpToAmmoBuying();
+  });
+  ShopInfoPanel& bonusInfo = InfoPanel<ShopInfoPanel>(info, "BonusInfo", ItemsTypes::Bonus);
+  infoManager.DefaultInfoPanelPrefab = basic;
+  infoManager.InfoPanelsPrefabs = {Ref<ShopInfoPanel>(ammoInfo), Ref<ShopInfoPanel>(weaponInfo),
+                                   Ref<ShopInfoPanel>(bonusInfo)};
+
+  SceneObject& buyBar = Element("BuyBar", panel, {1, 0}, {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 250}, {1, 0});
+  Panel(buyBar);
+  SceneObject& buyPanel = Fill("BuyPanel", buyBar);
+  Caption(buyPanel, "PriceLabel", "Price", {0, 1}, {0, 1}, {110, -46}, {160, 44}, kCaptionSize, TextAnchor::MiddleLeft,
+          Rgba(palette::kUiTextMuted));
+  Image& priceIcon = Picture(buyPanel, "PriceIcon", {0.5f, 1}, {-40, -46}, {46, 46});
+  Text& price = Caption(buyPanel, "Price", "", {0.5f, 1}, {0.5f, 1}, {110, -46}, {240, 56}, kHeadingSize);
+  price.face = FontFace::Bold;
+  Button& buy = MakeButton(buyPanel, "BuyButton", "Buy", ButtonStyle::Primary, {0.5f, 0}, {0, 80}, {480, kButtonHeight},
+                           static_cast<int>(Icon::Cart));
+  Button& exchange = MakeButton(buyPanel, "GetMoneyButton", "Get money", ButtonStyle::Secondary, {0.5f, 0}, {0, 80},
+                                {480, kButtonHeight}, static_cast<int>(Icon::Gem));
+  Button& equip = MakeButton(buyBar, "EquipButton", "Equip", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+                             {480, kButtonHeight}, static_cast<int>(Icon::Check));
+  equip.Owner().Get<Image>()->type = ImageType::Sliced;
+  SceneObject& owned = Element("OwnedNote", buyBar, {0.5f, 1}, {0.5f, 1}, {0, -46}, {480, 50});
+  Caption(owned, "Text", "Owned", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kBodySize, TextAnchor::MiddleCenter,
+          Rgba(palette::kUiPositive))
+      .face = FontFace::Bold;
+
+  // The lock over an item the player may not buy yet.
+  SceneObject& blocked = Fill("BlockedItemPanel", buyBar);
+  Panel(blocked, Opaque(palette::Hex(0x2A1E22)));
+  AddIcon(blocked, "LockIcon", Icon::Lock, {0, 0.5f}, {90, 0}, 80, Rgba(palette::kUiNegative));
+  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize)
+      .face = FontFace::Bold;
+  Text& lvl = Caption(blocked, "LvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
+                      TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
+  lvl.face = FontFace::Bold;
+  Image& vip = Picture(blocked, "VIPImage", {1, 0.5f}, {-80, 0}, {90, 90});
+  vip.color = Rgba(palette::kUiStar);
+  blocked.SetActive(false);
+  infoManager.BlockedItemPanel = blocked;
+  infoManager.VIPImage = vip;
+  infoManager.LvlText = lvl;
+
+  // The dialogs: the backdrop, the weapon-slot dialog, the exchange and the gems notice.
+  SceneObject& dialogs = Fill("DialogPanelPlaceholder", panel);
+  Veil(dialogs, "DialogVeil");
+  SceneObject& weaponDialog = Element("WeaponDialog", dialogs, kCenter, kCenter, {0, 0}, {1100, 520});
+  Panel(weaponDialog);
+  Caption(weaponDialog, "Title", "Choose a slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
+          TextAnchor::MiddleCenter)
+      .face = FontFace::Bold;
+  WeaponDialogPanel& weaponPanel = weaponDialog.Add<WeaponDialogPanel>();
+  weaponPanel.DialogPanelTypes = {ItemsTypes::Weapon};
+  const char* slotNames[] = {"Melee", "Sidearm", "Main", "Heavy"};
+  for (int i = 0; i < 4; ++i) {
+    Button& slot = MakeButton(weaponDialog, std::string("Slot") + std::to_string(i + 1), "", ButtonStyle::Secondary,
+                              kCenter, {-390.0f + 260 * i, -10}, {230, 230});
+    auto& helper = slot.Owner().Add<DialogWeaponSlotHelper>();
+    helper.DialogPanel = weaponPanel;
+    helper.SlotIndex = i;
+    Caption(slot.Owner(), "SlotName", slotNames[i], {0, 0}, {1, 0}, {0, 30}, {0, 40}, kCaptionSize,
+            TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
+    auto& view = slot.Owner().Add<DialogSlotView>();
+    view.Slot = helper;
+    view.Button = slot;
+    view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 20}, {170, 110});
+    weaponPanel.DialogHelpers.push_back(helper);
+    Ref<DialogSlotHelper> h(helper);
+    OnClick(slot, [h] {
+      if (DialogSlotHelper* x = h.Get()) x->OnClick();
+    });
+  }
+  Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
+                                   {90, 90}, static_cast<int>(Icon::Close));
+  weaponDialog.SetActive(false);
+
+  SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});
+  Panel(exchangePanel);
+  Text& needText = Caption(exchangePanel, "Need", "", {0, 1}, {1, 1}, {0, -80}, {-80, 100}, kHeadingSize * 0.9f,
+                           TextAnchor::MiddleCenter);
+  Text& dealText = Caption(exchangePanel, "Deal", "", {0, 1}, {1, 1}, {0, -180}, {-80, 70}, kBodySize,
+                           TextAnchor::MiddleCenter, Rgba(palette::kUiGem));
+  Button& doExchange = MakeButton(exchangePanel, "ExchangeButton", "Exchange", ButtonStyle::Primary, {0.5f, 0},
+                                  {150, 90}, {360, kButtonHeight}, static_cast<int>(Icon::Gem));
+  Button& noExchange = MakeButton(exchangePanel, "CancelExchange", "Cancel", ButtonStyle::Secondary, {0.5f, 0},
+                                  {-250, 90}, {280, kButtonHeight});
+  exchangePanel.SetActive(false);
+
+  SceneObject& gemsPanel = Element("GemsPanel", dialogs, kCenter, kCenter, {0, 0}, {900, 400});
+  Panel(gemsPanel);
+  gemsPanel.Add<ShopDialogPanel>();
+  Caption(gemsPanel, "Text", "Not enough gems. Earn gems on missions and daily bonuses.", {0, 1}, {1, 1}, {0, -120},
+          {-100, 160}, kHeadingSize * 0.8f, TextAnchor::MiddleCenter)
+      .horizontalOverflow = HorizontalOverflow::Wrap;
+  Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
+                              {320, kButtonHeight}, static_cast<int>(Icon::Check));
+  gemsPanel.SetActive(false);
+  dialogs.SetActive(false);
+
+  // The rules.
+  Room room = BuildRoom();
+  SceneObject& shopObject = SceneObject::Create("Shop");
+  shopObject.SetActive(false);
+  ShopManager& shop = shopObject.Add<ShopManager>();
+  parts.shop = &shop;
+  shop.ShopIcons.Money = "coin";
+  shop.ShopIcons.Gems = "gem";
+  shop.ShopIcons.Equip = "equip";
+  shop.ShopIcons.Unequip = "unequip";
+  shop.ShopIcons.LockedSlotSprite = "lock";
+  shop.ShopIcons.ShopButtonOff = "card_off";
+  shop.ShopIcons.ShopItemOn = "card_on";
+  shop.ShopIcons.ShopCategoryOn = "tab_on";
+  shop.ShopIcons.ShopCategoryOff = "tab_off";
+  shop.ShopIcons.AvailablePriceColor = Rgba(palette::kUiText);
+  shop.ShopIcons.NotAvailablePriceColor = Rgba(palette::kUiNegative);
+  ShopLinks& l = shop.Links;
+  l.Categories = tabs;
+  l.Elements = elements;
+  l.InfoPanelManager = infoManager;
+  l.PriceIcon = priceIcon;
+  l.Price = price;
+  l.BuyPanel = buyPanel;
+  l.ExchangePanel = exchangePanel;
+  l.EquipButton = equip.Owner();
+  l.BuyButton = buy.Owner();
+  l.OpenExchangePanelButton = exchange.Owner();
+  l.DialogPanelPlaceholder = dialogs;
+  l.DialogPanelPrefabs = {Ref<ShopDialogPanel>(weaponPanel)};
+  l.Background = fadeImage;
+  shop.BuyGemsPanel = gemsPanel;
+  shop.ExchangeItem = catalogue.exchange;
+  shop.BlankCategory = BlankCategory();
+  shop.BlankContainer = BlankContainer();
+  shop.BlankElement = BlankElement();
+
+  PreviewManager& preview = shopObject.Add<PreviewManager>();
+  preview.ShopObject = room.root;
+  preview.PreviewDummy = room.dummy;
+  preview.PreviewCamera = room.camera;
+  for (auto [p, o] : room.cams) preview.CamPositionsToTransforms.push_back({p, o});
+  for (auto [p, o] : room.dummies) preview.DummyPositionsToTransforms.push_back({p, o});
+  for (auto [p, o] : room.items) preview.ItemPositionsToTransforms.push_back({p, o});
+  PreviewRotator& rotator = shopObject.Add<PreviewRotator>();
+  rotator.RotatableTransforms = {Ref<SceneObject>(room.dummy)};
+  rotator.normalRotationSpeed = 0.15f;
+  shopObject.SetActive(true);
+
+  // The buttons' handlers.
+  Ref<ShopManager> s(shop);
+  OnClick(buy, [] { ShopManager::Buy(); });
+  OnClick(equip, [] { ShopManager::Equip(); });
+  OnClick(exchange, [s] {
+    if (ShopManager* x = s.Get()) x->OpenExchangePanel();
+  });
+  Ref<Text> need(needText), deal(dealText);
+  Ref<SceneObject> dialogsRef(dialogs);
+  // The exchange opens inside the dialog backdrop and shows the offer the shop worked out.
+  OnClick(exchange, [s, need, deal, dialogsRef] {
+    ShopManager* x = s.Get();
+    if (!x || !x->Links.ExchangePanel || !x->Links.ExchangePanel->ActiveSelf()) return;
+    if (SceneObject* d = dialogsRef.Get()) d->SetActive(true);
+    if (need) need->text = x->NeedMoneyText;
+    if (deal) deal->text = x->MoneyText + " money for " + x->GemText + " gems";
+  });
+  OnClick(doExchange, [s, dialogsRef] {
+    ShopManager* x = s.Get();
+    if (!x) return;
+    x->Exchange();
+    x->CloseExchangePanel();
+    if (SceneObject* d = dialogsRef.Get(); d && !x->currDialogPanel) d->SetActive(false);
+  });
+  OnClick(noExchange, [s, dialogsRef] {
+    if (ShopManager* x = s.Get()) x->CloseExchangePanel();
+    if (SceneObject* d = dialogsRef.Get()) d->SetActive(false);
+  });
+  OnClick(dialogClose, [s] {
+    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
+  });
+  OnClick(gemsOk, [s] {
+    if (ShopManager* x = s.Get()) x->CloseGemsPanel();
+  });
+  // The equip button names what it will do; "Owned" shows for what is bought and needs no button.
+  Ref<Text> equipLabel(equip.Owner().FindDeep("Label")->Get<Text>());
+  Ref<SceneObject> ownedRef(owned), buyPanelRef(buyPanel), equipRef(equip.Owner());
+  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, ownedRef, buyPanelRef, equipRef] {
+    GameItem* item = ShopManager::SelectedShopItem();
+    if (!item) return;
+    bool equipped = StuffManager::AlredyEquiped(*item);
+    if (Text* t = equipLabel.Get()) t->text = equipped ? "Unequip" : "Equip";
+    bool bought = ShopManager::BoughtAlredy(*item);
+    (void)buyPanelRef;
+    (void)equipRef;
+    if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);
+  });
+  return parts;
+}
+
+}  // namespace bay::content

@@ -1,0 +1,25 @@
+#pragma once
+/// The shop in the gameplay scene: its catalogue, the preview room with its dummy and camera, and the screen, a
+/// panel of the HUD canvas with category tabs, item cards, the info panel, the buy bar and the dialogs.
+
+namespace bay {
+
+class Button;
+class SceneObject;
+class ShopManager;
+
+namespace content {
+
+struct WeaponTemplates;
+
+struct ShopParts {
+  ShopManager* shop = nullptr;
+  SceneObject* panel = nullptr;  ///< The screen; the HUD opens it as a panel.
+  Button* close = nullptr;       ///< The screen's close button.
+};
+
+/// Builds the shop's rules, items, room and screen (under `canvas`); `onClose` is bound by the caller.
+ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons);
+
+}  // namespace content
+}  // namespace bay

@@ -1,0 +1,101 @@
+#include "content/vehicles/vehicle_controls.h"
+
+#include "camera_input/controls/controls_panel_manager.h"
+#include "camera_input/touch/touch_widgets.h"
+#include "content/ui/theme.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+
+namespace {
+
+constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
+constexpr Vec4 kTrackTint{0.1f, 0.13f, 0.2f, 0.45f};
+constexpr Vec4 kKnobTint{1, 1, 1, 0.7f};
+constexpr Vec2 kButtonSpot{-150, 470};  ///< Both vehicle buttons, from the bottom right corner.
+constexpr float kButtonSize = 150;
+constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
+constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
+
+Image& Tint(SceneObject& o, Vec4 color, bool round) {
+  Image& i = o.Add<Image>();
+  if (round) i.sprite = theme::CircleSprite();
+  else i.sprite = theme::PanelSprite();
+  i.color = color;
+  return i;
+}
+
+/// A one-axis stick drawn as a track with a knob; its keys stand in for a finger.
+Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position, Vec2 track, bool horizontal,
+                int range) {
+  SceneObject& area = theme::Element(name, panel, anchor, anchor, position, track + Vec2(120, 120));
+  Tint(area, kPadTint, false);
+  SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, track);
+  Tint(base, kTrackTint, false).raycastTarget = false;
+  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  Tint(knob, kKnobTint, true).raycastTarget = false;
+  Joystick& stick = area.Add<Joystick>();
+  stick.StaticPosition = true;
+  stick.Base = base;
+  stick.Thumb = knob;
+  stick.MovementRange = range;
+  if (horizontal) {
+    stick.axesToUse = AxisOption::OnlyHorizontal;
+    stick.keyUp = stick.keyDown = Key::None;
+  } else {
+    stick.axesToUse = AxisOption::OnlyVertical;
+    stick.keyLeft = stick.keyRight = Key::None;
+  }
+  return stick;
+}
+
+Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
+  Button& b = theme::MakeButton(parent, name, "", theme::ButtonStyle::Icon, {1, 0}, kButtonSpot,
+                                {kButtonSize, kButtonSize}, icon);
+  b.Owner().Add<KeyShortcut>(Key::F);
+  return b;
+}
+
+}  // namespace
+
+void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsManager& interactions) {
+  Ref<PlayerInteractionsManager> pim = interactions;
+  SceneObject& root = controls.Owner();
+
+  // Get in: shown on the on-foot panel while a vehicle is offered.
+  if (SceneObject* onFoot = controls.GetControlPanel(ControlsType::Character)) {
+    Button& in = VehicleButton(*onFoot, "GetInVehicle", static_cast<int>(theme::Icon::Car));
+    in.authoredClick.Add(nullptr, 0, [pim] {
+      if (PlayerInteractionsManager* p = pim.Get()) p->GetIntoVehicle();
+    });
+    in.Owner().SetActive(false);
+    interactions.GetInButton = in.Owner();
+  }
+
+  SceneObject& car = theme::Element("Car", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& look = theme::Element("LookPad", car, {0.3f, 0.35f}, {1, 1}, {0, 0}, {0, 0});
+  Tint(look, kPadTint, false);
+  TouchPad& pad = look.Add<TouchPad>();
+  pad.HorizontalAxisName = "Horizontal_R";
+  pad.VerticalAxisName = "Vertical_R";
+  Lever(car, "Steering", {0, 0}, {330, 200}, {2 * kSteerRange + 110.0f, 70}, true, kSteerRange);
+  Lever(car, "Pedals", {1, 0}, {-170, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
+  Button& out = VehicleButton(car, "GetOutVehicle", theme::kGlyphExit);
+  out.authoredClick.Add(nullptr, 0, [pim] {
+    if (PlayerInteractionsManager* p = pim.Get()) p->GetOutFromVehicle(false);
+  });
+  out.Owner().SetActive(false);
+  interactions.GetOutButton = out.Owner();
+  auto& panel = car.Add<CarControlPanel>();
+  panel.controlsType = ControlsType::Car;
+  car.SetActive(false);
+  controls.SetUpPanels();
+}
+
+}  // namespace bay

@@ -1,0 +1,85 @@
+#include "economy/shop/shop_element.h"
+
+#include <fmt/format.h>
+
+#include "economy/items/game_item.h"
+#include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "economy/shop/shop_sprites.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace bay {
+
+void ShopElement::SetUP() {
+  bay::GameItem* item = GameItem.Get();
+  if (!item) return;
+  shop_sprites::Apply(Icon.Get(), item->ShopVariables.ItemIcon);
+  if (Text* t = NameText.Get()) t->text = item->ShopVariables.Name;
+}
+
+void ShopItem::SetUP() {
+  ShopElement::SetUP();
+  ShowPrice();
+  CheckSale();
+}
+
+void ShopItem::ShowPrice() {
+  bay::GameItem* item = GameItem.Get();
+  ShopManager* shop = ShopManager::Instance();
+  if (!item) return;
+  if (Text* t = PriceText.Get()) t->text = item->ShopVariables.price == 0 ? "FREE" : std::to_string(ShopManager::ShownPrice(*item));
+  if (shop) shop_sprites::Apply(PriceIcon.Get(), item->ShopVariables.gemPrice ? shop->ShopIcons.Gems : shop->ShopIcons.Money);
+}
+
+void ShopCategory::OnClick() {
+  if (ShopManager* shop = ShopManager::Instance()) shop->ChangeCategory(this);
+}
+
+void ShopCategory::SetUP() {
+  ShopElement::SetUP();
+  if (SceneObject* c = Container.Get()) c->SetActive(false);
+}
+
+SceneObject* ShopCategory::Content() const {
+  SceneObject* c = Container.Get();
+  if (!c || c->transform.ChildCount() == 0) return nullptr;
+  SceneObject& viewport = c->transform.Child(0)->Owner();
+  if (viewport.transform.ChildCount() == 0) return nullptr;
+  return &viewport.transform.Child(0)->Owner();
+}
+
+void ShopItem::OnClick() {
+  if (ShopManager* shop = ShopManager::Instance()) shop->SelectItem(this);
+}
+
+void ShopItem::CheckSale() {
+  IconName badge;
+  SalesManager* sales = SalesManager::Instance();
+  int percent = sales && GameItem ? sales->GetSale(GameItem->ID, badge) : 0;
+  Image* image = SaleImage.Get();
+  if (!image) return;
+  if (percent > 0) shop_sprites::Apply(image, badge);
+  if (Text* t = SaleText.Get(); t && percent > 0) t->text = fmt::format("-{}%", percent);
+  image->Owner().SetActive(percent > 0);
+}
+
+}  // namespace bay
+
+#include "economy/shop/shop_dialog_panel.h"
+#include "platform/ui/button.h"
+
+namespace bay {
+
+void DialogSlotView::OnLateFrame() {
+  DialogSlotHelper* slot = Slot.Get();
+  if (!slot) return;
+  if (bay::Button* b = Button.Get()) b->interactable = slot->ButtonInteractable;
+  if (Image* icon = Icon.Get()) {
+    icon->color = slot->ButtonIconColor;
+    icon->Owner().SetActive(slot->ItemIconShown);
+    if (slot->ItemIconShown) shop_sprites::Apply(icon, slot->ItemIcon);
+  }
+}
+
+}  // namespace bay

@@ -1,0 +1,268 @@
+#include <cmath>
+
+#include "camera_input/rig/camera_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/ragdoll/game_stat.h"
+#include "player/sensors/player_surface_sensor.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+namespace {
+
+constexpr float kTinyLength = 0.00001f;
+constexpr float kRoundingMargin = 0.9f;  ///< How far beyond the nose or tail the walk rounds a vehicle (m).
+
+Vec3 FlatNormalized(Vec3 v) {
+  v.y = 0;
+  return Length(v) < kTinyLength ? kVec3Zero : Normalize(v);
+}
+
+WeaponController* WeaponsOf(SceneObject& o) { return o.GetInChildren<WeaponController>(true); }
+
+void SetSensorActive(SceneObject& player, bool on) {
+  if (PlayerSurfaceSensor* sensor = player.GetInChildren<PlayerSurfaceSensor>(true)) sensor->Owner().SetActive(on);
+}
+
+}  // namespace
+
+void CharacterSensor::OnTriggerStay(Collider& other) {
+  DrivableVehicle* vehicle = other.Owner().GetInParent<DrivableVehicle>();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!vehicle || !interactions) return;
+  Player* player = interactions->CurrentPlayer();
+  if (player && player->MoveToCar)
+    interactions->AddObstacle(*vehicle);
+  else
+    interactions->NewNearestVehicle(*vehicle);
+}
+
+void Player::AbortMoveToCar() {
+  MoveToCar = false;
+  MoveToCarTimer = 0;
+}
+
+Vec3 Player::SmoothVelocityVector(const Vec3& v) {
+  velocitySamples[size_t(velocitySampleNext)] = Vec2(v.x, v.z);
+  velocitySampleNext = (velocitySampleNext + 1) % kVelocityFilterSize;
+  if (velocitySampleCount < kVelocityFilterSize) ++velocitySampleCount;
+  Vec2 sum(0);
+  for (int i = 0; i < velocitySampleCount; ++i) sum += velocitySamples[size_t(i)];
+  Vec2 mean = sum / float(velocitySampleCount);
+  Vec3 out(mean.x, 0, mean.y);
+  return Length(out) < kTinyLength ? kVec3Zero : Normalize(out);
+}
+
+Vec3 Player::DoorSteeringPoint() const {
+  Vec3 door = CarToMove->transform.Position();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+  if (!vehicle) return door;
+  // Nothing carves the streets for a path search here, so the walk keeps off the body by going round it: while
+  // the player stands on the other side of the vehicle from the door, aim at the nearer corner on the door's side.
+  Transform& car = vehicle->GetTransform();
+  Vec3 me = car.InverseTransformPoint(GetTransform().Position());
+  Vec3 target = car.InverseTransformPoint(door);
+  float halfLength = vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->MaxLength * 0.5f : 2.5f;
+  float halfWidth = std::fabs(target.x);
+  bool farSide = me.x * target.x < 0 && std::fabs(me.z) < halfLength + kRoundingMargin * 0.5f;
+  if (!farSide) return door;
+  float end = me.z >= 0 ? halfLength + kRoundingMargin : -halfLength - kRoundingMargin;
+  float side = std::fabs(me.x) > halfWidth * 0.5f ? me.x : target.x;
+  return car.TransformPoint(Vec3(side, 0, end));
+}
+
+Vec3 Player::MoveToCarFunction(Vec2 moveInput) {
+  if (!MoveToCar) {
+    SceneObject* c = cam.Get();
+    Vec3 forward = c ? c->transform.Forward() : GetTransform().Forward();
+    if (defMoveState != MoveState::Fly) forward = FlatNormalized(forward);
+    Vec3 right = c ? c->transform.Right() : GetTransform().Right();
+    MoveToCarTimer = 0;
+    return forward * moveInput.y + right * moveInput.x;
+  }
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+  if (!vehicle || !CarToMove) {
+    MoveToCar = false;
+    return move;
+  }
+  MoveToCarTimer += Time::Delta();
+  if (vehicle->Speed() > kMoveToCarHoldSpeed) {
+    MoveToCarTimer = 0;
+  } else if (MoveToCarTimer >= kMoveToCarTimeOut && interactions->IsAbleToInteractWithVehicle()) {
+    MoveToCar = false;
+    interactions->InteractionWithVehicle();
+    return move;
+  }
+  Vec3 position = GetTransform().Position();
+  if (Distance(position, vehicle->GetTransform().Position()) > kMoveToCarMaxDistance) MoveToCar = false;
+  if (moveInput.x != 0 || moveInput.y != 0) {
+    MoveToCar = false;
+    interactions->RemoveObstacles();
+    return move;
+  }
+  Vec3 door = CarToMove->transform.Position();
+  Vec3 toDoor = door - position;
+  if (Dot(toDoor, toDoor) <= kDoorReachSqr && interactions->IsAbleToInteractWithVehicle()) {
+    MoveToCar = false;
+    interactions->InteractionWithVehicle();
+  }
+  return SmoothVelocityVector(FlatNormalized(DoorSteeringPoint() - position));
+}
+
+void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle& vehicle, bool crash) {
+  SceneObject& self = Owner();
+  bool out = !isInOut;
+  if (animController) animController->SetEnabled(out);
+  if (Collider* c = self.Get<Collider>()) c->SetEnabled(out);
+  SetSensorActive(self, out);
+  if (!IsTransformer)
+    if (Rigidbody* body = MainRigidbody()) body->SetKinematic(isInOut);
+  Animator* animator = animController ? animController->MainAnimator.Get() : nullptr;
+  if (isInOut) {
+    SetEnabled(false);
+    if (WeaponController* weapons = WeaponsOf(self)) weapons->HideWeapon();
+  } else {
+    if (animator) animator->SetEnabled(true);
+    if (!vehicle.HasExitAnimation() || crash)
+      if (WeaponController* weapons = WeaponsOf(self)) weapons->ShowWeapon();
+  }
+  Vec3 offset = kVec3Zero;
+  auto finish = [&]() {
+    if (WeaponController* weapons = WeaponsOf(self)) weapons->CheckReloadOnWakeUp();
+    PlayerGetInOutVehicleEvent.Raise(isInOut);
+  };
+  if (out) {
+    bool blocked = vehicle.IsDoorBlockedOffset(BlockedLayerMask, GetTransform(), &offset, false);
+    if (blocked || crash || !vehicle.HasExitAnimation()) {
+      ForcedOutOfTheVehicle(offset, vehicle);
+      vehicle.ResetDriver();
+      finish();
+      return;
+    }
+  } else if (MoveToCarTimer >= kMoveToCarTimeOut || !vehicle.HasEnterAnimation()) {
+    EnterToVehicleInstantly(vehicle);
+    MoveToCarTimer = 0;
+    finish();
+    return;
+  }
+  vehicle.AnimateGetInOut = true;
+  bool toLeft = vehicle.PointOnTheLeft(GetTransform().Position() + offset);
+  if (out && !IsTransformer) GetTransform().SetPosition(vehicle.GetExitPosition(toLeft));
+  if (animController)
+    animController->GetInOutVehicle(vehicle.GetVehicleType(), isInOut, force, toLeft, false, false);
+  if (out) vehicle.ResetDriver();
+  finish();
+}
+
+void Player::EnterToVehicleInstantly(DrivableVehicle& vehicle) {
+  vehicle.AnimateGetInOut = false;
+  Animator* animator = animController ? animController->MainAnimator.Get() : nullptr;
+  if (animator) animator->SetEnabled(false);
+  const auto& points = vehicle.VehiclePoints.EnterFromPositions;
+  if (!IsTransformer && !points.empty() && points[0]) {
+    GetTransform().SetPositionAndRotation(points[0]->transform.Position(), points[0]->transform.Rotation());
+  }
+  if (vehicle.IsControlsPlayerAnimations()) return;
+  if (animController) animController->SetGetInTrigger(vehicle);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!interactions) return;
+  SceneObject* hipsObject = interactions->characterHips.Get();
+  Transform* hips = hipsObject ? &hipsObject->transform : nullptr;
+  Transform* seat = interactions->GetDriverHips(vehicle);
+  if (hips && seat) {
+    interactions->MoveCharacterToSitPosition(*hips, *seat, 1);
+    interactions->TweakingSkeleton(*hips, *seat, 1);
+  }
+}
+
+void Player::ForcedOutOfTheVehicle(const Vec3& offset, DrivableVehicle& vehicle) {
+  SceneObject& self = Owner();
+  self.SetParent(nullptr, true);
+  if (Animator* animator = animController ? animController->MainAnimator.Get() : nullptr) animator->Rebind();
+  vehicle.AnimateGetInOut = false;
+  SetEnabled(true);
+  GetTransform().SetPosition(vehicle.GetTransform().Position() + offset);
+  if (animController) {
+    animController->ExitAnimStart();
+    animController->ExitAnimEnd();
+  }
+}
+
+void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                                bool /*lookOnVehicleFirst*/, bool jumpInAir, bool revertYRotateOnFinish,
+                                DrivableVehicle* vehicle) {
+  if (IsTransformer) return;
+  StartRoutine(JumpOutSequence(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
+  if (vehicle) vehicle->ResetDriver();
+}
+
+Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
+                                bool revertYRotateOnFinish) {
+  SceneObject& self = Owner();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Ref<DrivableVehicle> vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+  Animator* animator = animController ? animController->MainAnimator.Get() : nullptr;
+  if (animController) {
+    animController->tweakStart = false;
+    animController->SetEnabled(true);
+    animController->ExitAnimStart();
+  }
+  if (animator) animator->SetEnabled(true);
+  if (animController && vehicle)
+    animController->GetInOutVehicle(vehicle->GetVehicleType(), false, false, true, true, jumpInAir);
+  co_await NextFrame();
+  if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !Dead)
+    GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->transform.Position());
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(&self);
+  co_await Seconds(animationTimeLength);
+  self.SetParent(nullptr, true);
+  if (Collider* c = self.Get<Collider>()) c->SetEnabled(true);
+  Rigidbody* body = MainRigidbody();
+  if (body) body->SetKinematic(false);
+  SetEnabled(true);
+  SetSensorActive(self, true);
+  if (animController) animController->ExitAnimEnd();
+  if (isReplaceOnRagdoll) {
+    if (SceneObject* ragdoll = ReplaceOnRagdoll(canWakeUp, false)) {
+      Transform* hips = GameStat::FindHips(ragdoll->transform);
+      if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
+      Rigidbody* hipsBody = hips ? hips->Owner().Get<Rigidbody>() : nullptr;
+      Rigidbody* carBody = vehicle ? vehicle->MainRigidbody() : nullptr;
+      if (hipsBody && carBody)
+        hipsBody->AddForce(carBody->Velocity() * 3.0f + kVec3Up * 0.2f, ForceMode::VelocityChange);
+    }
+  }
+  if (revertYRotateOnFinish) {
+    GetTransform().SetRotation(LookRotation(-GetTransform().Forward()));
+    if (SceneObject* c = cam.Get()) c->transform.SetRotation(LookRotation(GetTransform().Forward()));
+  }
+  ResetRotation();
+}
+
+void Player::ApplyOffset(const Vec3& offset) {
+  if (Owner().ActiveInHierarchy()) StartRoutine(ApplyOffsetAtEndOfFrame(offset));
+}
+
+Routine Player::ApplyOffsetAtEndOfFrame(Vec3 offset) {
+  co_await EndOfFrame();
+  GetTransform().SetPosition(GetTransform().Position() + offset);
+}
+
+void Player::ProceedDriverStatus(DrivableVehicle& vehicle, bool isGettingIn, float /*delayedActivateTime*/) {
+  if (isGettingIn)
+    vehicle.CurrentDriver = this;
+  else if (vehicle.CurrentDriver.Get() == this)
+    vehicle.CurrentDriver = nullptr;
+}
+
+}  // namespace bay

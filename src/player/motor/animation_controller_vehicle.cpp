@@ -1,0 +1,82 @@
+#include <vector>
+
+#include "combat/weapons/weapon_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "player/character/player.h"
+#include "player/motor/animation_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft,
+                                          bool jump, bool jumpInAir) {
+  Animator* a = MainAnimator.Get();
+  if (!a) return;
+  a->SetInt("VehicleType", static_cast<int>(vehicleType));
+  a->SetBool("CharacterLeftFromVehicle", isLeft);
+  a->SetBool("JumpOut", jump);
+  if (isGettingIn) {
+    a->SetTrigger("GetIn");
+    a->SetTrigger("GetIn1");
+    a->SetBool("ForceGet", force);
+  } else if (jump) {
+    a->SetTrigger("GetOut1");
+    a->SetTrigger("GetOut");
+    if (jumpInAir) a->SetBool("OnGround", false);
+  } else {
+    a->SetTrigger("GetOut");
+    a->SetTrigger("GetOut1");
+    a->SetBool("ForceGet", force);
+  }
+  float delay = Time::Delta();
+  std::vector<AnimatorClipInfo> clips = a->GetCurrentClipInfo(BaseLayer);
+  if (!clips.empty() && clips.front().clip) delay = ExitTimeMultipler * clips.front().clip->length;
+  if (!isGettingIn && a->Owner().ActiveInHierarchy()) {
+    isGetinOutState = true;
+    ExitAnimEndDelay(delay);
+  }
+}
+
+void AnimationController::SetGetInTrigger(const DrivableVehicle& vehicle) {
+  Animator* a = MainAnimator.Get();
+  if (!a) return;
+  a->SetTrigger("GetIn1");
+  a->SetTrigger("GetIn");
+  a->SetInt("VehicleType", static_cast<int>(vehicle.GetVehicleType()));
+}
+
+void AnimationController::ResetTriggersForAnimal() {
+  Animator* a = MainAnimator.Get();
+  if (!a) return;
+  a->ResetTrigger("GetOut");
+  a->ResetTrigger("GetOut1");
+  a->SetTrigger("GetIn");
+  a->SetTrigger("GetIn1");
+  a->SetBool("ForceGet", false);
+}
+
+void AnimationController::ExitAnimStart() {
+  if (isGetinOutState) return;
+  if (Player* p = Owner().Get<Player>()) p->SetEnabled(false);
+  isGetinOutState = true;
+}
+
+void AnimationController::ExitAnimEnd() {
+  if (!isGetinOutState || !player) return;
+  Player& p = *player;
+  p.SetEnabled(true);
+  if (Collider* c = p.Owner().Get<Collider>()) c->SetEnabled(true);
+  if (WeaponController* weapons = p.Owner().GetInChildren<WeaponController>(true)) weapons->ShowWeapon();
+  if (!p.IsTransformer) p.Owner().SetParent(nullptr, true);
+  p.ResetRotation();
+  isGetinOutState = false;
+}
+
+void AnimationController::ExitAnimEndDelay(float delay) {
+  Invoke("ExitAnimEnd", delay, [this] { ExitAnimEnd(); });
+}
+
+}  // namespace bay

@@ -1,0 +1,166 @@
+// The start-up road by input: splash, the first-run benchmark with its progress, the menu, play; the quality's
+// caps in the city, the metro between two stations and the services' placeholders in play.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_driver.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "runtime/quality/quality_manager.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay {
+namespace {
+
+std::string ActiveScene() {
+  Scene* s = SceneManager::Active();
+  return s ? s->Name() : "";
+}
+
+bool Shows(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+std::string TextOf(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  Text* t = o ? o->Get<Text>() : nullptr;
+  return t ? t->text : "<none>";
+}
+
+DriverOptions At(std::string scene, std::string profile = {}) {
+  RegisterScenes();
+  DriverOptions o;
+  o.scene = std::move(scene);
+  o.profileDir = std::move(profile);
+  return o;
+}
+
+void TapOrFail(GameDriver& driver, std::string_view what) {
+  std::string why;
+  ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+}
+
+TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) {
+  std::string profile = ::testing::TempDir() + "/play_launch_first";
+  std::filesystem::remove_all(profile);
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Wait(2.5f);
+    EXPECT_EQ(ActiveScene(), "Splash");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 1.5f))
+        << "a first launch goes to the benchmark";
+    driver.Wait(2);
+    std::string midway = TextOf("ProgressText");
+    EXPECT_NE(midway, "0%");
+    EXPECT_NE(midway, "100%") << "the bar runs while the tests do";
+    EXPECT_TRUE(Shows("ProgressBar"));
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 20)) << "then the held-back menu";
+    EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
+    int level = QualityManager::QualityLevel();
+    EXPECT_GE(level, QualityManager::LowQualityLevelIndex);
+    EXPECT_LE(level, QualityManager::UltraQualityLevelIndex);
+
+    driver.Step(2);
+    TapOrFail(driver, "Play");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 8));
+    driver.Step(3);
+    EXPECT_EQ(QualityManager::EngineQualityLevel(), level) << "the measured level draws the city";
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_EQ(traffic->MaxCountVehicles, QualityManager::CountVehicles());
+    EXPECT_EQ(traffic->MaxCountPedestrians, QualityManager::CountPedestrians());
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->Characters.Get(), &PlayerInteractionsManager::Instance()->Owner())
+        << "the hub holds the hero";
+    EXPECT_TRUE(AdsManager::Instance()) << "the splash's ads object lives on in play";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+    bool benchmarked = false;
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+          benchmarked |= ActiveScene() == PerformanceDetecting::kSceneName;
+          return ActiveScene() == "Menu";
+        },
+        4));
+    EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  std::filesystem::remove_all(profile);
+}
+
+TEST(PlayRuntimeLaunch, LowQualityCapsTrafficAtThreeAndThree) {
+  GameDriver driver(At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  QualityManager::ChangeQuality(QualityLvls::Low, true);
+  driver.Step(2);
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_EQ(traffic->MaxCountVehicles, 3);
+  EXPECT_EQ(traffic->MaxCountPedestrians, 3);
+  QualityManager::ChangeQuality(QualityLvls::High, true);
+  driver.Step(12);
+  EXPECT_EQ(traffic->MaxCountVehicles, 3) << "High keeps the stored counts";
+  EXPECT_EQ(QualityManager::EngineQualityLevel(), QualityManager::HighQualityLevelIndex);
+}
+
+TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
+  GameDriver driver(At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_GE(metro.Metros.size(), 2u) << "stations stand in the city";
+  EXPECT_FALSE(Shows("MetroButton"));
+
+  Metro& from = *metro.Metros[0].Get();
+  Metro& to = *metro.Metros[1].Get();
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  hero.transform.SetPosition(from.EnterPoint->transform.Position());
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -3.0f);  // one star
+  driver.Step(3);
+  ASSERT_TRUE(Shows("MetroButton")) << "reaching a station offers the way down";
+  TapOrFail(driver, "MetroButton");
+  driver.Step(2);
+  EXPECT_TRUE(Shows("MetroMap"));
+  EXPECT_EQ(Time::Scale(), 0) << "the map pauses the game";
+  EXPECT_EQ(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 0)
+      << "one star is lost in the metro";
+
+  std::string mark = "MetroMark" + to.Owner().name.substr(5);
+  TapOrFail(driver, mark);
+  driver.Step(30);
+  EXPECT_EQ(metro.TerminusMetro.Get(), &to);
+  EXPECT_NE(to.MetroMark->transform.LocalScale().x, 1.0f) << "the destination pulses while paused";
+  TapOrFail(driver, mark);
+  driver.Step(3);
+  EXPECT_FALSE(Shows("MetroMap"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(metro.InMetro);
+  EXPECT_EQ(metro.CurrentMetro.Get(), &to);
+  EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 1.0f);
+  driver.Wait(1);
+  EXPECT_GT(hero.transform.Position().y, -0.5f) << "he stands in the street";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
