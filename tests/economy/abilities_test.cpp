@@ -79,10 +79,10 @@ TEST_F(Abilities, FlightProtectionsSwitchOnlyTheirFlag) {
   shield.ExplosionInvulnerInFly = true;
   StartShop();
   shield.Enable();
-  EXPECT_TRUE(animation->explosionInvulInFly);
+  EXPECT_TRUE(animation->RDExpInvulOnFly);
   EXPECT_FALSE(animation->UseSuperFly);
   shield.Disable();
-  EXPECT_FALSE(animation->explosionInvulInFly);
+  EXPECT_FALSE(animation->RDExpInvulOnFly);
 }
 
 TEST_F(Abilities, TheSlotDialogOffersOnlySlotsOfThePowersKind) {

@@ -9,6 +9,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/shop/shop_manager.h"
+#include "platform/storage/preferences.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -64,6 +65,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
   {
     GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);  // consent was given on an earlier launch
     driver.Step(2);
     PlayerInfoManager::SetMoney(500);  // what a few street fights pay
     Tap(driver, "MenuShopButton");
@@ -83,7 +85,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(PlayerInfoManager::Money(), 500 - price);
     Tap(driver, "Slot2");
     EXPECT_FALSE(Shows("Choose a slot"));
-    EXPECT_EQ(PistolSlot(), 1);
+    EXPECT_EQ(PistolSlot(), 2) << "the sidearm slot, after the fists";
     EXPECT_TRUE(Shows("EquipButton")) << "a bought weapon offers to take it off";
     EXPECT_FALSE(Shows("BuyButton"));
 
@@ -115,7 +117,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     ASSERT_TRUE(driver.Boot());
     driver.Step(3);
     EXPECT_EQ(PlayerInfoManager::Money(), moneyLeft);
-    EXPECT_EQ(PistolSlot(), 1) << "the pistol stays in its slot";
+    EXPECT_EQ(PistolSlot(), 2) << "the pistol stays in its slot";
     EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
     EXPECT_EQ(AmmoManager::Instance()->Reserve(AmmoTypes::mm9), rounds);
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

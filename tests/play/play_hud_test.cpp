@@ -65,9 +65,15 @@ class PlayHud : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
   }
+  /// Boots with the privacy policy already accepted, as on every launch after the first.
+  bool BootConsented() {
+    if (!driver.Boot()) return false;
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    return true;
+  }
   /// Boots at the splash and plays on to the city by the play button.
   void ToTheCity() {
-    ASSERT_TRUE(driver.Boot());
+    ASSERT_TRUE(BootConsented());
     SkipBenchmark();
     driver.Step();
     ASSERT_EQ(ActiveScene(), "Splash");
@@ -150,7 +156,7 @@ TEST_F(PlayHud, SplashMenuPlayPauseAndHomeByTapsAndKeys) {
 }
 
 TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
-  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(BootConsented());
   SkipBenchmark();
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
   driver.Step(2);
@@ -199,6 +205,7 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
   {
     GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
     driver.Step(2);
     ASSERT_TRUE(AudioMixer::Main().GetFloat("Music", db));
     EXPECT_EQ(db, 0) << "a fresh install plays music";
@@ -220,6 +227,44 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
     EXPECT_EQ(db, -80) << "muted without opening the settings";
   }
   AudioMixer::Main().Reset();
+  std::filesystem::remove_all(profile);
+}
+
+TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
+  std::string profile = ::testing::TempDir() + "/play_hud_consent";
+  std::filesystem::remove_all(profile);
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    EXPECT_TRUE(Shows("I agree"));
+    std::string why;
+    EXPECT_FALSE(driver.Tap("Play", &why)) << "only the consent panel shows on a first launch";
+    ASSERT_TRUE(driver.Tap("I agree", &why)) << why;
+    driver.Step();
+    EXPECT_EQ(Preferences::GetInt("POLICY_ACCEPTED"), 1) << "stored at once";
+    EXPECT_FALSE(Shows("SaveProfileButton")) << "the profile waits for the 5 s loading";
+    driver.Wait(4.5f);
+    EXPECT_FALSE(Shows("SaveProfileButton"));
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 6)) << "then the profile shows";
+    EXPECT_FALSE(Shows("I agree"));
+    ASSERT_TRUE(driver.Tap("Avatar2", &why)) << why;
+    driver.Step();
+    ASSERT_TRUE(driver.Tap("SaveProfileButton", &why)) << why;
+    driver.Step(2);
+    EXPECT_TRUE(Shows("Play")) << "saving the profile opens the menu";
+    EXPECT_EQ(Preferences::GetInt("SelectedAvatar"), 2);
+    EXPECT_EQ(TextOf("PlayerName"), "user name");
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    EXPECT_FALSE(Shows("I agree")) << "a later launch skips consent";
+    EXPECT_TRUE(Shows("Play"));
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
   std::filesystem::remove_all(profile);
 }
 

@@ -77,6 +77,11 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
     EXPECT_LE(level, QualityManager::UltraQualityLevelIndex);
 
     driver.Step(2);
+    // A first launch asks for consent and the profile before the menu.
+    TapOrFail(driver, "I agree");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
+    TapOrFail(driver, "SaveProfileButton");
+    driver.Step(2);
     TapOrFail(driver, "Play");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 8));
     driver.Step(3);
@@ -100,7 +105,7 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
           benchmarked |= ActiveScene() == PerformanceDetecting::kSceneName;
           return ActiveScene() == "Menu";
         },
-        4));
+        8));
     EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }

@@ -74,9 +74,14 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   EXPECT_FALSE(Shows("QwestRecord1"));
   Tap("Back");
 
-  // Forward walks east, into the light.
+  // Forward walks east up the sidewalk, then forward and right steps down into the kerb lane, into the light.
+  SceneObject* hero = SceneObject::Find("Hero");
+  float stepDown = missions::FirstWheelsStart().x - 7;
   driver->SetKey(Key::W, true);
-  bool started = driver->WaitUntil([&] { return DialogManager::Instance().Playing(); }, 8);
+  driver->WaitUntil([&] { return hero->transform.Position().x > stepDown; }, 10);
+  driver->SetKey(Key::D, true);
+  bool started = driver->WaitUntil([&] { return DialogManager::Instance().Playing(); }, 6);
+  driver->SetKey(Key::D, false);
   driver->SetKey(Key::W, false);
   ASSERT_TRUE(started) << "walking into the light starts the mission";
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{first});

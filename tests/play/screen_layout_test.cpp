@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_driver.h"
+#include "platform/storage/preferences.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -62,6 +63,10 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     GameDriver driver({.scene = "Menu", .width = s.w, .height = s.h});
     ASSERT_TRUE(driver.Boot());
     driver.Step(2);
+    ExpectTidy("consent", size);
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    SceneManager::Load("Menu");
+    driver.Step(3);
     ExpectTidy("menu", size);
     ASSERT_TRUE(driver.Tap("Settings"));
     driver.Step();

@@ -161,6 +161,15 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   shot("splash");
   SceneManager::Load("Menu");
   driver.Step(3);
+  // A first launch asks for consent, then for the profile, before the menu.
+  shot("consent");
+  if (tap("I agree")) {
+    driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
+    driver.Wait(1.5f);
+    shot("profile");
+    tap("SaveProfileButton");
+    driver.Step(2);
+  }
   shot("menu");
   if (tap("Settings")) {
     driver.Step();

@@ -473,12 +473,18 @@ void InputButton::OnFrame() {
 void VirtualButton::OnPointerDown(PointerEvent&) { Press(); }
 
 void VirtualButton::Press() {
-  if (!held) VirtualInput::PressButton(ButtonName);
+  if (!held) {
+    VirtualInput::PressButton(ButtonName);
+    for (const std::string& n : AlsoPressed) VirtualInput::PressButton(n);
+  }
   held = true;
 }
 
 void VirtualButton::Release() {
-  if (held) VirtualInput::ReleaseButton(ButtonName);
+  if (held) {
+    VirtualInput::ReleaseButton(ButtonName);
+    for (const std::string& n : AlsoPressed) VirtualInput::ReleaseButton(n);
+  }
   held = false;
 }
 

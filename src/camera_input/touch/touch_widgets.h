@@ -231,9 +231,11 @@ class ControlButtonManager : public Component {
 class VirtualButton : public Component, public PointerHandler {
  public:
   std::string ButtonName;
+  std::vector<std::string> AlsoPressed;  ///< Names held together with it (the fire button also aims).
   VirtualButton() = default;
   explicit VirtualButton(std::string name) : ButtonName(std::move(name)) {}
-  VirtualButton(const VirtualButton& other) : Component(other), ButtonName(other.ButtonName) {}
+  VirtualButton(const VirtualButton& other)
+      : Component(other), ButtonName(other.ButtonName), AlsoPressed(other.AlsoPressed) {}
   void OnPointerDown(PointerEvent&) override;
   void OnPointerUp(PointerEvent&) override { Release(); }
   void OnDisable() { Release(); }

@@ -1,10 +1,13 @@
 #pragma once
+/// The player's ammunition reserves: one container per ammunition type, a child object of the manager, whose count
+/// of rounds outside the cartridges lives in the shop's value store under the type's ammunition item.
 
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace bay {
 
@@ -30,30 +33,45 @@ inline std::string_view EnumName(AmmoTypes value) {
   return i >= 0 && i < 10 ? names[i] : std::string_view("None");
 }
 
-
 class GameItemAmmo;
 
-/// The ammunition reserves, one container per ammunition type, kept in the bought-items store under the type's
-/// ammunition item. Only what the items, the shop and the pick-ups use exists so far.
+/// One ammunition type's reserve of the player.
+class JointAmmoContainer : public Component {
+ public:
+  Ref<GameItemAmmo> Item;  ///< The type's ammunition item: its id keys the stored count, its stack size the refills.
+  int Amount = 0;          ///< Rounds in reserve.
+  virtual ~JointAmmoContainer() = default;
+
+  AmmoTypes AmmoType() const;
+  virtual int GetAmmoCount() const { return Amount; }
+  /// Writes the count into the store.
+  void SaveAmmo() const;
+  /// The count becomes what the store holds, and the HUD follows when the current gun uses it.
+  void UpdateAmmo();
+};
+
 class AmmoManager : public Component {
  public:
-  struct AmmoContainer {
-    AmmoTypes AmmoType = AmmoTypes::None;
-    Ref<GameItemAmmo> Item;
-    int Amount = 0;  ///< Rounds in reserve.
-  };
+  using AmmoContainer = JointAmmoContainer;
+  static constexpr int kExecutionOrder = -600;  ///< The ammunition items make their containers as the registry wakes.
 
   /// The registered manager, else the scene's one; may be none.
   static AmmoManager* Instance();
+  /// Once: lists the containers placed under the manager and loads their stored counts.
+  void Init();
+  /// The first container of the type; none without one.
+  JointAmmoContainer* GetContainer(AmmoTypes type);
+  JointAmmoContainer* Container(AmmoTypes type) { return GetContainer(type); }
   /// Makes the type's container unless one exists: the stored reserve when there is one, else one stack.
   void CreateContainer(GameItemAmmo& item);
-  /// One stack more, kept in the store; -1 does nothing.
+  /// The container of the item gains one stack, or is made.
+  void AddContainer(GameItemAmmo& item);
+  /// One stack more for the type, kept in the store; the HUD follows when the current gun uses it.
   void AddAmmo(AmmoTypes type);
   /// The container's reserve becomes what the store holds.
   void UpdateAmmo(AmmoTypes type);
   /// Writes the live reserve into the store.
   void SaveAmmo(AmmoTypes type);
-  AmmoContainer* Container(AmmoTypes type);
   int Reserve(AmmoTypes type);
   /// Rounds fired; the reserve never goes below 0.
   void Consume(AmmoTypes type, int rounds);
@@ -67,8 +85,10 @@ class AmmoManager : public Component {
   void OnDestroy();
 
  private:
-  std::vector<AmmoContainer> containers;
+  void RefreshHud(AmmoTypes type);
+  std::vector<Ref<JointAmmoContainer>> containers;
   std::map<AmmoTypes, int> stacks;
+  bool inited = false;
   static inline Ref<AmmoManager> instance;
 };
 

@@ -1,5 +1,7 @@
 #include "combat/controller/weapon_manager.h"
 
+#include "hud/game/ui_game.h"
+
 #include "combat/effects/gun_sfx.h"
 #include "combat/effects/trace_sfx.h"
 #include "platform/core/scene_object.h"
@@ -57,6 +59,11 @@ void WeaponManager::ResetShootSFX() {
   if (Light* l = FlashLight.Get()) l->GetTransform().SetParent(&GetTransform(), false);
   for (GunSFX* s : {GunShotSfx.Get(), LaserShotSfx.Get(), AlternativeLaserShotSfx.Get()})
     if (s) s->GetTransform().SetParent(&GetTransform(), false);
+}
+
+void WeaponManager::CloseWeaponPanel() {
+  if (SceneObject* panel = chooseWeaponPanel.Get()) panel->SetActive(false);
+  if (UIGame* game = UIGame::Instance()) game->Resume();
 }
 
 }  // namespace bay

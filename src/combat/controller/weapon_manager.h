@@ -37,6 +37,8 @@ class WeaponManager : public Component {
   GunSFX* GetShotSFX(ShotSFXType type) const;
   void StartTraceSfx(Transform& muzzle, const Vec3& shootDirection, float traceLength);
   void ResetShootSFX();
+  /// Hides the weapon wheel and lets the game run again.
+  void CloseWeaponPanel();
   bool IsFlashing() const { return isFlashing; }
 
  private:

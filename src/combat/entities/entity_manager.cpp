@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
 #include "player/damage/hit_entity.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -83,6 +88,72 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float r
     if (pools) pools->ReturnToPool(&e->Owner());
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
+}
+
+}  // namespace bay
+
+namespace bay {
+
+namespace {
+constexpr float kEyeHeight = 1.6f;  ///< The player's sight line starts this far above his feet (m).
+
+/// The straight line from the player's eyes towards the NPC, cut at the radius, meets nothing that blocks sight.
+bool OnPlayerSignline(const HitEntity& player, const HitEntity& npc, float radius) {
+  static const int32_t blockers = [] {
+    int32_t mask = 0;
+    for (const char* name : {"Terrain", "SimpleStaticObject", "Default"})
+      if (int layer = LayerNames::NameToLayer(name); layer >= 0) mask |= 1 << layer;
+    return mask;
+  }();
+  Vec3 from = player.GetTransform().Position() + kVec3Up * kEyeHeight;
+  Vec3 to = npc.GetTransform().Position() + kVec3Up * kEyeHeight;
+  Vec3 d = to - from;
+  float length = std::min(Length(d), radius);
+  if (length <= 0) return true;
+  return !Physics::Raycast(from, d / Length(d), nullptr, length, blockers);
+}
+}  // namespace
+
+std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const Vec3& aroundPosition, float radius,
+                                                              bool onPlayerSignlineOnly) {
+  std::vector<BaseStatusNPC*> found;
+  HitEntity* player = Player();
+  std::vector<Ref<HitEntity>> walk = enemies;
+  for (const Ref<HitEntity>& ref : walk) {
+    auto* npc = dynamic_cast<BaseStatusNPC*>(ref.Get());
+    if (!npc || !npc->Owner().ActiveSelf() || npc->faction == Faction::Player) continue;
+    if (Length(npc->GetTransform().Position() - aroundPosition) > radius) continue;
+    if (onPlayerSignlineOnly && (!player || !OnPlayerSignline(*player, *npc, radius))) continue;
+    found.push_back(npc);
+  }
+  return found;
+}
+
+void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const Vec3& position, float range) {
+  if (!disturber) return;
+  const double now = Time::Now();
+  auto it = overallCallers.find(disturber->Id());
+  if (it == overallCallers.end()) {
+    it = overallCallers.emplace(disturber->Id(), now - CallOverallReloadTime).first;
+    // A pooled disturber taken out again is a new one: its entry goes with its return.
+    if (PoolManager* pools = PoolManager::TryInstance()) {
+      ObjectId id = disturber->Id();
+      pools->AddBeforeReturnEvent(&disturber->Owner(),
+                                  PoolEventProcessor::PoolEvent::Of(disturber, 0, [this, id](SceneObject&) {
+                                    overallCallers.erase(id);
+                                  }));
+    }
+  }
+  if (now < it->second + CallOverallReloadTime) return;
+  FactionsManager* factions = FactionsManager::TryInstance();
+  for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
+    if (npc == disturber) continue;
+    if (npc->faction == Faction::Police) npc->OnStatusAlarm(disturber);
+    if (victim && npc != victim && factions &&
+        factions->GetRelations(npc->faction, victim->faction) == Relations::Friendly)
+      npc->OnStatusAlarm(disturber);
+  }
+  overallCallers[disturber->Id()] = now;
 }
 
 }  // namespace bay

@@ -2,6 +2,7 @@
 /// The process-wide registry of everything that can take damage: who is alive, who was killed since it was last
 /// set up, who the players are; every death passes through it and kills by the player are announced.
 
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace bay {
 
+class BaseStatusNPC;
 class HitEntity;
 
 class EntityManager {
@@ -32,6 +34,12 @@ class EntityManager {
   bool EntityWasKilled(const HitEntity* entity) const;
   /// The nearest registered entity strictly inside the radius whose object lacks the tag.
   HitEntity* Find(const Vec3& pos, float radius, std::string_view ignoreTag) const;
+  /// The living NPCs within the radius (inclusive) other than the player's side, in registration order; with
+  /// `onPlayerSignlineOnly`, only those the player sees with nothing on the sight-blocking layers between.
+  std::vector<BaseStatusNPC*> FindAllClosestNPCs(const Vec3& aroundPosition, float radius, bool onPlayerSignlineOnly);
+  /// Tells the NPCs near the point who disturbed them: police always, the victim's friends too; at most once per
+  /// `CallOverallReloadTime` for each disturber.
+  void OverallAlarm(HitEntity* disturber, HitEntity* victim, const Vec3& position, float range);
   /// Returns every registered entity within the radius (NPCs, vehicles; never a player) to its pool, then the
   /// living ragdolls there.
   void ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius);
@@ -50,6 +58,7 @@ class EntityManager {
   std::vector<Ref<HitEntity>> players;
   std::vector<Ref<HitEntity>> killedEntities;
   std::pair<Vec3, float> lastRagdollSweep{Vec3(0), 0.0f};
+  std::map<ObjectId, double> overallCallers;  ///< Per disturber, the game time of its last alarm that went through.
 };
 
 }  // namespace bay

@@ -50,6 +50,12 @@ void MeleeWeapon::UpdateDelay(float attackSpeed) {
     MeleeAnimations[i].AnimationLength = animationsLength[i] / attackSpeed;
 }
 
+void MeleeWeapon::UpdateStats(float attackSpeed) {
+  if (attackSpeed <= meleeWeaponPlayerAttackSpeed) return;
+  UpdateDelay(attackSpeed);
+  meleeWeaponPlayerAttackSpeed = attackSpeed;
+}
+
 MeleeAttackState MeleeWeapon::GetMeleeAttackState() {
   if (IsOnCooldown()) return MeleeAttackState::Idle;
   if (MeleeAnimations.empty()) return MeleeAttackState::None;

@@ -56,6 +56,8 @@ class MeleeWeapon : public Weapon {
 
   void InitUpgrades();
   void UpdateDelay(float attackSpeed);
+  /// A higher attack-speed stat shortens the swings; the factor never decreases.
+  void UpdateStats(float attackSpeed);
   MeleeAttackState GetMeleeAttackState();
   void DamageTriggerActivator(bool activate);
   void MeleeAttack(MeleeAttackState attackState);

@@ -52,6 +52,8 @@ void RangedWeapon::FirstActivation() {
 
 void RangedWeapon::Init() {
   Weapon::Init();
+  if (HitEntity* owner = weaponOwner.Get(); owner && owner->faction == Faction::Player && IsFiniteAmmo)
+    if (AmmoManager* ammo = AmmoManager::Instance()) AmmoContainer = ammo->GetContainer(AmmoType);
   if (AmmoInCartridgeCount() <= 0) RechargeFinish();
 }
 
@@ -86,7 +88,7 @@ int RangedWeapon::Reserve() const {
 
 void RangedWeapon::SetReserve(int count) {
   if (JointAmmoContainer* c = AmmoContainer.Get())
-    c->ammoCount = count;
+    c->Amount = count;
   else
     AmmoOutOfCartridgeCount = count;
 }
@@ -139,6 +141,7 @@ void RangedWeapon::RechargeFinish() {
   } else {
     ammoInCartridgeCount = AmmoCartridgeCapacity;
   }
+  SaveReserve();
   AmmoChangedEvent.Raise(this);
   RechargeSuccessfullEvent.Raise(this);
 }
@@ -146,6 +149,11 @@ void RangedWeapon::RechargeFinish() {
 void RangedWeapon::Discharge() {
   if (IsFiniteAmmo) SetReserve(Reserve() + ammoInCartridgeCount);
   ammoInCartridgeCount = 0;
+  SaveReserve();
+}
+
+void RangedWeapon::SaveReserve() {
+  if (JointAmmoContainer* c = AmmoContainer.Get(); c && EnergyCost <= 0) c->SaveAmmo();
 }
 
 void RangedWeapon::ChangeAmmo(int amount) {

@@ -11,15 +11,6 @@ namespace bay {
 
 class Transform;
 
-/// One ammunition type's reserve of the player, kept under the ammunition manager.
-class JointAmmoContainer : public Component {
- public:
-  AmmoTypes AmmoType = AmmoTypes::None;
-  int ammoCount = 0;
-  virtual ~JointAmmoContainer() = default;
-  virtual int GetAmmoCount() const { return ammoCount; }
-};
-
 class RangedWeapon : public Weapon {
  public:
   static constexpr float TimeToDisableBigGunModel = 1;  ///< Idle seconds before a big gun's model hides.
@@ -90,6 +81,8 @@ class RangedWeapon : public Weapon {
   void CheckRecharge();
   void Discharge();
   void SetReserve(int count);
+  /// The player's reserve reaches the store after each reload and discharge.
+  void SaveReserve();
   void ShootRay(HitEntity* owner, const Vec3* direction);
   Routine RechargeRoutine();
 

@@ -4,15 +4,20 @@
 
 #include <algorithm>
 
+#include "camera_input/effects/camera_effects.h"
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "economy/items/game_item.h"
 #include "economy/loadout/player_store_profile.h"
+#include "economy/shop/shop_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "combat/weapons/weapon_hud.h"
+#include "player/character/player.h"
 #include "player/damage/hit_entity.h"
+#include "player/stats/stats_manager.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -26,6 +31,12 @@ bool WeaponSet::SlotIsEmpty(int slotIndex) const {
   if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return true;
   const WeaponSlot& s = Slots[static_cast<size_t>(slotIndex)];
   return !s.WeaponPrefab && s.ItemId == 0;
+}
+
+bool WeaponSet::SlotLocked(int slotIndex) const {
+  if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return false;
+  const WeaponSlot& s = Slots[static_cast<size_t>(slotIndex)];
+  return s.BuyToUnlock && !ShopManager::BoughtAlredy(s.BuyToUnlock.Get());
 }
 
 int WeaponSet::FirstSlotOfType(WeaponSlotTypes wantedType) const {
@@ -44,10 +55,52 @@ int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const {
 }
 
 void WeaponController::Initialization() {
+  player = Component::Owner().Get<bay::Player>();
+  isPlayer = bool(player);
   ActivateFists();
   Owner = Component::Owner().Get<HitEntity>();
   if (!Owner) Log::Error("Can't find owner!");
+  if (dynamic_cast<bay::Player*>(Owner.Get()) && !HudElementSet(AmmoText)) Log::Warning("AmmoText is not set");
   attackTargetParameters.attackMethod = AttackMethod::None;
+  UpdatePlayerStats();
+}
+
+void WeaponController::UpdatePlayerStats() {
+  bay::Player* p = player.Get();
+  if (!p || p->IsTransformer) return;
+  StatsManager* stats = StatsManager::Instance();
+  // Without the stats service the player hits as the weapon says.
+  meleeWeaponDamageMultipler = stats ? stats->GetPlayerStat(StatsList::MeleeWeaponDamage) : 1.0f;
+  if (!WeaponSet.Slots.empty())
+    if (auto* fists = dynamic_cast<MeleeWeapon*>(WeaponSet.Slots[0].WeaponInstance.Get()); fists && stats)
+      fists->UpdateStats(stats->GetPlayerStat(StatsList::MeleeWeaponAttackSpeed));
+}
+
+void WeaponController::MeleeWeaponAttack(int attackState) {
+  if (auto* melee = dynamic_cast<MeleeWeapon*>(CurrentWeapon()))
+    melee->MeleeAttack(static_cast<MeleeAttackState>(attackState));
+}
+
+void WeaponController::AmmoChanged(Weapon* weapon) {
+  if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) UpdateAmmoText(*ranged);
+}
+
+void WeaponController::UpdateAmmoText(RangedWeapon& rangedWeapon) {
+  if (!dynamic_cast<bay::Player*>(Owner.Get())) return;
+  ShowAmmoText(AmmoText, rangedWeapon.AmmoCountText());
+}
+
+void WeaponController::UpdateAmmoText() {
+  if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon())) UpdateAmmoText(*ranged);
+}
+
+void WeaponController::MakeShotFireKick(float kickPower) {
+  if (!dynamic_cast<bay::Player*>(Owner.Get())) return;
+  EffectManager* effects = EffectManager::Instance();
+  if (!effects) return;
+  FireKick& kick = effects->Create<FireKick>();
+  kick.KickAngle = kickPower;
+  kick.Play();
 }
 
 void WeaponController::Deinitialization() {
@@ -96,7 +149,10 @@ void WeaponController::InvokedAttack() {
 
 void WeaponController::PerformAttackEvent(Weapon* weapon) {
   Weapon::PlaySound(AudioSource.Get(), weapon->SoundAttack);
-  if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) MakeShotFlash(ranged->MuzzleTransform(), ranged->ShotSfx);
+  if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) {
+    MakeShotFlash(ranged->MuzzleTransform(), ranged->ShotSfx);
+    MakeShotFireKick(ranged->FireKickPower);
+  }
 }
 
 void WeaponController::InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, Vec3 hitPos,
@@ -117,15 +173,23 @@ void WeaponController::MakeShotFlash(Transform* muzzle, ShotSFXType type) {
 void WeaponController::InitWeapon() {
   Weapon* w = CurrentWeapon();
   if (!w) return;
+  ShowWeaponIcon(WeaponImage, w->image);
   w->Owner().SetActive(true);
   w->Init();
   w->PerformAttackEvent.Clear();
   w->PerformAttackEvent.Add(this, &WeaponController::PerformAttackEvent);
   w->InflictDamageEvent.Clear();
   w->InflictDamageEvent.Add(this, &WeaponController::InflictDamageEvent);
-  if (auto* ranged = dynamic_cast<RangedWeapon*>(w); ranged && ranged->EnergyCost == 0) {
+  auto* ranged = dynamic_cast<RangedWeapon*>(w);
+  if (ranged && ranged->EnergyCost == 0) {
+    ranged->AmmoChangedEvent.Clear();
+    ranged->AmmoChangedEvent.Add(this, &WeaponController::AmmoChanged);
     ranged->RechargeStartedEvent.Clear();
     ranged->RechargeStartedEvent.Add(this, &WeaponController::RechargeStarted);
+    SetHudElementShown(AmmoText, true);
+    UpdateAmmoText(*ranged);
+  } else {
+    SetHudElementShown(AmmoText, false);
   }
 }
 
@@ -134,6 +198,7 @@ void WeaponController::DeInitWeapon(Weapon* weapon) {
   weapon->PerformAttackEvent.Clear();
   weapon->InflictDamageEvent.Clear();
   weapon->DeInit();
+  SetHudElementShown(AmmoText, false);
   weapon->Owner().SetActive(false);
 }
 
@@ -224,6 +289,7 @@ bool WeaponController::FillSlot(int slotIndex, SceneObject& weaponTemplate, bool
   slot.WeaponInstance = copy->Get<Weapon>();
   copy->SetActive(false);
   if (auto* r = dynamic_cast<RangedWeapon*>(slot.WeaponInstance.Get())) r->IsFiniteAmmo = !temporary;
+  if (dynamic_cast<MeleeWeapon*>(slot.WeaponInstance.Get())) UpdatePlayerStats();
   return true;
 }
 

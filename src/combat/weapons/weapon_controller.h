@@ -2,6 +2,7 @@
 /// The weapon holder of a humanoid character: its slots, the current weapon, the queued attack, and the handlers
 /// that turn a weapon's attack into sound and flash and its hits into damage on the victim.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace bay {
 
 class AudioSource;
 class GameItem;
+class Image;
+class Player;
+class Text;
+struct ImageData;
 class GameItemWeapon;
 class RangedWeapon;
 
@@ -36,6 +41,8 @@ struct WeaponSet {
   /// No template and no item: an index outside the array counts as empty.
   bool SlotIsEmpty(int slotIndex) const;
   int FirstSlotOfType(WeaponSlotTypes wantedType) const;
+  /// The slot's unlocking item is not bought yet.
+  bool SlotLocked(int slotIndex) const;
   int GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const;
 };
 
@@ -47,6 +54,9 @@ class WeaponController : public Component {
   bool DebugLog = false;
   Ref<bay::AudioSource> AudioSource;
   Ref<HitEntity> Owner;
+  Ref<Text> AmmoText;       ///< The HUD's ammunition text of the current gun (player only).
+  Ref<Image> WeaponImage;   ///< The HUD's icon of the current weapon.
+  std::shared_ptr<ImageData> unSelect;  ///< The weapon wheel's picture of an empty slot.
   std::vector<Ref<Weapon>> Weapons;
   bay::WeaponSet WeaponSet;
   int currentSlotIndex = 0;
@@ -67,11 +77,18 @@ class WeaponController : public Component {
   void InvokedAttack();
   void Aim() {}
   void Hold() {}
+  /// The melee state's behaviour starts the swing of that state id.
+  void MeleeWeaponAttack(int attackState);
 
   void PerformAttackEvent(Weapon* weapon);
   void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, Vec3 hitPos, Vec3 hitVector,
                           float defenceReduction);
   void RechargeStarted(Weapon* weapon);
+  void AmmoChanged(Weapon* weapon);
+  void UpdateAmmoText(RangedWeapon& rangedWeapon);
+  void UpdateAmmoText();
+  /// The player's melee multiplier and the fists' attack speed from the player's stats.
+  void UpdatePlayerStats();
 
   void ChooseSlot(int slotIndex);
   void ActivateFists();
@@ -101,7 +118,9 @@ class WeaponController : public Component {
   void InitWeapon();
   void DeInitWeapon(Weapon* weapon);
   void MakeShotFlash(Transform* muzzle, ShotSFXType type);
+  void MakeShotFireKick(float kickPower);
   Ref<Weapon> currentWeapon;
+  Ref<bay::Player> player;
 };
 
 }  // namespace bay

@@ -73,4 +73,11 @@ inline constexpr std::array<std::pair<WeaponNameList, std::string_view>, 30> kWe
     {WeaponNameList::PlasmaBlades, "PlasmaBlades"},
 }};
 
+/// The member name of a weapon name, "None" for a value not listed.
+inline std::string_view EnumName(WeaponNameList value) {
+  for (const auto& [v, name] : kWeaponNameListNames)
+    if (v == value) return name;
+  return "None";
+}
+
 }  // namespace bay

@@ -589,8 +589,33 @@ std::vector<ClipData> MakeLibrary() {
                                     J(kNeck, -15),
                                     J(kSpine, 4)};
   };
-  add({.name = "Climb", .length = 1.2f, .loop = true, .velocity = {0, 0.9f, 0}},
-      {{0.0f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}, {0.6f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}});
+  // Wall climbing: the hands and feet reach in turn; the travel is root motion, up, down and sideways.
+  add({.name = "Climb", .length = 0.9f, .loop = true, .velocity = {0, 1.5f, 0}},
+      {{0.0f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}, {0.45f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}});
+  clips.back().rootMotionVertical = true;
+  add({.name = "ClimbDown", .length = 1.2f, .loop = true, .velocity = {0, -1.1f, 0}},
+      {{0.0f, climb(-110, -165, -75, -20), {0, 0, -0.02f}}, {0.6f, climb(-165, -110, -20, -75), {0, 0, -0.02f}}});
+  clips.back().rootMotionVertical = true;
+  auto sideways = [&](float lArm, float rArm, float lSpread, float rSpread) {
+    return With(climb(lArm, rArm, -45, -45), {J(kUpperArmL, lArm, 0, -25 - lSpread), J(kUpperArmR, rArm, 0, 25 + rSpread),
+                                              J(kThighL, -45, 0, -10 - lSpread), J(kThighR, -45, 0, 10 + rSpread)});
+  };
+  add({.name = "ClimbLeft", .length = 1.0f, .loop = true, .velocity = {-0.8f, 0, 0}},
+      {{0.0f, sideways(-150, -150, 25, 0), {0, 0, -0.02f}}, {0.5f, sideways(-150, -150, 0, 20), {0, 0, -0.02f}}});
+  add({.name = "ClimbRight", .length = 1.0f, .loop = true, .velocity = {0.8f, 0, 0}},
+      {{0.0f, sideways(-150, -150, 0, 25), {0, 0, -0.02f}}, {0.5f, sideways(-150, -150, 20, 0), {0, 0, -0.02f}}});
+  add({.name = "Hang", .length = 2.0f, .loop = true},
+      {{0.0f, climb(-150, -140, -40, -55), {0, 0, -0.02f}},
+       {1.0f, With(climb(-145, -150, -50, -40), {J(kNeck, -20)}), {0, -0.01f, -0.02f}}});
+  // Over the top edge: hands on the ledge, the body heaves up and a knee comes over.
+  add({.name = "ClimbOver", .length = 0.6f},
+      {{0.0f, climb(-165, -165, -30, -30), {0, -0.3f, -0.05f}},
+       {0.25f,
+        {J(kUpperArmL, -60, 0, -20), J(kUpperArmR, -60, 0, 20), J(kForearmL, -40), J(kForearmR, -40), J(kSpine, 35),
+         J(kThighL, -95), J(kShinL, 120), J(kThighR, -20), J(kShinR, 30)},
+        {0, -0.1f, 0}},
+       {0.6f, Join(Crouch(35), {J(kSpine, 15), J(kUpperArmL, -30, 0, -15), J(kUpperArmR, -30, 0, 15)}),
+        {0, -CrouchDrop(35), 0}}});
 
   std::vector<JointAngles> seated{
       J(kThighL, -88, 0, -3),   J(kThighR, -88, 0, 3), J(kShinL, 88),     J(kShinR, 88), J(kUpperArmL, -30, 0, -8),
@@ -641,6 +666,33 @@ std::vector<ClipData> MakeLibrary() {
   add({.name = "Fly", .length = 1.6f, .loop = true},
       {{0.0f, fly, {}},
        {0.8f, With(fly, {J(kThighL, -2), J(kShinL, 12), J(kShinR, 20), J(kChest, -3)}), {0, 0.02f, 0}}});
+
+  // Hovering upright in flight: legs trail a little, arms loose and balancing.
+  std::vector<JointAngles> hover{J(kHips, 8),           J(kThighL, -12, 0, -4), J(kThighR, 4, 0, 4),
+                                 J(kShinL, 30),         J(kShinR, 18),          J(kFootL, 40),
+                                 J(kFootR, 35),         J(kUpperArmL, -15, 0, -30), J(kUpperArmR, -15, 0, 30),
+                                 J(kForearmL, -25),     J(kForearmR, -25),      J(kNeck, -6)};
+  add({.name = "Hover", .length = 2.4f, .loop = true},
+      {{0.0f, hover, {}},
+       {1.2f, With(hover, {J(kThighL, -4, 0, -4), J(kThighR, -8, 0, 4), J(kShinL, 20), J(kShinR, 28),
+                           J(kUpperArmL, -18, 0, -34), J(kUpperArmR, -12, 0, 26)}),
+        {0, 0.04f, 0}}});
+  // Cruising: leaning into the flight, one fist forward.
+  std::vector<JointAngles> cruise{J(kHips, 40),          J(kNeck, -30),        J(kHead, -10),
+                                  J(kUpperArmR, -150, 0, 8), J(kForearmR, -6), J(kUpperArmL, -10, 0, -20),
+                                  J(kForearmL, -20),     J(kThighL, 6),        J(kThighR, -4),
+                                  J(kShinL, 30),         J(kShinR, 14),        J(kFootL, 45),
+                                  J(kFootR, 45)};
+  add({.name = "FlyCruise", .length = 1.6f, .loop = true},
+      {{0.0f, cruise, {}}, {0.8f, With(cruise, {J(kThighL, -2), J(kShinL, 18), J(kShinR, 24)}), {0, 0.02f, 0}}});
+  // Swinging on the rope: the right hand holds the line above, the legs swing through.
+  std::vector<JointAngles> swing{J(kUpperArmR, -10, 0, 170), J(kForearmR, -5), J(kUpperArmL, -20, 0, -150),
+                                 J(kForearmL, -15),         J(kThighL, -40),  J(kThighR, -10),
+                                 J(kShinL, 60),             J(kShinR, 30),    J(kFootL, 25),
+                                 J(kFootR, 25),             J(kNeck, -15)};
+  add({.name = "RopeSwing", .length = 1.2f, .loop = true},
+      {{0.0f, swing, {}},
+       {0.6f, With(swing, {J(kThighL, -10), J(kThighR, -45), J(kShinL, 30), J(kShinR, 60), J(kSpine, -6)}), {}}});
 
   std::vector<JointAngles> glide{
       J(kHips, 50),     J(kNeck, -30),    J(kHead, -15),         J(kUpperArmL, -10, 0, -82), J(kUpperArmR, -10, 0, 82),

@@ -44,6 +44,11 @@ SkeletonDef MakeSkeleton() {
     int foot = add("foot" + sfx, shin, {0, -kShinLength, 0});
     add("toe" + sfx, foot, {0, -0.05f, 0.13f});
   }
+  // The humanoid roles, so look-at and limb inverse kinematics find their bones.
+  for (const HumanRole& r : HumanRoles())
+    for (int b = 0; b < static_cast<int>(HumanBone::Count); ++b)
+      if (HumanBoneName(static_cast<HumanBone>(b)) == r.role)
+        s.human.emplace_back(static_cast<HumanBone>(b), s.bones[static_cast<size_t>(r.bone)].name);
   return s;
 }
 

@@ -29,7 +29,6 @@
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/tasks/qwest_point.h"
-#include "missions/panel/panel_claims.h"
 #include "platform/ui/layout_group.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
@@ -56,7 +55,7 @@ constexpr float kBeaconHeight = 30;      ///< The light column over a start trig
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
-constexpr float kFirstStartGrowth = 0.3f;  ///< The first start trigger is 30 % larger: the sidewalk's width.
+constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
@@ -230,9 +229,9 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // A few steps up the sidewalk from the spawn, just past the first lamp and short of the first parked car's doors;
-  // grown to span the sidewalk, so nobody walking up the street passes it by.
-  return Ground(Place("PlayerSpawn") + Vec2(5.5f, 0), CityPlan::kKerbHeight);
+  // Marco waits in the kerb lane behind his pickup, up the street from the spawn: off the walking line, so people
+  // passing on the sidewalk never start the job by accident.
+  return FirstWheelsCarSpot() - Vec3(kStartBehindCar, FirstWheelsCarSpot().y, 0);
 }
 
 Vec3 FirstWheelsCarSpot() {
@@ -275,7 +274,6 @@ void BuildMissionWorld() {
 
   // The first job, a few steps from the spawn: take the marked pickup round two corners to the hospital.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
-  first.AdditionalPointRadius = kFirstStartGrowth;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
   auto& steal = tree.Task<StealAVehicleTaskNode>(first, "TakeThePickup", "Take the marked pickup");
@@ -353,7 +351,6 @@ std::shared_ptr<const Sprite> RecordSprite(bool marked) {
 SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("QwestPanel", hud);
   Veil(panel, "QwestVeil");
-  ClaimPointerAndKeys(panel);
   SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
   Panel(card);
   AddLabel(card, "Title", "Missions", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -465,7 +462,6 @@ SceneObject& AchievementRowTemplate() {
 void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("AchievementsPanel", hud);
   Veil(panel, "AchievementsVeil");
-  ClaimPointerAndKeys(panel);
   SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
   Panel(card);
   AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -498,7 +494,6 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
 void BuildCompletePanel(SceneObject& canvas) {
   SceneObject& panel = Fill("MissionCompletePanel", canvas);
   Veil(panel, "CompleteVeil");
-  ClaimPointerAndKeys(panel);
   SceneObject& card = Element("CompleteCard", panel, kCenter, kCenter, {0, 0}, {820, 620});
   Panel(card);
   Text& header = AddLabel(card, "CompleteHeader", "", {0, 1}, {1, 1}, {0, -40}, {-80, 90}, kTitleSize,
@@ -537,7 +532,6 @@ void BuildCompletePanel(SceneObject& canvas) {
 
 void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   SceneObject& panel = Fill("DialogPanel", canvas);
-  ClaimPointerAndKeys(panel);
   // The whole screen takes the tap, so a player can tap anywhere to go on.
   Image& catcher = panel.Add<Image>();
   catcher.color = {0, 0, 0, 0.25f};

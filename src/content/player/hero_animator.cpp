@@ -1,5 +1,11 @@
 #include "content/player/hero_animator.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "combat/controller/attack_assistants.h"
+#include "combat/weapons/weapon_kinds.h"
 #include "content/art/clips.h"
 #include "platform/core/log.h"
 
@@ -15,6 +21,57 @@ std::shared_ptr<const ClipData> Clip(const char* name) {
   // The library lives for the whole process; share it without copying.
   return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), c);
 }
+/// The upper body while fighting: one state per swing id, entered once per swing, and per gun group an aim pose and a
+/// one-second shooting loop played at the gun's rate.
+void BuildArmsLayer(AnimatorController& c) {
+  AnimatorLayer& arms = c.Layer("Arms").Mask({"spine"});
+  arms.State("Empty", std::shared_ptr<const ClipData>());
+  arms.Default("Empty");
+
+  struct Swing {
+    MeleeAttackState id;
+    const char* clip;
+  };
+  for (const Swing& s : {Swing{MeleeAttackState::PunchLeft1, "Punch"}, Swing{MeleeAttackState::PunchRight1, "Punch"},
+                         Swing{MeleeAttackState::DoubleArmHit1, "MeleeSwing"},
+                         Swing{MeleeAttackState::StabRight1, "MeleeSwing"}}) {
+    const int id = static_cast<int>(s.id);
+    std::string name = "Melee" + std::to_string(id);
+    arms.State(name, Clip(s.clip)).Tag("Melee").Behaviour<MeleeHitAssistant>();
+    arms.Transition("Empty", name).If("DoMelee").Equals("Melee", static_cast<float>(id)).FixedDuration(0.05f);
+    arms.Transition(name, "Empty").ExitTime(0.95f).FixedDuration(0.1f);
+  }
+
+  struct GunGroup {
+    const char* name;
+    const char* aim;
+    const char* shoot;
+    std::vector<RangedWeaponType> kinds;
+  };
+  using R = RangedWeaponType;
+  const GunGroup groups[] = {
+      {"Pistol", "AimPistol", "ShootPistol", {R::Pistol, R::Revolver, R::Lasergun}},
+      {"Rifle", "AimRifle", "ShootRifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
+      {"Heavy", "AimHeavy", "ShootHeavy", {R::Launcher, R::RocketLauncher, R::Minigun}},
+  };
+  for (const GunGroup& g : groups) {
+    std::string aim = std::string("Aim") + g.name, shoot = std::string("Shoot") + g.name;
+    arms.State(aim, Clip(g.aim));
+    arms.State(shoot, Clip(g.shoot)).SpeedParameter("ShootSpeed").Behaviour<ShootingAssistant>();
+    for (R kind : g.kinds)
+      arms.Transition("Empty", aim).If("Strafe").Equals("RangedWeaponType", static_cast<float>(kind)).FixedDuration(0.1f);
+    arms.Transition(aim, shoot).If("RangedWeaponShoot").FixedDuration(0.05f);
+    arms.Transition(shoot, aim).IfNot("RangedWeaponShoot").ExitTime(0.95f).FixedDuration(0.05f);
+    for (const std::string& from : {aim, shoot}) {
+      arms.Transition(from, "Empty").IfNot("Strafe").FixedDuration(0.15f);
+      // Another gun (or none) in hand: back to rest, from where the new gun's pose starts.
+      for (int other = static_cast<int>(R::None); other <= static_cast<int>(R::FireEyes); ++other)
+        if (std::find(g.kinds.begin(), g.kinds.end(), static_cast<R>(other)) == g.kinds.end())
+          arms.Transition(from, "Empty").Equals("RangedWeaponType", static_cast<float>(other)).FixedDuration(0.1f);
+    }
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<AnimatorController> BuildHeroAnimator() {
@@ -29,9 +86,9 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   c->Bool("DeadInCar").Int("VehicleType").Bool("CharacterLeftFromVehicle").Bool("NearWall").Bool("IsOnWater");
   c->Trigger("ShootRopeFly").Trigger("ShootRopeDrag").Bool("UseSuperheroLandings").Bool("Flying");
   c->Trigger("RopeFail").Bool("Gliding").Bool("IsFlying").Float("GroundedSpeedMultiplier", 1).Bool("DoSmash");
-  c->Bool("DoAbility").Float("ShootSpeed", 1).Int("PhoneState");
+  c->Bool("DoAbility").Float("ShootSpeed", 1).Int("PhoneState").Trigger("ClimbOver");
 
-  AnimatorLayer& base = c->Layer("Base");
+  AnimatorLayer& base = c->Layer("Base").IkPass();
   base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -kHeroWalkForward},
                                                          {Clip("Idle"), 0},
                                                          {Clip("Walk"), kHeroWalkForward},
@@ -53,6 +110,16 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.State("Death", Clip("Fall"));
   base.State("RopeDrag", Clip("Rope"));
   base.State("Fail", Clip("Land"));
+  base.State("WallClimb", BlendTree::Freeform2D("StrafeDir", "Forward",
+                                                {{Clip("Hang"), {0, 0}},
+                                                 {Clip("Climb"), {0, kHeroRunForward}},
+                                                 {Clip("ClimbDown"), {0, -kHeroRunForward}},
+                                                 {Clip("ClimbRight"), {kHeroRunForward, 0}},
+                                                 {Clip("ClimbLeft"), {-kHeroRunForward, 0}}}));
+  base.State("ClimbOver", Clip("ClimbOver"));
+  base.State("RopeFly", Clip("RopeSwing"));
+  base.State("Flight", BlendTree::Simple1D("Forward", {{Clip("Hover"), 0}, {Clip("FlyCruise"), kHeroRunForward}}));
+  base.State("FlySprint", Clip("Fly"));
   base.State("GetIn", Clip("GetIn"));
   base.State("Drive", Clip("Drive"));
   base.State("GetOut", Clip("GetOut"));
@@ -77,6 +144,29 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
 
   for (const char* from : {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding"})
     base.Transition(from, "Swimming").If("IsOnWater").FixedDuration(0.3f);
+
+  // Super flight: hovering and cruising by the stick, lying flat at a sprint.
+  for (const char* from :
+       {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding", "Land", "WallClimb", "RopeFly", "Swimming"})
+    base.Transition(from, "Flight").If("IsFlying").FixedDuration(0.3f);
+  base.Transition("Flight", "FlySprint").If("Sprint").FixedDuration(0.25f);
+  base.Transition("FlySprint", "Flight").IfNot("Sprint").FixedDuration(0.3f);
+  for (const char* from : {"Flight", "FlySprint"}) base.Transition(from, "Airborne").IfNot("IsFlying").FixedDuration(0.3f);
+
+  // The rope: hanging on the line while it pulls the hero to the wall.
+  base.AnyTransition("RopeFly").If("ShootRopeFly").FixedDuration(0.15f).NoSelf();
+  base.Transition("RopeFly", "WallClimb").If("NearWall").FixedDuration(0.2f);
+  base.Transition("RopeFly", "Grounded").IfNot("Flying").If("OnGround").FixedDuration(0.2f);
+  base.Transition("RopeFly", "Airborne").IfNot("Flying").IfNot("OnGround").FixedDuration(0.25f);
+
+  // Wall climbing: clinging in the air, over the top edge, dropping off at the ground or the wall's end.
+  for (const char* from : {"Airborne", "Gliding", "Land"})
+    base.Transition(from, "WallClimb").If("NearWall").IfNot("OnGround").FixedDuration(0.15f);
+  base.Transition("WallClimb", "ClimbOver").If("ClimbOver").FixedDuration(0.05f);
+  base.Transition("WallClimb", "Grounded").If("OnGround").FixedDuration(0.2f);
+  base.Transition("WallClimb", "Airborne").IfNot("NearWall").FixedDuration(0.2f);
+  base.Transition("ClimbOver", "Grounded").ExitTime(0.85f).If("OnGround").FixedDuration(0.15f);
+  base.Transition("ClimbOver", "Airborne").ExitTime(0.95f).IfNot("OnGround").FixedDuration(0.15f);
   // Swimming rides out a single false step at the depth threshold before it leaves.
   base.Transition("Swimming", "Grounded").IfNot("IsOnWater").If("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
   base.Transition("Swimming", "Airborne").IfNot("IsOnWater").IfNot("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
@@ -96,6 +186,7 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("Grounded", "Strafing").If("Strafe").FixedDuration(0.15f);
   base.Transition("Crouching", "Strafing").If("Strafe").IfNot("Crouch").FixedDuration(0.15f);
   base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.15f);
+  BuildArmsLayer(*c);
   return c;
 }
 

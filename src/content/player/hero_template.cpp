@@ -6,7 +6,11 @@
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
 #include "content/layers.h"
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_animator.h"
+#include "content/weapons/weapon_templates.h"
+#include "platform/audio/audio_source.h"
 #include "content/templates/humanoid_rig.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -20,7 +24,10 @@
 #include "player/character/player.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
+#include "platform/render/line_renderer.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
+#include "player/rope/rope.h"
+#include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
 
 namespace bay {
@@ -37,6 +44,35 @@ std::shared_ptr<const ClipData> LibraryClip(const char* name) {
 
 std::shared_ptr<const SkeletonDef> HumanoidAvatar() {
   return std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+}
+
+SceneObject& Point(const char* name, SceneObject& parent, const Vec3& at) {
+  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
+  o.transform.SetLocalPosition(at);
+  return o;
+}
+
+/// The wall sensors: two forward rays, head-high and waist-high.
+void AddClimbingSensors(SceneObject& root) {
+  SceneObject& o = SceneObject::CreateTemplate("ClimbingSensors", &root);
+  o.layer = layers::kPlayerSensor;
+  ClimbingSensors& sensors = o.Add<ClimbingSensors>();
+  sensors.TopPoint = &Point("TopPoint", o, Vec3(0, hero::kClimbTopRay, 0));
+  sensors.BottomPoint = &Point("BottomPoint", o, Vec3(0, hero::kClimbBottomRay, 0));
+  sensors.playerTransform = &root;
+  sensors.HookLayerMask = static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject}));
+}
+
+/// The rope line, leaving from the right hand.
+void AddRope(SceneObject& root, SceneObject& hand) {
+  SceneObject& o = SceneObject::CreateTemplate("Rope", &root);
+  o.layer = layers::kEffects;
+  LineRenderer& line = o.Add<LineRenderer>();
+  line.useWorldSpace = false;
+  line.startWidth = line.endWidth = hero::kRopeWidth;
+  line.startColor = line.endColor = Vec4(0.92f, 0.93f, 0.96f, 1);
+  RopeNamespace::Rope& rope = o.Add<RopeNamespace::Rope>();
+  rope.HookPlaceholder = &Point("HookPlaceholder", hand, Vec3(0, -0.08f, 0));
 }
 
 void AddSkin(SceneObject& owner, const RigObjects& rig) {
@@ -120,6 +156,36 @@ SceneObject& BuildWakeUper() {
   return o;
 }
 
+/// The weapon holder: the fists in slot 0 (their punches reach out from the chest, so they ride on the root), and
+/// one slot per kind of weapon the hero can carry, hung in his right hand.
+void AddWeapons(SceneObject& root, SceneObject& rightHand) {
+  SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
+  SceneObject& fists = content::BuildFists(&fistsHolder);
+  SceneObject& hand = SceneObject::Create("WeaponHolder", &rightHand);
+  // A gun's barrel (+z) runs along the fingers and its top faces the back of the hand.
+  hand.transform.SetLocalPosition({0, -hero::kGripDrop, 0.02f});
+  hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+  auto& weapons = root.Add<WeaponController>();
+  weapons.weaponHolder = &hand;
+  weapons.isPlayer = true;
+  auto& audio = root.Add<AudioSource>();
+  audio.spatialBlend = 0;
+  weapons.AudioSource = &audio;
+  const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional,
+                                   WeaponSlotTypes::Main, WeaponSlotTypes::Heavy};
+  for (WeaponSlotTypes kind : kinds) {
+    WeaponSlot slot;
+    slot.WeaponSlotType = kind;
+    if (kind == WeaponSlotTypes::None) {
+      slot.Placeholder = &fistsHolder;
+      slot.WeaponInstance = fists.Get<MeleeWeapon>();
+    } else {
+      slot.Placeholder = &hand;
+    }
+    weapons.WeaponSet.Slots.push_back(slot);
+  }
+}
+
 SceneObject& BuildHero() {
   SceneObject& root = SceneObject::CreateTemplate("Hero");
   root.tag = std::string(tags::kPlayer);
@@ -135,7 +201,10 @@ SceneObject& BuildHero() {
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  AddSkin(model, BuildRigObjects(model));
+  RigObjects rig = BuildRigObjects(model);
+  AddSkin(model, rig);
+  AddClimbingSensors(root);
+  AddRope(root, *rig.bones[humanoid::kHandR]);
 
   Animator& animator = root.Add<Animator>();
   animator.avatar = HumanoidAvatar();
@@ -148,6 +217,13 @@ SceneObject& BuildHero() {
   motor.advancedSettings.climbVelocityLow = hero::kClimbVelocity;
   motor.advancedSettings.climbVelocityMedium = hero::kClimbVelocity;
   motor.CharacterModel = &model;
+  // Moving or in the air the hero slides along whatever he touches: walls do not hold him back.
+  motor.advancedSettings.zeroFrictionMaterial = {0, 0, 0, FrictionCombine::Minimum};
+  motor.WallsLayerMask = static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject}));
+  motor.DragLayerMask =
+      static_cast<int32_t>(layers::Mask({layers::kSmallDynamic, layers::kBigDynamic, layers::kCharacter}));
+  motor.DoNotShootThroughThisLayerMask = static_cast<int32_t>(layers::Mask({layers::kTerrain, layers::kDefault}));
+  motor.StaminaCost = hero::kRopeStaminaCost;
 
   Player& player = root.Add<Player>();
   player.faction = Faction::Player;
@@ -157,6 +233,9 @@ SceneObject& BuildHero() {
   player.Ragdoll = &BuildHeroRagdoll();
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
+  // The body's capsule is what pick-ups and mission points see touching them.
+  root.Add<CharacterSensor>();
+  AddWeapons(root, *rig.bones[humanoid::kHandR]);
 
   SceneObject& sensorObject = SceneObject::CreateTemplate("PlayerSurfaceSensor", &root);
   sensorObject.layer = layers::kPlayerSensor;

@@ -18,6 +18,11 @@ inline constexpr float kSensorRise = 0.5f;     ///< The ground probe starts this
 inline constexpr float kSensorReach = 0.75f;   ///< And ends a quarter metre below them (m).
 inline constexpr float kSensorTriggerRadius = 0.3f;
 inline constexpr float kSensorTriggerHeight = 0.9f;  ///< Centre of the water-sensing sphere above the feet (m).
+inline constexpr float kClimbTopRay = 1.7f;          ///< Head-high wall ray; a climb over the top ends this high (m).
+inline constexpr float kClimbBottomRay = 0.6f;       ///< Waist-high wall ray (m).
+inline constexpr float kRopeWidth = 0.035f;          ///< (m)
+inline constexpr float kRopeStaminaCost = 10;        ///< Per shot that hits.
+inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far down the hand from the wrist (m).
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 }  // namespace hero
 

@@ -194,7 +194,14 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap) {
   SceneObject& managers = SceneObject::Create("Population");
   if (!PoolManager::TryInstance()) managers.Add<PoolManager>();
   if (!SectorManager::TryInstance()) managers.Add<SectorManager>().SectorSize = CityPlan::kSectorSize;
-  if (!FactionsManager::TryInstance()) managers.Add<FactionsManager>();
+  if (!FactionsManager::TryInstance()) {
+    // The police stand up for the city's people: hurting a civilian is a crime.
+    managers.Add<FactionsManager>().NpcRelationsList = {
+        {Faction::Civilian, Faction::Police, Relations::Friendly},
+        {Faction::Civilian, Faction::Civilian, Relations::Friendly},
+        {Faction::Police, Faction::Police, Relations::Friendly},
+    };
+  }
   // Every death is announced on the game-event bus.
   if (!GameEventManager::TryInstance()) managers.Add<GameEventManager>();
 

@@ -11,6 +11,8 @@
 #include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "content/scenes/city_scene.h"
+#include "content/ui/theme.h"
+#include "player/motor/animation_controller.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -44,11 +46,19 @@ Image& Tinted(SceneObject& o, Vec4 color) {
   return i;
 }
 
-void Button(SceneObject& panel, const char* name, Vec2 position, Key key) {
+SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key) {
   SceneObject& b = Element(name, panel, {1, 0}, {1, 0}, position, {130, 130});
   Tinted(b, kButtonTint);
   b.Add<VirtualButton>(name);
   b.Add<KeyShortcut>(key);
+  return b;
+}
+
+/// A caption on a button that lets pointers through to it.
+SceneObject& Caption(SceneObject& button, const char* name, const char* text) {
+  SceneObject& o = theme::Fill(name, button);
+  theme::Label(o, text, theme::kBodySize).raycastTarget = false;
+  return o;
 }
 
 CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
@@ -82,6 +92,13 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   Button(panel, "Jump", {-130, 130}, Key::Space);
   Button(panel, "Sprint", {-300, 130}, Key::LeftShift);
   Button(panel, "Crouch", {-130, 300}, Key::C);
+  // The powers' buttons stay hidden until the hero has the power.
+  SceneObject& rope = Button(panel, "ShootRope", {-130, 470}, Key::Q);
+  Caption(rope, "Label", "Rope");
+  rope.SetActive(false);
+  SceneObject& fly = Button(panel, "Fly", {-470, 130}, Key::V);
+  Caption(fly, "Label", "Fly");
+  fly.SetActive(false);
 
   auto& cp = panel.Add<CharacterControlPanel>();
   cp.controlsType = ControlsType::Character;
@@ -142,6 +159,17 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   flyObj.Add<FlyConfig>();
   flyObj.Add<FlyCameraMode>();
   rig.ActivateModeOnStart = Ref<bay::CameraMode>(third);
+  // The motor shows and swaps the powers' buttons.
+  if (auto* motor = hero.Get<AnimationController>()) {
+    auto child = [&](const char* name) {
+      Transform* t = character.Owner().transform.Find(name);
+      return Ref<SceneObject>(t ? &t->Owner() : nullptr);
+    };
+    motor->SprintButton = child("Sprint");
+    motor->ShootRopeButtons = {child("ShootRope")};
+    // A flight toggle hides the fly button for the toggle's cool-down; the motor shows it again.
+    motor->FlyInputs = {child("Fly"), Ref<SceneObject>()};
+  }
   root.SetActive(true);
   parts.root = &root;
   parts.rig = &rig;

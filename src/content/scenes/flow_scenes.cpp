@@ -1,5 +1,7 @@
 #include "content/scenes/flow_scenes.h"
 
+#include <fmt/format.h>
+
 #include "content/missions/credits_screen.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
@@ -7,6 +9,8 @@
 #include "content/services/services_objects.h"
 #include "content/scenes/metro_stations.h"
 #include "content/scenes/gameplay_world.h"
+#include "content/scenes/hud_minimap.h"
+#include "platform/render/camera.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
 #include "hud/log/in_game_log_manager.h"
@@ -15,6 +19,9 @@
 #include "hud/menus/shop_screen_switch.h"
 #include "content/shop/shop_screen.h"
 #include "content/weapons/weapon_templates.h"
+#include "hud/menus/ui_menu.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/input_field.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "hud/settings/settings.h"
 #include "hud/values/danger_indicator.h"
@@ -41,6 +48,7 @@
 #include "runtime/flow/main_menu.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 namespace {
@@ -155,6 +163,123 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
+/// The faces a player picks from for the profile.
+constexpr Icon kAvatars[] = {Icon::Star, Icon::Heart, Icon::Car, Icon::Gun};
+/// Where the privacy policy is read; empty opens nothing.
+constexpr const char* kPrivacyAddress = "";
+
+/// A small "AD" tag on a button's corner, shown when that button asks for an ad.
+Ref<SceneObject> AdLabel(SceneObject& button) {
+  SceneObject& tag = Element("AdLabel", button, {1, 1}, {1, 1}, {-12, -12}, {64, 36}, {1, 1});
+  Panel(tag, Rgba(palette::kUiStar)).raycastTarget = false;
+  Text& t = Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiPanel), FontFace::Bold);
+  t.raycastTarget = false;
+  return tag;
+}
+
+/// The first-run privacy question over the whole menu: the policy's gist, a link to it and the way on.
+void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
+  SceneObject& panel = Fill("PolicyPanel", canvas);
+  panel.Add<Image>().color = Rgba(kBackdrop);
+  WordMark(panel, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize * 0.8f, {0, 1});
+  SceneObject& card = Card(panel, "PolicyCard", "Your privacy", {1180, 660});
+  AddLabel(card, "PolicyText",
+           "Bayline keeps your progress and settings on this device. Ads and anonymous usage figures help keep the "
+           "game free. By playing you accept our privacy policy.",
+           {0, 0.5f}, {1, 0.5f}, {0, 40}, {-140, 240}, kBodySize)
+      .color = Rgba(palette::kUiTextMuted);
+  Button& link = MakeButton(card, "PrivacyLinkButton", "Privacy policy", ButtonStyle::Secondary, {0.5f, 0},
+                            {-260, 110}, {440, kButtonHeight}, static_cast<int>(Icon::Phone));
+  Button& agree = MakeButton(card, "AgreeButton", "I agree", ButtonStyle::Primary, {0.5f, 0}, {260, 110},
+                             {440, kButtonHeight}, static_cast<int>(Icon::Check));
+  menu.policyadText = AdLabel(agree.Owner());
+  SceneObject& black = Fill("BlackScreen", canvas);
+  black.Add<Image>().color = {0, 0, 0, 1};
+  Image* bar = nullptr;
+  SceneObject& loading = LoadingCover(canvas, "PolicyLoading", bar);
+  menu.loadingFill = *bar;
+  menu.policyPanel = panel;
+  menu.blackscrene = black;
+  menu.loadingscrene = loading;
+  Ref<UIMenu> m(menu);
+  OnClick(agree, [m] {
+    if (UIMenu* x = m.Get()) x->policyIAgree();
+  });
+  OnClick(link, [m] {
+    if (UIMenu* x = m.Get()) x->OpenPrivacyLink();
+  });
+  panel.SetActive(false);
+  black.SetActive(false);
+  loading.SetActive(false);
+}
+
+/// The profile step: a face from a row and a name; saving shows the main panel with both.
+void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
+  SceneObject& panel = Fill("ProfilePanel", canvas);
+  Veil(panel, "ProfileVeil");
+  SceneObject& card = Card(panel, "ProfileCard", "Your profile", {1000, 640});
+  std::vector<Ref<SceneObject>> marks;
+  auto chosen = std::make_shared<int>(Preferences::GetInt("SelectedAvatar", 0));
+  const float step = 170;
+  for (int i = 0; i < static_cast<int>(std::size(kAvatars)); ++i) {
+    Vec2 at{(i - 1.5f) * step, 90};
+    SceneObject& face = Element(fmt::format("Avatar{}", i), card, kCenter, kCenter, at, {136, 136});
+    SceneObject& ring = Element("SelectedAvatar", face, kCenter, kCenter, {0, 0}, {136, 136});
+    Image& ringImage = ring.Add<Image>();
+    ringImage.sprite = CircleSprite();
+    ringImage.color = Rgba(palette::kUiText);
+    ringImage.raycastTarget = false;
+    Image& disc = face.Add<Image>();
+    disc.sprite = CircleSprite();
+    disc.color = Rgba(palette::kUiAccent);
+    SceneObject& inner = Element("Disc", face, kCenter, kCenter, {0, 0}, {120, 120});
+    Image& innerImage = inner.Add<Image>();
+    innerImage.sprite = CircleSprite();
+    innerImage.color = Rgba(palette::kUiAccent);
+    innerImage.raycastTarget = false;
+    AddIcon(face, "Face", kAvatars[i], kCenter, {0, 0}, 76).raycastTarget = false;
+    Button& b = face.Add<Button>();
+    marks.push_back(Ref<SceneObject>(ring));
+    ring.SetActive(i == *chosen);
+    OnClick(b, [i, chosen, marks] {
+      *chosen = i;
+      for (size_t k = 0; k < marks.size(); ++k)
+        if (SceneObject* r = marks[k].Get()) r->SetActive(static_cast<int>(k) == i);
+    });
+  }
+  SceneObject& field = Element("NameField", card, kCenter, kCenter, {0, -70}, {640, 96});
+  Panel(field, Opaque(palette::kUiPanelLight));
+  InputField& input = field.Add<InputField>();
+  Text& typed = AddLabel(field, "NameText", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
+  Text& hint = AddLabel(field, "NamePlaceholder", "Your name", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize,
+                        TextAnchor::MiddleLeft);
+  hint.color = Rgba(palette::kUiTextMuted);
+  input.textComponent = typed;
+  input.placeholder = hint;
+  input.characterLimit = 16;
+  std::string stored = Preferences::GetString("PlayerName", "");
+  if (!stored.empty()) input.SetText(stored);
+  Button& save = MakeButton(card, "SaveProfileButton", "Save", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
+                            {420, kButtonHeight}, static_cast<int>(Icon::Check));
+  menu.profileadText = AdLabel(save.Owner());
+  menu.profilePnel = panel;
+  Ref<UIMenu> m(menu);
+  Ref<InputField> nameField(input);
+  Ref<SceneObject> panelRef(panel);
+  OnClick(save, [m, nameField, panelRef, chosen] {
+    if (InputField* f = nameField.Get(); f && !f->GetText().empty()) Preferences::SetString("PlayerName", f->GetText());
+    Preferences::SetInt("SelectedAvatar", *chosen);
+    Preferences::Save();
+    AdsManager::HideMrec();
+    if (SceneObject* p = panelRef.Get()) p->SetActive(false);
+    if (UIMenu* x = m.Get()) {
+      x->UpdateProfile();
+      x->SetMenuPanelActive(true);
+    }
+  });
+  panel.SetActive(false);
+}
+
 /// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
 void FillHelpTargets() {
   HelpTargets::Reset();
@@ -259,8 +384,10 @@ void BuildMenuScene(Scene&) {
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
   MainMenu& menu = canvas.Add<MainMenu>();
 
+  // The first panel holds the main panel, so opening it leaves the consent flow's hiding of the main panel alone.
+  SceneObject& menuRoot = Fill("MenuRoot", canvas);
   // The main panel: word mark, the three main buttons down the left, the wallet top right, the player bottom left.
-  SceneObject& main = Fill("MainPanel", canvas);
+  SceneObject& main = Fill("MainPanel", menuRoot);
   WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1});
   SceneObject& bar = MakeTopBar(main);
   BindWallet(bar);
@@ -276,19 +403,24 @@ void BuildMenuScene(Scene&) {
                                 {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
                             {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
-  Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {0, 0.5f},
-                            {kColumnX + kColumnWidth / 2, -3 * kRow}, {kColumnWidth, kButtonHeight},
+  // The shop sits under the island card, clear of the player card in the corner.
+  Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {1, 0.5f},
+                            {-kMargin - 40 - 310, -40 - 260 - 20 - kButtonHeight / 2}, {620, kButtonHeight},
                             static_cast<int>(Icon::Cart));
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
+  Button& profileButton = player.Add<Button>();
   SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
-  Image& avatarImage = avatar.Add<Image>();
-  avatarImage.sprite = CircleSprite();
-  avatarImage.color = Rgba(palette::kUiAccent);
-  AddIcon(avatar, "Face", Icon::Star, kCenter, {0, 0}, 50);
+  Image& avatarDisc = avatar.Add<Image>();
+  avatarDisc.sprite = CircleSprite();
+  avatarDisc.color = Rgba(palette::kUiAccent);
+  avatarDisc.raycastTarget = false;
+  Image& avatarImage = AddIcon(avatar, "Face", kAvatars[0], kCenter, {0, 0}, 50);
+  avatarImage.raycastTarget = false;
   Text& name = AddLabel(player, "PlayerName", "Player", {0, 0}, {1, 1}, {60, 0}, {-140, 0}, kHeadingSize * 0.8f,
                         TextAnchor::MiddleLeft);
   name.face = FontFace::Bold;
+  name.raycastTarget = false;
 
   // Feature card on the right: what waits on the island.
   SceneObject& card = Element("IslandCard", main, {1, 0.5f}, {1, 0.5f}, {-kMargin - 40, -40}, {620, 520}, {1, 0.5f});
@@ -334,13 +466,30 @@ void BuildMenuScene(Scene&) {
   SceneObject& loading = LoadingCover(canvas, "LoadingPanel", fill);
   loading.SetActive(false);
 
+  UIMenu& uiMenu = canvas.Add<UIMenu>();
+  uiMenu.PanelManager = panels;
+  uiMenu.menuPanel = menuRoot;
+  uiMenu.LoadingPanel = loading;
+  uiMenu.mainpanel = main;
+  uiMenu.avatarImage = avatarImage;
+  uiMenu.playerNameText = name;
+  for (Icon face : kAvatars) uiMenu.avatars.push_back(IconSprite(face));
+  uiMenu.pplink = kPrivacyAddress;
+  BuildProfilePanel(canvas, uiMenu);
+  BuildConsentPanel(canvas, uiMenu);
+  uiMenu.playadText = AdLabel(play.Owner());
+  uiMenu.settingadText = AdLabel(settings.Owner());
+  uiMenu.UpdateProfile();
+
   YesNoPanel(canvas);
 
-  panels.FirstOpen = main;
+  panels.FirstOpen = menuRoot;
   menu.loadingPanel = loading;
   menu.loadingFillBar = fill;
-  menu.avatarImage = avatarImage;
-  menu.playerNameText = name;
+  Ref<UIMenu> ui(uiMenu);
+  OnClick(profileButton, [ui] {
+    if (UIMenu* x = ui.Get()) x->openprofilepanel();
+  });
   Ref<MainMenu> m(menu);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> mainRef(main), settingsRef(settingsPanel);
@@ -355,7 +504,8 @@ void BuildMenuScene(Scene&) {
   OnClick(settings, [p, settingsRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
   });
-  OnClick(back, [p, mainRef] {
+  Ref<SceneObject> rootRef(menuRoot);
+  OnClick(back, [p, mainRef = rootRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(mainRef.Get());
   });
   OnClick(newGame, [m, p] {
@@ -378,7 +528,9 @@ void BuildMenuScene(Scene&) {
 
 void BuildGameScene(Scene& scene) {
   EnsurePlayerValues();
-  SceneObject& hero = BuildGameplayWorld(scene);
+  GameplayWorld world = BuildGameplayWorld(scene);
+  SceneObject& hero = *world.hero;
+  SceneObject* view = world.view;
   missions::BuildMissionWorld();
   population::AddCityPopulation(SharedCityPlan());
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
@@ -397,6 +549,7 @@ void BuildGameScene(Scene& scene) {
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
+  if (Camera* camera = view ? view->Get<Camera>() : nullptr) BuildHudMinimap(gamePanel, hero, *camera);
 
   // The message feed: lines come up left of centre and rise as they fade.
   SceneObject& feedPanel =
@@ -459,7 +612,7 @@ void BuildGameScene(Scene& scene) {
 
   missions::BuildMissionHud(gamePanel, panels);
   // The shop screen, a panel of its own over the preview room.
-  content::ShopParts shopParts = content::BuildShop(canvas, content::BuildWeaponTemplates());
+  content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();

@@ -5,6 +5,11 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "combat/controller/weapon_manager.h"
+#include "content/weapons/arsenal.h"
+#include "content/weapons/weapon_hud_ui.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
@@ -17,6 +22,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_helper.h"
+#include "player/motor/animation_controller.h"
 
 namespace bay {
 
@@ -76,7 +82,7 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
 
 const std::vector<SceneObject*>& CityCarTemplates() { return CarTemplates(); }
 
-SceneObject& BuildGameplayWorld(Scene& scene) {
+GameplayWorld BuildGameplayWorld(Scene& scene) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);
   const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
@@ -86,7 +92,21 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   hero.name = "Hero";
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
+  content::Arsenal arsenal = content::PlaceArsenal();
   CameraRigParts rig = BuildCameraRig(camera, hero);
+  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  if (auto* motor = hero.Get<AnimationController>()) {
+    motor->EnableClimbWalls = true;
+    motor->useRope = true;
+    motor->UseSuperFly = true;
+    for (Ref<SceneObject>& b : motor->FlyInputs)
+      if (SceneObject* o = b.Get()) o->SetActive(true);
+  }
+  if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
+    if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
+      content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
+                              arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
+                                                            : nullptr);
   ParkCars(at);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
@@ -99,7 +119,7 @@ SceneObject& BuildGameplayWorld(Scene& scene) {
   BuildAmbientZones(scene);
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return hero;
+  return {&hero, &camera, arsenal.weapons};
 }
 
 }  // namespace bay

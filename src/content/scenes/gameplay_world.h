@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "content/weapons/weapon_templates.h"
+
 namespace bay {
 
 class Scene;
@@ -12,7 +14,12 @@ class SceneObject;
 /// The city's car templates in the line-up's order, made once.
 const std::vector<SceneObject*>& CityCarTemplates();
 
-/// Returns the hero's object.
-SceneObject& BuildGameplayWorld(Scene& scene);
+struct GameplayWorld {
+  SceneObject* hero = nullptr;
+  SceneObject* view = nullptr;        ///< The game camera.
+  content::WeaponTemplates weapons;   ///< The scene's weapon templates, which the shop sells and the hero holds.
+};
+
+GameplayWorld BuildGameplayWorld(Scene& scene);
 
 }  // namespace bay

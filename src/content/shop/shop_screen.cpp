@@ -492,7 +492,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
                               kCenter, {-390.0f + 260 * i, -10}, {230, 230});
     auto& helper = slot.Owner().Add<DialogWeaponSlotHelper>();
     helper.DialogPanel = weaponPanel;
-    helper.SlotIndex = i;
+    helper.SlotIndex = i + 1;  // the hero's slot 0 holds his fists, which are never sold
     Caption(slot.Owner(), "SlotName", slotNames[i], {0, 0}, {1, 0}, {0, 30}, {0, 40}, kCaptionSize,
             TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
     auto& view = slot.Owner().Add<DialogSlotView>();

@@ -150,6 +150,24 @@ SceneObject& Rocket(Explosion* blast) {
 
 }  // namespace
 
+SceneObject& BuildFists(SceneObject* holder) {
+  SceneObject& o = holder ? SceneObject::Create("Fists", holder) : SceneObject::CreateTemplate("Fists");
+  auto& w = o.Add<MeleeWeapon>();
+  w.Name = "Fists";
+  w.WeaponNameInList = WeaponNameList::Fists;
+  w.Type = WeaponTypes::None;
+  w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
+  AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
+  AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
+  w.AttackDistance = 1;
+  w.Damage = 34;  // three punches put a passer-by down
+  w.AttackDelay = 0.6f;
+  w.SoundAttack = Sound("HitPunch");
+  w.SoundHit = Sound("HitPunch");
+  w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
+  return o;
+}
+
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   WeaponTemplates t;
 
@@ -159,23 +177,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   streak.shape = EmitterShape::Point;
   t.tracer = &trace;
 
-  {
-    SceneObject& o = SceneObject::CreateTemplate("Fists");
-    auto& w = o.Add<MeleeWeapon>();
-    w.Name = "Fists";
-    w.WeaponNameInList = WeaponNameList::Fists;
-    w.Type = WeaponTypes::None;
-    w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
-    AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
-    AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
-    w.AttackDistance = 1;
-    w.Damage = 10;
-    w.AttackDelay = 0.6f;
-    w.SoundAttack = Sound("HitPunch");
-    w.SoundHit = Sound("HitPunch");
-    w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
-    t.fists = &o;
-  }
+  t.fists = &BuildFists(nullptr);
   {
     SceneObject& o = SceneObject::CreateTemplate("Bat");
     auto& w = o.Add<MeleeWeapon>();
@@ -202,7 +204,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     SceneObject& o = SceneObject::CreateTemplate("Pistol");
     auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
     g.Name = "Pistol";
-    g.Damage = 20;
+    g.Damage = 35;
     g.AttackDelay = 0.35f;
     g.AttackDistance = 120;
     g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;

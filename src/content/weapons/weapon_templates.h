@@ -33,6 +33,9 @@ struct CombatEffects {
   Explosion* explosion = nullptr;  ///< Template of a rocket's blast.
 };
 
+/// The bare hands: a melee weapon whose two punches open a trigger in front of the chest. Under `holder` (a
+/// character template's fists holder) it is that character's own; without one it is a template of its own.
+SceneObject& BuildFists(SceneObject* holder);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.

@@ -70,14 +70,15 @@ void StuffManager::Init() {
 }
 
 void StuffManager::EquipAll() {
-  if (!CurrentHelper()) return;
-  // Equipping writes the loadout, so walk copies.
+  // Equipping writes the loadout, so walk copies. Weapons go to the weapon holder; only the outfits need the
+  // dressing helper.
   auto weapons = PlayerStoreProfile::CurrentLoadout().Weapons;
   for (const auto& [key, id] : weapons) {
     int slot = Loadout::WeaponSlotFromKey(key);
     if (slot < 0) continue;
     if (auto* weapon = dynamic_cast<GameItemWeapon*>(Lookup(id))) EquipWeapon(weapon, slot, true);
   }
+  if (!CurrentHelper()) return;
   std::vector<int> skins = PlayerStoreProfile::CurrentLoadout().Skin.Values();
   for (int id : skins)
     if (auto* skin = dynamic_cast<GameItemSkin*>(Lookup(id))) EquipItem(skin, true);

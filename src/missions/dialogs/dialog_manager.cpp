@@ -10,6 +10,7 @@
 namespace bay {
 
 void DialogManager::OnDestroy() {
+  if (!dialogsStash.empty()) Time::SetScale(1);
   if (instance.Get() == this) instance = nullptr;
 }
 

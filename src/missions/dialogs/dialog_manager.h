@@ -49,6 +49,7 @@ class DialogManager : public Component {
   int LineIndex() const { return indexLeprica; }
 
   void OnCreate() { instance = this; }
+  /// Leaving the scene in the middle of a dialog gives time back, since the dialog stopped it.
   void OnDestroy();
 
  private:

@@ -103,6 +103,8 @@ struct ClipData {
   bool loop = false;
   /// Root motion comes from the root bone's horizontal motion and yaw when set.
   bool rootMotion = false;
+  /// Root motion also carries the root bone's height change (climbing), which the pose then leaves out.
+  bool rootMotionVertical = false;
   std::string rootBone;  ///< Bone carrying root motion; "" for the clip's first bone track.
   std::vector<BoneTrack> bones;
   std::vector<FloatTrack> floats;

@@ -38,11 +38,11 @@ RootSample SampleRoot(const BoneTrack& track, float localTime) {
 
 /// Motion within one pass over the clip, `from` <= `to`, both inside [0, length]. The pose shown keeps the
 /// heading of the clip's first frame, so the travel is turned into that frame.
-RootDelta Segment(const BoneTrack& track, float startYaw, float from, float to) {
+RootDelta Segment(const BoneTrack& track, float startYaw, float from, float to, bool vertical) {
   RootSample a = SampleRoot(track, from);
   RootSample b = SampleRoot(track, to);
   Vec3 d = b.position - a.position;
-  d.y = 0;
+  if (!vertical) d.y = 0;
   return {AngleAxis(-DeltaAngle(startYaw, a.yaw), kVec3Up) * d, DeltaAngle(a.yaw, b.yaw)};
 }
 
@@ -91,25 +91,27 @@ RootDelta ClipRootDelta(const ClipData& clip, float from, float to) {
   if (!clip.rootMotion || root < 0 || clip.length <= 0 || !(to > from)) return total;
   const BoneTrack& track = clip.bones[root];
   float startYaw = SampleRoot(track, 0).yaw;
+  bool vertical = clip.rootMotionVertical;
   if (!clip.loop) {
-    return Segment(track, startYaw, Clamp(from, 0.0f, clip.length), Clamp(to, 0.0f, clip.length));
+    return Segment(track, startYaw, Clamp(from, 0.0f, clip.length), Clamp(to, 0.0f, clip.length), vertical);
   }
   double startLoop = std::floor(from / clip.length);
   double endLoop = std::floor(to / clip.length);
   float a = static_cast<float>(from - startLoop * clip.length);
   float b = static_cast<float>(to - endLoop * clip.length);
-  if (startLoop == endLoop) return Segment(track, startYaw, a, b);
-  Append(total, Segment(track, startYaw, a, clip.length));
-  RootDelta whole = Segment(track, startYaw, 0, clip.length);
+  if (startLoop == endLoop) return Segment(track, startYaw, a, b, vertical);
+  Append(total, Segment(track, startYaw, a, clip.length, vertical));
+  RootDelta whole = Segment(track, startYaw, 0, clip.length, vertical);
   for (double loop = startLoop + 1; loop < endLoop; loop += 1) Append(total, whole);
-  Append(total, Segment(track, startYaw, 0, b));
+  Append(total, Segment(track, startYaw, 0, b, vertical));
   return total;
 }
 
-void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation) {
+void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation, bool vertical) {
   Vec3 start = SampleKeys(root.position, 0, position);
   position.x = start.x;
   position.z = start.z;
+  if (vertical) position.y = start.y;
   float startYaw = YawOf(SampleKeys(root.rotation, 0, rotation));
   rotation = AngleAxis(-DeltaAngle(startYaw, YawOf(rotation)), kVec3Up) * rotation;
 }

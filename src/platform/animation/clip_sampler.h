@@ -31,6 +31,6 @@ struct RootDelta {
 RootDelta ClipRootDelta(const ClipData& clip, float from, float to);
 
 /// The root's sampled pose with its horizontal travel and yaw taken out, since root motion carries them.
-void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation);
+void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation, bool vertical = false);
 
 }  // namespace bay

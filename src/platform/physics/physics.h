@@ -83,11 +83,15 @@ struct RaycastHit {
   bool isTrigger = false;
 };
 
-/// Friction and bounciness of a surface; two touching surfaces average them.
+/// How two touching surfaces combine their friction: the mean, or the smaller when either side asks for it.
+enum class FrictionCombine { Average, Minimum };
+
+/// Friction and bounciness of a surface; two touching surfaces average them unless one asks for the minimum.
 struct PhysicsMaterial {
   float dynamicFriction = 0.6f;
   float staticFriction = 0.6f;
   float bounciness = 0.0f;  ///< 0..1.
+  FrictionCombine frictionCombine = FrictionCombine::Average;
 };
 
 /// One point of a contact, as seen by the receiver of the callback.

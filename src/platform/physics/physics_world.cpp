@@ -135,7 +135,7 @@ void SkipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-// Two touching surfaces average their friction and bounciness.
+// Two touching surfaces average their friction (or take the smaller) and bounciness.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                       const btCollisionObjectWrapper* w1, int part1, int index1) {
   ColliderHost* a = HostOfWrapper(w0, index0);
@@ -146,7 +146,9 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   bool sliding = (cp.m_appliedImpulseLateral1 != 0);
   float fa = sliding ? ma.dynamicFriction : ma.staticFriction;
   float fb = sliding ? mb.dynamicFriction : mb.staticFriction;
-  cp.m_combinedFriction = 0.5f * (fa + fb);
+  bool minimum =
+      ma.frictionCombine == FrictionCombine::Minimum || mb.frictionCombine == FrictionCombine::Minimum;
+  cp.m_combinedFriction = minimum ? std::min(fa, fb) : 0.5f * (fa + fb);
   cp.m_combinedRestitution = 0.5f * (ma.bounciness + mb.bounciness);
   if (edgeBroadphase) {
     FlattenInternalEdge(cp, w1, true, edgeBroadphase);

@@ -679,6 +679,8 @@ void Renderer::OnRender() {
     ViewState& v = impl->view;
     v = ViewState{};
     v.settings = settings;
+    // An orthographic view is a plan (a map, a HUD picture): haze by distance from one point would fade its edges.
+    if (camera->orthographic) v.settings.fog = false;
     v.stamp = ++impl->stampCounter;
     v.view = camera->ViewMatrix();
     v.projection = camera->ProjectionMatrix();

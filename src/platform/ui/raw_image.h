@@ -9,11 +9,15 @@
 
 namespace bay {
 
+class Texture;
+
 class RawImage : public Graphic {
  public:
   std::shared_ptr<const ImageData> image;
   /// A drawing-context texture name from the renderer; when set it is drawn instead of `image`.
   uint32_t nativeTexture = 0;
+  /// A camera's render target; when set it is drawn instead of `image` (its rows run bottom up).
+  std::shared_ptr<Texture> texture;
   /// The part shown: x, y from the picture's bottom left, and width, height, as fractions (default all of it).
   Vec4 uvRect{0, 0, 1, 1};
 

@@ -152,10 +152,15 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vec3& s
   bay::Camera* camera = ViewCamera();
   Vec3 crosshair = CurrCrosshairPosition();
   Ray aimRay = camera ? camera->ScreenPointToRay(Vec2(crosshair.x, crosshair.y)) : Ray{Vec3(0), Vec3(0)};
-  RaycastHit aimHit;
-  Vec3 aimPoint = Physics::Raycast(aimRay.origin, aimRay.direction, &aimHit, far, ShootingLayerMask)
-                      ? aimHit.point
-                      : aimRay.origin + aimRay.direction * far;
+  // The view looks past the shooter's back: what the crosshair points at is the first thing beyond his own body.
+  Vec3 aimPoint = aimRay.origin + aimRay.direction * far;
+  for (const RaycastHit& hit : Physics::RaycastAll(aimRay.origin, aimRay.direction, far, ShootingLayerMask)) {
+    const SceneObject* hitObject = hit.object;
+    bool own = owner && hitObject && (hitObject == &owner->Owner() || hitObject->transform.IsChildOf(owner->GetTransform()));
+    if (own) continue;
+    aimPoint = hit.point;
+    break;
+  }
 
   RangedWeapon* weapon = customWeapon ? customWeapon : PlayerRangedWeapon();
   const Transform* muzzle = weapon ? weapon->MuzzleTransform() : nullptr;

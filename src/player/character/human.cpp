@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -36,6 +39,7 @@ void Human::Initialization(bool setUpHealth) {
       if (a != own) rootModel = &a->Owner();
   }
   if (!animController) animController = Owner().Get<AnimationController>();
+  if (!weaponController) weaponController = Owner().Get<WeaponController>();
 }
 
 void Human::OnEnable() {
@@ -98,10 +102,38 @@ void Human::Swim() {
   t.SetPosition(p);
 }
 
-const AttackState& Human::UpdateAttackState(bool /*attack*/) {
-  // Weapons are not carried yet: every request is the neutral one.
+const AttackState& Human::UpdateAttackState(bool attack) {
   attackState.Reset();
+  Weapon* weapon = weaponController ? weaponController->CurrentWeapon() : nullptr;
+  auto* ranged = dynamic_cast<RangedWeapon*>(weapon);
+  if (ranged) attackState.rangedWeaponType = ranged->RangedWeaponType;
+  if (!attack || !weapon) return attackState;
+  if (ranged) {
+    attackState.Aim = true;
+    attackState.rangedAttackState = ranged->GetRangedAttackState();
+    attackState.CanAttack = attackState.rangedAttackState == RangedAttackState::Shoot;
+  } else if (auto* melee = dynamic_cast<MeleeWeapon*>(weapon)) {
+    attackState.meleeWeaponType = melee->MeleeType;
+    if (melee->IsOnCooldown()) {
+      attackState.meleeAttackState = MeleeAttackState::Idle;
+      attackState.Aim = true;
+    } else {
+      attackState.meleeAttackState = melee->GetMeleeAttackState();
+      if (attackState.meleeAttackState != MeleeAttackState::None &&
+          attackState.meleeAttackState != MeleeAttackState::Idle)
+        attackState.CanAttack = attackState.Aim = true;
+    }
+  }
   return attackState;
+}
+
+void Human::Attack() {
+  if (WeaponController* w = weaponController.Get()) w->Attack();
+}
+
+WeaponArchetype Human::GetWeaponType() const {
+  Weapon* w = weaponController ? weaponController->CurrentWeapon() : nullptr;
+  return w ? w->Archetype : WeaponArchetype::Melee;
 }
 
 void Human::VelocityCheck(float elapsed) {

@@ -13,6 +13,8 @@ class AnimationController;
 struct Collision;
 class Rigidbody;
 class SurfaceSensor;
+class WeaponController;
+enum class WeaponArchetype;
 
 class Human : public HitEntity {
  public:
@@ -57,8 +59,13 @@ class Human : public HitEntity {
   SurfaceSensor* Sensor() const;
   /// Eases the body towards the water surface, `SwimOffset` below it.
   virtual void Swim();
-  /// The attack request of this step; without a weapon it is neutral.
+  /// The attack request of this step, from the current weapon; without a weapon it is neutral.
   const AttackState& UpdateAttackState(bool attack);
+  /// Queues an attack on the weapon holder.
+  void Attack();
+  /// The current weapon's archetype; melee without a holder.
+  WeaponArchetype GetWeaponType() const;
+  Ref<WeaponController> weaponController;
   const AttackState& CurrentAttackState() const { return attackState; }
 
   bool RDCollInvul() const { return rdCollInvulCount > 0; }

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon_types.h"
+#include "hud/values/danger_indicator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -150,6 +154,30 @@ void Player::BuildMove() {
   if (walking) move = move * kWalkFactor;
 }
 
+void Player::ApplyCameraSet() {
+  const char* set = "Default";
+  switch (state) {
+    case MoveState::Aim:
+      // Over the shoulder for a gun, so the hero never stands on his own line of fire.
+      set = GetWeaponType() == WeaponArchetype::Ranged ? "Aim" : "MeleeAim";
+      break;
+    case MoveState::Crouch:
+      set = "Crouch";
+      break;
+    case MoveState::Sprint:
+      set = "Sprint";
+      break;
+    default:
+      break;
+  }
+  if (set == cameraSet) return;
+  CameraManager* rig = CameraManager::Instance();
+  CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
+  if (!mode || mode != rig->ActivateModeOnStart.Get()) return;
+  mode->SetCameraConfigMode(set);
+  cameraSet = set;
+}
+
 void Player::UpdateMoveState(bool aim) {
   bool onGround = animController && animController->AnimOnGround;
   bool N = needToSwitchDefMoveState;
@@ -160,15 +188,66 @@ void Player::UpdateMoveState(bool aim) {
     state = D == MoveState::Fly ? MoveState::FlyAim : MoveState::Aim;
   } else if (inputs.crouch && !N) {
     state = MoveState::Crouch;
+  } else if (animController && animController->UseSuperFly && inputs.fly && !flyHeld &&
+             animController->CanStartSuperFly()) {
+    if (Time::Now() - moveStateSwitchTime > kFlyToggleGap) {
+      if (D == MoveState::Fly)
+        ResetMoveState();
+      else
+        defMoveState = MoveState::Fly;
+      needToSwitchDefMoveState = true;
+      moveStateSwitchTime = Time::Now();
+    }
   } else {
-    // Flight is not equipped yet, so the flight toggle never applies.
     state = D;
     needToSwitchDefMoveState = false;
+  }
+  flyHeld = inputs.fly;
+}
+
+void Player::ApplyMoveStateChange(MoveState previous) {
+  CameraManager* rig = CameraManager::Instance();
+  CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
+  bool flyState = state == MoveState::Fly || state == MoveState::FlySprint || state == MoveState::FlyAim;
+  if (state != previous && state == MoveState::Fly) Controls::SetControlsSubPanel(ControlsType::Character, 1);
+  if (state != previous && state == MoveState::Default && Enabled())
+    Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  if (!mode) return;
+  bool reported = animController && animController->IsSuperFlying && animController->FlyNearWalls();
+  if (reported && !nearWalls) {
+    mode->SetCameraConfigMode("SuperFlyNearWalls");
+    nearWalls = true;
+  } else if (!reported && nearWalls) {
+    mode->SetCameraConfigMode(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
+    nearWalls = false;
+  }
+  if (state == previous) return;
+  bool wasFlying = previous == MoveState::Fly || previous == MoveState::FlySprint || previous == MoveState::FlyAim;
+  if (state == MoveState::Fly) mode->SetCameraConfigMode("SuperFly");
+  if (state == MoveState::FlySprint) mode->SetCameraConfigMode("SuperFlySprint");
+  if (!flyState && wasFlying && state == MoveState::Default) mode->SetCameraConfigMode("Default");
+}
+
+bool Player::ToHighToFly() const {
+  return IsFlying() && animController && Owner().transform.Position().y > animController->MaxHigh;
+}
+
+void Player::OverHeight() {
+  DangerIndicator* danger = DangerIndicator::Instance();
+  if (ToHighToFly()) {
+    OnHit(DamageType::Instant, nullptr, animController->OverHighDamagePerTic * Time::Delta(), kVec3Zero, kVec3Zero,
+          0);
+    if (danger && !tooHigh) danger->Activate("You are too hight. \u0421ome down!");
+    tooHigh = true;
+  } else if (tooHigh) {
+    if (danger) danger->Deactivate();
+    tooHigh = false;
   }
 }
 
 void Player::OnPhysicsStep() {
   Human::OnPhysicsStep();
+  OverHeight();
   IsSwiming = CheckSwimming();
   if (IsSwiming) Swim();
   IsDrowning = CheckDrowning();
@@ -180,13 +259,19 @@ void Player::OnPhysicsStep() {
   bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
   bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
              attackState.rangedWeaponType != RangedWeaponType::None;
-  UpdateAttackState(attack);
+  if (UpdateAttackState(attack).CanAttack) Attack();
   // The crosshair returns home while the player fires.
   if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
     targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);
     targets->ColorCrosshair = targets->MoveCrosshair;
   }
+  MoveState previous = state;
   UpdateMoveState(aim);
+  ApplyMoveStateChange(previous);
+  if (IsFlying())
+    cameraSet = "SuperFly";  // the flight sets are chosen above; the ground sets apply again on landing
+  else
+    ApplyCameraSet();
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
   if (IsSwiming) attackState.Reset();

@@ -67,6 +67,8 @@ class Player : public Human {
   void OnPhysicsStep();
 
   bool IsFlying() const { return defMoveState == MoveState::Fly; }
+  /// Flying above the motor's height limit, where the hero takes over-height damage.
+  bool ToHighToFly() const;
   bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
   MoveState CurrentMoveState() const { return state; }
   Vec3 LookVector() const;
@@ -137,6 +139,11 @@ class Player : public Human {
  private:
   void UpdateStamina();
   void UpdateMoveState(bool aim);
+  void ApplyMoveStateChange(MoveState previous);
+  void OverHeight();
+  /// The third-person view takes the parameter set of the move state.
+  void ApplyCameraSet();
+  const char* cameraSet = "Default";
   void BuildMove();
 
   Inputs inputs;
@@ -148,6 +155,9 @@ class Player : public Human {
   Vec3 lookPos{0};
   int superLandings = 0;
   bool lowStaminaWarning = false;
+  bool flyHeld = false;  ///< The fly input of the previous step: one press toggles flight once.
+  bool nearWalls = false;
+  bool tooHigh = false;
   std::array<Vec2, kVelocityFilterSize> velocitySamples{};
   int velocitySampleCount = 0, velocitySampleNext = 0;
   Routine JumpOutSequence(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,

@@ -1,5 +1,6 @@
 #include "player/managers/player_initializer.h"
 
+#include "combat/weapons/weapon_controller.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -13,6 +14,7 @@ void PlayerInitializer::Initialaize() {
   if (!WaterSensor) WaterSensor = Owner().GetInChildren<SurfaceSensor>(true);
   if (PlayerAm) PlayerAm->Initialization();
   if (PlayerStatus) PlayerStatus->Initialization(true);
+  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->Initialization();
   if (WaterSensor) WaterSensor->Init();
 }
 

@@ -33,6 +33,7 @@ void PlayerManager::SetUpPlayer(bool required) {
   Player = p;
   defaultPlayerInstance = &p->Owner();
   AnimationController = p->Owner().Get<bay::AnimationController>();
+  if (!DefaultWeaponController) DefaultWeaponController = p->Owner().Get<WeaponController>();
   if (PlayerInitializer* init = p->Owner().Get<PlayerInitializer>())
     init->Initialaize();
   else

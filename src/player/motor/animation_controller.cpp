@@ -10,8 +10,11 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/layer_names.h"
 #include "player/character/player.h"
 #include "player/motor/tweener.h"
+#include "player/rope/rope.h"
+#include "player/sensors/climbing_sensors.h"
 #include "player/sensors/surface_sensor.h"
 
 namespace bay {
@@ -34,6 +37,7 @@ Rigidbody* AnimationController::Body() const { return rbody.Get(); }
 void AnimationController::Initialization() {
   ComponentInitialize();
   SetUpAnimator();
+  UpdatePlayerStats();
   BindClipEvents();
 }
 
@@ -47,6 +51,11 @@ void AnimationController::ComponentInitialize() {
   }
   if (!SurfaceSensorRef) SurfaceSensorRef = Owner().GetInChildren<SurfaceSensor>(true);
   if (!MainAnimator) MainAnimator = Owner().GetInChildren<Animator>(true);
+  if (!climbingSensors) climbingSensors = Owner().GetInChildren<ClimbingSensors>(true);
+  if (!rope) rope = Owner().GetInChildren<RopeNamespace::Rope>(true);
+  simpleObjectsLayer = LayerNames::NameToLayer("SimpleStaticObject");
+  complexObjectsLayer = LayerNames::NameToLayer("ComplexStaticObject");
+  smallDynamicLayer = LayerNames::NameToLayer("SmallDynamic");
   capsule = dynamic_cast<CapsuleCollider*>(coll.Get());
   if (capsule) {
     originalHeight = capsule->Height();
@@ -144,11 +153,13 @@ void AnimationController::OnPhysicsStep() {
   if (AnimOnGround && !previousIsAnimOnGround && player) player->ResetRotation();
   previousIsAnimOnGround = AnimOnGround;
   FUCounts += 1;
+  if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
 }
 
 void AnimationController::Move(const Input& in) {
   if (!MainAnimator) return;
   input = in;
+  if (isPlayer && UseSuperFly) ManageSuperFlying();
   UpdateAnimState();
   if (!IsSuperFlying) CheckForObstacles();
   lookPos = input.lookPos;
@@ -165,6 +176,11 @@ void AnimationController::Move(const Input& in) {
     } else if (ShouldStickToTheGround()) {
       HandleGroundedVelocities();
     }
+  }
+  if (isPlayer) {
+    if (EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+    bool ropeAllowed = useRope || (IsSuperFlying && UseRopeWhileFlying);
+    if (ropeAllowed && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
   }
   UpdateAnimator();
   if (rbody) rbody->SetVelocity(velocity);
@@ -327,6 +343,7 @@ void AnimationController::AnimOnGroundCheck() {
             if (isPlayer) t.SetRotation(upright);
           }
         }
+        if (velocity.y <= 0) StepUp();
         SetGliding(false);
         rbody->SetUseGravity(false);
       }
@@ -345,6 +362,31 @@ void AnimationController::AnimOnGroundCheck() {
   if (FUCounts >= kFallSampleSteps) {
     prevFallVelocity = t.InverseTransformVector(velocity);
     FUCounts = 0;
+  }
+}
+
+void AnimationController::StepUp() {
+  Vec3 flat(velocity.x, 0, velocity.z);
+  float speed = Length(flat);
+  if (speed < kMinSnapSpeed || !rbody) return;
+  float radius = capsule ? capsule->Radius() : 0.3f;
+  Vec3 dir = flat / speed;
+  Vec3 feet = rbody->Position();
+  // Looks down just ahead of the capsule, from the highest step it may take.
+  Vec3 ahead = feet + dir * (radius + speed * Time::Delta() * kStepLookAhead) + kVec3Up * kMaxStepHeight;
+  RaycastHit hit;
+  if (!Physics::Raycast(ahead, kVec3Down, &hit, kMaxStepHeight + 0.05f, advancedSettings.GroundLayerMask,
+                        TriggerQuery::Ignore))
+    return;
+  float rise = hit.point.y - feet.y;
+  if (rise < kMinStepHeight || rise > kMaxStepHeight || hit.normal.y < 0.7f) return;
+  float lift = std::min(rise, kStepUpSpeed * Time::Delta());
+  rbody->MovePosition(feet + kVec3Up * lift);
+  Owner().transform.SetPosition(feet + kVec3Up * lift);
+  // The figure keeps its height and catches up smoothly, so the lift does not show as a jolt.
+  if (SceneObject* model = CharacterModel.Get()) {
+    Vec3 p = model->transform.LocalPosition();
+    model->transform.SetLocalPosition(Vec3(p.x, p.y - lift, p.z));
   }
 }
 
@@ -419,8 +461,8 @@ void AnimationController::UpdateAnimator() {
   if (!a || !a->IsInitialized()) return;
   a->applyRootMotion = AnimOnGround || IsSuperFlying || Swimming();
   bool swimming = Swimming();
-  a->SetBool("Flying", false);
-  a->SetBool("NearWall", false);
+  a->SetBool("Flying", ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying);
+  a->SetBool("NearWall", _hasWall);
   a->SetBool("Gliding", _gliding);
   a->SetBool("UseSuperheroLandings", useSuperheroLandings);
   a->SetBool("Strafe", input.attackState.Aim);
@@ -481,7 +523,11 @@ void AnimationController::OnAnimatorMove() {
   Transform& t = Owner().transform;
   float dt = Time::Delta();
   Vec3 lookDelta = t.InverseTransformDirection(lookPos - t.Position());
-  if (animState == AnimState::Obstacle) {
+  if (animState == AnimState::WallClimb && rbody) {
+    Vec3 local = t.InverseTransformDirection(a->Velocity());
+    local.z = reverseTurn ? 0 : ClimbingForwardSpeed;
+    rbody->SetVelocity(t.TransformDirection(local));
+  } else if (animState == AnimState::Obstacle) {
     if (startClimbEvent) {
       Vec3 target = obstacle.WallPoint + kVec3Up * kVaultLift;
       t.SetPosition(SmoothDamp(t.Position(), target, obstacleVelocity, dt * climbVelocity, dt));
@@ -491,7 +537,10 @@ void AnimationController::OnAnimatorMove() {
     if (input.smoothAimRotation) yaw *= dt * 10;
     t.Rotate(Vec3(0, yaw, 0));
   }
-  if (animState != AnimState::Obstacle && animState != AnimState::MoveAim && !IsSuperFlying) {
+  if (IsSuperFlying) {
+    SuperFlyMovement(lookDelta);
+  } else if (animState != AnimState::Obstacle && animState != AnimState::MoveAim &&
+             animState != AnimState::WallClimb) {
     t.SetRotation(a->RootRotation());
     if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
       Vec3 dp = a->DeltaPosition();
@@ -508,6 +557,18 @@ void AnimationController::Reset() {
   input.attackState.Aim = false;
   // A knock-down or respawn in the middle of a vault would leave the capsule off and gravity on hold.
   if (animState == AnimState::Obstacle || startClimbEvent) ClimbEnd();
+  // A rope action must not survive it either, or the hero would be launched at the old target later.
+  if (ropeIsActive || ropeState != RopeShootState::Default) EndRopeAction();
+  if (RopeNamespace::Rope* r = rope.Get()) r->Disable();
+  if (Animator* a = MainAnimator.Get()) {
+    a->ResetTrigger("ShootRopeFly");
+    a->ResetTrigger("ShootRopeDrag");
+  }
+  SetHasWall(false);
+  // Flight ends without its stop sequence, but the immunities it holds are given back.
+  if (player && flyCollInvulHeld) player->SetRDCollInvul(false);
+  if (player && flyExpInvulHeld) player->SetRDExpInvul(false);
+  flyCollInvulHeld = flyExpInvulHeld = false;
   animState = defAnimState;
   input.die = input.shootRope = input.crouch = input.jump = false;
   AnimOnGround = true;

@@ -4,6 +4,7 @@
 /// velocity (walking by the animator's root motion, jumping, falling, gliding) and writes the animator.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -16,6 +17,10 @@ namespace bay {
 
 class Animator;
 class CapsuleCollider;
+class ClimbingSensors;
+namespace RopeNamespace {
+class Rope;
+}
 class Collider;
 class Player;
 class Rigidbody;
@@ -43,6 +48,10 @@ class AnimationController : public Component {
   static constexpr float kAutoTurnGain = 0.001f;
   static constexpr float kTurnDampTime = 0.1f;     ///< "Turn" parameter damping (s).
   static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
+  static constexpr float kMaxStepHeight = 0.35f;   ///< Highest step walked up without a jump (m).
+  static constexpr float kMinStepHeight = 0.01f;   ///< (m)
+  static constexpr float kStepUpSpeed = 3;         ///< Rate of the lift onto a step (m/s).
+  static constexpr float kStepLookAhead = 3;       ///< The step probe looks this many physics steps ahead.
 
   enum class AnimState {
     Move = 0,
@@ -73,6 +82,23 @@ class AnimationController : public Component {
     AttackState attackState;  ///< Neutral unless the caller asks for an attack.
   };
 
+  /// Stage of a rope action.
+  enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
+
+  /// How strongly the look-at turns the body, head and eyes.
+  struct LookAtWeights {
+    float weight = 1;
+    float bodyWeight = 0.2f;
+    float headWeight = 2.5f;
+    float eyesWeight = 0;
+    float clampWeight = 0.5f;
+  };
+
+  /// Orders ray hits by distance, nearest first.
+  struct RayHitComparer {
+    bool operator()(const RaycastHit& a, const RaycastHit& b) const { return a.distance < b.distance; }
+  };
+
   struct AdvancedSettings {
     float stationaryTurnSpeed = 180;  ///< Turn rate at zero forward amount (deg/s).
     float movingTurnSpeed = 360;      ///< Turn rate at full forward amount (deg/s).
@@ -91,6 +117,9 @@ class AnimationController : public Component {
     float climbVelocityLow = 1;     ///< Vault smoothing factor, low obstacles.
     float climbVelocityMedium = 1;  ///< Vault smoothing factor, medium obstacles.
     float climbVelocityHigh = 1;
+    LookAtWeights IdlelookAtWeights;
+    LookAtWeights AimlookAtWeights;
+    LookAtWeights FlyAimlookAtWeights;
     float DefaultSpeedMult = 1;
     float UnderWaterSpeedMult = 0.5f;
   };
@@ -115,8 +144,8 @@ class AnimationController : public Component {
   bool useRope = false;
   bool UseRopeWhileFlying = false;
   bool EnableClimbWalls = false;
-  bool explosionInvulInFly = false;  ///< No ragdoll from explosions while super flying.
-  bool collisionInvulInFly = false;  ///< No ragdoll from collisions while super flying.
+  bool RDExpInvulOnFly = false;   ///< No ragdoll from explosions while super flying.
+  bool RDCollInvulOnFly = false;  ///< No ragdoll from collisions while super flying.
   bool useGravityMults = false;
   float jumpGravityMultiplier = 1;
   float fallGravityMultiplier = 1;
@@ -133,6 +162,57 @@ class AnimationController : public Component {
   OnFallImpact OnFallImpactCallback;
   Event<> JumpEvent;
 
+  // Wall climbing.
+  Ref<ClimbingSensors> climbingSensors;  ///< Found in the children at set-up when not set.
+  Vec3 WallNormal{0};                    ///< Mean normal of the climbable contacts.
+  bool tweening = false;                 ///< A climb over the top edge runs.
+  bool reverseTurn = false;              ///< The climbable contacts disagree (a corner): no push into the wall.
+  float ClimbingSpeed = 2;
+  float ClimbingForwardSpeed = 3;  ///< Presses the body into the wall while climbing (m/s).
+  float JumpOffTheWallForce = 500;
+  float climbDotParameter = 0.5f;  ///< Climbable when |dot(up, normal)| is below this.
+  float climbOverTime = 0.2f;      ///< Length of the move over the top edge (s).
+
+  // The rope.
+  std::vector<Ref<SceneObject>> ShootRopeButtons;
+  Ref<SceneObject> SprintButton;
+  int32_t WallsLayerMask = LayerMask::kNone;
+  int32_t DoNotShootThroughThisLayerMask = LayerMask::kNone;
+  int32_t DragLayerMask = LayerMask::kNone;
+  float maxRopeXZDistance = 100;
+  float ropeStartForce = 1000;
+  float ropeForce = 800;
+  float flyStartDelay = 0.4f;
+  float dragDelay = 0.5f;
+  Ref<RopeNamespace::Rope> rope;
+  float ropeExpandTime = 0.2f;
+  float ropeStraighteningTime = 0.2f;
+  float dragVerticalSpeedComponent = 5;
+  Vec3 targetOffset{0, 1, 0};
+  float cooldownTime = 1;
+  float StaminaCost = 0;
+
+  // Super flight.
+  Event<> StartSuperFlyEvent;
+  Event<> StopSuperFlyEvent;
+  std::vector<Ref<SceneObject>> FlyInputs{Ref<SceneObject>(), Ref<SceneObject>()};
+  float FlyInputsCD = 1;
+  float FlyInputsCDstart = 0;
+  float MaxAngleNearTheGround = 5;
+  float SuperFlyDefaultSpeed = 10;
+  float SuperFlySpeed = 10;
+  float SuperFlyBackwardsSpeed = 5;
+  float SuperFlyStrafeSpeed = 5;
+  float SuperFlyDefaultSprintSpeed = 30;
+  float SuperFlySprintSpeed = 30;
+  bool KeepFlyingAfterRagdoll = true;
+  float FlyRotationLerpMult = 10;
+  float MaxHigh = 100;
+  float OverHighDamagePerTic = 25;
+  float meleeWeaponAttackSpeedMultipler = 1;
+  /// Feet are put on the ground under them after the animation while standing or walking on it.
+  bool footPlacement = true;
+
   // State read by the player and tests.
   bool AnimOnGround = false;
   bool isAiming = false;
@@ -148,12 +228,44 @@ class AnimationController : public Component {
 
   void OnPhysicsStep();
   void OnAnimatorMove();
+  void OnAnimatorIK(int layer);
+  void OnCollisionEnter(const Collision& collision);
+  void OnCollisionStay(const Collision& collision);
+  void OnCollisionExit(const Collision& collision);
 
   void Initialization();
   void Move(const Input& in);
   void Reset();
-  void SetExplosionInvulStatus(bool on) { explosionInvulInFly = on; }
-  void SetCollisionInvulStatus(bool on) { collisionInvulInFly = on; }
+  void SetExplosionInvulStatus(bool on);
+  void SetCollisionInvulStatus(bool on);
+
+  // Wall climbing.
+  bool hasWall() const { return _hasWall; }
+  bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
+  bool IsClimbAngle(const Vec3& normal) const;
+  void JumpOffTheWall();
+
+  // The rope.
+  bool IsRopeFlying() const { return ropeIsActive; }
+  RopeShootState RopeState() const { return ropeState; }
+  bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeIsActive; }
+  void RopeFlyReshoot();
+  static bool LayerInLayerMask(int layer, int32_t mask) { return layer >= 0 && layer < 32 && (mask >> layer) & 1; }
+  /// The pull by distance: it peaks at 24 for 50 m.
+  static float ForceScale(float d) { return d - 0.01f * d * d - 1; }
+  Vec3 TargetPoint() const { return targetPoint; }
+  Vec3 TargetDirection() const;
+  float TargetDistance() const;
+
+  // Super flight.
+  bool FlyNearWalls() const { return flyNearWalls; }
+  void ResetDrag();
+  void ResetCollisionNormal();
+  void SetCapsuleToVertical();
+  void SetCapsuleToHorizontal();
+  void UpdatePlayerStats();
+  static float SwitchButtonsState(std::vector<Ref<SceneObject>>& buttons, float start, float cd);
+  static void AutoResetButtonsState(std::vector<Ref<SceneObject>>& buttons, float start, float cd);
 
   AnimState CurAnimState() const { return animState; }
   AnimState DefAnimState() const { return defAnimState; }
@@ -216,10 +328,38 @@ class AnimationController : public Component {
   void ApplyExtraTurnRotation();
   void AnimOnGroundCheck();
   void SetFriction();
+  void StepUp();
   void HandleGroundedVelocities();
   void HandleAirborneVelocities();
   void UpdateAnimator();
   bool Swimming() const;
+  // Wall climbing.
+  void SetHasWall(bool on);
+  void WallClimbCheck();
+  void CheckClimbSensors();
+  void FaceWall(const Collision& collision);
+  // The rope.
+  void HandleRopeStage();
+  void HideShowButtons();
+  void ShootRope();
+  void BeginRopeFlyStage();
+  void BeginDragStage();
+  void RopeFlyStart();
+  void RopeFlying();
+  void RopeFlyFinish();
+  void RopeFlyCancel();
+  void Drag();
+  void Push(Rigidbody& r, float directionMultiplier, float upMultiplier, const Vec3& offset);
+  void EndRopeAction();
+  void PlayRopeSound();
+  // Super flight.
+  void ManageSuperFlying();
+  void StartSuperFlying();
+  void StopSuperFlying();
+  void SuperFlyMovement(const Vec3& lookDelta);
+  bool NearGroundOrWater() const;
+  // Feet.
+  void PlaceFeet();
 
   Input input;
   AnimState animState = AnimState::Move;
@@ -248,6 +388,27 @@ class AnimationController : public Component {
   bool eventsBound = false;
   // The gravity switch wanted by this step; several stages set it, the last one counts.
   bool gravityWanted = true;
+  // Wall climbing.
+  bool _hasWall = false;
+  // The rope.
+  RopeShootState ropeState = RopeShootState::Default;
+  float startTime = 0;
+  float cooldownStartTime = -1000;
+  Vec3 targetPoint{0};
+  Vec3 targetNormal{0};
+  float targetHitDistance = 0;
+  Ref<Collider> targetCollider;
+  Vec3 movingTargetOffset{0};
+  float activateTimer = 0;
+  // Super flight.
+  Vec3 collisionNormal{0};
+  bool flyNearWalls = false;
+  bool resetNearWalls = false;
+  bool flyCollInvulHeld = false;  ///< Flight holds at most one of each immunity.
+  bool flyExpInvulHeld = false;
+  int simpleObjectsLayer = -1;
+  int complexObjectsLayer = -1;
+  int smallDynamicLayer = -1;
 };
 
 }  // namespace bay

@@ -8,6 +8,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "combat/entities/entity_manager.h"
+#include "economy/pickups/pick_up_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
@@ -95,6 +97,19 @@ void BaseStatusNPC::OnDie() {
 void HumanoidStatusNPC::Init() {
   BaseStatusNPC::Init();
   isDeadHandled = false;
+}
+
+void HumanoidStatusNPC::OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos,
+                              const Vec3& hitVector, float defenceReduction) {
+  if (owner && owner->faction == Faction::Player)
+    if (FactionsManager* factions = FactionsManager::TryInstance()) factions->PlayerAttackHuman(*this);
+  if (owner) EntityManager::Instance().OverallAlarm(owner, this, GetTransform().Position(), AlarmShoutRange);
+  BaseStatusNPC::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void HumanoidStatusNPC::DropPickup() {
+  if (PickUpManager* pickups = PickUpManager::TryInstance())
+    pickups->GenerateMoneyOnPoint(GetTransform().Position() + GetTransform().Right());
 }
 
 void HumanoidStatusNPC::DeInit() {

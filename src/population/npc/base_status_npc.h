@@ -61,6 +61,11 @@ class BaseStatusNPC : public HitEntity, public IInitable {
 /// get up again or dead.
 class HumanoidStatusNPC : public BaseStatusNPC {
  public:
+  static constexpr float AlarmShoutRange = 20;  ///< Radius of the alarm raised when hit (m).
+  void OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
+             float defenceReduction) override;
+  /// Money where the body fell, one step to its right.
+  void DropPickup() override;
   static constexpr float DeductedHpForDrowning = 12;
   static constexpr float VelocityTreshold = 30;
   static constexpr float VelocityReduction = 5;

@@ -1,0 +1,199 @@
+#include "combat/weapons/weapon_wheel.h"
+
+#include <fmt/format.h>
+
+#include "combat/controller/weapon_manager.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "combat/weapons/weapon_name_list.h"
+#include "combat/weapons/weapon_hud.h"
+#include "hud/game/ui_game.h"
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay {
+
+namespace {
+
+WeaponController* PlayerWeapons() {
+  PlayerManager* pm = PlayerManager::Instance();
+  return pm ? pm->GetWeaponController() : nullptr;
+}
+
+std::string SlotKey(int index) { return fmt::format("Slot{}", index); }
+
+void ShowPicture(Image* image, const std::shared_ptr<ImageData>& picture) { ShowWeaponIcon(Ref<Image>(image), picture); }
+
+/// A gun chosen through a granted video never runs dry, and its cartridge is the size it was made with.
+void MakeHeldGunInfinite(WeaponController& weapons) {
+  if (auto* gun = dynamic_cast<RangedWeapon*>(weapons.CurrentWeapon())) {
+    gun->IsFiniteAmmo = false;
+    gun->AmmoCartridgeCapacity = gun->actualAmmoCount;
+  }
+}
+
+}  // namespace
+
+// ---- The panel ----
+
+void ChooseWeaponPanel::OnStart() {
+  Animator* a = animator.Get();
+  if (Preferences::GetInt(kAnimPlayedKey) == 0) {
+    Preferences::SetInt(kAnimPlayedKey, 1);
+    if (a) a->SetEnabled(true);
+  } else if (a) {
+    a->SetEnabled(false);
+  }
+}
+
+void ChooseWeaponPanel::OpenPanel() {
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+      interactions && interactions->inVehicle)
+    return;
+  Owner().SetActive(true);
+  if (UIGame* game = UIGame::Instance()) game->Pause();
+  AdsManager::HideMrec();
+  AdsManager::SendFirebaseEevents("Choose_Weapon_Wheel_Open");
+}
+
+void ChooseWeaponPanel::ClosePanel() {
+  Owner().SetActive(false);
+  if (UIGame* game = UIGame::Instance()) game->Resume();
+  AdsManager::SendFirebaseEevents("Choose_Weapon_Wheel_Close");
+}
+
+void ChooseWeaponPanel::HandleAnimator() {
+  if (Animator* a = animator.Get()) a->SetEnabled(false);
+}
+
+// ---- A slot button ----
+
+void UIWeaponHelper::ReadSavedUnlock() {
+  if (Preferences::GetInt(SlotKey(RelatedSlotIndex)) != 1) return;
+  rewardedWeaponUnlocked = true;
+  if (Text* t = adText.Get()) t->Owner().SetActive(false);
+  if (SceneObject* tag = adTag.Get()) tag->SetActive(false);
+}
+
+void UIWeaponHelper::OnCreate() { ReadSavedUnlock(); }
+
+void UIWeaponHelper::OnEnable() {
+  UpdateImage();
+  ReadSavedUnlock();
+}
+
+void UIWeaponHelper::OnStart() {
+  if (!Button) Button = Get<bay::Button>();
+  if (!ButtonIcon) ButtonIcon = Get<Image>();
+  if (bay::Button* b = Button.Get()) {
+    Ref<UIWeaponHelper> self(this);
+    b->authoredClick.Add(this, 0, [self] {
+      if (UIWeaponHelper* h = self.Get()) h->testGuns ? h->SelectWeapon() : h->Clicked();
+    });
+  }
+  UpdateImage();
+}
+
+bool UIWeaponHelper::SlotIsLocked() const {
+  WeaponController* weapons = PlayerWeapons();
+  if (!weapons || RelatedSlotIndex < 0 || RelatedSlotIndex >= static_cast<int>(weapons->WeaponSet.Slots.size()))
+    return false;
+  return weapons->WeaponSet.SlotLocked(RelatedSlotIndex);
+}
+
+void UIWeaponHelper::UpdateImage() {
+  WeaponController* weapons = PlayerWeapons();
+  bay::Button* b = Button ? Button.Get() : Get<bay::Button>();
+  SceneObject* weapon = weapons ? weapons->WeaponSet.WeaponInSlot(RelatedSlotIndex) : nullptr;
+  const bool fists = weapons && RelatedSlotIndex >= 0 &&
+                     RelatedSlotIndex < static_cast<int>(weapons->WeaponSet.Slots.size()) &&
+                     weapons->WeaponSet.Slots[static_cast<size_t>(RelatedSlotIndex)].WeaponInstance &&
+                     weapons->WeaponSet.Slots[static_cast<size_t>(RelatedSlotIndex)].WeaponSlotType ==
+                         WeaponSlotTypes::None;
+  if (!weapon && !fists) {
+    bool locked = SlotIsLocked();
+    if (b) b->interactable = locked;
+    ShowPicture(WeaponIcon.Get(), locked ? LockedSlotIcon : EmptySlotIcon);
+    if (SceneObject* mark = WaterMark.Get()) mark->SetActive(true);
+    return;
+  }
+  if (b) b->interactable = true;
+  Weapon* held = weapons->WeaponSet.Slots[static_cast<size_t>(RelatedSlotIndex)].WeaponInstance.Get();
+  ShowPicture(WeaponIcon.Get(), held ? held->image : nullptr);
+  if (SceneObject* mark = WaterMark.Get()) mark->SetActive(false);
+}
+
+void UIWeaponHelper::Clicked() {
+  if (Preferences::GetInt(SlotKey(RelatedSlotIndex)) != 0 || rewardedWeaponUnlocked) {
+    HandleSprites();
+    StartRoutine(EquipSequence());
+    return;
+  }
+  WeaponController* weapons = PlayerWeapons();
+  Weapon* w = weapons && RelatedSlotIndex < static_cast<int>(weapons->WeaponSet.Slots.size())
+                  ? weapons->WeaponSet.Slots[static_cast<size_t>(RelatedSlotIndex)].WeaponInstance.Get()
+                  : nullptr;
+  Ref<UIWeaponHelper> self(this);
+  AdsManager::ShowRewardedAd(fmt::format("Weapon_Selected_{}", w ? EnumName(w->WeaponNameInList) : "None"), [self] {
+    if (UIWeaponHelper* h = self.Get()) h->GrantReward();
+  });
+}
+
+Routine UIWeaponHelper::EquipSequence() {
+  co_await RealSeconds(kSelectDelay);
+  OnClick();
+}
+
+void UIWeaponHelper::OnClick() {
+  if (SlotIsLocked()) {
+    // Slots are bought in the shop's slot dialog; the wheel only shows the lock.
+    UpdateImage();
+    return;
+  }
+  if (!rewardedWeaponUnlocked) return;
+  if (WeaponController* weapons = PlayerWeapons()) weapons->ChooseSlot(RelatedSlotIndex);
+  if (WeaponManager* wm = WeaponManager::Instance()) wm->CloseWeaponPanel();
+}
+
+void UIWeaponHelper::HandleSprites() {
+  SceneObject* parent = Owner().Parent();
+  if (!parent) return;
+  for (Transform* child : parent->transform.Children())
+    if (UIWeaponHelper* other = child->Owner().Get<UIWeaponHelper>())
+      ShowPicture(other->ButtonIcon ? other->ButtonIcon.Get() : other->Get<Image>(),
+                  other == this ? SelectedFrame : nullptr);
+}
+
+void UIWeaponHelper::GrantReward() {
+  Log::Info("Reward granted");
+  WeaponController* weapons = PlayerWeapons();
+  rewardedWeaponUnlocked = true;
+  Preferences::SetInt(SlotKey(RelatedSlotIndex), 1);
+  if (Text* t = adText.Get()) t->Owner().SetActive(false);
+  if (SceneObject* tag = adTag.Get()) tag->SetActive(false);
+  HandleSprites();
+  if (weapons) {
+    weapons->ChooseSlot(RelatedSlotIndex);
+    MakeHeldGunInfinite(*weapons);
+  }
+  if (WeaponManager* wm = WeaponManager::Instance()) wm->CloseWeaponPanel();
+}
+
+void UIWeaponHelper::SelectWeapon() {
+  WeaponController* weapons = PlayerWeapons();
+  if (weapons) {
+    weapons->ChooseSlot(RelatedSlotIndex);
+    MakeHeldGunInfinite(*weapons);
+  }
+  if (WeaponManager* wm = WeaponManager::Instance()) wm->CloseWeaponPanel();
+}
+
+}  // namespace bay

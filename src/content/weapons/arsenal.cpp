@@ -1,0 +1,84 @@
+#include "content/weapons/arsenal.h"
+
+#include <string>
+
+#include "combat/ammo/ammo_manager.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/layers.h"
+#include "content/sound/sound_library.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/pickups/pick_up.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bay::content {
+
+namespace {
+
+constexpr float kMoneyTriggerRadius = 0.6f;  ///< Walking within this of a dropped note takes it (m).
+
+std::shared_ptr<AudioClip> Sound(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+template <class T>
+T& Ensure(const char* name) {
+  if (T* found = SceneObject::FindOfType<T>(true)) return *found;
+  return SceneObject::Create(name).Add<T>();
+}
+
+/// A folded green note that spins above the ground where someone fell.
+SceneObject& MoneyTemplate() {
+  SceneObject& o = SceneObject::CreateTemplate("MoneyPickup");
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(kMoneyTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, 0.35f, 0});
+  SceneObject& model = SceneObject::Create("Note", &spin);
+  model.layer = layers::kEffects;
+  MeshBuilder b("MoneyNote");
+  b.SetColor(palette::kPaintGreen);
+  b.Box({0.32f, 0.02f, 0.16f});
+  b.SetColor(palette::kGold);
+  b.Push({0, 0.012f, 0});
+  b.Box({0.1f, 0.005f, 0.1f});
+  b.Pop();
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "Money"));
+  auto& pickup = o.Add<MoneyPickup>();
+  pickup.RotateCenter = &spin;
+  return o;
+}
+
+}  // namespace
+
+Arsenal PlaceArsenal() {
+  Arsenal a;
+  a.effects = BuildCombatEffects();
+  a.weapons = BuildWeaponTemplates(a.effects.explosion);
+
+  Ensure<AmmoManager>("AmmoManager");
+  PickUpManager& pickups = Ensure<PickUpManager>("PickUpManager");
+  static Ref<SceneObject> money;
+  if (!money) money = &MoneyTemplate();
+  pickups.Pickups.emplace_back(money.Get()->Get<PickUp>());
+  pickups.MoneyPickupSound = Sound("PickUpMoney");
+
+  Ensure<PlayerStoreProfile>("PlayerStoreProfile");
+  Ensure<StuffManager>("StuffManager");
+  // Made last: waking, the shop sets up the registry and the equipment, which fills the hero's slots.
+  Ensure<ShopManager>("ShopManager");
+  return a;
+}
+
+}  // namespace bay::content

@@ -1,0 +1,21 @@
+#pragma once
+/// What the gameplay scene needs for fighting: the combat effect services, the weapon templates, the ammunition
+/// reserves and the money that fallen people drop. The shop's catalogue sells these weapons.
+
+#include "content/weapons/weapon_templates.h"
+
+namespace bay {
+
+namespace content {
+
+struct Arsenal {
+  CombatEffects effects;
+  WeaponTemplates weapons;
+};
+
+/// Places the arsenal in the running scene. The shop's services are made when the scene has none, so the
+/// loadout's weapons reach the hero's hands as the scene wakes.
+Arsenal PlaceArsenal();
+
+}  // namespace content
+}  // namespace bay

@@ -1,0 +1,76 @@
+#pragma once
+/// Touch over the map: a long press places the player's waypoint, a tap clicks the mark under the finger, two
+/// fingers zoom the full map, and a clickable map icon forwards the click to its mark.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+#include "platform/core/ref.h"
+#include "platform/ui/pointer.h"
+
+namespace bay {
+
+class MarkForMiniMap;
+class MiniMap;
+class RectTransform;
+
+class TouchPadForUserMark : public Component, public PointerHandler {
+ public:
+  static constexpr float DraggingTolerance = 10;  ///< A press that moves further is a drag (px).
+  static constexpr float kCounterStep = 0.01f;    ///< Added to the counter each frame of a still press.
+
+  float TouchTime = 1;  ///< Long-press threshold, counted in steps of 0.01 a frame (about 100 frames).
+  Ref<RectTransform> MainRect;  ///< The map image on screen.
+
+  void OnStart();
+  void OnFrame();
+  void OnDisable();
+  uint32_t PointerEvents() const override { return kPointerDown | kPointerUp; }
+  void OnPointerDown(PointerEvent& e) override;
+  void OnPointerUp(PointerEvent& e) override;
+
+  /// The offset from the map camera (m, x right and z up the map) of a screen position (px).
+  Vec3 PositionAddiction(Vec2 screenPosition) const;
+  bool Touching() const { return touching; }
+
+ private:
+  Ref<MiniMap> miniMap;
+  bool touching = false;
+  float touchTimer = 0;
+  Vec3 lastMarkPosition{0};
+  Vec2 lastPointerPosition{0};
+  const PointerEvent* pressEvent = nullptr;  ///< Live while the pointer is down.
+};
+
+/// Two fingers on the full map write their pinch to a virtual axis; the mouse wheel does the same.
+class ZoomPinch : public Component, public PointerHandler {
+ public:
+  static constexpr float kWheelStep = 12;  ///< Pinch pixels one wheel step stands for (a step away zooms in).
+  std::string AxisName = "MapZoom";
+
+  void OnEnable();
+  void OnDisable();
+  void OnFrame();
+  uint32_t PointerEvents() const override { return kPointerDown | kPointerUp | kPointerScroll; }
+  void OnPointerDown(PointerEvent&) override { touching = true; }
+  void OnPointerUp(PointerEvent&) override { touching = false; }
+  void OnScroll(PointerEvent&, Vec2 wheel) override { wheelSteps += wheel.y; }
+  float Value() const { return deltaMagnitudeDiff; }
+
+ private:
+  bool touching = false;
+  bool ownsAxis = false;
+  float wheelSteps = 0;
+  float deltaMagnitudeDiff = 0;
+};
+
+/// On a clickable map icon: the map's ray finds it and passes the click to its mark.
+class MarkButton : public Component {
+ public:
+  Ref<MarkForMiniMap> mark;
+  void Init(MarkForMiniMap& m);
+  void OnMarkClick();
+};
+
+}  // namespace bay

@@ -1,0 +1,227 @@
+// Wall climbing, the rope and super flight, with the hero driven only by the input layer.
+
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "player/player_fixture.h"
+#include "player/rope/rope.h"
+#include "player/sensors/climbing_sensors.h"
+
+namespace bay {
+
+namespace {
+using AnimState = AnimationController::AnimState;
+
+/// Presses a button from inside a physics step, before the player reads it, as a touch in that frame would.
+class ButtonTap : public Component {
+ public:
+  static constexpr int kExecutionOrder = -100;
+  std::string button;
+  int steps = 0;
+  void OnPhysicsStep() {
+    if (steps == 0) VirtualInput::PressButton(button);
+    if (++steps == 2) {
+      VirtualInput::ReleaseButton(button);
+      SceneObject::Destroy(Owner());
+    }
+  }
+};
+
+class PlayPlayerPowers : public PlayerScene {
+ protected:
+  /// A building 12 m high whose face stands `distance` ahead of the origin along +z.
+  SceneObject& Building(float distance, float height = 12) {
+    return StaticBox("Building", Vec3(0, height * 0.5f, distance + 5), Vec3(20, height, 10),
+                     layers::kSimpleStaticObject);
+  }
+  /// The view behind the hero looking at `at`; the rope aims along it and flight follows it.
+  SceneObject& View(const Vec3& from, const Vec3& at) {
+    SceneObject& o = SceneObject::Create("Camera");
+    o.tag = "MainCamera";
+    o.Add<Camera>();
+    o.transform.SetPosition(from);
+    o.transform.SetRotation(LookRotation(Normalize(at - from)));
+    return o;
+  }
+  void Tap(const char* button) {
+    SceneObject::Create("Tap").Add<ButtonTap>().button = button;
+    Run(0.06f);
+  }
+};
+
+TEST_F(PlayPlayerPowers, ClimbsAWallFromAJumpAndPullsOverTheTop) {
+  Building(1.2f, 6);
+  SpawnHero();
+  motor->EnableClimbWalls = true;
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Jump");
+  Run(0.1f);
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; })) << "clings in the air";
+  EXPECT_FALSE(body->UseGravity());
+  float start = Pos().y;
+  Run(1);
+  EXPECT_GT(Pos().y - start, 0.6f) << "the stick climbs up by the clip's root motion";
+  EXPECT_NEAR(Pos().z, 1.2f - 0.3f, 0.15f) << "pressed against the face";
+  EXPECT_NEAR(player->Owner().transform.Forward().z, 1, 0.05f) << "facing the wall";
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "WallClimb");
+  ASSERT_TRUE(RunUntil(8, [&] { return motor->AnimOnGround && Pos().y > 5.5f; })) << "over the top onto the roof";
+  EXPECT_GT(Pos().z, 1.4f);
+  EXPECT_NE(motor->CurAnimState(), AnimState::WallClimb);
+  VirtualInput::SetAxis("Vertical", 0);
+  Run(1);
+  EXPECT_NEAR(Pos().y, 6, 0.1f) << "stands on the roof";
+}
+
+TEST_F(PlayPlayerPowers, JumpsOffTheWallAndDoesNotClingAgainAtOnce) {
+  Building(1.2f);
+  SpawnHero();
+  motor->EnableClimbWalls = true;
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Jump");
+  Run(0.1f);
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; }));
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 0);
+  VirtualInput::PressButton("Jump");
+  Run(0.04f);
+  VirtualInput::ReleaseButton("Jump");
+  EXPECT_NE(motor->CurAnimState(), AnimState::WallClimb);
+  Run(0.2f);
+  EXPECT_LT(body->Velocity().z, -1) << "pushed away from the wall";
+  ClimbingSensors* sensors = player->Owner().GetInChildren<ClimbingSensors>();
+  ASSERT_NE(sensors, nullptr);
+  EXPECT_TRUE(sensors->disabled) << "blind for a second";
+  ASSERT_TRUE(RunUntil(4, [&] { return motor->AnimOnGround; }));
+  EXPECT_FALSE(motor->hasWall());
+}
+
+TEST_F(PlayPlayerPowers, WalksUpAKerbWithoutAHopAndPlantsTheFeetOnIt) {
+  StaticBox("Kerb", Vec3(0, 0.075f, 6), Vec3(10, 0.15f, 6), layers::kTerrain);
+  SpawnHero();
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  float peak = 0;
+  ASSERT_TRUE(RunUntil(4, [&] {
+    peak = std::max(peak, Pos().y);
+    return Pos().z > 5;
+  }));
+  Run(0.5f);
+  EXPECT_NEAR(Pos().y, 0.15f, 0.03f) << "on the kerb";
+  EXPECT_LT(peak, 0.15f + 0.03f) << "no hop over it";
+  EXPECT_TRUE(motor->AnimOnGround);
+  VirtualInput::SetAxis("Vertical", 0);
+  ASSERT_TRUE(RunUntil(3, [&] { return Pos().z > 0; }));
+  // Standing astride the kerb's edge: the foot over the road stands lower than the one on the kerb.
+  player->Owner().transform.SetPosition(Vec3(0, 0.15f, 3.05f));
+  player->Owner().transform.SetRotation(QuatFromEuler(Vec3(0, 90, 0)));
+  Run(1);
+  Transform* left = animator->GetBoneTransform(HumanBone::LeftFoot);
+  Transform* right = animator->GetBoneTransform(HumanBone::RightFoot);
+  ASSERT_TRUE(left && right);
+  EXPECT_GT(std::fabs(left->Position().y - right->Position().y), 0.08f) << "each foot on its own ground";
+}
+
+TEST_F(PlayPlayerPowers, RopeShotAtAFacadeFliesTheHeroToTheWallWhereHeClings) {
+  Building(15);
+  View(Vec3(0, 2.2f, -3), Vec3(0, 5, 15));
+  SpawnHero();
+  motor->EnableClimbWalls = motor->useRope = true;
+  Run(1);
+  float stamina = player->Stamina.Current;
+  auto* rope = player->Owner().GetInChildren<RopeNamespace::Rope>();
+  ASSERT_NE(rope, nullptr);
+  Tap("ShootRope");
+  EXPECT_EQ(motor->RopeState(), AnimationController::RopeShootState::FlyStarting);
+  EXPECT_TRUE(rope->RopeEnabled()) << "the line spirals out";
+  EXPECT_NEAR(player->Stamina.Current, stamina - motor->StaminaCost - player->StaminaPerJump, 0.5f) << "shot and hop";
+  EXPECT_GT(body->Velocity().y, 5) << "a hop off the ground";
+  Tap("ShootRope");
+  EXPECT_EQ(motor->RopeState(), AnimationController::RopeShootState::FlyStarting) << "one shot at a time";
+  ASSERT_TRUE(RunUntil(0.6f, [&] { return motor->RopeState() == AnimationController::RopeShootState::Flying; }));
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "RopeFly");
+  ASSERT_TRUE(RunUntil(4, [&] { return motor->CurAnimState() == AnimState::WallClimb; })) << "lands on the wall";
+  EXPECT_FALSE(motor->IsRopeFlying());
+  EXPECT_NEAR(Pos().z, 15 - 0.3f, 0.3f);
+  EXPECT_GT(Pos().y, 2);
+  Run(0.2f);
+  EXPECT_FALSE(rope->RopeEnabled());
+  VirtualInput::SetAxis("Vertical", 1);
+  float y = Pos().y;
+  Run(1);
+  EXPECT_GT(Pos().y, y + 1) << "climbs on from there";
+}
+
+TEST_F(PlayPlayerPowers, RopeShotAtAPropPullsItInAndAMissPlaysTheFailedShot) {
+  View(Vec3(0, 2.2f, -3), Vec3(0, 0.5f, 12));
+  SceneObject& crate = SceneObject::Create("Crate");
+  crate.layer = layers::kSmallDynamic;
+  crate.transform.SetPosition(Vec3(0, 0.5f, 12));
+  crate.Add<Rigidbody>(20.0f);
+  crate.Add<BoxCollider>(Vec3(1));
+  SpawnHero();
+  motor->useRope = true;
+  Run(1);
+  Tap("ShootRope");
+  EXPECT_EQ(motor->RopeState(), AnimationController::RopeShootState::DragStarting);
+  Run(0.6f);
+  EXPECT_FALSE(motor->IsRopeFlying());
+  Vec3 v = crate.Get<Rigidbody>()->Velocity();
+  EXPECT_LT(v.z, -5) << "drawn towards the hero";
+  EXPECT_GT(v.y, 0) << "and lifted";
+
+  Run(1.5f);
+  float stamina = player->Stamina.Current;
+  SceneObject* camera = SceneObject::FindWithTag("MainCamera");
+  camera->transform.SetRotation(LookRotation(Vec3(0, 0.5f, -1)));  // at the empty sky behind
+  Tap("ShootRope");
+  EXPECT_FALSE(motor->IsRopeFlying()) << "a miss ends at once";
+  EXPECT_NEAR(player->Stamina.Current, stamina, 0.5f) << "a miss costs nothing";
+  auto* rope = player->Owner().GetInChildren<RopeNamespace::Rope>();
+  EXPECT_TRUE(rope->failShoot);
+}
+
+TEST_F(PlayPlayerPowers, FlightCruisesSprintsHurtsAboveTheLimitAndEndsOnTheToggle) {
+  SceneObject& camera = View(Vec3(0, 3, -4), Vec3(0, 3, 10));
+  SpawnHero();
+  motor->UseSuperFly = true;
+  Run(1);
+  Tap("Fly");
+  Run(0.1f);
+  ASSERT_TRUE(player->IsFlying());
+  EXPECT_TRUE(motor->IsSuperFlying);
+  EXPECT_EQ(motor->CurAnimState(), AnimState::Fly);
+  VirtualInput::SetAxis("Vertical", 1);
+  Run(2);
+  EXPECT_NEAR(body->Velocity().z, motor->SuperFlySpeed * 0.8f, 0.5f) << "cruise along the view";
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Flight");
+  VirtualInput::PressButton("Sprint");
+  Run(1);
+  EXPECT_NEAR(Length(body->Velocity()), motor->SuperFlySprintSpeed, 1) << "sprint";
+  EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "FlySprint");
+  VirtualInput::ReleaseButton("Sprint");
+  VirtualInput::SetAxis("Vertical", 0);
+  Run(1);
+
+  // Up above the height limit: the view tilts up and the hero follows it.
+  camera.transform.SetRotation(LookRotation(Normalize(Vec3(0, 1, 0.2f))));
+  VirtualInput::SetAxis("Vertical", 1);
+  ASSERT_TRUE(RunUntil(30, [&] { return Pos().y > motor->MaxHigh + 1; }));
+  VirtualInput::SetAxis("Vertical", 0);
+  float health = player->Health.Current;
+  Run(1);
+  EXPECT_NEAR(health - player->Health.Current, motor->OverHighDamagePerTic, 2) << "25 per second up there";
+
+  Run(1.2f);  // the toggle's cool-down
+  Tap("Fly");
+  Run(0.1f);
+  EXPECT_FALSE(player->IsFlying());
+  EXPECT_FALSE(motor->IsSuperFlying);
+  Run(0.5f);
+  EXPECT_LT(body->Velocity().y, -2) << "falls";
+}
+
+}  // namespace
+}  // namespace bay
