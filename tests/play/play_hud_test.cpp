@@ -65,6 +65,17 @@ class PlayHud : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
   }
+  /// The start-up's app-open placeholder covers the menu; the player closes it with its close button.
+  void CloseStartAd() {
+    auto showing = [] {
+      SceneObject* ad = SceneObject::Find("FullScreenAd");
+      return ad && ad->ActiveInHierarchy();
+    };
+    if (!driver.WaitUntil(showing, 1.5f)) return;
+    Tap("Close");
+    driver.Step(2);
+    ASSERT_FALSE(showing());
+  }
   /// Boots with the privacy policy already accepted, as on every launch after the first.
   bool BootConsented() {
     if (!driver.Boot()) return false;
@@ -80,6 +91,7 @@ class PlayHud : public ::testing::Test {
     driver.Wait(2.8f);
     EXPECT_EQ(ActiveScene(), "Splash") << "the splash stands for 3 s";
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 1));
+    CloseStartAd();
     driver.Step(2);
     Tap("Play");
     driver.Step();
@@ -159,6 +171,7 @@ TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
   ASSERT_TRUE(BootConsented());
   SkipBenchmark();
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 4));
+  CloseStartAd();
   driver.Step(2);
   Tap("Quit");
   driver.Step();

@@ -3,12 +3,19 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/vehicles/car_templates.h"
 #include "platform/input/virtual_input.h"
+#include "player/stats/character_stat.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
 namespace {
+
+/// Holds a stat set as the player does, so the cars find it.
+struct StatsHolder : Component {
+  StatsManager stats;
+  CharacterStat stamina;
+};
 
 class CarDrivingTest : public PhysicsFixture {
  protected:
@@ -169,8 +176,11 @@ TEST_F(CarDrivingTest, PlayerStatsScaleTopSpeedAndMissingStatsStopTheCar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxSpeedStat);
     SceneObject& statsObject = SceneObject::Create("Stats");
-    auto& stats = statsObject.Add<StatsManager>();
-    stats.stats = {{StatsList::DrivingMaxSpeed, c.maxSpeedStat}, {StatsList::CarAcceleration, c.accelerationStat}};
+    auto& holder = statsObject.Add<StatsHolder>();
+    holder.stats.upgradeValues = {{"Top speed", StatsList::DrivingMaxSpeed, {c.maxSpeedStat}},
+                                  {"Acceleration", StatsList::CarAcceleration, {c.accelerationStat}}};
+    holder.stats.Bind(holder, holder.stamina);
+    holder.stats.Init();
     DrivableCar& car = Place(Saloon(), Vec3(c.expectTop * 0.5f - 60, 0.5f, -50));
     car.Drive(nullptr);
     auto* controller = dynamic_cast<CarController*>(car.controller.Get());

@@ -8,7 +8,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
+#include "population/traffic/traffic_manager.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 
@@ -16,7 +18,7 @@ namespace bay {
 namespace {
 
 /// Building the city scene with nothing cached, then frames of downtown at street level.
-BenchWorkload city("city", {"load_s", "frame_ms"}, [](BenchReport& report) {
+BenchWorkload city("city", {"load_s", "frame_ms", "traffic_frame_ms"}, [](BenchReport& report) {
   Window window;
   if (!window.Open({.width = 1280, .height = 720, .offscreen = true})) {
     Log::Error("city bench: {}", window.Error());
@@ -24,8 +26,10 @@ BenchWorkload city("city", {"load_s", "frame_ms"}, [](BenchReport& report) {
   }
   Engine engine;
   PhysicsWorld physics;
+  Navigation navigation;
   Renderer renderer(&window);
   engine.AddModule(&physics);
+  engine.AddModule(&navigation);
   engine.AddModule(&renderer);
   RegisterScenes();
   auto t0 = std::chrono::steady_clock::now();
@@ -44,11 +48,21 @@ BenchWorkload city("city", {"load_s", "frame_ms"}, [](BenchReport& report) {
                   engine.Frame(1.0f / 60);
                   glFinish();
                 }));
+  // Then with the streets full: cars and pedestrians at their caps, driving and walking.
+  for (int i = 0; i < 15 * 60; ++i) engine.Frame(1.0f / 60);
+  report.Figure("traffic_frame_ms", MedianMs(30, 5, [&] {
+                  engine.Frame(1.0f / 60);
+                  glFinish();
+                }));
+  if (TrafficManager* traffic = TrafficManager::TryInstance())
+    std::fprintf(stderr, "city: %d cars, %d pedestrians\n", traffic->currentVehicleCount,
+                 traffic->currentPedestrianCount);
   const RenderStats& s = renderer.Stats();
   std::fprintf(stderr, "city: %d draws, %d triangles, %d shadow triangles\n", s.drawCalls, s.triangles,
                s.shadowTriangles);
   engine.Shutdown();
   engine.RemoveModule(&renderer);
+  engine.RemoveModule(&navigation);
   engine.RemoveModule(&physics);
 });
 

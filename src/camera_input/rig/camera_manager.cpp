@@ -12,6 +12,8 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/render/aabb.h"
+#include "platform/render/camera.h"
 
 namespace bay {
 
@@ -74,6 +76,15 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
 }
 
 // ---- CameraManager ----
+
+bool CameraManager::IsInCameraFrustrum(const Vec3& point) {
+  bay::Camera* camera = bay::Camera::Main();
+  if (!camera) return false;
+  Aabb box;
+  box.min = point - PointBounds * 0.5f;
+  box.max = point + PointBounds * 0.5f;
+  return Frustum(camera->ViewProjection()).Intersects(box);
+}
 
 CameraManager* CameraManager::Instance() {
   if (CameraManager* m = instance.Get()) return m;

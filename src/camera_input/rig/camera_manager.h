@@ -72,6 +72,8 @@ class CameraManager : public Component {
   void OnLateFrame();
 
   static CameraManager* Instance();
+  /// Whether a small box at `point` lies in the main camera's view; false without a main camera.
+  static bool IsInCameraFrustrum(const Vec3& point);
   CameraMode* SetMode(CameraMode* mode, bool fastTranslation = false);
   CameraMode* SetMode(Modes::Type kind, bool fastTranslation = false);
   /// Throws when no mode of that kind is registered.

@@ -214,6 +214,8 @@ void TouchPad::OnEnable() {
   if (UseX(AxesToUse)) horizontal.Register(HorizontalAxisName);
   if (UseY(AxesToUse)) vertical.Register(VerticalAxisName);
   maxScreenSide = MaxScreenSide();
+  // While a mouse-look pad shows, the mouse looks round (a panel that needs the cursor frees it).
+  if (MouseLook && (captureInput = Input::Current())) captureInput->AddCursorCaptureWant();
 }
 
 void TouchPad::OnDisable() {
@@ -223,6 +225,8 @@ void TouchPad::OnDisable() {
   Write(Vec2(0));
   horizontal.Unregister();
   vertical.Unregister();
+  if (captureInput && captureInput == Input::Current()) captureInput->RemoveCursorCaptureWant();
+  captureInput = nullptr;
 }
 
 void TouchPad::OnPointerDown(PointerEvent& e) {

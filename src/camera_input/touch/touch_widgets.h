@@ -114,6 +114,7 @@ class TouchPad : public Component, public PointerHandler {
   bool Dragging() const { return dragging; }
 
  private:
+  Input* captureInput = nullptr;  ///< The input that holds this pad's mouse-look want.
   void Write(Vec2 v);
   WidgetAxis horizontal, vertical;
   bool dragging = false;

@@ -230,6 +230,7 @@ SceneObject& BuildHero() {
   player.TriggerSpeed = hero::kTriggerSpeed;
   player.rootModel = &model;
   player.Health.Max = 800;
+  player.stats.upgradeValues = HeroStatTable();
   player.Ragdoll = &BuildHeroRagdoll();
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
@@ -258,6 +259,27 @@ SceneObject& BuildHero() {
   return root;
 }
 }  // namespace
+
+std::vector<StatsMas> HeroStatTable() {
+  // One row per stat that something reads: the value at upgrade levels 0 to 5.
+  return {
+      {"Health", StatsList::Health, {800, 900, 1000, 1150, 1300, 1500}},
+      {"Health regeneration", StatsList::HealthRegeneration, {0, 2, 4, 6, 9, 12}},
+      {"Stamina", StatsList::Stamina, {100, 120, 140, 165, 190, 220}},
+      {"Flight sprint cost", StatsList::SuperFlySprintStaminaCost, {0.4f, 0.36f, 0.32f, 0.28f, 0.24f, 0.2f}},
+      {"Bullet armour", StatsList::BulletsDefence, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f}},
+      {"Energy armour", StatsList::EnergyDefence, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f}},
+      {"Blast armour", StatsList::ExplosionsDefence, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f}},
+      {"Top speed", StatsList::DrivingMaxSpeed, {1, 1.04f, 1.08f, 1.12f, 1.16f, 1.2f}},
+      {"Acceleration", StatsList::CarAcceleration, {1, 1.05f, 1.1f, 1.15f, 1.2f, 1.25f}},
+      {"Melee damage", StatsList::MeleeWeaponDamage, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
+      {"Melee speed", StatsList::MeleeWeaponAttackSpeed, {1, 1.05f, 1.1f, 1.15f, 1.2f, 1.25f}},
+      {"Aim spread", StatsList::ScatterBullets, {1, 0.92f, 0.84f, 0.76f, 0.68f, 0.6f}},
+      {"Flight speed", StatsList::SuperFlySpeedMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
+      {"Blast damage", StatsList::ExplosionDamageMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
+      {"Blast force", StatsList::ExplosionForceMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
+  };
+}
 
 SceneObject& HeroTemplate() {
   static Ref<SceneObject> hero;

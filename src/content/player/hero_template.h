@@ -2,7 +2,10 @@
 /// The hero as a template: a parentless body tagged "Player" with its pivot at the feet, a 75 kg rigid body, a
 /// 2 m capsule, the motor, the animator and the player, the figure's bones under "Model", and the surface sensor.
 
+#include <vector>
+
 #include "platform/core/scene_object.h"
+#include "player/stats/stats_manager.h"
 
 namespace bay {
 
@@ -26,6 +29,8 @@ inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 }  // namespace hero
 
+/// The hero's stat values at each upgrade level, for every stat that the game reads.
+std::vector<StatsMas> HeroStatTable();
 /// Builds the hero template once; later calls return the same one.
 SceneObject& HeroTemplate();
 /// Names every physics layer and applies the collision matrix, as the game's boot does.

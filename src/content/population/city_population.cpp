@@ -1,4 +1,5 @@
 #include "content/population/city_population.h"
+#include "content/population/city_traffic.h"
 
 #include <memory>
 #include <string>
@@ -182,6 +183,15 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   return root;
 }
 
+SceneObject& BuildSeatedDriverModel(const char* outfitName) {
+  const humanoid::Outfit* outfit = outfits::Find(outfitName);
+  if (!outfit) outfit = &outfits::All()[1];
+  SceneObject& root = SceneObject::CreateTemplate(std::string("Seated") + outfit->name);
+  root.layer = layers::kBigDynamic;
+  Skin(root, *outfit);
+  return root;
+}
+
 std::span<SceneObject* const> CivilianTemplates() {
   static std::vector<SceneObject*> made;
   made.clear();
@@ -190,7 +200,7 @@ std::span<SceneObject* const> CivilianTemplates() {
   return made;
 }
 
-TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap) {
+TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int vehicleCap) {
   SceneObject& managers = SceneObject::Create("Population");
   if (!PoolManager::TryInstance()) managers.Add<PoolManager>();
   if (!SectorManager::TryInstance()) managers.Add<SectorManager>().SectorSize = CityPlan::kSectorSize;
@@ -216,6 +226,7 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap) {
   for (SceneObject* civilian : CivilianTemplates()) marker.Distribution.Chances.push_back({civilian, 1});
   marker.Distribution.Normalize();
   traffic.CiviliansWeightPoints = &markers;
+  AddCityTraffic(traffic, plan, vehicleCap);
   return traffic;
 }
 

@@ -8,6 +8,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/services/services_objects.h"
 #include "content/scenes/metro_stations.h"
+#include "content/scenes/progress_screens.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
 #include "platform/render/camera.h"
@@ -48,6 +49,9 @@
 #include "runtime/flow/main_menu.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "player/managers/player_debug.h"
+#include "runtime/scene_tools/scene_effects.h"
+#include "runtime/scene_tools/scene_tools.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
@@ -351,6 +355,46 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   hub.revivePanel = revive;
 }
 
+/// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
+/// on-screen log they write to.
+void SceneEffectsAndDebugTools(SceneObject& canvas) {
+  SceneObject& effects = SceneObject::Create("SceneEffects");
+  UnderwaterEffect& water = effects.Add<UnderwaterEffect>();
+  water.FogColor = Vec3(0.05f, 0.24f, 0.30f);
+  water.FogStartDistance = 22;
+  effects.Add<SkyboxRotate>();
+
+  SceneObject& debug = SceneObject::Create("DebugTools");
+  debug.Add<TestsHelper>();
+  debug.Add<PlayerHealthInfinite>();
+  debug.Add<PlayerKiller>();
+  debug.Add<DebugController>();
+  debug.Add<TestUI>();
+  SceneObject& log = Element("DebugLog", canvas, {0, 0}, {0, 0}, {kMargin, 260}, {900, 360}, {0, 0});
+  Text& logText = Label(log, "", kCaptionSize, TextAnchor::LowerLeft, Rgba(palette::kUiText));
+  logText.raycastTarget = false;
+  UITemplate::Debug::logText = logText;
+}
+
+/// The upgrade screen opens from its HUD button (or U) and pauses play until it is closed (or P).
+void ProgressPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero, MenuPanelManager& panels,
+                    UIGame& game) {
+  ProgressScreens progress = BuildProgressScreens(canvas, gamePanel);
+  AddLevelUpEffect(hero);
+  Ref<UIGame> g(game);
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> gameRef(gamePanel), upgradeRef(progress.upgradePanel);
+  OnClick(*progress.upgradesButton->Get<Button>(), [g, p, upgradeRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(upgradeRef.Get());
+    if (UIGame* x = g.Get()) x->Pause();
+  });
+  progress.closeButton->Add<BackButton>();
+  OnClick(*progress.closeButton->Get<Button>(), [g, p, gameRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(gameRef.Get());
+    if (UIGame* x = g.Get()) x->Resume();
+  });
+}
+
 }  // namespace
 
 void BuildSplashScene(Scene&) {
@@ -630,6 +674,8 @@ void BuildGameScene(Scene& scene) {
 
   YesNoPanel(canvas);
   HubPanels(canvas, gamePanel, hero);
+  ProgressPanels(canvas, gamePanel, hero, panels, game);
+  SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
   services_content::BuildGameplayServices();
   FillHelpTargets();

@@ -10,6 +10,7 @@
 #include "content/weapons/arsenal.h"
 #include "content/weapons/weapon_hud_ui.h"
 #include "combat/weapons/weapon_controller.h"
+#include "content/population/city_traffic.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
@@ -30,17 +31,8 @@ namespace {
 
 constexpr float kParkedFromKerb = 1.3f;  ///< Parked cars stand this far into the road from the kerb (m).
 
-/// The car templates, made once and kept while the engine keeps its templates.
-const std::vector<SceneObject*>& CarTemplates() {
-  static std::vector<Ref<SceneObject>> kept;
-  static std::vector<SceneObject*> templates;
-  bool alive = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](auto& r) { return bool(r); });
-  if (!alive) {
-    templates = BuildCityCars(BuildCarKit());
-    kept.assign(templates.begin(), templates.end());
-  }
-  return templates;
-}
+/// The car templates, shared with the traffic.
+const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
 
 /// A few cars parked along the kerb of the spawn's street, so the first view is a lived-in one.
 void ParkCars(const Vec3& spawn) {

@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/sdk/ads_mediation.h"
+#include "platform/sdk/ads_network.h"
 #include "platform/sdk/native_dialogs.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/ui/button.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
+#include "services/offline/offline_ads_network.h"
 #include "services/offline/overlay_dialogs.h"
 
 namespace bay {
@@ -70,6 +72,11 @@ void Show(const Ref<SceneObject>& o, bool on) {
 
 }  // namespace
 
+void ServicesOverlayView::OnCreate() {
+  // Kept from its waking on: an object moved out of a scene while that scene is being built is never woken.
+  if (!Owner().Parent()) SceneManager::KeepAcrossLoads(Owner());
+}
+
 void ServicesOverlayView::OnLateFrame() {
   auto* ads = dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>());
   bool full = ads && ads->Current().showing;
@@ -89,7 +96,9 @@ void ServicesOverlayView::OnLateFrame() {
                                  ? fmt::format("Reward in {:.0f} s · \"{}\"", std::max(0.0, 3.0 - shown), c.placement)
                                  : fmt::format("Placement \"{}\" · click or press a key to close", c.placement);
   }
-  Show(banner, ads && ads->ViewOf(AdFormat::Banner).visible);
+  // The banner comes from either service: the mediation's, or the second network's when the remote values pick it.
+  auto* network = dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>());
+  Show(banner, (ads && ads->ViewOf(AdFormat::Banner).visible) || (network && network->BannerVisible()));
   Show(mrec, ads && ads->ViewOf(AdFormat::Mrec).visible);
   Show(adBreak, AdsManager::AdBreakShowing());
   auto* dialogs = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>());
@@ -119,8 +128,9 @@ SceneObject& BuildServicesOverlay() {
   // through.
   view.banner = &Box("BannerPlaceholder", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {640, 100}, palette::kBanner, false);
   Label("Label", *view.banner, {0, 0}, {620, 90}, 34, palette::kInk).text = "Banner ad";
-  view.mrec = &Box("MrecPlaceholder", root, {0, 1}, {0, 1}, {330, -270}, {600, 500}, palette::kMrec, false);
-  Label("Label", *view.mrec, {0, 0}, {560, 120}, 44, palette::kWhite).text = "MREC 300 × 250";
+  // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
+  view.mrec = &Box("MrecPlaceholder", root, {0, 1}, {0, 1}, {242, -250}, {420, 350}, palette::kMrec, false);
+  Label("Label", *view.mrec, {0, 0}, {400, 100}, 38, palette::kWhite).text = "MREC 300 × 250";
 
   view.adBreak = &Box("AdBreakNotice", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, palette::kShade);
   Label("Label", *view.adBreak, {0, 0}, {1200, 160}, 96, palette::kWhite).text = "Ad break";
@@ -158,7 +168,6 @@ SceneObject& BuildServicesOverlay() {
   for (SceneObject* o :
        {view.banner.Get(), view.mrec.Get(), view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()})
     o->SetActive(false);
-  SceneManager::KeepAcrossLoads(root);
   return root;
 }
 

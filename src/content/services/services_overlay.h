@@ -23,11 +23,13 @@ class ServicesOverlayView : public Component {
   std::vector<Ref<Button>> dialogButtons;
   std::vector<Ref<Text>> dialogLabels;
 
+  /// Keeps the overlay across scene loads.
+  void OnCreate();
   void OnLateFrame();
 };
 
 namespace services_content {
-/// Builds the overlay canvas; it survives scene loads.
+/// Builds the overlay canvas; it survives scene loads once woken.
 SceneObject& BuildServicesOverlay();
 }  // namespace services_content
 

@@ -61,6 +61,7 @@ constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles i
 constexpr float kCentreOfMassHeight = 0.05f;  ///< m above the hub line: low, so it leans but never rolls.
 constexpr float kExitDistance = 1.6f;         ///< m free beside a door to get out.
 constexpr float kReferenceMass = 1500;        ///< kg the suspension is tuned for.
+constexpr float TrafficSeatLift = 0.5f;       ///< Traffic drivers sit this far above their point (m).
 constexpr float kDriverSideOffset = 0.38f;    ///< The driver sits this far left of the middle (m).
 constexpr float kSeatRootHeight = -0.42f;     ///< The seated figure's feet line below the hub line (m).
 constexpr float kDriverForward = 0.05f;       ///< The driver sits this far ahead of the cabin's middle (m).
@@ -403,7 +404,9 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
 
   car.VehiclePoints.CenterOfMass = Marker(root, "CenterOfMass", Vec3(0, kCentreOfMassHeight, 0));
   car.VehiclePoints.DriverPosition = Marker(root, "DriverPosition", Vec3(-0.38f, 0.3f, s.cabinOffset + 0.2f));
-  car.VehiclePoints.TrafficDriverPosition = car.VehiclePoints.DriverPosition;
+  // Traffic drivers look ahead from here: low at the nose, so a stopped car still sees what holds it up.
+  car.VehiclePoints.TrafficDriverPosition =
+      Marker(root, "TrafficDriverPosition", Vec3(0, -kWheelRadius + 0.1f - TrafficSeatLift, s.length * 0.5f + 0.1f));
   float doorZ = s.cabinOffset + 0.3f;
   car.VehiclePoints.EnterFromPositions = {
       Marker(root, "EnterLeft", Vec3(-s.width * 0.5f - 0.6f, 0, doorZ)),

@@ -4,21 +4,9 @@
 #include <vector>
 
 #include "economy/items/game_item.h"
-#include "player/stats/stats_list.h"
+#include "player/stats/stat_records.h"
 
 namespace bay {
-
-/// A stat a vehicle's shop panel shows.
-struct StatAttribute {
-  StatsList statType = StatsList::None;
-  float value = 0;
-};
-
-/// An extra feature shown for a vehicle.
-struct AdditionalFeature {
-  IconName sprite;
-  std::string description;
-};
 
 /// A vehicle that becomes the garage's main vehicle; the class-wide figures scale the shop's bars.
 class GameItemVehicle : public GameItem {

@@ -121,8 +121,11 @@ class Input : public EngineModule {
 
   /// Relative mouse-look: hides and holds the cursor while the game wants it and no panel needs the cursor.
   void SetCursorCaptureWanted(bool on) { captureWanted = on; }
-  bool CursorCaptureWanted() const { return captureWanted; }
-  bool CursorCaptured() const { return captureWanted && cursorNeeds == 0; }
+  bool CursorCaptureWanted() const { return captureWanted || captureWants > 0; }
+  bool CursorCaptured() const { return CursorCaptureWanted() && cursorNeeds == 0; }
+  /// Controls that look with the mouse hold a want while they show.
+  void AddCursorCaptureWant() { ++captureWants; }
+  void RemoveCursorCaptureWant() { captureWants = captureWants > 0 ? captureWants - 1 : 0; }
   /// Panels that need clicks hold a claim while they show (see `FreesCursor`).
   void AddCursorNeed() { ++cursorNeeds; }
   void RemoveCursorNeed() { cursorNeeds = cursorNeeds > 0 ? cursorNeeds - 1 : 0; }
@@ -179,6 +182,7 @@ class Input : public EngineModule {
   bool captureWanted = false;
   bool captureApplied = false;
   int cursorNeeds = 0;
+  int captureWants = 0;
   int keyHolds = 0;
   bool textFocus = false;
   bool pumpEvents = true;

@@ -1,5 +1,6 @@
 #include "player/character/player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_input/controls/controls.h"
@@ -17,6 +18,7 @@
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/surface_sensor.h"
+#include "services/remote/quorv_remote_config.h"
 
 namespace bay {
 
@@ -25,6 +27,9 @@ void Player::OnCreate() { Human::OnCreate(); }
 void Player::Initialization(bool setUpHealth) {
   Human::Initialization(setUpHealth);
   Stamina.Setup();
+  stats.Bind(*this, Stamina);
+  stats.Init();
+  UpdateStats();
   EntityManager::Instance().RegisterPlayer(this);
   if (!cam) cam = SceneObject::FindWithTag("MainCamera");
   UpdateOnFallImpact();
@@ -72,6 +77,23 @@ void Player::ResetRotation() {
 }
 
 void Player::AddHealth(float amount) { Health.Change(amount); }
+
+void Player::UpdateStats() {
+  auto listed = [this](StatsList stat, auto apply) {
+    if (stats.Lists(stat)) apply(stats.GetPlayerStat(stat));
+  };
+  // The remote maximum tunes the base health; a bought Health level above it holds, also after a restart.
+  listed(StatsList::Health, [this](float v) {
+    v = std::max(v, static_cast<float>(QuorvRemoteConfig::player_max_health));
+    Health.Setup(v, v);
+  });
+  listed(StatsList::HealthRegeneration, [this](float v) { Health.SetRegenPerSecond(v); });
+  listed(StatsList::SuperFlySprintStaminaCost, [this](float v) { StaminaPerFlySprint = v; });
+  listed(StatsList::BulletsDefence, [this](float v) { defence.SetValue(DamageType::Bullet, v); });
+  listed(StatsList::EnergyDefence, [this](float v) { defence.SetValue(DamageType::Energy, v); });
+  listed(StatsList::ExplosionsDefence, [this](float v) { defence.SetValue(DamageType::Explosion, v); });
+  stats.UpdateStats();
+}
 
 void Player::OnFallImpact(const Vec3& velocity) {
   float vy = std::fabs(velocity.y);

@@ -8,6 +8,7 @@
 #include "player/character/human.h"
 #include "player/motor/animation_controller.h"
 #include "player/stats/character_stat.h"
+#include "player/stats/stats_manager.h"
 
 namespace bay {
 
@@ -53,7 +54,9 @@ class Player : public Human {
   float StaminaRefillDelay = 1.5f;   ///< Countdown before stamina refills (s).
   float TriggerSpeed = 5;            ///< Landing speed of the superhero landing (m/s).
   Vec3 TriggerSpeedMults{0, 1, 0};
-  /// The stamina bar; the stats manager will own it once upgrades exist (max 100, 10 per second by default).
+  /// The player's stat values and upgrade levels; it rebuilds `Stamina` from the Stamina stat.
+  StatsManager stats;
+  /// The stamina bar (max 100, 10 per second until the stat set rebuilds it).
   CharacterStat Stamina{"Stamina", 100, 10};
   bool UseSuperLandingExplosion = false;  ///< The super landing also explodes.
 
@@ -81,6 +84,9 @@ class Player : public Human {
   void ResetMoveState() { defMoveState = MoveState::Default; }
   void ResetRotation();
   void AddHealth(float amount);
+  /// Applies the listed stats: health and its regeneration, the flight sprint cost and the three defences; then
+  /// the stat set rebuilds stamina. Runs at set-up and after every upgrade.
+  void UpdateStats();
   void OnFallImpact(const Vec3& velocity);
   void OnFallImpactSuperhero(const Vec3& velocity);
   bool CheckSwimming();

@@ -2,6 +2,7 @@
 
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
+#include "runtime/scene_tools/scene_effects.h"
 
 namespace bay {
 
@@ -10,7 +11,12 @@ void PlayerSurfaceSensor::OnCreate() {
   if (!player) player = Ref<Player>(Owner().GetInParent<Player>());
 }
 
-void PlayerSurfaceSensor::OnPhysicsStep() { CheckSurface(); }
+void PlayerSurfaceSensor::OnPhysicsStep() {
+  CheckSurface();
+  const SurfaceStatePack& pack = CurrSurfaceStatePack();
+  if (pack.AboveWater || pack.InWater)
+    if (UnderwaterEffect* effect = UnderwaterEffect::Current()) effect->SetDepth(CurrWaterSurfaceHeight());
+}
 
 void PlayerSurfaceSensor::Init() { CheckSurface(); }
 

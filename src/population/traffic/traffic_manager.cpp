@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
@@ -15,6 +16,7 @@
 #include "population/roads/road_map_text.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -41,6 +43,9 @@ void TrafficManager::AwakeDeferred() {
   CollectWeightObjects();
   InitDistribution();
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
+  PreInitPrefabs();
+  deffTransformerSpawnTime = TransformerSpawnCooldown;
+  SetTransformersMaxCount(TransformersMaxCountOnHighLevel);
   awaked = true;
 }
 
@@ -178,9 +183,13 @@ void TrafficManager::OnFrame() {
 
 void TrafficManager::SlowUpdate() {
   if (currentPedestrianCount < 0) currentPedestrianCount = 0;
+  if (MaxCountVehicles > currentVehicleCount)
+    currentVehicleCount +=
+        SpawnTraffic(1, sectorToRoadPoints, [this](RoadPoint& point) { return SpawnVehicleAtPoint(point); });
   if (MaxCountPedestrians > currentPedestrianCount)
     currentPedestrianCount +=
         SpawnTraffic(1, sectorToSidewalkPoints, [this](RoadPoint& point) { return SpawnPedestrtianAtPoint(point); });
+  UpdateTransformerSpawnRate();
 }
 
 int TrafficManager::SpawnTraffic(int countToSpawn, const std::map<int, std::vector<RoadPoint*>>& sectorToPoints,
@@ -288,9 +297,19 @@ void TrafficManager::AllowSpawnTraffic(bool value) {
 }
 
 void TrafficManager::ClearTraffic() {
+  std::vector<Ref<DrivableVehicle>> vehicles = spawnedVehicle;
   std::vector<Ref<BaseNPC>> npcs = spawnedNpcs;
   PoolManager* pools = PoolManager::TryInstance();
   if (!pools) return;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  for (const auto& v : vehicles) {
+    DrivableVehicle* vehicle = v.Get();
+    if (!vehicle || !pools->IsInUse(vehicle->Owner())) continue;
+    // The car the player took is never pooled with him inside.
+    if (interactions && interactions->IsDrivingAVehicle() && interactions->LastDrivableVehicle.Get() == vehicle)
+      continue;
+    vehicle->DestroyVehicle();
+  }
   for (const auto& npc : npcs)
     if (npc && pools->IsInUse(npc->Owner())) pools->ReturnToPool(&npc->Owner());
 }

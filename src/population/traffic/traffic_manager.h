@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "platform/math/math.h"
 #include "population/roads/road_point.h"
 #include "population/traffic/prefab_distribution.h"
@@ -19,12 +20,17 @@ namespace bay {
 
 class SceneObject;
 class BaseNPC;
+class DrivableVehicle;
 class Random;
+class TrafficDriver;
+class VehicleDriversWeight;
 struct Node;
+struct Racer;
 
 /// The city's traffic: owns both road maps (vehicle lanes and sidewalks), files their points by streaming sector,
-/// answers the lane geometry of travellers and gives each sidewalk sector its pedestrian mix. Spawning of cars and
-/// pedestrians builds on this.
+/// answers the lane geometry of travellers and gives each sidewalk sector its pedestrian mix. Once a second it
+/// spawns at most one car and one pedestrian out of the camera's near area while the live counts are under their
+/// caps; police cars come out of the same spawn as the wanted level rises, and robot cars in their time window.
 class TrafficManager : public Component {
  public:
   static constexpr float NodesMaxDistance = 50;    ///< Longest road-map edge left unsplit by the baker (units).
@@ -45,8 +51,38 @@ class TrafficManager : public Component {
   std::optional<std::string> SerializedMapForPedestrian;  ///< Sidewalk map text; none when unassigned.
   Ref<SceneObject> CiviliansWeightPoints;                 ///< Parent of the pedestrian-mix markers.
   int MaxCountPedestrians = 3;                            ///< Cap on live spawned pedestrians.
-  int MaxCountVehicles = 4;                               ///< Cap on live spawned traffic vehicles.
-  int32_t CollisionDetectionLayes = -1;  ///< Layers that make a sidewalk start count as occupied; default all.
+  int MaxCountVehicles = 4;  ///< Cap on live spawned vehicles, police, robot and race cars included.
+  int32_t CollisionDetectionLayes = -1;  ///< Layers that make a lane or sidewalk start count as occupied.
+  Ref<SceneObject> TrafficDriverPrefab;  ///< The driver of civilian cars; carries a `TrafficDriver`.
+  Ref<SceneObject> AutopilotPrefab;      ///< The chase autopilot of police cars.
+  Ref<SceneObject> RacerAutopilotPrefab;
+  Ref<SceneObject> TransformerAutopilotPrefab;
+  std::vector<Ref<SceneObject>> VehiclesPrefab;             ///< Civilian vehicle templates.
+  std::vector<Ref<SceneObject>> CopVehiclesPrefab;          ///< Police vehicle templates.
+  std::vector<Ref<SceneObject>> TransformerVehiclesPrefab;  ///< Robot-car templates.
+  std::vector<Ref<SceneObject>> OnlyPlayerVehicles;         ///< Pre-pooled only, never traffic.
+  Ref<bay::VehicleDriversWeight> VehicleDriversWeight;
+
+  // Police.
+  float CopsSpawnCooldown = 1;  ///< s.
+  int CopsPerStar = 1;
+  int currStarsCount = 0;
+  int maxCopsVehicle = 0;
+  int currentCopsVehicleCount = 0;
+  double lastCopsSpawnTime = 0;
+
+  // Robot cars.
+  float TransformerSpawnCooldown = 0;  ///< s; below 1 robot cars come only in a fast-spawn zone.
+  int TransformersMaxCountOnHighLevel = 3;
+  float deffTransformerSpawnTime = 0;
+  double lastTransformerSpawnTime = 0;
+  int currentTransformersCount = 0;
+
+  static constexpr float kDriverLift = 0.5f;      ///< The driver sits this far above its seat point.
+  static constexpr int kPrePoolCount = 5;
+  static constexpr int kFastSpawnCooldown = 1;    ///< s between robot cars while the player is in a fast zone.
+  static constexpr int kTransformerLevelLow = 9;  ///< Levels below this get a third of the robot cap.
+  static constexpr int kTransformerLevelHigh = 16;
 
   static constexpr float kSlowUpdatePeriod = 1;               ///< s between spawn passes.
   static constexpr float kPedestrianSpawnCheckRadius = 0.5f;  ///< Free room a walking line start needs (units).
@@ -107,9 +143,40 @@ class TrafficManager : public Component {
   static RoadPoint* BestDestinationPoint(const RoadPoint& point);
   static RoadPoint* BestDestinationPoint(const RoadPoint& point, Random& random);
 
-  /// Puts the police back on their quiet controller and returns the autopilot-driven vehicles. Both come with the
-  /// traffic's spawning; until then only the calls are counted.
-  void CalmDownCops() { ++calmings; }
+  /// Puts the police back on their quiet controller and sends the autopilot-driven vehicles home.
+  void CalmDownCops();
+  /// Whether the next vehicle spawn is to be a police car; refreshes the star count and the caps.
+  bool CheckCopsSpawn();
+  void TakeCopVehicleSlot() { ++currentCopsVehicleCount; }
+  void FreeCopVehicleSlot() { --currentCopsVehicleCount; }
+
+  /// The robot-car cap for the player's level.
+  int TransformersMaxCount() const;
+  void SetTransformersMaxCount(int value) { TransformersMaxCountOnHighLevel = value / 3 * 3; }
+  void ResetTransformersSpawnTime();
+  void UpdateTransformerSpawnRate();
+  void TakeTransformerVehicleSlot() { ++currentTransformersCount; }
+  void FreeTransformerVehicleSlot() { --currentTransformersCount; }
+  /// Whether a robot car may come now (the fast zone, or the cooldown since the last one).
+  bool TransformerWindowOpen() const;
+
+  bool SpawnVehicleAtPoint(RoadPoint& point);
+  /// Returns a traffic car to its pool; the driver argument is not used.
+  void TrafficVehicleOutOfRange(DrivableVehicle& vehicle, TrafficDriver* trafficDriver);
+  /// Sets both caps, truncated to whole numbers.
+  void ChangeTrafficDensity(float value);
+  int currentVehicleCount = 0;
+  std::vector<Ref<DrivableVehicle>> spawnedVehicle;  ///< Spawned vehicles still out of their pools.
+
+  // Races and hand-over.
+  DrivableVehicle* SpawnConcreteVehicleForRace(const SceneObject& drivableVehiclePrefab, const Vec3& bestPoint,
+                                               const std::string& tag, bool withDriver);
+  void AddAutopilotForRacer(Racer& racer, const std::vector<Ref<SceneObject>>& wayPoints, int rounds);
+  void AddTrafficDriverForVehicle(DrivableVehicle& vehicle);
+
+  /// Fills the pools of every template traffic can need, a little at a time.
+  Routine SpawnEverthing();
+  void PreInitPrefabs();
 
   /// Advances the 1 s spawn tick once the maps are loaded.
   void OnFrame();
@@ -136,6 +203,12 @@ class TrafficManager : public Component {
                 Vec3& endLine) const;
   void CollectWeightObjects();
   void RemoveListed(const SceneObject& object);
+  void RemoveListedVehicle(const SceneObject& object);
+  /// Seats a pooled dummy driver chosen for the template; registers its pool callbacks on the vehicle.
+  void SeatDummyDriver(DrivableVehicle& vehicle, const SceneObject& vehicleTemplate);
+  /// Puts a pooled driver object under the vehicle at its traffic seat; none when the pool gives nothing.
+  SceneObject* TakeDriverObject(const SceneObject& driverTemplate, DrivableVehicle& vehicle);
+  void ReturnChildOnVehicleReturn(DrivableVehicle& vehicle, SceneObject& child, int tag);
 
   RoadMap vehicleMap;   ///< Owner of the points read from the vehicle text.
   RoadMap sidewalkMap;  ///< Owner of the points read from the sidewalk text.

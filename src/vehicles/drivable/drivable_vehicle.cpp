@@ -16,11 +16,16 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "population/npc/driver_status.h"
+#include "population/traffic/traffic_driver.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/vehicle_source.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 
@@ -219,13 +224,14 @@ bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& d
   return true;
 }
 
-void DrivableVehicle::Drive(Component* /*driver*/) {
+void DrivableVehicle::Drive(Component* driver) {
   if (!VehicleControllerPrefab || controller) return;
   ChangeSubstrate(false);
   if (!vehStatus && GetVehicleStatus()) vehStatus->Initialization(true);
   if (VehicleStatus* status = GetVehicleStatus()) status->SetCameraIgnoreCollision();
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
   PoolManager* pools = PoolManager::TryInstance();
+  HandOverFromNpc(driver);
   SceneObject* object = pools ? pools->GetFromPool(*VehicleControllerPrefab) : nullptr;
   if (!object) object = &Instantiate(*VehicleControllerPrefab);
   object->SetParent(&Owner(), false);
@@ -336,6 +342,72 @@ void DrivableVehicle::OnPhysicsStep() {
     DeepInWater = waterDepth > t.Position().y + t.Up().y * MaxAcceptableWaterHigh;
   }
   CheckLocationOnGround();
+  verySlowTimer -= Time::Delta();
+  if (verySlowTimer <= 0) {
+    verySlowTimer = kVerySlowUpdatePeriod;
+    VerySlowUpdate();
+  }
+}
+
+namespace {
+constexpr int kDummyDriverForgetTag = 41;
+}  // namespace
+
+void DrivableVehicle::SetDummyDriver(bay::DummyDriver* driver) {
+  if (!driver) return;
+  DummyDriver = driver;
+  CurrentDriver = driver->Status();
+  Ref<DrivableVehicle> self(this);
+  if (PoolManager* pools = PoolManager::TryInstance())
+    pools->AddBeforeReturnEvent(&driver->Owner(),
+                                PoolEventProcessor::PoolEvent::Of(this, kDummyDriverForgetTag, [self](SceneObject&) {
+                                  DrivableVehicle* v = self.Get();
+                                  if (!v) return;
+                                  v->DummyDriver = nullptr;
+                                  // The player who took the wheel stays the driver.
+                                  if (v->controller) return;
+                                  v->CurrentDriver = nullptr;
+                                  if (VehicleStatus* status = v->GetVehicleStatus()) status->faction = Faction::NoneFaction;
+                                }));
+}
+
+void DrivableVehicle::HandOverFromNpc(Component* driver) {
+  // Whoever steered the car lets go at once: the traffic driver goes home, an autopilot stops (its crew counts
+  // as still aboard).
+  PoolManager* pools = PoolManager::TryInstance();
+  if (TrafficDriver* traffic = Owner().GetInChildren<TrafficDriver>(true); traffic && pools &&
+                                                                           pools->IsInUse(traffic->Owner()))
+    pools->ReturnToPool(&traffic->Owner());
+  if (Autopilot* autopilot = Owner().GetInChildren<Autopilot>(true)) autopilot->isWorking = false;
+  bay::DummyDriver* npc = DummyDriver.Get();
+  if (!npc || !npc->HaveDriver()) return;
+  HitEntity* taker = driver ? dynamic_cast<HitEntity*>(driver) : nullptr;
+  if (!taker && driver) taker = driver->Owner().GetInChildren<HitEntity>();
+  npc->InitOutOfVehicle(!npc->DriverDead, taker, false);
+}
+
+bool DrivableVehicle::DriverIsVulnerable() {
+  VehicleStatus* status = GetVehicleStatus();
+  return !status || !status->IsArmored;
+}
+
+void DrivableVehicle::DestroyVehicle() {
+  if (TrafficDriver* driver = Owner().GetInChildren<TrafficDriver>(true)) {
+    driver->DestroyVehicle();
+    return;
+  }
+  PoolManager* pools = PoolManager::TryInstance();
+  if (pools && pools->IsInUse(Owner())) {
+    pools->ReturnToPool(&Owner());
+    return;
+  }
+  SceneObject::Destroy(Owner());
+}
+
+void DrivableVehicle::VerySlowUpdate() {
+  SectorManager* sectors = SectorManager::TryInstance();
+  if (!sectors || controller || Owner().CompareTag("Racer") || Owner().CompareTag("PlayerRacer")) return;
+  if (!sectors->IsInActiveSector(GetTransform().Position())) DestroyVehicle();
 }
 
 float DrivableVehicle::ImpactSpeed(const Collision& collision) {

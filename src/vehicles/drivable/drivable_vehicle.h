@@ -27,6 +27,7 @@
 
 namespace bay {
 
+class DummyDriver;
 class Material;
 class MeshRenderer;
 class Rigidbody;
@@ -111,6 +112,7 @@ class DrivableVehicle : public Component, public IInitable {
   Ref<Rigidbody> mainRigidbody;
   Ref<HitEntity> CurrentDriver;         ///< Damage proxy of whoever drives; none when nobody does.
   VehicleType Kind = VehicleType::Car;  ///< What the base kind reports; the kinds report their own.
+  Ref<bay::DummyDriver> DummyDriver;    ///< The NPC at the wheel; none when nobody or the player drives.
 
   // Kind hooks.
   virtual VehicleType GetVehicleType() const { return Kind; }
@@ -153,6 +155,16 @@ class DrivableVehicle : public Component, public IInitable {
   /// Carves the navigation mesh with the detection box while the player walks to a door; false when already on.
   virtual bool AddObstacle();
   virtual void RemoveObstacle();
+  /// Seats an NPC driver: its proxy becomes the current driver until the driver goes back to its pool.
+  virtual void SetDummyDriver(bay::DummyDriver* driver);
+  /// The player takes the wheel: the NPC at it is pulled out, and traffic or autopilot stop steering.
+  void HandOverFromNpc(Component* driver);
+  /// False while the vehicle's armour shields its driver.
+  bool DriverIsVulnerable();
+  /// Sends the vehicle home: through its traffic driver when it has one, else to its pool.
+  void DestroyVehicle();
+  /// Every 10 s: a vehicle outside the active sectors, other than a race car, despawns.
+  void VerySlowUpdate();
   void CollectWheels(std::vector<WheelCollider*>& out) const;
 
   /// A new contact: the impact sound and particles, then damage to a rammed vehicle or to this one.
@@ -171,6 +183,7 @@ class DrivableVehicle : public Component, public IInitable {
   void ReleaseController();
   static void LookUpLayers();
   float waterTimer = 0;
+  float verySlowTimer = kVerySlowUpdatePeriod;
   Ref<Component> obstacle;
   static inline int (*layerLookup)(std::string_view) = nullptr;
 };

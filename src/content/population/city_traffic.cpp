@@ -1,0 +1,230 @@
+#include "content/population/city_traffic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/art/humanoid.h"
+#include "content/city/city_plan.h"
+#include "content/city/city_traffic_lights.h"
+#include "content/layers.h"
+#include "content/population/city_population.h"
+#include "content/templates/humanoid_rig.h"
+#include "content/vehicles/car_templates.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
+#include "population/npc/driver_status.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "vehicles/police/police_siren.h"
+
+namespace bay::population {
+
+namespace {
+
+constexpr float kSeatHipHeight = -0.3f;    ///< Hips relative to the driver point when seated (m).
+constexpr float kSeatBack = -0.25f;        ///< Hips behind the driver point, so the hands reach the wheel (m).
+constexpr float kThighForward = -90;       ///< Degrees about x: thighs level, pointing ahead.
+constexpr float kShinDown = 80;            ///< Degrees: shins back down towards the pedals.
+constexpr float kUpperArmForward = -55;    ///< Degrees: arms reaching ahead.
+constexpr float kForearmForward = -35;     ///< Degrees.
+constexpr float kSlumpForward = 35;        ///< Degrees: a dead driver's chest over the wheel.
+constexpr float kHitProxySize = 0.5f;      ///< Hips-to-chest box bullets find (m).
+constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the road mesh (m).
+constexpr float kRoadSlabHeight = 0.3f;    ///< m.
+constexpr float kPoliceHealth = 150;
+
+/// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
+SceneObject& SeatSkeleton(const char* name, const Vec3& driverPoint, bool dead) {
+  using namespace humanoid;
+  SceneObject& root = SceneObject::CreateTemplate(name);
+  RigObjects rig = BuildRigObjects(root);
+  root.transform.SetLocalPosition(driverPoint + Vec3(0, kSeatHipHeight - kHipHeight, kSeatBack));
+  auto turn = [&](int bone, float degrees) {
+    Transform& t = rig.bones[static_cast<size_t>(bone)]->transform;
+    t.SetLocalRotation(QuatFromEuler(Vec3(degrees, 0, 0)) * t.LocalRotation());
+  };
+  for (int thigh : {kThighL, kThighR}) turn(thigh, kThighForward);
+  for (int shin : {kShinL, kShinR}) turn(shin, kShinDown);
+  for (int arm : {kUpperArmL, kUpperArmR}) turn(arm, kUpperArmForward);
+  for (int arm : {kForearmL, kForearmR}) turn(arm, kForearmForward);
+  if (dead) turn(kSpine, kSlumpForward);
+  return root;
+}
+
+/// Seats for the car templates that have none yet: the driver point gives where the hips go.
+void GiveSeats(const std::vector<SceneObject*>& cars) {
+  for (SceneObject* car : cars) {
+    DrivableVehicle* vehicle = car->Get<DrivableVehicle>();
+    VehicleSpecific* specific = vehicle ? vehicle->VehicleSpecificPrefab.Get() : nullptr;
+    if (!specific) continue;
+    SceneObject* driverPoint = vehicle->VehiclePoints.DriverPosition.Get();
+    const Vec3 seat = driverPoint ? driverPoint->transform.LocalPosition() : Vec3(0);
+    // A model's own seat pose wins; the dead pose slumps only the pose made here.
+    if (!specific->Skeleton) {
+      specific->Skeleton = &SeatSkeleton((car->name + "Seat").c_str(), seat, false);
+      if (!specific->SkeletonDead)
+        specific->SkeletonDead = &SeatSkeleton((car->name + "SeatDead").c_str(), seat, true);
+    }
+    if (specific->DriverStatusPosition == Vec3(0)) specific->DriverStatusPosition = Vec3(0, 0.2f, 0);
+  }
+}
+
+SceneObject& HitProxy() {
+  SceneObject& o = SceneObject::CreateTemplate("DriverHitProxy");
+  o.layer = layers::kHitProxy;
+  auto& status = o.Add<DriverStatus>();
+  status.MainCollider = &o.Add<BoxCollider>(Vec3(kHitProxySize));
+  return o;
+}
+
+SceneObject& Driver(const std::string& name, const char* outfit, SceneObject& npc, SceneObject& proxy) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  auto& dummy = o.Add<DummyDriver>();
+  dummy.DriverModel = &BuildSeatedDriverModel(outfit);
+  dummy.DriverNPC = &npc;
+  dummy.DriverVehStatusPrefab = &proxy;
+  return o;
+}
+
+SceneObject& TrafficDriverTemplate() {
+  SceneObject& o = SceneObject::CreateTemplate("TrafficDriver");
+  // The box ahead sits on the driver's own object, which hears what enters it.
+  o.layer = layers::kTrafficSensor;
+  auto& driver = o.Add<TrafficDriver>();
+  auto& collider = o.Add<BoxCollider>(Vec3(kTrafficBoxWidth, kTrafficBoxHeight, TrafficDriver::MinTriggerSize));
+  collider.SetTrigger(true);
+  driver.trigger = &collider;
+  // Cars stop for people, vehicles and red lights; nothing else reaches the box.
+  driver.ignore4RoadBlock = 0;
+  auto& engine = o.Add<AudioSource>();
+  engine.spatialBlend = 1;
+  engine.loop = true;
+  engine.maxDistance = 60;
+  driver.EngineAudioSource = &engine;
+  return o;
+}
+
+SceneObject& AutopilotTemplate() {
+  SceneObject& o = SceneObject::CreateTemplate("PoliceAutopilot");
+  auto& autopilot = o.Add<Autopilot>();
+  auto& engine = o.Add<AudioSource>();
+  engine.spatialBlend = 1;
+  engine.loop = true;
+  engine.maxDistance = 80;
+  SceneObject& triggers = SceneObject::CreateTemplate("Triggers", &o);
+  autopilot.Triggers = &triggers;
+  using Sensor = CollisionTrigger::Sensor;
+  for (auto [name, kind] : {std::pair{"Front", Sensor::Front}, std::pair{"Right", Sensor::Right},
+                            std::pair{"Left", Sensor::Left}, std::pair{"RightBlocking", Sensor::RightBlocking},
+                            std::pair{"LeftBlocking", Sensor::LeftBlocking}}) {
+    SceneObject& s = SceneObject::CreateTemplate(name, &triggers);
+    s.layer = layers::kCollisionSensor;
+    s.Add<BoxCollider>(Vec3(kBlockingSensorWidth, kSensorHeight, 0.01f)).SetTrigger(true);
+    s.Add<CollisionTrigger>().SensorType = kind;
+  }
+  SceneObject& agentObject = SceneObject::CreateTemplate("Navigator", &o);
+  auto& agent = agentObject.Add<NavMeshAgent>();
+  agent.updatePosition = false;
+  agent.updateRotation = false;
+  agent.radius = kAgentRadius;
+  agent.speed = 20;
+  agent.acceleration = 40;
+  agentObject.SetActive(false);
+  autopilot.NavigationAgent = &agent;
+  autopilot.DropPassengersBlockingLayer =
+      static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject, layers::kBigDynamic, layers::kDefault}));
+  return o;
+}
+
+bool IsPolice(const SceneObject& car) { return car.Get<PoliceSiren>() != nullptr; }
+
+}  // namespace
+
+const std::vector<SceneObject*>& CityCarTemplates() {
+  static std::vector<Ref<SceneObject>> kept;
+  static std::vector<SceneObject*> templates;
+  bool alive = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](auto& r) { return bool(r); });
+  if (!alive) {
+    templates = BuildCityCars(BuildCarKit());
+    kept.assign(templates.begin(), templates.end());
+    GiveSeats(templates);
+  }
+  return templates;
+}
+
+bool BakeRoadNavigation(const CityPlan& plan) {
+  Navigation* navigation = Navigation::Current();
+  if (!navigation) return false;
+  std::vector<NavBuildSource> sources;
+  const int road = kNavAreaRoad;
+  for (const RoadEdge& e : plan.edges) {
+    Vec2 a = plan.nodes[static_cast<size_t>(e.a)].position, b = plan.nodes[static_cast<size_t>(e.b)].position;
+    Vec2 d = b - a;
+    float length = glm::length(d);
+    if (length < 0.01f) continue;
+    Vec2 mid = (a + b) * 0.5f;
+    // The sidewalks too, so a target standing on one can be reached.
+    float width = (CityPlan::RoadHalfWidth(e.lineCount) + CityPlan::kSidewalkWidth) * 2;
+    float yaw = std::atan2(d.x, d.y) * 57.29578f;
+    sources.push_back(NavBuildSource::Box(Vec3(mid.x, CityPlan::kGroundHeight - kRoadSlabHeight * 0.5f, mid.y),
+                                          Vec3(width, kRoadSlabHeight, length + width), road,
+                                          QuatFromEuler(Vec3(0, yaw, 0))));
+  }
+  NavBakeSettings settings;
+  settings.agentRadius = kAgentRadius;
+  settings.cellSize = 0.5f;
+  settings.cellHeight = 0.2f;
+  settings.tileSize = 64;
+  return navigation->Bake(sources, settings);
+}
+
+void AddCityTraffic(TrafficManager& traffic, const CityPlan& plan, int vehicleCap) {
+  traffic.MaxCountVehicles = vehicleCap;
+  const auto& cars = CityCarTemplates();
+  for (SceneObject* car : cars) (IsPolice(*car) ? traffic.CopVehiclesPrefab : traffic.VehiclesPrefab).emplace_back(car);
+  traffic.TrafficDriverPrefab = &TrafficDriverTemplate();
+  traffic.AutopilotPrefab = &AutopilotTemplate();
+  traffic.RacerAutopilotPrefab = traffic.AutopilotPrefab;
+
+  SceneObject& proxy = HitProxy();
+  auto& weights = SceneObject::Create("VehicleDriversWeight", &traffic.Owner()).Add<VehicleDriversWeight>();
+  traffic.VehicleDriversWeight = &weights;
+  PrefabDistribution civilians;
+  std::vector<SceneObject*> civilianNpcs;
+  if (SceneObject* markers = traffic.CiviliansWeightPoints.Get())
+    if (auto* mix = markers->GetInChildren<CivilianWeightObject>(true))
+      for (const auto& chance : mix->Distribution.Chances)
+        if (chance.Prefab) civilianNpcs.push_back(chance.Prefab.Get());
+  for (SceneObject* npc : civilianNpcs) {
+    SceneObject& driver = Driver(npc->name + "Driver", npc->name.c_str(), *npc, proxy);
+    civilians.Chances.push_back({&driver, 1});
+    if (!weights.DefaultDriver) weights.DefaultDriver = driver.Get<DummyDriver>();
+  }
+  civilians.Normalize();
+  SceneObject& officer = BuildNpcTemplate("PoliceOfficer");
+  if (auto* status = officer.Get<HumanoidStatusNPC>()) {
+    status->faction = Faction::Police;
+    status->Health.Max = status->Health.Current = kPoliceHealth;
+  }
+  PrefabDistribution police;
+  police.Chances.push_back({&Driver("PoliceDriver", "PoliceOfficer", officer, proxy), 1});
+  police.Normalize();
+  for (SceneObject* car : cars)
+    weights.VehicleDistributions.push_back({car, IsPolice(*car) ? police : civilians});
+
+  BuildCityTrafficLights(plan, &traffic.Owner());
+  BakeRoadNavigation(plan);
+}
+
+}  // namespace bay::population

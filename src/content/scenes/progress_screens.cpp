@@ -1,0 +1,267 @@
+#include "content/scenes/progress_screens.h"
+
+#include <iterator>
+
+#include "content/ui/theme.h"
+#include "hud/menus/upgrade_screen.h"
+#include "hud/values/level_display.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
+#include "player/level/level_manager.h"
+#include "player/stats/stats_manager.h"
+#include "player/stats/upgrade_manager.h"
+#include "runtime/scene_tools/scene_tools.h"
+
+namespace bay {
+namespace {
+
+using namespace theme;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr float kRowHeight = 118;
+constexpr Vec2 kCardSize{1400, 680};
+
+struct StatRow {
+  StatsList stat;
+  const char* name;
+  const char* hint;
+  UpgradeScreen::ValueStyle style;
+};
+
+struct Tab {
+  PanelsList type;
+  const char* title;
+  Icon icon;
+  std::vector<StatRow> rows;
+};
+
+const std::vector<Tab>& Tabs() {
+  using V = UpgradeScreen::ValueStyle;
+  static const std::vector<Tab> tabs{
+      {PanelsList::Personage,
+       "Hero",
+       Icon::Heart,
+       {{StatsList::Health, "Health", "Most health you can have", V::Plain},
+        {StatsList::HealthRegeneration, "Recovery", "Health back each second", V::PerSecond},
+        {StatsList::Stamina, "Stamina", "For sprints, jumps and swims", V::Plain}}},
+      {PanelsList::Defence,
+       "Armour",
+       Icon::Star,
+       {{StatsList::BulletsDefence, "Bullet armour", "Share of bullet damage stopped", V::Percent},
+        {StatsList::EnergyDefence, "Energy armour", "Share of energy damage stopped", V::Percent},
+        {StatsList::ExplosionsDefence, "Blast armour", "Share of blast damage stopped", V::Percent}}},
+      {PanelsList::Car,
+       "Driving",
+       Icon::Car,
+       {{StatsList::DrivingMaxSpeed, "Top speed", "Of every car you drive", V::Multiplier},
+        {StatsList::CarAcceleration, "Acceleration", "Of every car you drive", V::Multiplier}}},
+  };
+  return tabs;
+}
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+/// One stat's row: name and hint, its value now and next, a bar of the levels bought, and the buy button.
+void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& screen) {
+  SceneObject& row = Element(std::string("Row") + spec.name, page, {0, 1}, {1, 1}, {0, 0}, {-80, kRowHeight - 14},
+                             {0.5f, 1});
+  Panel(row, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  AddLabel(row, "Name", spec.name, {0, 0.5f}, {0, 0.5f}, {36, 18}, {420, 48}, kHeadingSize * 0.8f,
+           TextAnchor::MiddleLeft, {0, 0.5f})
+      .face = FontFace::Bold;
+  AddLabel(row, "Hint", spec.hint, {0, 0.5f}, {0, 0.5f}, {36, -24}, {460, 36}, kCaptionSize, TextAnchor::MiddleLeft,
+           {0, 0.5f})
+      .color = Rgba(palette::kUiTextMuted);
+  Text& value = AddLabel(row, "Value", "", {0, 0.5f}, {0, 0.5f}, {520, 0}, {300, 56}, kBodySize, TextAnchor::MiddleLeft,
+                         {0, 0.5f});
+  value.face = FontFace::Bold;
+  value.color = Rgba(palette::kUiStar);
+
+  Image& fill = MakeBar(row, "Levels", {1, 0.5f}, {-330, 12}, {260, 22}, Rgba(palette::kUiAccent));
+  fill.type = ImageType::Simple;
+  Slider& bar = fill.Owner().Parent()->Add<Slider>();
+  bar.interactable = false;
+  bar.fillRect = fill.Owner().Get<RectTransform>();
+  bar.SetRange(0, static_cast<float>(StatsManager::kMaxStatLevel));
+  bar.SetWholeNumbers(true);
+  bar.SetValueWithoutNotify(0);
+  Text& state = AddLabel(row, "State", "", {1, 0.5f}, {1, 0.5f}, {-330, -26}, {260, 34}, kCaptionSize);
+  state.color = Rgba(palette::kUiTextMuted);
+
+  Button& buy = MakeButton(row, "UpgradeButton", "", ButtonStyle::Primary, {1, 0.5f}, {-100, 0}, {120, 86},
+                           static_cast<int>(Icon::Plus));
+  UpgradeElement& element = row.Add<UpgradeElement>();
+  element.panel = tab;
+  element.stat = spec.stat;
+  element.progressBar = bar;
+  if (SceneObject* icon = buy.Owner().FindDeep("Icon")) element.ButtonImage = icon->Get<Image>();
+  Ref<UpgradeElement> e(element);
+  OnClick(buy, [e] {
+    if (UpgradeElement* x = e.Get()) x->Upgrade();
+  });
+  screen.rows.push_back({element, value, state, buy, spec.style});
+}
+
+void Badge(SceneObject& gamePanel, ProgressScreens& out) {
+  constexpr float kLeft = kMargin + 2 * kSmallButtonSize + 48;  // Right of the pause and shop buttons.
+  SceneObject& badge = Element("LevelBadge", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin}, {400, kSmallButtonSize},
+                               {0, 1});
+  Panel(badge).raycastTarget = false;
+  SceneObject& circle = Element("LevelCircle", badge, {0, 0.5f}, {0, 0.5f}, {12, 0}, {88, 88}, {0, 0.5f});
+  Image& disc = circle.Add<Image>();
+  disc.sprite = CircleSprite();
+  disc.color = Rgba(palette::kUiAccent);
+  disc.raycastTarget = false;
+  Text& level = Label(circle, "1", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  level.raycastTarget = false;
+  AddLabel(badge, "Caption", "LEVEL", {0, 1}, {0, 1}, {118, -14}, {200, 32}, kCaptionSize, TextAnchor::MiddleLeft,
+           {0, 1})
+      .color = Rgba(palette::kUiTextMuted);
+  Image& fill = MakeBar(badge, "ExperienceBar", {0, 0.5f}, {118 + 130, -2}, {260, 20}, Rgba(palette::kUiStar));
+  Text& exp = AddLabel(badge, "ExperienceText", "", {0, 0}, {0, 0}, {118, 10}, {270, 30}, kCaptionSize * 0.9f,
+                       TextAnchor::MiddleLeft, {0, 0});
+  exp.color = Rgba(palette::kUiTextMuted);
+
+  Button& open = MakeButton(gamePanel, "UpgradesButton", "", ButtonStyle::Icon, {0, 1},
+                            {kLeft + 400 + 24 + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
+                            {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::ArrowUp));
+  SceneObject& points = Element("PointsBadge", open.Owner(), {1, 1}, {1, 1}, {-4, -4}, {46, 46});
+  Image& dot = points.Add<Image>();
+  dot.sprite = CircleSprite();
+  dot.color = Rgba(palette::kUiNegative);
+  dot.raycastTarget = false;
+  Text& count = Label(points, "0", kCaptionSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  count.raycastTarget = false;
+  open.Owner().Add<KeyShortcut>().key = Key::U;
+
+  LevelDisplay& display = badge.Add<LevelDisplay>();
+  display.LevelText = level;
+  display.ExperienceFill = fill;
+  display.ExperienceText = exp;
+  display.PointsBadge = points;
+  display.PointsText = count;
+  out.badge = &badge;
+  out.upgradesButton = &open.Owner();
+}
+
+/// A short "Level up!" banner under the top edge; it switches itself off.
+void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
+  SceneObject& banner = Element("LevelUpBanner", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 40}, {640, 96},
+                                {0.5f, 1});
+  Panel(banner, Rgba(palette::kUiAccent)).raycastTarget = false;
+  Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.85f, TextAnchor::MiddleCenter,
+                  Rgba(palette::kUiText), FontFace::Bold);
+  t.raycastTarget = false;
+  banner.Add<TurnOffIn10sec>().timeDelay = 4;
+  banner.SetActive(false);
+  Ref<SceneObject> b(banner);
+  auto previous = levels.OnLevelUpAction;
+  levels.OnLevelUpAction = [b, previous] {
+    if (previous) previous();
+    if (SceneObject* x = b.Get()) {
+      x->SetActive(false);
+      x->SetActive(true);
+    }
+  };
+}
+
+}  // namespace
+
+ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel) {
+  ProgressScreens out;
+  SceneObject& managers = SceneObject::Create("Progress");
+  LevelManager& levels = managers.Add<LevelManager>();
+  UpgradeManager& upgrades = managers.Add<UpgradeManager>();
+  upgrades.LevelPerStatLevel.assign(std::begin(kLevelPerStatLevel), std::end(kLevelPerStatLevel));
+  Badge(gamePanel, out);
+  LevelUpBanner(gamePanel, levels);
+
+  SceneObject& panel = Fill("UpgradePanel", canvas);
+  Veil(panel, "UpgradeVeil");
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
+  SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {0, 0}, kCardSize);
+  Panel(card);
+  AddLabel(card, "Title", "Upgrades", {0, 1}, {0, 1}, {48, -36}, {600, 80}, kTitleSize, TextAnchor::MiddleLeft, {0, 1})
+      .face = FontFace::Bold;
+  UpgradeScreen& screen = panel.Add<UpgradeScreen>();
+  Text& points = AddLabel(card, "Points", "", {1, 1}, {1, 1}, {-170, -50}, {520, 56}, kBodySize, TextAnchor::MiddleRight,
+                          {1, 1});
+  points.color = Rgba(palette::kUiStar);
+  screen.PointsText = points;
+  Button& close = MakeButton(card, "CloseButton", "", ButtonStyle::Icon, {1, 1}, {-80, -80}, {96, 96},
+                             static_cast<int>(Icon::Close));
+  out.closeButton = &close.Owner();
+
+  constexpr float kTabWidth = 300, kTabGap = 20, kTabsTop = -175;
+  float x = 48 + kTabWidth / 2;
+  for (const Tab& tab : Tabs()) {
+    Button& button = MakeButton(card, std::string("Tab") + tab.title, tab.title, ButtonStyle::Secondary, {0, 1},
+                                {x, kTabsTop}, {kTabWidth, 88}, static_cast<int>(tab.icon));
+    SceneObject& page = Element(std::string("Page") + tab.title, card, {0, 0}, {1, 1}, {0, -110}, {0, -260});
+    SceneObject& underline = Element("Selected", page, {0, 1}, {0, 1}, {x, 12}, {kTabWidth - 40, 8});
+    Panel(underline, Rgba(palette::kUiAccent)).raycastTarget = false;
+    SceneObject& list = Element("Rows", page, {0, 1}, {1, 1}, {0, -10}, {0, 0}, {0.5f, 1});
+    for (const StatRow& row : tab.rows) Row(list, row, tab.type, screen);
+    ChildArranger& arranger = list.Add<ChildArranger>();
+    arranger.alignmentAxis = ChildArranger::Axis::Y;
+    arranger.spacing = -kRowHeight;
+    arranger.ArrangeChildren();
+    upgrades.Panels.push_back({tab.title, tab.type, page, {}});
+    UpgradeElement* first = list.transform.ChildCount() ? list.transform.Child(0)->Owner().Get<UpgradeElement>() : nullptr;
+    Ref<UpgradeElement> tabElement(first);
+    OnClick(button, [tabElement] {
+      if (UpgradeElement* e = tabElement.Get()) e->SwitchButton();
+    });
+    x += kTabWidth + kTabGap;
+  }
+  upgrades.SwitchBackground(PanelsList::Personage);
+  panel.SetActive(false);
+  out.upgradePanel = &panel;
+  return out;
+}
+
+void AddLevelUpEffect(SceneObject& hero) {
+  SceneObject& effect = SceneObject::Create("LevelUpEffect", &hero);
+  effect.transform.SetLocalPosition({0, 0.1f, 0});
+  effect.transform.SetLocalRotation(QuatFromEuler({-90, 0, 0}));
+  ParticleSystem& sparks = effect.Add<ParticleSystem>();
+  sparks.loop = false;
+  sparks.playOnEnable = true;
+  sparks.duration = 1.5f;
+  sparks.rate = 30;
+  sparks.bursts = {{0, 50}};
+  sparks.shape = EmitterShape::Cone;
+  sparks.radius = 0.6f;
+  sparks.coneAngle = 8;
+  sparks.lifetimeMin = 1.0f;
+  sparks.lifetimeMax = 1.6f;
+  sparks.speedMin = 1.5f;
+  sparks.speedMax = 3.0f;
+  sparks.sizeMin = 0.08f;
+  sparks.sizeMax = 0.16f;
+  sparks.startColor = {1.0f, 0.85f, 0.3f, 1};
+  sparks.startColorAlt = {1.0f, 0.55f, 0.2f, 1};
+  sparks.colorOverLifeEnd = {1, 1, 1, 0};
+  sparks.worldSpace = false;
+  effect.Add<AutoDisable>().duration = 2;
+  OnLevelUpEffectEnabler& enabler = hero.Add<OnLevelUpEffectEnabler>();
+  enabler.Effect = effect;
+  effect.SetActive(false);
+  if (LevelManager* levels = LevelManager::Instance()) {
+    Ref<OnLevelUpEffectEnabler> fx(enabler);
+    auto previous = levels->OnLevelUpAction;
+    levels->OnLevelUpAction = [fx, previous] {
+      if (previous) previous();
+      if (OnLevelUpEffectEnabler* e = fx.Get()) e->Activate();
+    };
+  }
+}
+
+}  // namespace bay

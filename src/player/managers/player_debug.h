@@ -1,0 +1,70 @@
+#pragma once
+/// Debug aids around the player: heal to a huge amount, kill on a key or a button, switch to another character,
+/// and a counter of physics steps within one rendered frame.
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/input/input.h"
+
+namespace bay {
+
+class Player;
+class SceneObject;
+
+/// Handlers of the debug panel: infinite health and kill.
+class PlayerHealthInfinite : public Component {
+ public:
+  Ref<SceneObject> HealthInfiniteButton;
+  int healthForAdd = 1000000;
+  Ref<bay::Player> player;
+  Key healthInfiniteKey = Key::KeypadMinus;
+  int expForAdd = 1000000;
+
+  void AddHealth();
+  void KillPlayer();
+  /// Only fetches the player.
+  void AddExperience();
+  void OnDebugGui();
+
+ private:
+  bay::Player* FetchPlayer();
+};
+
+/// Kills the player when its key goes down.
+class PlayerKiller : public Component {
+ public:
+  Ref<SceneObject> KillButton;
+  Key KillKey = Key::KeypadMinus;
+
+  void OnFrame();
+  void KillPlayer();
+};
+
+/// Puts another character template in control, and back.
+class PlayerSwitchTest : public Component {
+ public:
+  Ref<SceneObject> NewPlayerPref;
+  bool testStart = false;
+
+  void StartTest();
+  void StopTest();
+  void OnDebugGui();
+};
+
+/// Tells whether a physics step falls in the same rendered frame as the last call, counting the steps.
+class OneFrameFixedUpdate {
+ public:
+  /// True (and one more step counted) in the same frame as the last call; otherwise starts a new count at 1.
+  bool IsSameFrameCountFrame();
+  /// As above, without counting.
+  bool IsSameFrame();
+  int FixedCounts() const { return _fixedCounts; }
+
+ private:
+  int64_t _prevFrame = -1;
+  int _fixedCounts = 1;
+};
+
+}  // namespace bay

@@ -1,0 +1,20 @@
+#pragma once
+/// `FastSpawnArea` is a trigger zone that opens the robot-car window while the player stands in it.
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class Collider;
+
+class FastSpawnArea : public Component {
+ public:
+  static constexpr float dt = 1.0f;  ///< s after the last report that the player still counts as inside.
+  static inline double lastTimeTriggerStay = 0;
+  bool DebugLog = false;
+
+  static bool PlayerInArea();
+  void OnTriggerStay(Collider& other);
+};
+
+}  // namespace bay

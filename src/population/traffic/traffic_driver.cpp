@@ -1,0 +1,293 @@
+#include "population/traffic/traffic_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "camera_input/rig/camera_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "population/roads/road_point.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/sectors/sector_manager.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+namespace {
+constexpr float kMinCruisePercent = 20, kMaxCruisePercent = 39;
+constexpr float kSameHeading = 1e-10f;
+constexpr float kTriggerCentreShare = 0.51f;
+
+Vec3 UnitOrZero(const Vec3& v) {
+  float l = Length(v);
+  return l < 1e-5f ? Vec3(0) : v / l;
+}
+
+float Approach(float value, float goal, float fraction) { return value + (goal - value) * std::clamp(fraction, 0.f, 1.f); }
+}  // namespace
+
+void TrafficDriver::OnCreate() {
+  if (PseudoObstacleLayerNumber < 0) PseudoObstacleLayerNumber = LayerNames::NameToLayer(PseudoObstaclesLayerName);
+  if (!trigger) trigger = Owner().GetInChildren<BoxCollider>(true);
+  slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
+}
+
+void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from, RoadPoint& to, int lineIndex) {
+  fromPoint = &from;
+  toPoint = &to;
+  line = lineIndex;
+  initPoint = from.Point;
+  stayTimeout = 0;
+  IsControlled = true;
+  initTime = Time::Now();
+  RootBody = &rb;
+  if (initialPoint)
+    GetTransform().SetPositionAndRotation(initialPoint->Position() + kVec3Up * kSeatLift, initialPoint->Rotation());
+  if (trigger) {
+    Vec3 size = trigger->Size();
+    trigger->SetCenter(Vec3(0, size.y * kTriggerCentreShare, size.z * kTriggerCentreShare));
+  }
+  if (TrafficManager* traffic = TrafficManager::TryInstance())
+    traffic->CalcTargetPoint(from, to, line, startLine, target);
+  drivableVehicle = rb.Owner().Get<DrivableVehicle>();
+  steeringWheels = rb.Owner().Get<SteeringWheels>();
+  std::vector<WheelCollider*> found;
+  rb.Owner().GetAllInChildren<WheelCollider>(found, true);
+  wheels.assign(found.begin(), found.end());
+  float maxSpeed = 100;
+  if (DrivableVehicle* vehicle = drivableVehicle.Get()) {
+    vehicle->ConstraintsSetup(true);
+    maxSpeed = vehicle->MaxSpeed;
+    if (VehicleSpecific* specific = vehicle->VehicleSpecificPrefab.Get()) {
+      pullForce = specific->PullForce;
+      engineTorque = specific->EngineTorque;
+      rotateForce = specific->RotateForce;
+      brakeTorque = specific->BrakeTorque;
+      steerMaxAngle = specific->SteerMaxAngle;
+    }
+  }
+  const float percent = static_cast<float>(
+      Random::Shared().Range(static_cast<int>(kMinCruisePercent), static_cast<int>(kMaxCruisePercent) + 1));
+  cruiseVel = std::min(maxSpeed * percent / 100, SpeedLimit);
+  roadBlocked = false;
+  klaxonTimeout = kKlaxonFirst;
+  accelerationImitation = 1;
+  StartSpeedWatch();
+  for (const Ref<WheelCollider>& wheel : wheels) {
+    wheel->motorTorque = 0;
+    wheel->brakeTorque = 0;
+  }
+}
+
+void TrafficDriver::DeInit() {
+  if (AudioSource* engine = EngineAudioSource.Get()) {
+    engine->Stop();
+    engine->clip = nullptr;
+  }
+  RootBody = nullptr;
+  IsControlled = false;
+  lastVehicle = nullptr;
+  pseudoObsacleObject = nullptr;
+  startWatchLeft = -1;
+  calculateStartSpeed = false;
+}
+
+void TrafficDriver::DisableControll() {
+  IsControlled = false;
+  for (const Ref<WheelCollider>& wheel : wheels) {
+    if (!wheel) continue;
+    wheel->motorTorque = 0;
+    wheel->brakeTorque = brakeTorque;
+  }
+}
+
+void TrafficDriver::DestroyVehicle() {
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (!vehicle) return;
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->TrafficVehicleOutOfRange(*vehicle, this);
+}
+
+float TrafficDriver::CurrentCruiseSpeed() const {
+  if (roadBlocked) return 0;
+  float v = cruiseVel;
+  if (toPoint && RootBody && Distance(RootBody->GetTransform().Position(), toPoint->Point) < SpeedLimitDistance)
+    v = std::min(v, toPoint->SpeedLimit);
+  return v / 3.6f;
+}
+
+bool TrafficDriver::IsBraking(float accel) const { return (accel >= 0 && speed < 0) || (accel < 0 && speed >= 0); }
+
+void TrafficDriver::OnFrame() {
+  const float dt = Time::Delta();
+  if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate(dt);
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (startWatchLeft >= 0) {
+    startWatchLeft -= dt;
+    CheckStartSpeed();
+  }
+  if (!IsControlled || !vehicle || !vehicle->OnGround) return;
+  if (roadBlocked) {
+    klaxonTimeout -= dt;
+    if (klaxonTimeout < 0) {
+      if (PointSoundManager* sounds = PointSoundManager::Instance())
+        sounds->PlaySoundAtPoint(GetTransform().Position(), TypeOfSound::Klaxon);
+      klaxonTimeout = Random::Shared().Range(kKlaxonMin, kKlaxonMax);
+    }
+  } else {
+    klaxonTimeout = kKlaxonFirst;
+  }
+  if (stayTimeout < 0) {
+    roadBlocked = false;
+    stayTimeout = 0;
+  } else if (stayTimeout > 0) {
+    stayTimeout -= dt;
+  }
+  Rigidbody* body = RootBody.Get();
+  if (!body) return;
+  Transform& t = body->GetTransform();
+  const Vec3 position = t.Position();
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (traffic && toPoint && Distance(position, target) < kTargetReachDistance) {
+    traffic->GetNextRoute(fromPoint, toPoint, line);
+    traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
+  }
+  // Aim at the lane end, bent back towards the lane when the car has drifted off it.
+  const Vec3 lane = target - startLine;
+  const Vec3 L = UnitOrZero(lane);
+  Vec3 T = UnitOrZero(target - position);
+  float heading = Dot(T, t.Forward());
+  const float laneLength = Length(lane);
+  const float offLane = laneLength > 1e-5f ? Length(Cross(lane, target - position)) / laneLength : 0;
+  const float lineSize = traffic ? traffic->RoadLineSize : 3;
+  if (offLane > lineSize * LineFollowAccuracy) {
+    Vec3 n = Cross(L, kVec3Up);
+    T = UnitOrZero(T + n * (ReturnToLineSpeed * Dot(n, T)));
+    heading *= 0.5f;
+  }
+  speed = Dot(body->Velocity(), t.Forward());
+  const float wanted = CurrentCruiseSpeed();
+  const float delta = std::max(MinSpeedValue, std::fabs(heading)) * wanted - speed;
+  const float accel = delta > SpeedAccuracy ? 1.f : delta < -SpeedAccuracy ? -1.f : 0.f;
+  const bool braking = IsBraking(accel);
+  if (wanted == 0)
+    accelerationImitation = 0;
+  else
+    accelerationImitation = Approach(accelerationImitation, 1, dt * AccelerationImitationRate);
+  onBrakeForceMultiplier = braking ? Approach(onBrakeForceMultiplier, OnBrakeForceMultiplier, dt * OnBrakeForceRate) : 0;
+  if (AudioSource* engine = EngineAudioSource.Get())
+    engine->pitch = Approach(engine->pitch, std::clamp(accelerationImitation + MinPitch, MinPitch, MaxPitch), dt);
+  const float m = braking ? onBrakeForceMultiplier : accelerationImitation;
+  body->AddRelativeForce(kVec3Forward * (m * dt * accel * static_cast<float>(pullForce)));
+  if (!wheels.empty()) {
+    const float torque = accelerationImitation * dt * accel * static_cast<float>(engineTorque) /
+                         static_cast<float>(wheels.size());
+    for (const Ref<WheelCollider>& wheel : wheels)
+      if (wheel) wheel->motorTorque = torque;
+  }
+  const Vec3 local = t.InverseTransformDirection(T);
+  steer = Length(local) > 1e-5f ? Normalize(local).x : 0;
+  const float sign = speed >= 0 ? 1.f : -1.f;
+  body->AddRelativeTorque(kVec3Up * (dt * sign * steer * static_cast<float>(rotateForce)));
+  if (SteeringWheels* steering = steeringWheels.Get()) {
+    const float k = 1 - std::fabs(speed) / (vehicle->MaxSpeed * 1.2f / 3.6f);
+    const float angle = k * steer * static_cast<float>(steerMaxAngle);
+    vehicle->SteerStabilization(angle);
+    for (const Ref<WheelCollider>& wheel : steering->Wheels)
+      if (wheel) wheel->steerAngle = angle;
+  }
+  vehicle->ApplyStabilization(dt * StabilizationForce);
+}
+
+void TrafficDriver::StartSpeedWatch() {
+  calculateStartSpeed = true;
+  lastVehicle = nullptr;
+  pseudoObsacleObject = nullptr;
+  startWatchLeft = CalculateStartSpeedTime;
+  CheckStartSpeed();
+}
+
+bool TrafficDriver::CheckStartSpeed() {
+  Rigidbody* body = RootBody.Get();
+  if (!body) {
+    FinishStartSpeed(true);
+    return true;
+  }
+  if (DrivableVehicle* seen = lastVehicle.Get()) {
+    Rigidbody* other = seen->MainRigidbody();
+    Vec3 d = body->GetTransform().Forward() - seen->GetTransform().Forward();
+    if (other && Dot(d, d) < kSameHeading) {
+      body->SetVelocity(other->Velocity());
+      FinishStartSpeed(true);
+      return true;
+    }
+  }
+  if (pseudoObsacleObject) {
+    body->SetVelocity(kVec3Zero);
+    FinishStartSpeed(true);
+    return true;
+  }
+  if (startWatchLeft < 0) {
+    FinishStartSpeed(false);
+    return true;
+  }
+  return false;
+}
+
+void TrafficDriver::FinishStartSpeed(bool seen) {
+  if (!seen)
+    if (Rigidbody* body = RootBody.Get()) body->SetVelocity(UnitOrZero(target - startLine) * (cruiseVel / 3.6f));
+  startWatchLeft = -1;
+  calculateStartSpeed = false;
+}
+
+void TrafficDriver::OnTriggerStay(Collider& other) {
+  if (!IsControlled) {
+    lastVehicle = other.Owner().GetInParent<DrivableVehicle>();
+    pseudoObsacleObject = nullptr;
+    return;
+  }
+  const int layer = other.Owner().layer;
+  // A collider on an ignored layer neither blocks nor releases the road: another one may be blocking it.
+  if ((ignore4RoadBlock >> layer) & 1) return;
+  stayTimeout = StayTimeout;
+  roadBlocked = true;
+  if (calculateStartSpeed) {
+    lastVehicle = other.Owner().GetInParent<DrivableVehicle>();
+    pseudoObsacleObject = layer == PseudoObstacleLayerNumber ? &other.Owner() : nullptr;
+  }
+}
+
+void TrafficDriver::OnTriggerExit(Collider& other) {
+  lastVehicle = nullptr;
+  if ((ignore4RoadBlock >> other.Owner().layer) & 1) return;
+  if (other.Owner().layer == PseudoObstacleLayerNumber) pseudoObsacleObject = nullptr;
+  roadBlocked = false;
+}
+
+void TrafficDriver::SlowUpdate() {
+  const float length = std::max(std::fabs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
+  if (BoxCollider* box = trigger.Get()) {
+    Vec3 size = box->Size();
+    Vec3 centre = box->Center();
+    box->SetSize(Vec3(size.x, size.y, length));
+    box->SetCenter(Vec3(centre.x, centre.y, length * 0.5f));
+  }
+  Rigidbody* body = RootBody.Get();
+  SectorManager* sectors = SectorManager::TryInstance();
+  if (!body || !sectors) return;
+  const Vec3 position = body->GetTransform().Position();
+  if (sectors->IsInActiveSector(position)) return;
+  if (Time::Now() - initTime < kStartPointGrace && sectors->IsInActiveSector(initPoint)) return;
+  if (!CameraManager::IsInCameraFrustrum(position)) DestroyVehicle();
+}
+
+}  // namespace bay

@@ -1,0 +1,115 @@
+#pragma once
+/// `TrafficDriver` drives a civilian car along the vehicle map with forces: it follows its lane, turns onto a new
+/// edge at each lane end, keeps a cruise speed under the speed limits ahead, stops behind whatever enters its box
+/// ahead (cars, people, red-light stop boxes), honks when held up, and sends the car home once it is both outside
+/// the active sectors and out of view.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "runtime/pools/i_initable.h"
+#include "runtime/ticks/slow_update_proc.h"
+
+namespace bay {
+
+class AudioSource;
+class BoxCollider;
+class Collider;
+class DrivableVehicle;
+class Rigidbody;
+class SceneObject;
+class SteeringWheels;
+class Transform;
+class WheelCollider;
+struct RoadPoint;
+
+class TrafficDriver : public Component {
+ public:
+  static constexpr float StabilizationForce = 1000000;
+  static constexpr float ReturnToLineSpeed = 3.0f;
+  static constexpr float LineFollowAccuracy = 0.1f;  ///< Of the lane width.
+  static constexpr float SpeedAccuracy = 0.1f;       ///< m/s.
+  static constexpr float MinSpeedValue = 0.2f;
+  static constexpr float StayTimeout = 0.3f;  ///< s a contact keeps the road blocked.
+  static constexpr float CollideTriggerSpeedCoef = 1.2f;
+  static constexpr float MinTriggerSize = 2.0f;
+  static constexpr float SpeedLimitDistance = 30;
+  static constexpr float SpeedLimit = 100;  ///< km/h.
+  static constexpr float OnBrakeForceMultiplier = 3;
+  static constexpr float OnBrakeForceRate = 3;
+  static constexpr float AccelerationImitationRate = 0.4f;
+  static constexpr float MinPitch = 0.35f, MaxPitch = 1.1f;
+  static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
+  static constexpr float CalculateStartSpeedTime = 1.0f;
+  static constexpr float kSlowUpdatePeriod = 0.5f;
+  static constexpr float kTargetReachDistance = 3;  ///< Closer than this to the lane end, the next edge is taken.
+  static constexpr float kKlaxonFirst = 6;          ///< s held up before the first honk.
+  static constexpr float kKlaxonMin = 6, kKlaxonMax = 15;
+  static constexpr float kStartPointGrace = 2;  ///< s during which the start point's sector keeps the car.
+  static constexpr float kSeatLift = 0.5f;
+
+  static inline int PseudoObstacleLayerNumber = -1;
+
+  Ref<Rigidbody> RootBody;
+  Ref<AudioSource> EngineAudioSource;
+  bool IsControlled = true;
+  int pullForce = 300000;
+  int engineTorque = 10000;
+  int rotateForce = 10000;
+  float brakeTorque = 50;
+  int steerMaxAngle = 60;
+  RoadPoint* fromPoint = nullptr;
+  RoadPoint* toPoint = nullptr;
+  Vec3 target{0};
+  Vec3 startLine{0};
+  int line = 1;
+  float cruiseVel = 20;  ///< km/h.
+  Ref<DrivableVehicle> drivableVehicle;
+  std::vector<Ref<WheelCollider>> wheels;
+  Ref<SteeringWheels> steeringWheels;
+  float speed = 0;  ///< Forward speed (m/s).
+  float stayTimeout = 0;
+  Ref<BoxCollider> trigger;  ///< The box ahead; the template carries it.
+  float klaxonTimeout = kKlaxonFirst;
+  double initTime = 0;
+  Vec3 initPoint{0};
+  bool roadBlocked = false;
+  float accelerationImitation = 1;
+  float steer = 0;
+  Ref<DrivableVehicle> lastVehicle;
+  Ref<SceneObject> pseudoObsacleObject;
+  bool calculateStartSpeed = false;
+  float onBrakeForceMultiplier = 3;
+  int32_t ignore4RoadBlock = -1;  ///< Layers that do not block the road; the template narrows it.
+
+  void OnCreate();
+  void OnFrame();
+  void OnTriggerStay(Collider& other);
+  void OnTriggerExit(Collider& other);
+
+  void Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from, RoadPoint& to, int lineIndex);
+  void DeInit();
+  void DisableControll();
+  void DestroyVehicle();
+
+  /// The wanted speed (m/s): 0 while blocked, else the cruise speed under the next point's limit within reach.
+  float CurrentCruiseSpeed() const;
+  /// Seconds of the start-speed watch still to run; negative when it is over.
+  float StartSpeedWatchLeft() const { return startWatchLeft; }
+
+ private:
+  void SlowUpdate();
+  void StartSpeedWatch();
+  bool CheckStartSpeed();
+  void FinishStartSpeed(bool seen);
+  bool IsBraking(float accel) const;
+
+  std::shared_ptr<SlowUpdateProc> slowUpdateProc;
+  float startWatchLeft = -1;
+};
+
+}  // namespace bay

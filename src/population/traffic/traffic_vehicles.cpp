@@ -1,0 +1,407 @@
+// The vehicle side of the traffic manager: civilian, police and robot cars, races, hand-over and pre-pooling.
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/driver_status.h"
+#include "population/traffic/fast_spawn_area.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
+
+namespace bay {
+
+namespace {
+// Identities of the pool callbacks, so that each is listed once per object.
+constexpr int kVehicleListTag = 11;       ///< A: off the list, one vehicle fewer.
+constexpr int kDummyDriverHomeTag = 12;   ///< B: the seated driver goes home with its car.
+constexpr int kDriverHomeTag = 13;        ///< C: the driver goes home with its car; the faction clears.
+constexpr int kDriverDeInitTag = 14;      ///< The driver's own return.
+constexpr int kDummyDeInitTag = 15;       ///< The dummy driver's own return.
+constexpr int kRaceListTag = 16;
+
+const SceneObject* RandomOf(const std::vector<Ref<SceneObject>>& templates, Random& random) {
+  if (templates.empty()) return nullptr;
+  return templates[static_cast<size_t>(random.Range(0, static_cast<int>(templates.size())))].Get();
+}
+
+bool PlayerSitsIn(const DrivableVehicle& vehicle) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  return interactions && interactions->IsDrivingAVehicle() && interactions->LastDrivableVehicle.Get() == &vehicle;
+}
+
+float VehicleLength(const SceneObject& vehicleTemplate) {
+  const DrivableVehicle* v = vehicleTemplate.Get<DrivableVehicle>();
+  return v && v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->MaxLength : 3;
+}
+
+Transform* SeatPoint(DrivableVehicle& vehicle) {
+  SceneObject* seat = vehicle.VehiclePoints.TrafficDriverPosition.Get();
+  return seat ? &seat->transform : &vehicle.GetTransform();
+}
+}  // namespace
+
+void TrafficManager::RemoveListedVehicle(const SceneObject& object) {
+  std::erase_if(spawnedVehicle, [&](const Ref<DrivableVehicle>& v) { return !v || &v->Owner() == &object; });
+}
+
+SceneObject* TrafficManager::TakeDriverObject(const SceneObject& driverTemplate, DrivableVehicle& vehicle) {
+  Transform* seat = SeatPoint(vehicle);
+  SceneObject* driver =
+      PoolManager::Instance().GetFromPool(driverTemplate, seat->Position() + kVec3Up * kDriverLift, seat->Rotation());
+  if (driver) driver->SetParent(&vehicle.Owner(), true);
+  return driver;
+}
+
+void TrafficManager::ReturnChildOnVehicleReturn(DrivableVehicle& vehicle, SceneObject& child, int tag) {
+  Ref<SceneObject> driverRef(&child);
+  Ref<DrivableVehicle> vehicleRef(&vehicle);
+  PoolManager::Instance().AddBeforeReturnEvent(
+      &vehicle.Owner(), PoolEventProcessor::PoolEvent::Of(this, tag, [driverRef, vehicleRef](SceneObject& car) {
+        DrivableVehicle* v = vehicleRef.Get();
+        if (v && !v->CurrentDriver)
+          if (VehicleStatus* status = v->GetVehicleStatus()) status->faction = Faction::NoneFaction;
+        SceneObject* d = driverRef.Get();
+        if (d && d->Parent() == &car)
+          if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(d);
+      }));
+}
+
+void TrafficManager::SeatDummyDriver(DrivableVehicle& vehicle, const SceneObject& vehicleTemplate) {
+  bay::VehicleDriversWeight* weights = VehicleDriversWeight.Get();
+  DummyDriver* driverTemplate = weights ? weights->GetVehicleDriver(vehicleTemplate) : nullptr;
+  if (!driverTemplate) return;
+  PoolManager& pools = PoolManager::Instance();
+  Transform& vt = vehicle.GetTransform();
+  SceneObject* object = pools.GetFromPool(driverTemplate->Owner(), vt.Position(), vt.Rotation());
+  DummyDriver* dummy = object ? object->Get<DummyDriver>() : nullptr;
+  if (!dummy) return;
+  Ref<DummyDriver> dummyRef(dummy);
+  pools.AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(this, kDummyDeInitTag, [dummyRef](SceneObject&) {
+                               if (dummyRef) dummyRef->DeInitDriver();
+                             }));
+  object->SetParent(&vehicle.Owner(), true);
+  Ref<SceneObject> dummyObject(object);
+  pools.AddBeforeReturnEvent(&vehicle.Owner(),
+                             PoolEventProcessor::PoolEvent::Of(this, kDummyDriverHomeTag, [dummyObject](SceneObject& car) {
+                               SceneObject* d = dummyObject.Get();
+                               if (d && d->Parent() == &car)
+                                 if (PoolManager* p = PoolManager::TryInstance()) p->ReturnToPool(d);
+                             }));
+  dummy->InitDriver(vehicle);
+  if (VehicleStatus* status = vehicle.GetVehicleStatus())
+    if (DriverStatus* proxy = dummy->Status()) status->faction = proxy->faction;
+}
+
+bool TrafficManager::TransformerWindowOpen() const {
+  if (FastSpawnArea::PlayerInArea()) return true;
+  return deffTransformerSpawnTime >= 1 && Time::Now() - lastTransformerSpawnTime > TransformerSpawnCooldown;
+}
+
+int TrafficManager::TransformersMaxCount() const {
+  const int level = PlayerInfoManager::Level();
+  const int h = TransformersMaxCountOnHighLevel;
+  if (level < kTransformerLevelLow) return h / 3;
+  if (level <= kTransformerLevelHigh) return 2 * h / 3;
+  return h;
+}
+
+void TrafficManager::ResetTransformersSpawnTime() { lastTransformerSpawnTime = Time::Now(); }
+
+void TrafficManager::UpdateTransformerSpawnRate() {
+  TransformerSpawnCooldown = FastSpawnArea::PlayerInArea() ? static_cast<float>(kFastSpawnCooldown)
+                                                           : deffTransformerSpawnTime;
+}
+
+bool TrafficManager::CheckCopsSpawn() {
+  if (currStarsCount == 5) {
+    Log::Info("Police Stars: 5");
+    MaxCountVehicles = MaxCountPedestrians = 6;
+  } else if (currStarsCount == 3) {
+    Log::Info("Police Stars: 1");
+    MaxCountVehicles = MaxCountPedestrians = 5;
+  } else if (currStarsCount == 1) {
+    Log::Info("Police Stars: 0");
+    MaxCountVehicles = MaxCountPedestrians = 5;
+  }
+  FactionsManager* factions = FactionsManager::TryInstance();
+  const float r = factions ? factions->GetPlayerRelationsValue(Faction::Police) : 0;
+  currStarsCount = r < 0 ? static_cast<int>(-r / 2) : 0;
+  maxCopsVehicle = CopsPerStar * currStarsCount;
+  if (r > -2) return false;
+  return Time::Now() - lastCopsSpawnTime >= CopsSpawnCooldown && currentCopsVehicleCount < maxCopsVehicle;
+}
+
+bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
+  if (point.RoadLinks.empty()) return false;
+  RoadPoint* destination = BestDestinationPoint(point);
+  if (!destination) return false;
+  Random& random = Random::Shared();
+  enum class Kind { Civilian, Police, Robot } kind = Kind::Civilian;
+  const SceneObject* vehicleTemplate = nullptr;
+  const bool robot = TransformerWindowOpen() && currentTransformersCount < TransformersMaxCount() &&
+                     !TransformerVehiclesPrefab.empty() && TransformerAutopilotPrefab;
+  const bool police = CheckCopsSpawn();
+  if (robot) {
+    kind = Kind::Robot;
+    vehicleTemplate = RandomOf(TransformerVehiclesPrefab, random);
+  } else if (police && !CopVehiclesPrefab.empty() && AutopilotPrefab) {
+    Log::Info("Spawm police cars");
+    kind = Kind::Police;
+    vehicleTemplate = RandomOf(CopVehiclesPrefab, random);
+  } else {
+    vehicleTemplate = RandomOf(VehiclesPrefab, random);
+  }
+  const SceneObject* driverTemplate = kind == Kind::Robot    ? TransformerAutopilotPrefab.Get()
+                                      : kind == Kind::Police ? AutopilotPrefab.Get()
+                                                             : TrafficDriverPrefab.Get();
+  if (!vehicleTemplate || !driverTemplate || point.LineCount <= 0) return false;
+
+  const float radius = VehicleLength(*vehicleTemplate);
+  const int firstLine = random.Range(0, point.LineCount);
+  int line = 0;
+  Vec3 start{0}, end{0};
+  for (int i = 0; i < point.LineCount; ++i) {
+    const int candidate = (firstLine + i) % point.LineCount + 1;
+    CalcTargetPoint(point, *destination, candidate, start, end);
+    if (!Physics::CheckSphere(start, radius, CollisionDetectionLayes)) {
+      line = candidate;
+      break;
+    }
+  }
+  if (line == 0) return false;
+
+  PoolManager& pools = PoolManager::Instance();
+  SceneObject* object = pools.GetFromPool(*vehicleTemplate, start, kQuatIdentity);
+  DrivableVehicle* vehicle = object ? object->Get<DrivableVehicle>() : nullptr;
+  if (!vehicle) {
+    if (object) pools.ReturnToPool(object);
+    return false;
+  }
+  object->SetParent(&Owner(), true);
+  object->transform.SetRotation(kQuatIdentity);
+  spawnedVehicle.emplace_back(vehicle);
+
+  SceneObject* driverObject = TakeDriverObject(*driverTemplate, *vehicle);
+  if (!driverObject) {
+    RemoveListedVehicle(*object);
+    pools.ReturnToPool(object);
+    return false;
+  }
+  Ref<TrafficManager> self(this);
+  Ref<SceneObject> driverRef(driverObject);
+  if (kind == Kind::Civilian) {
+    pools.AddBeforeReturnEvent(driverObject,
+                               PoolEventProcessor::PoolEvent::Of(this, kDriverDeInitTag, [driverRef](SceneObject&) {
+                                 if (SceneObject* d = driverRef.Get())
+                                   if (TrafficDriver* t = d->Get<TrafficDriver>()) t->DeInit();
+                               }));
+  } else if (kind == Kind::Police) {
+    TakeCopVehicleSlot();
+    pools.AddBeforeReturnEvent(driverObject,
+                               PoolEventProcessor::PoolEvent::Of(this, kDriverDeInitTag, [self, driverRef](SceneObject&) {
+                                 Autopilot* a = driverRef ? driverRef->Get<Autopilot>() : nullptr;
+                                 if (!a) return;
+                                 if (self && !a->DriverWasKilled && !a->DriverExit) self->FreeCopVehicleSlot();
+                                 if (a->DriverExit && !a->DriverWasKilled) a->ChangeDropedCopKillEvent();
+                                 a->DeInit();
+                               }));
+  } else {
+    TakeTransformerVehicleSlot();
+    pools.AddBeforeReturnEvent(driverObject,
+                               PoolEventProcessor::PoolEvent::Of(this, kDriverDeInitTag, [self, driverRef](SceneObject&) {
+                                 if (self) self->FreeTransformerVehicleSlot();
+                                 if (Autopilot* a = driverRef ? driverRef->Get<Autopilot>() : nullptr) a->DeInit();
+                               }));
+  }
+  pools.AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(this, kVehicleListTag, [self](SceneObject& car) {
+                               if (!self) return;
+                               self->RemoveListedVehicle(car);
+                               --self->currentVehicleCount;
+                             }));
+  if (kind != Kind::Robot) SeatDummyDriver(*vehicle, *vehicleTemplate);
+  ReturnChildOnVehicleReturn(*vehicle, *driverObject, kDriverHomeTag);
+  const Vec3 along = end - start;
+  if (Length(Vec3(along.x, 0, along.z)) > 1e-4f) object->transform.SetRotation(LookRotation(Normalize(along)));
+  Rigidbody* body = vehicle->MainRigidbody();
+  if (!body) return true;
+  switch (kind) {
+    case Kind::Civilian:
+      if (TrafficDriver* driver = driverObject->Get<TrafficDriver>())
+        driver->Init(*body, SeatPoint(*vehicle), point, *destination, line);
+      break;
+    case Kind::Police:
+      if (Autopilot* autopilot = driverObject->Get<Autopilot>()) autopilot->InitChase(*body);
+      if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = Time::Now();
+      break;
+    case Kind::Robot:
+      if (VehicleStatus* status = vehicle->GetVehicleStatus()) status->faction = Faction::Transformer;
+      if (Autopilot* autopilot = driverObject->Get<Autopilot>()) autopilot->InitChase(*body);
+      if (currentTransformersCount >= TransformersMaxCount()) lastTransformerSpawnTime = Time::Now();
+      break;
+  }
+  return true;
+}
+
+void TrafficManager::TrafficVehicleOutOfRange(DrivableVehicle& vehicle, TrafficDriver* /*trafficDriver*/) {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !pools->ReturnToPool(&vehicle.Owner())) SceneObject::Destroy(vehicle.Owner());
+}
+
+void TrafficManager::ChangeTrafficDensity(float value) {
+  MaxCountPedestrians = static_cast<int>(value);
+  MaxCountVehicles = static_cast<int>(value);
+}
+
+void TrafficManager::CalmDownCops() {
+  ++calmings;
+  std::vector<Ref<BaseNPC>> npcs = spawnedNpcs;
+  for (const Ref<BaseNPC>& npc : npcs)
+    if (BaseNPC* n = npc.Get(); n && n->StatusNpc && n->StatusNpc->faction == Faction::Police)
+      n->ChangeController(n->QuietControllerType);
+  std::vector<Ref<DrivableVehicle>> vehicles = spawnedVehicle;
+  PoolManager* pools = PoolManager::TryInstance();
+  for (const Ref<DrivableVehicle>& v : vehicles) {
+    DrivableVehicle* vehicle = v.Get();
+    // The car the player took stays with him.
+    if (!vehicle || !pools || PlayerSitsIn(*vehicle) || !vehicle->Owner().GetInChildren<Autopilot>(true)) continue;
+    pools->ReturnToPool(&vehicle->Owner());
+  }
+}
+
+DrivableVehicle* TrafficManager::SpawnConcreteVehicleForRace(const SceneObject& prefab, const Vec3& bestPoint,
+                                                             const std::string& tag, bool withDriver) {
+  PoolManager& pools = PoolManager::Instance();
+  SceneObject* object = pools.GetFromPool(prefab, bestPoint, kQuatIdentity);
+  DrivableVehicle* vehicle = object ? object->Get<DrivableVehicle>() : nullptr;
+  if (!vehicle) return nullptr;
+  object->tag = tag;
+  object->SetParent(&Owner(), true);
+  object->transform.SetRotation(kQuatIdentity);
+  spawnedVehicle.emplace_back(vehicle);
+  ++currentVehicleCount;
+  Ref<TrafficManager> self(this);
+  pools.AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(this, kRaceListTag, [self](SceneObject& car) {
+                               if (!self) return;
+                               self->RemoveListedVehicle(car);
+                               --self->currentVehicleCount;
+                             }));
+  if (withDriver) SeatDummyDriver(*vehicle, prefab);
+  return vehicle;
+}
+
+void TrafficManager::AddAutopilotForRacer(Racer& racer, const std::vector<Ref<SceneObject>>& wayPoints, int rounds) {
+  DrivableVehicle* vehicle = racer.vehicle.Get();
+  if (!vehicle || !RacerAutopilotPrefab) return;
+  SceneObject* object = TakeDriverObject(*RacerAutopilotPrefab, *vehicle);
+  Autopilot* autopilot = object ? object->Get<Autopilot>() : nullptr;
+  if (!autopilot) return;
+  autopilot->InitRace(wayPoints, racer, rounds);
+  Ref<Autopilot> ref(autopilot);
+  PoolManager::Instance().AddBeforeReturnEvent(
+      object, PoolEventProcessor::PoolEvent::Of(this, kDriverDeInitTag, [ref](SceneObject&) {
+        if (ref) ref->DeInit();
+      }));
+  ReturnChildOnVehicleReturn(*vehicle, *object, kDriverHomeTag);
+}
+
+void TrafficManager::AddTrafficDriverForVehicle(DrivableVehicle& vehicle) {
+  SectorManager* sectors = SectorManager::TryInstance();
+  if (!sectors || !TrafficDriverPrefab) return;
+  auto found = sectorToRoadPoints.find(sectors->GetSector(vehicle.GetTransform().Position()));
+  if (found == sectorToRoadPoints.end() || found->second.empty()) return;
+  RoadPoint* start = found->second[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(found->second.size())))];
+  RoadPoint* destination = BestDestinationPoint(*start);
+  Rigidbody* body = vehicle.MainRigidbody();
+  if (!destination || !body) return;
+  SceneObject* object = TakeDriverObject(*TrafficDriverPrefab, vehicle);
+  TrafficDriver* driver = object ? object->Get<TrafficDriver>() : nullptr;
+  if (!driver) return;
+  Ref<TrafficDriver> ref(driver);
+  PoolManager::Instance().AddBeforeReturnEvent(object,
+                                               PoolEventProcessor::PoolEvent::Of(this, kDriverDeInitTag, [ref](SceneObject&) {
+                                                 if (ref) ref->DeInit();
+                                               }));
+  ReturnChildOnVehicleReturn(vehicle, *object, kDriverHomeTag);
+  driver->Init(*body, SeatPoint(vehicle), *start, *destination, 1);
+}
+
+void TrafficManager::PreInitPrefabs() { StartRoutine(SpawnEverthing()); }
+
+Routine TrafficManager::SpawnEverthing() {
+  co_await Seconds(0.5f);
+  std::vector<const SceneObject*> drivers{TrafficDriverPrefab.Get(), AutopilotPrefab.Get(),
+                                          TransformerAutopilotPrefab.Get()};
+  co_await Seconds(0.5f);
+  std::vector<const SceneObject*> listed;
+  auto list = [&](const SceneObject* o) {
+    if (o && std::find(listed.begin(), listed.end(), o) == listed.end()) listed.push_back(o);
+  };
+  for (CivilianWeightObject* marker : civilianWeightObjects) {
+    for (const PrefabDistribution::Chance& chance : marker->Distribution.Chances) {
+      const SceneObject* prefab = chance.Prefab.Get();
+      if (const BaseNPC* npc = prefab ? prefab->Get<BaseNPC>() : nullptr;
+          npc && std::find(listed.begin(), listed.end(), prefab) == listed.end()) {
+        list(prefab);
+        for (const BaseNPC::NPCControllerLink& link : npc->Controllers) list(link.Controller.Get());
+      }
+      co_await Seconds(0.3f);
+    }
+  }
+  co_await Seconds(1);
+  if (bay::VehicleDriversWeight* weights = VehicleDriversWeight.Get()) {
+    for (const auto& entry : weights->VehicleDistributions) {
+      for (const PrefabDistribution::Chance& chance : entry.Distribution.Chances) {
+        const SceneObject* prefab = chance.Prefab.Get();
+        if (const DummyDriver* dummy = prefab ? prefab->Get<DummyDriver>() : nullptr) {
+          if (std::find(listed.begin(), listed.end(), prefab) == listed.end()) {
+            list(prefab);
+            list(dummy->DriverModel.Get());
+          }
+          list(dummy->DriverNPC.Get());
+        }
+        co_await Seconds(0.3f);
+      }
+    }
+  }
+  co_await Seconds(1);
+  std::vector<const SceneObject*> vehicles;
+  for (const auto* array : {&VehiclesPrefab, &CopVehiclesPrefab, &TransformerVehiclesPrefab, &OnlyPlayerVehicles})
+    for (const Ref<SceneObject>& v : *array) {
+      const SceneObject* prefab = v.Get();
+      const DrivableVehicle* vehicle = prefab ? prefab->Get<DrivableVehicle>() : nullptr;
+      if (!vehicle) continue;
+      vehicles.push_back(prefab);
+      if (vehicle->VehicleSpecificPrefab) list(&vehicle->VehicleSpecificPrefab->Owner());
+      list(vehicle->VehicleControllerPrefab.Get());
+      co_await Seconds(0.3f);
+    }
+  co_await Seconds(1);
+  for (const auto* group : {&drivers, &vehicles})
+    for (const SceneObject* prefab : *group) {
+      if (!prefab) continue;
+      if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(*prefab, kPrePoolCount);
+      co_await Seconds(0.3f);
+    }
+  for (const SceneObject* prefab : listed) {
+    if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(*prefab, kPrePoolCount);
+    co_await Seconds(0.3f);
+  }
+  co_await Seconds(2);
+}
+
+}  // namespace bay

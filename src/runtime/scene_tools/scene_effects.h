@@ -1,0 +1,111 @@
+#pragma once
+/// Scene effects of the gameplay scenes (the underwater look, the turning sky), screen-size ratios for scaling UI,
+/// and the debug aids: a HUD test component, a frame counter and an on-screen log text.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "player/managers/player_debug.h"
+
+namespace bay {
+
+class Camera;
+class RectTransform;
+class Text;
+
+/// Fog and a solid background in the water's colour while the camera is below the surface.
+class UnderwaterEffect : public Component {
+ public:
+  static constexpr float kNoWater = -1000;
+  static constexpr float kSurfaceMargin = 0.1f;  ///< The camera must be this far under the surface (m).
+
+  Vec3 FogColor{0.05f, 0.22f, 0.28f};
+  float FogDensity = 0;  ///< Not used.
+  float FogStartDistance = 24;  ///< The fog's end distance under water; it starts at a quarter of it (m).
+  Vec3 noramalColor{0};
+  Ref<Camera> gameCamera;
+  float depth = kNoWater;  ///< The water surface's height at the player; written by the player's surface sensor.
+  bool effectEnabled = false;
+
+  /// The registered effect, else the first one found.
+  static UnderwaterEffect* Instance();
+  /// The registered effect only, without a search (for per-step writers).
+  static UnderwaterEffect* Current() { return instance.Get(); }
+
+  void OnCreate();
+  void OnStart();
+  void OnDestroy();
+  void OnFrame() { UnderwaterCameraEffect(); }
+
+  void SetDepth(float d) { depth = d; }
+  void UnderwaterCameraEffect();
+  void EnableEffect();
+  void DisableEffect();
+
+ private:
+  static Camera* RigCamera();
+  static inline Ref<UnderwaterEffect> instance;
+};
+
+/// Turns the sky with game time, 0.35 degrees a second.
+class SkyboxRotate : public Component {
+ public:
+  static constexpr float kDegreesPerSecond = 0.35f;
+  void OnPhysicsStep();
+};
+
+/// Ratios of the screen against the reference 1920 x 1080.
+struct ScreenUtils {
+  static constexpr float EthalonWidth = 1920;
+  static constexpr float EthalonHeight = 1080;
+  static float ScaleRatio();
+  /// Dots per inch over 160; 1 when the host reports none.
+  static float DpxRatio();
+};
+
+/// Test buttons for the HUD: a gems message each second, and two spinning objects.
+class TestUI : public Component {
+ public:
+  Ref<RectTransform> UIObject;
+  Ref<RectTransform> UIObjectOnCanvas;
+  bool work = false;
+  bool rotate = false;
+  bool rotateCanvas = false;
+  float timer = 0;
+
+  void Work() { work = !work; }
+  void Rotate() { rotate = !rotate; }
+  void RotateCanvas() { rotateCanvas = !rotateCanvas; }
+  void OnFrame();
+};
+
+/// Counts frames over each second of real time while on (at start: in debug builds), and physics steps a frame.
+class DebugController : public Component {
+ public:
+  bool DebugMode = false;
+  bool AdvancedMode = false;  ///< Not used.
+  float _timeFps = 0;
+  float _framesCount = 0;
+  float _fps = 0;
+
+  OneFrameFixedUpdate steps;  ///< Physics steps in the current rendered frame.
+
+  void OnStart();
+  void OnFrame();
+  void OnPhysicsStep() { steps.IsSameFrameCountFrame(); }
+  void OnDebugGui();
+};
+
+namespace UITemplate {
+/// An on-screen log: lines go to the scene's text when it has one.
+struct Debug {
+  static inline Ref<Text> logText;
+  static void LogMessage(const std::string& message);
+  static void Log(const std::string&) {}
+  static void InitLog() {}
+};
+}  // namespace UITemplate
+
+}  // namespace bay

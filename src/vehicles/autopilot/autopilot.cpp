@@ -1,0 +1,579 @@
+#include "vehicles/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "player/character/player.h"
+#include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
+
+namespace bay {
+
+namespace {
+constexpr float kKmh = 3.6f;
+constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
+constexpr float kBehindWantedShare = 0.1f;
+constexpr int kCopKillTag = 71;
+constexpr int kCrewSlotTag = 72;
+constexpr int kCrewHomeTag = 73;
+
+float SignOf(float v) { return v < 0 ? -1.f : 1.f; }
+}  // namespace
+
+const std::map<Autopilot::Sensor, float>& Autopilot::SensorsExpanders() {
+  static const std::map<Sensor, float> table{{Sensor::Front, 2},
+                                             {Sensor::Left, 1},
+                                             {Sensor::LeftBlocking, 1},
+                                             {Sensor::Right, 1},
+                                             {Sensor::RightBlocking, 1}};
+  return table;
+}
+
+const std::map<Autopilot::Sensor, float>& Autopilot::SensorsShift() {
+  static const std::map<Sensor, float> table{{Sensor::Front, 0},
+                                             {Sensor::Left, 0},
+                                             {Sensor::LeftBlocking, 3},
+                                             {Sensor::Right, 0},
+                                             {Sensor::RightBlocking, 3}};
+  return table;
+}
+
+void CollisionTrigger::OnCreate() {
+  if (!autopilot) autopilot = Owner().GetInParent<Autopilot>();
+}
+
+void CollisionTrigger::OnFrame() {
+  if (!autopilot) autopilot = Owner().GetInParent<Autopilot>();
+}
+
+void CollisionTrigger::OnTriggerStay(Collider& other) {
+  if (Autopilot* a = autopilot.Get()) a->OnSensorStay(other, SensorType);
+}
+
+void Autopilot::OnCreate() {
+  const int water = NavAreaFromName(WaterAreaName);
+  waterMask = water >= 0 ? 1u << (water % 32) : 0u;
+  if (!engineAudioSource) engineAudioSource = Owner().Get<AudioSource>();
+  slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { UpdateSensors(); }, kSlowUpdatePeriod);
+  if (!NavigationAgent) NavigationAgent = Owner().GetInChildren<NavMeshAgent>(true);
+  sensors.clear();
+  if (SceneObject* holder = Triggers.Get()) {
+    std::vector<CollisionTrigger*> found;
+    holder->GetAllInChildren<CollisionTrigger>(found, true);
+    for (CollisionTrigger* t : found)
+      if (BoxCollider* box = t->Owner().Get<BoxCollider>()) sensors[t->SensorType] = box;
+  }
+}
+
+float Autopilot::MaxSpeed() const {
+  const DrivableVehicle* v = drivableVehicle.Get();
+  return v ? v->MaxSpeed : 100;
+}
+
+void Autopilot::Init(Tactic newTactic, Rigidbody& vehicleBody) {
+  rootBody = &vehicleBody;
+  tactic = newTactic;
+  drivableVehicle = vehicleBody.Owner().Get<DrivableVehicle>();
+  steeringWheels = vehicleBody.Owner().Get<SteeringWheels>();
+  std::vector<WheelCollider*> found;
+  vehicleBody.Owner().GetAllInChildren<WheelCollider>(found, true);
+  wheels.assign(found.begin(), found.end());
+  if (AudioSource* engine = engineAudioSource.Get()) {
+    auto* car = drivableVehicle ? dynamic_cast<CarSpecific*>(drivableVehicle->VehicleSpecificPrefab.Get()) : nullptr;
+    if (car && !car->EngineSounds.empty()) {
+      engine->clip = car->EngineSounds.front();
+      engine->loop = true;
+      engine->Play();
+    }
+  }
+  for (const Ref<WheelCollider>& w : wheels) w->brakeTorque = 0;
+  InitSensors();
+  UpdateSensors();
+  if (NavMeshAgent* agent = NavigationAgent.Get()) {
+    agent->Owner().SetActive(true);
+    agent->Owner().transform.SetLocalPosition(kVec3Zero);
+  }
+  isWorking = true;
+}
+
+void Autopilot::InitSensors() {
+  const VehicleSpecific* specific = drivableVehicle ? drivableVehicle->VehicleSpecificPrefab.Get() : nullptr;
+  const float W = specific ? specific->MaxWidth : 2;
+  const float H = specific ? specific->MaxHeight : 1.5f;
+  auto size = [&](Sensor s) -> Vec3 {
+    auto it = sensors.find(s);
+    return it != sensors.end() && it->second ? it->second->Size() : Vec3(1);
+  };
+  const float front = W * 0.5f, side = W * 0.25f;
+  for (auto& [kind, box] : sensors) {
+    if (!box) continue;
+    Vec3 s = box->Size();
+    float x = 0;
+    switch (kind) {
+      case Sensor::Front:
+        s.x = front;
+        break;
+      case Sensor::Right:
+      case Sensor::Left:
+        s.x = side;
+        x = (front + side) * 0.5f * (kind == Sensor::Right ? 1.f : -1.f);
+        break;
+      case Sensor::RightBlocking:
+        x = (W + size(Sensor::LeftBlocking).x) * 0.5f;
+        break;
+      case Sensor::LeftBlocking:
+        x = -(W + size(Sensor::LeftBlocking).x) * 0.5f;
+        break;
+    }
+    s.y = H;
+    box->SetSize(s);
+    box->SetCenter(Vec3(0, H * 0.5f, box->Center().z));
+    box->Owner().transform.SetLocalPosition(Vec3(x, box->Owner().transform.LocalPosition().y,
+                                                 box->Owner().transform.LocalPosition().z));
+  }
+}
+
+void Autopilot::UpdateSensors() {
+  const float v = std::min(std::fabs(speed), MaxSensorVelocity);
+  for (auto& [kind, box] : sensors) {
+    if (!box) continue;
+    const float length = SensorsShift().at(kind) + v * SensorSizeVelocityFactor * SensorsExpanders().at(kind);
+    Vec3 s = box->Size();
+    box->SetSize(Vec3(s.x, s.y, length));
+    Vec3 c = box->Center();
+    box->SetCenter(Vec3(c.x, c.y, length * 0.5f));
+  }
+}
+
+void Autopilot::OnSensorStay(Collider& other, Sensor sensor) {
+  Rigidbody* own = rootBody.Get();
+  if (Rigidbody* body = other.AttachedRigidbody(); body && own) {
+    if (body == own) return;
+    const float rel = Dot(body->Velocity() - own->Velocity(), own->GetTransform().Forward());
+    const float d = Distance(body->Position(), own->Position());
+    if (rel > kSensorReachTime - d) return;
+  }
+  switch (sensor) {
+    case Sensor::Front:
+      frontS = true;
+      break;
+    case Sensor::Right:
+      rightS = true;
+      break;
+    case Sensor::Left:
+      leftS = true;
+      break;
+    case Sensor::RightBlocking:
+      rightBlockS = true;
+      break;
+    case Sensor::LeftBlocking:
+      leftBlockS = true;
+      break;
+  }
+}
+
+void Autopilot::OnFrame() {
+  if (!isWorking) return;
+  if (NavMeshAgent* agent = NavigationAgent.Get()) agent->Owner().transform.SetLocalPosition(kVec3Zero);
+}
+
+void Autopilot::OnPhysicsStep() {
+  if (!isWorking) return;
+  Rigidbody* body = rootBody.Get();
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (!body || !vehicle) return;
+  if (vehicle->DeepInWater) {
+    Drowning();
+    return;
+  }
+  const float dt = Time::Delta();
+  slowUpdateProc->ProceedOnFixedUpdate(dt);
+  speed = Dot(body->Velocity(), body->GetTransform().Forward());
+  if (Length(body->Velocity()) * kKmh < StackVelocity && !isStacked) {
+    stackTimer += dt;
+    if (stackTimer > StackTimeToAction) isStacked = true;
+  }
+  switch (tactic) {
+    case Tactic::Chase:
+      ChaseStep();
+      break;
+    case Tactic::WaypointTour:
+      TourStep();
+      break;
+    case Tactic::Race:
+      RaceStep();
+      break;
+    default:
+      throw std::out_of_range("Autopilot tactic");
+  }
+  if (!rootBody || !drivableVehicle) return;
+  drivableVehicle->ApplyStabilization(dt * StabilizationForce);
+  frontS = leftS = leftBlockS = rightS = rightBlockS = false;
+}
+
+float Autopilot::NavigationSteer() const {
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  const Rigidbody* body = rootBody.Get();
+  if (!agent || !body) return 0;
+  const Vec3 dir = agent->DesiredVelocity();
+  const float length = Length(dir);
+  float steer = length > 0.00001f ? body->GetTransform().InverseTransformDirection(dir).x / length : 0;
+  if (Dot(body->GetTransform().Forward(), dir) < 0) steer = steer >= 0 ? 1.f : -1.f;
+  return steer;
+}
+
+void Autopilot::ProceedSensors(float& throttle, float& steer, float shouldBeSpeed) const {
+  throttle = 0;
+  if (isStacked) return;
+  if (frontS) shouldBeSpeed = speed * kKmh * 0.95f;
+  if (rightBlockS) steer = std::clamp(steer, -1.f, 0.f);
+  if (leftBlockS) steer = std::clamp(steer, 0.f, 1.f);
+  if (leftS && !rightBlockS)
+    steer += 0.5f;
+  else if (rightS && !leftBlockS)
+    steer -= 0.5f;
+  throttle = std::clamp((shouldBeSpeed - speed * kKmh) / SpeedAccuracy, -1.f, 1.f);
+  steer = std::clamp(steer, -1.f, 1.f);
+}
+
+void Autopilot::ProceedStack(float& throttle, float& steer) {
+  if (!isStacked) return;
+  bool last = false;
+  if (stackTimer > 0) {
+    stackTimer -= Time::Delta();
+  } else {
+    stackSteerSign = 0;
+    isStacked = false;
+    last = true;
+  }
+  throttle = -1;
+  if (stackSteerSign == 0 || last) stackSteerSign = steer >= 0 ? -1 : 1;
+  steer = static_cast<float>(stackSteerSign);
+  if (stackTimer - std::trunc(stackTimer * 0.5f) <= OneWayTime) {
+    throttle = 1;
+    steer = static_cast<float>(-stackSteerSign);
+  }
+}
+
+void Autopilot::ThrottleFixedUpdate(float throttle) {
+  Rigidbody* body = rootBody.Get();
+  if (!body) return;
+  const float dt = Time::Delta();
+  float force = throttle * PullForce * dt;
+  if (SignOf(speed) * SignOf(throttle) < 0 && throttle != 0) force *= OnBrakeForceMultiplier;
+  body->AddRelativeForce(kVec3Forward * force);
+  if (wheels.empty()) return;
+  const float torque = dt * throttle * EngineTorque / static_cast<float>(wheels.size());
+  for (const Ref<WheelCollider>& w : wheels)
+    if (w) w->motorTorque = torque;
+}
+
+void Autopilot::SteeringFixedUpdate(float steer) {
+  Rigidbody* body = rootBody.Get();
+  if (!body) return;
+  float torque = steer * RotateForce * Time::Delta();
+  if (speed < 0) torque = -torque;
+  body->AddRelativeTorque(kVec3Up * torque);
+  if (SteeringWheels* steering = steeringWheels.Get()) {
+    const float angle = steer * SteerMaxAngle * (1 - std::fabs(speed) / (1.2f * MaxSpeed() / kKmh));
+    for (const Ref<WheelCollider>& w : steering->Wheels)
+      if (w) w->steerAngle = angle;
+  }
+}
+
+void Autopilot::SetDestination(const Vec3& point, float timeOut) {
+  if (Time::Now() - lastTimeSetDestination < timeOut) return;
+  if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->IsOnNavMesh() && agent->Enabled())
+    agent->SetDestination(point);
+  lastTimeSetDestination = Time::Now();
+}
+
+void Autopilot::InitChase(Rigidbody& vehicleBody) {
+  Init(Tactic::Chase, vehicleBody);
+  cruiseVel = MaxSpeed();
+  vehicleBody.SetVelocity(vehicleBody.GetTransform().Forward() * (std::min(cruiseVel, SpeedLimit) / kKmh));
+}
+
+void Autopilot::ChaseStep() {
+  Rigidbody* body = rootBody.Get();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  target = nullptr;
+  if (interactions && !interactions->IsDrivingAVehicle()) {
+    if (Player* player = interactions->Player.Get()) target = player->Owner().Get<Rigidbody>();
+  } else if (interactions && interactions->LastDrivableVehicle) {
+    target = interactions->LastDrivableVehicle->MainRigidbody();
+  }
+  Rigidbody* aimBody = target.Get();
+  const float dt = Time::Delta();
+  if (!aimBody) {
+    // Nobody to chase: stand.
+    float throttle = 0, steer = 0;
+    ProceedSensors(throttle, steer, 0);
+    ThrottleFixedUpdate(throttle);
+    SteeringFixedUpdate(0);
+    if (exitBlockTime > 0) exitBlockTime -= dt;
+    return;
+  }
+  Transform& t = body->GetTransform();
+  const Vec3 own = t.Position();
+  const Vec3 aim = aimBody->Position();
+  const float d = std::hypot(own.x - aim.x, own.z - aim.z);
+  float throttle = 0, steer = 0;
+  if (d < MaxDistanceToDrop && Length(aimBody->Velocity()) < kTargetSlowSpeed) {
+    steer = t.InverseTransformDirection(aimBody->GetTransform().Forward()).x;
+    const bool stacked = isStacked;
+    isStacked = false;
+    ProceedSensors(throttle, steer, 0);
+    isStacked = stacked;
+    if (speed < 5 && exitBlockTime <= 0) {
+      exitBlockTime = ExitBlockedCheckFreq;
+      DrivableVehicle* vehicle = drivableVehicle.Get();
+      Vec3 offset{0};
+      bool blocked = vehicle->IsDoorBlockedOffset(DropPassengersBlockingLayer, t, &offset, true);
+      bool water = vehicle->DeepInWater;
+      // A short or missing path ahead is no reason to wait; only a blocked one or water ahead is.
+      if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
+        NavHit probe = agent->SamplePathPosition(kPathProbeLength);
+        if (probe.mask & waterMask) water = true;
+      }
+      if (!blocked && !water) {
+        isWorking = false;
+        DropPassangers();
+        return;
+      }
+    }
+  } else {
+    const Vec3 point = aim + aimBody->GetTransform().Forward() * TargetForwardShift;
+    Vec3 dir;
+    if (d > NavigatorToUseDistance) {
+      SetDestination(point, 1);
+      dir = NavigationAgent ? NavigationAgent->DesiredVelocity() : point - own;
+      if (Length(dir) < 0.00001f) dir = point - own;
+    } else {
+      dir = point - own;
+    }
+    const float length = Length(dir);
+    steer = length > 0.00001f ? t.InverseTransformDirection(dir).x / length : 0;
+    float wanted = cruiseVel;
+    if (Dot(t.Forward(), dir) < 0) {
+      steer = steer >= 0 ? 1.f : -1.f;
+      wanted = cruiseVel * kBehindWantedShare;
+    }
+    if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
+    ProceedSensors(throttle, steer, wanted);
+    ProceedStack(throttle, steer);
+  }
+  ThrottleFixedUpdate(throttle);
+  SteeringFixedUpdate(steer);
+  if (exitBlockTime > 0) exitBlockTime -= dt;
+}
+
+void Autopilot::DropPassangers() {
+  isWorking = false;
+  DriverExit = true;
+  if (Rigidbody* body = rootBody.Get()) body->SetVelocity(kVec3Zero);
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (!vehicle) return;
+  DummyDriver* driver = vehicle->Owner().GetInChildren<DummyDriver>(true);
+  if (driver && !vehicle->Owner().CompareTag("Racer")) {
+    DriverWasKilled = driver->DriverDead;
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    if (DriverWasKilled && traffic) traffic->FreeCopVehicleSlot();
+    const bool alive = !DriverWasKilled;
+    HitEntity* player = nullptr;
+    if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
+      if (Player* p = interactions->Player.Get()) player = p;
+    driver->InitOutOfVehicle(false, player, false);
+    HitEntity* crew = driver->InitedStatusNPC();
+    instanceDriver = crew;
+    PoolManager* pools = PoolManager::TryInstance();
+    if (crew && pools) {
+      Ref<Autopilot> self(this);
+      crew->DiedEvent.Add(this, kCopKillTag, [self] {
+        if (self) self->DropedCopKillEvent();
+      });
+      if (alive)
+        pools->AddBeforeReturnEvent(&crew->Owner(), PoolEventProcessor::PoolEvent::Of(this, kCrewSlotTag, [](SceneObject&) {
+                                      if (TrafficManager* t = TrafficManager::TryInstance()) t->FreeCopVehicleSlot();
+                                    }));
+      Ref<SceneObject> crewObject(&crew->Owner());
+      Ref<SceneObject> car(&vehicle->Owner());
+      pools->AddBeforeReturnEvent(&vehicle->Owner(),
+                                  PoolEventProcessor::PoolEvent::Of(this, kCrewHomeTag, [crewObject, car](SceneObject&) {
+                                    SceneObject* c = crewObject.Get();
+                                    if (!c || !car || c->Parent() != car.Get()) return;
+                                    if (PoolManager* p = PoolManager::TryInstance()) p->ReturnToPool(c);
+                                  }));
+    }
+  }
+  for (const Ref<WheelCollider>& w : wheels) {
+    if (!w) continue;
+    w->motorTorque = 0;
+    w->brakeTorque = BrakeTorque;
+  }
+  StopAgent();
+}
+
+void Autopilot::ChangeDropedCopKillEvent() {
+  if (HitEntity* crew = instanceDriver.Get()) crew->DiedEvent.Remove(this, kCopKillTag);
+}
+
+void Autopilot::StopAgent() {
+  if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->Enabled() && agent->Owner().ActiveInHierarchy())
+    agent->isStopped = true;
+}
+
+void Autopilot::InitWaypointTour(const std::vector<Ref<SceneObject>>& points, Rigidbody& vehicleBody) {
+  Init(Tactic::WaypointTour, vehicleBody);
+  waypoints = points;
+  if (waypoints.size() > 1) {
+    float best = 1e30f;
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+      if (!waypoints[i]) continue;
+      const float d = Distance(waypoints[i]->transform.Position(), vehicleBody.Position());
+      if (d < best) {
+        best = d;
+        waypointIndex = static_cast<int>(i);
+      }
+    }
+    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->IsOnNavMesh())
+      agent->SetDestination(waypoints[static_cast<size_t>(waypointIndex)]->transform.Position());
+  }
+  cruiseVel = std::min(MaxSpeed() * static_cast<float>(Random::Shared().Range(20, 70)) / 100, SpeedLimit);
+}
+
+void Autopilot::TourStep() {
+  if (waypoints.empty()) return;
+  Rigidbody* body = rootBody.Get();
+  SceneObject* point = waypoints[static_cast<size_t>(waypointIndex)].Get();
+  if (point && Distance(body->Position(), point->transform.Position()) < CheckDistance) {
+    waypointIndex = (waypointIndex + 1) % static_cast<int>(waypoints.size());
+    if (SceneObject* next = waypoints[static_cast<size_t>(waypointIndex)].Get())
+      SetDestination(next->transform.Position(), 1);
+  }
+  float throttle = 0, steer = NavigationSteer();
+  ProceedSensors(throttle, steer, cruiseVel);
+  ProceedStack(throttle, steer);
+  ThrottleFixedUpdate(throttle);
+  SteeringFixedUpdate(steer);
+}
+
+void Autopilot::InitRace(const std::vector<Ref<SceneObject>>& points, Racer& newRacer, int rounds) {
+  DrivableVehicle* vehicle = newRacer.vehicle.Get();
+  Rigidbody* body = vehicle ? vehicle->MainRigidbody() : nullptr;
+  if (!body) return;
+  Init(Tactic::Race, *body);
+  waypoints = points;
+  laps = rounds;
+  lapIndex = 0;
+  if (waypoints.size() > 1) {
+    waypointIndex = 0;
+    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->IsOnNavMesh() && waypoints[0])
+      agent->SetDestination(waypoints[0]->transform.Position());
+  }
+  racer = &newRacer;
+  cruiseVel = MaxSpeed();
+}
+
+void Autopilot::RaceStep() {
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
+    if (Player* p = interactions->Player.Get(); p && vehicle && vehicle->CurrentDriver.Get() == p) isWorking = false;
+  if (waypoints.empty()) return;
+  Rigidbody* body = rootBody.Get();
+  SceneObject* point = waypoints[static_cast<size_t>(waypointIndex)].Get();
+  if (!point) return;
+  distanceToPoint = Distance(body->Position(), point->transform.Position());
+  if (racer) {
+    racer->lap = lapIndex;
+    racer->waypointIndex = waypointIndex;
+    racer->distanceToPoint = distanceToPoint;
+  }
+  if (distanceToPoint < CheckDistance) {
+    waypointIndex = (waypointIndex + 1) % static_cast<int>(waypoints.size());
+    if (waypointIndex == 0 && ++lapIndex == laps) {
+      Finish();
+      return;
+    }
+    if (SceneObject* next = waypoints[static_cast<size_t>(waypointIndex)].Get())
+      SetDestination(next->transform.Position(), 1);
+  }
+  float throttle = 0, steer = NavigationSteer();
+  ProceedSensors(throttle, steer, cruiseVel);
+  ProceedStack(throttle, steer);
+  ThrottleFixedUpdate(throttle);
+  SteeringFixedUpdate(steer);
+}
+
+void Autopilot::Finish() {
+  if (racer) racer->finished = true;
+  isWorking = false;
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (!vehicle) return;
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->AddTrafficDriverForVehicle(*vehicle);
+  vehicle->Owner().tag = "Untagged";
+}
+
+void Autopilot::Drowning() {
+  isWorking = false;
+  if (Rigidbody* body = rootBody.Get()) body->SetVelocity(kVec3Zero);
+  for (const Ref<WheelCollider>& w : wheels) {
+    if (!w) continue;
+    w->motorTorque = 0;
+    w->brakeTorque = BrakeTorque;
+  }
+  StopAgent();
+}
+
+void Autopilot::DeInit() {
+  isWorking = false;
+  if (NavMeshAgent* agent = NavigationAgent.Get()) {
+    agent->isStopped = false;
+    agent->Owner().SetActive(false);
+    agent->Owner().transform.SetLocalPosition(kVec3Zero);
+  }
+  exitBlockTime = 0;
+  speed = 0;
+  stackTimer = 0;
+  stackSteerSign = 0;
+  isStacked = false;
+  if (AudioSource* engine = engineAudioSource.Get()) {
+    engine->Stop();
+    engine->clip = nullptr;
+  }
+  for (const Ref<WheelCollider>& w : wheels) {
+    if (!w) continue;
+    w->brakeTorque = 0;
+    w->motorTorque = 0;
+    w->steerAngle = 0;
+  }
+  ChangeDropedCopKillEvent();
+  drivableVehicle = nullptr;
+  wheels.clear();
+  steeringWheels = nullptr;
+  rootBody = nullptr;
+  target = nullptr;
+  waypoints.clear();
+  instanceDriver = nullptr;
+  racer = nullptr;
+  DriverExit = false;
+  DriverWasKilled = false;
+}
+
+}  // namespace bay

@@ -1,0 +1,159 @@
+#pragma once
+/// `Autopilot` drives an NPC vehicle without the player's controllers: forces and torques on the body, a small
+/// motor torque and a steer angle on the wheels, a navigation agent riding along for the way, five box sensors
+/// around the car for obstacles, and a stuck detector that backs the car out. Tactics: chasing the player (police
+/// and robot cars), a waypoint tour, and racing.
+
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "runtime/ticks/slow_update_proc.h"
+
+namespace bay {
+
+class AudioSource;
+class BoxCollider;
+class Collider;
+class DrivableVehicle;
+class HitEntity;
+class NavMeshAgent;
+class Rigidbody;
+class SceneObject;
+class SteeringWheels;
+class WheelCollider;
+class Autopilot;
+
+/// A racer's standing as its autopilot drives: written every step, read by the standings.
+struct Racer {
+  Ref<DrivableVehicle> vehicle;
+  int lap = 0;
+  int waypointIndex = 0;
+  float distanceToPoint = 0;
+  bool finished = false;
+};
+
+/// One of the autopilot's sensor boxes; reports what stays inside to its autopilot.
+class CollisionTrigger : public Component {
+ public:
+  enum class Sensor : int { Front = 0, Right = 1, Left = 2, RightBlocking = 3, LeftBlocking = 4 };
+  Sensor SensorType = Sensor::Front;
+  Ref<Autopilot> autopilot;
+
+  void OnCreate();
+  void OnFrame();
+  void OnTriggerStay(Collider& other);
+};
+
+class Autopilot : public Component {
+ public:
+  enum class Tactic : int { Chase = 0, WaypointTour = 1, Race = 2 };
+  using Sensor = CollisionTrigger::Sensor;
+
+  static constexpr const char* WaterAreaName = "Water";
+  static constexpr float SteerMaxAngle = 60;
+  static constexpr float RotateForce = 10000;
+  static constexpr float PullForce = 300000;
+  static constexpr float EngineTorque = 10000;
+  static constexpr float BrakeTorque = 10;
+  static constexpr float OnBrakeForceMultiplier = 3;
+  static constexpr float StabilizationForce = 1000000;
+  static constexpr float CheckDistance = 30;
+  static constexpr float SpeedLimit = 100;
+  static constexpr float SpeedAccuracy = 5;
+  static constexpr float SensorSizeVelocityFactor = 0.6f;
+  static constexpr float MaxSensorVelocity = 50;
+  static constexpr float StackVelocity = 3;
+  static constexpr float StackTimeToAction = 3;
+  static constexpr float OneWayTime = 1;
+  static constexpr float CheckChaseDistance = 2;
+  static constexpr float NavigatorToUseDistance = 30;
+  static constexpr float TargetForwardShift = 5;
+  static constexpr float MaxTargetVelocityToDrop = 5;  ///< km/h.
+  static constexpr float ExitBlockedCheckFreq = 2;
+  static constexpr float kSlowUpdatePeriod = 0.5f;
+  static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
+  static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
+
+  static const std::map<Sensor, float>& SensorsExpanders();
+  static const std::map<Sensor, float>& SensorsShift();
+
+  double lastTimeSetDestination = -1e9;
+  Ref<SceneObject> Triggers;
+  Ref<NavMeshAgent> NavigationAgent;
+  int32_t DropPassengersBlockingLayer = 0;
+  bool DriverExit = false;
+  bool DriverWasKilled = false;
+  float MaxDistanceToDrop = 20;
+  Racer* racer = nullptr;
+  std::vector<Ref<SceneObject>> waypoints;
+  int waypointIndex = 0;
+  float distanceToPoint = 0;
+  int laps = 0;
+  int lapIndex = 0;
+  Tactic tactic = Tactic::Chase;
+  Ref<Rigidbody> target;
+  uint32_t waterMask = 0;
+  Ref<DrivableVehicle> drivableVehicle;
+  std::vector<Ref<WheelCollider>> wheels;
+  Ref<SteeringWheels> steeringWheels;
+  Ref<Rigidbody> rootBody;
+  Ref<AudioSource> engineAudioSource;
+  Ref<HitEntity> instanceDriver;
+  float speed = 0;
+  float cruiseVel = 20;  ///< km/h.
+  bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
+  float stackTimer = 0;
+  bool isStacked = false;
+  bool isWorking = false;
+  float exitBlockTime = 0;
+  int stackSteerSign = 0;
+  std::map<Sensor, Ref<BoxCollider>> sensors;
+  /// Called when a race ends; the traffic manager hands the car to ordinary traffic.
+  std::function<void(DrivableVehicle&)> onFinish;
+
+  void OnCreate();
+  void OnPhysicsStep();
+  void OnFrame();
+
+  void InitChase(Rigidbody& vehicleBody);
+  void InitWaypointTour(const std::vector<Ref<SceneObject>>& points, Rigidbody& vehicleBody);
+  void InitRace(const std::vector<Ref<SceneObject>>& points, Racer& racer, int rounds);
+  void DeInit();
+  void OnSensorStay(Collider& other, Sensor sensor);
+  void SetDestination(const Vec3& point, float timeOut);
+  void Finish();
+
+  virtual void DropPassangers();
+  virtual void DropedCopKillEvent() { DriverWasKilled = true; }
+  virtual void ChangeDropedCopKillEvent();
+
+  // The building blocks of a step, open to the tactics and their tests.
+  void ProceedSensors(float& throttle, float& steer, float shouldBeSpeed) const;
+  void ProceedStack(float& throttle, float& steer);
+  void ThrottleFixedUpdate(float throttle);
+  void SteeringFixedUpdate(float steer);
+  void UpdateSensors();
+  /// Steering towards the agent's desired velocity; full lock when it points behind.
+  float NavigationSteer() const;
+
+ private:
+  void Init(Tactic newTactic, Rigidbody& vehicleBody);
+  void InitSensors();
+  void Drowning();
+  void ChaseStep();
+  void TourStep();
+  void RaceStep();
+  void StopAgent();
+  float MaxSpeed() const;
+
+  std::shared_ptr<SlowUpdateProc> slowUpdateProc;
+};
+
+}  // namespace bay

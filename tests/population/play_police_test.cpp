@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic_probe.h"
+
+namespace bay {
+namespace {
+
+/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+// Wanted with one star, the hero standing still draws one police car through the streets; it stops near him and
+// its officer gets out. Once the star has faded no more come, and calling the police off sends the car home.
+TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6));
+  const auto first = ProbePolice().front();
+  EXPECT_GT(Distance(first.position, hero), 50);
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 25)) << "no officer got out";
+  ASSERT_EQ(ProbePolice().size(), 1u) << "one star, one police car";
+  driver.Wait(1);
+  Shot(driver, "police_arrived");
+  const auto car = ProbePolice().front();
+  EXPECT_TRUE(car.crewOut);
+  EXPECT_LT(Distance(car.position, hero), 22);
+  TrafficManager& traffic = TrafficManager::Instance();
+  EXPECT_EQ(traffic.currentCopsVehicleCount, 1);
+
+  ASSERT_TRUE(driver.WaitUntil(
+      [] { return FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) >= 0; }, 30));
+  EXPECT_FALSE(traffic.CheckCopsSpawn());
+  EXPECT_EQ(traffic.currStarsCount, 0);
+  EXPECT_EQ(ProbePolice().size(), 1u);
+  traffic.CalmDownCops();
+  EXPECT_TRUE(ProbePolice().empty());
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

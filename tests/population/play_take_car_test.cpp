@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic_probe.h"
+#include "vehicles/driver/dummy_driver.h"
+
+namespace bay {
+namespace {
+
+/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+// The hero steps into a traffic car's lane and it stops for him; then he takes the wheel: the driver is pulled out
+// as a pedestrian and the hero has committed a crime.
+TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  Player* hero = interactions->CurrentPlayer();
+  DrivableVehicle* vehicle = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15));
+  CarPose pose = PoseOf(*vehicle);
+  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6)) << "the car did not stop";
+  driver.Wait(3);  // it creeps up until its short box at rest just reaches him
+  const int pedestrians = TrafficManager::Instance().currentPedestrianCount;
+  const double crimes = FactionsManager::Instance().LastCrimeTime();
+  driver.Wait(0.5f);
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "never got in";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !ProbeVehicle(*vehicle).hasDummyDriver; }, 4));
+  driver.Wait(1);
+  Shot(driver, "traffic_pulled_out");
+  const VehicleProbe car = ProbeVehicle(*vehicle);
+  EXPECT_FALSE(car.trafficDriven);
+  EXPECT_EQ(TrafficManager::Instance().currentPedestrianCount, pedestrians + 1);
+  EXPECT_GT(FactionsManager::Instance().LastCrimeTime(), crimes);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

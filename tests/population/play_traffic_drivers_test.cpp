@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/driver_status.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic_probe.h"
+#include "vehicles/driver/dummy_driver.h"
+
+namespace bay {
+namespace {
+
+class TrafficDrivers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    ASSERT_TRUE(driver.WaitUntil([this] { return (seat = FirstSeatedDriver(&vehicle)) != nullptr; }, 15));
+    traffic = &TrafficManager::Instance();
+  }
+  /// The NPC that came out of the car, found among the manager's pedestrians near the given point.
+  BaseNPC* NpcNear(const Vec3& at, float within) const {
+    for (const auto& npc : traffic->spawnedNpcs)
+      if (npc && npc->Owner().ActiveInHierarchy() && Distance(npc->Owner().transform.Position(), at) < within)
+        return npc.Get();
+    return nullptr;
+  }
+  GameDriver driver{{.scene = "Game", .width = 160, .height = 90}};
+  DummyDriver* seat = nullptr;
+  DrivableVehicle* vehicle = nullptr;
+  TrafficManager* traffic = nullptr;
+};
+
+// Pulled out by the hero, the driver comes out on the forced side as a pedestrian NPC counted by the traffic, the
+// hero has committed a crime, and the car, its traffic driver gone, stands braked with nobody at the wheel.
+TEST_F(TrafficDrivers, APulledOutDriverLeavesAsAPedestrianAndTheCarStops) {
+  HitEntity* hero = SceneObject::FindWithTag("Player")->GetInChildren<HitEntity>();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->faction, Faction::Player);
+  int exits = 0;
+  seat->DummyExitEvent.Add(nullptr, 1, [&] { ++exits; });
+  const int pedestrians = traffic->currentPedestrianCount;
+  const double crimes = FactionsManager::Instance().LastCrimeTime();
+  seat->InitOutOfVehicle(true, hero, false);
+  driver.Step(4);
+  const VehicleProbe car = ProbeVehicle(*vehicle);
+  EXPECT_FALSE(car.trafficDriven);
+  EXPECT_FALSE(car.hasDummyDriver);
+  EXPECT_EQ(car.motorTorque, 0);
+  EXPECT_GT(car.brakeTorque, 0);
+  EXPECT_EQ(exits, 1);
+  BaseNPC* npc = NpcNear(car.exitPoint[DummyDriver::kForcedExit], 1.5f);
+  ASSERT_NE(npc, nullptr) << "nobody at the forced exit";
+  EXPECT_EQ(traffic->currentPedestrianCount, pedestrians + 1);
+  EXPECT_EQ(npc->QuietControllerType, NPCControllerType::Pedestrian);
+  EXPECT_GT(FactionsManager::Instance().LastCrimeTime(), crimes);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Shot dead at the wheel, the driver slumps there and the car stops; knocked out alive, a driver falls as a
+// ragdoll, gets up and walks the sidewalks.
+TEST_F(TrafficDrivers, ADeadDriverStopsTheCarAndAThrownOutOneGetsUpAndWalks) {
+  DriverStatus* proxy = seat->Status();
+  ASSERT_NE(proxy, nullptr);
+  proxy->OnHit(DamageType::Bullet, nullptr, proxy->Health.Current + 1, Vec3(0), Vec3(0), 0);
+  driver.Step(2);
+  EXPECT_TRUE(seat->DriverDead);
+  EXPECT_TRUE(seat->HaveDriver());
+  VehicleProbe car = ProbeVehicle(*vehicle);
+  EXPECT_FALSE(car.trafficDriven);
+  EXPECT_EQ(car.motorTorque, 0);
+
+  DrivableVehicle* other = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return (seat = FirstSeatedDriver(&other)) != nullptr && other != vehicle; }, 15));
+  const int pedestrians = traffic->currentPedestrianCount;
+  const Vec3 at = ProbeVehicle(*other).exitPoint[0];
+  seat->DropRagdoll(nullptr, Vec3(-1, 0.3f, 0), true, false, 0);
+  EXPECT_EQ(traffic->currentPedestrianCount, pedestrians + 1);
+  EXPECT_FALSE(ProbeVehicle(*other).trafficDriven);
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        BaseNPC* npc = NpcNear(at, 12);
+        return npc && dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController());
+      },
+      12));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../platform/physics/physics_fixture.h"
+#include "../runtime/test_preferences.h"
+#include "content/player/hero_template.h"
+#include "content/layers.h"
+#include "content/vehicles/car_templates.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_car.h"
+
+namespace bay {
+namespace {
+
+/// A straight two-way road along +z over a flat track, one lane each way, and a traffic driver on a saloon.
+class TrafficDriving : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    ApplyContentLayers();
+    for (int z = -2; z < 12; ++z) StaticBox("Track", Vec3(0, -0.5f, (float(z) + 0.5f) * 50), Vec3(50, 1, 50));
+    manager = &SceneObject::Create("Traffic").Add<TrafficManager>();
+    manager->CancelInvoke();  // no maps to load: the lanes come from the points below
+    a = &manager->roadPointsList.Add();
+    b = &manager->roadPointsList.Add();
+    a->Point = {0, 0, 0};
+    b->Point = {0, 0, 500};
+    a->LineCount = b->LineCount = 1;
+    a->RoadLinks.push_back({b, 0.5f});
+    b->RoadLinks.push_back({a, 0.5f});
+  }
+
+  TrafficDriver& Drive(RoadPoint& limitPoint, float speedLimit = RoadPoint::kNoSpeedLimit) {
+    limitPoint.SpeedLimit = speedLimit;
+    kit = BuildCarKit();
+    Vec3 start, end;
+    manager->CalcTargetPoint(*a, *b, 1, start, end);
+    car = &Instantiate(BuildCar(kit, CityCars().front()), start, kQuatIdentity).Get<DrivableCar>()->Owner();
+    car->Get<DrivableVehicle>()->ChangeSubstrate(false);
+    SceneObject& driverObject = SceneObject::Create("Driver", car);
+    driverObject.layer = layers::kTrafficSensor;
+    auto& collider = driverObject.Add<BoxCollider>(Vec3(1.6f, 1, TrafficDriver::MinTriggerSize));
+    collider.SetTrigger(true);
+    TrafficDriver& driver = driverObject.Add<TrafficDriver>();
+    driver.trigger = &collider;
+    driver.ignore4RoadBlock = 0;
+    auto* vehicle = car->Get<DrivableVehicle>();
+    driver.Init(*car->Get<Rigidbody>(), &vehicle->VehiclePoints.TrafficDriverPosition->transform, *a, *b, 1);
+    return driver;
+  }
+  void Run(float seconds) { Steps(static_cast<int>(seconds / Time::FixedDelta())); }
+  Vec3 CarAt() const { return car->transform.Position(); }
+  float Speed() const { return car->Get<Rigidbody>()->Velocity().z; }
+
+  TrafficManager* manager = nullptr;
+  RoadPoint* a = nullptr;
+  RoadPoint* b = nullptr;
+  SceneObject* car = nullptr;
+  CarKit kit;
+};
+
+TEST_F(TrafficDriving, KeepsItsLaneAtItsCruiseSpeedAndSlowsForTheLimitAhead) {
+  TrafficDriver& driver = Drive(*b, 30);
+  // The start-speed watch sees nobody ahead: after a second the car rolls at its cruise speed along the lane.
+  EXPECT_GE(driver.cruiseVel, 120 * 0.2f);
+  EXPECT_LE(driver.cruiseVel, 120 * 0.39f + 0.01f);
+  Run(1.1f);
+  EXPECT_NEAR(Speed(), driver.cruiseVel / 3.6f, 1.5f);
+  Run(6);
+  const float laneX = driver.startLine.x;
+  EXPECT_NEAR(CarAt().x, laneX, 0.5f);
+  EXPECT_NEAR(Speed(), driver.cruiseVel / 3.6f, 1.5f);
+  EXPECT_GT(laneX, 0) << "traffic keeps right";
+  // Within 30 of the point its limit applies, beyond it the cruise speed.
+  car->transform.SetPosition(Vec3(laneX, CarAt().y, 500 - 40));
+  EXPECT_FLOAT_EQ(driver.CurrentCruiseSpeed(), driver.cruiseVel / 3.6f);
+  car->transform.SetPosition(Vec3(laneX, CarAt().y, 500 - 29));
+  EXPECT_FLOAT_EQ(driver.CurrentCruiseSpeed(), std::min(driver.cruiseVel, 30.f) / 3.6f);
+}
+
+TEST_F(TrafficDriving, StopsAtARedLightsBoxAndPullsAwayOnceItIsOff) {
+  TrafficDriver& driver = Drive(*b);
+  Run(3);
+  const float z = CarAt().z + 40;
+  SceneObject& stop = SceneObject::Create("StopBox");
+  stop.layer = layers::kTrafficPseudoObstacles;
+  stop.transform.SetPosition(Vec3(driver.startLine.x, 1, z));
+  stop.Add<BoxCollider>(Vec3(3, 2, 2)).SetTrigger(true);
+  Run(10);
+  EXPECT_TRUE(driver.roadBlocked);
+  EXPECT_LT(std::fabs(Speed()), 0.3f);
+  EXPECT_LT(CarAt().z, z) << "ran the red light";
+  EXPECT_GT(CarAt().z, z - 15) << "stopped far short";
+  // Held up for more than 6 s, it has honked and drawn its next wait.
+  EXPECT_GT(driver.klaxonTimeout, 0);
+  EXPECT_LT(driver.klaxonTimeout, TrafficDriver::kKlaxonMax);
+  stop.SetActive(false);
+  Run(0.5f);
+  EXPECT_FALSE(driver.roadBlocked);
+  Run(4);
+  EXPECT_GT(CarAt().z, z + 2);
+}
+
+TEST_F(TrafficDriving, AnIgnoredColliderNeitherBlocksNorReleasesTheRoad) {
+  TrafficDriver& driver = Drive(*b);
+  driver.ignore4RoadBlock = static_cast<int32_t>(layers::Mask({layers::kSmallDynamic}));
+  SceneObject& prop = SceneObject::Create("Prop");
+  prop.layer = layers::kSmallDynamic;
+  Collider& propCollider = prop.Add<BoxCollider>();
+  SceneObject& person = SceneObject::Create("Person");
+  person.layer = layers::kCharacter;
+  Collider& personCollider = person.Add<BoxCollider>();
+  driver.OnTriggerStay(propCollider);
+  EXPECT_FALSE(driver.roadBlocked);
+  driver.OnTriggerStay(personCollider);
+  driver.OnTriggerStay(propCollider);
+  EXPECT_TRUE(driver.roadBlocked);
+  driver.OnTriggerExit(propCollider);
+  EXPECT_TRUE(driver.roadBlocked);
+  driver.OnTriggerExit(personCollider);
+  EXPECT_FALSE(driver.roadBlocked);
+}
+
+/// The traffic manager's police check over the player's police relation.
+class PoliceCheck : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    prefs = std::make_unique<TestPreferences>();
+    SceneObject& o = SceneObject::Create("Factions");
+    o.SetActive(false);
+    factions = &o.Add<FactionsManager>();
+    factions->PlayerDefaultRelations = {std::make_shared<PlayerRelations>(PlayerRelations{Faction::Police, 0})};
+    o.SetActive(true);
+    manager = &SceneObject::Create("Traffic").Add<TrafficManager>();
+    manager->CancelInvoke();
+    manager->MaxCountVehicles = manager->MaxCountPedestrians = 3;
+  }
+  void TearDown() override {
+    PhysicsFixture::TearDown();
+    prefs.reset();
+  }
+  void Police(float value) { factions->FindPlayerRelations(Faction::Police).RelationValue = value; }
+  std::unique_ptr<TestPreferences> prefs;
+  FactionsManager* factions = nullptr;
+  TrafficManager* manager = nullptr;
+};
+
+TEST_F(PoliceCheck, StarsFollowTheRelationAndCapsFollowTheLastStars) {
+  Steps(60);  // past the cooldown since the start
+  struct Case {
+    float relation;
+    bool due;
+    int stars;
+  };
+  for (Case c : {Case{-1.9f, false, 0}, Case{-2, true, 1}, Case{-10, true, 5}, Case{0, false, 0}}) {
+    Police(c.relation);
+    EXPECT_EQ(manager->CheckCopsSpawn(), c.due) << c.relation;
+    EXPECT_EQ(manager->currStarsCount, c.stars) << c.relation;
+    EXPECT_EQ(manager->maxCopsVehicle, c.stars * manager->CopsPerStar);
+  }
+  // The check after five stars raised both caps to 6; one star sets 5; forgiveness leaves them.
+  EXPECT_EQ(manager->MaxCountVehicles, 6);
+  EXPECT_EQ(manager->MaxCountPedestrians, 6);
+  Police(-2);
+  manager->CheckCopsSpawn();
+  manager->CheckCopsSpawn();
+  EXPECT_EQ(manager->MaxCountVehicles, 5);
+  // A full allowance waits for a free slot.
+  manager->TakeCopVehicleSlot();
+  EXPECT_FALSE(manager->CheckCopsSpawn());
+  manager->FreeCopVehicleSlot();
+  EXPECT_TRUE(manager->CheckCopsSpawn());
+}
+
+}  // namespace
+}  // namespace bay
