@@ -104,6 +104,7 @@ bool GameApp::Boot(const AppOptions& o) {
   }
   engine->LoadSceneNow(first, false);
   booted = true;
+  quitSent = false;
   return true;
 }
 
@@ -131,7 +132,7 @@ int GameApp::Run() {
       std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
                                               std::chrono::duration<float>(Application::TargetFrameInterval())));
   }
-  engine->SendQuit();
+  SendQuitOnce();
   return 0;
 }
 
@@ -144,8 +145,16 @@ void GameApp::RequestScreenshot(std::string path) {
   lastShotSaved = false;
 }
 
+void GameApp::SendQuitOnce() {
+  if (!engine || !booted || quitSent) return;
+  quitSent = true;
+  engine->SendQuit();
+}
+
 void GameApp::Shutdown() {
   if (!engine) return;
+  // However the game ends, what is kept across launches is stored first.
+  SendQuitOnce();
   engine->Shutdown();
   OfflineServices::Uninstall(*engine);
   if (modules) {

@@ -170,6 +170,7 @@ TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysD
   EXPECT_TRUE(Offered(missions::kParkParcel));
   EXPECT_TRUE(Offered(missions::kCoastCruise));
   EXPECT_EQ(Pickup(), nullptr) << "no pickup waits for a finished job";
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500) << "the pay is kept";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -29,6 +29,7 @@
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
+#include "population/npc/driver_status.h"
 
 namespace bay {
 
@@ -156,6 +157,20 @@ SceneObject& BuildWakeUper() {
   return o;
 }
 
+/// The player's stand-in while seated in a vehicle: a box that shots find, and the marker collider by which
+/// mission points driven into know that the player arrived.
+SceneObject& BuildDriverStatus() {
+  SceneObject& o = SceneObject::CreateTemplate("PlayerDriverStatus");
+  o.layer = layers::kHitProxy;
+  DriverStatus& status = o.Add<DriverStatus>();
+  status.MainCollider = &o.Add<BoxCollider>(Vec3(hero::kDriverProxySize));
+  SceneObject& source = SceneObject::CreateTemplate("CharacterSource", &o);
+  source.layer = layers::kCharacter;
+  source.Add<SphereCollider>(hero::kDriverSourceRadius).SetTrigger(true);
+  source.Add<CharacterSource>();
+  return o;
+}
+
 /// The weapon holder: the fists in slot 0 (their punches reach out from the chest, so they ride on the root), and
 /// one slot per kind of weapon the hero can carry, hung in his right hand.
 void AddWeapons(SceneObject& root, SceneObject& rightHand) {
@@ -234,8 +249,7 @@ SceneObject& BuildHero() {
   player.Ragdoll = &BuildHeroRagdoll();
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
-  // The body's capsule is what pick-ups and mission points see touching them.
-  root.Add<CharacterSensor>();
+  player.DriverStatusPrefab = &BuildDriverStatus();
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
 
   SceneObject& sensorObject = SceneObject::CreateTemplate("PlayerSurfaceSensor", &root);
