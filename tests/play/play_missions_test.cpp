@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
 #include "app/game_driver.h"
+#include "play/play_support.h"
+#include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
+#include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "missions/dialogs/dialog_manager.h"
@@ -17,6 +24,9 @@
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "play/vehicle_probe.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
 namespace {
@@ -38,13 +48,83 @@ QwestStart* StartOf(const Qwest* qwest) {
   return nullptr;
 }
 
+/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+/// The road crossing nearest to a point.
+Vec2 NearestCrossing(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+  return best;
+}
+
+/// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
+void DismissBreaks(GameDriver& driver) {
+  for (const char* control : {"LaterButton", "ContinueButton"})
+    if (play::Shows(control)) {
+      driver.Tap(control);
+      driver.Step(2);
+    }
+  if (play::Shows("FullScreenAd") && driver.WaitUntil([] { return play::Shows("Close"); }, 6)) {
+    driver.Tap("Close");
+    driver.Step(2);
+  }
+}
+
+/// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
+/// that drops for bends and for the last point, and the wheel turns towards the next point. Stops at the last one.
+bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
+  constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
+  Key held[2] = {Key::None, Key::None};
+  auto hold = [&](int slot, Key want) {
+    if (want == held[slot]) return;
+    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
+    if (want != Key::None) driver.SetKey(want, true);
+    held[slot] = want;
+  };
+  size_t next = 0;
+  bool arrived = false;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60) && !arrived; ++frame) {
+    Transform& t = car.transform;
+    Vec3 to = route[next] - t.Position();
+    to.y = 0;
+    float distance = Length(to);
+    bool last = next + 1 == route.size();
+    if (!last && distance < kPassed) {
+      ++next;
+      continue;
+    }
+    float speed = BodySpeed(car);
+    if (last && distance < kArrived) {
+      arrived = true;
+      break;
+    }
+    Vec3 ahead = Normalize(to);
+    float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+    hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
+    float wanted = along < 0.9f ? kBend : kCruise;
+    if (last && distance < kArrivalZone) wanted = kArrival;
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    driver.Step();
+    if (frame % 30 == 0) DismissBreaks(driver);
+  }
+  hold(0, Key::None);
+  // Brake to a stand, letting go before the car backs up.
+  hold(1, Key::S);
+  for (int frame = 0; frame < 300 && BodySpeed(car) > 0.4f; ++frame) driver.Step();
+  hold(1, Key::None);
+  return arrived;
+}
+
 class PlayMissions : public ::testing::Test {
  protected:
-  void Boot() {
-    RegisterScenes();
-    DriverOptions o;
-    o.scene = "Game";
-    driver = std::make_unique<GameDriver>(o);
+  void Boot(std::string profile = {}) {
+    driver.reset();
+    driver = std::make_unique<GameDriver>(play::At("Game", std::move(profile)));
     ASSERT_TRUE(driver->Boot());
     driver->Step(3);
     events = GameEventManager::TryInstance();
@@ -74,15 +154,10 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   EXPECT_FALSE(Shows("QwestRecord1"));
   Tap("Back");
 
-  // Forward walks east up the sidewalk, then forward and right steps down into the kerb lane, into the light.
+  // The player walks to the light he sees up the street.
   SceneObject* hero = SceneObject::Find("Hero");
-  float stepDown = missions::FirstWheelsStart().x - 7;
-  driver->SetKey(Key::W, true);
-  driver->WaitUntil([&] { return hero->transform.Position().x > stepDown; }, 10);
-  driver->SetKey(Key::D, true);
-  bool started = driver->WaitUntil([&] { return DialogManager::Instance().Playing(); }, 6);
-  driver->SetKey(Key::D, false);
-  driver->SetKey(Key::W, false);
+  bool started = play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
+                              [] { return DialogManager::Instance().Playing(); }, 15);
   ASSERT_TRUE(started) << "walking into the light starts the mission";
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{first});
   EXPECT_EQ(StartOf(first), nullptr) << "the light is spent";
@@ -137,6 +212,85 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   driver->Step(2);
   EXPECT_NE(StartOf(first), nullptr);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
+  std::string profile = ::testing::TempDir() + "/play_first_wheels";
+  std::filesystem::remove_all(profile);
+  Boot(profile);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  int money = PlayerInfoManager::Money();
+  SceneObject* hero = SceneObject::Find("Hero");
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(hero && interactions);
+  Shot(*driver, "first_wheels_start");
+
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
+                           [] { return DialogManager::Instance().Playing(); }, 15));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_FALSE(DialogManager::Instance().Playing());
+  driver->Step(2);
+
+  // To the pickup's driver door, then in with F.
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  Shot(*driver, "first_wheels_pickup_marked");
+  Transform& car = pickup->transform;
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
+    return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
+  }, 10)) << "the get-in button offers the pickup";
+  play::Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and got in";
+  ASSERT_NE(first->GetCurrentTask(), nullptr);
+  EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+  Shot(*driver, "first_wheels_goal_marked");
+
+  // Into the east-going lane, left up the avenue, right at the second crossing, to the hospital's door.
+  Vec3 goal = missions::FirstWheelsGoal();
+  Vec3 spot = missions::FirstWheelsCarSpot();
+  Vec2 turnLeft = NearestCrossing({spot.x + 30, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
+  constexpr float kLane = 3;  // right of the centre line
+  float eastLane = turnLeft.y - kLane, northLane = turnLeft.x + kLane;
+  std::vector<Vec3> route{{spot.x + 10, 0, eastLane},           {turnLeft.x - 8, 0, eastLane},
+                          {northLane, 0, turnLeft.y + 6},       {northLane, 0, turnRight.y - 8},
+                          {turnRight.x + 8, 0, turnRight.y - kLane}, {goal.x, 0, goal.z}};
+  bool reached = DriveAlong(*driver, *pickup, route, 60);
+  Shot(*driver, "first_wheels_at_goal");
+  ASSERT_TRUE(reached) << "stopped at " << car.Position().x << ", " << car.Position().z;
+  ASSERT_TRUE(driver->WaitUntil([&] { return first->GetCurrentTask() &&
+                                             first->GetCurrentTask()->TaskText == "Get out by the hospital"; }, 2))
+      << "driving into the goal moves the job on";
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  play::Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 5));
+  ASSERT_TRUE(driver->WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "Marco thanks him";
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  EXPECT_TRUE(Shows("MissionCompletePanel"));
+  Shot(*driver, "first_wheels_paid");
+  Tap("CompleteOkButton");
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  // Quit and start again: the pay and the finished job are kept.
+  Boot(profile);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
+  EXPECT_EQ(StartOf(events->FindQwest(missions::kFirstWheels)), nullptr) << "no light for a finished job";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  driver.reset();
+  std::filesystem::remove_all(profile);
 }
 
 }  // namespace
