@@ -19,7 +19,9 @@
 #include "missions/engine/qwest_start.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/tasks/qwest_point.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
@@ -242,6 +244,13 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_NE(pickup, nullptr);
   Shot(*driver, "first_wheels_pickup_marked");
   Transform& car = pickup->transform;
+  // On the map: the waiting pickup is marked, and the spent light is not.
+  auto* carMark = SceneObject::Find("FirstWheelsPickupSpot")->FindDeep("MapMark");
+  ASSERT_NE(carMark, nullptr);
+  EXPECT_TRUE(carMark->ActiveInHierarchy());
+  EXPECT_LT(Distance(carMark->transform.Position(), car.Position()), 0.5f);
+  ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);
+  EXPECT_FALSE(first->MarkForMiniMap->Owner().ActiveInHierarchy());
   ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
     return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
   }, 10)) << "the get-in button offers the pickup";
@@ -250,6 +259,13 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_NE(first->GetCurrentTask(), nullptr);
   EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
   Shot(*driver, "first_wheels_goal_marked");
+  driver->Step(2);
+  EXPECT_FALSE(carMark->ActiveInHierarchy()) << "the hero's own arrow marks the car he drives";
+  bool goalOnMap = false;
+  for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
+    if (SceneObject* m = p->Task ? p->Owner().FindDeep("MapMark") : nullptr)
+      goalOnMap |= m->ActiveInHierarchy() && m->Get<MarkForMiniMap>()->Drawing();
+  EXPECT_TRUE(goalOnMap) << "the goal shows on the map";
 
   // Into the east-going lane, left up the avenue, right at the second crossing, to the hospital's door.
   Vec3 goal = missions::FirstWheelsGoal();

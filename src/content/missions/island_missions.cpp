@@ -11,6 +11,7 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/ui_mark_manager.h"
@@ -118,6 +119,20 @@ void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour
   AddModel(owner, "Column", column, GlowMaterial(colour, 0.22f, "MissionColumn"));
 }
 
+/// The map mark of a mission's goal or vehicle, over the object that carries it.
+MarkForMiniMap& GoalMapMark(SceneObject& owner, textures::Icon icon) {
+  SceneObject& o = owner.IsTemplate() ? SceneObject::CreateTemplate("MapMark", &owner)
+                                      : SceneObject::Create("MapMark", &owner);
+  // Styled before it wakes, since it draws its icon then.
+  bool wake = !owner.IsTemplate();
+  if (wake) o.SetActive(false);
+  MarkForMiniMap& mark = o.Add<MarkForMiniMap>();
+  StyleMiniMapMark(mark, icon, palette::kUiStar);
+  mark.SortLayer = 2;
+  if (wake) o.SetActive(true);
+  return mark;
+}
+
 SceneObject& TriggerTemplate(const char* name, float radius) {
   SceneObject& t = SceneObject::CreateTemplate(name);
   t.layer = layers::kTrigger;
@@ -162,8 +177,14 @@ struct TreeBuilder {
     node.QwestTitle = std::move(title);
     node.Rewards.MoneyReward = money;
     node.ShowQwestCompletePanel = true;
+    // Styled before it wakes, since it draws its icon then.
     SceneObject& mark = SceneObject::Create(std::string(name) + "Mark", &marks);
-    node.MMMark = mark.Add<MarkForMiniMap>();
+    mark.SetActive(false);
+    MarkForMiniMap& onMap = mark.Add<MarkForMiniMap>();
+    StyleMiniMapMark(onMap, textures::Icon::Star, palette::kUiAccent);
+    onMap.SortLayer = 1;
+    node.MMMark = onMap;
+    mark.SetActive(true);
     return node;
   }
 
@@ -261,10 +282,12 @@ void BuildMissionWorld() {
   SceneObject& point = TriggerTemplate("QwestPoint", kStartRadius);
   point.Add<QwestPoint>();
   Beacon(point, kStartRadius, kBeaconHeight, palette::kUiStar);
+  GoalMapMark(point, textures::Icon::Check);
   events.QwestPointPrefab = point;
   SceneObject& vehiclePoint = TriggerTemplate("QwestVehiclePoint", kVehiclePointRadius);
   vehiclePoint.Add<QwestVehiclePoint>();
   Beacon(vehiclePoint, kVehiclePointRadius, kBeaconHeight * 0.5f, palette::kUiStar);
+  GoalMapMark(vehiclePoint, textures::Icon::Check);
   events.QwestVehiclePointPrefab = vehiclePoint;
 
   SceneObject& maker = SceneObject::Create("QwestMaker", &root);
@@ -324,6 +347,9 @@ void BuildMissionWorld() {
   waiting.QwestName = std::string(kFirstWheels);
   for (SceneObject* car : cars)
     if (car->name == "Pickup") waiting.VehicleTemplate = car;
+  MarkForMiniMap& carMark = GoalMapMark(spot, textures::Icon::Car);
+  carMark.Owner().SetActive(false);
+  waiting.MapMark = carMark;
 
   SceneObject& arrow = BuildArrow();
   arrow.SetActive(false);

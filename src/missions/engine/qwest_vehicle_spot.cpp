@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "hud/marks/mark_for_mini_map.h"
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/time.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -29,6 +31,7 @@ void QwestVehicleSpot::OnStart() {
 }
 
 void QwestVehicleSpot::OnPhysicsStep() {
+  PlaceMapMark();
   wait -= Time::Delta();
   if (wait > 0) return;
   wait = kCheckInterval;
@@ -36,6 +39,18 @@ void QwestVehicleSpot::OnPhysicsStep() {
   PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
   if (player && Length(player->GetPlayerPosition() - GetTransform().Position()) < kPlayerClearance) return;
   Park();
+}
+
+void QwestVehicleSpot::PlaceMapMark() {
+  MarkForMiniMap* mark = MapMark.Get();
+  if (!mark) return;
+  SceneObject* waiting = Vehicle();
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  bool taken = waiting && player && player->IsDrivingAVehicle() && player->LastDrivableVehicle &&
+               &player->LastDrivableVehicle->Owner() == waiting;
+  bool show = waiting && !taken;
+  if (show) mark->GetTransform().SetPosition(waiting->transform.Position());
+  if (mark->Owner().ActiveSelf() != show) mark->Owner().SetActive(show);
 }
 
 void QwestVehicleSpot::Park() {

@@ -1,7 +1,7 @@
 #pragma once
 /// Keeps a mission's vehicle waiting at its spot: while the mission may still be played and its vehicle is gone,
 /// a new one is taken from the pools (so the mission's marks find it) and parked there, out of the player's sight
-/// range unless the scene is just starting.
+/// range unless the scene is just starting. Its map mark sits on the waiting vehicle until the player takes it.
 
 #include <string>
 
@@ -10,6 +10,8 @@
 
 namespace bay {
 
+class MarkForMiniMap;
+
 class QwestVehicleSpot : public Component {
  public:
   static constexpr float kCheckInterval = 1;     ///< s between checks.
@@ -17,6 +19,7 @@ class QwestVehicleSpot : public Component {
 
   Ref<SceneObject> VehicleTemplate;
   std::string QwestName;  ///< The mission the vehicle belongs to.
+  Ref<MarkForMiniMap> MapMark;  ///< Optional: shown over the waiting vehicle.
 
   SceneObject* Vehicle() const;
 
@@ -26,6 +29,7 @@ class QwestVehicleSpot : public Component {
  private:
   bool Needed() const;
   void Park();
+  void PlaceMapMark();
 
   Ref<SceneObject> vehicle;
   float wait = 0;
