@@ -284,6 +284,27 @@ TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
   ExpectFinitePose();
 }
 
+TEST_F(CameraRig, ChaseCameraSwingsRoundAReversingCarLevelNotOverTheTop) {
+  Frame(10);
+  SceneObject& car = SceneObject::Create("Car");
+  car.transform.SetPosition({0, 0, 30});
+  auto& mover = car.Add<Mover>();
+  mover.direction = {0, 0, -1};  // backwards along its nose
+  mover.speed = 30 / VehicleCameraMode::kKmhPerMps;
+  rig->SetCameraTarget(&car);
+  rig->SetMode(Modes::Type::ThirdPersonVehicle);
+  vehicle->Configuration()->SetFloat("Default", "DefaultYRotation", 12);
+  float steepest = -90;
+  for (int i = 0; i < 60 * 5; ++i) {
+    Frame(1);
+    steepest = std::max(steepest, PitchDown());
+  }
+  EXPECT_TRUE(vehicle->FollowsTravel());
+  EXPECT_NEAR(std::fabs(vehicle->Yaw()), kPi, 0.05f);  // now looking the way it goes
+  EXPECT_LT(steepest, 13.0f) << "the swing stays at its pitch, never down through the ground";
+  ExpectFinitePose();
+}
+
 TEST_F(CameraRig, FlyCameraTiltsDownTheFlightPath) {
   Frame(10);
   auto& mover = hero->Add<Mover>();

@@ -86,6 +86,7 @@ TEST_F(Dialogs, AVehicleIsMeasuredAtRegistrationAndSentToTheGarage) {
   DrivableVehicle& drivable = carTemplate.Add<DrivableVehicle>();
   drivable.MaxSpeed = 180;
   drivable.Acceleration = 12;
+  drivable.VehicleControllerPrefab = &SceneObject::CreateTemplate("Controller");  // the garage spawns it
   carTemplate.Add<VehicleStatus>().Health.Max = 1500;
   GameItemVehicle& car = Item<GameItemVehicle>("CarItem", 1, 1000);
   car.VehiclePrefab = &carTemplate;
@@ -94,7 +95,7 @@ TEST_F(Dialogs, AVehicleIsMeasuredAtRegistrationAndSentToTheGarage) {
   bare.VehiclePrefab = &SceneObject::CreateTemplate("Prop");
   bare.StatAttributes = {{StatsList::CarHealth, 5}};
   SceneObject& garageObject = SceneObject::Create("Garage");
-  ObjectRespawner& main = SceneObject::Create("MainSpot", &garageObject).Add<ObjectRespawner>();
+  ControlableObjectRespawner& main = SceneObject::Create("MainSpot", &garageObject).Add<ControlableObjectRespawner>();
   garageObject.Add<GarageManager>().MainRespawner = &main;
   StartShop();
   EXPECT_EQ(car.StatAttributes[0].value, 180);

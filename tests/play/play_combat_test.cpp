@@ -22,8 +22,20 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "camera_input/utils/camera_math.h"
+#include "content/layers.h"
+#include "hud/values/wanted_stars_display.h"
+#include "platform/render/particle_system.h"
+#include "player/aiming/target_manager.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "content/city/city_plan.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -91,12 +103,96 @@ class PlayCombat : public ::testing::Test {
       if (k != Key::None) driver->SetKey(k, false);
     return ok;
   }
+  /// A passer-by with open ground around him: the hero is put `distance` away on a spot from which the shot is
+  /// clear and the view behind him has room, facing him. Returns the passer-by.
+  HumanoidStatusNPC* StandFacingAPasserBy(float distance) {
+    const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+    for (int tries = 0; tries < 40; ++tries) {
+      for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+        if (!npc->Owner().ActiveInHierarchy() || npc->Dead) continue;
+        Vec3 v = npc->GetTransform().Position();
+        for (int k = 0; k < 16; ++k) {
+          float a = static_cast<float>(k) / 16 * 2 * kPi;
+          Vec3 d(std::sin(a), 0, std::cos(a));
+          Vec3 at = v - d * distance, up(0, 1.4f, 0);
+          // The line of fire and four metres behind the hero for the view, both clear.
+          if (Physics::Linecast(v + up - d * 0.5f, at + up - d * 4.0f, nullptr, blockers)) continue;
+          RaycastHit ground;
+          // On the kerb's top, off the road and its cars.
+          if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 3, blockers)) continue;
+          if (ground.point.y < CityPlan::kKerbHeight - 0.02f) continue;
+          // Moved as the game's own teleport does, so the jump is not taken for a blow.
+          PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
+          driver->Step(3);
+          return npc;
+        }
+      }
+      driver->Wait(0.5f);
+    }
+    return nullptr;
+  }
+  float ViewYaw() {
+    Vec3 f = CamForward();
+    return std::atan2(f.x, f.z);
+  }
+  /// Drags a finger over the look pad until the view looks along `direction` (flattened).
+  void TurnViewTowards(const Vec3& direction) {
+    IVec2 screen = Camera::ScreenSize();
+    const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+    Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      float error = Math::WrapPi(std::atan2(direction.x, direction.z) - ViewYaw());
+      if (std::fabs(error) < 0.03f) return;
+      driver->Touch(7, InputEvent::Kind::FingerDown, at);
+      driver->Step(1);
+      Vec2 p = at;
+      const int steps = 20;
+      for (int i = 0; i < steps; ++i) {
+        p.x += error * pixelsPerRadian / steps;
+        driver->Touch(7, InputEvent::Kind::FingerMove, p);
+        driver->Step(1);
+      }
+      driver->Touch(7, InputEvent::Kind::FingerUp, p);
+      driver->Step(2);
+    }
+  }
+  /// Starts on a saved loadout that holds a pistol in the hand-gun slot, as a purchase leaves it.
+  void BootWithThePistol() {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-combat-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+    Boot(profile);
+    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
+    PlayerStoreProfile::SaveLoadout();
+    driver.reset();
+    Boot(profile);
+  }
+  /// Opens the wheel with Tab and taps the slot.
+  bool PickOnTheWheel(int slot) {
+    driver->SetKey(Key::Tab, true);
+    driver->Step(2);
+    driver->SetKey(Key::Tab, false);
+    driver->Step(2);
+    return driver->Tap(fmt::format("WeaponSlot{}", slot));
+  }
+  void TearDown() override {
+    driver.reset();
+    if (!profile.empty()) std::filesystem::remove_all(profile);
+  }
+  static int LiveParticles(const char* effect) {
+    SceneObject* o = SceneObject::Find(effect);
+    std::vector<ParticleSystem*> systems;
+    if (o) o->GetAllInChildren(systems, true);
+    int n = 0;
+    for (ParticleSystem* p : systems) n += p->ParticleCount();
+    return n;
+  }
   static float PoliceValue() {
     FactionsManager* f = FactionsManager::TryInstance();
     return f ? f->GetPlayerRelationsValue(Faction::Police) : 0;
   }
 
   std::unique_ptr<GameDriver> driver;
+  std::string profile;
 };
 
 TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
@@ -127,20 +223,10 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
 }
 
 TEST_F(PlayCombat, ThePistolOfTheLoadoutIsPickedOnTheWheelAndFiresAtItsRate) {
-  const std::string profile =
-      (std::filesystem::temp_directory_path() / fmt::format("bayline-combat-{}", ::getpid())).string();
-  std::filesystem::remove_all(profile);
-  {
-    Boot(profile);
-    // The saved loadout holds a pistol in the hand-gun slot, as a purchase leaves it.
-    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
-    PlayerStoreProfile::SaveLoadout();
-  }
-  driver.reset();
-  Boot(profile);
+  BootWithThePistol();
   WeaponController& weapons = *Weapons();
   auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
-  ASSERT_TRUE(pistol) << "the loadout's pistol is in its slot at start " << weapons.WeaponSet.Slots[2].ItemId << " " << bool(weapons.WeaponSet.Slots[2].WeaponPrefab) << " " << PlayerStoreProfile::CurrentLoadout().Weapons.size();
+  ASSERT_TRUE(pistol) << "the loadout's pistol is in its slot at start";
   EXPECT_EQ(weapons.CurrentWeapon()->Name, "Fists");
 
   driver->SetKey(Key::Tab, true);
@@ -165,8 +251,70 @@ TEST_F(PlayCombat, ThePistolOfTheLoadoutIsPickedOnTheWheelAndFiresAtItsRate) {
   EXPECT_LE(fired, static_cast<int>(1.5f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
-  driver.reset();
-  std::filesystem::remove_all(profile);
+}
+
+TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
+  BootWithThePistol();
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol);
+  ASSERT_TRUE(PickOnTheWheel(2));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  driver->Step(10);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(7);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  Ref<HumanoidStatusNPC> victim(found);
+  TurnViewTowards(victim->GetTransform().Position() - Hero()->transform.Position());
+
+  // Aim and fire with the one button, keeping the view on him as a player would.
+  driver->SetKey(Key::X, true);
+  SceneObject* camera = SceneObject::FindWithTag("MainCamera");
+  float sideOffset = 0;
+  int lastCartridge = pistol->AmmoInCartridgeCount(), shots = 0;
+  bool flash = false, trace = false, blood = false, ragdoll = false;
+  Vec3 fell{0};
+  for (int frame = 0; frame < 8 * 60 && victim && !victim->Dead; ++frame) {
+    if (frame % 10 == 0) TurnViewTowards(victim->GetTransform().Position() - Hero()->transform.Position());
+    driver->Step(1);
+    if (pistol->AmmoInCartridgeCount() < lastCartridge) {
+      ++shots;
+      flash = flash || LiveParticles("GunShotSfx") > 0;
+      trace = trace || LiveParticles("TraceSFX") > 0;
+      if (shots == 3) driver->Shot("/tmp/pistol_shot.png");
+    }
+    lastCartridge = pistol->AmmoInCartridgeCount();
+    if (victim && !victim->Dead) fell = victim->GetTransform().Position();
+    blood = blood || LiveParticles("BloodHitEffect") > 0;
+    sideOffset = Hero()->transform.InverseTransformPoint(camera->transform.Position()).x;
+  }
+  ASSERT_TRUE(victim);
+  EXPECT_GT(sideOffset, 0.45f) << "aiming, the view sits over the right shoulder";
+  ASSERT_TRUE(victim->Dead) << "pistol shots bring him down; shots fired: " << shots;
+  // The body he leaves is a ragdoll lying where he stood.
+  for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
+    ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 2);
+  EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
+  driver->Step(20);
+  driver->Shot("/tmp/pistol_down.png");
+  EXPECT_TRUE(flash) << "a muzzle flash at each shot";
+  EXPECT_TRUE(trace) << "a tracer along each shot";
+  EXPECT_TRUE(blood) << "blood where the bullets strike";
+  EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "shooting a passer-by: a wanted star";
+  auto* stars = SceneObject::FindOfType<WantedStarsDisplay>();
+  ASSERT_TRUE(stars);
+  EXPECT_EQ(stars->Shown(), FactionsManager::WantedStars(PoliceValue())) << "and the HUD shows it";
+  EXPECT_TRUE(stars->Row->ActiveInHierarchy());
+
+  // Firing on empties the cartridge; the gun reloads from the reserve by itself and fires again.
+  const int reserve = pistol->Reserve();
+  ASSERT_GT(reserve, 0);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 8)) << "an empty cartridge starts a reload";
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), 0);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() > 0; }, pistol->RechargeDelay + 1));
+  driver->SetKey(Key::X, false);
+  EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
+  EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 }  // namespace

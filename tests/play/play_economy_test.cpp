@@ -7,6 +7,9 @@
 #include "content/shop/shop_catalogue.h"
 #include "combat/ammo/ammo_manager.h"
 #include "economy/items/items_manager.h"
+#include "economy/menu_profile/remove_ads_panel.h"
+#include "platform/input/input.h"
+#include "platform/ui/text.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/storage/preferences.h"
@@ -120,6 +123,83 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(PistolSlot(), 2) << "the pistol stays in its slot";
     EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
     EXPECT_EQ(AmmoManager::Instance()->Reserve(AmmoTypes::mm9), rounds);
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+std::string TextIn(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  Text* t = o ? o->Get<Text>() : nullptr;
+  if (!t && o)
+    if (SceneObject* label = o->FindDeep("Label")) t = label->Get<Text>();
+  return t ? t->text : "<none>";
+}
+
+class PlayEconomyMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(profile);
+    RemoveAdsPanel::removeAdsCount = 0;
+    RemoveAdsPanel::removeAds = false;
+  }
+  void TearDown() override {
+    RemoveAdsPanel::removeAdsCount = 0;
+    RemoveAdsPanel::removeAds = false;
+    std::filesystem::remove_all(profile);
+  }
+  std::string profile = ::testing::TempDir() + "/play_economy_menu";
+};
+
+TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    driver.Step(2);
+    std::string why;
+    ASSERT_TRUE(driver.Tap("PlayerCard", &why)) << why;
+    driver.Step(2);
+    ASSERT_TRUE(driver.Tap("Avatar3", &why)) << why;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 10)) << "the reward opens the form";
+    ASSERT_TRUE(driver.Tap("NameField", &why)) << why;
+    driver.Step();
+    // Clear the stored name, then type a new one.
+    for (int i = 0; i < 12; ++i) {
+      driver.SetKey(Key::Backspace, true);
+      driver.Step();
+      driver.SetKey(Key::Backspace, false);
+      driver.Step();
+    }
+    Input::Current()->InjectText("Rita");
+    driver.Step(2);
+    EXPECT_EQ(Preferences::GetString("PlayerName"), "Rita") << "stored as typed";
+    ASSERT_TRUE(driver.Tap("SaveProfileButton", &why)) << why;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("RemoveAdsButton"); }, 8)) << "the offer follows a saved profile";
+    EXPECT_FALSE(Shows("SaveProfileButton"));
+    EXPECT_EQ(TextIn("PlayerName"), "Rita");
+    EXPECT_EQ(Preferences::GetInt("SelectedAvatar"), 3);
+    EXPECT_EQ(TextIn("RemoveAdsButton"), "Watch AD <color=yellow> (0/5)</color>");
+    for (int i = 1; i <= 5; ++i) {
+      ASSERT_TRUE(driver.Tap("RemoveAdsButton", &why)) << i << ": " << why;
+      int want = i;
+      ASSERT_TRUE(driver.WaitUntil([want] { return RemoveAdsPanel::removeAdsCount == want; }, 10)) << i;
+      driver.Wait(0.5f);
+    }
+    EXPECT_TRUE(RemoveAdsPanel::removeAds);
+    EXPECT_FALSE(Shows("RemoveAdsButton")) << "the fifth reward hides the offer";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    EXPECT_EQ(TextIn("PlayerName"), "Rita") << "kept across launches";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }

@@ -259,13 +259,14 @@ TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
     EXPECT_FALSE(Shows("SaveProfileButton")) << "the profile waits for the 5 s loading";
     driver.Wait(4.5f);
     EXPECT_FALSE(Shows("SaveProfileButton"));
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 6)) << "then the profile shows";
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 6)) << "then the profile shows";
     EXPECT_FALSE(Shows("I agree"));
+    // Avatar 2 is locked: its video plays, and its reward unlocks it and opens the form.
     ASSERT_TRUE(driver.Tap("Avatar2", &why)) << why;
-    driver.Step();
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 10)) << "the reward opens the form";
+    EXPECT_EQ(Preferences::GetInt("AvatarUnlocked_2"), 1);
     ASSERT_TRUE(driver.Tap("SaveProfileButton", &why)) << why;
-    driver.Step(2);
-    EXPECT_TRUE(Shows("Play")) << "saving the profile opens the menu";
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 8)) << "saving the profile opens the menu";
     EXPECT_EQ(Preferences::GetInt("SelectedAvatar"), 2);
     EXPECT_EQ(TextOf("PlayerName"), "user name");
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

@@ -79,8 +79,11 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
     driver.Step(2);
     // A first launch asks for consent and the profile before the menu.
     TapOrFail(driver, "I agree");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    TapOrFail(driver, "ConfirmAvatarButton");
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
     TapOrFail(driver, "SaveProfileButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return !Shows("SaveProfileButton"); }, 12));
     driver.Step(2);
     TapOrFail(driver, "Play");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 8));
@@ -105,7 +108,7 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
           benchmarked |= ActiveScene() == PerformanceDetecting::kSceneName;
           return ActiveScene() == "Menu";
         },
-        8));
+        30));  // the splash's app-open ad answers on the wall clock, so the game time it takes varies
     EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }

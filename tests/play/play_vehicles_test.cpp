@@ -16,6 +16,8 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "play/vehicle_probe.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
 
 namespace bay {
 namespace {
@@ -61,6 +63,20 @@ class PlayVehicles : public ::testing::Test {
   float Speed() { return BodySpeed(*car); }
   Modes::Type CameraMode() { return CameraManager::Instance()->GetCurrentCameraMode()->Type(); }
   ControlsType Panel() { return ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(); }
+  /// Walks to the driver's door of `car` and gets in by the button.
+  void GetIn() {
+    Transform& c = car->transform;
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+    Press(Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+  }
+  Transform& c() { return car->transform; }
+  /// The next parked car ahead of the one nearest the spawn.
+  SceneObject* CarAhead() {
+    SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);
+    return ahead == car ? nullptr : ahead;
+  }
 
   GameDriver driver{{.scene = "Game"}};
   PlayerInteractionsManager* interactions = nullptr;
@@ -69,6 +85,9 @@ class PlayVehicles : public ::testing::Test {
 };
 
 TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
+  // The front car of the row has the open street before it.
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
   Transform& c = car->transform;
   hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
@@ -87,11 +106,11 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   EXPECT_TRUE(Shows("Steering"));
   EXPECT_FALSE(Shows("GetInVehicle"));
 
-  // Round the block corner: throttle, a right turn, then the brake to a stop.
+  // Pull away, round the corner, then the brake to a stop and on into reverse.
   Vec3 start = c.Position();
   Vec3 heading = c.Forward();
-  Hold(Key::W, 3);
-  EXPECT_GT(Speed(), 4) << "pulls away";
+  Hold(Key::W, 2.5f);
+  EXPECT_GT(Speed(), 8) << "brisk pull-away";
   EXPECT_GT(Dot(c.Position() - start, heading), 8) << "along its nose";
   driver.SetKey(Key::W, true);
   Hold(Key::D, 1.2f);
@@ -100,6 +119,12 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   EXPECT_LT(Dot(c.Forward(), heading), 0.9f) << "turned right";
   EXPECT_GT(Dot(Cross(heading, c.Forward()), Vec3(0, 1, 0)), 0) << "to the right";
   EXPECT_GT(c.Up().y, 0.95f) << "on its wheels";
+  ASSERT_GT(ForwardSpeed(*car), 4);
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) < 0.3f; }, 2.5f)) << "stops on S";
+  driver.Wait(1.5f);
+  driver.SetKey(Key::S, false);
+  EXPECT_LT(ForwardSpeed(*car), -2) << "then reverses";
   driver.Wait(3);  // coasting; the get-out below stops the car at once
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6)) << "get-out shows 5 s after entry";
@@ -117,6 +142,66 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   Vec3 before = hero->GetTransform().Position();
   Hold(Key::W, 1);
   EXPECT_GT(Distance(hero->GetTransform().Position(), before), 1);
+}
+
+
+TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
+  SceneObject* target = CarAhead();
+  ASSERT_NE(target, nullptr);
+  // An earlier fight has left the parked car burning.
+  WearDown(*target, 0.07f);
+  EXPECT_EQ(SmokeStep(*target), 3) << "critical";
+  EXPECT_TRUE(Burning(*target));
+  driver.Wait(1);
+  Shot(driver, "crash_smoking");
+  GetIn();
+  driver.Wait(1);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return DentHits(*target) > 0; }, 6)) << "drove into the car ahead";
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.5f);
+  Shot(driver, "crash_dent");
+  EXPECT_GT(DentDepth(*car), 0.03f) << "the rammer's nose is dented";
+  EXPECT_GT(DentDepth(*target), 0.03f) << "so is the rammed car's tail";
+  EXPECT_TRUE(Burning(*target));
+  // Watch it burn down from the driver's seat.
+  driver.Wait(1);
+  Shot(driver, "crash_burning");
+  ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() != nullptr; }, 20)) << "the fire ends in a blast";
+  SceneObject* wreck = ActiveWreck();
+  EXPECT_FALSE(target->ActiveInHierarchy()) << "the car left for its wreck";
+  driver.Wait(0.6f);
+  Shot(driver, "crash_wreck");
+  EXPECT_GT(WheelSpread(*wreck), 2.5f) << "the wheels flew off";
+  EXPECT_TRUE(interactions->inVehicle) << "the hero sat the blast out in his own car";
+  ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, 6)) << "the wreck is cleared";
+}
+
+TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
+  GarageManager* garage = GarageManager::Instance();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_TRUE(garage->MainRespawner);
+  SceneObject* homeCar = garage->MainRespawner->GetControlledObject();
+  ASSERT_NE(homeCar, nullptr) << "the garage has put his car out";
+  ASSERT_TRUE(homeCar->ActiveInHierarchy());
+  EXPECT_LT(Distance(homeCar->transform.Position(), garage->MainRespawner->GetTransform().Position()), 1.0f);
+  car = homeCar;
+  GetIn();
+  driver.Wait(1);
+  Shot(driver, "garage_home_car");
+  // Swing the view round to the driver's side to see him at the wheel.
+  Vec2 from(900, 500);
+  driver.Touch(1, InputEvent::Kind::FingerDown, from);
+  driver.Step();
+  for (int i = 1; i <= 10; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-260, 0));
+  driver.Wait(0.3f);
+  Shot(driver, "garage_driver_side");
+  Hold(Key::W, 2);
+  EXPECT_GT(Speed(), 5) << "and drives off";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "play/vehicle_probe.h"
 
+#include <algorithm>
+
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "vehicles/damage/car_damage.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_car.h"
 
@@ -29,9 +33,66 @@ SceneObject* OfferedVehicle() {
   return vehicle ? &vehicle->Owner() : nullptr;
 }
 
+float ForwardSpeed(SceneObject& vehicle) {
+  Rigidbody* body = vehicle.Get<Rigidbody>();
+  return body ? Dot(body->Velocity(), vehicle.transform.Forward()) : 0;
+}
+
 float HealthFraction(SceneObject& vehicle) {
   VehicleStatus* status = vehicle.GetInChildren<VehicleStatus>(true);
   return status ? status->Health.Current / status->Health.Max : -1;
+}
+
+void WearDown(SceneObject& vehicle, float fraction) {
+  VehicleStatus* status = vehicle.GetInChildren<VehicleStatus>(true);
+  if (!status) return;
+  Transform& t = status->GetTransform();
+  status->OnHit(DamageType::Instant, nullptr, status->Health.Current - status->Health.Max * fraction, t.Position(),
+                t.Up(), 0);
+}
+
+int SmokeStep(SceneObject& vehicle) {
+  VehicleStatus* status = vehicle.GetInChildren<VehicleStatus>(true);
+  return status ? static_cast<int>(status->GetSmokeState()) : -1;
+}
+
+bool Burning(SceneObject& vehicle) {
+  VehicleStatus* status = vehicle.GetInChildren<VehicleStatus>(true);
+  return status && status->burned;
+}
+
+float DentHits(SceneObject& vehicle) {
+  CarDamage* damage = vehicle.Get<CarDamage>();
+  return damage ? damage->hits : 0;
+}
+
+float DentDepth(SceneObject& vehicle) {
+  CarDamage* damage = vehicle.Get<CarDamage>();
+  float deepest = 0;
+  if (!damage) return 0;
+  for (const CarDamage::permaVertsColl& entry : damage->originalMeshData) {
+    if (!entry.filter || !entry.filter->mesh) continue;
+    const auto& now = entry.filter->mesh->Data().positions;
+    for (size_t i = 0; i < now.size() && i < entry.permaVerts.size(); ++i)
+      deepest = std::max(deepest, Distance(now[i], entry.permaVerts[i]));
+  }
+  return deepest;
+}
+
+SceneObject* ActiveWreck() {
+  for (DestroyedCar* w : SceneObject::FindAllOfType<DestroyedCar>())
+    if (w->Owner().ActiveInHierarchy()) return &w->Owner();
+  return nullptr;
+}
+
+float WheelSpread(SceneObject& wreck) {
+  DestroyedCar* w = wreck.Get<DestroyedCar>();
+  float farthest = 0;
+  if (!w) return 0;
+  for (auto* side : {&w->LeftWheels, &w->RightWheels})
+    for (const Ref<Rigidbody>& wheel : *side)
+      if (wheel) farthest = std::max(farthest, Distance(wheel->GetTransform().Position(), wreck.transform.Position()));
+  return farthest;
 }
 
 }  // namespace bay

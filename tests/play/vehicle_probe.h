@@ -13,7 +13,20 @@ SceneObject* NearestCar(const Vec3& point);
 float BodySpeed(SceneObject& vehicle);
 /// The object of the vehicle the get-in button offers (or the player drives), or nullptr.
 SceneObject* OfferedVehicle();
+/// The body's speed along its nose (m/s), negative when reversing.
+float ForwardSpeed(SceneObject& vehicle);
 /// The vehicle's health fraction, or -1 without a status.
 float HealthFraction(SceneObject& vehicle);
+/// Hurts the vehicle down to a share of its maximum health, as an earlier fight would have.
+void WearDown(SceneObject& vehicle, float fraction);
+/// The vehicle's smoke step (0 none … 3 critical) and whether it burns.
+int SmokeStep(SceneObject& vehicle);
+bool Burning(SceneObject& vehicle);
+/// Impacts on the body since its last repair, and the farthest any body vertex has moved (m).
+float DentHits(SceneObject& vehicle);
+float DentDepth(SceneObject& vehicle);
+/// A wreck that is out in the world, or nullptr; and how far its farthest wheel is from it (m).
+SceneObject* ActiveWreck();
+float WheelSpread(SceneObject& wreck);
 
 }  // namespace bay

@@ -71,6 +71,9 @@ class Search : public RuntimeFixture {
     RuntimeFixture::SetUp();
     pools = &SceneObject::Create("Pools").Add<PoolManager>();
     marks = &SceneObject::Create("Marks").Add<UIMarkManager>();
+    auto types = std::make_shared<MarkListBase>();
+    types->m_Details.push_back(MarkDetails{.markType = "Kill"});
+    marks->m_MarksData = types;
     SceneObject::Create("Player").Add<PlayerInteractionsManager>();
     prefab = &SceneObject::CreateTemplate("Enemy");
     prefab->Add<Enemy>();

@@ -164,13 +164,29 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   // A first launch asks for consent, then for the profile, before the menu.
   shot("consent");
   if (tap("I agree")) {
-    driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
+    driver.WaitUntil([] { return SceneObject::Find("ConfirmAvatarButton") != nullptr; }, 12);
     driver.Wait(1.5f);
     shot("profile");
+    tap("ConfirmAvatarButton");
+    driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
+    driver.Wait(0.5f);
+    shot("profile_form");
     tap("SaveProfileButton");
+    driver.WaitUntil([] { return SceneObject::Find("RemoveAdsButton") != nullptr; }, 12);
     driver.Step(2);
   }
   shot("menu");
+  if (tap("PlayerBadge")) {
+    driver.Wait(0.5f);
+    shot("player_picker");
+    tap("ConfirmPickButton");
+    driver.WaitUntil([] { return SceneObject::Find("SavePlayerFormButton") != nullptr; }, 12);
+    driver.Wait(0.5f);
+    shot("player_form");
+    tap("SavePlayerFormButton");
+    driver.WaitUntil([] { return SceneObject::Find("PlayerFormPanel") == nullptr; }, 12);
+    driver.Step(2);
+  }
   if (tap("Settings")) {
     driver.Step();
     shot("settings");

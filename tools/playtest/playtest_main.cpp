@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
   script->add_option("--profile", profile, "Profile folder (default: a fresh temporary one)");
   std::string scene;
   script->add_option("--scene", scene, "Start in this scene instead of the splash");
+  int width = 1280, height = 720;
+  script->add_option("--width", width, "Window width (px)");
+  script->add_option("--height", height, "Window height (px)");
   auto* tour = cli.add_subcommand("tour", "Write the named pictures of the tour into DIR");
   tour->add_option("dir", dir, "Output folder")->required();
   CLI11_PARSE(cli, argc, argv);
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
   options.seed = seed;
   options.profileDir = profile;
   options.scene = scene;
+  options.width = width;
+  options.height = height;
   GameDriver driver(options);
   if (!driver.Boot()) return 1;
   PlaytestRunner runner(driver);

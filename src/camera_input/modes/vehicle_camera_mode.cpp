@@ -9,6 +9,7 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "vehicles/damage/car_damage.h"
 
 namespace bay {
 
@@ -69,7 +70,10 @@ void VehicleCameraMode::OnActivate() {
 
 Vec3 VehicleCameraMode::GetOffsetPos() const {
   Config* c = config.Get();
-  Vec3 o = (c ? c->GetVector3("TargetOffset") : kVec3Zero) + (Flying() ? kVec3Zero : offset);
+  Vec3 own = offset;
+  if (SceneObject* t = Target.Get(); t && !Flying())
+    if (CarDamage* body = t->Get<CarDamage>(); body && body->bus) own = body->camOffset;
+  Vec3 o = (c ? c->GetVector3("TargetOffset") : kVec3Zero) + (Flying() ? kVec3Zero : own);
   SceneObject* cam = ViewCamera();
   if (!cam) return kVec3Zero;
   return Math::VectorXZ(cam->transform.Rotation() * kVec3Right) * o.x + kVec3Up * o.y +
@@ -180,20 +184,26 @@ void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
     autoRotSpeed = Param("AutoTurnMinSpeed");
     if (autoCameraVelocityTurn && s < kFollowHysteresis * W) autoCameraVelocityTurn = false;
   }
+  float goalPitch = -BehindPitchDown() * kDeg2Rad;
   Vec3 goal;
-  Math::ToCartesian(goalYaw, -BehindPitchDown() * kDeg2Rad, goal);
+  Math::ToCartesian(goalYaw, goalPitch, goal);
   // The exact remaining angle: a cut-off on the quaternions' dot would count every slow turn as none.
   float a = Angle(dir, goal);
   float low = autoRotSpeed;
   float high = std::min(Param("AutoTurnMaxSpeed"), autoRotSpeed * Param("AutoTurnAcceleration"));
   autoRotSpeed = std::min(std::max(a, low), high);
+  Math::ToSpherical(dir, rotX, rotY);
   if (a > 0) {
-    Quat q = Slerp(kQuatIdentity, FromToRotation(dir, goal), std::min(1.0f, autoRotSpeed * dt / a));
-    dir = Normalize(q * dir);
+    // Round the target, not over it: the shortest arc between two headings that both look down passes under
+    // the horizon, and for a half turn (reversing) straight through the ground.
+    float f = std::min(1.0f, autoRotSpeed * dt / a);
+    float yawStep = std::remainder(goalYaw - rotX, 2 * kPi);
+    rotX += yawStep * f;
+    rotY += (goalPitch - rotY) * f;
+    Math::ToCartesian(rotX, rotY, dir);
   } else {
     autoRotSpeed = Param("AutoTurnMinSpeed");
   }
-  Math::ToSpherical(dir, rotX, rotY);
 }
 
 }  // namespace bay

@@ -9,6 +9,8 @@
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -203,6 +205,13 @@ void CameraManager::OnLateFrame() {
     }
   }
   if (EffectManager* e = EffectManager::Instance()) e->PostUpdate();
+  // The followed body is drawn between its physics steps; the view draws as far off its own pose as the body
+  // does, or the two would slide against each other at the beat of the two rates.
+  Vec3 offset(0);
+  if (SceneObject* t = m->Target.Get())
+    if (Rigidbody* body = t->GetInParent<Rigidbody>(); body && body->Interpolate() && body->IsActiveAndEnabled())
+      offset = body->InterpolatedPose(Physics::InterpolationAlpha()).position - body->Owner().transform.Position();
+  ViewLens::Of(Camera()).drawOffset = offset;
 }
 
 // ---- CameraMode ----

@@ -6,13 +6,13 @@ namespace bay {
 namespace {
 
 template <class T, class Mix>
-T SampleKeys(const std::vector<Key<T>>& keys, float t, const T& fallback, Mix mix) {
+T SampleKeys(const std::vector<TrackKey<T>>& keys, float t, const T& fallback, Mix mix) {
   if (keys.empty()) return fallback;
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<T>& k) { return v < k.time; });
-  const Key<T>& b = *it;
-  const Key<T>& a = *(it - 1);
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const TrackKey<T>& k) { return v < k.time; });
+  const TrackKey<T>& b = *it;
+  const TrackKey<T>& a = *(it - 1);
   float span = b.time - a.time;
   return mix(a.value, b.value, span > 0 ? (t - a.time) / span : 0.0f);
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/art/textures.h"
@@ -500,6 +502,12 @@ class CityMaker {
     return {1, 1, 1};
   }
 
+  /// Poles too thin to hide the hero: the following views pass through them rather than jump in front of them.
+  static bool ViewPassesThrough(PropKind kind) {
+    return kind == PropKind::Lamp || kind == PropKind::Sign || kind == PropKind::TrafficLight ||
+           kind == PropKind::Palm || kind == PropKind::Hydrant;
+  }
+
   static bool KnocksOver(PropKind kind) {
     return kind == PropKind::Lamp || kind == PropKind::Bench || kind == PropKind::Hydrant || kind == PropKind::Sign ||
            kind == PropKind::Crate;
@@ -519,6 +527,9 @@ class CityMaker {
       r.isStatic = !loose;
       Vec3 size = PropSize(p.kind);
       o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
+      if (ViewPassesThrough(p.kind))
+        o.Add<IgnoreCollision>().NeededCameraMods = {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonVehicle,
+                                                     Modes::Type::ThirdPersonBig};
       if (loose) o.Add<PseudoDynamicObject>();
       ++stats.props;
     }

@@ -207,6 +207,7 @@ SceneObject& BuildHero() {
   root.layer = layers::kCharacter;
 
   Rigidbody& body = root.Add<Rigidbody>(hero::kMass);
+  body.SetInterpolate(true);  // drawn smoothly between physics steps
   body.SetDrag(0);
   body.SetLocks(kLockRotationX | kLockRotationZ);
   body.SetDetection(CollisionDetection::Continuous);

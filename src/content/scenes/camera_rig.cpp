@@ -30,9 +30,8 @@ namespace bay {
 namespace {
 
 constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
-constexpr Vec4 kStickTint{1, 1, 1, 0.35f};
-constexpr Vec4 kButtonTint{0.15f, 0.2f, 0.3f, 0.55f};
 constexpr float kAimSensitivity = 0.005f;  ///< The aim pad's stick factor; the default turns the view far too fast.
+constexpr float kStickBase = 270, kStickKnob = 120;
 
 SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -46,19 +45,13 @@ Image& Tinted(SceneObject& o, Vec4 color) {
   return i;
 }
 
-SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key) {
-  SceneObject& b = Element(name, panel, {1, 0}, {1, 0}, position, {130, 130});
-  Tinted(b, kButtonTint);
+/// A round action button from the bottom right corner; its key stands in for a finger.
+SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key, int glyph,
+                    float size = theme::kTouchButton) {
+  SceneObject& b = theme::TouchButton(panel, name, glyph, {1, 0}, position, size);
   b.Add<VirtualButton>(name);
   b.Add<KeyShortcut>(key);
   return b;
-}
-
-/// A caption on a button that lets pointers through to it.
-SceneObject& Caption(SceneObject& button, const char* name, const char* text) {
-  SceneObject& o = theme::Fill(name, button);
-  theme::Label(o, text, theme::kBodySize).raycastTarget = false;
-  return o;
 }
 
 CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
@@ -71,16 +64,15 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
 
   SceneObject& moveObj = Element("MoveStick", panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
   Tinted(moveObj, kPadTint);
-  SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
-  Tinted(base, kStickTint);
-  SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-  Tinted(thumb, kStickTint);
+  SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
+  SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
+  theme::StickLook(base, thumb);
   Joystick& move = moveObj.Add<Joystick>();
   move.Base = Ref<SceneObject>(base);
   move.Thumb = Ref<SceneObject>(thumb);
 
-  SceneObject& aimObj = Element("AimPad", panel, {1, 0}, {1, 0}, {-330, 330}, {170, 170});
-  Tinted(aimObj, kButtonTint);
+  // The right thumb's cluster round the jump button; the fire button and the vehicle button join it.
+  SceneObject& aimObj = theme::TouchButton(panel, "AimPad", theme::kGlyphAim, {1, 0}, {-620, 330}, 160);
   JoyPad& aim = aimObj.Add<JoyPad>();
   aim.PadControlStyle = ControlStyle::Look;
   aim.JoySensitivity = kAimSensitivity;
@@ -89,15 +81,13 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   aim.SetEnabled(false);
   aimObj.Add<LookControlsSwitcher>();
 
-  Button(panel, "Jump", {-130, 130}, Key::Space);
-  Button(panel, "Sprint", {-300, 130}, Key::LeftShift);
-  Button(panel, "Crouch", {-130, 300}, Key::C);
+  Button(panel, "Jump", {-170, 170}, Key::Space, theme::kGlyphJump, theme::kTouchButtonLarge);
+  Button(panel, "Sprint", {-400, 110}, Key::LeftShift, theme::kGlyphSprint);
+  Button(panel, "Crouch", {-140, 400}, Key::C, theme::kGlyphCrouch);
   // The powers' buttons stay hidden until the hero has the power.
-  SceneObject& rope = Button(panel, "ShootRope", {-130, 470}, Key::Q);
-  Caption(rope, "Label", "Rope");
+  SceneObject& rope = Button(panel, "ShootRope", {-140, 590}, Key::Q, theme::kGlyphRope);
   rope.SetActive(false);
-  SceneObject& fly = Button(panel, "Fly", {-470, 130}, Key::V);
-  Caption(fly, "Label", "Fly");
+  SceneObject& fly = Button(panel, "Fly", {-620, 110}, Key::V, theme::kGlyphFly);
   fly.SetActive(false);
 
   auto& cp = panel.Add<CharacterControlPanel>();
@@ -119,7 +109,8 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   ui.SetActive(false);
   SceneObject& canvasObj = SceneObject::Create("Canvas", &ui);
   canvasObj.Add<RectTransform>();
-  canvasObj.Add<Canvas>();
+  // Under the HUD canvas, so its panels and veils cover the controls.
+  canvasObj.Add<Canvas>().sortOrder = -1;
   SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();

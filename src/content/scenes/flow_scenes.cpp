@@ -5,12 +5,16 @@
 #include "content/missions/credits_screen.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
+#include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
 #include "content/services/services_objects.h"
+#include "content/scenes/menu_profile_screens.h"
 #include "content/scenes/metro_stations.h"
 #include "content/scenes/progress_screens.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/scenes/hud_marks.h"
+#include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
 #include "content/ui/theme.h"
 #include "hud/game/ui_game.h"
@@ -40,6 +44,7 @@
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -167,8 +172,6 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
-/// The faces a player picks from for the profile.
-constexpr Icon kAvatars[] = {Icon::Star, Icon::Heart, Icon::Car, Icon::Gun};
 /// Where the privacy policy is read; empty opens nothing.
 constexpr const char* kPrivacyAddress = "";
 
@@ -217,73 +220,6 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   loading.SetActive(false);
 }
 
-/// The profile step: a face from a row and a name; saving shows the main panel with both.
-void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
-  SceneObject& panel = Fill("ProfilePanel", canvas);
-  Veil(panel, "ProfileVeil");
-  SceneObject& card = Card(panel, "ProfileCard", "Your profile", {1000, 640});
-  std::vector<Ref<SceneObject>> marks;
-  auto chosen = std::make_shared<int>(Preferences::GetInt("SelectedAvatar", 0));
-  const float step = 170;
-  for (int i = 0; i < static_cast<int>(std::size(kAvatars)); ++i) {
-    Vec2 at{(i - 1.5f) * step, 90};
-    SceneObject& face = Element(fmt::format("Avatar{}", i), card, kCenter, kCenter, at, {136, 136});
-    SceneObject& ring = Element("SelectedAvatar", face, kCenter, kCenter, {0, 0}, {136, 136});
-    Image& ringImage = ring.Add<Image>();
-    ringImage.sprite = CircleSprite();
-    ringImage.color = Rgba(palette::kUiText);
-    ringImage.raycastTarget = false;
-    Image& disc = face.Add<Image>();
-    disc.sprite = CircleSprite();
-    disc.color = Rgba(palette::kUiAccent);
-    SceneObject& inner = Element("Disc", face, kCenter, kCenter, {0, 0}, {120, 120});
-    Image& innerImage = inner.Add<Image>();
-    innerImage.sprite = CircleSprite();
-    innerImage.color = Rgba(palette::kUiAccent);
-    innerImage.raycastTarget = false;
-    AddIcon(face, "Face", kAvatars[i], kCenter, {0, 0}, 76).raycastTarget = false;
-    Button& b = face.Add<Button>();
-    marks.push_back(Ref<SceneObject>(ring));
-    ring.SetActive(i == *chosen);
-    OnClick(b, [i, chosen, marks] {
-      *chosen = i;
-      for (size_t k = 0; k < marks.size(); ++k)
-        if (SceneObject* r = marks[k].Get()) r->SetActive(static_cast<int>(k) == i);
-    });
-  }
-  SceneObject& field = Element("NameField", card, kCenter, kCenter, {0, -70}, {640, 96});
-  Panel(field, Opaque(palette::kUiPanelLight));
-  InputField& input = field.Add<InputField>();
-  Text& typed = AddLabel(field, "NameText", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
-  Text& hint = AddLabel(field, "NamePlaceholder", "Your name", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize,
-                        TextAnchor::MiddleLeft);
-  hint.color = Rgba(palette::kUiTextMuted);
-  input.textComponent = typed;
-  input.placeholder = hint;
-  input.characterLimit = 16;
-  std::string stored = Preferences::GetString("PlayerName", "");
-  if (!stored.empty()) input.SetText(stored);
-  Button& save = MakeButton(card, "SaveProfileButton", "Save", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
-                            {420, kButtonHeight}, static_cast<int>(Icon::Check));
-  menu.profileadText = AdLabel(save.Owner());
-  menu.profilePnel = panel;
-  Ref<UIMenu> m(menu);
-  Ref<InputField> nameField(input);
-  Ref<SceneObject> panelRef(panel);
-  OnClick(save, [m, nameField, panelRef, chosen] {
-    if (InputField* f = nameField.Get(); f && !f->GetText().empty()) Preferences::SetString("PlayerName", f->GetText());
-    Preferences::SetInt("SelectedAvatar", *chosen);
-    Preferences::Save();
-    AdsManager::HideMrec();
-    if (SceneObject* p = panelRef.Get()) p->SetActive(false);
-    if (UIMenu* x = m.Get()) {
-      x->UpdateProfile();
-      x->SetMenuPanelActive(true);
-    }
-  });
-  panel.SetActive(false);
-}
-
 /// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
 void FillHelpTargets() {
   HelpTargets::Reset();
@@ -299,6 +235,7 @@ void FillHelpTargets() {
     Player* p = hero();
     return p ? &p->Stamina : nullptr;
   };
+  HelpTargets::repairLastVehicleOfMax = &VehicleStatus::RepairPlayersLastVehicle;
   HelpTargets::feed = [](int kind, const std::string& text) {
     if (InGameLogManager* f = InGameLogManager::TryInstance())
       f->RegisterNewMessage(static_cast<MessageType>(kind), text);
@@ -459,7 +396,9 @@ void BuildMenuScene(Scene&) {
   avatarDisc.sprite = CircleSprite();
   avatarDisc.color = Rgba(palette::kUiAccent);
   avatarDisc.raycastTarget = false;
-  Image& avatarImage = AddIcon(avatar, "Face", kAvatars[0], kCenter, {0, 0}, 50);
+  SceneObject& face = Element("Face", avatar, kCenter, kCenter, {0, 0}, {80, 80});
+  Image& avatarImage = face.Add<Image>();
+  avatarImage.preserveAspect = true;
   avatarImage.raycastTarget = false;
   Text& name = AddLabel(player, "PlayerName", "Player", {0, 0}, {1, 1}, {60, 0}, {-140, 0}, kHeadingSize * 0.8f,
                         TextAnchor::MiddleLeft);
@@ -517,10 +456,12 @@ void BuildMenuScene(Scene&) {
   uiMenu.mainpanel = main;
   uiMenu.avatarImage = avatarImage;
   uiMenu.playerNameText = name;
-  for (Icon face : kAvatars) uiMenu.avatars.push_back(IconSprite(face));
   uiMenu.pplink = kPrivacyAddress;
-  BuildProfilePanel(canvas, uiMenu);
+  content::BuildRemoveAdsPanel(main, uiMenu);
+  content::BuildPlayerProfileScreens(canvas, main, uiMenu);
+  content::BuildProfilePanel(canvas, uiMenu);
   BuildConsentPanel(canvas, uiMenu);
+  if (SceneObject* black = uiMenu.blackscrene.Get()) content::SetProfileCovers(*black);
   uiMenu.playadText = AdLabel(play.Owner());
   uiMenu.settingadText = AdLabel(settings.Owner());
   uiMenu.UpdateProfile();
@@ -577,6 +518,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject* view = world.view;
   missions::BuildMissionWorld();
   population::AddCityPopulation(SharedCityPlan());
+  races::BuildRaceWorld(scene);
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
@@ -593,7 +535,11 @@ void BuildGameScene(Scene& scene) {
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
-  if (Camera* camera = view ? view->Get<Camera>() : nullptr) BuildHudMinimap(gamePanel, hero, *camera);
+  MiniMap* miniMap = nullptr;
+  if (Camera* camera = view ? view->Get<Camera>() : nullptr) {
+    miniMap = &BuildHudMinimap(gamePanel, hero, *camera);
+    BuildScreenMarks(gamePanel, *camera, miniMap);
+  }
 
   // The message feed: lines come up left of centre and rise as they fade.
   SceneObject& feedPanel =
@@ -672,7 +618,26 @@ void BuildGameScene(Scene& scene) {
     if (ShopScreenSwitch* x = shopRef.Get()) x->Close();
   });
 
+  // Tapping the round map (or M) opens the full map.
+  if (SceneObject* frame = miniMap ? gamePanel.FindDeep("MiniMapFrame") : nullptr) {
+    SceneObject& fullMap = BuildFullMapPanel(canvas, *miniMap);
+    if (Image* rim = frame->Get<Image>()) rim->raycastTarget = true;
+    Button& openMap = frame->Add<Button>();
+    frame->Add<KeyShortcut>(Key::M);
+    Ref<MenuPanelManager> pm(panels);
+    Ref<SceneObject> fullRef(fullMap), gameRef(gamePanel);
+    OnClick(openMap, [pm, fullRef] {
+      if (MenuPanelManager* x = pm.Get(); x && fullRef) x->OpenPanel(*fullRef.Get());
+    });
+    if (SceneObject* close = fullMap.FindDeep("CloseMapButton"))
+      if (Button* b = close->Get<Button>())
+        OnClick(*b, [pm, gameRef] {
+          if (MenuPanelManager* x = pm.Get(); x && gameRef) x->OpenPanel(*gameRef.Get());
+        });
+  }
+
   YesNoPanel(canvas);
+  races::BuildRaceHud(scene, canvas, gamePanel);
   HubPanels(canvas, gamePanel, hero);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);

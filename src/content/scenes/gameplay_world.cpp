@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
 #include "content/weapons/arsenal.h"
@@ -108,6 +109,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   // The ears ride with the view, so placed sounds come from where they are seen.
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
+  PlaceHomeGarage(*CarTemplates().front());
   BuildAmbientZones(scene);
   BuildBackgroundMusic();
   BuildQualitySettings(camera);

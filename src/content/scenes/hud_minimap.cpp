@@ -8,7 +8,13 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
+#include "camera_input/touch/touch_widgets.h"
 #include "hud/marks/mark_for_mini_map.h"
+#include "hud/marks/metro_mark_for_mini_map.h"
+#include "hud/menus/back_button.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "runtime/metro/metro_manager.h"
 #include "hud/minimap/mini_map.h"
 #include "hud/minimap/touch_pad_for_user_mark.h"
 #include "platform/core/scene_object.h"
@@ -26,11 +32,14 @@ namespace {
 using namespace theme;
 
 constexpr float kMapDepth = -600;     ///< The map world lies this far below the streets, out of every other ray (m).
-constexpr int kMapPixels = 512;       ///< The map camera's picture, square.
+constexpr int kMapPixels = 768;       ///< The map camera's picture, square; sharp enough for the full map.
+constexpr float kFullMapOnScreen = 900;  ///< The full map's side (layout units).
 constexpr float kMapOnScreen = 280;   ///< The round map's diameter (layout units).
 constexpr float kIconSprite = 0.8f;   ///< Icon sprite size; icons are scaled by 20, so 16 m on the map.
 constexpr float kArrowSprite = 0.16f; ///< Edge arrows are scaled by 90: about 14 m.
 constexpr float kHeroSprite = 0.9f;
+constexpr float kPanSensitivity = 2;  ///< The full map's drag, so the map keeps up with the finger.
+constexpr int kGlyphTouch = 0xe913, kGlyphPan = 0xe925, kGlyphZoom = 0xe8ff, kGlyphPlace = 0xe55f;
 
 /// A white picture drawn by a coverage function over -1..1 (y up).
 template <class F>
@@ -86,6 +95,21 @@ std::shared_ptr<Texture> MarkIcon(textures::Icon icon) {
   return t;
 }
 
+/// The waypoint: a pin with a hole, on a disc.
+std::shared_ptr<Texture> WaypointIcon() {
+  static std::shared_ptr<Texture> kept;
+  if (!kept)
+    kept = Shape(64, [](Vec2 p) {
+      float d = glm::length(p);
+      if (d > 0.98f) return false;
+      float head = glm::length(p - Vec2(0, 0.18f));
+      bool pin = head < 0.42f || (p.y < 0.18f && p.y > -0.7f && std::fabs(p.x) < (p.y + 0.7f) * 0.45f);
+      // The disc, with the pin cut out of it and a hole in the pin's head.
+      return d > 0.86f || !pin || head < 0.16f;
+    });
+  return kept;
+}
+
 struct LandmarkMark {
   const char* place;
   textures::Icon icon;
@@ -96,9 +120,6 @@ constexpr LandmarkMark kLandmarks[] = {
     {"HomeGarage", textures::Icon::Car, palette::kUiAccent},
     {"Hospital", textures::Icon::Heart, palette::kUiHealth},
     {"PoliceStation", textures::Icon::Star, palette::kPoliceBlue},
-    {"MetroDowntown", textures::Icon::Map, palette::kUiPositive},
-    {"MetroHouses", textures::Icon::Map, palette::kUiPositive},
-    {"MetroDocks", textures::Icon::Map, palette::kUiPositive},
 };
 
 }  // namespace
@@ -148,12 +169,19 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   map.tintColor = {1, 1, 1, 1};
 
   // The player's waypoint, hidden until placed.
+  auto arrow = Shape(64, ArrowHead);
   SceneObject& userMark = SceneObject::Create("UserMark");
   userMark.SetActive(false);
+  auto& userIcon = userMark.Add<MarkForMiniMap>();
+  userIcon.IconImage = WaypointIcon();
+  userIcon.ArrowImage = arrow;
+  userIcon.Color = Opaque(palette::kUiStar);
+  userIcon.IconSize = Vec2(kIconSprite);
+  userIcon.ArrowSize = Vec2(kArrowSprite);
+  userIcon.SortLayer = 2;
   map.UserMark = userMark;
   mapObj.SetActive(true);
 
-  auto arrow = Shape(64, ArrowHead);
   // The hero's arrow over the others, turned with him.
   SceneObject& heroMarkObj = SceneObject::Create("MapMark", &hero);
   heroMarkObj.SetActive(false);
@@ -205,6 +233,81 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   aheadImage.color = Rgba(palette::kUiText);
   aheadImage.raycastTarget = false;
   return map;
+}
+
+}  // namespace bay
+
+namespace bay {
+
+void AddStationMapMark(Metro& station) {
+  SceneObject& o = SceneObject::Create("MapMark", &station.Owner());
+  o.SetActive(false);
+  auto& mark = o.Add<MetroMarkForMiniMap>();
+  mark.MainMetro = station;
+  mark.IconImage = MarkIcon(textures::Icon::Map);
+  // No arrow: an arrow would turn the clickable icon off.
+  mark.Color = Opaque(palette::kUiPositive);
+  mark.IconSize = Vec2(kIconSprite);
+  mark.SortLayer = 1;
+  o.SetActive(true);
+}
+
+SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
+  SceneObject& panel = Fill("FullMapPanel", canvas);
+  Veil(panel, "FullMapVeil");
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
+  SceneObject& card = Element("FullMapCard", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                              {kFullMapOnScreen + 480, kFullMapOnScreen + 60});
+  Panel(card);
+  // The map on the left of the card, the title, hints and the close button on the right.
+  SceneObject& frame = Element("FullMapFrame", card, {0, 0.5f}, {0, 0.5f}, {30, 0},
+                               {kFullMapOnScreen, kFullMapOnScreen}, {0, 0.5f});
+  SceneObject& picture = Fill("FullMapImage", frame);
+  RawImage& raw = picture.Add<RawImage>();
+  raw.texture = map.MiniMapCamera ? map.MiniMapCamera->targetTexture : nullptr;
+  // One area takes every gesture: a still press sets the waypoint, a drag pans, two fingers or the wheel zoom.
+  TouchPadForUserMark& press = picture.Add<TouchPadForUserMark>();
+  press.MainRect = picture.Get<RectTransform>();
+  picture.Add<ZoomPinch>().AxisName = MiniMap::ZoomAxis;
+  TouchPad& pan = picture.Add<TouchPad>();
+  pan.HorizontalAxisName = MiniMap::HorizontalScrollAxis;
+  pan.VerticalAxisName = MiniMap::VerticalScrollAxis;
+  pan.ControlType = ControlStyle::Look;
+  pan.MouseLook = false;
+  pan.Sensitivity = kPanSensitivity;
+
+  SceneObject& side = Element("FullMapSide", card, {1, 0}, {1, 1}, {-30, 0}, {400, -60}, {1, 0.5f});
+  AddLabel(side, "Title", "Map", {0, 1}, {1, 1}, {0, -20}, {0, 80}, kTitleSize, TextAnchor::MiddleLeft, {0.5f, 1})
+      .face = FontFace::Bold;
+  struct Hint {
+    int glyph;
+    const char* text;
+  };
+  const Hint hints[] = {{kGlyphTouch, "Hold to set a waypoint"},
+                        {kGlyphPan, "Drag to move the map"},
+                        {kGlyphZoom, "Pinch or scroll to zoom"}};
+  float y = -150;
+  for (const Hint& h : hints) {
+    AddGlyph(side, "HintIcon", h.glyph, {0, 1}, {36, y}, 52, Rgba(palette::kUiAccent));
+    Text& t = AddLabel(side, "Hint", h.text, {0, 1}, {1, 1}, {40, y}, {-80, 90}, kCaptionSize, TextAnchor::MiddleLeft);
+    t.color = Rgba(palette::kUiTextMuted);
+    t.raycastTarget = false;
+    y -= 110;
+  }
+  SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 200}, {0, 80}, {0.5f, 0});
+  AddGlyph(legend, "WaypointKey", kGlyphPlace, {0, 0.5f}, {36, 0}, 52, Rgba(palette::kUiStar));
+  AddLabel(legend, "WaypointText", "Your waypoint shows on screen with its distance", {0, 0}, {1, 1}, {40, 0},
+           {-80, 0}, kCaptionSize, TextAnchor::MiddleLeft)
+      .raycastTarget = false;
+
+  Button& close = MakeButton(side, "CloseMapButton", "Close", ButtonStyle::Secondary, {0.5f, 0}, {0, 70},
+                             {360, kButtonHeight}, static_cast<int>(Icon::Close));
+  close.Owner().Add<BackButton>();
+  // Added while hidden, so building the panel neither pauses the game nor enlarges the map.
+  panel.SetActive(false);
+  panel.Add<FullMapPanel>().map = map;
+  return panel;
 }
 
 }  // namespace bay

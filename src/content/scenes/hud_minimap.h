@@ -9,6 +9,7 @@ namespace bay {
 
 class Camera;
 class MarkForMiniMap;
+class Metro;
 class MiniMap;
 class SceneObject;
 
@@ -17,5 +18,9 @@ void StyleMiniMapMark(MarkForMiniMap& mark, textures::Icon icon, palette::Srgb c
 
 /// Builds the map world and puts the round map in `panel`'s top-right corner, under the wallet.
 MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view);
+/// The full map on the HUD canvas, hidden: a press sets the waypoint, a drag pans, pinch or wheel zoom.
+SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map);
+/// The station's clickable mark on the map.
+void AddStationMapMark(Metro& station);
 
 }  // namespace bay

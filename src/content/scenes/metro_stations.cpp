@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/scenes/city_scene.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/city/city_plan.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene_object.h"
@@ -88,6 +89,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   for (const Landmark& place : SharedCityPlan().places) {
     if (!place.name.starts_with("Metro")) continue;
     Metro& station = Station(place);
+    AddStationMapMark(station);
     Vec2 at{place.position.x / kIslandHalf * kMapArea.x * 0.5f, -place.position.y / kIslandHalf * kMapArea.y * 0.5f};
     Button& mark = MakeButton(map, "MetroMark" + StationTitle(place.name), "", ButtonStyle::Icon, kCenter, at,
                               {kMarkSize, kMarkSize}, static_cast<int>(Icon::Map));

@@ -18,6 +18,9 @@
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/preview/preview_manager.h"
+#include "hud/highlights/ui_color_shine.h"
+#include "platform/ui/ui_material.h"
+#include "economy/shop/new_item_mark.h"
 #include "economy/shop/sales_manager.h"
 #include "economy/shop/shop_info_panels.h"
 #include "economy/shop/shop_manager.h"
@@ -322,6 +325,23 @@ SceneObject& BlankElement() {
   entry.SaleText = Caption(badge, "SaleText", "", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize, TextAnchor::MiddleCenter);
   entry.SaleText->face = FontFace::Bold;
   badge.SetActive(false);
+  // A card the player has never selected shines, with a "NEW" tag in its top-left corner.
+  UIColorShine& shine = o.Add<UIColorShine>();
+  shine.m_Shader = UiShaders::Find("UI/Shine");
+  shine.shineWidth = 0.09f;
+  shine.shineEmission = 0.35f;
+  ShineAnimation& sweep = o.Add<ShineAnimation>();
+  sweep.animCurve = Curve({{0, -0.3f, 0, 0}, {1.1f, 1.3f, 0, 0}, {2.6f, 1.3f, 0, 0}});
+  sweep.animCurve.postWrap = WrapMode::Loop;
+  SceneObject& tag = Element("NewTag", o, kTopLeft, kTopLeft, {12, -12}, {92, 40}, {0, 1});
+  Panel(tag, Rgba(palette::kUiStar)).raycastTarget = false;
+  Caption(tag, "NewText", "NEW", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize * 0.9f, TextAnchor::MiddleCenter,
+          Rgba(palette::kUiPanel))
+      .face = FontFace::Bold;
+  NewItemMark& newMark = o.Add<NewItemMark>();
+  newMark.entry = entry;
+  newMark.mark = tag;
+  newMark.shine = shine;
   Ref<ShopItem> self(entry);
   OnClick(b, [self] {
     if (ShopItem* e = self.Get()) e->OnClick();

@@ -1,5 +1,6 @@
 #include "content/ui/theme.h"
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -64,6 +65,101 @@ std::shared_ptr<const Sprite> IconSprite(Icon icon) {
   auto& slot = cache[icon];
   if (!slot) slot = Sprite::FromImage(std::make_shared<ImageData>(MakeIcon(icon, kIconPixels)), {}, 1, "ui_icon");
   return slot;
+}
+
+namespace {
+
+/// A white picture drawn by a coverage function over -1..1 (y up), four samples a side per pixel.
+template <class F>
+std::shared_ptr<const Sprite> Drawn(int size, const char* name, F alphaAt) {
+  auto image = std::make_shared<ImageData>();
+  image->width = image->height = size;
+  image->pixels.resize(static_cast<size_t>(size * size) * 4);
+  constexpr int kSamples = 4;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float a = 0, light = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          Vec2 p{(x + (sx + 0.5f) / kSamples) / size * 2 - 1, 1 - (y + (sy + 0.5f) / kSamples) / size * 2};
+          Vec2 v = alphaAt(p);
+          a += v.x;
+          light += v.x * v.y;
+        }
+      uint8_t* px = &image->pixels[static_cast<size_t>(y * size + x) * 4];
+      float shade = a > 0 ? light / a : 1;
+      px[0] = px[1] = px[2] = static_cast<uint8_t>(255 * Clamp01(shade));
+      px[3] = static_cast<uint8_t>(255 * a / (kSamples * kSamples));
+    }
+  return Sprite::FromImage(image, {}, 1, name);
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> RingSprite() {
+  static std::shared_ptr<const Sprite> sprite = Drawn(128, "ui_ring", [](Vec2 p) {
+    float d = glm::length(p);
+    return Vec2(d <= 0.98f && d >= 0.9f ? 1.0f : 0.0f, 1.0f);
+  });
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> KnobSprite() {
+  static std::shared_ptr<const Sprite> sprite = Drawn(128, "ui_knob", [](Vec2 p) {
+    float d = glm::length(p);
+    if (d > 0.98f) return Vec2(0);
+    // Lit from above, with a darker rim.
+    float shade = 0.82f + 0.18f * p.y - (d > 0.88f ? 0.25f : 0.0f);
+    return Vec2(1, shade);
+  });
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> SteeringWheelSprite() {
+  static std::shared_ptr<const Sprite> sprite = Drawn(192, "ui_steering_wheel", [](Vec2 p) {
+    float d = glm::length(p);
+    bool rim = d <= 0.98f && d >= 0.78f;
+    bool hub = d <= 0.26f;
+    // Spokes to the left, the right and down.
+    bool spoke = d < 0.8f && ((std::fabs(p.y + 0.05f) < 0.09f) || (p.y < 0 && std::fabs(p.x) < 0.1f));
+    if (!(rim || hub || spoke)) return Vec2(0);
+    float shade = rim ? 0.9f + 0.1f * p.y : 0.75f;
+    if (rim && p.y > 0.72f && std::fabs(p.x) < 0.12f) shade = 0.35f;  // The top mark shows the turn.
+    return Vec2(1, shade);
+  });
+  return sprite;
+}
+
+SceneObject& TouchButton(SceneObject& parent, const std::string& name, int glyph, Vec2 anchor, Vec2 position,
+                         float diameter, Vec4 fill) {
+  SceneObject& o = Element(name, parent, anchor, anchor, position, {diameter, diameter});
+  Image& disc = o.Add<Image>();
+  disc.sprite = CircleSprite();
+  disc.color = fill;
+  SceneObject& rimObj = Fill("Rim", o);
+  Image& rim = rimObj.Add<Image>();
+  rim.sprite = RingSprite();
+  rim.color = kTouchRim;
+  rim.raycastTarget = false;
+  Text& icon = AddGlyph(o, "Icon", glyph, {0.5f, 0.5f}, {0, 0}, diameter * 0.46f, {1, 1, 1, 0.92f});
+  icon.raycastTarget = false;
+  return o;
+}
+
+void StickLook(SceneObject& base, SceneObject& knob) {
+  Image& b = base.Get<Image>() ? *base.Get<Image>() : base.Add<Image>();
+  b.sprite = CircleSprite();
+  b.color = {0.06f, 0.08f, 0.12f, 0.3f};
+  b.raycastTarget = false;
+  SceneObject& rimObj = Fill("Rim", base);
+  Image& rim = rimObj.Add<Image>();
+  rim.sprite = RingSprite();
+  rim.color = kTouchRim;
+  rim.raycastTarget = false;
+  Image& k = knob.Get<Image>() ? *knob.Get<Image>() : knob.Add<Image>();
+  k.sprite = KnobSprite();
+  k.color = {1, 1, 1, 0.8f};
+  k.raycastTarget = false;
 }
 
 SceneObject& MakeCanvas(const std::string& name, int sortOrder) {

@@ -82,6 +82,15 @@ inline constexpr int kGlyphHome = 0xe88a;
 inline constexpr int kGlyphExit = 0xe879;
 inline constexpr int kGlyphMusic = 0xe405;
 inline constexpr int kGlyphVolume = 0xe050;
+inline constexpr int kGlyphJump = 0xe5d8;
+inline constexpr int kGlyphSprint = 0xe566;
+inline constexpr int kGlyphCrouch = 0xe5db;
+inline constexpr int kGlyphRope = 0xe157;
+inline constexpr int kGlyphFly = 0xe539;
+inline constexpr int kGlyphFire = 0xe1b3;
+inline constexpr int kGlyphAim = 0xe55c;
+inline constexpr int kGlyphGas = 0xe5d8;
+inline constexpr int kGlyphBrake = 0xe5db;
 /// An icon font glyph as a child text, sized like `AddIcon`.
 Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
                Vec4 color = Rgba(palette::kUiText));
@@ -100,6 +109,24 @@ Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::stri
                    float width);
 /// A horizontal bar filled from the left (health, loading): returns the fill image.
 Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 fillColor);
+
+// Touch controls: translucent discs with a light rim, so the city shows through them.
+inline constexpr float kTouchButton = 140;       ///< Round action buttons (layout units).
+inline constexpr float kTouchButtonLarge = 184;  ///< The main thumb buttons: jump and fire.
+inline constexpr Vec4 kTouchFill{0.06f, 0.08f, 0.12f, 0.45f};
+inline constexpr Vec4 kTouchRim{1, 1, 1, 0.55f};
+
+/// A white ring, its width a fraction of the radius.
+std::shared_ptr<const Sprite> RingSprite();
+/// A white disc that is brighter at the top, for knobs.
+std::shared_ptr<const Sprite> KnobSprite();
+/// A steering wheel seen from the driver's seat: rim, hub and three spokes.
+std::shared_ptr<const Sprite> SteeringWheelSprite();
+/// A round touch button: a disc that takes the pointer, a rim and an icon font glyph.
+SceneObject& TouchButton(SceneObject& parent, const std::string& name, int glyph, Vec2 anchor, Vec2 position,
+                         float diameter = kTouchButton, Vec4 fill = kTouchFill);
+/// Dresses a stick: `base` becomes a ring over a faint disc, `knob` a shaded knob; neither takes pointers.
+void StickLook(SceneObject& base, SceneObject& knob);
 
 /// The top-right bar with the money and gem counts: texts named "MoneyText" and "GemsText".
 SceneObject& MakeTopBar(SceneObject& canvas);

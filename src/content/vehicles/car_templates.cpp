@@ -1,5 +1,7 @@
 #include "content/vehicles/car_templates.h"
 
+#include <algorithm>
+
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
@@ -11,13 +13,17 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
+#include "combat/explosions/explosion.h"
+#include "vehicles/damage/car_damage.h"
 #include "vehicles/damage/vehicle_status.h"
+#include "vehicles/parts/car_parts.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/police/police_siren.h"
 
@@ -314,6 +320,276 @@ void AddWheels(SceneObject& root, DrivableCar& car, SteeringWheels& steering, co
   }
 }
 
+/// The body as it is shaped: the lower body end to end and the narrower cabin on it, so contacts (and dents) fall
+/// where the paint is.
+void HullColliders(SceneObject& o, const ShapeSize& s) {
+  o.Add<BoxCollider>(Vec3(s.width, s.bodyHeight, s.length), Vec3(0, kBodyBottom + s.bodyHeight * 0.5f, 0));
+  float top = kBodyBottom + s.bodyHeight;
+  o.Add<BoxCollider>(Vec3(s.width - 0.16f, s.cabinHeight, s.cabinLength), Vec3(0, top + s.cabinHeight * 0.5f, s.cabinOffset));
+}
+
+// ---- Damage: dentable bodies, smoke and fire, the blast and the wreck ----
+
+constexpr float kDentEdge = 0.22f;          ///< Longest body edge (m): dents need vertices well inside their reach.
+constexpr float kWreckWheelMass = 25;       ///< kg.
+constexpr float kWreckWheelPush = 9000;     ///< N for one step: the wheels fly a few metres.
+constexpr float kTyreTriggerHeight = 0.36f;  ///< The burst sensor spans the hub, clear of the road.
+constexpr float kTirePopSpeed = 75;         ///< mph: only a hard scrape at speed bursts a tyre.
+
+/// One corner of a triangle with everything that is carried along when it is split.
+struct Corner {
+  Vec3 position, normal;
+  Vec2 uv;
+  Vec4 color;
+};
+
+Corner Mid(const Corner& a, const Corner& b) {
+  return {(a.position + b.position) * 0.5f, a.normal, (a.uv + b.uv) * 0.5f, (a.color + b.color) * 0.5f};
+}
+
+/// Halves the longest edge until none is longer than `maxEdge`. An edge is always cut at its middle, so the two
+/// triangles that share it end with the same points along it and the dented surface stays closed.
+void Split(const Corner& a, const Corner& b, const Corner& c, float maxEdge, std::vector<Corner>& out, int depth) {
+  float ab = Length(b.position - a.position), bc = Length(c.position - b.position),
+        ca = Length(a.position - c.position);
+  float longest = std::max({ab, bc, ca});
+  if (longest <= maxEdge || depth > 12) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  if (longest == ab) {
+    Corner m = Mid(a, b);
+    Split(a, m, c, maxEdge, out, depth + 1);
+    Split(m, b, c, maxEdge, out, depth + 1);
+  } else if (longest == bc) {
+    Corner m = Mid(b, c);
+    Split(a, b, m, maxEdge, out, depth + 1);
+    Split(a, m, c, maxEdge, out, depth + 1);
+  } else {
+    Corner m = Mid(c, a);
+    Split(a, b, m, maxEdge, out, depth + 1);
+    Split(m, b, c, maxEdge, out, depth + 1);
+  }
+}
+
+/// A body mesh fine enough to dent: no edge longer than `maxEdge`, sub-meshes kept.
+MeshData Subdivide(const MeshData& in, float maxEdge) {
+  MeshData out;
+  out.name = in.name;
+  auto corner = [&](uint32_t i) {
+    return Corner{in.positions[i], i < in.normals.size() ? in.normals[i] : kVec3Up,
+                  i < in.uvs.size() ? in.uvs[i] : Vec2(0), i < in.colors.size() ? in.colors[i] : Vec4(1)};
+  };
+  std::vector<SubMesh> subs = in.subMeshes;
+  if (subs.empty()) subs.push_back(SubMesh{0, static_cast<uint32_t>(in.indices.size()), 0});
+  for (const SubMesh& sub : subs) {
+    std::vector<Corner> corners;
+    for (uint32_t t = sub.firstIndex; t + 2 < sub.firstIndex + sub.indexCount + 0u; t += 3)
+      Split(corner(in.indices[t]), corner(in.indices[t + 1]), corner(in.indices[t + 2]), maxEdge, corners, 0);
+    SubMesh part{static_cast<uint32_t>(out.indices.size()), 0, sub.material};
+    for (const Corner& k : corners) {
+      out.indices.push_back(static_cast<uint32_t>(out.positions.size()));
+      out.positions.push_back(k.position);
+      out.normals.push_back(k.normal);
+      out.uvs.push_back(k.uv);
+      out.colors.push_back(k.color);
+    }
+    part.indexCount = static_cast<uint32_t>(out.indices.size()) - part.firstIndex;
+    if (!in.subMeshes.empty()) out.subMeshes.push_back(part);
+  }
+  return out;
+}
+
+
+/// A looping plume for the smoke states, rising from the bonnet.
+ParticleSystem& Plume(SceneObject& o, Vec4 colour, float rate, float size, float life, float speed) {
+  auto& ps = o.Add<ParticleSystem>();
+  ps.loop = true;
+  ps.playOnEnable = true;
+  ps.rate = rate;
+  ps.lifetimeMin = life * 0.7f;
+  ps.lifetimeMax = life;
+  ps.speedMin = speed * 0.6f;
+  ps.speedMax = speed;
+  ps.sizeMin = size * 0.7f;
+  ps.sizeMax = size;
+  ps.sizeOverLifeEnd = 2.6f;
+  ps.startColor = colour;
+  ps.startColorAlt = colour * Vec4(0.8f, 0.8f, 0.8f, 1);
+  ps.colorOverLifeEnd = Vec4(1, 1, 1, 0);
+  ps.shape = EmitterShape::Cone;
+  ps.coneAngle = 14;
+  ps.radius = 0.25f;
+  ps.gravity = -0.05f;
+  ps.drag = 0.4f;
+  ps.maxParticles = 200;
+  return ps;
+}
+
+/// A pooled effect: the root stays level under its attachment point, its emitters point up.
+SceneObject& EffectTemplate(const char* name) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kEffects;
+  return o;
+}
+SceneObject& Emitter(SceneObject& parent, const char* name) {
+  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
+  o.layer = layers::kEffects;
+  o.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));  // emitters shoot along +z
+  return o;
+}
+
+/// The three smoke steps: thin grey, thick dark, and fire under black smoke.
+void BuildSmokes(CarKit& kit) {
+  SceneObject& low = EffectTemplate("CarSmokeLow");
+  Plume(Emitter(low, "Smoke"), Vec4(0.75f, 0.75f, 0.75f, 0.4f), 8, 0.4f, 1.8f, 1.6f);
+  SceneObject& medium = EffectTemplate("CarSmokeMedium");
+  Plume(Emitter(medium, "Smoke"), Vec4(0.32f, 0.31f, 0.3f, 0.65f), 16, 0.6f, 2.4f, 2.0f);
+  SceneObject& critical = EffectTemplate("CarSmokeCritical");
+  Plume(Emitter(critical, "Smoke"), Vec4(0.12f, 0.11f, 0.1f, 0.85f), 26, 0.9f, 3.2f, 2.6f);
+  auto& fire = Plume(Emitter(critical, "Flames"), Vec4(1, 0.55f, 0.12f, 0.95f), 34, 0.5f, 0.6f, 1.8f);
+  fire.startColorAlt = Vec4(1, 0.85f, 0.3f, 0.95f);
+  fire.sizeOverLifeEnd = 0.3f;
+  fire.radius = 0.45f;
+  kit.smokeLow = &low;
+  kit.smokeMedium = &medium;
+  kit.smokeCritical = &critical;
+}
+
+/// The blast of a car: it hurts and throws what stands near; its flash and fire are on the wreck.
+SceneObject& CarExplosion() {
+  SceneObject& o = SceneObject::CreateTemplate("CarExplosion");
+  o.layer = layers::kEffects;
+  auto& e = o.Add<Explosion>();
+  e.ExplosionRange = 9;
+  e.MaxDamage = 180;
+  e.MaxForce = 900;
+  e.ChangeHumanOnRagdoll = true;
+  e.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
+  e.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
+  return o;
+}
+
+/// A tyre off its rim: a light rolling body.
+SceneObject& LooseTyre() {
+  SceneObject& o = SceneObject::CreateTemplate("LooseTyre");
+  o.layer = layers::kSmallDynamic;
+  o.Add<Rigidbody>(18.0f);
+  o.Add<SphereCollider>(kWheelRadius);
+  MeshBuilder b("LooseTyre");
+  b.Push(Vec3(-kWheelWidth * 0.5f, 0, 0), QuatFromEuler(Vec3(0, 0, -90)));
+  b.SetColor(palette::kTyre);
+  b.Cylinder(kWheelRadius, kWheelRadius, kWheelWidth, 14);
+  b.Pop();
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.materials = {PaintMaterial()};
+  return o;
+}
+
+/// The body burnt black: every vertex colour darkened towards soot.
+MeshData Charred(MeshData mesh) {
+  for (Vec4& c : mesh.colors) {
+    float grey = (c.x + c.y + c.z) / 3;
+    c = Vec4(Vec3(0.05f + grey * 0.12f), c.w);
+  }
+  if (mesh.colors.empty()) mesh.colors.assign(mesh.positions.size(), Vec4(0.07f, 0.07f, 0.07f, 1));
+  return mesh;
+}
+
+/// What is left after the blast: the charred shell on a body of its own, four wheels that fly off, a fireball,
+/// flames and smoke that go on burning, and the bang.
+SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body, const CarKit& kit) {
+  SceneObject& root = SceneObject::CreateTemplate(spec.name + "Wreck");
+  root.layer = layers::kBigDynamic;
+  auto& rb = root.Add<Rigidbody>(spec.mass * 0.8f);
+  rb.SetDrag(0.05f);
+  rb.SetAngularDrag(0.8f);
+  SceneObject& shell = MeshChild(root, "Shell", Charred(body), {PaintMaterial(), PaintMaterial()});
+  float hullHeight = s.bodyHeight + s.cabinHeight;
+  HullColliders(shell, s);
+  auto& wreck = root.Add<DestroyedCar>();
+  wreck.WheelPushStrength = kWreckWheelPush;
+  static const std::shared_ptr<const MeshData> wheelMesh = std::make_shared<const MeshData>(WheelMesh());
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f}) {
+      SceneObject& w = SceneObject::CreateTemplate(x < 0 ? "WheelLeft" : "WheelRight", &root);
+      w.layer = layers::kSmallDynamic;
+      w.transform.SetLocalPosition(Vec3(x * s.track * 0.5f, 0, z * s.wheelBase * 0.5f));
+      auto& body = w.Add<Rigidbody>(kWreckWheelMass);
+      w.Add<SphereCollider>(kWheelRadius);
+      auto& r = w.Add<MeshRenderer>();
+      r.mesh = Mesh::Create(Charred(MeshData(*wheelMesh)));
+      r.materials = {PaintMaterial()};
+      if (x < 0) r.Owner().transform.SetLocalScale(Vec3(-1, 1, 1));
+      (x < 0 ? wreck.LeftWheels : wreck.RightWheels).push_back(body);
+    }
+  // The flash and the fire, played each time the wreck is handed out.
+  SceneObject& flash = SceneObject::CreateTemplate("Fireball", &root);
+  flash.layer = layers::kEffects;
+  flash.transform.SetLocalPosition(Vec3(0, kBodyBottom + s.bodyHeight, 0));
+  flash.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));
+  auto& ball = flash.Add<ParticleSystem>();
+  ball.loop = false;
+  ball.playOnEnable = true;
+  ball.duration = 0.4f;
+  ball.rate = 0;
+  ball.bursts = {{0, 60}};
+  ball.lifetimeMin = 0.5f;
+  ball.lifetimeMax = 1.1f;
+  ball.speedMin = 3;
+  ball.speedMax = 9;
+  ball.sizeMin = 1.2f;
+  ball.sizeMax = 2.4f;
+  ball.sizeOverLifeEnd = 2.2f;
+  ball.shape = EmitterShape::Sphere;
+  ball.radius = 1.0f;
+  ball.drag = 2.5f;
+  ball.startColor = Vec4(1, 0.62f, 0.18f, 1);
+  ball.startColorAlt = Vec4(1, 0.9f, 0.45f, 1);
+  ball.colorOverLifeEnd = Vec4(0.3f, 0.25f, 0.2f, 0);
+  SceneObject& burning = SceneObject::CreateTemplate("Burning", &root);
+  burning.layer = layers::kEffects;
+  burning.transform.SetLocalPosition(Vec3(0, kBodyBottom + hullHeight * 0.6f, s.length * 0.2f));
+  burning.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));
+  Plume(burning, Vec4(0.1f, 0.09f, 0.09f, 0.8f), 20, 0.9f, 3.2f, 2.4f);
+  SceneObject& flames = SceneObject::CreateTemplate("Flames", &burning);
+  flames.layer = layers::kEffects;
+  auto& fire = Plume(flames, Vec4(1, 0.5f, 0.1f, 0.95f), 40, 0.7f, 0.6f, 1.8f);
+  fire.startColorAlt = Vec4(1, 0.8f, 0.3f, 0.95f);
+  fire.sizeOverLifeEnd = 0.3f;
+  fire.radius = 0.8f;
+  auto& bang = Source(root, 1);
+  bang.clip = Clip("Explosion");
+  bang.playOnEnable = true;
+  bang.maxDistance = 250;
+  (void)kit;
+  return root;
+}
+
+/// A trigger across each wheel's hub that bursts the tyre on a hard touch, read off the car's speed.
+void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, const CarKit& kit) {
+  if (!car.Wheels || !kit.looseTyre) return;
+  for (Transform* t : car.Wheels->transform.Children()) {
+    SceneObject& w = t->Owner();
+    auto* wheel = w.Get<WheelCollider>();
+    if (!wheel) continue;
+    SceneObject& sensor = SceneObject::CreateTemplate("TyreSensor", &root);
+    sensor.layer = layers::kBigDynamic;
+    Vec3 hub = w.transform.LocalPosition() - Vec3(0, kSuspensionDistance * 0.5f, 0);
+    sensor.transform.SetLocalPosition(hub);
+    auto& box = sensor.Add<BoxCollider>(Vec3(kWheelWidth + 0.1f, kTyreTriggerHeight, kWheelRadius * 2 + 0.1f));
+    box.SetTrigger(true);
+    auto& burst = sensor.Add<TireDamageScript>();
+    burst.Player = speed;
+    burst.TireMesh = w.transform.Find("Model") ? &w.transform.Find("Model")->Owner() : nullptr;
+    burst.TireRigid = kit.looseTyre;
+    burst.TheWheelCollider = *wheel;
+    burst.PopedTireSpawnPos = sensor;
+    burst.TirePopSpeed = kTirePopSpeed;
+  }
+}
+
 /// The driver's pose as bone objects with the rig's names: the player's bones are blended onto these.
 SceneObject& SeatSkeleton(SceneObject& parent, const ShapeSize& s) {
   SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
@@ -367,6 +643,9 @@ CarKit BuildCarKit() {
   controller.EngineAudioSource->loop = true;
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
+  BuildSmokes(kit);
+  kit.explosion = &CarExplosion();
+  kit.looseTyre = &LooseTyre();
   return kit;
 }
 
@@ -375,23 +654,39 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   SceneObject& root = SceneObject::CreateTemplate(spec.name);
   root.layer = layers::kBigDynamic;
   auto& body = root.Add<Rigidbody>(spec.mass);
+  body.SetInterpolate(true);  // drawn smoothly between physics steps
   body.SetDrag(kDrag);
   body.SetAngularDrag(kAngularDrag);
   auto& steering = root.Add<SteeringWheels>();
   auto& car = root.Add<DrivableCar>();
   car.carName = spec.name;
   car.MaxSpeed = spec.top_speed;
+  car.Acceleration = spec.acceleration;
   car.VehicleControllerPrefab = kit.controller;
   car.ExitLeftMinDistance = car.ExitRightMinDistance = kExitDistance;
 
   // The status sits on the child that holds the body collider, so hits on the body reach it.
-  SceneObject& hull = MeshChild(root, "Body", BodyMesh(spec, s), {PaintMaterial(), LightMaterial()});
+  MeshData bodyMesh = Subdivide(BodyMesh(spec, s), kDentEdge);
+  SceneObject& hull = MeshChild(root, "Body", bodyMesh, {PaintMaterial(), LightMaterial()});
   float hullHeight = s.bodyHeight + s.cabinHeight;
-  hull.Add<BoxCollider>(Vec3(s.width, hullHeight, s.length), Vec3(0, kBodyBottom + hullHeight * 0.5f, 0));
+  HullColliders(hull, s);
   auto& status = hull.Add<VehicleStatus>();
   status.Health.Max = status.Health.Current = spec.health;
   status.MainCollider = hull.Get<BoxCollider>();
+  status.HitEffect = HitEffectType::Sparks;
+  // Smoke rises from under the bonnet.
+  status.SmokePoint = Marker(root, "SmokePoint", Vec3(0, kBodyBottom + s.bodyHeight, s.length * 0.32f));
+  status.CarSmokes = {{VehicleStatus::SmokeState::Low, kit.smokeLow},
+                      {VehicleStatus::SmokeState::Medium, kit.smokeMedium},
+                      {VehicleStatus::SmokeState::Critical, kit.smokeCritical}};
+  status.Explosion = kit.explosion;
+  status.DestroyReplace = Wreck(spec, s, bodyMesh, kit);
   car.vehStatus = status;
+  // The body dents where it is hit; the hull registers its mesh with the dent maker.
+  root.Add<CarDamage>();
+  hull.Add<CarBodyParts>().meshRenderers = {hull.Get<MeshRenderer>()};
+  auto& speedometer = root.Add<SpeedCalculator>();
+  speedometer.rb = body;
   // The body mesh is the only model, so nothing is swapped in while driving (no `SimpleModel`).
 
   SceneObject& source = SceneObject::CreateTemplate("VehicleSource", &root);
@@ -425,6 +720,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.VehicleSubstrateColider = substrate;
 
   AddWheels(root, car, steering, s, spec.mass);
+  AddTyreBursts(root, car, speedometer, kit);
   if (spec.roof == RoofSign::PoliceLights) AddSiren(root, s);
   car.VehicleSpecificPrefab = Specific(spec, s).Get<CarSpecific>();
   return root;
@@ -440,7 +736,8 @@ std::vector<CarSpec> CityCars() {
        .accent = kPaintRed,
        .mass = 1500,
        .health = 1500,
-       .top_speed = 120},
+       .top_speed = 120,
+       .acceleration = 1.3f},
       {.name = "Hatchback",
        .model = VehicleList::MisterSmall,
        .body = BodyShape::Hatchback,
@@ -448,7 +745,8 @@ std::vector<CarSpec> CityCars() {
        .accent = kPaintSkyBlue,
        .mass = 1200,
        .health = 1200,
-       .top_speed = 110},
+       .top_speed = 110,
+       .acceleration = 1.2f},
       {.name = "Pickup",
        .model = VehicleList::Jeep,
        .body = BodyShape::Pickup,
@@ -456,7 +754,8 @@ std::vector<CarSpec> CityCars() {
        .accent = kPaintGreen,
        .mass = 1900,
        .health = 1900,
-       .top_speed = 105},
+       .top_speed = 105,
+       .acceleration = 1.5f},
       {.name = "Van",
        .model = VehicleList::Van,
        .body = BodyShape::Van,
@@ -464,7 +763,8 @@ std::vector<CarSpec> CityCars() {
        .accent = kPaintWhite,
        .mass = 2200,
        .health = 2000,
-       .top_speed = 95},
+       .top_speed = 95,
+       .acceleration = 1.6f},
       {.name = "Taxi",
        .model = VehicleList::Taxi,
        .body = BodyShape::Saloon,
@@ -473,6 +773,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1200,
        .top_speed = 110,
+       .acceleration = 1.3f,
        .roof = RoofSign::Taxi},
       {.name = "PoliceCar",
        .model = VehicleList::Police,
@@ -482,6 +783,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1600,
        .health = 2500,
        .top_speed = 140,
+       .acceleration = 1.6f,
        .roof = RoofSign::PoliceLights},
   };
 }

@@ -1,6 +1,7 @@
 #pragma once
 /// The city's cars as templates: a table of models on a few body shapes, each a `DrivableCar` on four wheel
-/// colliders with turning wheel models, glass, lights and a brake-light specific, on the vehicles layer.
+/// colliders with turning wheel models, glass, lights and a brake-light specific, on the vehicles layer. Bodies
+/// dent, smoke, burn and blow up into a wreck that throws its wheels off.
 
 #include <string>
 #include <vector>
@@ -23,12 +24,18 @@ struct CarSpec {
   float mass = 1500;                             ///< kg.
   float health = 1500;
   float top_speed = 120;  ///< km/h.
+  float acceleration = 1.3f;  ///< Pull of the body: heavier cars need more to feel alike.
   RoofSign roof = RoofSign::None;
 };
 
 /// The shared pieces every car template points at.
 struct CarKit {
   SceneObject* controller = nullptr;  ///< Template of the player's car controller.
+  SceneObject* smokeLow = nullptr;    ///< The damage steps' effects, shared by every car.
+  SceneObject* smokeMedium = nullptr;
+  SceneObject* smokeCritical = nullptr;  ///< Fire under black smoke.
+  SceneObject* explosion = nullptr;      ///< The blast of a car blowing up.
+  SceneObject* looseTyre = nullptr;      ///< A burst tyre rolling away.
 };
 
 CarKit BuildCarKit();

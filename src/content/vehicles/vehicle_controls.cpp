@@ -16,9 +16,9 @@ namespace bay {
 namespace {
 
 constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
-constexpr Vec4 kTrackTint{0.1f, 0.13f, 0.2f, 0.45f};
-constexpr Vec4 kKnobTint{1, 1, 1, 0.7f};
-constexpr Vec2 kButtonSpot{-150, 470};  ///< Both vehicle buttons, from the bottom right corner.
+constexpr Vec4 kKnobTint{1, 1, 1, 0.85f};
+constexpr int kGlyphLeft = 0xe5cb, kGlyphRight = 0xe5cc;  ///< Chevrons at the steering track's ends.
+constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
@@ -31,15 +31,23 @@ Image& Tint(SceneObject& o, Vec4 color, bool round) {
   return i;
 }
 
-/// A one-axis stick drawn as a track with a knob; its keys stand in for a finger.
+/// A one-axis stick drawn as a rounded track with a knob and a glyph at each end; its keys stand in for a finger.
 Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position, Vec2 track, bool horizontal,
-                int range) {
+                int range, std::shared_ptr<const Sprite> knobSprite, float knobSize, int glyphLow, int glyphHigh) {
   SceneObject& area = theme::Element(name, panel, anchor, anchor, position, track + Vec2(120, 120));
   Tint(area, kPadTint, false);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, track);
-  Tint(base, kTrackTint, false).raycastTarget = false;
-  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
-  Tint(knob, kKnobTint, true).raycastTarget = false;
+  Image& trackImage = Tint(base, theme::kTouchFill, false);
+  trackImage.type = ImageType::Sliced;
+  trackImage.raycastTarget = false;
+  float reach = (horizontal ? track.x : track.y) * 0.5f - 40;
+  Vec2 low = horizontal ? Vec2(-reach, 0) : Vec2(0, -reach), high = -low;
+  theme::AddGlyph(base, "Low", glyphLow, {0.5f, 0.5f}, low, 48, {1, 1, 1, 0.7f}).raycastTarget = false;
+  theme::AddGlyph(base, "High", glyphHigh, {0.5f, 0.5f}, high, 48, {1, 1, 1, 0.7f}).raycastTarget = false;
+  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {knobSize, knobSize});
+  Image& knobImage = Tint(knob, kKnobTint, true);
+  knobImage.sprite = std::move(knobSprite);
+  knobImage.raycastTarget = false;
   Joystick& stick = area.Add<Joystick>();
   stick.StaticPosition = true;
   stick.Base = base;
@@ -84,8 +92,10 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";
-  Lever(car, "Steering", {0, 0}, {330, 200}, {2 * kSteerRange + 110.0f, 70}, true, kSteerRange);
-  Lever(car, "Pedals", {1, 0}, {-170, 230}, {70, 2 * kPedalRange + 110.0f}, false, kPedalRange);
+  Lever(car, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
+        theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
+  Lever(car, "Pedals", {1, 0}, {-170, 250}, {96, 2 * kPedalRange + 150.0f}, false, kPedalRange, theme::KnobSprite(),
+        120, theme::kGlyphBrake, theme::kGlyphGas);
   Button& out = VehicleButton(car, "GetOutVehicle", theme::kGlyphExit);
   out.authoredClick.Add(nullptr, 0, [pim] {
     if (PlayerInteractionsManager* p = pim.Get()) p->GetOutFromVehicle(false);

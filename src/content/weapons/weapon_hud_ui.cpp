@@ -7,6 +7,11 @@
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_wheel.h"
+#include "content/layers.h"
+#include "hud/values/wanted_stars_display.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/rect_transform.h"
+#include "player/aiming/target_manager.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -22,10 +27,112 @@ using theme::Rgba;
 
 constexpr float kWheelRadius = 230;
 constexpr float kSlotSize = 170;
-constexpr Vec2 kFireButtonAt{-480, 150};  ///< Left of the jump and sprint buttons (from the bottom right).
-constexpr float kFireButtonSize = 170;
-constexpr Vec2 kWeaponButtonAt{-130, -190};  ///< Below the wallet (from the top right).
+constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
+constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
 constexpr Vec2 kWeaponButtonSize{200, 130};
+
+constexpr float kCrosshairSize = 56;
+
+/// Four short white bars around an open centre, with a dark rim so it reads over sky and road alike.
+std::shared_ptr<ImageData> CrosshairPicture() {
+  constexpr int n = 64, gap = 9, length = 18, half = 2;
+  auto img = std::make_shared<ImageData>();
+  img->width = img->height = n;
+  img->pixels.assign(n * n * 4, 0);
+  auto put = [&](int x, int y, uint8_t value, uint8_t alpha) {
+    if (x < 0 || y < 0 || x >= n || y >= n) return;
+    uint8_t* p = &img->pixels[size_t(y * n + x) * 4];
+    if (p[3] >= alpha && p[0] >= value) return;
+    p[0] = p[1] = p[2] = value, p[3] = alpha;
+  };
+  const int c = n / 2;
+  for (int pass = 0; pass < 2; ++pass) {
+    int grow = pass == 0 ? 1 : 0;  // the rim first, one pixel wider, then the white bar over it
+    uint8_t value = pass == 0 ? 20 : 255, alpha = pass == 0 ? 150 : 255;
+    for (int along = gap - grow; along < gap + length + grow; ++along)
+      for (int across = -half - grow; across < half + grow; ++across) {
+        put(c + along, c + across, value, alpha);
+        put(c - along - 1, c + across, value, alpha);
+        put(c + across, c + along, value, alpha);
+        put(c + across, c - along - 1, value, alpha);
+      }
+    for (int y = -1 - grow; y <= grow; ++y)
+      for (int x = -1 - grow; x <= grow; ++x) put(c + x, c + y, value, alpha);
+  }
+  return img;
+}
+
+/// The crosshair at the middle of the screen and the aiming service that moves it and casts every shot through it.
+void BuildCrosshair(SceneObject& game) {
+  SceneObject& home = theme::Element("CrosshairStart", game, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2, 2});
+  SceneObject& cross = theme::Element("Crosshair", game, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                      {kCrosshairSize, kCrosshairSize});
+  Image& image = cross.Add<Image>();
+  image.sprite = Sprite::FromImage(CrosshairPicture());
+  image.raycastTarget = false;
+  SceneObject& owner = SceneObject::Create("TargetManager");
+  auto& targets = owner.Add<TargetManager>();
+  targets.CrosshairImage = &image;
+  targets.CrosshairStart = home.Get<RectTransform>();
+  targets.ShootingLayerMask = static_cast<int32_t>(layers::kShotMask);
+  // Walls and cars hide a person from the aim assist as they stop the shot.
+  targets.AimingLayerMask = static_cast<int32_t>(
+      layers::Mask({layers::kDefault, layers::kTerrain, layers::kSimpleStaticObject, layers::kBigDynamic,
+                    layers::kCharacter}));
+  targets.autoAimPositioningSpeed = 8;
+  targets.aimingUpdateRate = 0.25f;
+}
+
+constexpr float kStarSize = 58;
+constexpr Vec2 kStarsAt{100, -62};  ///< Right of the level badge, left of the wallet (from the top middle).
+
+/// A white five-pointed star on a clear ground, tinted by the image colour.
+std::shared_ptr<ImageData> StarPicture() {
+  constexpr int n = 64;
+  auto img = std::make_shared<ImageData>();
+  img->width = img->height = n;
+  img->pixels.assign(n * n * 4, 0);
+  constexpr float outer = 30, inner = 12.5f, c = n * 0.5f;
+  Vec2 corner[10];
+  for (int k = 0; k < 10; ++k) {
+    float a = kPi * 0.5f + static_cast<float>(k) * kPi / 5;
+    float r = k % 2 == 0 ? outer : inner;
+    corner[k] = {c + std::cos(a) * r, c - std::sin(a) * r};
+  }
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      // Even-odd fill of the ten-cornered outline, sampled at the pixel centre.
+      Vec2 p{x + 0.5f, y + 0.5f};
+      bool inside = false;
+      for (int i = 0, j = 9; i < 10; j = i++)
+        if ((corner[i].y > p.y) != (corner[j].y > p.y) &&
+            p.x < (corner[j].x - corner[i].x) * (p.y - corner[i].y) / (corner[j].y - corner[i].y) + corner[i].x)
+          inside = !inside;
+      if (!inside) continue;
+      uint8_t* px = &img->pixels[size_t(y * n + x) * 4];
+      px[0] = px[1] = px[2] = px[3] = 255;
+    }
+  return img;
+}
+
+/// Five stars at the top middle, lit by the police's wanted level.
+void BuildWantedStars(SceneObject& game) {
+  SceneObject& holder = theme::Element("WantedStars", game, {0.5f, 1}, {0.5f, 1}, kStarsAt,
+                                       {kStarSize * 5, kStarSize});
+  SceneObject& row = theme::Fill("Row", holder);
+  auto& display = holder.Add<WantedStarsDisplay>();
+  display.Row = &row;
+  auto picture = Sprite::FromImage(StarPicture());
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& star = theme::Element(fmt::format("Star{}", i), row, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {(static_cast<float>(i) - 2) * kStarSize, 0}, {kStarSize - 6, kStarSize - 6});
+    Image& image = star.Add<Image>();
+    image.sprite = picture;
+    image.raycastTarget = false;
+    display.Stars.emplace_back(&image);
+  }
+  row.SetActive(false);
+}
 
 void Clicked(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
@@ -89,11 +196,8 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
 }  // namespace
 
 void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponController& weapons, WeaponManager* manager) {
-  SceneObject& fire = theme::Element("Fire", characterPanel, {1, 0}, {1, 0}, kFireButtonAt,
-                                     {kFireButtonSize, kFireButtonSize});
-  Image& fireBack = fire.Add<Image>();
-  fireBack.color = Vec4(0.75f, 0.2f, 0.15f, 0.6f);
-  theme::Label(fire, "FIRE", theme::kBodySize);
+  SceneObject& fire = theme::TouchButton(characterPanel, "Fire", theme::kGlyphFire, {1, 0}, kFireButtonAt,
+                                         theme::kTouchButtonLarge, Vec4(0.75f, 0.16f, 0.12f, 0.55f));
   auto& fireButton = fire.Add<VirtualButton>("Fire");
   // With a gun in hand the same thumb aims and fires.
   fireButton.AlsoPressed = {"Aim"};
@@ -113,6 +217,8 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   weapons.AmmoText = &ammo;
   ammo.Owner().SetActive(false);
 
+  BuildCrosshair(game);
+  BuildWantedStars(game);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   Clicked(open, [panel] {

@@ -347,9 +347,10 @@ CombatEffects BuildCombatEffects() {
   light.shadows = false;
   auto makeShot = [&](const char* name, Vec4 color) -> GunSFX& {
     SceneObject& s = effectObject(name, &wmObject);
-    auto& flash = Particles(s, color, 0.06f, 3, 0.25f, 6);
-    flash.coneAngle = 20;
+    auto& flash = Particles(s, color, 0.09f, 4, 0.38f, 8);
+    flash.coneAngle = 25;
     flash.sizeOverLifeEnd = 0.3f;
+    flash.colorOverLifeEnd = {1, 1, 1, 0.4f};
     return s.Add<GunSFX>();
   };
   GunSFX& gun = makeShot("GunShotSfx", {1, 0.8f, 0.35f, 1});
@@ -364,8 +365,12 @@ CombatEffects BuildCombatEffects() {
   fx.weaponManager = &wmObject;
 
   SceneObject& traceObject = effectObject("TraceSFX");
-  auto& streak = Particles(traceObject, {1, 0.95f, 0.7f, 1}, 0.08f, 150, 0.07f, 1);
+  // One burst of fast sparks at spread speeds strings out along the shot as a streak of light.
+  auto& streak = Particles(traceObject, {1, 0.95f, 0.65f, 1}, 0.07f, 380, 0.11f, 28);
   streak.shape = EmitterShape::Point;
+  streak.speedMin = 40;
+  streak.lifetimeMin = 0.05f;
+  streak.colorOverLifeEnd = {1, 1, 1, 0.6f};
   traceObject.Add<TraceSFX>();
   fx.trace = &traceObject;
 

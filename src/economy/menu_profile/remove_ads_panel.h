@@ -1,12 +1,29 @@
 #pragma once
 
+#include "platform/core/component.h"
+
 namespace bay {
 
-/// The remove-ads panel of the main menu. Only its switch exists so far: set once the player has earned a run
-/// without interstitials.
-class RemoveAdsPanel {
+class Text;
+
+/// The main menu's offer to switch interstitials off: five rewarded views from it and no interstitial shows until
+/// the game is closed. The count and the switch live for the process only; nothing stores them.
+class RemoveAdsPanel : public Component {
  public:
-  static inline bool removeAds = false;
+  static constexpr int kRewardsNeeded = 5;
+  static inline int removeAdsCount = 0;
+  static inline bool removeAds = false;  ///< Read by the ads facade before every interstitial.
+
+  Ref<Text> removeAdsCountText;
+  Ref<SceneObject> removeAdsPanel;  ///< The offer itself, hidden once interstitials are off.
+
+  void OnEnable();
+  void ShowRewardedForRemoveAds();
+  /// The panel's close button.
+  void Close();
+
+ private:
+  void OnReward();
 };
 
 }  // namespace bay

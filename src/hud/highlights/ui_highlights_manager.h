@@ -1,22 +1,41 @@
 #pragma once
+/// Guides the player through buying one item: highlights on the buttons that open the shop, only the categories
+/// that matter left visible, a frame over the category and then the entry to press, the buy button once the entry
+/// is selected, and the exit button afterwards.
+
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
 class GameItem;
+class ShopCategory;
+class ShopItem;
 
-/// Singles out shop buttons and an item's shop entry to guide the player. Only the switches exist so far; the
-/// highlights themselves come with the shop screen.
 class UIHighlightsManager : public Component {
  public:
+  static constexpr const char* kTaskText = "buy this item";
+
+  std::vector<Ref<SceneObject>> m_ShopButtons;  ///< Overlays on the buttons that open the shop.
+  Ref<SceneObject> m_ExitShopButton, m_BuyShopButton;
+  Ref<SceneObject> m_DinamicHighLights;  ///< The movable frame.
+  Ref<ShopCategory> m_TargetShopCategory;
+  Ref<ShopItem> m_TargetShopItem;
+
   static bool InstanceExist() { return instance.Get() != nullptr; }
   static UIHighlightsManager* Instance() { return instance.Get(); }
 
-  void SetTargetItem(GameItem* item) { targetItem = item; }
-  void ActivateShopButtonsHighlights(bool on) { shopButtons = on; }
-  void ActivateExitShopButtonsHighlights(bool on) { exitShopButtons = on; }
-  GameItem* TargetItem() const { return targetItem; }
+  /// Targets an item; none ends the targeting.
+  void SetTargetItem(GameItem* gameItem);
+  void ActivateShopButtonsHighlights(bool on);
+  void ActivateExitShopButtonsHighlights(bool on);
+  void ActivateBuyShopButtonsHighlights(bool on);
+  void ActivateDinamicHighLight(bool on);
+  void SetPositionDinamicHighLight(Vec3 pos);
+
+  GameItem* TargetItem() const { return targetItem.Get(); }
   bool ShopButtonsHighlighted() const { return shopButtons; }
   bool ExitShopButtonsHighlighted() const { return exitShopButtons; }
 
@@ -26,9 +45,10 @@ class UIHighlightsManager : public Component {
   void OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
   }
+  void OnFrame();
 
  private:
-  GameItem* targetItem = nullptr;
+  Ref<GameItem> targetItem;
   bool shopButtons = false;
   bool exitShopButtons = false;
   static inline Ref<UIHighlightsManager> instance;

@@ -1,10 +1,95 @@
 #include "hud/marks/ui_mark_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "player/interaction/player_interactions_manager.h"
 
 namespace bay {
+
+// ---- MarkListBase ----
+
+int MarkListBase::GetIndexByType(const std::string& type) const {
+  for (size_t i = 0; i < m_Details.size(); ++i)
+    if (m_Details[i].markType == type) return static_cast<int>(i);
+  return -1;
+}
+
+const MarkDetails* MarkListBase::GetMarkByType(const std::string& type) const {
+  int i = GetIndexByType(type);
+  return i < 0 ? nullptr : &m_Details[static_cast<size_t>(i)];
+}
+
+// ---- views ----
+
+RectTransform* UIMarkViewBase::Rect() {
+  if (!m_Rect) m_Rect = Owner().Get<RectTransform>();
+  return m_Rect.Get();
+}
+
+void UIMarkViewBase::SetIconSprite(std::shared_ptr<const Sprite> sprite) {
+  if (Image* image = m_Image.Get()) image->sprite = std::move(sprite);
+}
+
+Vec4 UIMarkViewBase::IconColor() const {
+  const Image* image = m_Image.Get();
+  return image ? image->color : Vec4(1);
+}
+
+void UIMarkViewBase::SetIconColor(Vec4 color) {
+  if (Image* image = m_Image.Get()) image->color = color;
+}
+
+void UIMarkViewBase::Hide(bool value) {
+  if (CanvasGroup* g = group.Get()) g->alpha = value ? 0.0f : 1.0f;
+}
+
+bool UIMarkViewBase::Hidden() const {
+  const CanvasGroup* g = group.Get();
+  return g && g->alpha == 0;
+}
+
+void UIMarkView::OnFrame() {
+  float t = Clamp01(m_Curve.Evaluate(static_cast<float>(Time::RealNow())));
+  SetIconColor(m_ColorA + (m_ColorB - m_ColorA) * t);
+}
+
+void UIMarkView::UpdateDistanceLabel(float dist) {
+  int whole = static_cast<int>(dist);  // Towards zero.
+  if (whole == lastDistance) return;
+  lastDistance = whole;
+  if (Text* label = m_DistanceLabel.Get()) label->text = fmt::format("{} M", whole);
+}
+
+// ---- MarkContainer ----
+
+void MarkContainer::SetupMark(const MarkDetails& details) {
+  if (UIMarkViewBase* view = mark.Get()) {
+    view->SetIconSprite(details.icon);
+    view->SetIconColor(details.color);
+    view->Owner().transform.SetLocalScale(details.scale);
+  }
+  MinDistanceView = details.hideDistance;
+  offset = Vec3(details.offset.x, details.offset.y, 0);
+}
+
+void MarkContainer::FreeResources() {
+  target = nullptr;
+  if (UIMarkViewBase* view = mark.Get()) SceneObject::Destroy(view->Owner());
+  mark = nullptr;
+}
+
+// ---- UIMarkManager ----
 
 void UIMarkManager::OnCreate() {
   if (!instance) instance = this;
@@ -14,21 +99,148 @@ void UIMarkManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-std::shared_ptr<MarkContainer> UIMarkManager::AddDinamicMark(SceneObject* target, const std::string& kind) {
-  auto mark = std::make_shared<MarkContainer>(MarkContainer{target, kind});
-  auto empty = std::find(dynamicMarks.begin(), dynamicMarks.end(), nullptr);
-  if (empty != dynamicMarks.end()) {
-    *empty = mark;
-  } else {
-    dynamicMarks.push_back(mark);
+void UIMarkManager::ActivateStaticMark(bool value) {
+  UIMarkViewBase* view = m_StaticMark.mark.Get();
+  if (view && view->Owner().ActiveSelf() != value) view->Owner().SetActive(value);
+}
+
+std::shared_ptr<MarkContainer> UIMarkManager::AddDinamicMark(SceneObject* target, const std::string& typeMark) {
+  const MarkDetails* details = m_MarksData ? m_MarksData->GetMarkByType(typeMark) : nullptr;
+  if (!details) throw std::invalid_argument(fmt::format("No screen mark of type \"{}\"", typeMark));
+  auto mark = std::make_shared<MarkContainer>();
+  if (UIMarkViewBase* source = m_Template.Get()) {
+    SceneObject& copy = Instantiate(source->Owner(), m_MarkParent.Get(), false);
+    copy.SetActive(true);
+    mark->mark = copy.Get<UIMarkViewBase>();
   }
+  mark->target = target;
+  mark->SetupMark(*details);
+  m_DinamicMarks.push_back(mark);
   return mark;
 }
 
 void UIMarkManager::RemoveDinamicMarks(const std::shared_ptr<MarkContainer>& mark) {
-  if (!mark) return;
-  auto it = std::find(dynamicMarks.begin(), dynamicMarks.end(), mark);
-  if (it != dynamicMarks.end()) *it = nullptr;
+  if (!mark || m_DinamicMarks.empty()) return;
+  auto it = std::find(m_DinamicMarks.begin(), m_DinamicMarks.end(), mark);
+  if (it == m_DinamicMarks.end()) return;
+  mark->FreeResources();
+  *it = nullptr;
+}
+
+bool UIMarkManager::IsCanViewMark() const {
+  const SceneObject* dialog = m_DialogWindow.Get();
+  return !dialog || !dialog->ActiveInHierarchy();
+}
+
+void UIMarkManager::HideMark(MarkContainer& mark, bool value) {
+  if (UIMarkViewBase* view = mark.mark.Get()) view->Hide(value);
+}
+
+float UIMarkManager::GetDistance(const MarkContainer& mark) const {
+  const SceneObject* target = mark.target.Get();
+  if (!target) return 0;
+  Vec3 from{0};
+  if (PlayerInteractionsManager* player = PlayerInteractionsManager::Instance()) {
+    from = player->GetPlayerPosition();
+  } else if (const Camera* camera = m_Camera.Get()) {
+    from = camera->ViewportToWorldPoint({0.5f, 0.5f, 0.5f});
+  }
+  return Length(target->transform.Position() - from);
+}
+
+Vec3 UIMarkManager::MarkViewportPoint(const Vec3& target, const Vec3& offset) {
+  const Camera* camera = m_Camera.Get();
+  if (!camera) return CenterViewPort;
+  viewportPos = camera->WorldToViewportPoint(target + offset);
+  bool finite = std::isfinite(viewportPos.x) && std::isfinite(viewportPos.y);
+  if (finite && viewportPos.z >= 0 && FastMath::PointInRect(viewportPos, m_RectView)) {
+    viewportPos.z = 0;
+    return viewportPos;
+  }
+  Vec3 far = viewportPos;
+  far.z = 0;
+  if (!finite || viewportPos.z < 0) {
+    // Behind the camera the projection comes out mirrored: point the other way from the centre.
+    Vec3 mirrored = camera->WorldToViewportPoint(target);
+    Vec3 away = CenterViewPort - Vec3(mirrored.x, mirrored.y, 0);
+    away.z = 0;
+    if (!std::isfinite(away.x) || !std::isfinite(away.y)) away = Vec3(0);
+    away = FastMath::SetVectorLength(away, 20);
+    // Straight behind the centre gives no direction: the middle of the bottom edge.
+    if (away == Vec3(0)) {
+      viewportPos = {m_RectView.x + m_RectView.width * 0.5f, m_RectView.y, 0};
+      return viewportPos;
+    }
+    far = CenterViewPort + away;
+  }
+  viewportPos = FastMath::LineIntersectionRect(CenterViewPort, far, m_RectView);
+  viewportPos.z = 0;
+  return viewportPos;
+}
+
+void UIMarkManager::UpdateMarkPosition(MarkContainer& mark) {
+  SceneObject* target = mark.target.Get();
+  UIMarkViewBase* view = mark.mark.Get();
+  if (!target || !view) return;
+  Place(*view, MarkViewportPoint(target->transform.Position(), mark.offset));
+}
+
+void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport) {
+  const Camera* camera = m_Camera.Get();
+  if (!camera) return;
+  Vec3 screen = camera->ViewportToScreenPoint(viewport);
+  RectTransform* rect = view.Rect();
+  if (!rect) {
+    view.Owner().transform.SetPosition({screen.x, screen.y, 0});
+    return;
+  }
+  // A HUD element's world position is its pixel position: move by the difference, in the parent's units.
+  Vec3 now = view.Owner().transform.Position();
+  Vec3 scale = view.Owner().transform.LossyScale();
+  Vec3 local = view.Owner().transform.LocalScale();
+  Vec2 parentScale{local.x != 0 ? scale.x / local.x : 1, local.y != 0 ? scale.y / local.y : 1};
+  if (parentScale.x == 0) parentScale.x = 1;
+  if (parentScale.y == 0) parentScale.y = 1;
+  rect->SetAnchoredPosition(rect->AnchoredPosition() + Vec2(screen.x - now.x, screen.y - now.y) / parentScale);
+}
+
+void UIMarkManager::UpdateMarkDistanceLabel(MarkContainer& mark, float dist) {
+  if (auto* view = dynamic_cast<UIMarkView*>(mark.mark.Get())) view->UpdateDistanceLabel(dist);
+}
+
+void UIMarkManager::OnLateFrame() {
+  // The static mark.
+  if (m_StaticMark.mark) {
+    bool show = false;
+    if (IsCanViewMark()) {
+      float d = GetDistance(m_StaticMark);
+      if (!(m_StaticMark.MinDistanceView > 0 && d < m_StaticMark.MinDistanceView)) {
+        show = true;
+        HideMark(m_StaticMark, false);
+        UpdateMarkPosition(m_StaticMark);
+        UpdateMarkDistanceLabel(m_StaticMark, d);
+      }
+    }
+    if (!show) HideMark(m_StaticMark, true);
+  }
+  // The dynamic marks present now; a mark freed meanwhile leaves an empty entry.
+  size_t count = m_DinamicMarks.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<MarkContainer> mark = m_DinamicMarks[i];
+    if (!mark) continue;
+    SceneObject* target = mark->target.Get();
+    bool show = false;
+    if (IsCanViewMark() && target && target->ActiveInHierarchy()) {
+      float d = GetDistance(*mark);
+      if (!(mark->MinDistanceView > 0 && d < mark->MinDistanceView)) {
+        show = true;
+        HideMark(*mark, false);
+        UpdateMarkPosition(*mark);
+      }
+    }
+    if (!show) HideMark(*mark, true);
+  }
+  std::erase(m_DinamicMarks, nullptr);
 }
 
 }  // namespace bay

@@ -1,37 +1,136 @@
 #pragma once
+/// Screen marks: HUD icons over targets in the world, or, when a target is off screen or behind the camera, on
+/// the edge of an inner rectangle of the screen in the target's direction. One static mark carries a distance
+/// label in whole metres; any number of dynamic marks come in named types.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/curve.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "runtime/utils/fast_math.h"
 
 namespace bay {
 
-class Transform;
+class Camera;
+class CanvasGroup;
+class Image;
+class RectTransform;
+class Sprite;
+class Text;
 
-/// A screen-edge mark and what it follows (none: hidden).
-struct MarkContainer {
-  Ref<SceneObject> target;
-  std::string kind;
+/// One type of mark: how its view looks and when it hides.
+struct MarkDetails {
+  std::string markType;
+  std::shared_ptr<const Sprite> icon;
+  Vec4 color{1, 1, 1, 1};
+  Vec3 scale{1, 1, 1};     ///< The view's local scale.
+  Vec2 offset{0, 0};       ///< Added to the target's world position in x and y.
+  float hideDistance = 3;  ///< (m) 0 or less: never hides by distance.
 };
 
-/// The screen-edge waypoint marks. Only the list of dynamic marks exists so far; drawing comes with the HUD.
+/// The authored list of mark types.
+class MarkListBase {
+ public:
+  std::vector<MarkDetails> m_Details;
+
+  const MarkDetails& operator[](size_t i) const { return m_Details[i]; }
+  int Count() const { return static_cast<int>(m_Details.size()); }
+  /// The first index of that type, else -1.
+  int GetIndexByType(const std::string& type) const;
+  /// The details of that type; none when the list lacks it.
+  const MarkDetails* GetMarkByType(const std::string& type) const;
+};
+
+/// One mark's view on the HUD: an icon whose group alpha shows or hides it.
+class UIMarkViewBase : public Component {
+ public:
+  Ref<Image> m_Image;
+  Ref<CanvasGroup> group;
+
+  RectTransform* Rect();
+  void SetIconSprite(std::shared_ptr<const Sprite> sprite);
+  Vec4 IconColor() const;
+  void SetIconColor(Vec4 color);
+  /// Alpha 0 when true, 1 when false.
+  void Hide(bool value);
+  bool Hidden() const;
+
+ private:
+  Ref<RectTransform> m_Rect;
+};
+
+/// A view with a distance label and a colour pulse between two colours.
+class UIMarkView : public UIMarkViewBase {
+ public:
+  Ref<Text> m_DistanceLabel;
+  Vec4 m_ColorA{1, 1, 1, 1}, m_ColorB{1, 1, 1, 1};
+  Curve m_Curve;  ///< Real time since start-up to the blend factor; loop it.
+  int lastDistance = -1;
+
+  void OnFrame();
+  /// Writes the whole metres followed by " M", only when the whole number changes.
+  void UpdateDistanceLabel(float dist);
+};
+
+/// A mark and what it points at; held by whoever asked for it.
+class MarkContainer {
+ public:
+  Ref<UIMarkViewBase> mark;
+  Ref<SceneObject> target;      ///< May be none.
+  float MinDistanceView = 3;    ///< (m) Hides closer than this; never by distance when 0 or less.
+  Vec3 offset{0};               ///< World offset of the marked point from the target's position.
+
+  void SetupMark(const MarkDetails& details);
+  /// Clears the target and destroys the view's object.
+  void FreeResources();
+};
+
 class UIMarkManager : public Component {
  public:
-  static bool InstanceExist() { return instance.Get() != nullptr; }
   static UIMarkManager* Instance() { return instance.Get(); }
-  /// Adds a mark of the kind that follows `target` (may be none).
-  std::shared_ptr<MarkContainer> AddDinamicMark(SceneObject* target, const std::string& kind);
-  /// Frees the mark's slot; nothing for none or an unlisted container.
-  void RemoveDinamicMarks(const std::shared_ptr<MarkContainer>& mark);
-  const std::vector<std::shared_ptr<MarkContainer>>& DynamicMarks() const { return dynamicMarks; }
+  static bool InstanceExist() { return static_cast<bool>(instance); }
+
+  Ref<Camera> m_Camera;
+  MarkContainer m_StaticMark;
+  ScreenRect m_RectView{0.1f, 0.1f, 0.8f, 0.8f};  ///< Viewport; marks never leave it.
+  Ref<SceneObject> m_DialogWindow;               ///< While it shows, no mark does.
+  Vec3 CenterViewPort{0.5f, 0.5f, 0};
+  std::shared_ptr<const MarkListBase> m_MarksData;
+  Ref<SceneObject> m_MarkParent;
+  Ref<UIMarkViewBase> m_Template;  ///< The view dynamic marks are copied from.
 
   void OnCreate();
   void OnDestroy();
+  void OnLateFrame();
+
+  SceneObject* TargetStaticMark() const { return m_StaticMark.target.Get(); }
+  void SetTargetStaticMark(SceneObject* target) { m_StaticMark.target = target; }
+  /// Shows or hides the static mark's object (only when the state differs).
+  void ActivateStaticMark(bool value);
+  /// A mark of that type following `target` (may be none, set later). Throws for a type the list lacks.
+  std::shared_ptr<MarkContainer> AddDinamicMark(SceneObject* target, const std::string& typeMark);
+  /// Frees the mark; its entry stays empty until the end of the frame.
+  void RemoveDinamicMarks(const std::shared_ptr<MarkContainer>& mark);
+  const std::vector<std::shared_ptr<MarkContainer>>& DynamicMarks() const { return m_DinamicMarks; }
+
+  bool IsCanViewMark() const;
+  void HideMark(MarkContainer& mark, bool value);
+  void UpdateMarkPosition(MarkContainer& mark);
+  void UpdateMarkDistanceLabel(MarkContainer& mark, float dist);
+  float GetDistance(const MarkContainer& mark) const;
+  /// The viewport point (depth 0) where a mark for that world point goes.
+  Vec3 MarkViewportPoint(const Vec3& target, const Vec3& offset);
+  Vec3 ViewportPos() const { return viewportPos; }
 
  private:
-  std::vector<std::shared_ptr<MarkContainer>> dynamicMarks;
+  void Place(UIMarkViewBase& view, Vec3 viewport);
+  std::vector<std::shared_ptr<MarkContainer>> m_DinamicMarks;
+  Vec3 viewportPos{0};
   static inline Ref<UIMarkManager> instance;
 };
 

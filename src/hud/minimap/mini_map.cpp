@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hud/game/ui_game.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/minimap/touch_pad_for_user_mark.h"
 #include "platform/core/scene_object.h"
@@ -20,6 +21,21 @@
 namespace bay {
 
 int MiniMap::miniMapLayerNumber = -1;
+
+void FullMapPanel::OnEnable() {
+  if (MiniMap* m = map.Get()) m->ChangeMapSize(true);
+  if (UIGame* game = UIGame::Instance(); game && !paused) {
+    game->Pause();
+    paused = true;
+  }
+}
+
+void FullMapPanel::OnDisable() {
+  if (MiniMap* m = map.Get()) m->ChangeMapSize(false);
+  if (paused)
+    if (UIGame* game = UIGame::Instance()) game->Resume();
+  paused = false;
+}
 
 MiniMap* MiniMap::Instance() {
   if (!instance) instance = SceneObject::FindOfType<MiniMap>();

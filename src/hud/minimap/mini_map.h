@@ -13,6 +13,7 @@ namespace bay {
 
 class Camera;
 class MarkForMiniMap;
+class MiniMap;
 class Texture;
 
 /// Marks the map's world area: a rectangle `size` wide (x) and high (the world's z) around its object.
@@ -24,6 +25,17 @@ class WorldSpaceForMiniMap : public Component {
 
 /// The map legend panel's component.
 class MapLegendManager : public Component {};
+
+/// The full-map panel: while it shows, the map is full screen and the game stands still.
+class FullMapPanel : public Component {
+ public:
+  Ref<MiniMap> map;
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  bool paused = false;
+};
 
 class MiniMap : public Component {
  public:

@@ -9,7 +9,11 @@
 
 namespace bay {
 
-void UniversalYesNoPanel::OnCreate() { instance = this; }
+void UniversalYesNoPanel::OnCreate() {
+  // A scene builds its panels before any of them wakes, so a fallback panel added "when none exists" wakes beside
+  // the drawn one: the first to wake keeps the place.
+  if (!instance) instance = this;
+}
 
 void UniversalYesNoPanel::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;

@@ -67,7 +67,7 @@ struct SkeletonDef {
 };
 
 template <class T>
-struct Key {
+struct TrackKey {
   float time = 0;
   T value{};
 };
@@ -75,16 +75,16 @@ struct Key {
 /// One bone's (or object path's) animated channels; empty channels keep the bind pose.
 struct BoneTrack {
   std::string bone;
-  std::vector<Key<Vec3>> position;
-  std::vector<Key<Quat>> rotation;
-  std::vector<Key<Vec3>> scale;
+  std::vector<TrackKey<Vec3>> position;
+  std::vector<TrackKey<Quat>> rotation;
+  std::vector<TrackKey<Vec3>> scale;
 };
 
 /// A named float curve in a clip, read by animator parameters or UI animators.
 struct FloatTrack {
   std::string path;      ///< Object path relative to the animator ("" for itself).
   std::string property;  ///< Property name, e.g. "alpha", "fill", "localScale.x".
-  std::vector<Key<float>> keys;
+  std::vector<TrackKey<float>> keys;
 };
 
 /// A call made when playback passes `time`; bound by name to a typed function on the animated object.

@@ -7,19 +7,19 @@ namespace bay {
 namespace {
 
 template <class T>
-size_t UpperKey(std::span<const Key<T>> keys, float time) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key<T>& k) { return t < k.time; });
+size_t UpperKey(std::span<const TrackKey<T>> keys, float time) {
+  auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const TrackKey<T>& k) { return t < k.time; });
   return static_cast<size_t>(it - keys.begin());
 }
 
 template <class T, class Mix>
-T Sample(std::span<const Key<T>> keys, float time, const T& fallback, Mix mix) {
+T Sample(std::span<const TrackKey<T>> keys, float time, const T& fallback, Mix mix) {
   if (keys.empty()) return fallback;
   if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   size_t hi = UpperKey(keys, time);
-  const Key<T>& a = keys[hi - 1];
-  const Key<T>& b = keys[hi];
+  const TrackKey<T>& a = keys[hi - 1];
+  const TrackKey<T>& b = keys[hi];
   float span = b.time - a.time;
   float t = span > 0 ? (time - a.time) / span : 1.0f;
   return mix(a.value, b.value, t);
@@ -59,15 +59,15 @@ float ClipLocalTime(const ClipData& clip, float time) {
   return Clamp(time, 0.0f, clip.length);
 }
 
-Vec3 SampleKeys(std::span<const Key<Vec3>> keys, float time, const Vec3& fallback) {
+Vec3 SampleKeys(std::span<const TrackKey<Vec3>> keys, float time, const Vec3& fallback) {
   return Sample(keys, time, fallback, [](const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; });
 }
 
-Quat SampleKeys(std::span<const Key<Quat>> keys, float time, const Quat& fallback) {
+Quat SampleKeys(std::span<const TrackKey<Quat>> keys, float time, const Quat& fallback) {
   return Sample(keys, time, fallback, [](const Quat& a, const Quat& b, float t) { return Slerp(a, b, t); });
 }
 
-float SampleKeys(std::span<const Key<float>> keys, float time, float fallback) {
+float SampleKeys(std::span<const TrackKey<float>> keys, float time, float fallback) {
   return Sample(keys, time, fallback, [](float a, float b, float t) { return a + (b - a) * t; });
 }
 

@@ -11,9 +11,9 @@ namespace bay {
 /// Maps a playback time (s, any value) into the clip: looping clips wrap, others clamp to [0, length].
 float ClipLocalTime(const ClipData& clip, float time);
 
-Vec3 SampleKeys(std::span<const Key<Vec3>> keys, float time, const Vec3& fallback);
-Quat SampleKeys(std::span<const Key<Quat>> keys, float time, const Quat& fallback);
-float SampleKeys(std::span<const Key<float>> keys, float time, float fallback);
+Vec3 SampleKeys(std::span<const TrackKey<Vec3>> keys, float time, const Vec3& fallback);
+Quat SampleKeys(std::span<const TrackKey<Quat>> keys, float time, const Quat& fallback);
+float SampleKeys(std::span<const TrackKey<float>> keys, float time, float fallback);
 
 /// The index of the track carrying root motion, or -1.
 int RootTrackIndex(const ClipData& clip);

@@ -98,7 +98,9 @@ void PhysicsWorldImpl::Sync() {
       PlaceBody(*b, {t.Position(), t.Rotation()}, true);
     }
     if (b->massDirty) ApplyMassProps(*b);
-    if (moved) b->rb->currentPose = b->rb->previousPose = {t.Position(), t.Rotation()};
+    // The drawn poses stay as they are: the step that follows takes the body on from where it was last drawn, so a
+    // body that code moves every step is drawn as smoothly as one the simulation moves (`Teleport` jumps).
+    if (moved) b->movedFromOutside = true;
   }
   for (JointHost* j : joints)
     if (!j->constraint) CreateConstraint(*j);
@@ -184,8 +186,11 @@ void PhysicsWorldImpl::WriteBack() {
     btRigidBody& body = *b->body;
     bool moved = b->hasMovePosition || b->hasMoveRotation;
     b->hasMovePosition = b->hasMoveRotation = false;
+    const bool fromOutside = b->movedFromOutside;
+    b->movedFromOutside = false;
     if ((body.isKinematicObject() && !moved) || (!body.isActive() && t.Version() == b->writtenVersion)) {
       rb.previousPose = rb.currentPose;
+      if (fromOutside) rb.currentPose = {t.Position(), t.Rotation()};
       continue;
     }
     Pose p = BodyObjectPose(*b);

@@ -33,7 +33,7 @@ float Camera::Aspect() const {
 
 Mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
-  Mat4 world = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  Mat4 world = glm::translate(Mat4(1.0f), t.Position() + drawOffset) * glm::mat4_cast(t.Rotation());
   return glm::inverse(world);
 }
 

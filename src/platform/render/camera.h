@@ -41,6 +41,9 @@ class Camera : public Component {
   CameraClear clear = CameraClear::Sky;
   Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1};  ///< For a solid clear.
   float depth = 0;                              ///< Cameras draw in increasing depth, later ones over earlier ones.
+  /// Added to the position when drawing only, so a view that follows a body drawn between physics steps can sit
+  /// where that body is drawn.
+  Vec3 drawOffset{0};
   Vec4 viewportRect{0, 0, 1, 1};           ///< x, y, width, height as fractions of the target, from the bottom left.
   std::shared_ptr<Texture> targetTexture;  ///< A render target, or none for the screen.
   uint32_t cullingMask = 0xffffffffu;      ///< Bit per layer drawn.

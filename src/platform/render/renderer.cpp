@@ -685,7 +685,7 @@ void Renderer::OnRender() {
     v.view = camera->ViewMatrix();
     v.projection = camera->ProjectionMatrix();
     v.viewProj = v.projection * v.view;
-    v.position = camera->GetTransform().Position();
+    v.position = camera->GetTransform().Position() + camera->drawOffset;
     v.forward = camera->GetTransform().Forward();
     impl->bonePalette.clear();
     if (sun) {

@@ -9,6 +9,7 @@ void UiDrawList::Clear() {
   commands.clear();
   clips.clear();
   matrix = Mat4{1.0f};
+  shine = UiShine{};
   texture = nullptr;
   nativeTexture = 0;
   version = 0;
@@ -63,7 +64,7 @@ UiDrawCommand& UiDrawList::Current() {
     auto& c = commands.back();
     bool sameStencil = c.stencil == stencilOp && c.stencilLevel == stencilLevel && c.colorWrite == colorWrite;
     if (c.texture == texture && c.nativeTexture == nativeTexture && sameStencil && c.clip == clip &&
-        (!clip || c.clipRect == clipRect)) {
+        (!clip || c.clipRect == clipRect) && c.shine == shine) {
       c.version = std::max(c.version, version);
       return c;
     }
@@ -79,6 +80,7 @@ UiDrawCommand& UiDrawList::Current() {
   c.stencil = stencilOp;
   c.stencilLevel = stencilLevel;
   c.colorWrite = colorWrite;
+  c.shine = shine;
   commands.push_back(std::move(c));
   return commands.back();
 }

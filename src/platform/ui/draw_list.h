@@ -21,6 +21,14 @@ struct UiVertex {
 /// How a command uses the stencil: masks write their shape, their children draw only inside it.
 enum class StencilOp : uint8_t { Test, PushMask, PopMask };
 
+/// The shine effect: a band of added light across a screen rectangle, along its diagonal.
+struct UiShine {
+  bool on = false;
+  float location = 0, width = 0, emission = 0;
+  Rect rect{};  ///< Screen pixels.
+  bool operator==(const UiShine&) const = default;
+};
+
 struct UiDrawCommand {
   const ImageData* texture = nullptr;  ///< nullptr is plain white.
   uint32_t nativeTexture = 0;          ///< A texture of the drawing context, used instead of `texture`.
@@ -32,6 +40,7 @@ struct UiDrawCommand {
   StencilOp stencil = StencilOp::Test;
   uint8_t stencilLevel = 0;  ///< Masks enclosing the command; 0 draws everywhere.
   bool colorWrite = true;    ///< False for mask shapes that are not shown.
+  UiShine shine;             ///< A band of light over the command's shapes, when on.
 };
 
 class UiDrawList {
@@ -51,6 +60,8 @@ class UiDrawList {
   void Repeat(uint32_t first, uint32_t count, const UiDrawCommand& like);
   /// Multiplies every colour added from now on (group alpha, rendered alpha, state tints).
   void SetColorScale(Vec4 scale) { colorScale = scale; }
+  /// The shine of the shapes added from now on (off by default).
+  void SetShine(const UiShine& s) { shine = s; }
   /// Draws what follows in one colour (alpha still multiplied by the shape's own), for shadows; off by default.
   void SetColorOverride(bool on, Vec4 color = Vec4{0}) {
     overrideOn = on;
@@ -74,6 +85,7 @@ class UiDrawList {
   std::vector<UiDrawCommand> commands;
   std::vector<Rect> clips;
   Mat4 matrix{1.0f};
+  UiShine shine;
   const ImageData* texture = nullptr;
   uint32_t nativeTexture = 0;
   uint64_t version = 0;

@@ -2,18 +2,23 @@
 /// The base of everything the UI draws (images, texts): a colour, a rendered alpha apart from it, and whether
 /// pointers stop on it.
 
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/math/math.h"
 
 namespace bay {
 
 class UiDrawList;
+class UiMaterial;
 class RectTransform;
 
 class Graphic : public Component {
  public:
   Vec4 color{1, 1, 1, 1};     ///< RGBA, 0..1.
   bool raycastTarget = true;  ///< Stops pointers (and takes them for its object).
+  /// An effect material of its own; none draws with the default one ("UI/Default").
+  std::shared_ptr<UiMaterial> material;
 
   /// The alpha the renderer applies on top of the colour (0..1, default 1); cross-fades move it.
   float Alpha() const { return renderAlpha; }

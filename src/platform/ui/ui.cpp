@@ -17,10 +17,24 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_material.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace bay {
 namespace {
+
+/// The band of light a graphic's shine material asks for; off for every other material.
+UiShine ShineOf(const Graphic& g) {
+  UiShine s;
+  const UiMaterial* m = g.material.get();
+  if (!m || !m->shader || m->shader->name != "UI/Shine" || !m->shader->supported) return s;
+  s.on = true;
+  s.location = m->GetFloat("_ShineLocation");
+  s.width = m->GetFloat("_ShineWidth");
+  s.emission = m->GetFloat("_EmissionGain");
+  s.rect = g.GetRectTransform().ScreenRect();
+  return s;
+}
 
 Ui* current = nullptr;
 constexpr size_t kMaxMaskDepth = 8;  ///< Nested masks beyond this clip by their rectangles only.
@@ -356,7 +370,9 @@ void Ui::BuildDrawList(UiDrawList& list) {
         list.SetColorOverride(false);
       }
       list.SetMatrix(world);
+      list.SetShine(ShineOf(*g));
       g->Populate(list, n.scale);
+      list.SetShine(UiShine{});
       if (n.clipped) list.PopClip();
     }
     if (masking) {

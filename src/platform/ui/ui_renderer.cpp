@@ -29,6 +29,8 @@ constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 uniform float uAlphaClip;
+uniform vec4 uShine;      // location, width, emission gain, on
+uniform vec4 uShineRect;  // x, y, width, height in pixels
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
@@ -36,6 +38,12 @@ void main() {
   vec4 t = texture(uTexture, vUv);
   if (t.a < uAlphaClip) discard;
   fragColor = t * vColor;
+  if (uShine.w > 0.5) {
+    vec2 p = (gl_FragCoord.xy - uShineRect.xy) / max(uShineRect.zw, vec2(1.0));
+    float along = p.x * 0.8 + p.y * 0.2;
+    float band = 1.0 - smoothstep(0.0, max(uShine.y, 0.0001), abs(along - uShine.x));
+    fragColor.rgb += vec3(band * uShine.z) * fragColor.a;
+  }
 }
 )";
 
@@ -71,7 +79,7 @@ GLint StencilBits() {
 struct UiRenderer::Impl {
   void* context = nullptr;
   GLuint program = 0, vao = 0, vbo = 0, white = 0;
-  GLint screenUniform = -1, textureUniform = -1, alphaClipUniform = -1;
+  GLint screenUniform = -1, textureUniform = -1, alphaClipUniform = -1, shineUniform = -1, shineRectUniform = -1;
   bool stencil = false;  ///< The target has a stencil buffer, so masks cut their own shape.
   struct Texture {
     GLuint name = 0;
@@ -104,6 +112,8 @@ struct UiRenderer::Impl {
     screenUniform = glGetUniformLocation(program, "uScreen");
     textureUniform = glGetUniformLocation(program, "uTexture");
     alphaClipUniform = glGetUniformLocation(program, "uAlphaClip");
+    shineUniform = glGetUniformLocation(program, "uShine");
+    shineRectUniform = glGetUniformLocation(program, "uShineRect");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -238,6 +248,9 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
     if (c.stencil != StencilOp::Test && !impl->stencil && !c.colorWrite) continue;
     if (impl->stencil) impl->Stencil(c);
     glBindTexture(GL_TEXTURE_2D, impl->Bind(c));
+    const UiShine& sh = c.shine;
+    glUniform4f(impl->shineUniform, sh.location, sh.width, sh.emission, sh.on ? 1.0f : 0.0f);
+    glUniform4f(impl->shineRectUniform, sh.rect.x, sh.rect.y, sh.rect.width, sh.rect.height);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
   }
   glDisable(GL_SCISSOR_TEST);

@@ -1,5 +1,7 @@
 #include "player/aiming/target_manager.h"
 
+#include <vector>
+
 #include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
@@ -33,6 +35,12 @@ bool IsFriendly(const HitEntity* owner, const HitEntity& target) {
   if (!factions) return false;
   Faction ownerFaction = owner ? owner->faction : Faction::NoneFaction;
   return factions->GetRelations(ownerFaction, target.faction) == Relations::Friendly;
+}
+
+/// The shooter's own collider or one of his children's.
+bool IsOwnBody(const HitEntity* owner, const SceneObject* hitObject) {
+  return owner && hitObject &&
+         (hitObject == &owner->Owner() || hitObject->transform.IsChildOf(owner->GetTransform()));
 }
 
 }  // namespace
@@ -155,9 +163,7 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vec3& s
   // The view looks past the shooter's back: what the crosshair points at is the first thing beyond his own body.
   Vec3 aimPoint = aimRay.origin + aimRay.direction * far;
   for (const RaycastHit& hit : Physics::RaycastAll(aimRay.origin, aimRay.direction, far, ShootingLayerMask)) {
-    const SceneObject* hitObject = hit.object;
-    bool own = owner && hitObject && (hitObject == &owner->Owner() || hitObject->transform.IsChildOf(owner->GetTransform()));
-    if (own) continue;
+    if (IsOwnBody(owner, hit.object)) continue;
     aimPoint = hit.point;
     break;
   }
@@ -196,11 +202,19 @@ void TargetManager::SlowUpdate() {
   AutoAimTarget = nullptr;
   if (!Enabled()) return;
   Ray ray = GetCameraScreenPointToRay();
-  RaycastHit hit;
-  if (!Physics::Raycast(ray.origin, ray.direction, &hit, FarClip(), AimingLayerMask) || !hit.transform) return;
-  HitEntity* entity = hit.transform->Owner().Get<HitEntity>();
+  // Over the shoulder the ray passes close by the hero: his own body is never his target.
+  const HitEntity* self = player.Get();
+  const RaycastHit* first = nullptr;
+  std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, FarClip(), AimingLayerMask);
+  for (const RaycastHit& hit : hits)
+    if (!IsOwnBody(self, hit.object)) {
+      first = &hit;
+      break;
+    }
+  if (!first || !first->transform) return;
+  HitEntity* entity = first->transform->Owner().Get<HitEntity>();
   if (!entity || entity->IsDead()) return;
-  AutoAimTarget = &hit.transform->Owner();
+  AutoAimTarget = &first->transform->Owner();
   // Kept in the target's own axes and turned once, by `TargetLocalOffset`.
   autoAimOffset = entity->NpcShootVectorOffset;
 }

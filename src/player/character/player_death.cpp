@@ -16,6 +16,7 @@
 #include "runtime/hub/game_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/remote/quorv_remote_config.h"
+#include "vehicles/garage/garage_manager.h"
 
 namespace bay {
 
@@ -113,6 +114,11 @@ void Player::Resurrect() {
 
   ResetMoveState();
   Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  // Back from the dead: his car is home again, and the special vehicles and guns are back at their points.
+  if (GarageManager* garage = GarageManager::Instance()) {
+    garage->ResetVehicle();
+    garage->ResetLuxuryVehicle();
+  }
   if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
   AdsManager::SendFirebaseEevents("Player_Resurrected");
 }

@@ -305,7 +305,7 @@ DrivableVehicle* TrafficManager::SpawnConcreteVehicleForRace(const SceneObject& 
 }
 
 void TrafficManager::AddAutopilotForRacer(Racer& racer, const std::vector<Ref<SceneObject>>& wayPoints, int rounds) {
-  DrivableVehicle* vehicle = racer.vehicle.Get();
+  DrivableVehicle* vehicle = racer.drivableVehicle.Get();
   if (!vehicle || !RacerAutopilotPrefab) return;
   SceneObject* object = TakeDriverObject(*RacerAutopilotPrefab, *vehicle);
   Autopilot* autopilot = object ? object->Get<Autopilot>() : nullptr;

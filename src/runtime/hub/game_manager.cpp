@@ -93,13 +93,21 @@ void GameManager::GiveRewardPlayerHealth() {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (interactions && interactions->inVehicle)
     if (DrivableVehicle* v = interactions->LastDrivableVehicle.Get())
-      if (VehicleStatus* status = v->GetVehicleStatus()) status->Health.Setup();
+      if (VehicleStatus* status = v->GetVehicleStatus()) status->Repair(status->Health.Max - status->Health.Current);
 }
 
 void GameManager::ShowPlayerHealthInterstatialVideo() {
   Time::SetScale(1);
   playerDeathRewardedPanel = false;
-  if (Player* p = CurrentPlayer()) p->OnDieAction(false);
+  // Declined inside his burning car: the car blows up and the hero dies beside it.
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  DrivableVehicle* vehicle = interactions && interactions->inVehicle ? interactions->LastDrivableVehicle.Get() : nullptr;
+  VehicleStatus* status = vehicle ? vehicle->GetVehicleStatus() : nullptr;
+  if (status && status->Health.Current <= 0) {
+    status->PlayerInVehicleDead();
+  } else if (Player* p = CurrentPlayer()) {
+    p->OnDieAction(false);
+  }
   AdsManager::HideMrec();
 }
 

@@ -46,6 +46,8 @@ class GameManager : public Component {
   Ref<SceneObject> healthVideoPopup;
   Ref<SceneObject> settingAdText, GunpickupnoAdText, HomeAdText;
   Ref<SceneObject> getInBtnAdText;
+  /// The hero's outfit pieces by kind; the in-game outfit buttons show one of each.
+  std::vector<Ref<SceneObject>> shirts, cap, shorts, glasses, mask, hair, bags;
   bool IsRobotGame = false;
   int currentWeapon = 0;
   float adTime = 300;

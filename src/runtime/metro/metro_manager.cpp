@@ -1,5 +1,7 @@
 #include "runtime/metro/metro_manager.h"
 
+#include "hud/marks/metro_mark_for_mini_map.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -234,6 +236,15 @@ void MetroPanel::CheckSelected() {
   MetroManager& manager = MetroManager::Instance();
   for (const Ref<Metro>& r : manager.Metros) {
     Metro* m = r.Get();
+    // The station's mark on the map takes the same roles.
+    if (MetroMarkForMiniMap* mapMark = m ? m->Owner().GetInChildren<MetroMarkForMiniMap>(true) : nullptr) {
+      if (m == manager.CurrentMetro.Get())
+        mapMark->SetCurrent();
+      else if (m == manager.TerminusMetro.Get())
+        mapMark->Select();
+      else
+        mapMark->DisableSelected();
+    }
     Image* image = m ? MarkImage(*m) : nullptr;
     if (!image) continue;
     if (m == manager.CurrentMetro.Get())

@@ -12,6 +12,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "missions/races/race_standings.h"
+#include "missions/races/ui_race_manager.h"
 #include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -25,6 +27,19 @@
 #include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
+
+Racer::Racer(DrivableVehicle* vehicle, std::string name) : drivableVehicle(vehicle), driverName(std::move(name)) {}
+
+DrivableVehicle* Racer::GetDrivableVehicle() const { return drivableVehicle.Get(); }
+
+int Racer::CompareTo(const Racer& other) const {
+  if (lap != other.lap) return lap > other.lap ? -1 : 1;
+  if (waypointIndex != other.waypointIndex) return waypointIndex > other.waypointIndex ? -1 : 1;
+  bool nan = std::isnan(distanceToPoint), otherNan = std::isnan(other.distanceToPoint);
+  if (nan || otherNan) return nan == otherNan ? 0 : (nan ? -1 : 1);
+  if (distanceToPoint < other.distanceToPoint) return -1;
+  return distanceToPoint > other.distanceToPoint ? 1 : 0;
+}
 
 namespace {
 constexpr float kKmh = 3.6f;
@@ -485,7 +500,7 @@ void Autopilot::TourStep() {
 }
 
 void Autopilot::InitRace(const std::vector<Ref<SceneObject>>& points, Racer& newRacer, int rounds) {
-  DrivableVehicle* vehicle = newRacer.vehicle.Get();
+  DrivableVehicle* vehicle = newRacer.drivableVehicle.Get();
   Rigidbody* body = vehicle ? vehicle->MainRigidbody() : nullptr;
   if (!body) return;
   Init(Tactic::Race, *body);
@@ -499,6 +514,7 @@ void Autopilot::InitRace(const std::vector<Ref<SceneObject>>& points, Racer& new
   }
   racer = &newRacer;
   cruiseVel = MaxSpeed();
+  if (RacePositionController* standings = RacePositionController::Instance()) standings->AddItem(newRacer, false);
 }
 
 void Autopilot::RaceStep() {
@@ -536,6 +552,9 @@ void Autopilot::Finish() {
   isWorking = false;
   DrivableVehicle* vehicle = drivableVehicle.Get();
   if (!vehicle) return;
+  // Only a racer still in the race is listed; a race that ended untagged its vehicles.
+  if (racer && vehicle->Owner().CompareTag("Racer") && UiRaceManager::Exists())
+    UiRaceManager::Instance().AddItemToResultTable(*racer, false);
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->AddTrafficDriverForVehicle(*vehicle);
   vehicle->Owner().tag = "Untagged";
 }

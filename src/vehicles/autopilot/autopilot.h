@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -30,13 +31,28 @@ class SteeringWheels;
 class WheelCollider;
 class Autopilot;
 
-/// A racer's standing as its autopilot drives: written every step, read by the standings.
+/// A racer's standing: written every step by its autopilot (or, for the player, by the race manager) and read by
+/// the standings. In an authored race it is also the template of an opponent: its vehicle template and name.
 struct Racer {
-  Ref<DrivableVehicle> vehicle;
-  int lap = 0;
-  int waypointIndex = 0;
+  Ref<DrivableVehicle> drivableVehicle;
+  std::string driverName;  ///< Shown in the result table; the player's racer is "Player".
+  int lap = 0;             ///< Laps completed.
+  int waypointIndex = 0;   ///< Index of the next checkpoint.
   float distanceToPoint = 0;
   bool finished = false;
+
+  Racer() = default;
+  Racer(DrivableVehicle* vehicle, std::string name);
+
+  void SetLap(int value) { lap = value; }
+  int GetLap() const { return lap; }
+  void SetWaypointIndex(int value) { waypointIndex = value; }
+  void SetDistanceToPoint(float value) { distanceToPoint = value; }
+  DrivableVehicle* GetDrivableVehicle() const;
+  const std::string& GetRacerName() const { return driverName; }
+  /// The standings order, negative when this racer is ahead: more laps, then the further checkpoint, then the
+  /// smaller distance to it (a distance that is not a number first). A strict weak order, fit for sorting.
+  int CompareTo(const Racer& other) const;
 };
 
 /// One of the autopilot's sensor boxes; reports what stays inside to its autopilot.

@@ -11,6 +11,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
+#include "vehicles/damage/car_damage.h"
 
 namespace bay {
 
@@ -39,12 +40,6 @@ class TireDamageScript : public Component {
   float TirePopSpeed = 60;  ///< mph.
 
   void OnTriggerEnter(Collider& other);
-};
-
-/// The body deformer's mesh list. Only the list that body parts join exists so far.
-class CarDamage : public Component {
- public:
-  std::vector<Ref<MeshRenderer>> MeshList;
 };
 
 class CarBodyParts : public Component {

@@ -16,14 +16,14 @@ TEST(ClipSampler, TimesWrapOrClampAndKeysInterpolate) {
                         {&once, -1, 0},      {&loop, NAN, 0},      {&once, 1.25f, 1.25f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ClipLocalTime(*c.clip, c.time), c.expected) << c.time;
 
-  std::vector<Key<Vec3>> p{{0, {0, 0, 0}}, {1, {2, 0, 0}}, {3, {2, 4, 0}}};
+  std::vector<TrackKey<Vec3>> p{{0, {0, 0, 0}}, {1, {2, 0, 0}}, {3, {2, 4, 0}}};
   EXPECT_EQ(SampleKeys(p, 0.5f, Vec3(9)), Vec3(1, 0, 0));
   EXPECT_EQ(SampleKeys(p, 2, Vec3(9)), Vec3(2, 2, 0));
   EXPECT_EQ(SampleKeys(p, -1, Vec3(9)), Vec3(0, 0, 0));  // before the first key: the first value
   EXPECT_EQ(SampleKeys(p, 7, Vec3(9)), Vec3(2, 4, 0));
-  EXPECT_EQ(SampleKeys(std::span<const Key<Vec3>>(), 1, Vec3(9)), Vec3(9));  // no keys: the fallback
+  EXPECT_EQ(SampleKeys(std::span<const TrackKey<Vec3>>(), 1, Vec3(9)), Vec3(9));  // no keys: the fallback
 
-  std::vector<Key<Quat>> r{{0, kQuatIdentity}, {1, AngleAxis(90, kVec3Up)}};
+  std::vector<TrackKey<Quat>> r{{0, kQuatIdentity}, {1, AngleAxis(90, kVec3Up)}};
   EXPECT_NEAR(Angle(SampleKeys(r, 0.5f, kQuatIdentity), AngleAxis(45, kVec3Up)), 0, 0.01f);  // constant speed
   EXPECT_NEAR(Angle(SampleKeys(r, 0.25f, kQuatIdentity), AngleAxis(22.5f, kVec3Up)), 0, 0.01f);
 }

@@ -84,6 +84,7 @@ struct BodyHost {
   Vec3 preVelocity{0}, preAngular{0}, preCom{0};
   float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
   uint32_t writtenVersion = ~0u;
+  bool movedFromOutside = false;  ///< Code moved its transform since the last step.
   int depth = 0;  ///< Ancestors of the body's object.
   TransformWatch* watch = nullptr;
 };

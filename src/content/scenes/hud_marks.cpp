@@ -1,0 +1,118 @@
+#include "content/scenes/hud_marks.h"
+
+#include <memory>
+
+#include "content/art/palette.h"
+#include "content/ui/theme.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "hud/marks/waypoint_beacon.h"
+#include "hud/minimap/mini_map.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
+#include "platform/ui/text.h"
+
+namespace bay {
+
+namespace {
+
+using namespace theme;
+
+constexpr float kMarkSize = 84;   ///< A dynamic mark's disc (layout units).
+constexpr float kWaypointSize = 96;
+
+/// The mark types the missions name; the icons read on any background.
+std::shared_ptr<const MarkListBase> MarkTypes() {
+  auto list = std::make_shared<MarkListBase>();
+  auto add = [&](const char* type, Icon icon, palette::Srgb color, float hide) {
+    MarkDetails d;
+    d.markType = type;
+    d.icon = IconSprite(icon);
+    d.color = Opaque(color);
+    d.offset = {0, 2.2f};  // Over a person's head or a car's roof.
+    d.hideDistance = hide;
+    list->m_Details.push_back(d);
+  };
+  add("Kill", Icon::Gun, palette::kUiNegative, 3);
+  add("Pickup", Icon::Coin, palette::kUiStar, 3);
+  add("Enter", Icon::Car, palette::kUiAccent, 3);
+  add("Exit", Icon::Close, palette::kUiAccent, 3);
+  add("Use", Icon::Check, palette::kUiPositive, 3);
+  add("Race", Icon::ArrowUp, palette::kUiStar, 3);  // the next checkpoint of a race
+  add("None", Icon::Star, palette::kUiText, 3);
+  return list;
+}
+
+/// A disc with an icon over it; the icon is the view's image.
+UIMarkViewBase& MarkView(SceneObject& o, float size, bool withLabel) {
+  o.Add<RectTransform>().Place({0, 0}, {0, 0}, {0, 0}, {size, size});
+  CanvasGroup& group = o.Add<CanvasGroup>();
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  Image& back = o.Add<Image>();
+  back.sprite = CircleSprite();
+  back.color = {0.05f, 0.07f, 0.1f, 0.72f};
+  back.raycastTarget = false;
+  SceneObject& iconObj = Element("Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(size * 0.62f));
+  Image& icon = iconObj.Add<Image>();
+  icon.raycastTarget = false;
+  UIMarkViewBase* view = nullptr;
+  if (withLabel) {
+    auto& v = o.Add<UIMarkView>();
+    Text& label = AddLabel(o, "Distance", "", {0.5f, 0}, {0.5f, 0}, {0, -8}, {260, 50}, kBodySize,
+                           TextAnchor::UpperCenter, {0.5f, 1});
+    label.face = FontFace::Bold;
+    label.raycastTarget = false;
+    Shadow& shade = label.Owner().Add<Shadow>();
+    shade.effectDistance = {2, -2};
+    shade.outline = true;
+    shade.effectColor = {0, 0, 0, 0.85f};
+    v.m_DistanceLabel = label;
+    v.m_ColorA = Opaque(palette::kUiStar);
+    v.m_ColorB = {1, 1, 1, 1};
+    v.m_Curve = Curve::EaseInOut(0, 0, 0.6f, 1);
+    v.m_Curve.AddKey({1.2f, 0});
+    v.m_Curve.postWrap = WrapMode::Loop;
+    view = &v;
+  } else {
+    view = &o.Add<UIMarkViewBase>();
+  }
+  view->m_Image = icon;
+  view->group = group;
+  return *view;
+}
+
+}  // namespace
+
+UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* map) {
+  SceneObject& layer = Fill("ScreenMarks", gamePanel);
+  CanvasGroup& group = layer.Add<CanvasGroup>();
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  UIMarkManager& marks = layer.Add<UIMarkManager>();
+  marks.m_Camera = view;
+  marks.m_MarksData = MarkTypes();
+  marks.m_MarkParent = layer;
+  SceneObject& sample = SceneObject::CreateTemplate("ScreenMark");
+  marks.m_Template = MarkView(sample, kMarkSize, false);
+
+  // The static mark: the waypoint set on the map, with its distance.
+  SceneObject& waypoint = SceneObject::Create("WaypointScreenMark", &layer);
+  UIMarkViewBase& waypointView = MarkView(waypoint, kWaypointSize, true);
+  waypointView.SetIconSprite(IconSprite(Icon::Map));
+  marks.m_StaticMark.mark = waypointView;
+  marks.m_StaticMark.MinDistanceView = 0;
+  marks.m_StaticMark.offset = {0, 3, 0};
+  waypoint.SetActive(false);
+
+  SceneObject& beaconObj = SceneObject::Create("Waypoint");
+  WaypointBeacon& beacon = beaconObj.Add<WaypointBeacon>();
+  beacon.marks = marks;
+  if (map) beacon.map = *map;
+  return marks;
+}
+
+}  // namespace bay

@@ -1,0 +1,14 @@
+#pragma once
+/// The gameplay HUD's screen marks: the waypoint's mark with its distance, and the mission types' marks.
+
+namespace bay {
+
+class Camera;
+class MiniMap;
+class SceneObject;
+class UIMarkManager;
+
+/// A layer over the game panel that takes no pointers, the mark types, the views and the waypoint's beacon.
+UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* map);
+
+}  // namespace bay

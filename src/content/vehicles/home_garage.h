@@ -1,0 +1,12 @@
+#pragma once
+/// The player's garage: a bay at the kerb in front of his home where his car stands, watched by the garage volume
+/// that swaps in whatever vehicle he equips.
+
+namespace bay {
+
+class SceneObject;
+
+/// Places the garage at the city's "HomeGarage" place, its first car from `homeCar`.
+void PlaceHomeGarage(SceneObject& homeCar);
+
+}  // namespace bay

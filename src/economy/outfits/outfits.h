@@ -1,0 +1,89 @@
+#pragma once
+/// The hero's outfit: seven kinds (shirt, cap, shorts, glasses, mask, hair, bag), each a set of alternative pieces
+/// on the model of which one shows, its index stored as a plain preference. Caps and hair exclude each other.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class Button;
+
+using OutfitPieces = std::vector<Ref<SceneObject>>;
+
+namespace outfit {
+/// Shows piece `index` of a kind and hides the others; an index beyond the pieces shows the first.
+void ShowPiece(const OutfitPieces& pieces, int index);
+/// The stored index of a kind, 0 when it lies outside its pieces.
+int StoredIndex(const std::string& key, const OutfitPieces& pieces);
+void HideAll(const OutfitPieces& pieces);
+}  // namespace outfit
+
+/// The main menu's outfit chooser: a button per kind (each with its camera), previous and next, and select.
+class OutfitManager : public Component {
+ public:
+  enum class OutfitType { None = 0, Shirt = 1, Cap = 2, Short = 3, Glasses = 4, Mask = 5, Hair = 6, Bags = 7 };
+  static constexpr int kKinds = 8;  ///< Including None.
+
+  Ref<SceneObject> leftRightPanel;
+  Ref<Button> nextBtn;    ///< The chooser's "next step" button, hidden while a kind is chosen.
+  Ref<Button> selectBtn;  ///< Interactable only while the shown piece differs from the stored one.
+  std::vector<std::string> prefs;  ///< Key per kind, index = kind.
+  OutfitType outfitType = OutfitType::None;
+  std::vector<Ref<SceneObject>> cams;  ///< Camera per kind; 0 is the overview.
+  OutfitPieces shirts, cap, shorts, glasses, mask, hair, bags;
+  std::vector<Ref<SceneObject>> highlighters;  ///< Index = kind - 1.
+  std::vector<Ref<Button>> allDressBtns;       ///< Index = kind - 1.
+  std::vector<int> currentOutPref;             ///< Index = kind.
+
+  void OnStart();
+  void SelectOutfit(int id);
+  void ChangeOutfit(bool temp);
+  void LoadOutfit();
+  void ExitOutSelection();
+  void DiabeHighlighters(int id);
+  void ChangeSelectedOutfit(const OutfitPieces& arrayObj);
+  void ChangeSelectedOutfitLeft(const OutfitPieces& arrayObj);
+  void ActiveDeafaultOutfit(const OutfitPieces& arrayObj, const std::string& pref);
+
+  const OutfitPieces* PiecesOf(OutfitType type) const;
+
+ private:
+  void ReadStored();
+  void Step(const OutfitPieces& arrayObj, int by);
+  std::string KeyOf(int kind) const;
+};
+
+/// The in-game outfit buttons: each press shows a kind's next piece and stores it. They dress the pieces of the
+/// gameplay hub.
+class OutfitHandler : public Component {
+ public:
+  std::vector<Ref<SceneObject>> highlighters;
+
+  void SelectShirt();
+  void SelectCap();
+  void SelectShort();
+  void SelectGlasses();
+  void SelectMask();
+  void SelectHair();
+  void SelectBag();
+  void SelectOutfit(const std::string& pref, const OutfitPieces& arrayObj, int highlighterId);
+  void DiabeHighlighters(int id);
+  void OnDisable();
+};
+
+/// The same buttons on the training ground.
+class TrainHandler : public OutfitHandler {};
+
+/// Puts the stored outfit on a model when enabled.
+class PlayerDressManager : public Component {
+ public:
+  OutfitPieces shirts, cap, shorts, glasses, mask, hair, bags;
+
+  void OnEnable() { HandleOutfits(); }
+  void HandleOutfits();
+};
+
+}  // namespace bay

@@ -1,0 +1,31 @@
+#pragma once
+/// The wanted level on the HUD: a row of stars, as many lit as the police's anger, shown only while it is above 0.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class Image;
+class SceneObject;
+
+class WantedStarsDisplay : public Component {
+ public:
+  std::vector<Ref<Image>> Stars;  ///< Left to right; star i is lit from i + 1 stars on.
+  Ref<SceneObject> Row;           ///< Hidden while nobody is after the player.
+  Vec4 LitColor{1, 0.82f, 0.2f, 1};
+  Vec4 DimColor{0.1f, 0.1f, 0.12f, 0.55f};
+
+  void OnStart() { Refresh(true); }
+  void OnFrame() { Refresh(false); }
+  int Shown() const { return shown; }
+
+ private:
+  void Refresh(bool force);
+  int shown = -1;
+};
+
+}  // namespace bay

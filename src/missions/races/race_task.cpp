@@ -1,0 +1,130 @@
+#include "missions/races/race_task.h"
+
+#include <stdexcept>
+
+#include "hud/panels/universal_yes_no_panel.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_timer_manager.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/races/race_manager.h"
+#include "missions/races/race_standings.h"
+#include "runtime/utils/search_process.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+void RaceTask::TaskStart() {
+  BaseTask::TaskStart();
+  // A rerun starts afresh: a state left at the last race's finish would skip the teardown.
+  raceState = RaceState::BeforeStart;
+  playerPlace = 0;
+  RaceManager::OnRaceStateChanged().Add(this, &RaceTask::CheckForComplete);
+  ResultTableInfoPanel::OnRacerFinished().Add(this, &RaceTask::CheckForLose);
+  QuestToRaceAdapter::Instance().StartUniversalYesNoPanel(RaceNumber, CurrentQwest);
+}
+
+void RaceTask::RemoveCallbacks() {
+  RaceManager::OnRaceStateChanged().Remove(this, &RaceTask::CheckForComplete);
+  ResultTableInfoPanel::OnRacerFinished().Remove(this, &RaceTask::CheckForLose);
+}
+
+void RaceTask::Cancel() {
+  BaseTask::Cancel();
+  RemoveCallbacks();
+}
+
+void RaceTask::Finished() {
+  BaseTask::Finished();
+  if (raceState != RaceState::Finish)
+    if (RaceManager* races = RaceManager::TryInstance()) races->DeInit();
+  RemoveCallbacks();
+}
+
+void RaceTask::Release() {
+  // A mission lost on foot leaves neither its countdown nor the mark on the race vehicle behind.
+  if (QwestTimerManager* timer = QwestTimerManager::TryInstance()) timer->QwestCanceled(CurrentQwest);
+  DestroySearchMarks();
+}
+
+void RaceTask::PlayerDeadEvent(DethType) {
+  if (QwestTimerManager* timer = QwestTimerManager::TryInstance()) timer->EndCountdown();
+  GameEventManager::Instance().QwestFailed(CurrentQwest);
+}
+
+bool RaceTask::CheckCondition(const DrivableVehicle* vehicle) const {
+  return vehicle && vehicle->Owner().CompareTag(RaceUtils::PlayerRacerTag);
+}
+
+void RaceTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
+  if (!CheckCondition(vehicle)) return;
+  DestroySearchMarks();
+  if (QwestTimerManager* timer = QwestTimerManager::TryInstance()) timer->EndCountdown();
+}
+
+void RaceTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
+  if (!CheckCondition(vehicle)) return;
+  QwestTimerManager::Instance().StartCountdown(kOutOfVehicleSeconds, CurrentQwest);
+  auto search = std::make_shared<SearchProcess<DrivableVehicle>>();
+  search->countMarks = 1;
+  search->markType = MarkVisualType;
+  search->Condition = [this](const DrivableVehicle& v) { return CheckCondition(&v); };
+  MakeSearchMarks("RaceTask", {search});
+}
+
+void RaceTask::CheckForLose(int opponentPlace, int place) {
+  playerPlace = place;
+  if (playerPlace <= 0 && opponentPlace == MinPlaceForWin) GameEventManager::Instance().QwestFailed(CurrentQwest);
+}
+
+void RaceTask::CheckForComplete(RaceState state) {
+  raceState = state;
+  if (state != RaceState::Finish || !CurrentQwest) return;
+  // A place without an authored reward wins nothing.
+  size_t index = static_cast<size_t>(playerPlace - 1);
+  CurrentQwest->Rewards = playerPlace > 0 && index < Rewards.size() ? Rewards[index] : UniversalReward{};
+  MoveTo(NextTask);
+}
+
+std::unique_ptr<BaseTask> RaceTaskNode::ToPo() {
+  auto task = std::make_unique<RaceTask>();
+  task->RaceNumber = raceNumber;
+  task->MinPlaceForWin = minPlaceForWin;
+  task->MarkVisualType = marksType;
+  task->Rewards = rewards;
+  ToPoBase(*task);
+  return task;
+}
+
+QuestToRaceAdapter& QuestToRaceAdapter::Instance() {
+  if (QuestToRaceAdapter* a = instance.Get()) return *a;
+  throw std::runtime_error("QuestToRaceAdapter is not initialized");
+}
+
+void QuestToRaceAdapter::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void QuestToRaceAdapter::StartUniversalYesNoPanel(int raceNumber, Qwest* qwest) {
+  StartRoutine(Prompt(raceNumber, qwest));
+}
+
+Routine QuestToRaceAdapter::Prompt(int raceNumber, Qwest* qwest) {
+  co_await Seconds(kPromptDelay);
+  UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+  if (!panel) co_return;
+  Ref<QuestToRaceAdapter> self(this);
+  panel->DisplayOffer(nullptr, displayText,
+                      [raceNumber] { RaceManager::Instance().InitRace(raceNumber); },
+                      [self, qwest] {
+                        if (QuestToRaceAdapter* a = self.Get()) a->StartRoutine(a->Timer(a->delayTime, qwest));
+                      },
+                      false);
+}
+
+Routine QuestToRaceAdapter::Timer(int sec, Qwest* qwest) {
+  GameEventManager::Instance().QwestCancel(qwest);
+  co_await Seconds(static_cast<float>(sec));
+  GameEventManager::Instance().ResetQwestCancel(qwest);
+}
+
+}  // namespace bay

@@ -1,0 +1,104 @@
+#include "missions/races/start_grid.h"
+
+#include "missions/races/race_utils.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "vehicles/controllers/vehicle_controller.h"
+
+namespace bay {
+
+std::vector<Vec3> OneLineGrid::CalculateGrid(int count) const {
+  std::vector<Vec3> offsets;
+  for (int i = 0; i < count; ++i) offsets.emplace_back(0, 0, -kSpacing * static_cast<float>(i));
+  return offsets;
+}
+
+std::vector<Vec3> TwoLinesGrid::CalculateGrid(int count) const {
+  std::vector<Vec3> offsets;
+  for (int i = 0; i < count; ++i) {
+    if (i % 2 == 0)
+      offsets.emplace_back(0, 0, -kSpacing * static_cast<float>(i));
+    else
+      offsets.push_back(offsets.back() + Vec3(kSpacing, 0, 0));
+  }
+  return offsets;
+}
+
+RaceTrackPointClick* RaceTrackPointClick::Instance() {
+  if (RaceTrackPointClick* cached = instance.Get()) return cached;
+  if (RaceTrackPointClick* found = SceneObject::FindOfType<RaceTrackPointClick>(true)) {
+    instance = found;
+    return found;
+  }
+  Log::Error("RaceTrackPointClick отсутствует на сцене");
+  return nullptr;
+}
+
+void RaceTrackPointClick::OnCreate() {
+  if (!instance) instance = this;
+}
+
+void RaceTrackPointClick::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void RaceTrackPointClick::CtrlZ() {
+  if (raceNodesList.empty()) return;
+  if (SceneObject* last = raceNodesList.back().Get()) SceneObject::DestroyImmediate(*last);
+  raceNodesList.pop_back();
+  if (raceNodesList.empty()) return;
+  SceneObject* node = raceNodesList.back().Get();
+  SceneObject* parent = node ? node->Parent() : nullptr;
+  if (parent && parent->name == kNodesParentName) raceNode = node;
+}
+
+void RaceTrackPointClick::ClearLastLinks() {
+  if (raceNodesList.empty()) return;
+  SceneObject* last = raceNodesList.back().Get();
+  if (RaceNode* node = last ? last->Get<RaceNode>() : nullptr) node->Node.NodeLinks.clear();
+}
+
+NodeLink* RaceNodeHelper::FindLink(std::vector<NodeLink>& links, const Node* node) {
+  for (auto it = links.rbegin(); it != links.rend(); ++it)
+    if (it->Link == node) return &*it;
+  return nullptr;
+}
+
+// ---- RaceUtils ----
+
+void RaceUtils::BlockVehicleControl(VehicleController* controller, bool block) {
+  if (!controller) return;
+  controller->IsInitialized = !block;
+}
+
+namespace {
+std::shared_ptr<MarkContainer>& CheckPointMark() {
+  static std::shared_ptr<MarkContainer> mark;
+  return mark;
+}
+}  // namespace
+
+void RaceUtils::RefreshCheckPointArrow(SceneObject* target, bool activate) {
+  UIMarkManager* marks = UIMarkManager::Instance();
+  if (!marks) return;
+  std::shared_ptr<MarkContainer>& mark = CheckPointMark();
+  // A mark made under a manager that has gone since is not this manager's to free.
+  bool listed = false;
+  for (const auto& m : marks->DynamicMarks()) listed = listed || m == mark;
+  if (!listed) mark = nullptr;
+  if (!activate) {
+    if (mark) marks->RemoveDinamicMarks(mark);
+    mark = nullptr;
+    return;
+  }
+  if (!mark) mark = marks->AddDinamicMark(target, kCheckPointMarkKind);
+  if (mark) mark->target = target;
+}
+
+std::vector<Vec3>& RaceUtils::CalculateGridAdvanced(std::vector<Vec3>& positions, const Quat& rotation) {
+  for (Vec3& p : positions) p = rotation * p;
+  return positions;
+}
+
+}  // namespace bay

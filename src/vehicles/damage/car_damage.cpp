@@ -1,0 +1,120 @@
+#include "vehicles/damage/car_damage.h"
+
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh.h"
+
+namespace bay {
+
+namespace {
+constexpr float kNoDirection = 1e-5f;
+
+/// Turns `a` towards `b` by the share `t` of the angle between them, blending the lengths.
+Vec3 SlerpVector(const Vec3& a, const Vec3& b, float t) {
+  float la = Length(a), lb = Length(b);
+  if (la <= kNoDirection || lb <= kNoDirection) return a + (b - a) * t;
+  Vec3 ua = a / la, ub = b / lb;
+  float cosine = Clamp(Dot(ua, ub), -1.0f, 1.0f);
+  float angle = std::acos(cosine);
+  Vec3 axis = Cross(ua, ub);
+  if (Length(axis) <= kNoDirection) {
+    if (cosine > 0) return ua * (la + (lb - la) * t);
+    // Opposite: turn about any axis across them.
+    axis = Cross(ua, std::fabs(ua.y) < 0.9f ? kVec3Up : kVec3Right);
+  }
+  Quat turn = AngleAxis(angle * t * kRad2Deg, Normalize(axis));
+  return (turn * ua) * (la + (lb - la) * t);
+}
+}
+
+void CarDamage::OnStart() {
+  if (captured) return;
+  captured = true;
+  if (!MeshList.empty()) meshfilters = MeshList;
+  sqrDemRange = demolutionRange * demolutionRange;
+  LoadOriginalMeshData();
+}
+
+void CarDamage::LoadOriginalMeshData() {
+  originalMeshData.clear();
+  for (const Ref<MeshRenderer>& filter : meshfilters) {
+    if (!filter || !filter->mesh) continue;
+    // Each car dents its own copy; the template's mesh is shared by every car of the model.
+    filter->mesh = filter->mesh->Clone();
+    const MeshData& data = filter->mesh->Data();
+    originalMeshData.push_back({filter, data.positions, data.normals});
+  }
+}
+
+void CarDamage::OnEnable() {
+  if (hits > 0) Repair();
+}
+
+void CarDamage::OnFrame() {
+  if (Input* in = Input::Current(); in && in->GetKeyDown(Key::R)) Repair();
+}
+
+void CarDamage::Repair() {
+  for (const permaVertsColl& entry : originalMeshData) {
+    MeshRenderer* filter = entry.filter.Get();
+    if (!filter || !filter->mesh) continue;
+    MeshData& data = filter->mesh->EditData();
+    data.positions = entry.permaVerts;
+    data.normals = entry.normals;
+    filter->mesh->MarkChanged();
+  }
+  hits = 0;
+}
+
+float CarDamage::ImpactStrength(const Collision& collision) const {
+  if (collision.contacts.empty()) return 0;
+  Vec3 w = collision.relativeVelocity;
+  w.y *= YforceDamp;
+  const ContactPoint& contact = collision.contacts.front();
+  Vec3 toCentre = GetTransform().Position() - contact.point;
+  Vec3 c = Length(toCentre) > kNoDirection ? Normalize(toCentre) : kVec3Zero;
+  if (maxCollisionStrength <= 0) return 1;
+  return Clamp01(Length(w) * Dot(contact.normal, c) / maxCollisionStrength);
+}
+
+void CarDamage::OnCollisionEnter(const Collision& collision) {
+  if (collision.contacts.empty()) return;
+  OnMeshForce(collision.contacts.front().point, ImpactStrength(collision));
+}
+
+void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
+  hits += 1;
+  float f = Clamp01(force);
+  if (f <= 0) return;
+  Transform& self = GetTransform();
+  Vec3 scale = self.LocalScale();
+  Vec3 centre = self.Position();
+  Quat toLocal = Inverse(self.Rotation());
+  for (const permaVertsColl& entry : originalMeshData) {
+    MeshRenderer* filter = entry.filter.Get();
+    if (!filter || !filter->mesh) continue;
+    Transform& ft = filter->GetTransform();
+    Vec3 fp = ft.Position();
+    Quat fr = ft.Rotation();
+    std::vector<Vec3> verts = filter->mesh->Data().positions;
+    bool moved = false;
+    for (Vec3& v : verts) {
+      Vec3 q = fp + fr * (v * scale);
+      Vec3 d = q - originPos;
+      float sqr = Dot(d, d);
+      if (sqr >= sqrDemRange) continue;
+      Vec3 inward(centre.x - q.x, 0, centre.z - q.z);
+      Vec3 e = impactDirManipulator > 0 ? SlerpVector(d, inward, impactDirManipulator) : d;
+      if (Length(e) <= kNoDirection) continue;
+      float falloff = 1 - Clamp01(sqr / sqrDemRange);
+      v += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
+      moved = true;
+    }
+    if (moved) filter->mesh->SetPositions(std::move(verts));
+  }
+}
+
+}  // namespace bay

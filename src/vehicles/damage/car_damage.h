@@ -1,0 +1,56 @@
+#pragma once
+/// `CarDamage` dents a car's body meshes where the car hits something and restores them: every vertex near the
+/// impact point is pushed away from it, by up to `maxMoveDelta` falling off with the distance. The undeformed
+/// vertices are captured once, on the car's first frame, and put back on a later enable, or when R is pressed.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace bay {
+
+struct Collision;
+
+class CarDamage : public Component {
+ public:
+  struct permaVertsColl {
+    Ref<MeshRenderer> filter;
+    std::vector<Vec3> permaVerts;
+    std::vector<Vec3> normals;
+  };
+
+  bool bus = false;      ///< The chase camera takes `camOffset` as its target offset.
+  Vec3 camOffset{0};
+  float hits = 0;        ///< Impacts since the last restore.
+  float maxMoveDelta = 1;
+  float maxCollisionStrength = 50;  ///< m/s for full strength.
+  float YforceDamp = 0.1f;
+  float demolutionRange = 0.5f;
+  float impactDirManipulator = 0;
+  std::vector<Ref<MeshRenderer>> MeshList;  ///< Joined by the body parts.
+  std::vector<Ref<MeshRenderer>> meshfilters;
+  float sqrDemRange = 0;
+  std::vector<permaVertsColl> originalMeshData;
+
+  void OnStart();
+  void OnEnable();
+  void OnFrame();
+  void OnCollisionEnter(const Collision& collision);
+
+  void LoadOriginalMeshData();
+  void Repair();
+  /// Dents around a world point with a strength of 0 to 1.
+  void OnMeshForce(const Vec3& originPos, float force);
+  void OnMeshForce(const Vec4& originPosAndForce) { OnMeshForce(Vec3(originPosAndForce), originPosAndForce.w); }
+  /// The strength of a contact: its closing speed towards the car's centre over `maxCollisionStrength`.
+  float ImpactStrength(const Collision& collision) const;
+
+ private:
+  bool captured = false;
+};
+
+}  // namespace bay

@@ -1,0 +1,300 @@
+// Street races: grids, standings, the result table, the race manager's checkpoints and laps, the race HUD's texts
+// and the race task's outcomes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "missions/races/race_manager.h"
+#include "missions/races/race_standings.h"
+#include "missions/races/race_task.h"
+#include "missions/races/start_grid.h"
+#include "missions/races/ui_race_manager.h"
+#include "missions/mission_fixture.h"
+#include "platform/core/time.h"
+#include "platform/ui/text.h"
+#include "runtime/session/gameplay_utils.h"
+
+namespace bay {
+namespace {
+
+void ExpectOffsets(const std::vector<Vec3>& got, const std::vector<Vec3>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_LT(Distance(got[i], want[i]), 1e-4f) << i << ": " << got[i].x << "," << got[i].y << "," << got[i].z;
+}
+
+TEST(RaceStandings, OrderIsLapsThenCheckpointThenDistanceWithNotANumberFirst) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    int lapA, pointA;
+    float distanceA;
+    int lapB, pointB;
+    float distanceB;
+    int sign;  ///< Of A compared with B.
+  } cases[] = {
+      {1, 3, 50, 1, 4, 200, 1},  {1, 4, 20, 1, 4, 25, -1}, {2, 0, 90, 1, 9, 1, -1},
+      {1, 4, 20, 1, 4, 20, 0},   {1, 4, nan, 1, 4, 0, -1}, {1, 4, nan, 1, 4, nan, 0},
+  };
+  for (const Case& c : cases) {
+    Racer a, b;
+    a.lap = c.lapA, a.waypointIndex = c.pointA, a.distanceToPoint = c.distanceA;
+    b.lap = c.lapB, b.waypointIndex = c.pointB, b.distanceToPoint = c.distanceB;
+    int ab = a.CompareTo(b), ba = b.CompareTo(a);
+    EXPECT_EQ((ab > 0) - (ab < 0), c.sign) << c.lapA << "/" << c.pointA << "/" << c.distanceA;
+    EXPECT_EQ((ba > 0) - (ba < 0), -c.sign);
+  }
+}
+
+class Races : public MissionFixture {
+ protected:
+  void BuildScene() override {
+    MissionFixture::BuildScene();
+    SceneObject& root = SceneObject::Create("Races");
+    manager = &root.Add<RaceManager>();
+    standings = &root.Add<RacePositionController>();
+    root.Add<QuestToRaceAdapter>();
+    SceneObject& hud = SceneObject::Create("RaceHud");
+    ui = &hud.Add<UiRaceManager>();
+    ui->racePositionView = SceneObject::Create("Place", &hud).Add<Text>();
+    ui->lapNumberView = SceneObject::Create("Lap", &hud).Add<Text>();
+    SceneObject& tableObject = SceneObject::Create("Table", &hud);
+    table = &tableObject.Add<ResultTableInfoPanel>();
+    SceneObject& row = SceneObject::CreateTemplate("Row");
+    RaceItemView& view = row.Add<RaceItemView>();
+    view.position = SceneObject::CreateTemplate("Position", &row).Add<Text>();
+    view.racerName = SceneObject::CreateTemplate("Name", &row).Add<Text>();
+    table->raceItemViewPrefab = row;
+    table->raceItemViewHolder = SceneObject::Create("Rows", &tableObject);
+    ui->resultTableInfoPanelView = table;
+
+    SceneObject& raceObject = SceneObject::Create("Race", &root);
+    race = &raceObject.Add<Race>();
+    race->grid = raceObject.Add<OneLineGrid>();
+    race->startPoint = SceneObject::Create("Start", &raceObject);
+    RaceTrackPointClick& track = SceneObject::Create("Track", &raceObject).Add<RaceTrackPointClick>();
+    for (Vec3 p : {Vec3(0, 0, 100), Vec3(100, 0, 100), Vec3(100, 0, 0)}) {
+      SceneObject& point = SceneObject::Create("Point", &track.Owner());
+      point.transform.SetPosition(p);
+      track.raceNodesList.emplace_back(point);
+    }
+    race->raceCheckPoints = track;
+    race->racers.resize(3);
+    manager->races.emplace_back(race);
+    Steps(1);
+  }
+
+  /// A race under way with the player's car at the origin, as the manager has it once the countdown is over.
+  DrivableVehicle& RaceUnderWay(int lapsCount) {
+    race->lapsCount = lapsCount;
+    manager->InitRace(0);
+    DrivableVehicle& car = Vehicle(VehicleList::Universal);
+    car.Owner().tag = RaceUtils::PlayerRacerTag;
+    manager->playerDrivableVehicle = &car;
+    player = std::make_unique<Racer>(&car, "Player");
+    manager->playerRacer = player.get();
+    standings->AddItem(*player, true);
+    manager->SetRaceState(RaceState::Race);
+    return car;
+  }
+  void DriveTo(DrivableVehicle& car, Vec3 at) {
+    car.Owner().transform.SetPosition(at);
+    Steps(1);
+  }
+  std::string TextOf(Ref<Text>& t) const { return t->text; }
+  int RowCount() const {
+    int n = 0;
+    SceneObject* rows = table->raceItemViewHolder.Get();
+    for (int i = 0; i < rows->ChildCount(); ++i) n += rows->Child(i)->IsPendingDestroy() ? 0 : 1;
+    return n;
+  }
+
+  RaceManager* manager = nullptr;
+  RacePositionController* standings = nullptr;
+  UiRaceManager* ui = nullptr;
+  ResultTableInfoPanel* table = nullptr;
+  Race* race = nullptr;
+  std::unique_ptr<Racer> player;
+};
+
+TEST_F(Races, GridSlotsOfBothKindsTurnWithTheStartAndThePlayersSlotMovesLast) {
+  SceneObject& o = SceneObject::CreateTemplate("Grid");
+  OneLineGrid& line = o.Add<OneLineGrid>();
+  TwoLinesGrid& pairs = o.Add<TwoLinesGrid>();
+  EXPECT_TRUE(line.CalculateGrid(0).empty());
+  ExpectOffsets(line.CalculateGrid(1), {{0, 0, 0}});
+  ExpectOffsets(pairs.CalculateGrid(5), {{0, 0, 0}, {4, 0, 0}, {0, 0, -8}, {4, 0, -8}, {0, 0, -16}});
+
+  std::vector<Vec3> slots = line.CalculateGrid(4);
+  RaceUtils::CalculateGridAdvanced(slots, kQuatIdentity);
+  ExpectOffsets(slots, {{0, 0, 0}, {0, 0, -7}, {0, 0, -14}, {0, 0, -21}});
+  RaceUtils::SwapElements(slots, 0, 3);
+  ExpectOffsets(slots, {{0, 0, -21}, {0, 0, -7}, {0, 0, -14}, {0, 0, 0}});
+  RaceUtils::SwapElements(slots, 1, 1);
+  ExpectOffsets(slots, {{0, 0, -21}, {0, 0, -7}, {0, 0, -14}, {0, 0, 0}});
+
+  std::vector<Vec3> turned{{0, 0, -7}};
+  RaceUtils::CalculateGridAdvanced(turned, QuatFromEuler(Vec3(0, 90, 0)));
+  EXPECT_NEAR(turned[0].x, -7, 1e-4f);
+  EXPECT_NEAR(turned[0].z, 0, 1e-4f);
+}
+
+TEST_F(Races, StartClampsThePlayersPlaceAndTheLapsAndPutsThePlayerAtTheChosenSlot) {
+  for (auto [asked, kept] : {std::pair{0, 1}, std::pair{9, 4}, std::pair{2, 2}}) {
+    race->playerPlaceOnStartGrid = asked;
+    race->lapsCount = 0;
+    manager->InitRace(7);
+    EXPECT_EQ(race->playerPlaceOnStartGrid, kept);
+    EXPECT_EQ(manager->GetLaps(), 1);
+    ASSERT_EQ(manager->vehicleSpawnPositions.size(), 4u);
+    EXPECT_NEAR(manager->vehicleSpawnPositions.back().z, -7.0f * static_cast<float>(kept - 1), 1e-4f);
+    manager->DeInit();
+  }
+}
+
+TEST_F(Races, CheckpointsCountInOrderInsideThirtyAndTheLastLapFinishesPausedWithThePlayerListed) {
+  DrivableVehicle& car = RaceUnderWay(2);
+  Steps(1);
+  EXPECT_EQ(TextOf(ui->racePositionView), "1/1");
+  EXPECT_EQ(TextOf(ui->lapNumberView), "LAP 1/2");
+  DriveTo(car, Vec3(100, 0, 100));  // the second point first: nothing
+  EXPECT_EQ(manager->checkpointIndex, 0);
+  DriveTo(car, Vec3(0, 0, 70));  // exactly 30 away
+  EXPECT_EQ(manager->checkpointIndex, 0);
+  DriveTo(car, Vec3(0, 0, 70.1f));
+  EXPECT_EQ(manager->checkpointIndex, 1);
+  DriveTo(car, Vec3(100, 0, 100));
+  DriveTo(car, Vec3(100, 0, 0));
+  EXPECT_EQ(manager->GetCurrentLap(), 1);
+  EXPECT_EQ(TextOf(ui->lapNumberView), "LAP 2/2");
+  for (Vec3 p : {Vec3(0, 0, 100), Vec3(100, 0, 100), Vec3(100, 0, 0)}) DriveTo(car, p);
+  EXPECT_EQ(manager->currentRaceState, RaceState::Finish);
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(table->GetPlayerPosition(), 1);
+  EXPECT_EQ(RowCount(), 1);
+  EXPECT_TRUE(car.Owner().CompareTag(RaceUtils::UntaggedTag));
+  // The result table's close control tears the race down and gives time back.
+  manager->DeInit();
+  EXPECT_EQ(manager->currentRaceState, RaceState::BeforeStart);
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(table->GetItemPosition(), 0);
+}
+
+TEST_F(Races, ResultTableTellsEachPlaceWithThePlayersAndHudCompletesItInStandingsOrder) {
+  std::vector<std::pair<int, int>> heard;
+  ResultTableInfoPanel::OnRacerFinished().Add(nullptr, 5, [&](int place, int playerPlace) {
+    heard.emplace_back(place, playerPlace);
+  });
+  RaceUnderWay(1);
+  Racer rivals[3];
+  // The first has finished; the player's car, 100 from the first checkpoint, is ahead of the other two.
+  for (int i = 0; i < 3; ++i) {
+    rivals[i].driverName = "Rival" + std::to_string(i);
+    rivals[i].distanceToPoint = 100.0f + 50.0f * static_cast<float>(i);
+    standings->AddItem(rivals[i], false);
+  }
+  rivals[0].lap = 1;
+  table->AddRaceItem(rivals[0], false);
+  table->AddRaceItem(*player, true);
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 0}, {2, 2}}));
+  Steps(1);  // standings sorted: Rival0, Player, Rival1, Rival2
+  manager->SetRaceState(RaceState::Finish);
+  EXPECT_EQ(table->GetItemPosition(), 4);
+  SceneObject* rows = table->raceItemViewHolder.Get();
+  ASSERT_EQ(rows->ChildCount(), 4);
+  EXPECT_EQ(rows->Child(1)->Get<RaceItemView>()->racerName->text, "Player");
+  EXPECT_EQ(rows->Child(1)->Get<RaceItemView>()->position->text, "2");
+  EXPECT_EQ(rows->Child(2)->Get<RaceItemView>()->racerName->text, "Rival1");
+  EXPECT_EQ(rows->Child(3)->Get<RaceItemView>()->racerName->text, "Rival2");
+  manager->SetRaceState(RaceState::BeforeStart);
+  Steps(1);
+  EXPECT_EQ(RowCount(), 0);
+  EXPECT_EQ(table->GetPlayerPosition(), 0);
+  ResultTableInfoPanel::OnRacerFinished().Remove(nullptr, 5);
+  GameplayUtils::ResumeGame();
+}
+
+class RaceTasks : public Races {
+ protected:
+  Qwest& StartRaceMission(int minPlace) {
+    auto task = std::make_unique<RaceTask>();
+    task->MinPlaceForWin = minPlace;
+    for (int money : {300, 200, 100}) {
+      UniversalReward r;
+      r.MoneyReward = money;
+      task->Rewards.push_back(r);
+    }
+    raceTask = task.get();
+    std::vector<std::unique_ptr<BaseTask>> tasks;
+    tasks.push_back(std::move(task));
+    auto q = std::make_unique<Qwest>(std::move(tasks));
+    q->Name = "Race";
+    q->QwestTitle = "Race";
+    q->RepeatableQuest = true;
+    q->StartPosition = Vec3(200, 0, 0);
+    Qwest& ref = *q;
+    std::vector<std::unique_ptr<Qwest>> list;
+    list.push_back(std::move(q));
+    events->AdoptQwests(std::move(list));
+    events->StartQwest(&ref);
+    return ref;
+  }
+  bool Active(const Qwest& q) const {
+    return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), &q) != events->ActiveQwests.end();
+  }
+  RaceTask* raceTask = nullptr;
+};
+
+TEST_F(RaceTasks, AnOpponentTakingTheLastWinningPlaceFirstFailsTheMissionAndEndsTheRace) {
+  Qwest& q = StartRaceMission(2);
+  RaceUnderWay(1);
+  Racer a, b;
+  table->AddRaceItem(a, false);
+  EXPECT_TRUE(Active(q));
+  table->AddRaceItem(b, false);
+  EXPECT_FALSE(Active(q));
+  EXPECT_EQ(manager->currentRaceState, RaceState::BeforeStart);
+  EXPECT_FALSE(ResultTableInfoPanel::OnRacerFinished().Contains(raceTask, &RaceTask::CheckForLose));
+}
+
+TEST_F(RaceTasks, FinishingInAWinningPlacePaysThatPlacesRewardAndLaterFinishersChangeNothing) {
+  int before = PlayerInfoManager::Money();
+  Qwest& q = StartRaceMission(3);
+  DrivableVehicle& car = RaceUnderWay(1);
+  Racer a, b;
+  table->AddRaceItem(a, false);
+  table->AddRaceItem(b, false);
+  for (Vec3 p : {Vec3(0, 0, 100), Vec3(100, 0, 100), Vec3(100, 0, 0)}) DriveTo(car, p);
+  EXPECT_EQ(table->GetPlayerPosition(), 3);
+  EXPECT_FALSE(Active(q));
+  EXPECT_EQ(PlayerInfoManager::Money(), before + 100);
+  Racer c;
+  table->AddRaceItem(c, false);
+  EXPECT_EQ(PlayerInfoManager::Money(), before + 100);
+  manager->DeInit();
+}
+
+TEST_F(RaceTasks, OutOfTheRaceCarTheCountdownRunsAndTheCarIsMarkedUntilThePlayerIsBack) {
+  Qwest& q = StartRaceMission(1);
+  DrivableVehicle& car = RaceUnderWay(1);
+  DrivableVehicle& other = Vehicle(VehicleList::Taxi);
+  GetOut(other);
+  EXPECT_FALSE(timer->Counting());
+  GetOut(car);
+  EXPECT_TRUE(timer->Counting());
+  EXPECT_EQ(timer->CurrentQwest(), &q);
+  EXPECT_NE(SceneObject::Find("SearchProcessing_RaceTask"), nullptr);
+  GetIn(car);
+  Steps(1);
+  EXPECT_FALSE(timer->Counting());
+  EXPECT_EQ(SceneObject::Find("SearchProcessing_RaceTask"), nullptr);
+  // Lost on foot: the mission fails, the race ends and no countdown is left running.
+  GetOut(car);
+  events->QwestFailed(&q);
+  EXPECT_FALSE(timer->Counting());
+  EXPECT_EQ(manager->currentRaceState, RaceState::BeforeStart);
+}
+
+}  // namespace
+}  // namespace bay

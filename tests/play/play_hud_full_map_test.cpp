@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "hud/marks/mark_for_mini_map.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "hud/minimap/mini_map.h"
+#include "hud/minimap/touch_pad_for_user_mark.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace bay {
+namespace {
+
+bool Shows(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  return o && o->ActiveInHierarchy();
+}
+
+TEST(PlayHudMap, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDistance) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 1920, .height = 1080});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  MiniMap* map = MiniMap::Instance();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("FullMapPanel"));
+  EXPECT_TRUE(map->IsFullScreen);
+  EXPECT_EQ(Time::Scale(), 0) << "the world waits while the map is open";
+
+  // 100 px right of the image's centre on a 400 px image at size 120 is 60 m along the map.
+  SceneObject* image = SceneObject::Find("FullMapImage");
+  ASSERT_NE(image, nullptr);
+  auto* pad = image->Get<TouchPadForUserMark>();
+  ASSERT_NE(pad, nullptr);
+  Camera& mapCamera = *map->MiniMapCamera;
+  float size = mapCamera.orthographicSize;
+  RectTransform* frameRect = image->Parent()->Get<RectTransform>();
+  Vec2 oldSize = frameRect->SizeDelta();
+  frameRect->SetSizeDelta({400, 400});
+  mapCamera.orthographicSize = 120;
+  Vec2 centre = image->Get<RectTransform>()->ScreenRect().Center();
+  Vec3 offset = pad->PositionAddiction(centre + Vec2(100, 0));
+  EXPECT_NEAR(offset.x, 60, 0.01f);
+  EXPECT_NEAR(offset.z, 0, 0.01f);
+  EXPECT_NEAR(pad->PositionAddiction(centre + Vec2(0, -50)).z, -30, 0.01f);
+  frameRect->SetSizeDelta(oldSize);
+  mapCamera.orthographicSize = size;
+  driver.Step();
+
+  // A press that drifts past the tolerance places nothing; a still one does after about a hundred frames.
+  centre = image->Get<RectTransform>()->ScreenRect().Center();
+  Vec2 at = centre + Vec2(120, 90);
+  driver.Touch(0, InputEvent::Kind::FingerDown, at);
+  driver.Step(20);
+  driver.Touch(0, InputEvent::Kind::FingerMove, at + Vec2(11, 0));
+  driver.Step(110);
+  driver.Touch(0, InputEvent::Kind::FingerUp, at + Vec2(11, 0));
+  driver.Step();
+  EXPECT_FALSE(map->UserMark->ActiveSelf()) << "a drag sets no waypoint";
+  driver.Touch(0, InputEvent::Kind::FingerDown, at);
+  driver.Step(110);
+  EXPECT_TRUE(map->UserMark->ActiveSelf()) << "a still press sets the waypoint";
+  driver.Touch(0, InputEvent::Kind::FingerUp, at);
+  driver.Step();
+
+  // Closing brings the small map back at its own size.
+  float before = mapCamera.orthographicSize;
+  ASSERT_TRUE(driver.Tap("CloseMapButton"));
+  driver.Step(2);
+  EXPECT_FALSE(Shows("FullMapPanel"));
+  EXPECT_FALSE(map->IsFullScreen);
+  EXPECT_EQ(mapCamera.orthographicSize, map->MiniMapOrthographicSize);
+  EXPECT_GT(before, mapCamera.orthographicSize);
+  EXPECT_EQ(Time::Scale(), 1);
+
+  // Back in play the waypoint has a screen mark with whole metres.
+  driver.Step(3);
+  ASSERT_TRUE(Shows("WaypointScreenMark"));
+  Text* label = SceneObject::Find("WaypointScreenMark")->FindDeep("Distance")->Get<Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text.ends_with(" M")) << label->text;
+  EXPECT_GT(std::stoi(label->text), 20);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayHudMap, MinimapMarkTurnsIntoAnEdgeArrowBeyondItsRange) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  MiniMap* map = MiniMap::Instance();
+  ASSERT_NE(map, nullptr);
+  SceneObject* hero = map->Target.Get();
+  ASSERT_NE(hero, nullptr);
+  SceneObject* userMark = map->UserMark.Get();
+  ASSERT_NE(userMark, nullptr);
+  auto* mark = userMark->Get<MarkForMiniMap>();
+  ASSERT_NE(mark, nullptr);
+  // The small map shows 120 m less the 13 m margin.
+  userMark->SetActive(true);
+  for (float d : {100.0f, 150.0f}) {
+    userMark->transform.SetPosition(hero->transform.Position() + Vec3(d, 0, 0));
+    driver.Step(2);
+    bool arrow = mark->Arrow() && mark->Arrow()->ActiveSelf();
+    EXPECT_EQ(arrow, d > 107) << d;
+    EXPECT_EQ(mark->Icon()->ActiveSelf(), !arrow) << d;
+  }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

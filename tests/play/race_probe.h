@@ -1,0 +1,17 @@
+#pragma once
+// Reads of race vehicles for the race playthroughs, kept apart from the driver's headers (both name a `Key`).
+
+#include <string>
+
+#include "platform/math/math.h"
+
+namespace bay {
+
+/// Active vehicles carrying that tag.
+int VehiclesTagged(const std::string& tag);
+/// Where the vehicle tagged "PlayerRacer" is; zero without one.
+Vec3 PlayerRaceCarPosition();
+/// The smallest and largest east coordinate among the racers in the standings (the player's car included).
+float StandingsMinX();
+
+}  // namespace bay

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "../platform/physics/physics_fixture.h"
+#include "content/vehicles/car_templates.h"
+#include "platform/render/mesh.h"
+#include "missions/events/game_event_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/car/car_controller.h"
+#include "vehicles/damage/car_damage.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_car.h"
+
+namespace bay {
+namespace {
+
+class VehicleDamageTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    SceneObject::Create("Pools").Add<PoolManager>();
+    SceneObject::Create("GameEvents").Add<GameEventManager>();
+    Ground();
+    kit = BuildCarKit();
+  }
+  DrivableCar& Place() {
+    SceneObject& car = Instantiate(BuildCar(kit, CityCars().front()), Vec3(0, 0.5f, 0), kQuatIdentity);
+    Steps(30);
+    return *car.Get<DrivableCar>();
+  }
+  static void Hurt(VehicleStatus& status, float damage) {
+    status.OnHit(DamageType::Instant, nullptr, damage, status.GetTransform().Position(), kVec3Up, 0);
+  }
+  float Seconds(float s) {
+    Steps(int(s / Time::FixedDelta() + 0.5f));
+    return s;
+  }
+  CarKit kit;
+};
+
+TEST(VehicleStatusRules, HealthRoundsToTenthsHalvesToEvenAndPicksTheSmokeStep) {
+  using S = VehicleStatus::SmokeState;
+  struct Case {
+    float health;
+    float rounded;
+    S state;
+  } cases[] = {{100, 1.0f, S::None}, {80, 0.8f, S::None}, {75, 0.8f, S::None}, {70, 0.7f, S::Low},
+               {51, 0.5f, S::Medium}, {50, 0.5f, S::Medium}, {25, 0.2f, S::Critical}, {21, 0.2f, S::Critical}};
+  VehicleStatus status;
+  status.Health.Max = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.health);
+    status.Health.Current = c.health;
+    EXPECT_FLOAT_EQ(status.HealthProcent(), c.rounded);
+    EXPECT_EQ(status.CalculateSmokeState(status.HealthProcent()), c.state);
+  }
+  // Nothing left to round to: the shown step stays.
+  status.currentSmokeState = S::Medium;
+  EXPECT_EQ(status.CalculateSmokeState(0), S::Medium);
+}
+
+TEST_F(VehicleDamageTest, SmokeWorsensWithEachStepAndTheLastOneSetsItBurningUntilRepaired) {
+  DrivableCar& car = Place();
+  VehicleStatus& status = *car.GetVehicleStatus();
+  float max = status.Health.Max;
+  auto smokeName = [&] { return status.currentSmoke ? status.currentSmoke->Name() : std::string("none"); };
+  EXPECT_EQ(smokeName(), "none");
+  Hurt(status, max * 0.35f);  // 0.65 left
+  EXPECT_EQ(status.GetSmokeState(), VehicleStatus::SmokeState::Low);
+  EXPECT_EQ(smokeName(), "CarSmokeLow(Clone)");
+  EXPECT_EQ(status.currentSmoke->Parent(), status.SmokePoint.Get());
+  Hurt(status, max * 0.2f);  // 0.45
+  EXPECT_EQ(smokeName(), "CarSmokeMedium(Clone)");
+  EXPECT_FALSE(status.burned);
+
+  // Drive it, so the engine the fire kills is there to see.
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  ASSERT_NE(controller, nullptr);
+  float before = status.Health.Current - max * 0.3f;
+  Hurt(status, max * 0.3f);  // 0.15: critical, and the first fire damage at once
+  EXPECT_EQ(smokeName(), "CarSmokeCritical(Clone)");
+  EXPECT_TRUE(status.burned);
+  EXPECT_FALSE(controller->engineEnabled);
+  EXPECT_FLOAT_EQ(status.Health.Current, before - VehicleStatus::kFireDamage);
+  Seconds(2.1f);
+  EXPECT_FLOAT_EQ(status.Health.Current, before - 3 * VehicleStatus::kFireDamage);
+
+  // A repair that leaves it critical still puts the fire out and restarts the engine.
+  status.Repair(10);
+  EXPECT_FALSE(status.burned);
+  EXPECT_TRUE(controller->engineEnabled);
+  float repaired = status.Health.Current;
+  Seconds(3);
+  EXPECT_FLOAT_EQ(status.Health.Current, repaired);
+  status.Repair(max);
+  EXPECT_EQ(smokeName(), "none");
+  car.GetOut();
+}
+
+TEST_F(VehicleDamageTest, ADestroyedCarBlowsUpIntoAWreckWhoseWheelsFlyOffAndComeBack) {
+  DrivableCar& car = Place();
+  VehicleStatus& status = *car.GetVehicleStatus();
+  Vec3 at = car.GetTransform().Position();
+  Hurt(status, status.Health.Max * 2);
+  EXPECT_FALSE(car.Owner().ActiveSelf()) << "the car has left the world";
+  EXPECT_FALSE(status.Dead) << "and is ready to be handed out again";
+  EXPECT_EQ(status.Health.Current, status.Health.Max);
+  SceneObject* wreck = status.destroyedObject.Get();
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_TRUE(wreck->ActiveInHierarchy());
+  EXPECT_LT(Distance(wreck->transform.Position(), at), 0.5f);
+  auto& destroyed = *wreck->Get<DestroyedCar>();
+  ASSERT_EQ(destroyed.startedTranforms.size(), 4u);
+  Seconds(1);
+  for (const auto& s : destroyed.startedTranforms) {
+    EXPECT_EQ(s.Object->Parent(), nullptr) << "thrown off";
+    EXPECT_GT(Distance(s.Object->transform.Position(), wreck->transform.Position()), 1.5f);
+  }
+  Seconds(status.ReplacementDestroyTime);
+  EXPECT_FALSE(wreck->ActiveSelf()) << "the wreck went back to its pool";
+  for (const auto& s : destroyed.startedTranforms) {
+    EXPECT_EQ(s.Object->Parent(), wreck);
+    EXPECT_LT(Distance(s.Object->transform.LocalPosition(), s.LocalPosition), 1e-4f);
+  }
+}
+
+TEST_F(VehicleDamageTest, WithoutAWreckOrABlastADeadCarIsOnlyMarkedDead) {
+  DrivableCar& car = Place();
+  VehicleStatus& status = *car.GetVehicleStatus();
+  status.DestroyReplace = nullptr;
+  Hurt(status, status.Health.Max * 2);
+  EXPECT_TRUE(status.Dead);
+  EXPECT_TRUE(car.Owner().ActiveSelf());
+  EXPECT_EQ(status.destroyedObject.Get(), nullptr);
+  float h = status.Health.Current;
+  Hurt(status, 10);  // the dead take no more hits
+  EXPECT_EQ(status.Health.Current, h);
+}
+
+/// A car body whose vertices lie on a line straight in from the front, at known distances from the impact.
+class CarDamageTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    SceneObject& car = SceneObject::Create("Car");
+    SceneObject& body = SceneObject::Create("Body", &car);
+    renderer = &body.Add<MeshRenderer>();
+    MeshData mesh;
+    for (float d : kDistances) mesh.positions.push_back(Vec3(0, 0, kFront - d));
+    renderer->mesh = Mesh::Create(mesh);
+    damage = &car.Add<CarDamage>();
+    damage->meshfilters = {*renderer};
+    Steps(1);
+  }
+  /// A contact at the front, closing at `speed` straight towards the centre.
+  Collision HeadOn(const Vec3& velocity) const {
+    Collision c;
+    c.relativeVelocity = velocity;
+    c.contacts.push_back({});
+    c.contacts.back().point = Vec3(0, 0, kFront);
+    c.contacts.back().normal = Vec3(0, 0, -1);
+    return c;
+  }
+  static constexpr float kFront = 2;
+  static constexpr float kDistances[] = {0, 0.1f, 0.25f, 0.5f, 0.7f};
+  MeshRenderer* renderer = nullptr;
+  CarDamage* damage = nullptr;
+};
+
+TEST_F(CarDamageTest, ImpactStrengthGrowsWithClosingSpeedAndFallsWhenVertical) {
+  EXPECT_NEAR(damage->ImpactStrength(HeadOn({0, 0, -25})), 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(damage->ImpactStrength(HeadOn({0, 0, -80})), 1);
+  EXPECT_LE(damage->ImpactStrength(HeadOn({0, -50, 0})), 0.1f + 1e-5f);  // a fall counts a tenth
+  Collision away = HeadOn({0, 0, -25});
+  away.contacts.back().normal = Vec3(0, 0, 1);
+  EXPECT_EQ(damage->ImpactStrength(away), 0);
+}
+
+TEST_F(CarDamageTest, ADentPushesNearVerticesByTheirFalloffAndRepairPutsThemBack) {
+  std::vector<Vec3> original = renderer->mesh->Data().positions;
+  damage->OnCollisionEnter(HeadOn({0, 0, -25}));
+  EXPECT_EQ(damage->hits, 1);
+  const auto& now = renderer->mesh->Data().positions;
+  float expected[] = {0, 0.48f, 0.375f, 0, 0};  // the impact point itself has no direction to move in
+  for (size_t i = 0; i < now.size(); ++i) {
+    SCOPED_TRACE(kDistances[i]);
+    EXPECT_NEAR(Distance(now[i], original[i]), expected[i], 1e-4f);
+    EXPECT_LE(now[i].z, original[i].z + 1e-6f) << "pushed in, away from the impact";
+  }
+  damage->Repair();
+  EXPECT_EQ(damage->hits, 0);
+  EXPECT_EQ(renderer->mesh->Data().positions, original);
+}
+
+}  // namespace
+}  // namespace bay
