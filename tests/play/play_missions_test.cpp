@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -144,7 +145,13 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   Boot();
   Qwest* first = events->FindQwest(missions::kFirstWheels);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(events->AvailableQwests().size(), 2u) << "the first job and the coast job; the follow-up waits";
+  auto offered = [&](std::string_view name) {
+    const auto& available = events->AvailableQwests();
+    return std::any_of(available.begin(), available.end(), [&](const Qwest* q) { return q->Name == name; });
+  };
+  EXPECT_TRUE(offered(missions::kFirstWheels));
+  EXPECT_TRUE(offered(missions::kCoastCruise));
+  EXPECT_FALSE(offered(missions::kParkParcel)) << "the follow-up waits for the first job";
   QwestStart* start = StartOf(first);
   ASSERT_NE(start, nullptr) << "the start light stands by the spawn";
   EXPECT_LT(Length(start->GetTransform().Position() - missions::FirstWheelsStart()), 0.01f);

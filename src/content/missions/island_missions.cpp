@@ -14,7 +14,6 @@
 #include "content/scenes/hud_minimap.h"
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
-#include "hud/marks/ui_mark_manager.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/achievements/achievment_panel.h"
@@ -601,7 +600,6 @@ void BuildCountdown(SceneObject& gamePanel, SceneObject& hud) {
 
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& hud = panels.Owner();
-  if (!UIMarkManager::InstanceExist()) hud.Add<UIMarkManager>();
   BuildCountdown(gamePanel, hud);
   SceneObject& missionsPanel = BuildMissionsPanel(hud, gamePanel, panels);
   BuildAchievementsPanel(hud, missionsPanel, panels);
