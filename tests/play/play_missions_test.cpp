@@ -274,15 +274,15 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
       goalOnMap |= m->ActiveInHierarchy() && m->Get<MarkForMiniMap>()->Drawing();
   EXPECT_TRUE(goalOnMap) << "the goal shows on the map";
 
-  // Into the east-going lane, left up the avenue, right at the second crossing, to the hospital's door.
+  // Up the kerb lane, left up the avenue, right at the second crossing, to the hospital's door.
   Vec3 goal = missions::FirstWheelsGoal();
   Vec3 spot = missions::FirstWheelsCarSpot();
-  Vec2 turnLeft = NearestCrossing({spot.x + 30, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
+  Vec2 turnLeft = NearestCrossing({spot.x + 20, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
   constexpr float kLane = 3;  // right of the centre line
-  float eastLane = turnLeft.y - kLane, northLane = turnLeft.x + kLane;
-  std::vector<Vec3> route{{spot.x + 10, 0, eastLane},           {turnLeft.x - 8, 0, eastLane},
-                          {northLane, 0, turnLeft.y + 6},       {northLane, 0, turnRight.y - 8},
-                          {turnRight.x + 8, 0, turnRight.y - kLane}, {goal.x, 0, goal.z}};
+  float northLane = turnLeft.x + kLane;
+  std::vector<Vec3> route{{turnLeft.x - 6, 0, spot.z},        {northLane, 0, turnLeft.y + 8},
+                          {northLane, 0, turnRight.y - 8},    {turnRight.x + 8, 0, turnRight.y - kLane},
+                          {goal.x, 0, goal.z}};
   bool reached = DriveAlong(*driver, *pickup, route, 60);
   Shot(*driver, "first_wheels_at_goal");
   ASSERT_TRUE(reached) << "stopped at " << car.Position().x << ", " << car.Position().z;

@@ -255,10 +255,10 @@ Vec3 FirstWheelsStart() {
 }
 
 Vec3 FirstWheelsCarSpot() {
-  // In the kerb lane of the spawn's street, past the parked cars.
+  // In the kerb lane of the spawn's street, well clear of the parked cars, so one pulling away has room.
   Vec2 spawn = Place("PlayerSpawn");
   float kerbZ = spawn.y - CityPlan::kSidewalkWidth * 0.5f - 1.3f;
-  return Vec3(spawn.x + 34, 0.5f, kerbZ);
+  return Vec3(spawn.x + 50, 0.5f, kerbZ);
 }
 
 Vec3 FirstWheelsGoal() {
