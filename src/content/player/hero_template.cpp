@@ -157,17 +157,15 @@ SceneObject& BuildWakeUper() {
   return o;
 }
 
-/// The player's stand-in while seated in a vehicle: a box that shots find, and the marker collider by which
-/// mission points driven into know that the player arrived.
+/// The player's stand-in while seated in a vehicle: a box that shots find, which also carries the marker by which
+/// mission points driven into know that the player arrived. It is the player's presence, so it sits on the
+/// characters' layer; riding in the vehicle's body it bumps nothing the body does not.
 SceneObject& BuildDriverStatus() {
   SceneObject& o = SceneObject::CreateTemplate("PlayerDriverStatus");
-  o.layer = layers::kHitProxy;
+  o.layer = layers::kCharacter;
   DriverStatus& status = o.Add<DriverStatus>();
   status.MainCollider = &o.Add<BoxCollider>(Vec3(hero::kDriverProxySize));
-  SceneObject& source = SceneObject::CreateTemplate("CharacterSource", &o);
-  source.layer = layers::kCharacter;
-  source.Add<SphereCollider>(hero::kDriverSourceRadius).SetTrigger(true);
-  source.Add<CharacterSource>();
+  o.Add<CharacterSource>();
   return o;
 }
 

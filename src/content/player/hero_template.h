@@ -28,7 +28,6 @@ inline constexpr float kRopeStaminaCost = 10;        ///< Per shot that hits.
 inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far down the hand from the wrist (m).
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 inline constexpr float kDriverProxySize = 0.5f;     ///< The seated hero's box that shots find (m).
-inline constexpr float kDriverSourceRadius = 0.6f;  ///< The seated hero's presence that mission points feel (m).
 }  // namespace hero
 
 /// The hero's stat values at each upgrade level, for every stat that the game reads.

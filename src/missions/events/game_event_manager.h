@@ -130,6 +130,7 @@ class GameEventManager : public Component {
   std::vector<Qwest*> pendingStartPoints;  ///< Offered, waiting for the player to stand clear of the trigger.
   bool registered = false;
   bool started = false;
+  bool achievementsLoaded = false;  ///< The stored records have been read; only then are they saved back.
 };
 
 }  // namespace bay

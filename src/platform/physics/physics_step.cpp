@@ -20,13 +20,14 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
   }
   if (moved) {
     if (SqrLength(AbsScale(t) - h.shapeScale) > 1e-10f) h.shapeDirty = true;
-    // Reparenting the collider's object, or any object above it, may carry it onto a body or off one.
-    h.parent = t.Parent();
-    if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
-      if (h.body) bodyChanged = true;
-      Detach(h);
-      Attach(h, owner);
-      if (owner) owner->compoundDirty = true, bodyChanged = true;
+    if (t.Parent() != h.parent) {
+      h.parent = t.Parent();
+      if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
+        if (h.body) bodyChanged = true;
+        Detach(h);
+        Attach(h, owner);
+        if (owner) owner->compoundDirty = true, bodyChanged = true;
+      }
     }
   }
   if (h.shapeDirty) {

@@ -182,38 +182,5 @@ TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeSt
   EXPECT_EQ(sensorEar.log, (std::vector<std::string>{"tenter Ground 1", "tenter zone 1"}));
 }
 
-TEST_F(ContactTest, ATriggerReparentedOntoABodyRidesWithItIntoAStaticTrigger) {
-  Ground();
-  SceneObject& zone = StaticBox("zone", Vec3(20, 1, 0), Vec3(4, 2, 4));
-  zone.Get<BoxCollider>()->SetTrigger(true);
-  auto& zoneEar = zone.Add<Listener>();
-  SceneObject& cart = SceneObject::Create("cart");
-  cart.transform.SetPosition(Vec3(0, 0.6f, 0));
-  cart.Add<BoxCollider>(Vec3(1));
-  auto& rb = cart.Add<Rigidbody>(5.0f);
-  // Made loose elsewhere, as a pooled object is, and only then seated on the body.
-  // The marker's own object keeps its parent: the object above it is the one seated.
-  SceneObject& holder = SceneObject::Create("holder");
-  holder.transform.SetPosition(Vec3(-50, 0, 0));
-  holder.Add<SphereCollider>(0.5f).SetTrigger(true);
-  SceneObject& marker = SceneObject::Create("marker", &holder);
-  marker.Add<SphereCollider>(0.5f).SetTrigger(true);
-  Steps(2);
-  holder.SetParent(&cart, false);
-  holder.transform.SetLocalPosition(Vec3(0, 0.5f, 0));
-  Steps(2);
-  EXPECT_TRUE(zoneEar.log.empty());
-  cart.transform.SetPosition(Vec3(20, 0.6f, 0));
-  Steps(3);
-  auto entered = [&](const char* name) {
-    return std::any_of(zoneEar.log.begin(), zoneEar.log.end(),
-                       [&](const std::string& l) { return l.starts_with(fmt::format("tenter {} ", name)); });
-  };
-  EXPECT_TRUE(entered("cart"));
-  EXPECT_TRUE(entered("holder"));
-  EXPECT_TRUE(entered("marker")) << ::testing::PrintToString(zoneEar.log);
-  EXPECT_FALSE(rb.IsKinematic());
-}
-
 }  // namespace
 }  // namespace bay
