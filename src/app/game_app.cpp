@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "runtime/profile/base_profile.h"
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -62,6 +64,7 @@ bool GameApp::Boot(const AppOptions& o) {
   Application::SetDataPath(o.profileDir);
   // A store that cannot open has said why; play goes on with values in memory.
   Preferences::Open(o.profileDir);
+  if (o.skipTrainings) BaseProfile::SetSkipTraining(true);
   AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;
   modules->audio = std::make_unique<Audio>(output);
   modules->http = std::make_unique<HttpClient>();

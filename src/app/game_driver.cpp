@@ -60,6 +60,7 @@ bool GameDriver::Boot() {
   a.headless = true;
   a.virtualClock = true;
   a.silent = true;
+  a.skipTrainings = !options.trainings;
   // A fixed wall clock keeps day-based rules reproducible.
   if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC
   return app.Boot(a);

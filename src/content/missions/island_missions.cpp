@@ -26,6 +26,7 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
+#include "missions/training/training_manager.h"
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/tasks/qwest_point.h"
@@ -596,7 +597,76 @@ void BuildCountdown(SceneObject& gamePanel, SceneObject& hud) {
   plate.SetActive(false);
 }
 
+/// A training on its own inactive object under the overlay, pointing at `element`.
+template <class T>
+T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, const char* description) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  T& t = o.Add<T>();
+  t.TrainingName = name;
+  t.ObjectForActive = element.Get<RectTransform>();
+  t.ObjectDescription = description;
+  t.AdditionalPointerScalling = 0.25f;
+  o.SetActive(false);
+  return t;
+}
+
 }  // namespace
+
+void BuildTrainings() {
+  SceneObject& canvas = MakeCanvas("TrainingCanvas", kMissionCanvasOrder - 1);
+  SceneObject& panel = Fill("TrainingPanel", canvas);
+  Image& veil = panel.Add<Image>();
+  veil.color = {0, 0, 0, 0.45f};
+  Button& tap = panel.Add<Button>();
+  tap.targetGraphic = veil;
+  SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
+  Image& frame = pointer.Add<Image>();
+  frame.color = Rgba(palette::kUiAccent);
+  frame.raycastTarget = false;
+  SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
+  SceneObject& box = Element("TrainingBox", panel, kCenter, kCenter, {0, 60}, {1100, 230});
+  Panel(box).raycastTarget = false;
+  Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
+  message.raycastTarget = false;
+  Text& hint = AddLabel(box, "TrainingContinue", "", {0, 0}, {1, 0.4f}, {0, 0}, {-60, 0}, kBodySize);
+  hint.color = Rgba(palette::kUiTextMuted);
+  hint.raycastTarget = false;
+  Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {1, 1},
+                            {-kMargin - 170, -kMargin - 200}, {340, kButtonHeight});
+
+  TrainingManager& manager = canvas.Add<TrainingManager>();
+  manager.TrainingPanel = panel;
+  manager.MessageText = message;
+  manager.ToContinueMessageText = hint;
+  manager.Pointers = {pointer.Get<RectTransform>()};
+  manager.EmptyHelper = helper.Get<RectTransform>();
+  Ref<TrainingManager> handle(manager);
+  OnClick(tap, [handle] {
+    if (TrainingManager* m = handle.Get()) m->ClickOnBlockerPanel();
+  });
+  OnClick(skip, [handle] {
+    if (TrainingManager* m = handle.Get()) m->SkipTraining();
+  });
+
+  // The trainings point at controls built before them; without one, that training is left out.
+  if (SceneObject* stick = SceneObject::Find("MoveStick")) {
+    auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
+                                            "Drag the stick, or hold W A S D, to walk the streets.");
+    move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
+    manager.StartTrainings.emplace_back(&move);
+  }
+  if (SceneObject* shop = SceneObject::Find("ShopButton")) {
+    auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
+                                               "The shop sells guns, rounds and upgrades for the money you earn.");
+    manager.StartTrainings.emplace_back(&hintShop);
+  }
+  if (SceneObject* getIn = SceneObject::Find("GetInVehicle")) {
+    auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,
+                                          "Near a car this button, or F, takes the wheel.");
+    manager.OnActiveTrainings.emplace_back(&car);
+  }
+  panel.SetActive(false);
+}
 
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& hud = panels.Owner();

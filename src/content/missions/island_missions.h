@@ -36,6 +36,8 @@ void BuildMissionWorld();
 /// The mission screens: a missions button and the countdown on the game panel, the missions panel among the
 /// switcher's panels, and the completion and dialog panels on a canvas of their own above the HUD.
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels);
+/// The tutorial hints over the HUD: walking, the shop and, once near a car, getting in. Built after the HUD.
+void BuildTrainings();
 
 }  // namespace missions
 }  // namespace bay

@@ -643,6 +643,7 @@ void BuildGameScene(Scene& scene) {
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
   services_content::BuildGameplayServices();
+  missions::BuildTrainings();
   FillHelpTargets();
 
   panels.FirstOpen = gamePanel;
