@@ -59,6 +59,7 @@ bool GameDriver::Boot() {
   a.seed = options.seed;
   a.headless = true;
   a.virtualClock = true;
+  a.draw = options.draw;
   a.silent = true;
   a.skipTrainings = !options.trainings;
   // A fixed wall clock keeps day-based rules reproducible.

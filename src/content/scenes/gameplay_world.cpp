@@ -4,6 +4,7 @@
 
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
+#include "content/scenes/camera_volumes.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
@@ -16,6 +17,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
+#include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
@@ -87,7 +89,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
   CameraRigParts rig = BuildCameraRig(camera, hero);
-  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  // The hero starts with his powers: wall climbing, the rope, flight and the kick; their buttons show with them.
   if (auto* motor = hero.Get<AnimationController>()) {
     motor->EnableClimbWalls = true;
     motor->useRope = true;
@@ -95,6 +97,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
     for (Ref<SceneObject>& b : motor->FlyInputs)
       if (SceneObject* o = b.Get()) o->SetActive(true);
   }
+  if (auto* kick = hero.GetInChildren<SuperKick>(true)) kick->SetEnabled(true);
   if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
     if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
       content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
@@ -111,6 +114,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   BuildGameplaySound(scene);
   PlaceHomeGarage(*CarTemplates().front());
   BuildAmbientZones(scene);
+  PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
   return {&hero, &camera, arsenal.weapons};

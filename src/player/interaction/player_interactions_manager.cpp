@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
