@@ -16,6 +16,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/math/math.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
@@ -59,14 +60,24 @@ TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopHintByATapAndNeitherRetur
   driver->Tap("TrainingPanel");
   driver->Step(5);
   EXPECT_EQ(Current(), "MoveTraining") << "a tap does not pass an input training";
-  // Two seconds of walking in two presses.
-  for (int press = 0; press < 2; ++press) {
-    driver->SetKey(Key::W, true);
-    driver->Wait(1.1f);
-    driver->SetKey(Key::W, false);
-    driver->Step(10);
+  // Two seconds of walking in two goes: the keys, then a finger on the stick under the veil.
+  driver->SetKey(Key::W, true);
+  driver->Wait(1.1f);
+  driver->SetKey(Key::W, false);
+  driver->Step(10);
+  EXPECT_EQ(Current(), "MoveTraining") << "use time adds up; one second is not enough";
+  const Vec2 stick{250, 200};
+  driver->Touch(0, InputEvent::Kind::FingerDown, stick);
+  driver->Step(2);
+  for (int i = 1; i <= 6; ++i) {
+    driver->Touch(0, InputEvent::Kind::FingerMove, stick + Vec2(0, 20.0f * i));
+    driver->Step(1);
   }
-  EXPECT_EQ(Current(), "") << "the walk has been tried";
+  Shot("training_move_touch");
+  driver->Wait(1.1f);
+  driver->Touch(0, InputEvent::Kind::FingerUp, stick + Vec2(0, 120));
+  driver->Step(10);
+  EXPECT_EQ(Current(), "") << "the stick under the veil took the finger";
   EXPECT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
 
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "the next after a pause";

@@ -26,6 +26,8 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
+#include "missions/training/clickable_reverse.h"
+#include "platform/core/scene.h"
 #include "missions/training/training_manager.h"
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
@@ -612,13 +614,21 @@ T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, cons
 
 }  // namespace
 
-void BuildTrainings() {
+void BuildTrainings(Scene& scene) {
+  // The scene is still being built, so its controls are looked up among its own objects.
+  auto find = [&scene](std::string_view name) -> SceneObject* {
+    for (SceneObject* root : scene.Roots())
+      if (SceneObject* o = root->name == name ? root : root->FindDeep(name)) return o;
+    return nullptr;
+  };
   SceneObject& canvas = MakeCanvas("TrainingCanvas", kMissionCanvasOrder - 1);
   SceneObject& panel = Fill("TrainingPanel", canvas);
   Image& veil = panel.Add<Image>();
   veil.color = {0, 0, 0, 0.45f};
   Button& tap = panel.Add<Button>();
   tap.targetGraphic = veil;
+  // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
+  panel.Add<ClickableReverse>();
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   frame.color = Rgba(palette::kUiAccent);
@@ -649,18 +659,18 @@ void BuildTrainings() {
   });
 
   // The trainings point at controls built before them; without one, that training is left out.
-  if (SceneObject* stick = SceneObject::Find("MoveStick")) {
+  if (SceneObject* stick = find("MoveStick")) {
     auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
                                             "Drag the stick, or hold W A S D, to walk the streets.");
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
   }
-  if (SceneObject* shop = SceneObject::Find("ShopButton")) {
+  if (SceneObject* shop = find("ShopButton")) {
     auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
                                                "The shop sells guns, rounds and upgrades for the money you earn.");
     manager.StartTrainings.emplace_back(&hintShop);
   }
-  if (SceneObject* getIn = SceneObject::Find("GetInVehicle")) {
+  if (SceneObject* getIn = find("GetInVehicle")) {
     auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,
                                           "Near a car this button, or F, takes the wheel.");
     manager.OnActiveTrainings.emplace_back(&car);

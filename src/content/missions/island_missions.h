@@ -9,6 +9,7 @@
 
 namespace bay {
 
+class Scene;
 class SceneObject;
 class MenuPanelManager;
 
@@ -37,7 +38,7 @@ void BuildMissionWorld();
 /// switcher's panels, and the completion and dialog panels on a canvas of their own above the HUD.
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels);
 /// The tutorial hints over the HUD: walking, the shop and, once near a car, getting in. Built after the HUD.
-void BuildTrainings();
+void BuildTrainings(Scene& scene);
 
 }  // namespace missions
 }  // namespace bay

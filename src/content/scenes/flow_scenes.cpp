@@ -643,7 +643,7 @@ void BuildGameScene(Scene& scene) {
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
   services_content::BuildGameplayServices();
-  missions::BuildTrainings();
+  missions::BuildTrainings(scene);
   FillHelpTargets();
 
   panels.FirstOpen = gamePanel;
