@@ -631,18 +631,21 @@ void BuildTrainings(Scene& scene) {
   panel.Add<ClickableReverse>();
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
+  // A see-through highlight: the control it lies on stays readable under it.
   frame.color = Rgba(palette::kUiAccent);
+  frame.color.w = 0.4f;
   frame.raycastTarget = false;
   SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
-  SceneObject& box = Element("TrainingBox", panel, kCenter, kCenter, {0, 60}, {1100, 230});
+  // The text sits at the top between the level bar and the wallet, clear of the controls a hint points at.
+  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -115}, {600, 200}, {0.5f, 1});
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
   Text& hint = AddLabel(box, "TrainingContinue", "", {0, 0}, {1, 0.4f}, {0, 0}, {-60, 0}, kBodySize);
   hint.color = Rgba(palette::kUiTextMuted);
   hint.raycastTarget = false;
-  Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {1, 1},
-                            {-kMargin - 170, -kMargin - 200}, {340, kButtonHeight});
+  Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {0.5f, 1},
+                            {0, -335 - kButtonHeight / 2}, {340, kButtonHeight});
 
   TrainingManager& manager = canvas.Add<TrainingManager>();
   manager.TrainingPanel = panel;
@@ -662,6 +665,7 @@ void BuildTrainings(Scene& scene) {
   if (SceneObject* stick = find("MoveStick")) {
     auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
                                             "Drag the stick, or hold W A S D, to walk the streets.");
+    move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
   }
