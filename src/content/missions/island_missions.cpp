@@ -26,6 +26,8 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
+#include "missions/cutscenes/cutscene_manager.h"
+#include "missions/races/race_manager.h"
 #include "missions/training/clickable_reverse.h"
 #include "platform/core/scene.h"
 #include "missions/training/training_manager.h"
@@ -637,7 +639,7 @@ void BuildTrainings(Scene& scene) {
   frame.raycastTarget = false;
   SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
   // The text sits at the top between the level bar and the wallet, clear of the controls a hint points at.
-  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -115}, {600, 200}, {0.5f, 1});
+  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, 200}, {0.5f, 1});
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
@@ -645,7 +647,7 @@ void BuildTrainings(Scene& scene) {
   hint.color = Rgba(palette::kUiTextMuted);
   hint.raycastTarget = false;
   Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {0.5f, 1},
-                            {0, -335 - kButtonHeight / 2}, {340, kButtonHeight});
+                            {0, -370 - kButtonHeight / 2}, {340, kButtonHeight});
 
   TrainingManager& manager = canvas.Add<TrainingManager>();
   manager.TrainingPanel = panel;
@@ -680,6 +682,45 @@ void BuildTrainings(Scene& scene) {
     manager.OnActiveTrainings.emplace_back(&car);
   }
   panel.SetActive(false);
+}
+
+namespace {
+
+/// A cutscene of one fade step on its own object under `parent`.
+CutsceneManager& FadeCutscene(SceneObject& parent, const char* name, Vec4 from, Vec4 to, float timeOut, float speed) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  CutsceneManager& manager = o.Add<CutsceneManager>();
+  AnimatePanel& fade = o.Add<AnimatePanel>();
+  fade.Name = name;
+  fade.StartColor = from;
+  fade.EndColor = to;
+  fade.TimeOut = timeOut;
+  fade.Speed = speed;
+  fade.IsMainAction = true;
+  manager.Scenes.push_back({.Name = name, .Scenes = {Ref<Cutscene>(&fade)}, .Time = timeOut + 2});
+  return manager;
+}
+
+}  // namespace
+
+void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("CutscenePanel", canvas);
+  Image& screen = panel.Add<Image>();
+  screen.color = Vec4(0);  // the fade steps colour it; a tap on it reaches nothing below
+  CutscenePanel& cutscenes = canvas.Add<CutscenePanel>();
+  cutscenes.CutsceneAnimator = panel;
+  cutscenes.mainAnimator = gamePanel;
+  cutscenes.MenuManager = panels;
+  panel.SetActive(false);
+
+  // A race starts behind a short fade to black: the hero is seated in the race car while the screen is dark.
+  RaceManager* races = nullptr;
+  for (SceneObject* root : scene.Roots())
+    if ((races = root->Get<RaceManager>())) break;
+  if (!races) return;
+  SceneObject& holder = SceneObject::Create("RaceCutscenes", &races->Owner());
+  races->enterCutsceneManager = FadeCutscene(holder, "RaceEnterFade", {0, 0, 0, 0}, {0, 0, 0, 1}, 0.5f, 30);
+  races->exitCutsceneManager = FadeCutscene(holder, "RaceExitFade", {0, 0, 0, 1}, {0, 0, 0, 0}, 1.2f, 6);
 }
 
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels) {

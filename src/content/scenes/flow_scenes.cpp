@@ -644,6 +644,7 @@ void BuildGameScene(Scene& scene) {
   BuildMetro(canvas, gamePanel);
   services_content::BuildGameplayServices();
   missions::BuildTrainings(scene);
+  missions::BuildCutscenes(scene, canvas, gamePanel, panels);
   FillHelpTargets();
 
   panels.FirstOpen = gamePanel;
