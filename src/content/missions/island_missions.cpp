@@ -27,6 +27,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/cutscenes/cutscene_manager.h"
+#include "missions/levels/level_select.h"
 #include "missions/races/race_manager.h"
 #include "missions/training/clickable_reverse.h"
 #include "platform/core/scene.h"
@@ -721,6 +722,54 @@ void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, M
   SceneObject& holder = SceneObject::Create("RaceCutscenes", &races->Owner());
   races->enterCutsceneManager = FadeCutscene(holder, "RaceEnterFade", {0, 0, 0, 0}, {0, 0, 0, 1}, 0.5f, 30);
   races->exitCutsceneManager = FadeCutscene(holder, "RaceExitFade", {0, 0, 0, 1}, {0, 0, 0, 0}, 1.2f, 6);
+}
+
+SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObject& loading, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("LevelsPanel", canvas);
+  Veil(panel, "LevelsVeil");
+  SceneObject& card = Element("LevelsCard", panel, kCenter, kCenter, {0, 0}, {980, 560});
+  Panel(card);
+  AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+
+  // One numbered tile per level with three stars under the number.
+  SceneObject& tile = SceneObject::CreateTemplate("LevelButton");
+  tile.Add<RectTransform>().Place(kCenter, kCenter, {0, 0}, {150, 150});
+  Image& face = tile.Add<Image>();
+  face.color = Rgba(palette::kUiAccent);
+  Button& press = tile.Add<Button>();
+  press.targetGraphic = face;
+  LevelButtonController& controller = tile.Add<LevelButtonController>();
+  controller.Button = press;
+  controller.LevelText = AddLabel(tile, "LevelNumber", "", {0, 0.3f}, {1, 1}, {0, 0}, {0, 0}, kTitleSize);
+  controller.LevelText->raycastTarget = false;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& star = Element(fmt::format("Star{}", i), tile, {0.5f, 0}, {0.5f, 0}, {(i - 1) * 36.0f, 26}, {26, 26});
+    Image& look = star.Add<Image>();
+    look.color = Rgba(palette::kUiText);
+    look.raycastTarget = false;
+    star.SetActive(false);
+    controller.Stars.emplace_back(&star);
+  }
+
+  SceneObject& grid = Element("LevelButtons", card, kCenter, kCenter, {0, 10}, {880, 170});
+  GridLayoutGroup& layout = grid.Add<GridLayoutGroup>();
+  layout.cellSize = {150, 150};
+  layout.cellSpacing = {26, 0};
+  LevelSelectManager& levels = grid.Add<LevelSelectManager>();
+  levels.MenuPanelManager = panels;
+  levels.LoadingPanel = loading;
+  levels.LevelButtonPrefab = tile;
+  levels.LevelsCount = 5;
+
+  Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+                             {420, kButtonHeight});
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> backRef(back);
+  OnClick(close, [p, backRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(backRef.Get());
+  });
+  panel.SetActive(false);
+  return panel;
 }
 
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels) {

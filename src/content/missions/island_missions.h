@@ -39,6 +39,8 @@ void BuildMissionWorld();
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels);
 /// The tutorial hints over the HUD: walking, the shop and, once near a car, getting in. Built after the HUD.
 void BuildTrainings(Scene& scene);
+/// The level list of the menu: numbered tiles with their stars; `back` is opened by its back control.
+SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObject& loading, MenuPanelManager& panels);
 /// The cutscene panel in place of the HUD, and the race's start fades.
 void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, MenuPanelManager& panels);
 

@@ -386,8 +386,10 @@ void BuildMenuScene(Scene&) {
                             {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
   // The shop sits under the island card, clear of the player card in the corner.
   Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {1, 0.5f},
-                            {-kMargin - 40 - 310, -40 - 260 - 20 - kButtonHeight / 2}, {620, kButtonHeight},
+                            {-kMargin - 40 - 150, -40 - 260 - 20 - kButtonHeight / 2}, {300, kButtonHeight},
                             static_cast<int>(Icon::Cart));
+  Button& levelsButton = MakeButton(main, "LevelsButton", "Levels", ButtonStyle::Secondary, {1, 0.5f},
+                                    {-kMargin - 40 - 470, -40 - 260 - 20 - kButtonHeight / 2}, {300, kButtonHeight});
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
   Button& profileButton = player.Add<Button>();
@@ -448,6 +450,14 @@ void BuildMenuScene(Scene&) {
   Image* fill = nullptr;
   SceneObject& loading = LoadingCover(canvas, "LoadingPanel", fill);
   loading.SetActive(false);
+  SceneObject& levelsPanel = missions::BuildLevelSelect(canvas, menuRoot, loading, panels);
+  {
+    Ref<MenuPanelManager> lp(panels);
+    Ref<SceneObject> levelsRef(levelsPanel);
+    OnClick(levelsButton, [lp, levelsRef] {
+      if (MenuPanelManager* x = lp.Get()) x->OpenPanel(levelsRef.Get());
+    });
+  }
 
   UIMenu& uiMenu = canvas.Add<UIMenu>();
   uiMenu.PanelManager = panels;
