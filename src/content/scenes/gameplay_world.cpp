@@ -6,6 +6,8 @@
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/camera_volumes.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/harbour.h"
+#include "content/vehicles/kind_templates.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
@@ -46,6 +48,21 @@ void ParkCars(const Vec3& spawn) {
     SceneObject& model = *templates[(i * 2 + 1) % templates.size()];
     Instantiate(model, Vec3(spawn.x + offsets[i], 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)));
   }
+}
+
+/// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
+/// on the lawn in front.
+void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
+  const Landmark* park = SharedCityPlan().FindLandmark("Park");
+  if (!park) return;
+  KindTemplates kinds = BuildKindTemplates(&weapons);
+  Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
+  Quat east = QuatFromEuler(Vec3(0, 90, 0));
+  Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
+  Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
+  Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
+  Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
+  PlaceHarbour(*kinds.waterScooter);
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
@@ -104,6 +121,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
                                                             : nullptr);
   ParkCars(at);
+  PlaceVehicleKinds(arsenal.weapons);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();
