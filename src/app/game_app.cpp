@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "runtime/profile/base_profile.h"
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -62,6 +64,7 @@ bool GameApp::Boot(const AppOptions& o) {
   Application::SetDataPath(o.profileDir);
   // A store that cannot open has said why; play goes on with values in memory.
   Preferences::Open(o.profileDir);
+  if (o.skipTrainings) BaseProfile::SetSkipTraining(true);
   AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;
   modules->audio = std::make_unique<Audio>(output);
   modules->http = std::make_unique<HttpClient>();
@@ -104,6 +107,7 @@ bool GameApp::Boot(const AppOptions& o) {
   }
   engine->LoadSceneNow(first, false);
   booted = true;
+  quitSent = false;
   return true;
 }
 
@@ -136,7 +140,7 @@ int GameApp::Run() {
       std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
                                               std::chrono::duration<float>(Application::TargetFrameInterval())));
   }
-  engine->SendQuit();
+  SendQuitOnce();
   return 0;
 }
 
@@ -149,8 +153,16 @@ void GameApp::RequestScreenshot(std::string path) {
   lastShotSaved = false;
 }
 
+void GameApp::SendQuitOnce() {
+  if (!engine || !booted || quitSent) return;
+  quitSent = true;
+  engine->SendQuit();
+}
+
 void GameApp::Shutdown() {
   if (!engine) return;
+  // However the game ends, what is kept across launches is stored first.
+  SendQuitOnce();
   engine->Shutdown();
   OfflineServices::Uninstall(*engine);
   if (modules) {

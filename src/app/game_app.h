@@ -25,6 +25,8 @@ class GameApp {
   int Run();
   /// One frame of `delta` seconds; false once the game wants to stop.
   bool Frame(float delta);
+  /// Closes the game: a booted game that has not yet said so tells its components that it quits (they store what
+  /// they keep), then everything is torn down.
   void Shutdown();
 
   Engine& GetEngine() { return *engine; }
@@ -40,10 +42,12 @@ class GameApp {
 
  private:
   struct Modules;
+  void SendQuitOnce();
   AppOptions options;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Modules> modules;
   bool booted = false;
+  bool quitSent = false;  ///< The components heard that the game quits.
   std::string pendingShot;
   bool lastShotSaved = false;
 };

@@ -61,6 +61,7 @@ bool GameDriver::Boot() {
   a.virtualClock = true;
   a.draw = options.draw;
   a.silent = true;
+  a.skipTrainings = !options.trainings;
   // A fixed wall clock keeps day-based rules reproducible.
   if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC
   return app.Boot(a);

@@ -17,6 +17,8 @@ struct DriverOptions {
   std::string scene;       ///< Empty: the splash.
   int width = 1280;
   int height = 720;
+  /// Off, the profile says the tutorial hints are turned off, so they never cover the HUD a script plays on.
+  bool trainings = false;
   bool draw = true;  ///< Off, only frames that a picture is taken of are drawn.
 };
 

@@ -133,6 +133,25 @@ TEST_F(Achievements, ProgressIsSavedWhereTheGameSavesAndDoneOnesStayDoneAfterARe
   EXPECT_EQ(PlayerInfoManager::Money(), money) << "no reward twice";
 }
 
+TEST_F(Achievements, AQuitBeforeTheFirstFrameLeavesTheStoredProgressAlone) {
+  auto& store = Make<GetStoreAchievement>("Store");
+  Steps(1);
+  for (int i = 0; i < 3; ++i) events->Event().GetShopEvent();
+  UIGame::OnPausePanelOpen.Raise();
+  EXPECT_EQ(store.achiveParams.achiveCounter, 3);
+
+  Relaunch();  // quit again at once: the records in memory are still the authored ones
+  Make<GetStoreAchievement>("Store");
+  UIGame::OnPausePanelOpen.Raise();
+  Relaunch();
+  auto& store2 = Make<GetStoreAchievement>("Store");
+  Steps(1);
+  EXPECT_EQ(store2.achiveParams.achiveCounter, 3);
+  EXPECT_EQ(store2.achiveParams.achiveTarget, 10);
+  events->Event().GetShopEvent();
+  EXPECT_FALSE(store2.IsDone()) << "a record with no target would be earned by any purchase";
+}
+
 TEST_F(Achievements, ATaxiRecordRoundsItsSecondsAsStored) {
   auto& taxi = Make<TaxiDriverAchievement>("Taxi");
   Steps(1);

@@ -66,7 +66,7 @@ TEST_F(MissionEngine, AnAuthoredChainStartsStepsBackCompletesAndOffersItsFollowU
   auto& delivery = Node<QwestNode>("Delivery", &container, Vec3(50, 0, 0));
   delivery.QwestTitle = "Delivery";
   delivery.Rewards.MoneyReward = 500;
-  delivery.StartDialog = "{\"lines\":[]}";
+  delivery.StartDialog = R"({"DialogName":"Go","Replics":[{"Actor":"Boss","Replica":"Go."}]})";
   auto& reach = Node<ReachPointTaskNode>("Reach", &delivery.Owner(), Vec3(10, 0, 0));
   auto& steal = Node<StealAVehicleTaskNode>("Steal", &delivery.Owner());
   steal.VehicleName = VehicleList::Taxi;
@@ -97,7 +97,7 @@ TEST_F(MissionEngine, AnAuthoredChainStartsStepsBackCompletesAndOffersItsFollowU
   StartPointOf(first)->OnTouchedBy(*sensor);
   EXPECT_TRUE(Active(first));
   EXPECT_EQ(StartPointOf(first), nullptr);  // spent
-  EXPECT_EQ(dialogs->StartedDialogs().size(), 1u);
+  EXPECT_EQ(dialogs->Queue().size(), 1u);
   auto* reachPoint = PointOf<QwestPoint>(first->GetCurrentTask());
   ASSERT_NE(reachPoint, nullptr);
   EXPECT_EQ(reachPoint->GetTransform().Position(), Vec3(10, 0, 0));

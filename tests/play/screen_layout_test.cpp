@@ -84,6 +84,13 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     ASSERT_TRUE(driver.Tap("PauseButton"));
     driver.Step();
     ExpectTidy("pause", size);
+    ASSERT_TRUE(driver.Tap("Resume"));
+    ASSERT_TRUE(driver.Tap("MissionsButton"));
+    driver.Step();
+    ExpectTidy("missions", size);
+    ASSERT_TRUE(driver.Tap("AchievementsButton"));
+    driver.Step();
+    ExpectTidy("achievements", size);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "vehicles/damage/car_damage.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -24,6 +25,12 @@ SceneObject* NearestCar(const Vec3& point) {
 float BodySpeed(SceneObject& vehicle) {
   Rigidbody* body = vehicle.Get<Rigidbody>();
   return body ? Length(body->Velocity()) : 0;
+}
+
+SceneObject* OfferedVehicle() {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+  return vehicle ? &vehicle->Owner() : nullptr;
 }
 
 float ForwardSpeed(SceneObject& vehicle) {

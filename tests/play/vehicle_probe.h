@@ -11,6 +11,8 @@ class SceneObject;
 SceneObject* NearestCar(const Vec3& point);
 /// The speed of the body on `vehicle` (m/s).
 float BodySpeed(SceneObject& vehicle);
+/// The object of the vehicle the get-in button offers (or the player drives), or nullptr.
+SceneObject* OfferedVehicle();
 /// The body's speed along its nose (m/s), negative when reversing.
 float ForwardSpeed(SceneObject& vehicle);
 /// The vehicle's health fraction, or -1 without a status.

@@ -32,6 +32,7 @@
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
+#include "population/npc/driver_status.h"
 
 namespace bay {
 
@@ -159,6 +160,18 @@ SceneObject& BuildWakeUper() {
   return o;
 }
 
+/// The player's stand-in while seated in a vehicle: a box that shots find, which also carries the marker by which
+/// mission points driven into know that the player arrived. It is the player's presence, so it sits on the
+/// characters' layer; riding in the vehicle's body it bumps nothing the body does not.
+SceneObject& BuildDriverStatus() {
+  SceneObject& o = SceneObject::CreateTemplate("PlayerDriverStatus");
+  o.layer = layers::kCharacter;
+  DriverStatus& status = o.Add<DriverStatus>();
+  status.MainCollider = &o.Add<BoxCollider>(Vec3(hero::kDriverProxySize));
+  o.Add<CharacterSource>();
+  return o;
+}
+
 /// The weapon holder: the fists in slot 0 (their punches reach out from the chest, so they ride on the root), and
 /// one slot per kind of weapon the hero can carry, hung in his right hand.
 void AddWeapons(SceneObject& root, SceneObject& rightHand) {
@@ -241,8 +254,7 @@ SceneObject& BuildHero() {
   player.Ragdoll = &BuildHeroRagdoll();
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
-  // The body's capsule is what pick-ups and mission points see touching them.
-  root.Add<CharacterSensor>();
+  player.DriverStatusPrefab = &BuildDriverStatus();
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
   // The left hand's goal and elbow hint: a gun's grip point carries them while the hero aims it.
   ShootinIKHandler& grip = root.Add<ShootinIKHandler>();

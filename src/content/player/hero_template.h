@@ -29,6 +29,7 @@ inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far
 inline constexpr Vec3 kKickZoneSize{1.6f, 1.8f, 2.4f};  ///< The kick trigger box (m).
 inline constexpr float kKickZoneAhead = 1.3f;         ///< Its centre ahead of the feet (m).
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
+inline constexpr float kDriverProxySize = 0.5f;     ///< The seated hero's box that shots find (m).
 }  // namespace hero
 
 /// The hero's stat values at each upgrade level, for every stat that the game reads.

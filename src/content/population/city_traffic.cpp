@@ -77,6 +77,8 @@ void GiveSeats(const std::vector<SceneObject*>& cars) {
         specific->SkeletonDead = &SeatSkeleton((car->name + "SeatDead").c_str(), seat, true);
     }
     if (specific->DriverStatusPosition == Vec3(0)) specific->DriverStatusPosition = Vec3(0, 0.2f, 0);
+    // The player's stand-in rides in the vehicle itself, at the driver's chest.
+    if (specific->PlayerDriverStatusPosition == Vec3(0)) specific->PlayerDriverStatusPosition = seat + Vec3(0, 0.5f, 0);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "content/city/city_respawners.h"
+#include "content/missions/credits_screen.h"
+#include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
@@ -399,8 +401,10 @@ void BuildMenuScene(Scene&) {
                             {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
   // The shop sits under the island card, clear of the player card in the corner.
   Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {1, 0.5f},
-                            {-kMargin - 40 - 310, -40 - 260 - 20 - kButtonHeight / 2}, {620, kButtonHeight},
+                            {-kMargin - 40 - 150, -40 - 260 - 20 - kButtonHeight / 2}, {300, kButtonHeight},
                             static_cast<int>(Icon::Cart));
+  Button& levelsButton = MakeButton(main, "LevelsButton", "Levels", ButtonStyle::Secondary, {1, 0.5f},
+                                    {-kMargin - 40 - 470, -40 - 260 - 20 - kButtonHeight / 2}, {300, kButtonHeight});
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
   Panel(player);
   Button& profileButton = player.Add<Button>();
@@ -465,11 +469,20 @@ void BuildMenuScene(Scene&) {
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
   back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
+  missions::BuildCreditsPanel(canvas, settingsPanel, settingsCard, panels);
 
   // The loading cover of the play button.
   Image* fill = nullptr;
   SceneObject& loading = LoadingCover(canvas, "LoadingPanel", fill);
   loading.SetActive(false);
+  SceneObject& levelsPanel = missions::BuildLevelSelect(canvas, menuRoot, loading, panels);
+  {
+    Ref<MenuPanelManager> lp(panels);
+    Ref<SceneObject> levelsRef(levelsPanel);
+    OnClick(levelsButton, [lp, levelsRef] {
+      if (MenuPanelManager* x = lp.Get()) x->OpenPanel(levelsRef.Get());
+    });
+  }
 
   UIMenu& uiMenu = canvas.Add<UIMenu>();
   uiMenu.PanelManager = panels;
@@ -538,6 +551,7 @@ void BuildGameScene(Scene& scene) {
   GameplayWorld world = BuildGameplayWorld(scene);
   SceneObject& hero = *world.hero;
   SceneObject* view = world.view;
+  missions::BuildMissionWorld();
   population::AddCityPopulation(SharedCityPlan());
   races::BuildRaceWorld(scene);
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
@@ -634,6 +648,7 @@ void BuildGameScene(Scene& scene) {
   Text& percent = AddLabel(loading, "Percent", "0%", kCenter, kCenter, {0, -180}, {400, 60}, kBodySize);
   loading.SetActive(false);
 
+  missions::BuildMissionHud(gamePanel, panels);
   // The shop screen, a panel of its own over the preview room.
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
@@ -680,6 +695,8 @@ void BuildGameScene(Scene& scene) {
   if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
     radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
   services_content::BuildGameplayServices();
+  missions::BuildTrainings(scene);
+  missions::BuildCutscenes(scene, canvas, gamePanel, panels);
   FillHelpTargets();
   PlaceGangPosts(SharedCityPlan());
   // The scene is not loaded while it is built, so its city root is looked up among its own objects.

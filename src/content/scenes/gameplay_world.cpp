@@ -124,6 +124,8 @@ void PlaceRespawnPoints() {
 
 }  // namespace
 
+const std::vector<SceneObject*>& CityCarTemplates() { return CarTemplates(); }
+
 GameplayWorld BuildGameplayWorld(Scene& scene) {
   ApplyContentLayers();
   SceneObject& camera = BuildCityScene(scene);

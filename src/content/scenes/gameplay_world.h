@@ -2,12 +2,17 @@
 /// The world a gameplay scene stands on: the city, the hero at the spawn with the player manager, and the camera
 /// rig following him with the on-foot controls.
 
+#include <vector>
+
 #include "content/weapons/weapon_templates.h"
 
 namespace bay {
 
 class Scene;
 class SceneObject;
+
+/// The city's car templates in the line-up's order, made once.
+const std::vector<SceneObject*>& CityCarTemplates();
 
 struct GameplayWorld {
   SceneObject* hero = nullptr;

@@ -39,6 +39,7 @@ std::shared_ptr<const MarkListBase> MarkTypes() {
   add("Kill", Icon::Gun, palette::kUiNegative, 3);
   add("Pickup", Icon::Coin, palette::kUiStar, 3);
   add("Enter", Icon::Car, palette::kUiAccent, 3);
+  add("Car", Icon::Car, palette::kUiAccent, 3);  // a vehicle a mission or race wants the player in
   add("Exit", Icon::Close, palette::kUiAccent, 3);
   add("Use", Icon::Check, palette::kUiPositive, 3);
   add("Race", Icon::ArrowUp, palette::kUiStar, 3);  // the next checkpoint of a race

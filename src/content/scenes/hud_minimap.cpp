@@ -124,6 +124,15 @@ constexpr LandmarkMark kLandmarks[] = {
 
 }  // namespace
 
+void StyleMiniMapMark(MarkForMiniMap& mark, textures::Icon icon, palette::Srgb colour) {
+  static std::shared_ptr<Texture> arrow = Shape(64, ArrowHead);
+  mark.IconImage = MarkIcon(icon);
+  mark.ArrowImage = arrow;
+  mark.Color = Opaque(colour);
+  mark.IconSize = Vec2(kIconSprite);
+  mark.ArrowSize = Vec2(kArrowSprite);
+}
+
 MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   const CityPlan& plan = SharedCityPlan();
   GroundRect area = CityMapArea(plan);

@@ -2,12 +2,19 @@
 /// The gameplay HUD's minimap: the map world far below the city, its camera, the round map on the HUD with the
 /// hero's arrow and the marks of the city's landmarks.
 
+#include "content/art/textures.h"
+#include "content/art/palette.h"
+
 namespace bay {
 
 class Camera;
+class MarkForMiniMap;
 class Metro;
 class MiniMap;
 class SceneObject;
+
+/// Gives a mark the map's look: a disc of `colour` with `icon` cut out of it, and the edge arrow beyond range.
+void StyleMiniMapMark(MarkForMiniMap& mark, textures::Icon icon, palette::Srgb colour);
 
 /// Builds the map world and puts the round map in `panel`'s top-right corner, under the wallet.
 MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view);

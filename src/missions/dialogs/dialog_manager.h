@@ -1,15 +1,21 @@
 #pragma once
+/// Plays dialogs over the HUD while the game stands still: started dialogs queue up and play one after another,
+/// each line typed one character per rendered frame; a tap first completes the line, then moves on, and after the
+/// last line the panel that was open before comes back and time runs again.
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "missions/dialogs/dialog.h"
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 
 namespace bay {
 
-/// Plays dialogs read from JSON texts. Only the queue of started texts exists so far; reading and typing them
-/// comes with the dialog panel.
+class Text;
+class MenuPanelManager;
+
 class DialogManager : public Component {
  public:
   /// Throws "DialogController is not initialized" when the scene has none.
@@ -18,17 +24,46 @@ class DialogManager : public Component {
     if (!m) throw std::runtime_error("DialogController is not initialized");
     return *m;
   }
+  static DialogManager* TryInstance() { return instance.Get(); }
 
-  void StartDialog(const std::string& dialog) { startedDialogs.push_back(dialog); }
-  const std::vector<std::string>& StartedDialogs() const { return startedDialogs; }
+  std::vector<Dialog> Dialogs;  ///< Authored dialogs, started by index.
+  Ref<Text> DialogText;
+  Ref<Text> ActorText;
+  Ref<SceneObject> DialogPanel;
+  Ref<bay::MenuPanelManager> MenuManager;
+
+  /// Reads the text and starts the dialog; a text that is not a dialog throws (see `Dialog::FromJson`).
+  void StartDialog(const std::string& jsonFileText);
+  void StartDialog(int dialogIndexInList);
+  /// Plays the dialog now when none is queued, queues it otherwise, and drops it while one of the same name is
+  /// queued. A dialog without lines or with an empty line cannot be typed: it is logged and skipped.
+  void StartDialog(const Dialog& dialog);
+  /// A tap on the panel: completes the line being typed, or moves on from a complete one.
+  void Continue();
+  /// Closes the dialog on screen and starts the next queued one.
+  void ExitFromDialog();
+
+  bool Playing() const { return !dialogsStash.empty(); }
+  const std::vector<Dialog>& Queue() const { return dialogsStash; }
+  const Dialog& CurrentDialog() const { return currentDialog; }
+  int LineIndex() const { return indexLeprica; }
 
   void OnCreate() { instance = this; }
-  void OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-  }
+  /// Leaving the scene in the middle of a dialog gives time back, since the dialog stopped it.
+  void OnDestroy();
 
  private:
-  std::vector<std::string> startedDialogs;
+  Routine Typewriter(Dialog dialog);
+  void SetDialogText(const std::string& text);
+  void OpenPanel(SceneObject* panel);
+
+  bool finishTyping = false;
+  bool nextLeprica = false;
+  bool replicaFinished = false;
+  int indexLeprica = 0;
+  Ref<SceneObject> panelBeforeDialog;
+  std::vector<Dialog> dialogsStash;
+  Dialog currentDialog;
   static inline Ref<DialogManager> instance;
 };
 

@@ -5,6 +5,7 @@
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
+#include "platform/core/log.h"
 #include "platform/math/math.h"
 
 namespace bay {
@@ -53,7 +54,16 @@ std::string Qwest::GetQwestStatus() const {
 SceneObject* Qwest::GetQwestTarget() const { return currentTask ? currentTask->TaskTarget() : nullptr; }
 
 void Qwest::StartSelectedDialog(const std::string& dialog) {
-  if (static_cast<int>(dialog.size()) > MinCharDialogLength) DialogManager::Instance().StartDialog(dialog);
+  if (static_cast<int>(dialog.size()) > MinCharDialogLength) StartDialogText(dialog);
+}
+
+void Qwest::StartDialogText(const std::string& dialog) {
+  // A broken dialog text is the author's fault, not the player's: it is logged and the mission goes on.
+  try {
+    DialogManager::Instance().StartDialog(dialog);
+  } catch (const std::exception& e) {
+    Log::Error("Dialog text not played: {}", e.what());
+  }
 }
 
 }  // namespace bay

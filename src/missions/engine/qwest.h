@@ -45,6 +45,8 @@ class Qwest {
   void SetCurrentTask(BaseTask* task) { currentTask = task; }
   std::string GetQwestStatus() const;
   SceneObject* GetQwestTarget() const;
+  /// Starts a dialog from its text; a text that cannot be played is logged and skipped.
+  static void StartDialogText(const std::string& dialog);
 
  private:
   void StartSelectedDialog(const std::string& dialog);

@@ -9,6 +9,7 @@
 #include "economy/items/items_manager.h"
 #include "hud/menus/back_button.h"
 #include "missions/engine/universal_reward.h"
+#include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/session/gameplay_utils.h"
 
@@ -29,6 +30,7 @@ void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage
   if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(true);
   BackButton::BackButtonsActive = false;
   HeaderText = headerMessage;
+  if (Text* header = HeaderLabel.Get()) header->text = headerMessage;
   if (SceneObject* container = ContentContainer.Get()) {
     for (int n = container->ChildCount(); n > 0; --n) {
       SceneObject* line = container->Child(0);
@@ -104,6 +106,10 @@ void QwestCompletePanel::AddLine(SceneObject* sample, const std::string& text, c
     content->TextSample = text;
     content->TextColor = color;
     content->ImageSample = picture;
+    if (Text* label = content->Label.Get()) {
+      label->text = text;
+      label->color = color;
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 
 namespace bay {
 
+class Text;
+
 struct UniversalReward;
 
 /// What one line of the panel shows.
@@ -17,6 +19,7 @@ class QwestCompleteLineContent : public Component {
   std::string TextSample;  ///< The line's text; empty on an image line.
   Vec4 TextColor{1, 1, 1, 1};
   std::string ImageSample;  ///< The picture of an image line.
+  Ref<Text> Label;          ///< Where a text line shows; none on an image line.
 };
 
 class QwestCompletePanel : public Component {
@@ -34,6 +37,7 @@ class QwestCompletePanel : public Component {
   Ref<SceneObject> LineWithTextSample;  ///< Pooled line templates.
   Ref<SceneObject> LineWithImageSample;
   std::string HeaderText;
+  Ref<Text> HeaderLabel;  ///< Shows `HeaderText`.
 
   void ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward);
   /// Bound to the close button.

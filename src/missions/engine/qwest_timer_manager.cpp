@@ -9,6 +9,7 @@
 #include "missions/events/game_event_manager.h"
 #include "platform/core/time.h"
 #include "platform/math/math.h"
+#include "platform/ui/text.h"
 #include "services/ads/helpfull_ads_manager.h"
 
 namespace bay {
@@ -74,6 +75,8 @@ void QwestTimerManager::RefreshDisplay() {
   text = fmt::format("{:02}:{:02}", FloatToInt(minutes), FloatToInt(seconds));
   displayedMin = minutes;
   displayedSec = seconds;
+  if (SceneObject* o = TimerText.Get())
+    if (Text* label = o->Get<Text>()) label->text = text;
 }
 
 }  // namespace bay

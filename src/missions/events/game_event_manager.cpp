@@ -77,9 +77,13 @@ void GameEventManager::InitAchievements() {
   LoadAchievements();
   std::erase_if(activeAchievements, [](Achievement* a) { return a->IsDone(); });
   if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance()) collections->StartUp();
+  achievementsLoaded = true;
 }
 
 void GameEventManager::SaveAchievements() {
+  // Before the stored records are read, the ones in memory are only the authored defaults: writing them would
+  // overwrite the player's progress (a quit before the first frame has run, say).
+  if (!achievementsLoaded) return;
   for (Achievement* a : allAchievements) a->SaveAchiev();
   if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance()) collections->SaveCollections();
 }

@@ -47,6 +47,8 @@ class GameEventManager : public Component {
   static constexpr int kExecutionOrder = -750;
   /// Radius (m) at scale 1 of a start trigger template without a sphere trigger.
   static constexpr float kStartPointClearance = 1.5f;
+  /// How far the player's body reaches out from the player's position (m), for standing clear of a trigger.
+  static constexpr float kPlayerBodyReach = 1;
 
   GameEventManager();
   GameEventManager(const GameEventManager& other);
@@ -128,6 +130,7 @@ class GameEventManager : public Component {
   std::vector<Qwest*> pendingStartPoints;  ///< Offered, waiting for the player to stand clear of the trigger.
   bool registered = false;
   bool started = false;
+  bool achievementsLoaded = false;  ///< The stored records have been read; only then are they saved back.
 };
 
 }  // namespace bay

@@ -67,7 +67,8 @@ bool GameEventManager::PlayerClearOf(const Qwest& qwest) const {
   SceneObject* prefab = QwestStartPrefab.Get();
   auto* sphere = prefab ? prefab->Get<SphereCollider>() : nullptr;
   float radius = (qwest.AdditionalStartPointRadius + 1) * (sphere ? sphere->Radius() : kStartPointClearance);
-  return Length(interactions->GetPlayerPosition() - qwest.StartPosition) > radius;
+  // The player's position is the middle of a body that reaches further: clear means the body is out too.
+  return Length(interactions->GetPlayerPosition() - qwest.StartPosition) > radius + kPlayerBodyReach;
 }
 
 void GameEventManager::OnPhysicsStep() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "missions/cutscenes/cutscene_manager.h"
 #include "missions/races/race_standings.h"
 #include "missions/races/start_grid.h"
 #include "missions/races/ui_race_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/traffic/traffic_manager.h"
@@ -95,8 +97,20 @@ void RaceManager::SpawnRacers() {
   StartRoutine(InitPlayerRacer());
 }
 
+void RaceManager::StartCutscenes() {
+  // The enter cutscene hands over to the exit one however it ends.
+  CutsceneManager* enter = enterCutsceneManager.Get();
+  if (!enter) return;
+  Ref<CutsceneManager> exit = exitCutsceneManager;
+  auto next = [exit] {
+    if (CutsceneManager* x = exit.Get()) x->Init([] { Log::Info("Callback"); }, [] { Log::Info("Callback"); });
+  };
+  enter->Init(next, next);
+}
+
 Routine RaceManager::InitPlayerRacer() {
   co_await Seconds(kBeforeSeatDelay);
+  StartCutscenes();
   co_await Seconds(kSeatDelay);
   Race* race = currentRace.Get();
   ControlableObjectRespawner* respawner = garage.Get();

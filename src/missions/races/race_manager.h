@@ -20,6 +20,7 @@
 namespace bay {
 
 class ControlableObjectRespawner;
+class CutsceneManager;
 class DrivableVehicle;
 class VehicleController;
 
@@ -53,6 +54,7 @@ class RaceManager : public Component {
   Ref<SceneObject> nextPointHighlighterPrefab;
   Ref<ControlableObjectRespawner> garage;  ///< Its template carries the player's race vehicle.
   std::vector<Ref<Race>> races;
+  Ref<CutsceneManager> enterCutsceneManager, exitCutsceneManager;  ///< Played at the start; the race does not wait.
 
   RaceState currentRaceState = RaceState::BeforeStart;
   Ref<SceneObject> nextPointHighlighter;
@@ -89,6 +91,7 @@ class RaceManager : public Component {
 
  private:
   void SpawnRacers();
+  void StartCutscenes();
   Routine InitPlayerRacer();
   Routine StartRace();
   void AddAutopilotsForRacers();

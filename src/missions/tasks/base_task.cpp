@@ -1,6 +1,5 @@
 #include "missions/tasks/base_task.h"
 
-#include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "runtime/utils/search_process.h"
@@ -29,7 +28,7 @@ std::string BaseTask::TaskStatus() { return TaskText; }
 SceneObject* BaseTask::TaskTarget() { return Target.Get(); }
 
 void BaseTask::StartDialog(const std::string& dialog) {
-  if (static_cast<int>(dialog.size()) > Qwest::MinCharDialogLength) DialogManager::Instance().StartDialog(dialog);
+  if (static_cast<int>(dialog.size()) > Qwest::MinCharDialogLength) Qwest::StartDialogText(dialog);
 }
 
 void BaseTask::MoveTo(BaseTask* task) {

@@ -1,9 +1,220 @@
 #include "missions/training/training_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "hud/menus/back_button.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/session/gameplay_utils.h"
 
 namespace bay {
 
+// ---- Trainings ----
+
+void TrainingBase::StartTraining() {
+  if (GameplayUtils::OnPause()) return;
+  GameplayUtils::PauseGame();
+  timeWasFreezed = true;
+}
+
+void TrainingBase::EndTraining() {
+  if (timeWasFreezed) {
+    GameplayUtils::ResumeGame();
+    timeWasFreezed = false;
+  }
+  if (TrainingManager* m = TrainingManager::Instance()) m->TrainingEnd();
+}
+
+bool TrainingInput::CheckUsedAxis(std::string_view axisName, bool canBeNegative, bool isButton) {
+  if (isButton) return VirtualInput::GetButton(axisName);
+  float v = VirtualInput::GetAxis(axisName);
+  return (canBeNegative ? std::abs(v) : v) > 0;
+}
+
+void TrainingInput::OnFrame() {
+  TrainingManager* m = TrainingManager::Instance();
+  if (!m || m->CurrentTraining() != this) return;
+  bool all = true;
+  for (TestAxis& t : TestableAxis) {
+    if (t.TestComplete) continue;
+    // Use time adds up over separate presses.
+    if (CheckUsedAxis(t.AxisName, t.CanBeNegative, t.IsButton)) t.CurrentHoldTime += Time::Delta();
+    t.TestComplete = t.HoldTime <= t.CurrentHoldTime;
+    all = all && t.TestComplete;
+  }
+  if (all) EndTraining();
+}
+
+void TrainingInput::EndTraining() {
+  for (TestAxis& t : TestableAxis) t.TestComplete = false, t.CurrentHoldTime = 0;
+  if (TrainingManager* m = TrainingManager::Instance()) m->TrainingEnd();
+}
+
+void TrainingObjectTracker::TrackedObjectActivate() {
+  if (TrainingManager* m = TrainingManager::Instance()) m->TrackedObjectActivated(*this);
+}
+
+void TrainingObjectTracker::OnDestroy() {
+  if (TrainingManager* m = TrainingManager::Instance()) m->TrackedObjectDestroyed(*this);
+}
+
+// ---- Manager ----
+
 void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray<std::string>(kCompletedTrainingsKey); }
+
+bool TrainingManager::IsCompleted(std::string_view name) {
+  return std::find(completedTrainings.begin(), completedTrainings.end(), name) != completedTrainings.end();
+}
+
+void TrainingManager::OnCreate() {
+  instance = this;
+  if (!Pointers.empty() && Pointers.front()) pointerImage = Pointers.front()->Owner().Get<Image>();
+  trainingSkipped = BaseProfile::SkipTraining();
+  completedTrainings = BaseProfile::ResolveArray<std::string>(kCompletedTrainingsKey).value_or(std::vector<std::string>{});
+}
+
+void TrainingManager::OnStart() { StartRoutine(QueueStartTrainings()); }
+
+void TrainingManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+Routine TrainingManager::QueueStartTrainings() {
+  co_await Seconds(TimeToStartTrainings);
+  for (Ref<TrainingBase>& t : StartTrainings) {
+    if (!t || !t->ObjectForActive) continue;
+    AddTrainingInQueue(*t);
+    WatchedAtObject(t->ObjectForActive->Owner(), *t);
+  }
+  for (Ref<TrainingBase>& t : OnActiveTrainings)
+    if (t && t->ObjectForActive) WatchedAtObject(t->ObjectForActive->Owner(), *t);
+}
+
+void TrainingManager::InitOffSceneTraining(TrainingBase& training) {
+  if (training.ObjectForActive) WatchedAtObject(training.ObjectForActive->Owner(), training);
+}
+
+void TrainingManager::AddTrainingInQueue(TrainingBase& training) {
+  for (const Ref<TrainingBase>& t : trainingsQueue)
+    if (t.Get() == &training) return;
+  trainingsQueue.emplace_back(&training);
+}
+
+void TrainingManager::RemoveFromQueue(const TrainingBase* training) {
+  std::erase_if(trainingsQueue, [training](const Ref<TrainingBase>& t) { return !t || t.Get() == training; });
+}
+
+void TrainingManager::WatchedAtObject(SceneObject& obj, TrainingBase& training) {
+  if (trackedObjects.contains(&obj)) return;
+  // The tracker reports an activation at once when the object is active; with no record yet it is ignored, so
+  // such a training waits for the element's next activation.
+  obj.Add<TrainingObjectTracker>();
+  trackedObjects[&obj] = &training;
+}
+
+void TrainingManager::TrackedObjectActivated(TrainingObjectTracker& tracker) {
+  if (trainingSkipped) return;
+  auto it = trackedObjects.find(&tracker.Owner());
+  if (it == trackedObjects.end() || !it->second) return;
+  lastTrainingEndTime = Time::RealNow();
+  AddTrainingInQueue(*it->second);
+}
+
+void TrainingManager::TrackedObjectDestroyed(TrainingObjectTracker& tracker) {
+  auto it = trackedObjects.find(&tracker.Owner());
+  if (it == trackedObjects.end()) return;
+  RemoveFromQueue(it->second.Get());
+  trackedObjects.erase(it);
+}
+
+void TrainingManager::OnFrame() {
+  if (trainingSkipped || currentTraining || trainingsQueue.empty()) return;
+  if (lastTrainingEndTime >= 0 && Time::RealNow() - lastTrainingEndTime < TimeBetweenTrainings) return;
+  RemoveFromQueue(nullptr);  // drops trainings destroyed meanwhile
+  if (!trainingsQueue.empty()) StartTraining(*trainingsQueue.front());
+}
+
+void TrainingManager::StartTraining(TrainingBase& training) {
+  if (trainingSkipped) return;
+  RectTransform* element = training.ObjectForActive.Get();
+  if (!element || !element->Owner().ActiveInHierarchy() || IsCompleted(training.TrainingName)) {
+    RemoveFromQueue(&training);  // not retried
+    return;
+  }
+  currentTraining = &training;
+  if (TrainingPanel) TrainingPanel->SetActive(true);
+  training.Owner().SetActive(true);
+  if (MessageText) MessageText->text = training.ObjectDescription;
+  if (ToContinueMessageText) ToContinueMessageText->text = training.GetContinueMessage();
+  ConfigureHelper(*element);
+  if (RectTransform* helper = EmptyHelper.Get()) {
+    for (Ref<RectTransform>& pointer : Pointers) {
+      if (!pointer) continue;
+      // Re-expressed under the pointer's parent, the helper covers the element's screen area there.
+      helper->Owner().SetParent(pointer->Owner().Parent(), true);
+      pointer->SetAnchors(helper->AnchorMin(), helper->AnchorMax());
+      pointer->SetAnchoredPosition(helper->AnchoredPosition());
+      pointer->SetSizeDelta(helper->SizeDelta() * (1 + training.AdditionalPointerScalling));
+      pointer->SetPivot(helper->Pivot());
+    }
+  }
+  if (Image* pointer = pointerImage.Get()) {
+    if (Image* look = element->Owner().Get<Image>()) {
+      pointer->sprite = look->sprite;
+      pointer->preserveAspect = look->preserveAspect;
+      pointer->type = look->type;
+    } else {
+      pointer->sprite = nullptr;
+      pointer->preserveAspect = true;
+      pointer->type = ImageType::Simple;
+    }
+  }
+  training.StartTraining();
+  BackButton::ChangeBackButtonsStatus(false);
+}
+
+void TrainingManager::ConfigureHelper(RectTransform& element) {
+  RectTransform* helper = EmptyHelper.Get();
+  if (!helper) return;
+  helper->Owner().SetParent(element.Owner().Parent(), true);
+  helper->Owner().transform.SetLocalScale(Vec3(1));
+  helper->SetAnchors(element.AnchorMin(), element.AnchorMax());
+  helper->SetAnchoredPosition(element.AnchoredPosition());
+  helper->SetSizeDelta(element.SizeDelta());
+  helper->SetPivot(element.Pivot());
+}
+
+void TrainingManager::TrainingEnd() {
+  TrainingBase* training = currentTraining.Get();
+  if (!training) return;
+  BaseProfile::StoreLastElementOfArray<std::string>(training->TrainingName, kCompletedTrainingsKey);
+  completedTrainings.push_back(training->TrainingName);
+  RemoveFromQueue(training);
+  training->Owner().SetActive(false);
+  currentTraining = nullptr;
+  if (TrainingPanel) TrainingPanel->SetActive(false);
+  lastTrainingEndTime = Time::RealNow();
+  BackButton::ChangeBackButtonsStatus(true);
+}
+
+void TrainingManager::ClickOnBlockerPanel() {
+  if (TrainingBase* t = currentTraining.Get()) t->ClickOnPanel();
+}
+
+void TrainingManager::SkipTraining() {
+  trainingSkipped = true;
+  BaseProfile::SetSkipTraining(true);
+  if (TrainingBase* t = currentTraining.Get()) t->EndTraining();
+  trainingsQueue.clear();
+}
+
+void TrainingManager::CompleteThisTraining() {
+  if (TrainingBase* t = currentTraining.Get()) t->EndTraining();
+}
 
 }  // namespace bay

@@ -1,14 +1,129 @@
 #pragma once
+/// One-time tutorial hints over the HUD. Each training points at one HUD element: a dark overlay comes up, a pointer
+/// frame is fitted over the element, a description and a continue hint are written, and the training waits for a
+/// tap (a static hint, which holds the game paused) or for the player to use the named controls (an input
+/// training, while the game runs on). The manager queues them, keeps a pause between them and stores the names of
+/// completed ones, so each is shown once; a stored flag turns them all off.
 
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 
 namespace bay {
 
-/// The tutorial trainings. Only the stored list of completed trainings exists so far.
-class TrainingManager {
+class Image;
+class RectTransform;
+class Text;
+
+/// A static hint: shown with the game paused, ended by a tap on the overlay. Its object is inactive while it is
+/// not shown.
+class TrainingBase : public Component {
+ public:
+  std::string TrainingName;          ///< Stored when completed; two trainings of one name count as one.
+  Ref<RectTransform> ObjectForActive;  ///< The HUD element pointed at.
+  std::string ObjectDescription;
+  float AdditionalPointerScalling = 0;  ///< The pointer frame is the element's size times (1 + this).
+  bool timeWasFreezed = false;          ///< This training holds the game paused.
+
+  virtual ~TrainingBase() = default;
+  virtual std::string GetContinueMessage() const { return "Tap anywhere to continue."; }
+  virtual void StartTraining();
+  virtual void EndTraining();
+  virtual void ClickOnPanel() { EndTraining(); }
+};
+
+/// A hint that lives outside the manager's lists and is watched on request (`InitOffSceneTraining`).
+class TrainingOffSceneObject : public TrainingBase {};
+
+/// Passes once the player has used every listed axis or button for its hold time; the game keeps running.
+class TrainingInput : public TrainingBase {
+ public:
+  struct TestAxis {
+    std::string AxisName;
+    float HoldTime = 2;
+    bool CanBeNegative = false;  ///< Counts the axis's absolute value; else only positive values.
+    bool IsButton = false;       ///< Tests a held button instead of an axis.
+    float CurrentHoldTime = 0;
+    bool TestComplete = false;
+  };
+  std::vector<TestAxis> TestableAxis;
+
+  std::string GetContinueMessage() const override { return "Try it yourself to continue"; }
+  void StartTraining() override {}
+  void EndTraining() override;
+  void ClickOnPanel() override {}
+  void OnFrame();
+  static bool CheckUsedAxis(std::string_view axisName, bool canBeNegative, bool isButton);
+};
+
+/// Put by the manager on a watched element: reports each activation of its object, and its destruction.
+class TrainingObjectTracker : public Component {
+ public:
+  void OnEnable() { TrackedObjectActivate(); }
+  void OnDestroy();
+  void TrackedObjectActivate();
+};
+
+class TrainingManager : public Component {
  public:
   static constexpr std::string_view kCompletedTrainingsKey = "CompletedTrainingsArray";
+  static TrainingManager* Instance() { return instance.Get(); }
+  static int CompleteTrainingsCount() { return static_cast<int>(completedTrainings.size()); }
   static void ClearCompletedTrainingsInfo();
+  static inline Event<int> SkipTrainingEvent;
+
+  std::vector<Ref<TrainingBase>> StartTrainings;     ///< Queued after the start delay, in order, and watched.
+  std::vector<Ref<TrainingBase>> OnActiveTrainings;  ///< Queued when their element becomes active.
+  float TimeToStartTrainings = 2;                    ///< Game seconds before the start trainings queue.
+  float TimeBetweenTrainings = 3;                    ///< Real seconds from one training's end to the next start.
+  Ref<SceneObject> TrainingPanel;
+  Ref<Text> MessageText;
+  Ref<Text> ToContinueMessageText;
+  std::vector<Ref<RectTransform>> Pointers;
+  Ref<RectTransform> EmptyHelper;
+
+  void OnCreate();
+  void OnStart();
+  void OnFrame();
+  void OnDestroy();
+
+  void ClearLocalCompletedTrainingsInfo() { completedTrainings.clear(); }
+  void InitOffSceneTraining(TrainingBase& training);
+  void AddTrainingInQueue(TrainingBase& training);
+  void WatchedAtObject(SceneObject& obj, TrainingBase& training);
+  void TrackedObjectActivated(TrainingObjectTracker& tracker);
+  void TrackedObjectDestroyed(TrainingObjectTracker& tracker);
+  void StartTraining(TrainingBase& training);
+  void ConfigureHelper(RectTransform& element);
+  void TrainingEnd();
+  void ClickOnBlockerPanel();
+  void SkipTraining();
+  void CompleteThisTraining();
+  void SetTrainingStatus(bool activate) { trainingSkipped = !activate; }
+
+  TrainingBase* CurrentTraining() const { return currentTraining.Get(); }
+  bool Skipped() const { return trainingSkipped; }
+  size_t QueueSize() const { return trainingsQueue.size(); }
+  static bool IsCompleted(std::string_view name);
+
+ private:
+  Routine QueueStartTrainings();
+  void RemoveFromQueue(const TrainingBase* training);
+
+  static inline Ref<TrainingManager> instance;
+  static inline std::vector<std::string> completedTrainings;
+  std::vector<Ref<TrainingBase>> trainingsQueue;
+  std::map<const SceneObject*, Ref<TrainingBase>> trackedObjects;
+  Ref<TrainingBase> currentTraining;
+  Ref<Image> pointerImage;
+  double lastTrainingEndTime = -1;  ///< Real seconds; below 0 while no stamp was taken.
+  bool trainingSkipped = false;
 };
 
 }  // namespace bay

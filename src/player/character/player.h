@@ -14,6 +14,7 @@ namespace bay {
 
 class Collider;
 class DrivableVehicle;
+class DriverStatus;
 
 class Player : public Human {
  public:
@@ -126,6 +127,10 @@ class Player : public Human {
   Ref<SceneObject> CarToMove;  ///< The entry point walked to.
   float MoveToCarTimer = 0;
   int32_t BlockedLayerMask = 0;  ///< Layers whose colliders block a vehicle door.
+  /// Template of the pooled damage proxy that stands for the player inside a vehicle.
+  Ref<SceneObject> DriverStatusPrefab;
+  Ref<SceneObject> initiatedDriverStatusGO;  ///< The proxy taken from the pool, while seated.
+  Ref<DriverStatus> InitiatedDriverStatus;
   Event<bool> PlayerGetInOutVehicleEvent;
 
   /// The player's side of getting in (true) or out (false): body, collider and weapon, animated or instant.
@@ -137,8 +142,12 @@ class Player : public Human {
                           bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle);
   /// Moves the player by `offset` at the end of the frame.
   void ApplyOffset(const Vec3& offset);
-  /// The player's damage stand-in inside the vehicle: the vehicle credits its rams to the player while driven.
+  /// The player's damage stand-in inside the vehicle: getting in seats a pooled proxy in the vehicle (hidden for
+  /// `delayedActivateTime` seconds when above 0) that takes the hits for the player and is the vehicle's driver;
+  /// getting out returns it. Without a proxy template the player himself is the vehicle's driver.
   void ProceedDriverStatus(DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
+  /// Shows the proxy hidden by a delayed entry, when it still exists.
+  void DelayedDriverStatusActivator();
   /// This step's move vector: from the camera and stick, or towards the door while walking to a vehicle.
   Vec3 MoveToCarFunction(Vec2 moveInput);
   Vec3 SmoothVelocityVector(const Vec3& v);

@@ -11,6 +11,8 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "player/sensors/player_surface_sensor.h"
+#include "population/npc/driver_status.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr float kTinyLength = 0.00001f;
 constexpr float kRoundingMargin = 0.9f;  ///< How far beyond the nose or tail the walk rounds a vehicle (m).
+constexpr int kProxyForgetTag = 71;      ///< The proxy's return makes the player forget it.
 
 Vec3 FlatNormalized(Vec3 v) {
   v.y = 0;
@@ -270,11 +273,44 @@ Routine Player::ApplyOffsetAtEndOfFrame(Vec3 offset) {
   GetTransform().SetPosition(GetTransform().Position() + offset);
 }
 
-void Player::ProceedDriverStatus(DrivableVehicle& vehicle, bool isGettingIn, float /*delayedActivateTime*/) {
-  if (isGettingIn)
+void Player::ProceedDriverStatus(DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime) {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!isGettingIn) {
+    HitEntity* driver = vehicle.CurrentDriver.Get();
+    if (driver == this || (driver && driver == InitiatedDriverStatus.Get())) vehicle.CurrentDriver = nullptr;
+    if (SceneObject* proxy = initiatedDriverStatusGO.Get(); proxy && pools) pools->ReturnToPool(proxy);
+    return;
+  }
+  SceneObject* proxy = DriverStatusPrefab && pools ? pools->GetFromPool(*DriverStatusPrefab) : nullptr;
+  DriverStatus* status = proxy ? proxy->Get<DriverStatus>() : nullptr;
+  if (!status) {
+    if (proxy) pools->ReturnToPool(proxy);
     vehicle.CurrentDriver = this;
-  else if (vehicle.CurrentDriver.Get() == this)
-    vehicle.CurrentDriver = nullptr;
+    return;
+  }
+  initiatedDriverStatusGO = proxy;
+  Ref<Player> self(this);
+  pools->AddBeforeReturnEvent(proxy, PoolEventProcessor::PoolEvent::Of(this, kProxyForgetTag, [self](SceneObject& returned) {
+                                Player* p = self.Get();
+                                if (!p || p->initiatedDriverStatusGO.Get() != &returned) return;
+                                p->initiatedDriverStatusGO = nullptr;
+                                p->InitiatedDriverStatus = nullptr;
+                              }));
+  proxy->SetParent(&vehicle.Owner(), false);
+  const VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
+  proxy->transform.SetLocalPosition(specific ? specific->PlayerDriverStatusPosition : kVec3Zero);
+  proxy->transform.SetLocalRotation(QuatFromEuler(specific ? specific->PlayerDriverStatusRotation : kVec3Zero));
+  InitiatedDriverStatus = status;
+  status->Init(Owner(), true);
+  vehicle.CurrentDriver = status;
+  if (delayedActivateTime > 0) {
+    proxy->SetActive(false);
+    Invoke("DelayedDriverStatusActivator", delayedActivateTime, [this] { DelayedDriverStatusActivator(); });
+  }
+}
+
+void Player::DelayedDriverStatusActivator() {
+  if (SceneObject* proxy = initiatedDriverStatusGO.Get()) proxy->SetActive(true);
 }
 
 }  // namespace bay

@@ -18,6 +18,7 @@
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/npc/base_status_npc.h"
+#include "population/npc/driver_status.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -42,6 +43,15 @@ int Racer::CompareTo(const Racer& other) const {
 
 namespace {
 constexpr float kKmh = 3.6f;
+
+/// The player drives the vehicle: he is its driver himself, or his damage proxy is.
+bool IsDrivenBy(const DrivableVehicle& vehicle, const Player& player) {
+  const HitEntity* driver = vehicle.CurrentDriver.Get();
+  if (driver == &player) return true;
+  const auto* proxy = dynamic_cast<const DriverStatus*>(driver);
+  return proxy && proxy->IsPlayer && proxy->playerScript.Get() == &player;
+}
+
 constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
 constexpr float kBehindWantedShare = 0.1f;
 constexpr int kCopKillTag = 71;
@@ -510,7 +520,7 @@ void Autopilot::InitRace(const std::vector<Ref<SceneObject>>& points, Racer& new
 void Autopilot::RaceStep() {
   DrivableVehicle* vehicle = drivableVehicle.Get();
   if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
-    if (Player* p = interactions->Player.Get(); p && vehicle && vehicle->CurrentDriver.Get() == p) isWorking = false;
+    if (Player* p = interactions->Player.Get(); p && vehicle && IsDrivenBy(*vehicle, *p)) isWorking = false;
   if (waypoints.empty()) return;
   Rigidbody* body = rootBody.Get();
   SceneObject* point = waypoints[static_cast<size_t>(waypointIndex)].Get();

@@ -1,0 +1,786 @@
+#include "content/missions/island_missions.h"
+
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/art/mesh_builder.h"
+#include "content/art/textures.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/gameplay_world.h"
+#include "content/scenes/hud_minimap.h"
+#include "content/ui/theme.h"
+#include "hud/marks/mark_for_mini_map.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "missions/achievements/achievement_kinds.h"
+#include "missions/achievements/achievment_panel.h"
+#include "missions/authoring/qwest_maker.h"
+#include "missions/authoring/task_node.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest_complete_panel.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest_timer_manager.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/panel/direction_arrow.h"
+#include "missions/cutscenes/cutscene_manager.h"
+#include "missions/levels/level_select.h"
+#include "missions/races/race_manager.h"
+#include "missions/training/clickable_reverse.h"
+#include "platform/core/scene.h"
+#include "missions/training/training_manager.h"
+#include "missions/panel/qwest_panel_manager.h"
+#include "missions/qwest/qwest_profile.h"
+#include "missions/tasks/qwest_point.h"
+#include "platform/ui/layout_group.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace bay::missions {
+
+namespace {
+
+using namespace theme;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
+constexpr int kMissionRecords = 4;       ///< Record 0 (no mission) and three missions.
+constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
+constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
+
+constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
+constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
+constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
+
+Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
+
+Vec2 Place(std::string_view name) {
+  const Landmark* l = SharedCityPlan().FindLandmark(name);
+  return l ? l->position : Vec2(0);
+}
+
+/// The road node nearest to a point: crossings and road pieces lie on the centre lines.
+Vec2 NearestRoadNode(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes) {
+    float d = glm::distance(n.position, p);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = n.position;
+    }
+  }
+  return best;
+}
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, float alpha, const char* name) {
+  Vec4 tint = palette::Linear(colour);
+  tint.w = alpha;
+  auto m = Material::Create(tint, name);
+  m->shading = Shading::Unlit;
+  m->transparent = true;
+  m->blend = BlendMode::Additive;
+  m->doubleSided = true;
+  m->castShadows = false;
+  m->receiveShadows = false;
+  m->vertexColors = false;
+  return m;
+}
+
+void AddModel(SceneObject& owner, const char* name, MeshBuilder& b, std::shared_ptr<Material> material) {
+  SceneObject& model = SceneObject::CreateTemplate(name, &owner);
+  model.layer = layers::kEffects;
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.castShadows = false;
+  r.SetMaterial(std::move(material));
+}
+
+/// A glowing ring on the ground with a column of light above it, the look of every mission place.
+void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
+  MeshBuilder ring("MissionRing");
+  ring.Cylinder(radius, radius, 0.06f, 24, true);
+  ring.Push(Vec3(0, 0.06f, 0));
+  ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
+  ring.Pop();
+  AddModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, "MissionRing"));
+  if (height <= 0) return;
+  MeshBuilder column("MissionColumn");
+  column.Cylinder(radius * 0.35f, radius * 0.2f, height, 12, false);
+  AddModel(owner, "Column", column, GlowMaterial(colour, 0.22f, "MissionColumn"));
+}
+
+/// The map mark of a mission's goal or vehicle, over the object that carries it.
+MarkForMiniMap& GoalMapMark(SceneObject& owner, textures::Icon icon) {
+  SceneObject& o = owner.IsTemplate() ? SceneObject::CreateTemplate("MapMark", &owner)
+                                      : SceneObject::Create("MapMark", &owner);
+  // Styled before it wakes, since it draws its icon then.
+  bool wake = !owner.IsTemplate();
+  if (wake) o.SetActive(false);
+  MarkForMiniMap& mark = o.Add<MarkForMiniMap>();
+  StyleMiniMapMark(mark, icon, palette::kUiStar);
+  mark.SortLayer = 2;
+  if (wake) o.SetActive(true);
+  return mark;
+}
+
+SceneObject& TriggerTemplate(const char* name, float radius) {
+  SceneObject& t = SceneObject::CreateTemplate(name);
+  t.layer = layers::kTrigger;
+  // Raised to a body's middle, so the sphere reaches its full radius where a walker (or a car) meets it, as far
+  // out as the ring on the ground shows.
+  t.Add<SphereCollider>(radius, Vec3(0, kTriggerRise, 0)).SetTrigger(true);
+  return t;
+}
+
+/// The arrow that floats by the player: a flat chevron pointing along its forward axis.
+SceneObject& BuildArrow() {
+  SceneObject& arrow = SceneObject::Create("DirectionArrow");
+  arrow.Add<DirectionArrow>();
+  MeshBuilder b("DirectionArrow");
+  b.Push(Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0}));
+  b.Cone(0.42f, 0.8f, 4);
+  b.Pop();
+  b.Push(Vec3(0, 0, -0.35f));
+  b.Box(Vec3(0.26f, 0.14f, 0.7f));
+  b.Pop();
+  SceneObject& model = SceneObject::Create("ArrowModel", &arrow);
+  model.layer = layers::kEffects;
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.castShadows = false;
+  auto m = Material::Create(palette::Linear(palette::kUiStar), "DirectionArrow");
+  m->shading = Shading::Unlit;
+  m->vertexColors = false;
+  r.SetMaterial(m);
+  return arrow;
+}
+
+// ---- The mission tree ----
+
+struct TreeBuilder {
+  SceneObject& marks;
+
+  QwestNode& Mission(SceneObject& parent, std::string_view name, std::string title, Vec3 start, int money) {
+    SceneObject& o = SceneObject::Create(std::string(name), &parent);
+    o.transform.SetPosition(start);
+    QwestNode& node = o.Add<QwestNode>();
+    node.QwestTitle = std::move(title);
+    node.Rewards.MoneyReward = money;
+    node.ShowQwestCompletePanel = true;
+    // Styled before it wakes, since it draws its icon then.
+    SceneObject& mark = SceneObject::Create(std::string(name) + "Mark", &marks);
+    mark.SetActive(false);
+    MarkForMiniMap& onMap = mark.Add<MarkForMiniMap>();
+    StyleMiniMapMark(onMap, textures::Icon::Star, palette::kUiAccent);
+    onMap.SortLayer = 1;
+    node.MMMark = onMap;
+    mark.SetActive(true);
+    return node;
+  }
+
+  template <class T>
+  T& Task(QwestNode& mission, const char* name, std::string text, Vec3 at = Vec3(0)) {
+    SceneObject& o = SceneObject::Create(name, &mission.Owner());
+    o.transform.SetPosition(at);
+    T& node = o.Add<T>();
+    node.TaskText = std::move(text);
+    return node;
+  }
+};
+
+void Chain(std::initializer_list<TaskNode*> tasks) {
+  TaskNode* previous = nullptr;
+  for (TaskNode* t : tasks) {
+    if (previous) previous->NextTask = t;
+    t->PrevTask = previous;
+    previous = t;
+  }
+}
+
+/// Steal, drive, leave: getting out early steps back to the stealing, as does losing the car on the way.
+void LinkCarChain(StealAVehicleTaskNode& steal, DriveToPointTaskNode& drive, LeaveACarAtPointTaskNode& leave) {
+  steal.NextTask = drive;
+  drive.PrevTask = steal;
+  drive.NextTask = leave;
+  leave.PrevTask = steal;
+}
+
+constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsStart","Replics":[
+  {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
+  {"Actor":"Marco","Replica":"My pickup is parked just up the street. Take it to the hospital on the next avenue over."},
+  {"Actor":"Marco","Replica":"Left at the avenue, right at the second crossing. Leave it by the door and the cash is yours."}]})";
+constexpr const char* kFirstWheelsEndDialog = R"({"DialogName":"FirstWheelsEnd","Replics":[
+  {"Actor":"Marco","Replica":"Not a scratch on it. Nice work."},
+  {"Actor":"Marco","Replica":"Come and find me by the hospital when you want more work."}]})";
+constexpr const char* kParkParcelStartDialog = R"({"DialogName":"ParkParcelStart","Replics":[
+  {"Actor":"Marco","Replica":"A parcel waits at the downtown metro. Pick it up and run it to the park, and be quick."}]})";
+constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseStart","Replics":[
+  {"Actor":"Officer Reyes","Replica":"The beach patrol needs a car by the coast road. Any car will do."},
+  {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
+
+template <class T>
+void AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
+                    const char* picture, int money) {
+  T& a = SceneObject::Create(name, &parent).Add<T>();
+  a.achievementName = name;
+  a.achievementDiscription = description;
+  a.achievementPicture = picture;
+  a.Rewards.MoneyReward = money;
+  events.allAchievements.push_back(&a);
+  events.activeAchievements.push_back(&a);
+}
+
+void BuildAchievements(SceneObject& root, GameEventManager& events) {
+  SceneObject& list = SceneObject::Create("Achievements", &root);
+  AddAchievement<KillAchievement>(list, events, "Street fighter", "Knock out 50 people", "Gun", 1000);
+  AddAchievement<DieAchievment>(list, events, "Hard lessons", "Be knocked out 20 times", "Heart", 500);
+  AddAchievement<GetStoreAchievement>(list, events, "Regular customer", "Make 10 purchases in the shop", "Coin", 750);
+}
+
+}  // namespace
+
+Vec3 FirstWheelsStart() {
+  // Marco waits in the kerb lane behind his pickup, up the street from the spawn: off the walking line, so people
+  // passing on the sidewalk never start the job by accident.
+  return FirstWheelsCarSpot() - Vec3(kStartBehindCar, FirstWheelsCarSpot().y, 0);
+}
+
+Vec3 FirstWheelsCarSpot() {
+  // In the kerb lane of the spawn's street, well clear of the parked cars, so one pulling away has room.
+  Vec2 spawn = Place("PlayerSpawn");
+  float kerbZ = spawn.y - CityPlan::kSidewalkWidth * 0.5f - 1.3f;
+  return Vec3(spawn.x + 50, 0.5f, kerbZ);
+}
+
+Vec3 FirstWheelsGoal() {
+  // The route: east along the spawn's street, left up the avenue, right into the hospital's street, whose
+  // east-going lanes lie south of its centre line (right-hand traffic).
+  Vec2 hospital = Place("Hospital");
+  return Vec3(hospital.x, 0, NearestRoadNode(hospital).y - kFirstLaneOffset);
+}
+
+void BuildMissionWorld() {
+  SceneObject& root = SceneObject::Create("GameEventManager");
+  GameEventManager& events = root.Add<GameEventManager>();
+  SceneObject& marks = SceneObject::Create("MapMarksListTransform", &root);
+  events.MapMarksListTransform = marks;
+
+  SceneObject& start = TriggerTemplate("QwestStart", kStartRadius);
+  start.Add<QwestStart>();
+  Beacon(start, kStartRadius, kBeaconHeight, palette::kUiAccent);
+  events.QwestStartPrefab = start;
+  SceneObject& point = TriggerTemplate("QwestPoint", kStartRadius);
+  point.Add<QwestPoint>();
+  Beacon(point, kStartRadius, kBeaconHeight, palette::kUiStar);
+  GoalMapMark(point, textures::Icon::Check);
+  events.QwestPointPrefab = point;
+  SceneObject& vehiclePoint = TriggerTemplate("QwestVehiclePoint", kVehiclePointRadius);
+  vehiclePoint.Add<QwestVehiclePoint>();
+  Beacon(vehiclePoint, kVehiclePointRadius, kBeaconHeight * 0.5f, palette::kUiStar);
+  GoalMapMark(vehiclePoint, textures::Icon::Check);
+  events.QwestVehiclePointPrefab = vehiclePoint;
+
+  SceneObject& maker = SceneObject::Create("QwestMaker", &root);
+  maker.Add<QwestMaker>();
+  SceneObject& container = SceneObject::Create("QwestContainer", &maker);
+  TreeBuilder tree{marks};
+
+  // The first job, a few steps from the spawn: take the marked pickup round two corners to the hospital.
+  QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
+  first.StartDialog = kFirstWheelsStartDialog;
+  first.EndDialog = kFirstWheelsEndDialog;
+  auto& steal = tree.Task<StealAVehicleTaskNode>(first, "TakeThePickup", "Take the marked pickup");
+  steal.VehicleName = VehicleList::Jeep;
+  steal.VehicleType = VehicleType::Car;
+  steal.MarksCount = 1;
+  steal.MarksType = "Car";
+  auto& drive = tree.Task<DriveToPointTaskNode>(first, "DriveToTheHospital", "Drive to the hospital", FirstWheelsGoal());
+  drive.VehicleName = VehicleList::Jeep;
+  drive.PointRadius = kVehiclePointRadius;
+  auto& leave = tree.Task<LeaveACarAtPointTaskNode>(first, "LeaveThePickup", "Get out by the hospital", FirstWheelsGoal());
+  leave.VehicleName = VehicleList::Jeep;
+  leave.PointRadius = kVehiclePointRadius;
+  leave.LeaveRange = 10;
+  LinkCarChain(steal, drive, leave);
+
+  // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
+  Vec2 hospital = Place("Hospital");
+  QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", Ground(hospital, CityPlan::kKerbHeight), 300);
+  parcel.TimerValue = 120;
+  parcel.StartDialog = kParkParcelStartDialog;
+  auto& pickUp = tree.Task<ReachPointTaskNode>(parcel, "ToTheMetro", "Pick up the parcel at the metro",
+                                               Ground(Place("MetroDowntown"), CityPlan::kKerbHeight));
+  auto& dropOff = tree.Task<ReachPointTaskNode>(parcel, "ToThePark", "Bring the parcel to the park",
+                                                Ground(Place("Park"), CityPlan::kKerbHeight));
+  Chain({&pickUp, &dropOff});
+
+  // A second job from the west end of the street: any car, down to the beach by the coast road.
+  QwestNode& coast = tree.Mission(container, kCoastCruise, "Coast cruise",
+                                  Ground(Place("PoliceStation"), CityPlan::kKerbHeight), 400);
+  coast.StartDialog = kCoastCruiseStartDialog;
+  Vec3 beachRoad = Ground(NearestRoadNode(Place("Beach")));
+  auto& anyCar = tree.Task<StealAVehicleTaskNode>(coast, "TakeACar", "Take a car");
+  anyCar.VehicleType = VehicleType::Car;
+  anyCar.MarksCount = 3;
+  anyCar.MarksType = "Car";
+  auto& toBeach = tree.Task<DriveToPointTaskNode>(coast, "DriveToTheBeach", "Drive to the beach", beachRoad);
+  toBeach.PointRadius = kVehiclePointRadius;
+  auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);
+  leaveAtBeach.PointRadius = kVehiclePointRadius;
+  LinkCarChain(anyCar, toBeach, leaveAtBeach);
+
+  // The first job's pickup waits at the kerb while the job can still be played.
+  const auto& cars = CityCarTemplates();
+  SceneObject& spot = SceneObject::Create("FirstWheelsPickupSpot", &root);
+  spot.transform.SetPositionAndRotation(FirstWheelsCarSpot(), QuatFromEuler(Vec3(0, kPickupCarYaw, 0)));
+  QwestVehicleSpot& waiting = spot.Add<QwestVehicleSpot>();
+  waiting.QwestName = std::string(kFirstWheels);
+  for (SceneObject* car : cars)
+    if (car->name == "Pickup") waiting.VehicleTemplate = car;
+  MarkForMiniMap& carMark = GoalMapMark(spot, textures::Icon::Car);
+  carMark.Owner().SetActive(false);
+  waiting.MapMark = carMark;
+
+  SceneObject& arrow = BuildArrow();
+  arrow.SetActive(false);
+  root.Add<DirectionArrowKeeper>().Arrow = arrow;
+
+  BuildAchievements(root, events);
+}
+
+// ---- The screens ----
+
+namespace {
+
+std::shared_ptr<const Sprite> RecordSprite(bool marked) {
+  static std::shared_ptr<const Sprite> sprites[2];
+  auto& slot = sprites[marked ? 1 : 0];
+  if (!slot) {
+    auto image = std::make_shared<ImageData>(
+        textures::RoundedPanel(96, 28, marked ? 6 : 0, marked ? palette::kUiPanelLight : palette::kUiPanel,
+                               marked ? palette::kUiAccent : palette::kUiPanel));
+    slot = Sprite::FromImage(image, {34, 34, 34, 34}, 1, marked ? "mission_marked" : "mission_record");
+  }
+  return slot;
+}
+
+SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("QwestPanel", hud);
+  Veil(panel, "QwestVeil");
+  SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
+  Panel(card);
+  AddLabel(card, "Title", "Missions", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
+           {0.5f, 1})
+      .face = FontFace::Bold;
+  QwestPanelManager& manager = panel.Add<QwestPanelManager>();
+  manager.markSprite = RecordSprite(true);
+  manager.defaultSprite = RecordSprite(false);
+  constexpr float kRowHeight = 130, kTop = -150;
+  for (int i = 0; i < kMissionRecords; ++i) {
+    float y = kTop - (i == 0 ? 0 : (i - 1)) * (kRowHeight + 16);
+    SceneObject& row = Element(i == 0 ? "NoMissionRecord" : fmt::format("QwestRecord{}", i), card, {0.5f, 1},
+                               {0.5f, 1}, {0, y}, {1060, kRowHeight}, {0.5f, 1});
+    Image& image = row.Add<Image>();
+    image.sprite = RecordSprite(false);
+    image.type = ImageType::Sliced;
+    QwestUIRecord& record = row.Add<QwestUIRecord>();
+    manager.Records.push_back(record);
+    if (i == 0) {
+      AddLabel(row, "Status", "No missions under way. Look for the orange lights in the streets.", {0, 0}, {1, 1},
+               {0, 0}, {-60, 0}, kBodySize)
+          .color = Rgba(palette::kUiTextMuted);
+      continue;
+    }
+    AddLabel(row, "Status", "", {0, 0}, {1, 1}, {-110, 0}, {-280, 0}, kBodySize, TextAnchor::MiddleLeft);
+    Button& mark = row.Add<Button>();
+    mark.targetGraphic = image;
+    Ref<QwestUIRecord> handle(record);
+    Ref<QwestPanelManager> owner(manager);
+    OnClick(mark, [handle, owner] {
+      if (QwestUIRecord* r = handle.Get()) r->RecordClick();
+      if (QwestPanelManager* m = owner.Get()) m->ReviewRecords();
+    });
+    Button& giveUp = MakeButton(row, "GiveUpButton", "Give up", ButtonStyle::Danger, {1, 0.5f}, {-130, 0},
+                                {220, kButtonHeight * 0.8f}, static_cast<int>(Icon::Close));
+    OnClick(giveUp, [handle, owner] {
+      if (QwestUIRecord* r = handle.Get()) r->CancelQwest();
+      if (QwestPanelManager* m = owner.Get()) m->ReloadRecords();
+    });
+  }
+  Toggle& arrowToggle = MakeToggle(card, "QwestArrowToggle", "Direction arrow", {0.5f, 0}, {-220, 90}, 560);
+  QwestArrowToggle& arrowSetting = arrowToggle.Owner().Add<QwestArrowToggle>();
+  arrowToggle.SetIsOnWithoutNotify(QwestProfile::QwestArrow());
+  Ref<QwestArrowToggle> setting(arrowSetting);
+  arrowToggle.onValueChanged.Add(nullptr, 0, [setting](bool on) {
+    if (QwestArrowToggle* s = setting.Get()) s->Toggle(on);
+  });
+  Button& close = MakeButton(card, "CloseMissionsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {330, 90},
+                             {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  Ref<MenuPanelManager> switcher(panels);
+  Ref<SceneObject> gameRef(gamePanel);
+  OnClick(close, [switcher, gameRef] {
+    if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(gameRef.Get());
+  });
+  panel.SetActive(false);
+
+  Button& open = MakeButton(gamePanel, "MissionsButton", "", ButtonStyle::Icon, {0, 1},
+                            {kMargin + kSmallButtonSize * 2.5f + 48, -kMargin - kSmallButtonSize / 2},
+                            {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Map));
+  Ref<SceneObject> panelRef(panel);
+  OnClick(open, [switcher, panelRef] {
+    if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(panelRef.Get());
+  });
+  return panel;
+}
+
+std::shared_ptr<const Sprite> AchievementPicture(const std::string& name) {
+  for (auto [icon, n] : {std::pair{Icon::Gun, "Gun"}, std::pair{Icon::Heart, "Heart"}, std::pair{Icon::Coin, "Coin"},
+                         std::pair{Icon::Car, "Car"}, std::pair{Icon::Star, "Star"}})
+    if (name == n) return IconSprite(icon);
+  return IconSprite(Icon::Star);
+}
+
+SceneObject& AchievementRowTemplate() {
+  SceneObject& row = SceneObject::CreateTemplate("AchievementRow");
+  row.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {1000, 120}, {0.5f, 1});
+  Panel(row, Opaque(palette::kUiPanelLight));
+  AchievementPanelItem& item = row.Add<AchievementPanelItem>();
+  SceneObject& icon = Element("AchievIcon", row, {0, 0.5f}, {0, 0.5f}, {70, 0}, {84, 84});
+  Image& iconImage = icon.Add<Image>();
+  iconImage.color = Rgba(palette::kUiStar);
+  iconImage.raycastTarget = false;
+  item.AchievIcon = iconImage;
+  item.AchievName = AddLabel(row, "AchievName", "", {0, 1}, {1, 1}, {150, -34}, {-420, 44}, kHeadingSize * 0.8f,
+                             TextAnchor::MiddleLeft, {0, 0.5f});
+  item.AchievName->face = FontFace::Bold;
+  item.AchievDescription = AddLabel(row, "AchievDescription", "", {0, 0}, {1, 0}, {150, 34}, {-420, 40}, kBodySize * 0.85f,
+                                    TextAnchor::MiddleLeft, {0, 0.5f});
+  item.AchievDescription->color = Rgba(palette::kUiTextMuted);
+  SceneObject& bar = Element("StatusSlider", row, {1, 0.5f}, {1, 0.5f}, {-175, -12}, {220, 18});
+  Image& back = bar.Add<Image>();
+  back.color = Rgba(palette::kUiPanel);
+  SceneObject& fill = Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  fill.Add<Image>().color = Rgba(palette::kUiAccent);
+  Slider& slider = bar.Add<Slider>();
+  slider.fillRect = fill.Get<RectTransform>();
+  item.StatusSlider = slider;
+  item.StatusText = AddLabel(row, "StatusText", "", {1, 0.5f}, {1, 0.5f}, {-175, 22}, {220, 40}, kBodySize * 0.85f);
+  SceneObject& done = Element("DoneContainer", row, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {56, 56});
+  AddIcon(done, "DoneIcon", Icon::Check, kCenter, {0, 0}, 52, Rgba(palette::kUiPositive));
+  SceneObject& notDone = Element("NotDoneContainer", row, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {56, 56});
+  AddIcon(notDone, "NotDoneIcon", Icon::Star, kCenter, {0, 0}, 44, Rgba(palette::kUiDisabled));
+  item.DoneContrainer = done;
+  item.NotDoneContainer = notDone;
+  item.Pictures = &AchievementPicture;
+  return row;
+}
+
+void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("AchievementsPanel", hud);
+  Veil(panel, "AchievementsVeil");
+  SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
+  Panel(card);
+  AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
+           {0.5f, 1})
+      .face = FontFace::Bold;
+  SceneObject& holder = Element("AchievHolder", card, {0.5f, 1}, {0.5f, 1}, {0, -140}, {1060, 560}, {0.5f, 1});
+  auto& column = holder.Add<VerticalLayoutGroup>();
+  column.childControlHeight = false;
+  column.spacing = 16;
+  AchievmentPanel& achievements = panel.Add<AchievmentPanel>();
+  achievements.achievHolder = holder;
+  achievements.AchievPanelItem = AchievementRowTemplate();
+  Button& back = MakeButton(card, "CloseAchievementsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
+                            {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  Ref<MenuPanelManager> switcher(panels);
+  Ref<SceneObject> missionsRef(missionsPanel), panelRef(panel);
+  OnClick(back, [switcher, missionsRef] {
+    if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(missionsRef.Get());
+  });
+  panel.SetActive(false);
+  SceneObject* missionsCard = missionsPanel.FindDeep("QwestCard");
+  Button& open = MakeButton(missionsCard ? *missionsCard : missionsPanel, "AchievementsButton", "Achievements",
+                            ButtonStyle::Secondary, {0.5f, 0}, {-220, 190}, {560, kButtonHeight},
+                            static_cast<int>(Icon::Star));
+  OnClick(open, [switcher, panelRef] {
+    if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(panelRef.Get());
+  });
+}
+
+void BuildCompletePanel(SceneObject& canvas) {
+  SceneObject& panel = Fill("MissionCompletePanel", canvas);
+  Veil(panel, "CompleteVeil");
+  SceneObject& card = Element("CompleteCard", panel, kCenter, kCenter, {0, 0}, {820, 620});
+  Panel(card);
+  Text& header = AddLabel(card, "CompleteHeader", "", {0, 1}, {1, 1}, {0, -40}, {-80, 90}, kTitleSize,
+                          TextAnchor::MiddleCenter, {0.5f, 1});
+  header.face = FontFace::Bold;
+  header.color = Rgba(palette::kUiStar);
+  SceneObject& content = Element("CompleteContent", card, {0.5f, 1}, {0.5f, 1}, {0, -160}, {700, 300}, {0.5f, 1});
+  auto& column = content.Add<VerticalLayoutGroup>();
+  column.childControlHeight = false;
+  column.childForceExpandWidth = true;
+  column.spacing = 10;
+
+  SceneObject& line = SceneObject::CreateTemplate("CompleteLine");
+  line.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {700, 64}, {0.5f, 1});
+  Text& lineText = Label(line, "", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiMoney), FontFace::Bold);
+  line.Add<QwestCompleteLineContent>().Label = lineText;
+  SceneObject& picture = SceneObject::CreateTemplate("CompletePicture");
+  picture.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {120, 120}, {0.5f, 1});
+  picture.Add<Image>().preserveAspect = true;
+  picture.Add<QwestCompleteLineContent>();
+
+  QwestCompletePanel& complete = canvas.Add<QwestCompletePanel>();
+  complete.MissionCompletePanel = panel;
+  complete.ContentContainer = content;
+  complete.LineWithTextSample = line;
+  complete.LineWithImageSample = picture;
+  complete.HeaderLabel = header;
+  Button& ok = MakeButton(card, "CompleteOkButton", "Great", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
+                          {380, kButtonHeight}, static_cast<int>(Icon::Check));
+  Ref<QwestCompletePanel> handle(complete);
+  OnClick(ok, [handle] {
+    if (QwestCompletePanel* p = handle.Get()) p->HideQwestInfo();
+  });
+  panel.SetActive(false);
+}
+
+void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("DialogPanel", canvas);
+  // The whole screen takes the tap, so a player can tap anywhere to go on.
+  Image& catcher = panel.Add<Image>();
+  catcher.color = {0, 0, 0, 0.25f};
+  Button& tap = panel.Add<Button>();
+  tap.targetGraphic = catcher;
+  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 20}, {1500, 300}, {0.5f, 0});
+  Panel(box).raycastTarget = false;
+  SceneObject& speaker = Element("ActorPlate", box, {0, 1}, {0, 1}, {40, 30}, {420, 72}, {0, 0.5f});
+  Panel(speaker, Opaque(palette::kUiAccent)).raycastTarget = false;
+  Text& actor = AddLabel(speaker, "ActorText", "", {0, 0}, {1, 1}, {0, 0}, {-30, 0}, kHeadingSize);
+  actor.face = FontFace::Bold;
+  Text& line = AddLabel(box, "DialogText", "", {0, 0}, {1, 1}, {0, -6}, {-100, -110}, kHeadingSize * 0.9f,
+                        TextAnchor::UpperLeft);
+  AddLabel(box, "DialogHint", "Tap to continue", {1, 0}, {1, 0}, {-40, 36}, {400, 44}, kBodySize * 0.85f,
+           TextAnchor::MiddleRight, {1, 0.5f})
+      .color = Rgba(palette::kUiTextMuted);
+
+  DialogManager& dialogs = canvas.Add<DialogManager>();
+  dialogs.DialogPanel = panel;
+  dialogs.DialogText = line;
+  dialogs.ActorText = actor;
+  dialogs.MenuManager = panels;
+  Ref<DialogManager> handle(dialogs);
+  OnClick(tap, [handle] {
+    if (DialogManager* d = handle.Get()) d->Continue();
+  });
+  panel.SetActive(false);
+}
+
+void BuildCountdown(SceneObject& gamePanel, SceneObject& hud) {
+  SceneObject& plate =
+      Element("QwestTimer", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 10}, {260, 90}, {0.5f, 1});
+  Text& timer = Label(plate, "", kTitleSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  timer.raycastTarget = false;
+  QwestTimerManager& manager = hud.Add<QwestTimerManager>();
+  manager.TimerText = plate;
+  plate.SetActive(false);
+}
+
+/// A training on its own inactive object under the overlay, pointing at `element`.
+template <class T>
+T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, const char* description) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  T& t = o.Add<T>();
+  t.TrainingName = name;
+  t.ObjectForActive = element.Get<RectTransform>();
+  t.ObjectDescription = description;
+  t.AdditionalPointerScalling = 0.25f;
+  o.SetActive(false);
+  return t;
+}
+
+}  // namespace
+
+void BuildTrainings(Scene& scene) {
+  // The scene is still being built, so its controls are looked up among its own objects.
+  auto find = [&scene](std::string_view name) -> SceneObject* {
+    for (SceneObject* root : scene.Roots())
+      if (SceneObject* o = root->name == name ? root : root->FindDeep(name)) return o;
+    return nullptr;
+  };
+  SceneObject& canvas = MakeCanvas("TrainingCanvas", kMissionCanvasOrder - 1);
+  SceneObject& panel = Fill("TrainingPanel", canvas);
+  Image& veil = panel.Add<Image>();
+  veil.color = {0, 0, 0, 0.45f};
+  Button& tap = panel.Add<Button>();
+  tap.targetGraphic = veil;
+  // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
+  panel.Add<ClickableReverse>();
+  SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
+  Image& frame = pointer.Add<Image>();
+  // A see-through highlight: the control it lies on stays readable under it.
+  frame.color = Rgba(palette::kUiAccent);
+  frame.color.w = 0.4f;
+  frame.raycastTarget = false;
+  SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
+  // The text sits at the top between the level bar and the wallet, clear of the controls a hint points at.
+  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, 200}, {0.5f, 1});
+  Panel(box).raycastTarget = false;
+  Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
+  message.raycastTarget = false;
+  Text& hint = AddLabel(box, "TrainingContinue", "", {0, 0}, {1, 0.4f}, {0, 0}, {-60, 0}, kBodySize);
+  hint.color = Rgba(palette::kUiTextMuted);
+  hint.raycastTarget = false;
+  Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {0.5f, 1},
+                            {0, -370 - kButtonHeight / 2}, {340, kButtonHeight});
+
+  TrainingManager& manager = canvas.Add<TrainingManager>();
+  manager.TrainingPanel = panel;
+  manager.MessageText = message;
+  manager.ToContinueMessageText = hint;
+  manager.Pointers = {pointer.Get<RectTransform>()};
+  manager.EmptyHelper = helper.Get<RectTransform>();
+  Ref<TrainingManager> handle(manager);
+  OnClick(tap, [handle] {
+    if (TrainingManager* m = handle.Get()) m->ClickOnBlockerPanel();
+  });
+  OnClick(skip, [handle] {
+    if (TrainingManager* m = handle.Get()) m->SkipTraining();
+  });
+
+  // The trainings point at controls built before them; without one, that training is left out.
+  if (SceneObject* stick = find("MoveStick")) {
+    auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
+                                            "Drag the stick, or hold W A S D, to walk the streets.");
+    move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
+    move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
+    manager.StartTrainings.emplace_back(&move);
+  }
+  if (SceneObject* shop = find("ShopButton")) {
+    auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
+                                               "The shop sells guns, rounds and upgrades for the money you earn.");
+    manager.StartTrainings.emplace_back(&hintShop);
+  }
+  if (SceneObject* getIn = find("GetInVehicle")) {
+    auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,
+                                          "Near a car this button, or F, takes the wheel.");
+    manager.OnActiveTrainings.emplace_back(&car);
+  }
+  panel.SetActive(false);
+}
+
+namespace {
+
+/// A cutscene of one fade step on its own object under `parent`.
+CutsceneManager& FadeCutscene(SceneObject& parent, const char* name, Vec4 from, Vec4 to, float timeOut, float speed) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  CutsceneManager& manager = o.Add<CutsceneManager>();
+  AnimatePanel& fade = o.Add<AnimatePanel>();
+  fade.Name = name;
+  fade.StartColor = from;
+  fade.EndColor = to;
+  fade.TimeOut = timeOut;
+  fade.Speed = speed;
+  fade.IsMainAction = true;
+  manager.Scenes.push_back({.Name = name, .Scenes = {Ref<Cutscene>(&fade)}, .Time = timeOut + 2});
+  return manager;
+}
+
+}  // namespace
+
+void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("CutscenePanel", canvas);
+  Image& screen = panel.Add<Image>();
+  screen.color = Vec4(0);  // the fade steps colour it; a tap on it reaches nothing below
+  CutscenePanel& cutscenes = canvas.Add<CutscenePanel>();
+  cutscenes.CutsceneAnimator = panel;
+  cutscenes.mainAnimator = gamePanel;
+  cutscenes.MenuManager = panels;
+  panel.SetActive(false);
+
+  // A race starts behind a short fade to black: the hero is seated in the race car while the screen is dark.
+  RaceManager* races = nullptr;
+  for (SceneObject* root : scene.Roots())
+    if ((races = root->Get<RaceManager>())) break;
+  if (!races) return;
+  SceneObject& holder = SceneObject::Create("RaceCutscenes", &races->Owner());
+  races->enterCutsceneManager = FadeCutscene(holder, "RaceEnterFade", {0, 0, 0, 0}, {0, 0, 0, 1}, 0.5f, 30);
+  races->exitCutsceneManager = FadeCutscene(holder, "RaceExitFade", {0, 0, 0, 1}, {0, 0, 0, 0}, 1.2f, 6);
+}
+
+SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObject& loading, MenuPanelManager& panels) {
+  SceneObject& panel = Fill("LevelsPanel", canvas);
+  Veil(panel, "LevelsVeil");
+  SceneObject& card = Element("LevelsCard", panel, kCenter, kCenter, {0, 0}, {980, 560});
+  Panel(card);
+  AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+
+  // One numbered tile per level with three stars under the number.
+  SceneObject& tile = SceneObject::CreateTemplate("LevelButton");
+  tile.Add<RectTransform>().Place(kCenter, kCenter, {0, 0}, {150, 150});
+  Image& face = tile.Add<Image>();
+  face.color = Rgba(palette::kUiAccent);
+  Button& press = tile.Add<Button>();
+  press.targetGraphic = face;
+  LevelButtonController& controller = tile.Add<LevelButtonController>();
+  controller.Button = press;
+  controller.LevelText = AddLabel(tile, "LevelNumber", "", {0, 0.3f}, {1, 1}, {0, 0}, {0, 0}, kTitleSize);
+  controller.LevelText->raycastTarget = false;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& star = Element(fmt::format("Star{}", i), tile, {0.5f, 0}, {0.5f, 0}, {(i - 1) * 36.0f, 26}, {26, 26});
+    Image& look = star.Add<Image>();
+    look.color = Rgba(palette::kUiText);
+    look.raycastTarget = false;
+    star.SetActive(false);
+    controller.Stars.emplace_back(&star);
+  }
+
+  SceneObject& grid = Element("LevelButtons", card, kCenter, kCenter, {0, 10}, {880, 170});
+  GridLayoutGroup& layout = grid.Add<GridLayoutGroup>();
+  layout.cellSize = {150, 150};
+  layout.cellSpacing = {26, 0};
+  LevelSelectManager& levels = grid.Add<LevelSelectManager>();
+  levels.MenuPanelManager = panels;
+  levels.LoadingPanel = loading;
+  levels.LevelButtonPrefab = tile;
+  levels.LevelsCount = 5;
+
+  Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+                             {420, kButtonHeight});
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> backRef(back);
+  OnClick(close, [p, backRef] {
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(backRef.Get());
+  });
+  panel.SetActive(false);
+  return panel;
+}
+
+void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels) {
+  SceneObject& hud = panels.Owner();
+  BuildCountdown(gamePanel, hud);
+  SceneObject& missionsPanel = BuildMissionsPanel(hud, gamePanel, panels);
+  BuildAchievementsPanel(hud, missionsPanel, panels);
+  // The dialog panel comes after the completion panel, so a closing dialog draws over the reward it leads to.
+  SceneObject& canvas = MakeCanvas("MissionCanvas", kMissionCanvasOrder);
+  BuildCompletePanel(canvas);
+  BuildDialogPanel(canvas, panels);
+}
+
+}  // namespace bay::missions

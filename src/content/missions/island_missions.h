@@ -1,0 +1,48 @@
+#pragma once
+/// The island's missions: the authored mission tree under the event manager with its start and point templates,
+/// the mission vehicles waiting at their spots, the direction arrow, and the HUD that missions speak through (the
+/// dialog panel, the missions panel, the completion panel and the countdown).
+
+#include <string_view>
+
+#include "platform/math/math.h"
+
+namespace bay {
+
+class Scene;
+class SceneObject;
+class MenuPanelManager;
+
+namespace missions {
+
+/// Names of the authored missions, as stored once done.
+inline constexpr std::string_view kFirstWheels = "FirstWheels";
+inline constexpr std::string_view kParkParcel = "ParkParcel";
+inline constexpr std::string_view kCoastCruise = "CoastCruise";
+
+/// Reach of a start trigger and of a point on foot at scale 1 (m).
+inline constexpr float kStartRadius = 1.6f;
+/// Reach of a point driven into (m).
+inline constexpr float kVehiclePointRadius = 6;
+
+/// Where things stand, from the city plan.
+Vec3 FirstWheelsStart();
+Vec3 FirstWheelsCarSpot();
+Vec3 FirstWheelsGoal();
+
+/// The event manager with the mission tree, the templates, the vehicle spots and the arrow. Call before anything
+/// else adds an event manager.
+void BuildMissionWorld();
+
+/// The mission screens: a missions button and the countdown on the game panel, the missions panel among the
+/// switcher's panels, and the completion and dialog panels on a canvas of their own above the HUD.
+void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels);
+/// The tutorial hints over the HUD: walking, the shop and, once near a car, getting in. Built after the HUD.
+void BuildTrainings(Scene& scene);
+/// The level list of the menu: numbered tiles with their stars; `back` is opened by its back control.
+SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObject& loading, MenuPanelManager& panels);
+/// The cutscene panel in place of the HUD, and the race's start fades.
+void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, MenuPanelManager& panels);
+
+}  // namespace missions
+}  // namespace bay

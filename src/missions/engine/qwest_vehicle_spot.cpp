@@ -1,0 +1,63 @@
+#include "missions/engine/qwest_vehicle_spot.h"
+
+#include <algorithm>
+
+#include "hud/marks/mark_for_mini_map.h"
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/core/time.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+SceneObject* QwestVehicleSpot::Vehicle() const {
+  SceneObject* v = vehicle.Get();
+  return v && v->ActiveInHierarchy() ? v : nullptr;
+}
+
+bool QwestVehicleSpot::Needed() const {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* qwest = events ? events->FindQwest(QwestName) : nullptr;
+  if (!qwest) return false;
+  const auto& available = events->AvailableQwests();
+  return std::find(available.begin(), available.end(), qwest) != available.end() ||
+         std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), qwest) != events->ActiveQwests.end();
+}
+
+void QwestVehicleSpot::OnStart() {
+  if (Needed()) Park();
+}
+
+void QwestVehicleSpot::OnPhysicsStep() {
+  PlaceMapMark();
+  wait -= Time::Delta();
+  if (wait > 0) return;
+  wait = kCheckInterval;
+  if (Vehicle() || !Needed()) return;
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  if (player && Length(player->GetPlayerPosition() - GetTransform().Position()) < kPlayerClearance) return;
+  Park();
+}
+
+void QwestVehicleSpot::PlaceMapMark() {
+  MarkForMiniMap* mark = MapMark.Get();
+  if (!mark) return;
+  SceneObject* waiting = Vehicle();
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  bool taken = waiting && player && player->IsDrivingAVehicle() && player->LastDrivableVehicle &&
+               &player->LastDrivableVehicle->Owner() == waiting;
+  bool show = waiting && !taken;
+  if (show) mark->GetTransform().SetPosition(waiting->transform.Position());
+  if (mark->Owner().ActiveSelf() != show) mark->Owner().SetActive(show);
+}
+
+void QwestVehicleSpot::Park() {
+  SceneObject* prefab = VehicleTemplate.Get();
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!prefab || !pools) return;
+  vehicle = pools->GetFromPool(*prefab, GetTransform().Position(), GetTransform().Rotation());
+}
+
+}  // namespace bay

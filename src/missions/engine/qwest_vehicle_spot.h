@@ -1,0 +1,38 @@
+#pragma once
+/// Keeps a mission's vehicle waiting at its spot: while the mission may still be played and its vehicle is gone,
+/// a new one is taken from the pools (so the mission's marks find it) and parked there, out of the player's sight
+/// range unless the scene is just starting. Its map mark sits on the waiting vehicle until the player takes it.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+
+namespace bay {
+
+class MarkForMiniMap;
+
+class QwestVehicleSpot : public Component {
+ public:
+  static constexpr float kCheckInterval = 1;     ///< s between checks.
+  static constexpr float kPlayerClearance = 40;  ///< A new vehicle appears only this far from the player (m).
+
+  Ref<SceneObject> VehicleTemplate;
+  std::string QwestName;  ///< The mission the vehicle belongs to.
+  Ref<MarkForMiniMap> MapMark;  ///< Optional: shown over the waiting vehicle.
+
+  SceneObject* Vehicle() const;
+
+  void OnStart();
+  void OnPhysicsStep();
+
+ private:
+  bool Needed() const;
+  void Park();
+  void PlaceMapMark();
+
+  Ref<SceneObject> vehicle;
+  float wait = 0;
+};
+
+}  // namespace bay

@@ -1,0 +1,64 @@
+#include "missions/panel/direction_arrow.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/qwest/qwest_profile.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+SceneObject* DirectionArrow::CurrentTarget() {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* marked = events ? events->MarkedQwest : nullptr;
+  return marked ? marked->GetQwestTarget() : nullptr;
+}
+
+bool DirectionArrow::Wanted() { return CurrentTarget() && QwestProfile::QwestArrow(); }
+
+void DirectionArrow::OnStart() {
+  currShift = Shift;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (Player* player = interactions ? interactions->Player.Get() : nullptr) currShift += player->NPCShootVectorOffset();
+}
+
+void DirectionArrow::OnPhysicsStep() {
+  SceneObject* target = Wanted() ? CurrentTarget() : nullptr;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* player = interactions ? interactions->Player.Get() : nullptr;
+  if (!target || !player) {
+    Owner().SetActive(false);
+    return;
+  }
+  Transform& t = GetTransform();
+  Vec3 bob = t.Forward() * (std::cos(animValue) * AmpValue);
+  DrivableVehicle* vehicle = interactions->IsDrivingAVehicle() ? interactions->LastDrivableVehicle.Get() : nullptr;
+  if (vehicle) {
+    Vec3 offset = vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->ArrowPosOffset : Vec3(0);
+    t.SetPosition(vehicle->GetTransform().TransformPoint(offset) + bob);
+  } else if (SceneObject* ragdoll = player->CurrentRagdoll()) {
+    SceneObject* hips = ragdoll->FindDeep("hips");
+    Vec3 goal = (hips ? hips : ragdoll)->transform.Position() + Shift + bob;
+    float k = std::clamp(Time::Delta() * kRagdollFollowRate, 0.0f, 1.0f);
+    t.SetPosition(t.Position() + (goal - t.Position()) * k);
+  } else {
+    t.SetPosition(player->GetTransform().Position() + currShift + bob);
+  }
+  t.LookAt(target->transform.Position());
+  animValue += AnimSpeed;
+  if (animValue > std::numbers::pi_v<float>) animValue = -std::numbers::pi_v<float>;
+}
+
+void DirectionArrowKeeper::OnPhysicsStep() {
+  SceneObject* arrow = Arrow.Get();
+  if (arrow && !arrow->ActiveSelf() && DirectionArrow::Wanted()) arrow->SetActive(true);
+}
+
+}  // namespace bay

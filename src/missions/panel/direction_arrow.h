@@ -1,0 +1,43 @@
+#pragma once
+/// A 3D pointer that floats by the player (or the player's vehicle), bobs along its own forward axis and points at
+/// the target of the marked mission's current task.
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class SceneObject;
+
+class DirectionArrow : public Component {
+ public:
+  static constexpr float AmpValue = 0.3f;  ///< Bobbing amplitude (m).
+  static constexpr float kRagdollFollowRate = 5;  ///< Share of the way to the hips covered per second.
+
+  Vec3 Shift{0, 2.4f, 0};  ///< Offset from the player.
+  float AnimSpeed = 0.4f;  ///< Phase step per physics step (radians).
+
+  /// Where the arrow floats: `Shift` plus the offset.
+  void RefreshShift(const Vec3& offset) { currShift = Shift + offset; }
+  float Phase() const { return animValue; }
+
+  void OnStart();
+  void OnPhysicsStep();
+  /// Whether the arrow should show: the marked mission's task has a target and the player keeps the arrow on.
+  static bool Wanted();
+  /// The target the arrow points at, or none.
+  static SceneObject* CurrentTarget();
+
+ private:
+  float animValue = 0;
+  Vec3 currShift{0};
+};
+
+/// Brings the arrow back whenever it is wanted again; the arrow hides itself when it has nothing to point at.
+class DirectionArrowKeeper : public Component {
+ public:
+  Ref<SceneObject> Arrow;
+  void OnPhysicsStep();
+};
+
+}  // namespace bay

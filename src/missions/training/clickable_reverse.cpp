@@ -1,0 +1,87 @@
+#include "missions/training/clickable_reverse.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui.h"
+
+namespace bay {
+
+std::vector<Ref<SceneObject>> ClickableReverse::TargetsUnder(const PointerEvent& e, uint32_t kind) {
+  std::vector<Ref<SceneObject>> out;
+  Ui* ui = Ui::Current();
+  if (!ui) return out;
+  for (SceneObject* hit : ui->RaycastAll(e.position)) {
+    if (hit == &Owner()) continue;
+    SceneObject* target = FindPointerTarget(hit, kind);
+    // A child of the overlay that takes the event (its skip control) is on top and takes it itself.
+    if (!target || target == &Owner()) continue;
+    if (std::none_of(out.begin(), out.end(), [target](const Ref<SceneObject>& o) { return o.Get() == target; }))
+      out.emplace_back(target);
+  }
+  return out;
+}
+
+void ClickableReverse::OnPointerDown(PointerEvent& e) {
+  for (Ref<SceneObject>& o : TargetsUnder(e, kPointerDown)) {
+    SendPointer(o.Get(), kPointerDown, e);
+    downPressedComponents.push_back(o);
+  }
+  downEventData = &e;
+}
+
+void ClickableReverse::OnPointerUp(PointerEvent& e) {
+  for (Ref<SceneObject>& o : TargetsUnder(e, kPointerUp)) SendPointer(o.Get(), kPointerUp, e);
+  downPressedComponents.clear();
+  downEventData = nullptr;
+}
+
+void ClickableReverse::OnPointerClick(PointerEvent& e) {
+  for (Ref<SceneObject>& o : TargetsUnder(e, kPointerClick)) SendPointer(o.Get(), kPointerClick, e);
+}
+
+void ClickableReverse::OnPointerExit(PointerEvent&) { FinishPress(); }
+
+void ClickableReverse::OnBeginDrag(PointerEvent& e) {
+  for (Ref<SceneObject>& o : TargetsUnder(e, kPointerBeginDrag)) SendPointer(o.Get(), kPointerBeginDrag, e);
+}
+
+void ClickableReverse::OnDrag(PointerEvent& e) {
+  for (Ref<SceneObject>& o : TargetsUnder(e, kPointerDrag)) {
+    SendPointer(o.Get(), kPointerDrag, e);
+    if (std::none_of(dragedComponents.begin(), dragedComponents.end(),
+                     [&o](const Ref<SceneObject>& d) { return d.Get() == o.Get(); }))
+      dragedComponents.push_back(o);
+  }
+  dragEventData = &e;
+}
+
+void ClickableReverse::OnEndDrag(PointerEvent&) { FinishDrag(); }
+
+void ClickableReverse::OnDisable() {
+  FinishPress();
+  FinishDrag();
+}
+
+void ClickableReverse::FinishPress() {
+  // A press that leaves the overlay, or outlives it, is let go where it was taken.
+  std::vector<Ref<SceneObject>> pressed = std::move(downPressedComponents);
+  downPressedComponents.clear();
+  PointerEvent* e = downEventData;
+  downEventData = nullptr;
+  if (!e) return;
+  for (Ref<SceneObject>& o : pressed)
+    if (o) SendPointer(o.Get(), kPointerUp, *e);
+}
+
+void ClickableReverse::FinishDrag() {
+  std::vector<Ref<SceneObject>> dragged = std::move(dragedComponents);
+  dragedComponents.clear();
+  PointerEvent* e = dragEventData;
+  dragEventData = nullptr;
+  if (!e) return;
+  for (Ref<SceneObject>& o : dragged)
+    if (o) SendPointer(o.Get(), kPointerEndDrag, *e);
+}
+
+}  // namespace bay

@@ -1,0 +1,194 @@
+// The authored first mission driven through the mission engine in the real gameplay scene. Vehicle entry raises
+// its events from the vehicle itself; here the test seats and unseats the player through the vehicle, and stands
+// in for the car's body touching the goal.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../support/log_guard.h"
+#include "app/game_driver.h"
+#include "content/missions/island_missions.h"
+#include "content/scenes/scenes.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_complete_panel.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/panel/direction_arrow.h"
+#include "missions/qwest/qwest_profile.h"
+#include "missions/tasks/qwest_point.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "vehicle_seat.h"
+
+namespace bay {
+namespace {
+
+class IslandMissions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = ::testing::TempDir() + "/island_missions";
+    std::filesystem::remove_all(profile);
+  }
+  void TearDown() override {
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Launch() {
+    driver.reset();
+    RegisterScenes();
+    DriverOptions o;
+    o.scene = "Game";
+    o.profileDir = profile;
+    driver = std::make_unique<GameDriver>(o);
+    ASSERT_TRUE(driver->Boot());
+    driver->Step(3);
+    events = GameEventManager::TryInstance();
+    ASSERT_NE(events, nullptr);
+  }
+  bool Offered(std::string_view name) const {
+    for (Qwest* q : events->AvailableQwests())
+      if (q->Name == name) return true;
+    return false;
+  }
+  QwestStart* StartOf(const Qwest* qwest) const {
+    for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+      if (s->Qwest == qwest && s->Owner().ActiveInHierarchy()) return s;
+    return nullptr;
+  }
+  QwestVehiclePoint* VehiclePoint() const {
+    for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
+      if (p->Task && p->Owner().ActiveInHierarchy()) return p;
+    return nullptr;
+  }
+  std::string Task(const Qwest& q) const { return q.GetCurrentTask() ? q.GetCurrentTask()->TaskText : ""; }
+  void TapThroughDialogs() {
+    for (int i = 0; i < 200 && DialogManager::Instance().Playing(); ++i) {
+      DialogManager::Instance().Continue();
+      driver->Step();
+    }
+    ASSERT_FALSE(DialogManager::Instance().Playing());
+  }
+  SceneObject* Pickup() const {
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels && spot->Vehicle()) return spot->Vehicle();
+    return nullptr;
+  }
+  void GetIn(SceneObject& car) {
+    vehicle_seat::GetIn(car);
+    driver->Step();
+  }
+  bool GetOut(SceneObject& car, Qwest& q) {
+    BaseTask* before = q.GetCurrentTask();
+    vehicle_seat::GetOut(car);
+    return driver->WaitUntil([&] { return q.GetCurrentTask() != before || !Active(q); }, 5);
+  }
+  bool Active(const Qwest& q) const {
+    return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), &q) != events->ActiveQwests.end();
+  }
+
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+  GameEventManager* events = nullptr;
+};
+
+TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysDoneAfterARelaunch) {
+  Launch();
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(Offered(missions::kFirstWheels));
+  EXPECT_TRUE(Offered(missions::kCoastCruise));
+  EXPECT_FALSE(Offered(missions::kParkParcel)) << "a follow-up waits for the first job";
+  int money = PlayerInfoManager::Money();
+
+  SceneObject* hero = SceneObject::Find("Hero");
+  ASSERT_TRUE(hero && StartOf(first));
+  StartOf(first)->OnTouchedBy(*hero);
+  ASSERT_TRUE(Active(*first));
+  EXPECT_TRUE(DialogManager::Instance().Playing());
+  EXPECT_EQ(DialogManager::Instance().CurrentDialog().DialogName, "FirstWheelsStart");
+  TapThroughDialogs();
+  EXPECT_EQ(Task(*first), "Take the marked pickup");
+
+  SceneObject* pickup = Pickup();
+  ASSERT_NE(pickup, nullptr);
+  EXPECT_EQ(vehicle_seat::Model(*pickup), VehicleList::Jeep);
+  EXPECT_LT(Length(pickup->transform.Position() - missions::FirstWheelsCarSpot()), 1.5f);
+
+  // In: the goal appears and the arrow points at it. Out early: back to taking the pickup, the goal goes.
+  GetIn(*pickup);
+  EXPECT_EQ(Task(*first), "Drive to the hospital");
+  QwestVehiclePoint* goal = VehiclePoint();
+  ASSERT_NE(goal, nullptr);
+  EXPECT_LT(Length(goal->GetTransform().Position() - missions::FirstWheelsGoal()), 0.01f);
+  EXPECT_FLOAT_EQ(goal->TriggerRadius(), missions::kVehiclePointRadius);
+  driver->Wait(0.2f);
+  auto* arrow = SceneObject::FindOfType<DirectionArrow>();
+  ASSERT_TRUE(arrow && arrow->Owner().ActiveInHierarchy());
+  Vec3 toGoal = goal->GetTransform().Position() - arrow->GetTransform().Position();
+  EXPECT_GT(Dot(Normalize(toGoal), arrow->GetTransform().Forward()), 0.99f) << "the arrow points at the goal";
+  ASSERT_TRUE(GetOut(*pickup, *first));
+  EXPECT_EQ(Task(*first), "Take the marked pickup");
+  EXPECT_EQ(VehiclePoint(), nullptr);
+  driver->Wait(0.2f);
+  EXPECT_FALSE(arrow->Owner().ActiveInHierarchy()) << "nothing to point at while the pickup is to be taken";
+
+  // In again, at the goal, out by the door: paid, panel shown, the pickup taken away.
+  GetIn(*pickup);
+  ASSERT_EQ(Task(*first), "Drive to the hospital");
+  Vec3 at = missions::FirstWheelsGoal() + Vec3(0, 0.6f, 0);
+  vehicle_seat::Place(*pickup, at, QuatFromEuler(Vec3(0, 90, 0)));
+  SceneObject& body = SceneObject::Create("PlayerInTheCar");
+  body.Add<CharacterSource>();
+  VehiclePoint()->OnTouchedBy(body);
+  EXPECT_EQ(Task(*first), "Get out by the hospital");
+  driver->Step(2);
+  ASSERT_TRUE(GetOut(*pickup, *first));
+  EXPECT_FALSE(Active(*first));
+  TapThroughDialogs();
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  EXPECT_TRUE(QwestCompletePanel::Instance().RewardShown());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
+  EXPECT_FALSE(Offered(missions::kFirstWheels));
+  EXPECT_TRUE(Offered(missions::kParkParcel)) << "the follow-up opens";
+  driver->Wait(0.5f);
+  EXPECT_FALSE(pickup->ActiveInHierarchy()) << "the left pickup is taken away";
+  QwestCompletePanel::Instance().HideQwestInfo();
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  // A new launch keeps the job done and offers what follows it.
+  Launch();
+  EXPECT_FALSE(Offered(missions::kFirstWheels));
+  EXPECT_EQ(StartOf(events->FindQwest(missions::kFirstWheels)), nullptr);
+  EXPECT_TRUE(Offered(missions::kParkParcel));
+  EXPECT_TRUE(Offered(missions::kCoastCruise));
+  EXPECT_EQ(Pickup(), nullptr) << "no pickup waits for a finished job";
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500) << "the pay is kept";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(IslandMissions, ABrokenDialogTextIsLoggedAndTheMissionGoesOn) {
+  Launch();
+  Qwest* coast = events->FindQwest(missions::kCoastCruise);
+  ASSERT_NE(coast, nullptr);
+  coast->StartDialog = R"({"DialogName":"Broken","Replics":[{"Actor":"A","Replica":)";
+  coast->StartPosition = SceneObject::Find("Hero")->transform.Position() + Vec3(30, 0, 0);
+  int errors = driver->Errors();
+  AllowLoggedErrors expected;
+  events->StartQwest(coast);
+  EXPECT_TRUE(Active(*coast));
+  EXPECT_EQ(driver->Errors(), errors + 1) << "the broken text is reported";
+  EXPECT_FALSE(DialogManager::Instance().Playing());
+  EXPECT_EQ(Task(*coast), "Take a car");
+  EXPECT_EQ(Time::Scale(), 1);
+}
+
+}  // namespace
+}  // namespace bay

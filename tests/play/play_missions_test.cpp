@@ -1,0 +1,320 @@
+// The first mission met in the city by input alone: its light by the spawn, the walk into it, the dialog tapped
+// through, the marked pickup, the missions panel and the arrow setting.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/game_driver.h"
+#include "play/play_support.h"
+#include "content/city/city_plan.h"
+#include "content/missions/island_missions.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/scenes.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "missions/events/game_event_manager.h"
+#include "hud/marks/mark_for_mini_map.h"
+#include "missions/qwest/qwest_profile.h"
+#include "missions/tasks/qwest_point.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "play/vehicle_probe.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+
+namespace bay {
+namespace {
+
+bool Shows(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+std::string TextOf(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  Text* t = o ? o->Get<Text>() : nullptr;
+  return t ? t->text : "<none>";
+}
+
+QwestStart* StartOf(const Qwest* qwest) {
+  for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+    if (s->Qwest == qwest && s->Owner().ActiveInHierarchy()) return s;
+  return nullptr;
+}
+
+/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+/// The road crossing nearest to a point.
+Vec2 NearestCrossing(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+  return best;
+}
+
+/// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
+void DismissBreaks(GameDriver& driver) {
+  for (const char* control : {"LaterButton", "ContinueButton"})
+    if (play::Shows(control)) {
+      driver.Tap(control);
+      driver.Step(2);
+    }
+  if (play::Shows("FullScreenAd") && driver.WaitUntil([] { return play::Shows("Close"); }, 6)) {
+    driver.Tap("Close");
+    driver.Step(2);
+  }
+}
+
+/// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
+/// that drops for bends and for the last point, and the wheel turns towards the next point. Stops at the last one.
+bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
+  constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
+  Key held[2] = {Key::None, Key::None};
+  auto hold = [&](int slot, Key want) {
+    if (want == held[slot]) return;
+    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
+    if (want != Key::None) driver.SetKey(want, true);
+    held[slot] = want;
+  };
+  size_t next = 0;
+  bool arrived = false;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60) && !arrived; ++frame) {
+    Transform& t = car.transform;
+    Vec3 to = route[next] - t.Position();
+    to.y = 0;
+    float distance = Length(to);
+    bool last = next + 1 == route.size();
+    if (!last && distance < kPassed) {
+      ++next;
+      continue;
+    }
+    float speed = BodySpeed(car);
+    if (last && distance < kArrived) {
+      arrived = true;
+      break;
+    }
+    Vec3 ahead = Normalize(to);
+    float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+    hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
+    float wanted = along < 0.9f ? kBend : kCruise;
+    if (last && distance < kArrivalZone) wanted = kArrival;
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    driver.Step();
+    if (frame % 30 == 0) DismissBreaks(driver);
+  }
+  hold(0, Key::None);
+  // Brake to a stand, letting go before the car backs up.
+  hold(1, Key::S);
+  for (int frame = 0; frame < 300 && BodySpeed(car) > 0.4f; ++frame) driver.Step();
+  hold(1, Key::None);
+  return arrived;
+}
+
+class PlayMissions : public ::testing::Test {
+ protected:
+  void Boot(std::string profile = {}) {
+    driver.reset();
+    driver = std::make_unique<GameDriver>(play::At("Game", std::move(profile)));
+    ASSERT_TRUE(driver->Boot());
+    driver->Step(3);
+    events = GameEventManager::TryInstance();
+    ASSERT_NE(events, nullptr);
+  }
+  void Tap(std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+  }
+  std::unique_ptr<GameDriver> driver;
+  GameEventManager* events = nullptr;
+};
+
+TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelListsIt) {
+  Boot();
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  auto offered = [&](std::string_view name) {
+    const auto& available = events->AvailableQwests();
+    return std::any_of(available.begin(), available.end(), [&](const Qwest* q) { return q->Name == name; });
+  };
+  EXPECT_TRUE(offered(missions::kFirstWheels));
+  EXPECT_TRUE(offered(missions::kCoastCruise));
+  EXPECT_FALSE(offered(missions::kParkParcel)) << "the follow-up waits for the first job";
+  QwestStart* start = StartOf(first);
+  ASSERT_NE(start, nullptr) << "the start light stands by the spawn";
+  EXPECT_LT(Length(start->GetTransform().Position() - missions::FirstWheelsStart()), 0.01f);
+  EXPECT_NE(start->Owner().FindDeep("Column"), nullptr) << "seen from afar as a column of light";
+
+  // Before any mission: the panel has only its placeholder.
+  Tap("MissionsButton");
+  EXPECT_TRUE(Shows("NoMissionRecord"));
+  EXPECT_FALSE(Shows("QwestRecord1"));
+  Tap("Back");
+
+  // The player walks to the light he sees up the street.
+  SceneObject* hero = SceneObject::Find("Hero");
+  bool started = play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
+                              [] { return DialogManager::Instance().Playing(); }, 15);
+  ASSERT_TRUE(started) << "walking into the light starts the mission";
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{first});
+  EXPECT_EQ(StartOf(first), nullptr) << "the light is spent";
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "the world waits while people talk";
+  EXPECT_TRUE(Shows("DialogPanel"));
+  EXPECT_FALSE(Shows("PauseButton")) << "the dialog replaces the HUD";
+  EXPECT_EQ(TextOf("ActorText"), "Marco");
+
+  // The first tap completes the line being typed, the next moves on; three lines in all.
+  Tap("DialogPanel");
+  driver->Step();
+  EXPECT_EQ(TextOf("DialogText"), "Hey, you! You look like someone who can drive.");
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  EXPECT_FALSE(DialogManager::Instance().Playing());
+  driver->Step();
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_TRUE(Shows("PauseButton")) << "the HUD is back";
+
+  // The first task marks the pickup waiting at the kerb.
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  driver->Wait(1.5f);
+  bool marked = false;
+  for (auto& mark : UIMarkManager::Instance()->DynamicMarks()) marked |= mark->target.Get() == pickup;
+  EXPECT_TRUE(marked) << "the pickup carries the mission's mark";
+
+  // The panel lists the mission with its task, marked; the arrow setting is kept.
+  Tap("MissionsButton");
+  EXPECT_FALSE(Shows("NoMissionRecord"));
+  EXPECT_TRUE(Shows("First wheels: Take the marked pickup"));
+  EXPECT_TRUE(QwestProfile::QwestArrow());
+  Tap("QwestArrowToggle");
+  EXPECT_FALSE(QwestProfile::QwestArrow());
+  Tap("QwestArrowToggle");
+  EXPECT_TRUE(QwestProfile::QwestArrow());
+
+  // Giving up fails it; its light returns once the hero stands clear, so it can be tried again.
+  Tap("Give up");
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_TRUE(Shows("NoMissionRecord"));
+  Tap("Back");
+  EXPECT_EQ(StartOf(first), nullptr) << "not while the hero still stands in its reach";
+  driver->SetKey(Key::S, true);
+  driver->Wait(1.5f);
+  driver->SetKey(Key::S, false);
+  driver->Step(2);
+  EXPECT_NE(StartOf(first), nullptr);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
+  std::string profile = ::testing::TempDir() + "/play_first_wheels";
+  std::filesystem::remove_all(profile);
+  Boot(profile);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  int money = PlayerInfoManager::Money();
+  SceneObject* hero = SceneObject::Find("Hero");
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(hero && interactions);
+  Shot(*driver, "first_wheels_start");
+
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
+                           [] { return DialogManager::Instance().Playing(); }, 15));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_FALSE(DialogManager::Instance().Playing());
+  driver->Step(2);
+
+  // To the pickup's driver door, then in with F.
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  Shot(*driver, "first_wheels_pickup_marked");
+  Transform& car = pickup->transform;
+  // On the map: the waiting pickup is marked, and the spent light is not.
+  auto* carMark = SceneObject::Find("FirstWheelsPickupSpot")->FindDeep("MapMark");
+  ASSERT_NE(carMark, nullptr);
+  EXPECT_TRUE(carMark->ActiveInHierarchy());
+  EXPECT_LT(Distance(carMark->transform.Position(), car.Position()), 0.5f);
+  ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);
+  EXPECT_FALSE(first->MarkForMiniMap->Owner().ActiveInHierarchy());
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
+    return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
+  }, 10)) << "the get-in button offers the pickup";
+  play::Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and got in";
+  ASSERT_NE(first->GetCurrentTask(), nullptr);
+  EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+  Shot(*driver, "first_wheels_goal_marked");
+  driver->Step(2);
+  EXPECT_FALSE(carMark->ActiveInHierarchy()) << "the hero's own arrow marks the car he drives";
+  bool goalOnMap = false;
+  for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
+    if (SceneObject* m = p->Task ? p->Owner().FindDeep("MapMark") : nullptr)
+      goalOnMap |= m->ActiveInHierarchy() && m->Get<MarkForMiniMap>()->Drawing();
+  EXPECT_TRUE(goalOnMap) << "the goal shows on the map";
+
+  // Up the kerb lane, left up the avenue, right at the second crossing, to the hospital's door.
+  Vec3 goal = missions::FirstWheelsGoal();
+  Vec3 spot = missions::FirstWheelsCarSpot();
+  Vec2 turnLeft = NearestCrossing({spot.x + 20, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
+  constexpr float kLane = 3;  // right of the centre line
+  float northLane = turnLeft.x + kLane;
+  std::vector<Vec3> route{{turnLeft.x - 6, 0, spot.z},        {northLane, 0, turnLeft.y + 8},
+                          {northLane, 0, turnRight.y - 8},    {turnRight.x + 8, 0, turnRight.y - kLane},
+                          {goal.x, 0, goal.z}};
+  bool reached = DriveAlong(*driver, *pickup, route, 60);
+  Shot(*driver, "first_wheels_at_goal");
+  ASSERT_TRUE(reached) << "stopped at " << car.Position().x << ", " << car.Position().z;
+  ASSERT_TRUE(driver->WaitUntil([&] { return first->GetCurrentTask() &&
+                                             first->GetCurrentTask()->TaskText == "Get out by the hospital"; }, 2))
+      << "driving into the goal moves the job on";
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  play::Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 5));
+  ASSERT_TRUE(driver->WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "Marco thanks him";
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  EXPECT_TRUE(Shows("MissionCompletePanel"));
+  Shot(*driver, "first_wheels_paid");
+  Tap("CompleteOkButton");
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  // Quit and start again: the pay and the finished job are kept.
+  Boot(profile);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
+  EXPECT_EQ(StartOf(events->FindQwest(missions::kFirstWheels)), nullptr) << "no light for a finished job";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  driver.reset();
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace bay

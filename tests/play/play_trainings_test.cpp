@@ -1,0 +1,115 @@
+// The tutorial hints of a fresh profile, played by input: the walking training passes by use of the keys, the
+// shop hint holds the game until a tap, and neither returns after a relaunch; the skip control turns them off.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "app/game_driver.h"
+#include "content/scenes/flow_scenes.h"
+#include "content/scenes/scenes.h"
+#include "missions/training/training_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/math/math.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+class PlayTrainings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-trainings-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+  }
+  void TearDown() override {
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot() {
+    driver.reset();
+    RegisterScenes();
+    driver = std::make_unique<GameDriver>(
+        DriverOptions{.profileDir = profile, .scene = kGameScene, .trainings = true});
+    ASSERT_TRUE(driver->Boot());
+    ASSERT_TRUE(driver->WaitUntil([] { return TrainingManager::Instance(); }, 5));
+  }
+  static std::string Current() {
+    TrainingManager* m = TrainingManager::Instance();
+    TrainingBase* t = m ? m->CurrentTraining() : nullptr;
+    return t ? t->TrainingName : "";
+  }
+  void Shot(const char* name) {
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+  }
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopHintByATapAndNeitherReturns) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  Shot("training_move");
+  EXPECT_GT(Time::Scale(), 0) << "an input training lets the game run";
+  driver->Tap("TrainingPanel");
+  driver->Step(5);
+  EXPECT_EQ(Current(), "MoveTraining") << "a tap does not pass an input training";
+  // Two seconds of walking in two goes: the keys, then a finger on the stick under the veil.
+  driver->SetKey(Key::W, true);
+  driver->Wait(1.1f);
+  driver->SetKey(Key::W, false);
+  driver->Step(10);
+  EXPECT_EQ(Current(), "MoveTraining") << "use time adds up; one second is not enough";
+  const Vec2 stick{250, 200};
+  driver->Touch(0, InputEvent::Kind::FingerDown, stick);
+  driver->Step(2);
+  for (int i = 1; i <= 6; ++i) {
+    driver->Touch(0, InputEvent::Kind::FingerMove, stick + Vec2(0, 20.0f * i));
+    driver->Step(1);
+  }
+  Shot("training_move_touch");
+  driver->Wait(1.1f);
+  driver->Touch(0, InputEvent::Kind::FingerUp, stick + Vec2(0, 120));
+  driver->Step(10);
+  EXPECT_EQ(Current(), "") << "the stick under the veil took the finger";
+  EXPECT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
+
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "the next after a pause";
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "a static hint holds the game";
+  Shot("training_shop");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
+  EXPECT_GT(Time::Scale(), 0) << "and lets it go at the tap";
+
+  Boot();  // a relaunch: both are done
+  driver->Wait(10);
+  EXPECT_EQ(Current(), "");
+  EXPECT_EQ(TrainingManager::CompleteTrainingsCount(), 2);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayTrainings, TheSkipControlEndsTheHintAndTurnsTheRestOff) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  std::string why;
+  ASSERT_TRUE(driver->Tap("SkipTrainingButton", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
+  EXPECT_TRUE(BaseProfile::SkipTraining());
+  driver->Wait(8);
+  EXPECT_EQ(Current(), "") << "nothing more starts";
+  EXPECT_GT(Time::Scale(), 0);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
