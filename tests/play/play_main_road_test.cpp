@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -22,6 +23,8 @@
 #include "platform/core/time.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "hud/values/wanted_stars_display.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "play/play_support.h"
@@ -46,7 +49,9 @@ class PlayMainRoad : public ::testing::Test {
 
   void Tap(GameDriver& driver, std::string_view what) {
     std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    bool ok = driver.Tap(what, &why);
+    if (!ok) driver.Shot("/tmp/main_road_fail.png");
+    ASSERT_TRUE(ok) << what << ": " << why;
     driver.Step(2);
   }
   static SceneObject* Hero() { return SceneObject::Find("Hero"); }
@@ -66,28 +71,41 @@ class PlayMainRoad : public ::testing::Test {
     return best;
   }
 
-  /// Walks up to the nearest passer-by and punches him down with the fire button; false if none fell in time.
-  bool PunchDownAPasserBy(GameDriver& driver) {
+  /// Goes after the nearest passer-by, sprinting while he is far, and punches him down with the fire button.
+  /// Returns where he fell, or nothing if he got away or was taken back into the crowd first.
+  std::optional<Vec3> PunchDownAPasserBy(GameDriver& driver) {
     SceneObject& hero = *Hero();
     HumanoidStatusNPC* victim = nullptr;
     if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
-      return false;
+      return std::nullopt;
     Ref<HumanoidStatusNPC> ref(victim);
-    auto at = [&] { return ref ? ref->GetTransform().Position() : hero.transform.Position(); };
-    if (!WalkTo(driver, hero, at, [&] { return !ref || Distance(at(), hero.transform.Position()) < 1.1f; }, 30))
-      return false;
+    Vec3 last = victim->GetTransform().Position();
+    auto at = [&] { return ref ? (last = ref->GetTransform().Position()) : last; };
+    auto gap = [&] { return Distance(at(), hero.transform.Position()); };
+    if (gap() > 6) {
+      driver.SetKey(Key::LeftShift, true);
+      WalkTo(driver, hero, at, [&] { return !ref || gap() < 5; }, 30);
+      driver.SetKey(Key::LeftShift, false);
+    }
+    if (!ref || !WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 15) || !ref) return std::nullopt;
     driver.SetKey(Key::X, true);
-    bool down = WalkTo(driver, hero, at, [&] { return !ref || ref->Dead; }, 12, 0.6f);
+    WalkTo(driver, hero, at, [&] { return !ref || ref->Dead; }, 10, 0.6f);
     driver.SetKey(Key::X, false);
     driver.Step(2);
-    return down;
+    if (!ref || !ref->Dead) return std::nullopt;
+    return last;
   }
 
-  /// Walks over the newest dropped note; true once the wallet grew.
-  bool PickUpTheMoney(GameDriver& driver) {
-    const auto& drops = PickUpManager::Instance().DroppedPickups();
-    if (drops.empty() || !drops.back()) return false;
-    Vec3 at = drops.back()->Owner().transform.Position();
+  /// Walks over the note dropped nearest to `where`; true once the wallet grew.
+  bool PickUpTheMoney(GameDriver& driver, Vec3 where) {
+    PickUp* note = nullptr;
+    for (const Ref<PickUp>& p : PickUpManager::Instance().DroppedPickups())
+      if (p && p->Owner().ActiveInHierarchy() &&
+          (!note || Distance(p->Owner().transform.Position(), where) <
+                        Distance(note->Owner().transform.Position(), where)))
+        note = p.Get();
+    if (!note || Distance(note->Owner().transform.Position(), where) > 3) return false;
+    Vec3 at = note->Owner().transform.Position();
     const int before = PlayerInfoManager::Money();
     return WalkTo(driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10);
   }
@@ -108,8 +126,11 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kMenuScene; }, 30));
     driver.Step(2);
     Tap(driver, "I agree");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    Tap(driver, "ConfirmAvatarButton");
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
     Tap(driver, "SaveProfileButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 12)) << "the menu, after the profile's ad";
     Tap(driver, "Play");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kGameScene && Hero() && Camera(); }, 10));
     driver.Wait(1.5f);
@@ -184,13 +205,16 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     GameItem* rounds = ItemsManager::GetItem(kRounds9mm);
     ASSERT_TRUE(pistol && rounds);
     const int needed = ShopManager::ChargedPrice(*pistol) + ShopManager::ChargedPrice(*rounds);
-    int fights = 0;
-    while (PlayerInfoManager::Money() < needed && fights < 8) {
+    int fights = 0, won = 0;
+    while (PlayerInfoManager::Money() < needed && fights < 10) {
       ++fights;
-      ASSERT_TRUE(PunchDownAPasserBy(driver)) << "fight " << fights;
-      EXPECT_TRUE(PickUpTheMoney(driver)) << "fight " << fights;
+      std::optional<Vec3> fell = PunchDownAPasserBy(driver);
+      if (!fell) continue;
+      ++won;
+      EXPECT_TRUE(PickUpTheMoney(driver, *fell)) << "fight " << fights << ": the money he drops is taken";
     }
-    EXPECT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights";
+    ASSERT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights; won " << won << " of " << fights;
+    EXPECT_GE(won * 2, fights) << "most passers-by he goes for are punched down";
     EXPECT_GE(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 1)
         << "the police take note";
 
@@ -208,6 +232,52 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     Tap(driver, "CloseShopButton");
     EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
     money = PlayerInfoManager::Money();
+
+    // He takes the pistol from the wheel, aims at a passer-by and fires until he falls.
+    WeaponController& weapons = *hero.Get<WeaponController>();
+    Weapon* gun = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
+    ASSERT_TRUE(gun) << "the bought pistol is in slot 2";
+    {
+      std::string why;
+      ASSERT_TRUE(PickOnTheWheel(driver, 2, &why)) << why;
+    }
+    ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
+    driver.Step(10);
+    bool shotDown = false;
+    for (int tries = 0; tries < 4 && !shotDown; ++tries) {
+      HumanoidStatusNPC* found = nullptr;
+      if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
+        break;
+      Ref<HumanoidStatusNPC> target(found);
+      auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
+      WalkTo(driver, hero, [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); },
+             [&] { return !target || Length(gap()) < 8; }, 30);
+      if (!target) continue;
+      TurnViewTowards(driver, gap());
+      driver.SetKey(Key::X, true);
+      for (int frame = 0; frame < 6 * 60 && target && !target->Dead; ++frame) {
+        if (frame % 10 == 0) TurnViewTowards(driver, gap());
+        driver.Step(1);
+      }
+      driver.SetKey(Key::X, false);
+      shotDown = target && target->Dead;
+      if (shotDown) {
+        Vec3 fell = target->GetTransform().Position();
+        bool ragdoll = false;
+        for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
+          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), fell) < 2);
+        EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
+      }
+    }
+    ASSERT_TRUE(shotDown) << "pistol shots bring a passer-by down";
+    driver.Step(10);
+    auto* stars = SceneObject::FindOfType<WantedStarsDisplay>();
+    ASSERT_TRUE(stars);
+    EXPECT_GE(stars->Shown(), 1) << "a wanted star shows";
+    EXPECT_TRUE(stars->Row->ActiveInHierarchy());
+    driver.Shot("/tmp/main_road_shot_down.png");
+
+    // 5. A mission by car comes here: he walks into it, drives the marked car round two corners and is paid.
 
     // Home by the pause panel, as a session ends.
     Tap(driver, "PauseButton");
