@@ -17,6 +17,7 @@ struct AppOptions {
   bool headless = false;       ///< No window: an offscreen context (tests, tools).
   bool virtualClock = false;   ///< Frames advance by a fixed step instead of real time.
   bool silent = false;         ///< No sound device even when one exists.
+  bool draw = true;            ///< Off, only frames that a picture is taken of are drawn.
 };
 
 /// Parses the game's options. Returns an exit code when the program should stop (help, or a bad option, which

@@ -109,6 +109,7 @@ bool GameApp::Boot(const AppOptions& o) {
 
 bool GameApp::Frame(float delta) {
   if (!booted) return false;
+  modules->renderer->SetDrawing(options.draw || !pendingShot.empty());
   engine->Frame(delta);
   if (!pendingShot.empty()) {
     lastShotSaved = modules->renderer->SaveScreenshotPng(pendingShot);

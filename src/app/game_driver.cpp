@@ -59,6 +59,7 @@ bool GameDriver::Boot() {
   a.seed = options.seed;
   a.headless = true;
   a.virtualClock = true;
+  a.draw = options.draw;
   a.silent = true;
   // A fixed wall clock keeps day-based rules reproducible.
   if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC

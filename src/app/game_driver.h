@@ -17,6 +17,7 @@ struct DriverOptions {
   std::string scene;       ///< Empty: the splash.
   int width = 1280;
   int height = 720;
+  bool draw = true;  ///< Off, only frames that a picture is taken of are drawn.
 };
 
 class GameDriver {

@@ -26,6 +26,7 @@ constexpr std::array kLayers{
     LayerInfo{kMiniMap, "MiniMap"},
     LayerInfo{kHitProxy, "HitProxy"},
     LayerInfo{kTrafficSensor, "TrafficSensor"},
+    LayerInfo{kBoatWheel, "BoatWheel"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
 };
@@ -40,15 +41,15 @@ struct Row {
   unsigned with;
 };
 constexpr std::array kRows{
-    Row{kDefault, kSolid},
-    Row{kTerrain, kSolid},
-    Row{kSimpleStaticObject, kSolid},
-    Row{kDetail, kSolid},
+    Row{kDefault, kSolid | Mask({kBoatWheel})},
+    Row{kTerrain, kSolid | Mask({kBoatWheel})},
+    Row{kSimpleStaticObject, kSolid | Mask({kBoatWheel})},
+    Row{kDetail, kSolid | Mask({kBoatWheel})},
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
     Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor})},
     Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
-    // Vehicles: boats drive on the boat sheet, which nothing else touches. The hero's sensors find them to board.
-    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kBoatSurface, kPlayerSensor})},
+    // Vehicles sink through the boat sheet; the hero's sensors find them to board.
+    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kPlayerSensor})},
     // Sensors must meet neither ground, water nor sight triggers.
     Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
     Row{kSightTrigger, Mask({kCharacter})},
@@ -59,7 +60,9 @@ constexpr std::array kRows{
     // A red light stops traffic through the cars' own boxes, never by blocking a body.
     Row{kTrafficPseudoObstacles, Mask({kTrafficSensor})},
     Row{kTrafficSensor, Mask({kCharacter, kBigDynamic, kTrafficPseudoObstacles})},
-    Row{kBoatSurface, Mask({kBigDynamic})},
+    // Boats ride on their wheels, which alone touch the sheet at water level.
+    Row{kBoatSurface, Mask({kBoatWheel})},
+    Row{kBoatWheel, kStatic | Mask({kBoatSurface})},
     Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound})},
     Row{kHitProxy, 0u},
 };

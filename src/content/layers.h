@@ -31,6 +31,7 @@ inline constexpr int kBoatSurface = 19;             ///< The solid sheet at wate
 inline constexpr int kPlayerSensor = 20;            ///< The hero's own trigger children (surface, climbing, kick).
 inline constexpr int kMiniMap = 21;                 ///< Map icons and the map plane; collides with nothing.
 inline constexpr int kHitProxy = 22;
+inline constexpr int kBoatWheel = 24;             ///< A boat's wheels: they run on the boat sheet and the ground.
 inline constexpr int kTrafficSensor = 23;  ///< A traffic car's box ahead: people, vehicles and red-light boxes. ///<
                                            ///< Per-bone damage colliders of living NPCs, found by shots only.
 inline constexpr int kDetail = 27;   ///< Small static dressing, culled early.

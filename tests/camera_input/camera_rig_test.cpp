@@ -5,6 +5,7 @@
 #include "camera_input/collision/transparency_manager.h"
 #include "camera_input/config/config_sets.h"
 #include "camera_input/effects/camera_effects.h"
+#include "camera_input/events/camera_event.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/look_at_camera_mode.h"
@@ -350,6 +351,80 @@ TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {
   rig->ResetCameraMode();
   Frame(90);
   EXPECT_NEAR(Yaw(), 0, 1e-3f);
+}
+
+
+// ---- Camera volumes ----
+
+TEST_F(CameraRig, VolumeEasesDistanceAlongSmoothstepIgnoresASecondTriggerAndUndoesOnTheSetsItChanged) {
+  Frame(2);
+  hero->Add<CameraTrigger>();
+  SceneObject& other = SceneObject::Create("Other");
+  other.Add<CameraTrigger>();
+  auto& otherCol = other.Add<SphereCollider>();
+  SceneObject& vol = SceneObject::Create("Volume");
+  auto& e = vol.Add<CameraEvent>();
+  e.Type = CameraEvent::EventType::ConfigParam;
+  e.StringParam0 = "Distance";
+  e.ConfigParamValueType = Config::ConfigValue::Range;
+  e.ConfigParamFloat = 7;
+  e.SmoothFloatParams = true;
+  e.SmoothTimeout = 1;
+  e.RestoreOnExit = true;
+  Config& c = *mode->Configuration();
+  const std::string set = c.GetCurrentMode();
+  const float base = c.GetFloat(set, "Distance");
+  Collider& heroCol = *hero->Get<Collider>();
+  e.OnTriggerEnter(heroCol);
+  Frame(30);  // half-way in time: smoothstep is half-way in value
+  EXPECT_NEAR(c.GetFloat(set, "Distance"), (base + 7) / 2, 0.15f);
+  e.OnTriggerEnter(otherCol);  // busy: ignored
+  e.OnTriggerExit(otherCol);   // not the trigger that set it off
+  Frame(40);
+  EXPECT_FLOAT_EQ(c.GetFloat(set, "Distance"), 7);
+  EXPECT_TRUE(e.Busy());
+  // The hero drives off: the undo still goes to the on-foot sets, not the car's.
+  rig->SetMode(Modes::Type::ThirdPersonVehicle);
+  Config& car = *vehicle->Configuration();
+  const float carDistance = car.GetFloat(car.GetCurrentMode(), "Distance");
+  e.OnTriggerExit(heroCol);
+  Frame(70);
+  EXPECT_FALSE(e.Busy());
+  EXPECT_EQ(e.RunningTweens(), 0u);
+  EXPECT_FLOAT_EQ(c.GetFloat(set, "Distance"), base);
+  EXPECT_FLOAT_EQ(car.GetFloat(car.GetCurrentMode(), "Distance"), carDistance);
+}
+
+TEST_F(CameraRig, VolumeRestoresOnItsTimeoutAndAnActiveSetIsLeftAlone) {
+  Frame(2);
+  hero->Add<CameraTrigger>();
+  Collider& heroCol = *hero->Get<Collider>();
+  Config& c = *mode->Configuration();
+  SceneObject& vol = SceneObject::Create("Volume");
+  auto& timed = vol.Add<CameraEvent>();
+  timed.Type = CameraEvent::EventType::ConfigParam;
+  timed.StringParam0 = "TargetOffset";
+  timed.ConfigParamValueType = Config::ConfigValue::Vector3;
+  timed.ConfigParamVector3 = {1, 2, 3};
+  timed.RestoreOnTimeout = true;
+  timed.RestoreTimeout = 2;
+  const std::string set = c.GetCurrentMode();
+  const Vec3 old = c.GetVector3(set, "TargetOffset");
+  timed.OnTriggerEnter(heroCol);
+  EXPECT_EQ(c.GetVector3(set, "TargetOffset"), Vec3(1, 2, 3)) << "without easing: at once";
+  Frame(110);
+  EXPECT_EQ(c.GetVector3(set, "TargetOffset"), Vec3(1, 2, 3)) << "still inside, before the timeout";
+  Frame(20);
+  EXPECT_EQ(c.GetVector3(set, "TargetOffset"), old) << "restored 2 s after entry, the hero still inside";
+
+  auto& same = SceneObject::Create("Volume2").Add<CameraEvent>();
+  same.Type = CameraEvent::EventType::ConfigMode;
+  same.StringParam0 = set;
+  same.RestoreOnExit = true;
+  same.OnTriggerEnter(heroCol);
+  ASSERT_TRUE(c.SetCameraMode("Aim"));
+  same.OnTriggerExit(heroCol);
+  EXPECT_EQ(c.GetCurrentMode(), "Aim") << "the volume changed nothing, so it undoes nothing";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(Layers, MatrixIsSymmetricAndKeepsTheRulesApart) {
     EXPECT_FALSE(Collides(kMiniMap, other)) << other;
     EXPECT_EQ(Collides(kAmbientSound, other), other == kPlayerSensor) << other;
     EXPECT_EQ(Collides(kTrafficPseudoObstacles, other), other == kTrafficSensor) << other;
-    EXPECT_EQ(Collides(kBoatSurface, other), other == kBigDynamic) << other;
+    EXPECT_EQ(Collides(kBoatSurface, other), other == kBoatWheel) << other;
   }
   for (int sensed : {kTerrain, kWater, kSightTrigger, kSimpleStaticObject})
     EXPECT_FALSE(Collides(kCollisionSensor, sensed));
@@ -51,6 +51,8 @@ TEST(Layers, MatrixIsSymmetricAndKeepsTheRulesApart) {
   EXPECT_TRUE(Collides(kCharacter, kTerrain));
   EXPECT_TRUE(Collides(kBigDynamic, kSmallDynamic));
   EXPECT_FALSE(Collides(kCharacter, kBoatSurface));
+  EXPECT_FALSE(Collides(kBigDynamic, kBoatSurface)) << "a car driven into the sea sinks";
+  EXPECT_TRUE(Collides(kBoatWheel, kTerrain)) << "a boat runs aground";
   EXPECT_FALSE(Collides(-1, kTerrain));
   EXPECT_FALSE(Collides(kTerrain, 32));
 }

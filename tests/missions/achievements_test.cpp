@@ -11,6 +11,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/respawn/object_respawner.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 namespace {

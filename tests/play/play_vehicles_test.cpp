@@ -145,6 +145,141 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
 }
 
 
+// The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
+TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
+  SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr) << "a motorbike stands in the city";
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);  // the offer moves on from the bicycle beside it
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  ASSERT_EQ(hero->GetTransform().Parent(), &b) << (hero->GetTransform().Parent() ? hero->GetTransform().Parent()->Owner().Name() : "none");
+  driver.Wait(0.5f);
+  EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
+  EXPECT_EQ(Panel(), ControlsType::Moto);
+  EXPECT_TRUE(Shows("Lean"));
+  Shot(driver, "moto_seated");
+
+  // Pull away, then swing right; the lean grows with the speed.
+  Vec3 start = b.Position();
+  Vec3 heading = b.Forward();
+  Hold(Key::W, 2.8f);
+  EXPECT_GT(BodySpeed(*bike), 6) << "pulls away";
+  EXPECT_GT(Dot(b.Position() - start, heading), 8) << "along its nose";
+  EXPECT_GT(b.Up().y, 0.95f) << "upright on the straight";
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  driver.Wait(0.7f);
+  EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
+  Shot(driver, "moto_lean");
+  driver.SetKey(Key::D, false);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), 0.05f) << "turned right";
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4)) << "the brakes stop it";
+  driver.SetKey(Key::S, false);
+  EXPECT_TRUE(interactions->inVehicle) << "still riding";
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4));
+  driver.Wait(1);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 3) << "beside the bike";
+  EXPECT_EQ(Panel(), ControlsType::Character);
+  EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
+}
+
+// The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
+TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
+  SceneObject* heli = NearestOfKind(hero->GetTransform().Position(), VehicleType::Copter);
+  ASSERT_NE(heli, nullptr) << "a helicopter stands in the city";
+  Transform& h = heli->transform;
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
+  EXPECT_EQ(Panel(), ControlsType::Copter);
+  EXPECT_TRUE(Shows("Altitude"));
+  Shot(driver, "heli_boarded");
+
+  float ground = h.Position().y;
+  driver.SetKey(Key::Space, true);
+  driver.Wait(7);
+  EXPECT_LT(h.Position().y, ground + 0.5f) << "the rotor is not up to speed yet";
+  ASSERT_TRUE(driver.WaitUntil([&] { return h.Position().y > ground + 8; }, 8)) << "lifts off once it is";
+  driver.SetKey(Key::Space, false);
+  Shot(driver, "heli_climb");
+  driver.Wait(1);
+  Vec3 from = h.Position();
+  Vec3 nose = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
+  driver.SetKey(Key::W, true);
+  driver.Wait(2);
+  EXPECT_LT(h.Forward().y, -0.2f) << "the nose tilts down";
+  driver.Wait(1.5f);
+  driver.SetKey(Key::W, false);
+  Shot(driver, "heli_forward");
+  EXPECT_GT(Dot(h.Position() - from, nose), 10) << "and it flies forward";
+  EXPECT_GT(h.Position().y, ground + 5) << "still airborne";
+
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "jumped out";
+  float left = h.Position().y;
+  driver.Wait(5);
+  EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
+}
+
+// The bicycle in the park: pedal off once seated, and a jump costs stamina.
+TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
+  SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Bicycle);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  EXPECT_EQ(Panel(), ControlsType::Bike);
+  driver.Wait(1.5f);  // seated
+  Vec3 start = b.Position();
+  Hold(Key::W, 2.5f);
+  Shot(driver, "bicycle_ride");
+  EXPECT_GT(Dot(b.Position() - start, b.Forward()), 3) << "pedals forward";
+  EXPECT_GT(b.Up().y, 0.95f) << "upright while a wheel is down";
+  float stamina = hero->Stamina.Current;
+  Press(Key::Space);
+  EXPECT_LT(hero->Stamina.Current, stamina - 2) << "the jump costs stamina";
+}
+
+// The tank in the park: turn on the spot with the steering alone, then fire the cannon.
+TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
+  SceneObject* tank = NearestOfKind(hero->GetTransform().Position(), VehicleType::Tank);
+  ASSERT_NE(tank, nullptr);
+  Transform& t = tank->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  EXPECT_EQ(Panel(), ControlsType::Tank);
+  driver.Wait(0.5f);
+  EXPECT_GT(t.Up().y, 0.95f) << "stands on its tracks";
+  Vec3 start = t.Position();
+  Vec3 heading = t.Forward();
+  Hold(Key::D, 2.5f);
+  Shot(driver, "tank_turn");
+  EXPECT_LT(Dot(t.Forward(), heading), 0.95f) << "turned";
+  EXPECT_GT(Dot(Cross(heading, t.Forward()), Vec3(0, 1, 0)), 0) << "to the right";
+  EXPECT_LT(Distance(t.Position(), start), 3) << "on the spot";
+  // The chase view looks down from behind, clear of the hull and turret.
+  Vec3 eye = CameraManager::Instance()->Camera().transform.Position();
+  EXPECT_GT(Distance(eye, t.Position()), 5) << "behind the tank";
+  EXPECT_GT(eye.y, t.Position().y + 2.5f) << "above the turret";
+  Press(Key::X);
+  driver.Wait(0.2f);
+  Shot(driver, "tank_fire");
+}
+
 TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   SceneObject* target = CarAhead();
   ASSERT_NE(target, nullptr);

@@ -89,3 +89,19 @@ float WheelSpread(SceneObject& wreck) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+SceneObject* NearestOfKind(const Vec3& point, VehicleType kind) {
+  SceneObject* best = nullptr;
+  float nearest = 1e9f;
+  for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+    if (v->GetVehicleType() != kind) continue;
+    float d = Distance(v->GetTransform().Position(), point);
+    if (d < nearest) nearest = d, best = &v->Owner();
+  }
+  return best;
+}
+
+}  // namespace bay
+

@@ -28,3 +28,11 @@ SceneObject* ActiveWreck();
 float WheelSpread(SceneObject& wreck);
 
 }  // namespace bay
+
+#include "vehicles/drivable/vehicle_type.h"
+
+namespace bay {
+/// The vehicle of that kind nearest `point`, or nullptr.
+SceneObject* NearestOfKind(const Vec3& point, VehicleType kind);
+}  // namespace bay
+

@@ -1,6 +1,7 @@
 // Scripted play of the whole game through real input, and the picture tour.
 //   playtest script FILE [--seed N] [--profile DIR]
 //   playtest tour DIR
+//   playtest soak [--seed N] [--minutes M]
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "app/game_driver.h"
 #include "platform/core/log.h"
 #include "playtest_commands.h"
+#include "soak_player.h"
 
 int main(int argc, char** argv) {
   using namespace bay;
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
   script->add_option("--height", height, "Window height (px)");
   auto* tour = cli.add_subcommand("tour", "Write the named pictures of the tour into DIR");
   tour->add_option("dir", dir, "Output folder")->required();
+  float minutes = 10;
+  auto* soak = cli.add_subcommand("soak", "Play from a first launch as a seeded random player, checking every frame");
+  soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");
+  soak->add_option("--minutes", minutes, "Game minutes to play")->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
 
   Log::SetFilter(LogLevel::Warning);
@@ -38,8 +44,17 @@ int main(int argc, char** argv) {
   options.scene = scene;
   options.width = width;
   options.height = height;
+  options.draw = !*soak;  // the random player needs no pictures
   GameDriver driver(options);
   if (!driver.Boot()) return 1;
+  if (*soak) {
+    SoakPlayer player(driver, seed);
+    const bool ok = player.Play(minutes);
+    std::printf("%s", player.Summary().c_str());
+    if (!ok) std::printf("fault: %s\n", player.Fault().c_str());
+    std::printf("errors %d hash %016llx\n", driver.Errors(), static_cast<unsigned long long>(player.Hash()));
+    return ok ? 0 : 1;
+  }
   PlaytestRunner runner(driver);
   bool ok;
   if (*script) {

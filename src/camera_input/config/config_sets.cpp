@@ -84,6 +84,10 @@ SetList CarConfig::BuildDefaults() const {
   SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus"});
   Change(SetOf(sets, "Bike"), "FOV", R(67, 20, 100));
   Change(SetOf(sets, "Tank"), "FOV", R(69, 20, 100));
+  // The tank is long and tall: look from well behind, over the turret, not from inside the hull.
+  Change(SetOf(sets, "Tank"), "Distance", R(7, 0, 10));
+  Change(SetOf(sets, "Tank"), "TargetOffset", V3(0, 2.2f, 0));
+  Change(SetOf(sets, "Tank"), "DefaultYRotation", R(12, -80, 80));
   Change(SetOf(sets, "Helicopter"), "FOV", R(71, 20, 100));
   Change(SetOf(sets, "Bus"), "FOV", R(71, 20, 100));
   return sets;

@@ -97,6 +97,8 @@ class HelicopterControlPanel : public ControlPanel {
   void OnCreate() { instance = Ref<HelicopterControlPanel>(this); }
   /// Throws when no helicopter panel exists.
   static HelicopterControlPanel& Instance();
+  /// The panel, or nullptr when none exists.
+  static HelicopterControlPanel* TryInstance() { return instance.Get(); }
   void OnOpen() override;
   void OnClose() override;
   void SetComponentActiveStatus(bool status);

@@ -754,6 +754,13 @@ std::vector<ClipData> MakeLibrary() {
        {1.0f,
         With(driving, {J(kUpperArmL, -57, 0, -8), J(kUpperArmR, -53, 0, 8), J(kHead, 0, 5)}),
         {0, -0.43f, -0.05f}}});
+  // Astride a motorbike or a bicycle: knees out round the tank, leaning on the bars.
+  std::vector<JointAngles> riding{J(kThighL, -62, 0, -14), J(kThighR, -62, 0, 14), J(kShinL, 78),  J(kShinR, 78),
+                                  J(kFootL, -10),          J(kFootR, -10),         J(kSpine, 22),  J(kChest, 8),
+                                  J(kNeck, -18),           J(kUpperArmL, -62, 0, -12), J(kUpperArmR, -62, 0, 12),
+                                  J(kForearmL, -25),       J(kForearmR, -25)};
+  add({.name = "Ride", .length = 2.0f, .loop = true},
+      {{0.0f, riding, {0, -0.3f, 0}}, {1.0f, With(riding, {J(kHead, 0, 4)}), {0, -0.3f, 0}}});
   // Getting in: a step sideways towards the door, duck and sit; the root stays put, the seat tweak moves it.
   add({.name = "GetIn", .length = 1.1f}, {{0.0f, Relaxed(), {}},
                                           {0.35f,

@@ -86,7 +86,7 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   c->Bool("DeadInCar").Int("VehicleType").Bool("CharacterLeftFromVehicle").Bool("NearWall").Bool("IsOnWater");
   c->Trigger("ShootRopeFly").Trigger("ShootRopeDrag").Bool("UseSuperheroLandings").Bool("Flying");
   c->Trigger("RopeFail").Bool("Gliding").Bool("IsFlying").Float("GroundedSpeedMultiplier", 1).Bool("DoSmash");
-  c->Bool("DoAbility").Float("ShootSpeed", 1).Int("PhoneState").Trigger("ClimbOver");
+  c->Trigger("DoAbility").Float("ShootSpeed", 1).Int("PhoneState").Trigger("ClimbOver");
 
   AnimatorLayer& base = c->Layer("Base").IkPass();
   base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -kHeroWalkForward},
@@ -123,6 +123,7 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.State("GetIn", Clip("GetIn"));
   base.State("Drive", Clip("Drive"));
   base.State("GetOut", Clip("GetOut"));
+  base.State("Kick", Clip("Kick"));
   base.Default("Grounded");
 
   // Vaults run whole: nothing may cut in between their ClimbStart and ClimbEnd events.
@@ -136,6 +137,11 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("GetIn", "Drive").ExitTime(0.95f).FixedDuration(0.1f);
   base.Transition("GetOut", "Grounded").ExitTime(0.95f).FixedDuration(0.15f);
   base.Transition("Drive", "GetOut").If("GetOut").FixedDuration(0.15f);
+  // The super kick: from standing or moving, back once the leg is down.
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Land"})
+    base.Transition(from, "Kick").If("DoAbility").FixedDuration(0.08f);
+  base.Transition("Kick", "Grounded").ExitTime(0.9f).FixedDuration(0.12f);
+  base.Transition("Kick", "Airborne").IfNot("OnGround").FixedDuration(0.1f);
   base.AnyTransition("Fail").If("RopeFail").FixedDuration(0.1f).NoSelf();
   base.Transition("Fail", "Grounded").ExitTime(0.9f).FixedDuration(0.15f);
   base.AnyTransition("RopeDrag").If("ShootRopeDrag").FixedDuration(0.1f).NoSelf();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "camera_input/events/camera_event.h"
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
@@ -21,6 +22,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
@@ -199,6 +201,8 @@ SceneObject& BuildHero() {
   root.Add<CapsuleCollider>(hero::kCapsuleRadius, hero::kCapsuleHeight, kVec3Up * (hero::kCapsuleHeight * 0.5f));
   // The body's capsule is what mission triggers and pick-ups feel as the player walking in.
   root.Add<CharacterSensor>();
+  // ...and what sets the city's camera volumes off.
+  root.Add<CameraTrigger>();
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
@@ -255,6 +259,18 @@ SceneObject& BuildHero() {
   near.layer = layers::kPlayerSensor;
   near.Add<SphereCollider>(hero::kVehicleReach, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
   near.Add<CharacterSensor>();
+  // The kick's reach: a box in front of the legs that takes people, loose props, ragdolls and vehicles.
+  SceneObject& kickZone = SceneObject::CreateTemplate("SuperKick", &root);
+  kickZone.layer = layers::kPlayerSensor;
+  kickZone.Add<BoxCollider>(hero::kKickZoneSize, Vec3(0, hero::kKickZoneSize.y * 0.5f, hero::kKickZoneAhead))
+      .SetTrigger(true);
+  SuperKick& kick = kickZone.Add<SuperKick>();
+  kick.MainRigidbody = &body;
+  kick.GroundLayerMask = static_cast<int32_t>(layers::kGroundMask);
+  kick.TargetLayerMask =
+      static_cast<int32_t>(layers::Mask({layers::kCharacter, layers::kSmallDynamic, layers::kBigDynamic}));
+  // Off until the kick is equipped.
+  kick.SetEnabled(false);
   player.BlockedLayerMask =
       static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kDetail, layers::kBigDynamic}));
   return root;

@@ -10,8 +10,19 @@
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/touch/touch_widgets.h"
+#include "camera_input/demo/camera_demo.h"
+#include "camera_input/events/camera_event.h"
+#include "camera_input/input/demo_inputs.h"
+#include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/modes/other_camera_modes.h"
+#include "camera_input/touch/mobile_controls.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/camera_volumes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
+#include "player/abilities/super_kick.h"
 #include "player/motor/animation_controller.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
@@ -89,6 +100,9 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   rope.SetActive(false);
   SceneObject& fly = Button(panel, "Fly", {-620, 110}, Key::V, theme::kGlyphFly);
   fly.SetActive(false);
+  // The kick shows only while something stands within reach of it.
+  SceneObject& kick = Button(panel, "SuperKick", {-620, 540}, Key::E, theme::kGlyphKick);
+  kick.SetActive(false);
 
   auto& cp = panel.Add<CharacterControlPanel>();
   cp.controlsType = ControlsType::Character;
@@ -99,6 +113,99 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
 }
 
 SceneObject& ModeObject(SceneObject& root, const char* name) { return SceneObject::Create(name, &root); }
+
+/// The modes the game's own scenes never select, with their parameter sets, the demo presets beside the game's
+/// and a touch layer for them.
+void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
+  (void)hero;
+  SceneObject& root = *parts.root;
+  root.SetActive(false);
+  SceneObject& rts = ModeObject(root, "RTS");
+  RTSConfig& rtsSets = rts.Add<RTSConfig>();
+  rts.Add<RTSCameraMode>();
+  // The strategy view's map is the island.
+  Vec2 half = SharedCityPlan().islandHalfSize;
+  for (const auto& [name, set] : rtsSets.Sets()) {
+    (void)set;
+    rtsSets.SetVector2(name, "MapSize", half * 2.0f);
+  }
+  SceneObject& rpg = ModeObject(root, "RPG");
+  rpg.Add<RPGConfig>();
+  rpg.Add<RPGCameraMode>();
+  SceneObject& orbit = ModeObject(root, "Orbit");
+  orbit.Add<OrbitConfig>();
+  orbit.Add<OrbitCameraMode>();
+  SceneObject& fps = ModeObject(root, "FPS");
+  fps.Add<FPSConfig>().SetVector3("Default", "TargetOffset", {0, 1.6f, 0});
+  fps.Add<FPSCameraMode>();
+  SceneObject& debug = ModeObject(root, "Debug");
+  debug.Add<DebugConfig>();
+  debug.Add<DebugCameraMode>();
+  SceneObject& empty = ModeObject(root, "Empty");
+  empty.Add<EmptyConfig>();
+  empty.Add<EmptyCameraMode>();
+  SceneObject& look = ModeObject(root, "LookAt");
+  look.Add<LookAtConfig>();
+  look.Add<LookAtCameraMode>();
+  SceneObject& inputObj = parts.input->Owner();
+  inputObj.Add<FPSInput>();
+  inputObj.Add<RTSInput>();
+  inputObj.Add<RPGInput>();
+  inputObj.Add<OrbitInput>();
+  // The touch layer the demo presets read on a touch screen: a stick on the left, a look panel on the right,
+  // pinch, twist and drag over the whole screen.
+  MobileControls& layer = SceneObject::Create("MobileControls", &root).Add<MobileControls>();
+  touch::BaseControl* stick = layer.CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+  stick->Position = {0, 0.4f};
+  stick->Size = {0.4f, 0.6f};
+  touch::BaseControl* panel = layer.CreateMasterControl("Horizontal_R", "Vertical_R", ControlType::CameraPanel, ControlSide::Right);
+  panel->Position = {0.5f, 0};
+  panel->Size = {0.5f, 1};
+  for (touch::BaseControl* c : std::initializer_list<touch::BaseControl*>{&layer.CreateZoom("Zoom"), &layer.CreateRotation("Rotate"),
+                                                             &layer.CreatePan("Pan")}) {
+    c->Position = {0, 0};
+    c->Size = {1, 1};
+  }
+  root.SetActive(true);
+}
+
+/// The demo's menus: one button per camera mode, one per effect, and the help box.
+void BuildDemoMenu(SceneObject& hero) {
+  SceneObject& canvas = theme::MakeCanvas("DemoMenu", 5);
+  DemoMain& demo = SceneObject::Create("Demo").Add<DemoMain>();
+  demo.Player = Ref<SceneObject>(hero);
+  struct Entry {
+    const char* label;
+    void (DemoMain::*setup)();
+  };
+  static constexpr Entry kModes[] = {{"ThirdPerson", &DemoMain::SetupThirdPerson}, {"RTS", &DemoMain::SetupRTS},
+                                     {"RPG", &DemoMain::SetupRPG},    {"Orbit", &DemoMain::SetupOrbit},
+                                     {"LookAt", &DemoMain::SetupLookAt}, {"Dead", &DemoMain::SetupDead},
+                                     {"Debug", &DemoMain::SetupDebug}, {"FPS", &DemoMain::SetupFPS}};
+  constexpr Vec2 kButton{200, 60};  // 100 x 30 at twice the pixel density of the layout
+  float y = -40;
+  for (const Entry& e : kModes) {
+    auto& b = theme::MakeButton(canvas, fmt::format("Mode{}", e.label), e.label, theme::ButtonStyle::Secondary,
+                                  {0, 1}, {130, y}, kButton);
+    auto setup = e.setup;
+    b.onClick.Add(&demo, 0, [&demo, setup] { (demo.*setup)(); });
+    y -= kButton.y + 8;
+  }
+  static constexpr const char* kEffects[] = {"Earthquake", "Yes", "No", "FireKick", "Stomp", "Fall", "Explosion", "Sprint"};
+  y = -40;
+  for (const char* name : kEffects) {
+    auto& b = theme::MakeButton(canvas, fmt::format("Effect{}", name), name, theme::ButtonStyle::Secondary, {1, 1},
+                                  {-130, y}, kButton);
+    std::string n = name;
+    b.onClick.Add(&demo, 1, [&demo, n] { demo.PlayEffect(n); });
+    y -= kButton.y + 8;
+  }
+  SceneObject& box = theme::Element("Help", canvas, {0.5f, 1}, {0.5f, 1}, {0, -230}, {600, 400});
+  theme::Panel(box, Vec4(0, 0, 0, 0.55f));
+  Text& text = theme::AddLabel(box, "HelpText", "", {0, 0}, {1, 1}, {0, 0}, {-30, -20}, 24, TextAnchor::MiddleLeft);
+  HelpScreen& help = SceneObject::Create("HelpScreen").Add<HelpScreen>();
+  help.Label = Ref<Text>(text);
+}
 
 }  // namespace
 
@@ -161,6 +268,10 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
     // A flight toggle hides the fly button for the toggle's cool-down; the motor shows it again.
     motor->FlyInputs = {child("Fly"), Ref<SceneObject>()};
   }
+  if (auto* kick = hero.GetInChildren<SuperKick>(true)) {
+    Transform* t = character.Owner().transform.Find("SuperKick");
+    kick->SuperKickButton = Ref<SceneObject>(t ? &t->Owner() : nullptr);
+  }
   root.SetActive(true);
   parts.root = &root;
   parts.rig = &rig;
@@ -174,12 +285,16 @@ void BuildCameraDemoScene(Scene& scene) {
   hero.tag = "Player";
   hero.transform.SetPosition(spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0));
   hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+  hero.Add<CameraTrigger>();
   SceneObject& body = SceneObject::Create("Body", &hero);
   body.transform.SetLocalPosition({0, 0.9f, 0});
   auto& r = body.Add<MeshRenderer>();
   r.mesh = Mesh::Create(MakeBox({0.6f, 1.8f, 0.4f}, {0.85f, 0.3f, 0.2f, 1}));
   r.materials = {Material::Create({0.85f, 0.3f, 0.2f, 1}, "Hero")};
-  BuildCameraRig(camera, hero);
+  CameraRigParts parts = BuildCameraRig(camera, hero);
+  PlaceCameraVolumes();
+  AddDemoModes(parts, hero);
+  BuildDemoMenu(hero);
 }
 
 }  // namespace bay

@@ -4,7 +4,10 @@
 
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
+#include "content/scenes/camera_volumes.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/harbour.h"
+#include "content/vehicles/kind_templates.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
@@ -16,6 +19,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
+#include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
@@ -44,6 +48,21 @@ void ParkCars(const Vec3& spawn) {
     SceneObject& model = *templates[(i * 2 + 1) % templates.size()];
     Instantiate(model, Vec3(spawn.x + offsets[i], 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)));
   }
+}
+
+/// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
+/// on the lawn in front.
+void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
+  const Landmark* park = SharedCityPlan().FindLandmark("Park");
+  if (!park) return;
+  KindTemplates kinds = BuildKindTemplates(&weapons);
+  Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
+  Quat east = QuatFromEuler(Vec3(0, 90, 0));
+  Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
+  Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
+  Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
+  Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
+  PlaceHarbour(*kinds.waterScooter);
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
@@ -85,7 +104,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
   CameraRigParts rig = BuildCameraRig(camera, hero);
-  // The hero starts with his powers: wall climbing, the rope and flight; their buttons show with them.
+  // The hero starts with his powers: wall climbing, the rope, flight and the kick; their buttons show with them.
   if (auto* motor = hero.Get<AnimationController>()) {
     motor->EnableClimbWalls = true;
     motor->useRope = true;
@@ -93,12 +112,14 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
     for (Ref<SceneObject>& b : motor->FlyInputs)
       if (SceneObject* o = b.Get()) o->SetActive(true);
   }
+  if (auto* kick = hero.GetInChildren<SuperKick>(true)) kick->SetEnabled(true);
   if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
     if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
       content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
                                                             : nullptr);
   ParkCars(at);
+  PlaceVehicleKinds(arsenal.weapons);
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();
@@ -109,6 +130,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   BuildGameplaySound(scene);
   PlaceHomeGarage(*CarTemplates().front());
   BuildAmbientZones(scene);
+  PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
   return {&hero, &camera, arsenal.weapons};

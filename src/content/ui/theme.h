@@ -87,6 +87,7 @@ inline constexpr int kGlyphSprint = 0xe566;
 inline constexpr int kGlyphCrouch = 0xe5db;
 inline constexpr int kGlyphRope = 0xe157;
 inline constexpr int kGlyphFly = 0xe539;
+inline constexpr int kGlyphKick = 0xe3e7;
 inline constexpr int kGlyphFire = 0xe1b3;
 inline constexpr int kGlyphAim = 0xe55c;
 inline constexpr int kGlyphGas = 0xe5d8;

@@ -1,5 +1,6 @@
 #include "content/vehicles/vehicle_controls.h"
 
+#include "camera_input/controls/control_panel.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "content/ui/theme.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
 constexpr Vec4 kKnobTint{1, 1, 1, 0.85f};
 constexpr int kGlyphLeft = 0xe5cb, kGlyphRight = 0xe5cc;  ///< Chevrons at the steering track's ends.
+constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an upright lever's ends.
 constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
@@ -63,6 +65,104 @@ Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position
   return stick;
 }
 
+/// The steering wheel lever at the bottom left of every ground vehicle's panel.
+Joystick& SteerLever(SceneObject& panel) {
+  return Lever(panel, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
+               theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
+}
+
+/// An upright lever on the right: the pedals, a lean or the altitude, `x` in from the right edge.
+Joystick& PedalLever(SceneObject& panel, const char* name, float x, int glyphLow, int glyphHigh) {
+  return Lever(panel, name, {1, 0}, {x, 250}, {96, 2 * kPedalRange + 150.0f}, false, kPedalRange, theme::KnobSprite(),
+               120, glyphLow, glyphHigh);
+}
+
+/// A held on-screen button for a named virtual button, with its key.
+SceneObject& HoldButton(SceneObject& panel, const char* name, const char* label, Vec2 position, Key key, Vec4 tint) {
+  SceneObject& b = theme::Element(name, panel, {1, 0}, {1, 0}, position, {130, 130});
+  Tint(b, tint, true);
+  theme::Label(b, label, theme::kBodySize).raycastTarget = false;
+  b.Add<VirtualButton>(name);
+  b.Add<KeyShortcut>(key);
+  return b;
+}
+
+SceneObject& LookPad(SceneObject& panel) {
+  SceneObject& look = theme::Element("LookPad", panel, {0.3f, 0.35f}, {1, 1}, {0, 0}, {0, 0});
+  Tint(look, kPadTint, false);
+  TouchPad& pad = look.Add<TouchPad>();
+  pad.HorizontalAxisName = "Horizontal_R";
+  pad.VerticalAxisName = "Vertical_R";
+  return look;
+}
+
+/// The two-wheeler panels: steering, throttle and a lean lever on the arrow keys; the bicycle adds a jump.
+void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, bool jump) {
+  SceneObject& panel = theme::Element(name, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  LookPad(panel);
+  Joystick& steer = SteerLever(panel);
+  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  Joystick& lean = PedalLever(panel, "Lean", -420, kGlyphDown, kGlyphUp);
+  lean.verticalAxisName = "Lean";
+  lean.keyUp = Key::Up;
+  lean.keyDown = Key::Down;
+  if (jump) HoldButton(panel, "Jump", "JUMP", {-620, 200}, Key::Space, kKnobTint * Vec4(1, 1, 1, 0.5f));
+  auto& p = panel.Add<TankControlPanel>();
+  p.controlsType = type;
+  p.Joysticks = {steer, pedals, lean};
+  panel.SetActive(false);
+}
+
+void BuildTankPanel(SceneObject& root) {
+  SceneObject& panel = theme::Element("Tank", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  LookPad(panel);
+  Joystick& steer = SteerLever(panel);
+  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  SceneObject& fire = HoldButton(panel, "Fire", "FIRE", {-420, 200}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
+  SceneObject& reload = theme::Element("Reload", fire, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
+  ring.raycastTarget = false;
+  ring.type = ImageType::Filled;
+  auto& p = panel.Add<TankControlPanel>();
+  p.controlsType = ControlsType::Tank;
+  p.Joysticks = {steer, pedals};
+  p.ReloadIndicator = ring;
+  panel.SetActive(false);
+}
+
+/// The helicopter: a move stick that tilts it, an altitude lever on Space and Shift, the minigun and the rockets.
+void BuildCopterPanel(SceneObject& root) {
+  SceneObject& panel = theme::Element("Copter", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& look = LookPad(panel);
+  SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
+  Tint(area, kPadTint, false);
+  SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
+  Tint(base, theme::kTouchFill, true).raycastTarget = false;
+  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  Tint(knob, kKnobTint, true).raycastTarget = false;
+  Joystick& stick = area.Add<Joystick>();
+  stick.StaticPosition = true;
+  stick.Base = base;
+  stick.Thumb = knob;
+  stick.MovementRange = 120;
+  Joystick& lift = PedalLever(panel, "Altitude", -170, kGlyphDown, kGlyphUp);
+  lift.verticalAxisName = "Vertical_Heli";
+  lift.keyUp = Key::Space;
+  lift.keyDown = Key::LeftShift;
+  HoldButton(panel, "Fire", "GUN", {-420, 160}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
+  SceneObject& rockets = HoldButton(panel, "Fire2", "RKT", {-420, 330}, Key::Z, Vec4(0.8f, 0.45f, 0.1f, 0.6f));
+  SceneObject& reload = theme::Element("Reload", rockets, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
+  ring.raycastTarget = false;
+  ring.type = ImageType::Filled;
+  auto& p = panel.Add<HelicopterControlPanel>();
+  p.controlsType = ControlsType::Copter;
+  p.MoveJoystick = stick;
+  p.RotatePad = look.Get<TouchPad>();
+  p.ReloadIndicator = ring;
+  panel.SetActive(false);
+}
+
 Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
   Button& b = theme::MakeButton(parent, name, "", theme::ButtonStyle::Icon, {1, 0}, kButtonSpot,
                                 {kButtonSize, kButtonSize}, icon);
@@ -92,11 +192,14 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";
-  Lever(car, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
-        theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
-  Lever(car, "Pedals", {1, 0}, {-170, 250}, {96, 2 * kPedalRange + 150.0f}, false, kPedalRange, theme::KnobSprite(),
-        120, theme::kGlyphBrake, theme::kGlyphGas);
-  Button& out = VehicleButton(car, "GetOutVehicle", theme::kGlyphExit);
+  SteerLever(car);
+  PedalLever(car, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
+  BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
+  BuildTankPanel(root);
+  BuildCopterPanel(root);
+  // Every vehicle panel shares the one get-out button, over their look pads.
+  Button& out = VehicleButton(root, "GetOutVehicle", theme::kGlyphExit);
   out.authoredClick.Add(nullptr, 0, [pim] {
     if (PlayerInteractionsManager* p = pim.Get()) p->GetOutFromVehicle(false);
   });

@@ -1,6 +1,7 @@
 #include "economy/items/game_item_ability.h"
 
 #include "platform/core/scene_object.h"
+#include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"

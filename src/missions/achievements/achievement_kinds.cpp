@@ -7,6 +7,7 @@
 #include "player/character/player.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 

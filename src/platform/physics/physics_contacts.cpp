@@ -110,17 +110,7 @@ void PhysicsWorldImpl::CollectTriggers() {
   for (BodyHost* b : bodies)
     if (b->body->isActive()) world->updateSingleAabb(b->body.get());
   broadphase->calculateOverlappingPairs(dispatcher.get());
-  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
-    if (!t0 && !t1) continue;
-    btCollisionObject* self = t0 ? o0 : o1;
-    btCollisionObject* other = t0 ? o1 : o0;
-    auto* h = static_cast<ColliderHost*>(self->getUserPointer());
-    TriggerProbe probe(self);
-    world->contactPairTest(self, other, probe);
+  auto record = [&](ColliderHost* h, const TriggerProbe& probe) {
     int layer = h->collider->Owner().layer;
     for (ColliderHost* found : probe.found) {
       if (found == h || (h->body && found->body == h->body)) continue;
@@ -132,6 +122,29 @@ void PhysicsWorldImpl::CollectTriggers() {
       s.a = selfFirst ? h->collider : found->collider;
       s.b = selfFirst ? found->collider : h->collider;
     }
+  };
+  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
+    if (!t0 && !t1) continue;
+    btCollisionObject* self = t0 ? o0 : o1;
+    btCollisionObject* other = t0 ? o1 : o0;
+    auto* h = static_cast<ColliderHost*>(self->getUserPointer());
+    TriggerProbe probe(self);
+    world->contactPairTest(self, other, probe);
+    record(h, probe);
+  }
+  // A trigger carried by a moving body also sees the colliders of bodies that sleep: the pair cache can drop a pair
+  // with a body that went to sleep while the two still overlap.
+  for (ColliderHost* h : triggerHosts) {
+    if (!h->object || !h->body || !h->body->body->isActive()) continue;
+    // The query skips pairs of two resting objects; the trigger moves with its awake body.
+    h->object->forceActivationState(DISABLE_DEACTIVATION);
+    TriggerProbe probe(h->object.get());
+    world->contactTest(h->object.get(), probe);
+    record(h, probe);
   }
   std::vector<std::pair<int, PairState>> events;
   for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);

@@ -627,7 +627,7 @@ std::array<Vec3, 8> ShadowSlice(const Camera& camera, float distance) {
 
 void Renderer::OnRender() {
   stats = RenderStats{};
-  if (!error.empty()) return;
+  if (!error.empty() || !drawing) return;
   if (GlContextGeneration() == 0) return;
   impl->PrepareContext();
   if (!impl->shaders.Prepare(error)) {

@@ -63,6 +63,8 @@ class Renderer : public EngineModule {
   static QualityLevel QualityAt(int level);
   /// Multiplies the quality level's render scale; clamped to 0.25..1.
   void SetRenderScale(float scale);
+  /// Off, frames are simulated but not drawn (long unattended runs); a picture taken switches it on for its frame.
+  void SetDrawing(bool on) { drawing = on; }
   float RenderScale() const { return renderScale; }
   /// Default: interpolating physics bodies (`PhysicsRenderPoses`); nullptr draws every transform as it is.
   void SetPoseProvider(const RenderPoseProvider* provider) { poseProvider = provider; }
@@ -85,6 +87,7 @@ class Renderer : public EngineModule {
   const RenderPoseProvider* poseProvider = nullptr;
   RenderStats stats;
   std::string error;
+  bool drawing = true;
 };
 
 }  // namespace bay

@@ -186,12 +186,6 @@ class CharacterSensor : public Component {
   void OnTriggerStay(Collider& other);
 };
 
-/// The super kick; it works only while enabled.
-class SuperKick : public Component {
- public:
-  bool isInKickState = false;  ///< A kick runs; vehicles cannot be entered meanwhile.
-};
-
 /// An empty marker on the player's colliders: a collider carrying it counts as the player touching a trigger.
 class CharacterSource : public Component {};
 

@@ -1,5 +1,7 @@
 #include "player/interaction/player_interactions_manager.h"
 
+#include "vehicles/boat/boat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
@@ -186,7 +189,9 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   bool able = vehicle && vehicle->IsAbleToEnter();
   SuperKick* kick = player ? player->Owner().GetInChildren<SuperKick>(true) : nullptr;
   bool kicking = kick && kick->isInKickState;
-  bool onGround = motor && motor->AnimOnGround;
+  // A boat is boarded from the water as well: the swimmer is not on the ground.
+  Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
+  bool onGround = (motor && motor->AnimOnGround) || (boat && boat->isBoat);
   bool playerActive = player && player->IsActiveAndEnabled();
   if (!vehicle || tweaking || inVehicle || MovePlayerToVehicle || !able || kicking || !onGround || !playerActive) {
     Log::Info("LastDrivableVehicle {}", vehicle ? vehicle->Owner().Name() : std::string("None"));
@@ -201,6 +206,9 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   }
   switch (vehicle->GetVehicleType()) {
     case VehicleType::Car:
+    case VehicleType::Motorbike:
+    case VehicleType::Bicycle:
+    case VehicleType::Copter:
       GetInOutCar(true);
       break;
     case VehicleType::Tank:
@@ -457,7 +465,12 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   DrivableVehicle& vehicle = *LastDrivableVehicle;
   bay::Player* player = CurrentPlayer();
   if (!player) return;
-  if (vehicle.DeepInWater) {
+  if (isRaggdol) {
+    // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll.
+    player->Owner().SetParent(nullptr, true);
+    ResetCharacterHipsParent();
+    player->JumpOutFromVehicle(true, 0, true, false, false, false, &vehicle);
+  } else if (vehicle.DeepInWater) {
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
     if (player->rootModel) player->rootModel->SetActive(true);
@@ -466,6 +479,9 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   } else {
     switch (vehicle.GetVehicleType()) {
       case VehicleType::Car:
+      case VehicleType::Motorbike:
+      case VehicleType::Bicycle:
+      case VehicleType::Copter:
         Log::Info("GetOutTo{}", vehicle.carName);
         GetInOutCar(false);
         break;

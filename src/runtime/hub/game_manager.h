@@ -26,6 +26,8 @@ class GameManager : public Component {
   static inline bool ShowDebugs = false;  ///< Lets managers log their debug reports.
   /// False exactly while the on-foot camera mode is the current one.
   static inline bool playerIsDriving = false;
+  /// A boat the player rides is afloat; set by the boat's water sensor.
+  static inline bool playerIsDrivingBoat = false;
 
   static inline Vec3 playerPos{0};                      ///< The player's position when the revive offer opened.
   static inline bool playerDeathRewardedPanel = false;  ///< The revive offer shows.

@@ -48,6 +48,8 @@ class VehicleController : public Component {
   virtual void EnableEngine() { engineEnabled = true; }
   virtual void DisableEngine() { engineEnabled = false; }
   virtual void Drowning() { DisableEngine(); }
+  /// Throws the rider off a two-wheeler; nothing on the other kinds.
+  virtual void DropFrom() {}
   void SetInitialization(bool value) { IsInitialized = value; }
   /// The camera follows the vehicle in this controller's mode and parameter set.
   void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);

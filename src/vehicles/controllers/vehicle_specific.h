@@ -69,4 +69,20 @@ class CarSpecific : public VehicleSpecific, public IInitable {
   void DeInit() override {}
 };
 
+/// A motorbike model: the handlebar that turns with the steering, how far it turns and how far the bike leans. It
+/// keeps the car's engine clips, brake sound and tail light.
+class MotorcycleSpecific : public CarSpecific {
+ public:
+  Ref<SceneObject> Helm;             ///< The handlebar model.
+  float HelmAngle = 30;              ///< Handlebar degrees at the full steer angle.
+  float MaxLeanAngle = 30;           ///< Largest visual lean (degrees).
+  Ref<SceneObject> FrontWheelPoint;  ///< Fork point the front wheel model hangs from.
+};
+
+/// A helicopter model: how long the pilot takes to climb out.
+class HelicopterSpecific : public VehicleSpecific {
+ public:
+  float GetOutAnimationTime = 3;  ///< s; above the jump-out time, so an abandoned helicopter falls before release.
+};
+
 }  // namespace bay

@@ -197,10 +197,4 @@ class OnCollisionEnterRerouting : public Component {
   }
 };
 
-/// The tank kind. Only what missions read exists so far.
-class DrivableTank : public DrivableVehicle {
- public:
-  VehicleType GetVehicleType() const override { return VehicleType::Tank; }
-};
-
 }  // namespace bay

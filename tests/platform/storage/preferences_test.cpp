@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/core/log.h"
 
@@ -165,6 +166,50 @@ TEST_F(PreferencesStore, KilledWriterLeavesEveryValueWhoseSaveReturned) {
     // The save after the last one reported may have landed too, but nothing in between.
     size_t size = Preferences::GetString("last").size();
     EXPECT_TRUE(size == 3000u + last % 500 || size == 3000u + (last + 1) % 500) << size;
+    Preferences::Close();
+  }
+}
+
+TEST_F(PreferencesStore, KilledAtRandomMomentsTheStoreAlwaysOpensAndKeepsWhatReturned) {
+  // Two hundred kills at random moments, opening and checkpoints included: each time the store opens unharmed and
+  // holds every value whose save had returned; the counter never goes back.
+  std::mt19937 random(20261229);
+  int confirmed = -1;
+  for (int round = 0; round < 200; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      Log::SetEcho(false);
+      if (!Preferences::Open(folder.string())) ::_exit(2);
+      for (int i = Preferences::GetInt("counter", -1) + 1;; ++i) {
+        Preferences::SetInt("counter", i);
+        Preferences::SetString(fmt::format("k{}", i % 64), std::string(200 + i % 900, 'a' + i % 26));
+        Preferences::Save();
+        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
+    }
+    ::close(fds[1]);
+    ::usleep(std::uniform_int_distribution<int>(0, 15000)(random));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    int got = 0;
+    while (::read(fds[0], &got, sizeof got) == sizeof got) confirmed = std::max(confirmed, got);
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    ASSERT_TRUE(Preferences::Open(folder.string())) << "round " << round;
+    ASSERT_FALSE(Preferences::WasReset()) << "round " << round;
+    const int counter = Preferences::GetInt("counter", -1);
+    ASSERT_GE(counter, confirmed) << "round " << round;
+    ASSERT_LE(counter, confirmed + 1) << "round " << round << ": at most the save in flight landed too";
+    for (int i = std::max(0, counter - 63); i <= counter; ++i)
+      ASSERT_EQ(Preferences::GetString(fmt::format("k{}", i % 64)), std::string(200 + i % 900, 'a' + i % 26))
+          << "round " << round << " value " << i;
+    confirmed = counter;
     Preferences::Close();
   }
 }

@@ -1,0 +1,29 @@
+#pragma once
+/// A player's hands on the keys, for scripted play through GameDriver: taps of a key, holds, and walking towards
+/// a point by the view-relative keys as a player steers by what he sees.
+
+#include <functional>
+
+#include "app/game_driver.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class SceneObject;
+
+/// The view's forward direction on the ground.
+Vec3 ViewForward();
+
+/// Down for one frame, then up for one.
+void Press(GameDriver& driver, Key key);
+
+void Hold(GameDriver& driver, Key key, float seconds);
+
+/// Walks `who` with the view-relative keys until `done` holds, choosing the keys each frame from where the goal lies
+/// as the view sees it. Extra keys (sprint) stay held throughout. `frame`, when given, runs after every frame and
+/// stops the walk by returning false. True once `done` held.
+bool WalkTo(GameDriver& driver, SceneObject& who, const std::function<Vec3()>& goal,
+            const std::function<bool()>& done, float seconds, float slack = 0.15f,
+            const std::function<bool()>& frame = {});
+
+}  // namespace bay

@@ -1,0 +1,103 @@
+#include "content/vehicles/harbour.h"
+
+#include <algorithm>
+
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "runtime/sectors/sector_manager.h"
+
+namespace bay {
+
+namespace {
+
+constexpr float kSheetThickness = 2;
+constexpr float kSheetHalf = 1500;       ///< Reaches well past where anyone sails (m).
+constexpr float kSlipLength = 17;        ///< Along the slope (m).
+constexpr float kSlipWidth = 6;
+constexpr float kSlipDrop = 2.8f;        ///< From the quay to its foot, below the surface (m).
+constexpr float kSlipThickness = 0.6f;
+
+}  // namespace
+
+void SectorBoundSpot::OnStart() {
+  SectorManager* sectors = SectorManager::TryInstance();
+  SceneObject* s = spot.Get();
+  if (!s) return;
+  if (!sectors) {
+    s->SetActive(true);
+    return;
+  }
+  // The lists name the sectors that change, before the active set is updated.
+  auto follow = [this](const std::vector<int>& changed, bool active) {
+    SceneObject* o = spot.Get();
+    SectorManager* m = SectorManager::TryInstance();
+    if (!o || !m) return;
+    if (std::find(changed.begin(), changed.end(), m->GetSector(o->transform.Position())) == changed.end()) return;
+    if (o->ActiveSelf() != active) o->SetActive(active);
+  };
+  sectors->AddOnActivateListener([follow](const std::vector<int>& c) { follow(c, true); }, this);
+  sectors->AddOnDeactivateListener([follow](const std::vector<int>& c) { follow(c, false); }, this);
+  s->SetActive(sectors->IsInActiveSector(s->transform.Position()));
+}
+
+void PlaceHarbour(SceneObject& scooterTemplate) {
+  const Landmark* port = SharedCityPlan().FindLandmark("Port2");
+  if (!port) return;
+  if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
+  SceneObject& harbour = SceneObject::Create("Harbour");
+
+  // The boat sheet: solid for boat wheels only, its top at the surface.
+  SceneObject& sheet = SceneObject::Create("BoatSheet", &harbour);
+  sheet.layer = layers::kBoatSurface;
+  sheet.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel - kSheetThickness * 0.5f, 0));
+  sheet.Add<BoxCollider>(Vec3(kSheetHalf * 2, kSheetThickness, kSheetHalf * 2));
+
+  // The slipway runs south from the quay's edge down under the water.
+  float coast = -SharedCityPlan().islandHalfSize.y;
+  float run = std::sqrt(kSlipLength * kSlipLength - kSlipDrop * kSlipDrop);
+  float pitch = std::atan2(kSlipDrop, run) * kRad2Deg;
+  Vec3 top(port->position.x, CityPlan::kGroundHeight, coast + 1);
+  Vec3 foot = top + Vec3(0, -kSlipDrop, -run);
+  SceneObject& slip = SceneObject::Create("Slipway", &harbour);
+  slip.layer = layers::kTerrain;
+  slip.tag = "Ground";
+  // Its upper face joins the quay and its foot: the box's centre sits half its thickness below that face.
+  Quat tilt = QuatFromEuler(Vec3(-pitch, 0, 0));
+  slip.transform.SetPositionAndRotation((top + foot) * 0.5f + tilt * Vec3(0, -kSlipThickness * 0.5f, 0), tilt);
+  slip.Add<BoxCollider>(Vec3(kSlipWidth, kSlipThickness, kSlipLength));
+  MeshBuilder b("Slipway");
+  b.SetColor(palette::kFacadeConcrete);
+  b.Box(Vec3(kSlipWidth, kSlipThickness, kSlipLength));
+  b.SetColor(palette::kKerb);
+  for (float x : {-1.0f, 1.0f}) {
+    b.Push(Vec3(x * (kSlipWidth * 0.5f - 0.15f), kSlipThickness * 0.5f + 0.06f, 0));
+    b.Box(Vec3(0.3f, 0.12f, kSlipLength));
+    b.Pop();
+  }
+  auto& r = slip.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.materials = {Material::Create(Vec4(1), "Slipway")};
+
+  // The scooter waits on the water beside the slipway's lower half, bow out to sea.
+  SceneObject& berth = SceneObject::Create("ScooterBerth", &harbour);
+  Vec3 at = glm::mix(top, foot, 0.75f);
+  berth.transform.SetPositionAndRotation(Vec3(at.x + kSlipWidth * 0.5f + 1.6f, CityPlan::kSeaLevel + 0.4f, at.z),
+                                         QuatFromEuler(Vec3(0, 180, 0)));
+  berth.SetActive(false);
+  auto& respawner = berth.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = scooterTemplate;
+  respawner.RespawnTime = 20;
+  harbour.Add<SectorBoundSpot>().spot = berth;
+}
+
+}  // namespace bay

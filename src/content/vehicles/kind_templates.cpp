@@ -1,0 +1,742 @@
+#include "content/vehicles/kind_templates.h"
+
+#include "combat/weapons/range_weapon_projectile.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "content/art/clips.h"
+#include "content/art/humanoid.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/art/pose.h"
+#include "content/layers.h"
+#include "content/sound/sound_library.h"
+#include "content/templates/humanoid_rig.h"
+#include "content/weapons/weapon_templates.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicles/air/helicopter_controller.h"
+#include "vehicles/boat/boat.h"
+#include "vehicles/car/simple_wheel_controller.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/tank/tank_controller.h"
+#include "vehicles/two_wheel/bike_controller.h"
+#include "vehicles/two_wheel/bike_trigger.h"
+#include "vehicles/two_wheel/motorcycle_controller.h"
+
+namespace bay {
+
+namespace {
+
+std::shared_ptr<Material> Paint() {
+  static auto m = Material::Create(Vec4(1), "Body");
+  return m;
+}
+
+std::shared_ptr<AudioClip> Clip(std::string_view name) {
+  const sounds::Entry* entry = sounds::Find(name);
+  return entry ? AudioClip::Create(entry->clip) : nullptr;
+}
+
+AudioSource& Source(SceneObject& o, float spatial) {
+  auto& source = o.Add<AudioSource>();
+  source.spatialBlend = spatial;
+  source.minDistance = 4;
+  source.maxDistance = 150;
+  return source;
+}
+
+SceneObject& Child(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
+  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
+  o.layer = layers::kBigDynamic;
+  o.transform.SetLocalPosition(at);
+  return o;
+}
+
+SceneObject& MeshChild(SceneObject& parent, const std::string& name, MeshData mesh, const Vec3& at = Vec3(0)) {
+  SceneObject& o = Child(parent, name, at);
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(mesh));
+  r.materials = {Paint()};
+  return o;
+}
+
+/// The seated driver's pose as bone objects with the rig's names, for the player's bones to blend onto.
+SceneObject& SeatSkeleton(SceneObject& parent, const Vec3& at, const char* clip) {
+  SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
+  seat.transform.SetLocalPosition(at);
+  RigObjects rig = BuildRigObjects(seat);
+  const ClipData* pose = FindHumanoidClip(clip);
+  if (!pose) return seat;
+  LocalPose sample = SampleClip(humanoid::Skeleton(), *pose, 0);
+  for (size_t i = 0; i < rig.bones.size() && i < sample.rotations.size(); ++i) {
+    if (!rig.bones[i]) continue;
+    rig.bones[i]->transform.SetLocalPosition(sample.positions[i]);
+    rig.bones[i]->transform.SetLocalRotation(sample.rotations[i]);
+  }
+  return seat;
+}
+
+/// The parts every kind shares: body, status on the body's collider, detection box, points and controller.
+struct Frame {
+  SceneObject* root = nullptr;
+  SceneObject* hull = nullptr;
+  DrivableVehicle* vehicle = nullptr;
+};
+
+template <class Kind>
+Frame MakeFrame(const std::string& name, float mass, float health, MeshData bodyMesh, const Vec3& hullSize,
+                const Vec3& hullCentre) {
+  Frame f;
+  SceneObject& root = SceneObject::CreateTemplate(name);
+  root.layer = layers::kBigDynamic;
+  auto& body = root.Add<Rigidbody>(mass);
+  body.SetDrag(0.1f);
+  body.SetAngularDrag(1.5f);
+  root.Add<SteeringWheels>();
+  auto& kind = root.Add<Kind>();
+  kind.carName = name;
+  kind.ExitLeftMinDistance = kind.ExitRightMinDistance = 1.4f;
+  SceneObject& hull = MeshChild(root, "Body", std::move(bodyMesh));
+  auto& box = hull.Add<BoxCollider>(hullSize, hullCentre);
+  auto& status = hull.Add<VehicleStatus>();
+  status.Health.Max = status.Health.Current = health;
+  status.MainCollider = box;
+  kind.vehStatus = status;
+  SceneObject& source = Child(root, "VehicleSource");
+  auto& trigger = source.Add<BoxCollider>(hullSize + Vec3(0.4f), hullCentre);
+  trigger.SetTrigger(true);
+  auto& vs = source.Add<VehicleSource>();
+  vs.sourceCollider = trigger;
+  kind.vehicleSource = vs;
+  f.root = &root;
+  f.hull = &hull;
+  f.vehicle = &kind;
+  return f;
+}
+
+void Points(DrivableVehicle& v, SceneObject& root, float side, float z, float comHeight, bool rightFirst = false) {
+  auto marker = [&](const char* name, const Vec3& at) -> SceneObject& { return Child(root, name, at); };
+  v.VehiclePoints.CenterOfMass = marker("CenterOfMass", Vec3(0, comHeight, 0));
+  v.VehiclePoints.DriverPosition = marker("DriverPosition", Vec3(0, 0.3f, z));
+  v.VehiclePoints.TrafficDriverPosition = v.VehiclePoints.DriverPosition;
+  float first = rightFirst ? 1.0f : -1.0f;
+  v.VehiclePoints.EnterFromPositions = {
+      marker("EnterFirst", Vec3(first * side, 0, z)),          marker("EnterSecond", Vec3(-first * side, 0, z)),
+      marker("ForcedOut", Vec3(-side - 0.4f, 0, z)),           marker("DragOut", Vec3(-side - 0.3f, 0, z + 0.4f)),
+      marker("Corpse", Vec3(-side - 0.6f, 0, z - 0.3f)),
+  };
+}
+
+SceneObject& Controller(const std::string& name, float engineSpatial = 0) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  (void)engineSpatial;
+  return o;
+}
+
+MeshData WheelMesh(float radius, float width, int sides, palette::Srgb rim, bool spokes) {
+  MeshBuilder b("Wheel");
+  b.Push(Vec3(-width * 0.5f, 0, 0), QuatFromEuler(Vec3(0, 0, -90)));
+  b.SetColor(palette::kTyre);
+  b.Cylinder(radius, radius, width, sides);
+  b.SetColor(rim);
+  b.Push(Vec3(0, -0.005f, 0));
+  b.Cylinder(radius * 0.55f, radius * 0.55f, width + 0.01f, sides);
+  b.Pop();
+  if (spokes) {
+    b.SetColor(palette::kChrome);
+    for (int i = 0; i < 4; ++i) {
+      b.Push(Vec3(0, width * 0.5f, 0), QuatFromEuler(Vec3(0, float(i) * 45, 0)));
+      b.Box(Vec3(radius * 1.8f, 0.01f, 0.015f));
+      b.Pop();
+    }
+  }
+  b.Pop();
+  return b.Build();
+}
+
+WheelCollider& AddWheel(SceneObject& holder, const char* name, const Vec3& at, float radius, float travel, float spring,
+                        float damper, const MeshData& mesh, bool bike, bool follower = true) {
+  SceneObject& w = Child(holder, name, at + Vec3(0, travel * 0.5f, 0));
+  auto& wheel = w.Add<WheelCollider>();
+  wheel.radius = radius;
+  wheel.suspensionDistance = travel;
+  wheel.suspensionSpring.spring = spring;
+  wheel.suspensionSpring.damper = damper;
+  wheel.forwardFriction.stiffness = 1.4f;
+  wheel.sidewaysFriction.stiffness = 1.7f;
+  SceneObject& model = Child(w, "Model");
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MeshData(mesh));
+  r.materials = {Paint()};
+  if (follower) w.Add<SimpleWheelController>().IsBikeWheel = bike;
+  return wheel;
+}
+
+// ---- Motorbike ----
+
+constexpr float kBikeWheelRadius = 0.32f;
+constexpr float kBikeTravel = 0.18f;
+
+MeshData MotorbikeBody() {
+  MeshBuilder b("MotorbikeBody");
+  b.SetColor(palette::kPaintRed);
+  b.Push(Vec3(0, 0.32f, 0.15f));
+  b.TaperBox(Vec2(0.34f, 0.7f), Vec2(0.28f, 0.55f), 0.26f, Vec2(0, -0.04f));  // tank
+  b.Pop();
+  b.Push(Vec3(0, 0.38f, -0.45f));
+  b.TaperBox(Vec2(0.26f, 0.6f), Vec2(0.22f, 0.5f), 0.1f, Vec2(0, -0.06f));  // tail
+  b.Pop();
+  b.SetColor(palette::kLeatherBlack);
+  b.Push(Vec3(0, 0.48f, -0.32f));
+  b.BevelBox(Vec3(0.26f, 0.06f, 0.55f), 0.02f);  // seat
+  b.Pop();
+  b.SetColor(palette::kMetalGrey);
+  b.Push(Vec3(0, 0.05f, -0.05f));
+  b.BevelBox(Vec3(0.3f, 0.3f, 0.5f), 0.05f);  // engine
+  b.Pop();
+  b.SetColor(palette::kChrome);
+  b.Push(Vec3(0.17f, -0.02f, -0.45f), QuatFromEuler(Vec3(80, 0, 0)));
+  b.Cylinder(0.04f, 0.05f, 0.6f, 8);  // exhaust
+  b.Pop();
+  // Rear swing arm and front fork.
+  b.SetColor(palette::kCharcoal);
+  b.Push(Vec3(0, 0.0f, -0.42f));
+  b.Box(Vec3(0.12f, 0.06f, 0.6f));
+  b.Pop();
+  for (float x : {-0.1f, 0.1f}) {
+    b.Push(Vec3(x, 0.05f, 0.62f), QuatFromEuler(Vec3(-25, 0, 0)));
+    b.Cylinder(0.025f, 0.025f, 0.65f, 6);
+    b.Pop();
+  }
+  b.SetColor(palette::kHeadlight);
+  b.Push(Vec3(0, 0.6f, 0.78f), QuatFromEuler(Vec3(90, 0, 0)));
+  b.Cylinder(0.08f, 0.08f, 0.06f, 10);
+  b.Pop();
+  b.SetColor(palette::kTaillight);
+  b.Push(Vec3(0, 0.45f, -0.78f));
+  b.Box(Vec3(0.12f, 0.05f, 0.02f));
+  b.Pop();
+  return b.Build();
+}
+
+MeshData HandlebarMesh() {
+  MeshBuilder b("Handlebar");
+  b.SetColor(palette::kCharcoal);
+  b.Box(Vec3(0.7f, 0.035f, 0.035f));
+  b.SetColor(palette::kLeatherBlack);
+  for (float x : {-0.32f, 0.32f}) {
+    b.Push(Vec3(x, 0, 0));
+    b.Box(Vec3(0.1f, 0.05f, 0.05f));
+    b.Pop();
+  }
+  return b.Build();
+}
+
+BikeTrigger& RiderTrigger(SceneObject& root, const Vec3& centre, const Vec3& size) {
+  SceneObject& o = Child(root, "BikeTrigger");
+  o.layer = layers::kCollisionSensor;
+  auto& box = o.Add<BoxCollider>(size, centre);
+  box.SetTrigger(true);
+  auto& trigger = o.Add<BikeTrigger>();
+  o.SetActive(false);
+  return trigger;
+}
+
+/// A water scooter's hull: a white planing hull with a pointed bow, a teal deck, the seat and the steering column.
+MeshData ScooterBody() {
+  MeshBuilder b("ScooterBody");
+  b.SetColor(palette::kPaintWhite);
+  b.Push(Vec3(0, -0.05f, -0.15f));
+  b.TaperBox(Vec2(0.55f, 1.9f), Vec2(0.95f, 2.3f), 0.42f, Vec2(0, 0.05f));  // hull
+  b.Pop();
+  b.Push(Vec3(0, 0.02f, 1.18f));
+  b.TaperBox(Vec2(0.3f, 0.45f), Vec2(0.75f, 0.55f), 0.35f, Vec2(0, -0.05f));  // bow
+  b.Pop();
+  b.SetColor(palette::kTeal);
+  b.Push(Vec3(0, 0.37f, -0.1f));
+  b.Box(Vec3(0.97f, 0.05f, 2.2f));  // deck stripe
+  b.Pop();
+  b.Push(Vec3(0, 0.4f, 0.75f));
+  b.TaperBox(Vec2(0.8f, 0.7f), Vec2(0.5f, 0.35f), 0.3f, Vec2(0, -0.1f));  // cowl
+  b.Pop();
+  b.SetColor(palette::kLeatherBlack);
+  b.Push(Vec3(0, 0.42f, -0.35f));
+  b.BevelBox(Vec3(0.36f, 0.16f, 1.0f), 0.05f);  // seat
+  b.Pop();
+  b.SetColor(palette::kCharcoal);
+  b.Push(Vec3(0, 0.62f, 0.5f), QuatFromEuler(Vec3(-30, 0, 0)));
+  b.Cylinder(0.05f, 0.05f, 0.32f, 8);  // steering column
+  b.Pop();
+  b.Push(Vec3(0, 0.1f, -1.35f));
+  b.Box(Vec3(0.5f, 0.2f, 0.12f));  // jet nozzle
+  b.Pop();
+  b.SetColor(palette::kTaillight);
+  b.Push(Vec3(0, 0.32f, -1.32f));
+  b.Box(Vec3(0.2f, 0.05f, 0.02f));
+  b.Pop();
+  return b.Build();
+}
+
+/// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
+/// water sensor that freezes it once it has run aground.
+SceneObject& BuildTwoWheeler(bool boat) {
+  Frame f = boat ? MakeFrame<DrivableMotorcycle>("WaterScooter", 500, 900, ScooterBody(), Vec3(0.9f, 0.5f, 2.7f),
+                                                 Vec3(0, 0.15f, 0))
+                 : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
+                                                 Vec3(0, 0.25f, 0));
+  auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
+  bike.HasEnterAnim = false;
+  bike.MaxSpeed = 160;
+  bike.DamagingFromCollision = true;
+  f.root->Get<Rigidbody>()->SetLocks(kLockRotationZ);  // Stands on its stand until someone rides it.
+  Points(bike, *f.root, 0.8f, -0.2f, -0.05f, true);
+  SceneObject& holder = Child(*f.root, "Wheels");
+  bike.Wheels = holder;
+  static const MeshData wheelMesh = WheelMesh(kBikeWheelRadius, 0.14f, 16, palette::kCharcoal, true);
+  auto& steering = *f.root->Get<SteeringWheels>();
+  float spring = 30000, damper = 3200;
+  WheelCollider& front = AddWheel(holder, "Front", Vec3(0, 0, 0.72f), kBikeWheelRadius, kBikeTravel, spring, damper,
+                                  wheelMesh, true);
+  WheelCollider& rear =
+      AddWheel(holder, "Rear", Vec3(0, 0, -0.72f), kBikeWheelRadius, kBikeTravel, spring, damper, wheelMesh, false);
+  steering.Wheels = {front};
+  if (boat) {
+    // The hull hides its wheels; they alone touch the boat sheet and the slipway.
+    for (WheelCollider* w : {&front, &rear}) {
+      w->Owner().layer = layers::kBoatWheel;
+      w->Owner().Child(0)->SetActive(false);
+      w->sidewaysFriction.stiffness = 1.1f;
+    }
+    SceneObject& sensorObject = Child(*f.root, "WaterSensor", Vec3(0, -0.3f, 0));
+    sensorObject.Add<BoxCollider>(Vec3(0.6f, 0.5f, 1.6f)).SetTrigger(true);
+    auto& sensor = sensorObject.Add<BoatWaterSensor>();
+    sensor.rb = f.root->Get<Rigidbody>();
+    sensorObject.Add<BoatWaterHandler>();
+    auto& mark = f.root->Add<Boat>();
+    mark.waterSensor = sensor;
+  }
+  bike.bikeTrigger = RiderTrigger(*f.root, Vec3(0, 1.15f, -0.15f), Vec3(0.5f, 0.7f, 0.6f));
+
+  SceneObject& s = SceneObject::CreateTemplate(boat ? "ScooterSpecific" : "MotorbikeSpecific");
+  auto& specific = s.Add<MotorcycleSpecific>();
+  specific.Name = VehicleList::MotoCrosser;
+  specific.MaxLength = boat ? 2.8f : 1.9f;
+  specific.MaxWidth = boat ? 1.0f : 0.7f;
+  specific.MaxHeight = 1.3f;
+  specific.GetOutAnimationTime = 0.5f;
+  specific.MaxLeanAngle = 28;
+  specific.HelmAngle = 30;
+  for (const char* engine : {"EngineBike", "EngineBike", "EngineBike"})
+    if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
+  specific.PitchOffset = 0.25f;
+  if (!boat) specific.BrakeSound = Clip("TyreSqueal");
+  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.42f) : Vec3(0, 0.78f, 0.5f));
+  specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
+  MeshBuilder lamp("BrakeLight");
+  lamp.SetColor(palette::kTaillight);
+  lamp.Push(boat ? Vec3(0, 0.32f, -1.34f) : Vec3(0, 0.45f, -0.8f));
+  lamp.Box(Vec3(0.13f, 0.06f, 0.02f));
+  lamp.Pop();
+  SceneObject& light = MeshChild(s, "BrakeLight", lamp.Build());
+  light.SetActive(false);
+  specific.Taillights.push_back(light);
+  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.38f, -0.28f), "Ride");
+  bike.VehicleSpecificPrefab = specific;
+
+  SceneObject& c = Controller("MotorbikeController");
+  auto& moto = c.Add<MotorcycleController>();
+  moto.EngineTorque = 700;
+  moto.ConfigName = "Bike";
+  moto.EngineAudioSource = Source(c, 0);
+  moto.EngineAudioSource->loop = true;
+  moto.BrakeAudioSource = Source(Child(c, "Brakes"), 0);
+  bike.VehicleControllerPrefab = c;
+  bike.SoundsPrefab = c.Add<VehicleSound>();
+  return *f.root;
+}
+
+// ---- Bicycle ----
+
+MeshData BicycleFrame() {
+  MeshBuilder b("BicycleFrame");
+  b.SetColor(palette::kPaintSkyBlue);
+  auto tube = [&](const Vec3& a, const Vec3& c, float r) {
+    Vec3 d = c - a;
+    float len = Length(d);
+    b.Push(a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0)));
+    b.Cylinder(r, r, len, 6);
+    b.Pop();
+  };
+  Vec3 bottom(0, 0.0f, 0.05f), seat(0, 0.5f, -0.15f), head(0, 0.55f, 0.5f), rear(0, 0, -0.52f), front(0, 0, 0.56f);
+  tube(bottom, seat, 0.025f);
+  tube(bottom, head, 0.028f);
+  tube(seat, head, 0.025f);
+  tube(bottom, rear, 0.02f);
+  tube(seat, rear, 0.018f);
+  tube(head, front, 0.02f);
+  b.SetColor(palette::kLeatherBlack);
+  b.Push(Vec3(0, 0.58f, -0.17f));
+  b.BevelBox(Vec3(0.14f, 0.05f, 0.24f), 0.02f);
+  b.Pop();
+  b.SetColor(palette::kCharcoal);
+  b.Push(Vec3(0, 0.75f, 0.5f));
+  b.Box(Vec3(0.55f, 0.03f, 0.03f));
+  b.Pop();
+  b.Push(Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90)));
+  b.Cylinder(0.09f, 0.09f, 0.03f, 12);
+  b.Pop();
+  return b.Build();
+}
+
+SceneObject& BuildBicycle() {
+  Frame f = MakeFrame<DrivableBike>("Bicycle", 500, 400, BicycleFrame(), Vec3(0.3f, 0.6f, 1.5f), Vec3(0, 0.25f, 0));
+  auto& bike = static_cast<DrivableBike&>(*f.vehicle);
+  bike.HasEnterAnim = false;
+  bike.MaxSpeed = 45;
+  f.root->Get<Rigidbody>()->SetLocks(kLockRotationZ);
+  Points(bike, *f.root, 0.7f, -0.1f, -0.05f);
+  SceneObject& holder = Child(*f.root, "Wheels");
+  bike.Wheels = holder;
+  static const MeshData wheelMesh = WheelMesh(0.34f, 0.05f, 18, palette::kChrome, true);
+  WheelCollider& front =
+      AddWheel(holder, "Front", Vec3(0, 0, 0.56f), 0.34f, 0.1f, 30000, 3200, wheelMesh, false);
+  AddWheel(holder, "Rear", Vec3(0, 0, -0.52f), 0.34f, 0.1f, 30000, 3200, wheelMesh, false);
+  f.root->Get<SteeringWheels>()->Wheels = {front};
+  bike.bikeTrigger = RiderTrigger(*f.root, Vec3(0, 1.2f, -0.1f), Vec3(0.45f, 0.7f, 0.5f));
+  bike.sitPos = Child(*f.root, "Seat", Vec3(0, 0.6f, -0.17f));
+
+  SceneObject& s = SceneObject::CreateTemplate("BicycleSpecific");
+  auto& specific = s.Add<VehicleSpecific>();
+  specific.Name = VehicleList::Bike;
+  specific.MaxLength = 1.7f;
+  specific.MaxWidth = 0.6f;
+  specific.MaxHeight = 1.2f;
+  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.3f, -0.2f), "Ride");
+  bike.VehicleSpecificPrefab = specific;
+
+  SceneObject& c = Controller("BicycleController");
+  auto& rider = c.Add<BikeController>();
+  rider.EngineTorque = 260;
+  rider.ConfigName = "Bike";
+  if (auto pedal = Clip("FootstepConcrete1")) {
+    rider.cycleSound = Source(c, 0);
+    rider.cycleSound->clip = pedal;
+    rider.cycleSound->loop = true;
+    rider.cycleSound->volume = 0.3f;
+    rider.cycleSound->SetEnabled(false);
+  }
+  c.Add<BikeAnimatorController>();
+  bike.VehicleControllerPrefab = c;
+  return *f.root;
+}
+
+// ---- Helicopter ----
+
+MeshData HelicopterBody() {
+  MeshBuilder b("HelicopterBody");
+  b.SetColor(palette::kPoliceNavy);
+  b.Push(Vec3(0, 1.1f, 0.3f));
+  b.BevelBox(Vec3(1.9f, 1.6f, 3.2f), 0.45f);  // cabin
+  b.Pop();
+  b.SetColor(palette::kGlassDark);
+  b.Push(Vec3(0, 1.2f, 1.75f));
+  b.TaperBox(Vec2(1.7f, 0.9f), Vec2(1.3f, 0.3f), 1.05f, Vec2(0, -0.3f));  // nose glass
+  b.Pop();
+  b.SetColor(palette::kPoliceNavy);
+  b.Push(Vec3(0, 1.35f, -2.9f));
+  b.TaperBox(Vec2(0.7f, 3.4f), Vec2(0.35f, 3.4f), 0.55f, Vec2(0, 0));  // tail boom
+  b.Pop();
+  b.Push(Vec3(0, 1.6f, -4.45f));
+  b.BevelBox(Vec3(0.14f, 1.2f, 0.7f), 0.05f);  // fin
+  b.Pop();
+  b.SetColor(palette::kPaintWhite);
+  b.Push(Vec3(0, 1.0f, 0.3f));
+  b.Box(Vec3(1.92f, 0.18f, 2.8f));  // stripe
+  b.Pop();
+  b.SetColor(palette::kCharcoal);
+  for (float x : {-0.85f, 0.85f}) {
+    b.Push(Vec3(x, 0.06f, 0.3f));
+    b.BevelBox(Vec3(0.1f, 0.1f, 3.4f), 0.03f);  // skids
+    b.Pop();
+    for (float z : {-0.5f, 1.1f}) {
+      b.Push(Vec3(x * 0.85f, 0.3f, z), QuatFromEuler(Vec3(0, 0, x < 0 ? -20.0f : 20.0f)));
+      b.Box(Vec3(0.06f, 0.5f, 0.06f));
+      b.Pop();
+    }
+  }
+  b.Push(Vec3(0, 2.0f, 0.2f));
+  b.Cylinder(0.12f, 0.1f, 0.3f, 8);  // mast
+  b.Pop();
+  // Gun pods.
+  for (float x : {-1.15f, 1.15f}) {
+    b.Push(Vec3(x, 0.75f, 0.6f), QuatFromEuler(Vec3(90, 0, 0)));
+    b.Cylinder(0.14f, 0.14f, 0.9f, 8);
+    b.Pop();
+    b.Push(Vec3(x * 0.75f, 0.8f, 0.6f));
+    b.Box(Vec3(0.5f, 0.06f, 0.2f));
+    b.Pop();
+  }
+  b.Push(Vec3(0, 0.45f, 1.6f), QuatFromEuler(Vec3(90, 0, 0)));
+  b.Cylinder(0.05f, 0.05f, 0.6f, 6);  // minigun barrel
+  b.Pop();
+  return b.Build();
+}
+
+MeshData MainRotor() {
+  MeshBuilder b("MainRotor");
+  b.SetColor(palette::kCharcoal);
+  b.Cylinder(0.2f, 0.2f, 0.12f, 10);
+  for (int i = 0; i < 4; ++i) {
+    b.Push(Vec3(0, 0.06f, 0), QuatFromEuler(Vec3(0, float(i) * 90, 0)));
+    b.Push(Vec3(0, 0, 2.6f));
+    b.Box(Vec3(0.3f, 0.03f, 5.0f));
+    b.Pop();
+    b.Pop();
+  }
+  return b.Build();
+}
+
+MeshData TailRotor() {
+  MeshBuilder b("TailRotor");
+  b.SetColor(palette::kCharcoal);
+  for (int i = 0; i < 2; ++i) {
+    b.Push(Vec3(0, 0, 0), QuatFromEuler(Vec3(float(i) * 90, 0, 0)));
+    b.Box(Vec3(0.04f, 1.2f, 0.14f));
+    b.Pop();
+  }
+  return b.Build();
+}
+
+SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
+  Frame f = MakeFrame<DrivableHelicopter>("Helicopter", 4000, 3000, HelicopterBody(), Vec3(1.9f, 1.7f, 3.6f),
+                                          Vec3(0, 1.05f, 0.3f));
+  auto& heli = static_cast<DrivableHelicopter&>(*f.vehicle);
+  heli.HasEnterAnim = false;
+  heli.MaxSpeed = 200;
+  heli.MaxAcceptableWaterHigh = 0.5f;
+  f.root->Get<Rigidbody>()->SetAngularDrag(2);
+  // Skids and tail as colliders of their own, so it stands level and the boom has a body.
+  SceneObject& skids = Child(*f.root, "Skids");
+  auto& skidBox = skids.Add<BoxCollider>(Vec3(1.8f, 0.12f, 3.4f), Vec3(0, 0.06f, 0.3f));
+  SceneObject& tail = Child(*f.root, "Tail");
+  auto& tailBox = tail.Add<BoxCollider>(Vec3(0.6f, 0.6f, 3.8f), Vec3(0, 1.4f, -3.0f));
+  auto* heliStatus = f.hull->Get<VehicleStatus>();
+  heliStatus->AdditionalColliders = {skidBox, tailBox};
+  Points(heli, *f.root, 1.5f, 0.6f, 0.8f);
+  heli.VehiclePoints.JumpOutPosition = Child(*f.root, "JumpOut", Vec3(-1.8f, 0.6f, 0.6f));
+  heli.BigBlade = MeshChild(*f.root, "MainRotor", MainRotor(), Vec3(0, 2.32f, 0.2f));
+  SceneObject& tailRotor = MeshChild(*f.root, "TailRotor", TailRotor(), Vec3(0.14f, 1.7f, -4.6f));
+  heli.SmallBlade = tailRotor;
+  SceneObject& blades = Child(*f.root, "Blades");
+  AudioSource& bladeSound = Source(blades, 1);
+  bladeSound.clip = Clip("EngineHelicopter");
+  bladeSound.loop = true;
+  heli.MinigunPoint = Child(*f.root, "MinigunPoint", Vec3(0, 0.45f, 1.95f));
+  heli.RocketsPoints = {Child(*f.root, "PodLeft", Vec3(-1.15f, 0.75f, 1.1f)),
+                        Child(*f.root, "PodRight", Vec3(1.15f, 0.75f, 1.1f))};
+
+  SceneObject& s = SceneObject::CreateTemplate("HelicopterSpecific");
+  auto& specific = s.Add<HelicopterSpecific>();
+  specific.Name = VehicleList::Helicopter;
+  specific.MaxLength = 9;
+  specific.MaxWidth = 2.2f;
+  specific.MaxHeight = 2.4f;
+  specific.GetOutAnimationTime = 3;
+  specific.Skeleton = SeatSkeleton(s, Vec3(-0.4f, 0.55f, 0.9f), "Drive");
+  heli.VehicleSpecificPrefab = specific;
+
+  SceneObject& c = Controller("HelicopterController");
+  auto& pilot = c.Add<HelicopterController>();
+  pilot.GroundLayerMask = int32_t(layers::Mask({layers::kDefault, layers::kTerrain, layers::kSimpleStaticObject}));
+  pilot.ConfigName = "Helicopter";
+  heli.VehicleControllerPrefab = c;
+  heli.maxBladeRotateSpeed = pilot.MaxBladesRotateSpeed;
+
+  SceneObject& g = SceneObject::CreateTemplate("HelicopterGuns");
+  auto& guns = g.Add<HelicopterGunController>();
+  Source(g, 1);
+  SceneObject& minigun = SceneObject::CreateTemplate("Minigun");
+  auto& mg = minigun.Add<RangedWeapon>();
+  mg.Name = "Minigun";
+  mg.Damage = 12;
+  mg.AttackDelay = 0.09f;
+  mg.AttackDistance = 250;
+  mg.ScatterAngle = 1.2f;
+  mg.IsFiniteAmmo = false;
+  mg.AmmoCartridgeCapacity = mg.actualAmmoCount = 1000;
+  mg.SoundAttack = Clip("ShotRifle");
+  if (weapons && weapons->tracer) mg.Tracer = weapons->tracer;
+  guns.MinigunPrefab = minigun;
+  if (weapons && weapons->rocket) {
+    SceneObject& pods = SceneObject::CreateTemplate("RocketPods");
+    auto& rl = pods.Add<RangeWeaponProjectile>();
+    rl.Name = "RocketPods";
+    rl.WeaponDamageType = DamageType::Explosion;
+    rl.Damage = 80;
+    rl.AttackDelay = 0.6f;
+    rl.AttackDistance = 300;
+    rl.IsFiniteAmmo = false;
+    rl.AmmoCartridgeCapacity = rl.actualAmmoCount = 4;
+    rl.RechargeDelay = 3;
+    rl.ProjectileSpeedRate = 70;
+    rl.SoundAttack = Clip("ShotLauncher");
+    rl.Projectile = weapons->rocket;
+    guns.LauncherPrefab = pods;
+  }
+  heli.GunController = g;
+  return *f.root;
+}
+
+// ---- Tank ----
+
+MeshData TankHull() {
+  MeshBuilder b("TankHull");
+  b.SetColor(palette::kArmyGreen);
+  b.Push(Vec3(0, 0.35f, 0));
+  b.TaperBox(Vec2(2.3f, 5.6f), Vec2(2.6f, 5.0f), 0.75f, Vec2(0, -0.1f));
+  b.Pop();
+  b.SetColor(palette::kOliveDark);
+  for (float x : {-1.35f, 1.35f}) {
+    b.Push(Vec3(x, 0.32f, 0));
+    b.BevelBox(Vec3(0.6f, 0.85f, 5.9f), 0.25f);  // track
+    b.Pop();
+    b.SetColor(palette::kArmyGreen);
+    b.Push(Vec3(x, 0.8f, 0));
+    b.Box(Vec3(0.7f, 0.06f, 5.7f));  // fender
+    b.Pop();
+    b.SetColor(palette::kOliveDark);
+  }
+  b.SetColor(palette::kCharcoal);
+  b.Push(Vec3(0.7f, 1.12f, -2.4f));
+  b.Cylinder(0.1f, 0.1f, 0.2f, 8);  // exhaust
+  b.Pop();
+  return b.Build();
+}
+
+MeshData TurretMesh() {
+  MeshBuilder b("Turret");
+  b.SetColor(palette::kArmyGreen);
+  b.TaperBox(Vec2(2.0f, 2.6f), Vec2(1.6f, 2.0f), 0.65f, Vec2(0, -0.15f));
+  b.SetColor(palette::kOliveDark);
+  b.Push(Vec3(0.45f, 0.65f, -0.3f));
+  b.Cylinder(0.35f, 0.32f, 0.15f, 10);  // hatch
+  b.Pop();
+  return b.Build();
+}
+
+MeshData BarrelMesh() {
+  MeshBuilder b("Barrel");
+  b.SetColor(palette::kOliveDark);
+  b.Push(Vec3(0, 0, 0), QuatFromEuler(Vec3(90, 0, 0)));
+  b.Cylinder(0.16f, 0.16f, 0.6f, 10);
+  b.Cylinder(0.09f, 0.08f, 3.2f, 10);
+  b.Push(Vec3(0, 3.0f, 0));
+  b.Cylinder(0.12f, 0.12f, 0.3f, 10);
+  b.Pop();
+  b.Pop();
+  return b.Build();
+}
+
+SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
+  Frame f = MakeFrame<DrivableTank>("Tank", 9000, 6000, TankHull(), Vec3(3.2f, 1.0f, 5.8f), Vec3(0, 0.35f, 0));
+  auto& tank = static_cast<DrivableTank&>(*f.vehicle);
+  tank.MaxSpeed = 45;
+  tank.ExitLeftMinDistance = tank.ExitRightMinDistance = 2;
+  f.root->Get<Rigidbody>()->SetAngularDrag(2.5f);
+  Points(tank, *f.root, 2.2f, 0, -0.2f);
+  SceneObject& holder = Child(*f.root, "Wheels");
+  tank.Wheels = holder;
+  static const MeshData wheelMesh = WheelMesh(0.38f, 0.3f, 12, palette::kOliveDark, false);
+  for (int side = 0; side < 2; ++side) {
+    float x = side == 0 ? -1.35f : 1.35f;
+    for (int i = 0; i < 5; ++i) {
+      float z = -2.1f + float(i) * 1.05f;
+      WheelCollider& w = AddWheel(holder, side == 0 ? "LeftWheel" : "RightWheel", Vec3(x, -0.05f, z), 0.38f, 0.2f,
+                                  60000, 9000, wheelMesh, false, false);
+      w.sidewaysFriction.stiffness = 0.6f;
+      w.forwardFriction.stiffness = 1.6f;
+      // The controller places the road wheels itself.
+      SceneObject& model = *w.Owner().Child(0);
+      model.SetParent(&holder, false);
+      (side == 0 ? tank.WheelCollidersLeft : tank.WheelCollidersRight).push_back(w);
+      (side == 0 ? tank.WheelTransformLeft : tank.WheelTransformsRight).push_back(model);
+    }
+  }
+  // The turret turns on a hinge of its own, light against the hull.
+  SceneObject& tower = MeshChild(*f.root, "Tower", TurretMesh(), Vec3(0, 1.1f, 0.2f));
+  auto& towerBody = tower.Add<Rigidbody>(60.0f);
+  towerBody.SetAngularDrag(4);
+  auto& towerBox = tower.Add<BoxCollider>(Vec3(1.9f, 0.65f, 2.5f), Vec3(0, 0.32f, -0.1f));
+  f.hull->Get<VehicleStatus>()->AdditionalColliders = {towerBox};
+  auto& hinge = tower.Add<HingeJoint>();
+  hinge.connectedBody = f.root->Get<Rigidbody>();
+  hinge.axis = Vec3(0, 1, 0);
+  hinge.useLimits = true;
+  hinge.limits = {-160, 160};
+  tank.Tower = tower;
+  tank.MainGun = MeshChild(tower, "MainGun", BarrelMesh(), Vec3(0, 0.35f, 1.1f));
+  tank.MainGunOut = Child(*tank.MainGun, "MainGunOut", Vec3(0, 0, 3.5f));
+  tank.ExhaustGasPoint = Child(*f.root, "Exhaust", Vec3(0.7f, 1.25f, -2.4f));
+
+  SceneObject& s = SceneObject::CreateTemplate("TankSpecific");
+  auto& specific = s.Add<VehicleSpecific>();
+  specific.Name = VehicleList::Avalanche;
+  specific.MaxLength = 6;
+  specific.MaxWidth = 3.4f;
+  specific.MaxHeight = 2.4f;
+  tank.VehicleSpecificPrefab = specific;
+
+  SceneObject& c = Controller("TankController");
+  auto& driver = c.Add<TankController>();
+  driver.EngineTorque = 1800;
+  driver.ConfigName = "Tank";
+  driver.BrakeTorque = 2500;
+  driver.SteerTorque = 3;
+  driver.EngineTorqueCurve = Curve::Linear(0, 1, 60, 0.4f);
+  driver.EngineRunningAudioClip = Clip("EngineTank");
+  driver.EngineAudioSource = Source(c, 0);
+  tank.VehicleControllerPrefab = c;
+
+  if (weapons && weapons->rocket) {
+    SceneObject& g = SceneObject::CreateTemplate("TankGun");
+    auto& gun = g.Add<TankGunController>();
+    SceneObject& cannon = SceneObject::CreateTemplate("TankCannon");
+    auto& shell = cannon.Add<RangeWeaponProjectile>();
+    shell.Name = "TankCannon";
+    shell.WeaponDamageType = DamageType::Explosion;
+    shell.Damage = 150;
+    shell.AttackDelay = 2.5f;
+    shell.AttackDistance = 300;
+    shell.IsFiniteAmmo = false;
+    shell.AmmoCartridgeCapacity = shell.actualAmmoCount = 1;
+    shell.RechargeDelay = 2.5f;
+    shell.ProjectileSpeedRate = 90;
+    shell.IgnoreMuzzleDirection = false;
+    shell.SoundAttack = Clip("ShotLauncher");
+    shell.Projectile = weapons->rocket;
+    gun.LauncherPrefab = cannon;
+    tank.GunController = g;
+  }
+  return *f.root;
+}
+
+}  // namespace
+
+KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {
+  KindTemplates t;
+  t.motorbike = &BuildTwoWheeler(false);
+  t.waterScooter = &BuildTwoWheeler(true);
+  t.bicycle = &BuildBicycle();
+  t.helicopter = &BuildHelicopter(weapons);
+  t.tank = &BuildTank(weapons);
+  return t;
+}
+
+}  // namespace bay

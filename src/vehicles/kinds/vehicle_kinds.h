@@ -1,0 +1,133 @@
+#pragma once
+/// The vehicle kinds beyond the car: the motorbike (keeps its rider upright, throws NPC riders off), the bicycle
+/// (hands hard knocks to its rider's controller), the helicopter (spins its blades down after landing, borrows the
+/// guns for a flight) and the tank (borrows its turret gun, crushes people).
+
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+class Animator;
+class BikeTrigger;
+class HelicopterGunController;
+class TankGunController;
+
+class DrivableMotorcycle : public DrivableVehicle {
+ public:
+  static constexpr float kSpeedForDrop = 5;  ///< Impact speed above which an NPC rider falls (m/s).
+  static constexpr float kDamageForDropMultipler = 0.003f;
+  static constexpr float kStopBrakeTorque = 400;  ///< N·m.
+
+  Ref<SceneObject> DriverStatPoint;
+  Ref<BikeTrigger> bikeTrigger;  ///< The rider knock-off trigger.
+  bool HasEnterAnim = true;
+  bool HasExitAnim = true;
+
+  VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
+  bool HasEnterAnimation() const override { return HasEnterAnim; }
+  bool HasExitAnimation() const override { return HasExitAnim; }
+  void CheckLocationOnGround() override;
+  void Init() override;
+  void ConstraintsSetup(bool isIn) override;
+  void Drive(Component* driver) override;
+  void GetOut() override;
+  void StopVehicle() override;
+  void SteerStabilization(float steer) override;
+  void ApplyStabilization(float /*force*/) override {}
+  bool IsAbleToEnter() override;
+  Vec3 GetExitPosition(bool toLeft) override;
+  bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset, bool horizontalCheckOnly) override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnStart() override;
+};
+
+/// The pedalled bicycle. Its status initialises itself, so `Init` does nothing.
+class DrivableBike : public DrivableVehicle {
+ public:
+  Ref<SceneObject> metarig;
+  Ref<SceneObject> DriverStatPoint;
+  Ref<BikeTrigger> bikeTrigger;
+  Ref<SceneObject> sitPos;  ///< The seat.
+  bool HasEnterAnim = true;
+  bool HasExitAnim = true;
+
+  VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
+  bool HasEnterAnimation() const override { return HasEnterAnim; }
+  bool HasExitAnimation() const override { return HasExitAnim; }
+  bool IsControlsPlayerAnimations() const override { return true; }
+  void CheckLocationOnGround() override;
+  void Init() override {}
+  void Drive(Component* driver) override;
+  void GetOut() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  /// The animator among the children.
+  Animator* GetAnimator();
+};
+
+class DrivableHelicopter : public DrivableVehicle {
+ public:
+  Ref<SceneObject> GunController;  ///< Template of the pooled gun controller.
+  Ref<SceneObject> MinigunPoint;
+  std::vector<Ref<SceneObject>> RocketsPoints;
+  Ref<SceneObject> BigBlade;
+  Ref<SceneObject> SmallBlade;
+  Ref<SceneObject> AdditionalObstacles;
+  float RigidbodyMaxDrag = 1;
+  float bladesRotateSpeed = 0;  ///< Degrees per physics step.
+  Ref<HelicopterGunController> gunControllerLocal;
+  Ref<AudioSource> bladesAudioSource;
+  float maxBladeRotateSpeed = 20;
+  bool HasEnterAnim = true;
+  bool HasExitAnim = true;
+
+  VehicleType GetVehicleType() const override { return VehicleType::Copter; }
+  bool HasEnterAnimation() const override { return HasEnterAnim; }
+  bool HasExitAnimation() const override { return HasExitAnim; }
+  float CurrentBladesRotateSpeed() const { return bladesRotateSpeed; }
+  void SetCurrentBladesRotateSpeed(float value) { bladesRotateSpeed = value; }
+  /// True unless a helicopter controller is attached and reports the helicopter airborne.
+  bool IsGrounded() const;
+  void Init() override;
+  void Drive(Component* driver) override;
+  void GetOut() override;
+  bool AddObstacle() override;
+  void RemoveObstacle() override;
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void ReturnGuns();
+};
+
+class DrivableTank : public DrivableVehicle {
+ public:
+  static constexpr float kCrushDamage = 100;
+
+  Ref<SceneObject> GunController;  ///< Template of the pooled turret gun controller.
+  std::vector<Ref<SceneObject>> WheelTransformLeft, WheelTransformsRight;
+  std::vector<Ref<WheelCollider>> WheelCollidersLeft, WheelCollidersRight;
+  std::vector<Ref<SceneObject>> UselessGearTransformsLeft, UselessGearTransformsRight;
+  std::vector<Ref<SceneObject>> TrackBoneTransformsLeft, TrackBoneTransformsRight;
+  Ref<SceneObject> ExhaustGasPoint, Tower, MainGun, MainGunOut;
+  Ref<TankGunController> gunControll;
+
+  VehicleType GetVehicleType() const override { return VehicleType::Tank; }
+  bool HasEnterAnimation() const override { return false; }
+  bool HasExitAnimation() const override { return false; }
+  void CheckLocationOnGround() override;
+  void Drive(Component* driver) override;
+  void GetOut() override;
+  void DeInit() override;
+  void OnCollisionSpecific(const Collision& collision) override;
+
+ private:
+  void ReturnGun();
+};
+
+}  // namespace bay

@@ -1,0 +1,226 @@
+#include "vehicles/two_wheel/bike_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/stats/stats_manager.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/two_wheel/bike_trigger.h"
+
+namespace bay {
+
+namespace {
+
+Player* CurrentPlayer() {
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  return pim ? pim->CurrentPlayer() : nullptr;
+}
+
+}  // namespace
+
+void BikeController::Init(bay::DrivableVehicle& drivableVehicle) {
+  VehicleController::Init(drivableVehicle);
+  if (MainRigidbody) {
+    MainRigidbody->SetLocks(kLockRotationZ);
+    MainRigidbody->SetMass(kBikeMass);
+    MainRigidbody->SetMaxAngularVelocity(2);
+  }
+  mainDrivableVehicle = drivableVehicle;
+  SceneObject& bodyObject = MainRigidbody ? MainRigidbody->Owner() : drivableVehicle.Owner();
+  std::vector<WheelCollider*> found;
+  bodyObject.GetAllInChildren<WheelCollider>(found, true);
+  SteeringWheels* steering = drivableVehicle.Owner().Get<SteeringWheels>();
+  WheelCollider* front = steering && !steering->Wheels.empty() ? steering->Wheels.front().Get() : nullptr;
+  FrontWheelCollider = RearWheelCollider = nullptr;
+  for (WheelCollider* w : found) {
+    if (w == front) FrontWheelCollider = w;
+    else RearWheelCollider = w;
+  }
+  for (WheelCollider* w : found) w->brakeTorque = 0;
+  auto* bike = dynamic_cast<DrivableBike*>(&drivableVehicle);
+  if (BikeAnimatorController* seat = Owner().Get<BikeAnimatorController>()) seat->Init(bike ? bike->GetAnimator() : nullptr);
+  StatsManager* stats = StatsManager::Instance();
+  maxSpeed = drivableVehicle.MaxSpeed * (stats ? stats->GetPlayerStat(StatsList::DrivingMaxSpeed) : 1.0f);
+  IsInitialized = true;
+}
+
+bool BikeController::AnyWheelGrounded() const {
+  return (FrontWheelCollider && FrontWheelCollider->IsGrounded()) ||
+         (RearWheelCollider && RearWheelCollider->IsGrounded());
+}
+
+void BikeController::OnFrame() {
+  if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody) return;
+  float dt = Time::Delta();
+  // Input.
+  leanInput = VirtualInput::GetAxis(kLeanAxisName);
+  if (VirtualInput::GetButtonDown(kJumpAxisName)) Jump();
+  if (crashed || !IsInitialized) {
+    steerInput = MotorInput = 0;
+    reversing = false;
+  } else {
+    MotorInput = VirtualInput::GetAxis(kThrottleAxeName);
+    steerInput = VirtualInput::GetAxis(kSteerAxeName);
+    reversing = MotorInput < 0 && Dot(MainRigidbody->Velocity(), GetTransform().Forward()) < 0;
+  }
+  // Stamina: pedalling costs a unit a second; an exhausted rider cannot pedal.
+  if (Player* player = CurrentPlayer()) {
+    if (MotorInput <= 0) player->Stamina.DoFixedUpdate();
+    else player->Stamina.SetAmount(-dt * kStaminaPerSecond);
+    if (player->Stamina.Current <= kExhaustedStamina && MotorInput > 0) MotorInput = 0;
+  }
+  // Lean.
+  if (std::fabs(leanInput) > 0.3f && MotorInput > 0) MainRigidbody->AddRelativeTorque(kVec3Right * (leanInput * 5000));
+  // Drive.
+  Speed = Dot(MainRigidbody->Velocity(), MainRigidbody->GetTransform().Forward()) * 3.6f;
+  FrontWheelCollider->steerAngle = SteerAngle * steerInput;
+  if (Speed > maxSpeed) RearWheelCollider->motorTorque = 0;
+  else if (!reversing) RearWheelCollider->motorTorque = EngineTorque * Clamp01(MotorInput);
+  if (reversing) RearWheelCollider->motorTorque = EngineTorque * MotorInput / 5;
+  // Braking.
+  if (std::fabs(MotorInput) <= 0.05f) {
+    brakingNow = false;
+    FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = Brake / 25;
+  } else if (MotorInput < -0.05f && !reversing) {
+    brakingNow = true;
+    FrontWheelCollider->brakeTorque = std::fabs(MotorInput) / 5 * Brake;
+    RearWheelCollider->brakeTorque = std::fabs(MotorInput) * Brake;
+  } else {
+    brakingNow = false;
+    FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = 0;
+  }
+  if (cycleSound) {
+    bool on = Speed > 5;
+    if (on != cycleSound->Enabled()) cycleSound->SetEnabled(on);
+    if (on && !cycleSound->IsPlaying()) cycleSound->Play();
+  }
+}
+
+void BikeController::OnLateFrame() {
+  if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody || !AnyWheelGrounded()) return;
+  Vec3 e = GetTransform().EulerAngles();
+  MainRigidbody->GetTransform().SetEulerAngles(Vec3(e.x, e.y, 0));
+}
+
+void BikeController::Jump() {
+  if (!RearWheelCollider || !RearWheelCollider->IsGrounded() || !MainRigidbody) return;
+  if (Player* player = CurrentPlayer()) player->Stamina.SetAmount(-kStaminaPerJump);
+  MainRigidbody->AddForce(kVec3Up * kJumpForce);
+}
+
+void BikeController::DropFromSpeed(float relativeSpeed) {
+  if (std::fabs(relativeSpeed) >= kDropSpeed || !AnyWheelGrounded()) DropFrom();
+}
+
+void BikeController::DropFrom() {
+  if (!Owner().ActiveInHierarchy()) return;
+  StartRoutine(DropRoutine());
+}
+
+Routine BikeController::DropRoutine() {
+  Log::Info("Dropped");
+  crashed = true;
+  co_await Seconds(kDropFromTimeOut);
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  Player* player = CurrentPlayer();
+  if (!IsInitialized || !pim || !player || !DrivableVehicle || !pim->IsPossibleGetOut()) co_return;
+  float u = GetTransform().Up().y;
+  player->GetTransform().SetLocalPosition(Vec3(0, kDropFromOffsetRate, 0));
+  ThrowRiderOff(*DrivableVehicle, u < 0.4f ? kDropFromOffsetRate : 0);
+}
+
+void BikeController::DeInit(std::function<void()> callbackAfterDeInit) {
+  if (MainRigidbody) {
+    MainRigidbody->SetLocks(kLockNone);
+    MainRigidbody->SetCenterOfMass(primordialCenterOfMass);
+    MainRigidbody->ResetInertiaTensor();
+  }
+  MotorInput = 0;
+  if (RearWheelCollider) RearWheelCollider->motorTorque = 0;
+  for (WheelCollider* w : {FrontWheelCollider.Get(), RearWheelCollider.Get()})
+    if (w) w->brakeTorque = Brake;
+  FrontWheelCollider = RearWheelCollider = nullptr;
+  if (BikeAnimatorController* seat = Owner().Get<BikeAnimatorController>()) seat->DeInit();
+  VehicleController::DeInit(std::move(callbackAfterDeInit));
+}
+
+// ---- Seating ----
+
+void BikeAnimatorController::Init(Animator* anim) {
+  tweakingTimer = 0;
+  playerInteractionsManager = PlayerInteractionsManager::Instance();
+  bikeController = Owner().Get<BikeController>();
+  animator = anim;
+  if (bikeController) bikeController->crashed = true;
+  if (animator) animator->SetEnabled(true);
+}
+
+void BikeAnimatorController::DeInit() {
+  if (Animator* a = animator.Get()) {
+    a->Rebind();
+    a->SetEnabled(false);
+  }
+  sit = false;
+  isTweaking = false;
+}
+
+void BikeAnimatorController::SetFloat(const char* name, float value) {
+  if (Animator* a = animator.Get()) a->SetFloat(name, value);
+}
+
+void BikeAnimatorController::OnFrame() {
+  BikeController* bike = bikeController.Get();
+  if (!bike || !bike->IsInitialized) return;
+  PlayerInteractionsManager* pim = playerInteractionsManager.Get();
+  if (pim && pim->inVehicle && !sit) {
+    sit = true;
+    StartRoutine(Sitting());
+  }
+  SetFloat("Steer", (bike->steerInput + 1) / 2);
+  SetFloat("Speed", bike->Speed * kMaxAnimatorSpid / std::max(bike->maxSpeed, 1.0f));
+  if (Animator* a = animator.Get()) {
+    a->SetInt("Direction", int(std::trunc(bike->MotorInput)));
+    a->SetBool("Revers", bike->reversing);
+  }
+}
+
+Routine BikeAnimatorController::Sitting() {
+  isTweaking = true;
+  co_await Seconds(kTweakingTimeout + 2 * Time::Delta());
+  if (Animator* a = animator.Get()) a->SetBool("Enter", true);
+  co_await Seconds(TimeToSit);
+  if (Animator* a = animator.Get()) a->SetBool("Sit", true);
+  if (BikeController* bike = bikeController.Get()) bike->crashed = false;
+}
+
+void BikeAnimatorController::OnLateFrame() {
+  if (!isTweaking) return;
+  PlayerInteractionsManager* pim = playerInteractionsManager.Get();
+  SceneObject* hips = pim ? pim->characterHips.Get() : nullptr;
+  SceneObject* seat = pim ? pim->driverHips.Get() : nullptr;
+  tweakingTimer += Time::Delta();
+  float tic = Clamp01(tweakingTimer / kTweakingTimeout);
+  if (hips && seat) {
+    pim->MoveCharacterToSitPosition(hips->transform, seat->transform, tic);
+    pim->TweakingSkeleton(hips->transform, seat->transform, tic);
+  }
+  if (tweakingTimer >= kTweakingTimeout) {
+    if (hips && seat) {
+      pim->MoveCharacterToSitPosition(hips->transform, seat->transform, 1);
+      pim->TweakingSkeleton(hips->transform, seat->transform, 1);
+    }
+    isTweaking = false;
+    tweakingTimer = 0;
+  }
+}
+
+}  // namespace bay

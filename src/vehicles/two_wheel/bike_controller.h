@@ -1,0 +1,91 @@
+#pragma once
+/// `BikeController` rides the player's bicycle: pedalling forward costs stamina and stops at 10 or less, one
+/// steered front wheel, one driven rear wheel, a jump, a pitch on "Lean" while pedalling, and the bike stays upright
+/// while a wheel is down. Hard knocks throw the rider off. `BikeAnimatorController` seats the rider with a short
+/// blend and keeps the input locked until seated, then drives the bicycle's animator.
+
+#include <functional>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/physics/wheel_collider.h"
+#include "vehicles/controllers/vehicle_controller.h"
+
+namespace bay {
+
+class Animator;
+class PlayerInteractionsManager;
+
+class BikeController : public VehicleController {
+ public:
+  static constexpr const char* kSteerAxeName = "Horizontal";
+  static constexpr const char* kThrottleAxeName = "Vertical";
+  static constexpr const char* kLeanAxisName = "Lean";
+  static constexpr const char* kJumpAxisName = "Jump";
+  static constexpr float kBikeMass = 500;
+  static constexpr float kDropSpeed = 14.8f;  ///< m/s.
+  static constexpr float kDropFromTimeOut = 0.05f;
+  static constexpr float kDropFromOffsetRate = 2;
+  static constexpr float kStaminaPerSecond = 1;
+  static constexpr float kStaminaPerJump = 3;
+  static constexpr float kExhaustedStamina = 10;
+  static constexpr float kJumpForce = 160000;  ///< N for one step.
+
+  Ref<WheelCollider> FrontWheelCollider;
+  Ref<WheelCollider> RearWheelCollider;
+  float EngineTorque = 1500;
+  float SteerAngle = 40;
+  float Speed = 0;  ///< km/h, negative backwards.
+  float maxSpeed = 180;
+  float Brake = 2500;
+  float MotorInput = 0;
+  bool brakingNow = false;
+  float steerInput = 0;
+  bool crashed = false;  ///< Input locked (while seating and after a drop).
+  bool reversing = false;
+  Ref<bay::DrivableVehicle> mainDrivableVehicle;
+  Ref<AudioSource> cycleSound;
+  float leanInput = 0;
+
+  bay::VehicleType GetVehicleType() const override { return bay::VehicleType::Bicycle; }
+  void Init(bay::DrivableVehicle& drivableVehicle) override;
+  void DeInit(std::function<void()> callbackAfterDeInit) override;
+  using VehicleController::DeInit;
+  void DropFrom() override;
+  void DropFromSpeed(float relativeSpeed);
+  void Jump();
+  void ShiftGears() {}
+  bool AnyWheelGrounded() const;
+
+  void OnFrame();
+  void OnLateFrame();
+
+ private:
+  Routine DropRoutine();
+};
+
+class BikeAnimatorController : public Component {
+ public:
+  static constexpr float kMaxAnimatorSpid = 4;
+  static constexpr float kTweakingTimeout = 0.3f;  ///< s.
+
+  float TimeToSit = 0.4f;  ///< s from "Enter" to seated.
+  bool sit = false;
+  Ref<Animator> animator;
+  Ref<BikeController> bikeController;
+  bool isTweaking = false;
+  Ref<PlayerInteractionsManager> playerInteractionsManager;
+  float tweakingTimer = 0;
+
+  virtual void Init(Animator* anim);
+  virtual void DeInit();
+  Routine Sitting();
+  void OnFrame();
+  void OnLateFrame();
+
+ private:
+  void SetFloat(const char* name, float value);
+};
+
+}  // namespace bay

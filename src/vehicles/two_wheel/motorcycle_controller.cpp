@@ -1,0 +1,210 @@
+#include "vehicles/two_wheel/motorcycle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hud/values/danger_indicator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/stats/stats_manager.h"
+#include "vehicles/car/simple_wheel_controller.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/two_wheel/bike_trigger.h"
+
+namespace bay {
+
+namespace {
+
+float PlayerStat(StatsList stat) {
+  StatsManager* stats = StatsManager::Instance();
+  return stats ? stats->GetPlayerStat(stat) : 1.0f;
+}
+
+/// The roll angle moved toward `target` along the shorter arc by `fraction` of what is left.
+float TowardsAngle(float current, float target, float fraction) {
+  float gap = std::remainder(target - current, 360.0f);
+  return current + gap * Clamp01(fraction);
+}
+
+}  // namespace
+
+void MotorcycleController::OnCreate() {
+  if (!FrontWheelController && FrontWheelCollider)
+    FrontWheelController = FrontWheelCollider->Owner().Get<SimpleWheelController>();
+  if (!RearWheelController && RearWheelCollider)
+    RearWheelController = RearWheelCollider->Owner().Get<SimpleWheelController>();
+}
+
+void MotorcycleController::Init(bay::DrivableVehicle& drivableVehicle) {
+  CarController::Init(drivableVehicle);
+  motorcycleSpecific = dynamic_cast<MotorcycleSpecific*>(VehicleSpecific.Get());
+  leanAngle = motorcycleSpecific ? motorcycleSpecific->MaxLeanAngle : 0;
+  SwithDriverModel(true);
+  helm = motorcycleSpecific ? motorcycleSpecific->Helm.Get() : nullptr;
+  helmAngleMultiplier = motorcycleSpecific && SteerAngle != 0 ? motorcycleSpecific->HelmAngle / SteerAngle : 1;
+  if (helm) helmStartRotation = helm->transform.LocalEulerAngles();
+  if (MainRigidbody) {
+    MainRigidbody->SetLocks(kLockRotationZ);
+    MainRigidbody->SetMass(kBikeMass);
+    MainRigidbody->SetMaxAngularVelocity(kMaxAngularVelocity);
+  }
+  mainDrivableVehicle = drivableVehicle;
+  FrontWheelCollider = RearWheelCollider = nullptr;
+  SteeringWheels* steering = drivableVehicle.Owner().Get<SteeringWheels>();
+  WheelCollider* front = steering && !steering->Wheels.empty() ? steering->Wheels.front().Get() : nullptr;
+  for (const Ref<WheelCollider>& w : wheels) {
+    if (w.Get() == front) FrontWheelCollider = w;
+    else RearWheelCollider = w;
+  }
+  FrontWheelController = FrontWheelCollider ? FrontWheelCollider->Owner().Get<SimpleWheelController>() : nullptr;
+  RearWheelController = RearWheelCollider ? RearWheelCollider->Owner().Get<SimpleWheelController>() : nullptr;
+  if (FrontWheelController && motorcycleSpecific) FrontWheelController->WheelPoint = motorcycleSpecific->FrontWheelPoint;
+  for (SimpleWheelController* c : {FrontWheelController.Get(), RearWheelController.Get()})
+    if (c) c->ResetWheelCollider();
+  if (motorcycleSpecific && motorcycleSpecific->BrakeSound && BrakeAudioSource) {
+    BrakeAudioSource->clip = motorcycleSpecific->BrakeSound;
+    BrakeAudioSource->loop = true;
+  }
+  maxSpeed = drivableVehicle.MaxSpeed * PlayerStat(StatsList::DrivingMaxSpeed);
+  IsInitialized = true;
+}
+
+void MotorcycleController::SwithDriverModel(bool /*isGetin*/) {
+  // The rider's arms hold the bar through the seat skeleton's pose; there is no limb solver to bind.
+}
+
+bool MotorcycleController::AnyWheelGrounded() const {
+  return (FrontWheelCollider && FrontWheelCollider->IsGrounded()) ||
+         (RearWheelCollider && RearWheelCollider->IsGrounded());
+}
+
+void MotorcycleController::OnFrame() {
+  if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody) return;
+  ReadInput();
+  if (!FrontWheelCollider) return;  // Drowning or a drop ended the ride.
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance())
+    if (Player* player = pim->CurrentPlayer()) player->Stamina.DoFixedUpdate();
+  DriveFrame();
+  ShiftGears(MotorInput);
+  ProceedEnginePitchSound(MotorInput);
+  Braking();
+  BrakeEffect();
+}
+
+void MotorcycleController::ReadInput() {
+  bay::DrivableVehicle* vehicle = DrivableVehicle.Get();
+  if (vehicle && vehicle->DeepInWater) {
+    MotorInput = 0;
+    if (EngineAudioSource) EngineAudioSource->Stop();
+    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Activate(kDrowningMessage);
+    return;
+  }
+  // The race hold: an uninitialised ride gives no throttle and no steering.
+  float dt = Time::Delta();
+  leanInput = VirtualInput::GetAxis(kLeanAxisName);
+  MotorInput = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
+  float h = IsInitialized ? VirtualInput::GetAxis(kSteerAxeName) : 0;
+  float k = kLeanRate * dt * (1 - kSteerSpeedRate * std::fabs(speed) / std::max(maxSpeed, 1.0f));
+  if (h == 0) k *= 5;
+  steerInput += (h - steerInput) * Clamp01(k);
+  float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
+  reversing = MotorInput < 0 && forward < 0.1f;
+}
+
+void MotorcycleController::DriveFrame() {
+  for (SimpleWheelController* c : {FrontWheelController.Get(), RearWheelController.Get()})
+    if (c) c->ResetWheelCollider();
+  speed = CalcSpeedKmh();
+  float a = SteerAngle * steerInput * (1 - kSteerSpeedRate * std::fabs(speed) / std::max(maxSpeed, 1.0f));
+  FrontWheelCollider->steerAngle = a;
+  if (helm) helm->transform.SetLocalEulerAngles(helmStartRotation + Vec3(0, 0, a * helmAngleMultiplier));
+  if (speed > maxSpeed) {
+    RearWheelCollider->motorTorque = 0;
+  } else if (!reversing) {
+    float p = 0;
+    float vertical = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
+    if (vertical > 0 && AnyWheelGrounded()) {
+      float acceleration = DrivableVehicle ? DrivableVehicle->Acceleration : 1;
+      p = acceleration * PlayerStat(StatsList::CarAcceleration) * vertical;
+    }
+    RearWheelCollider->motorTorque = EngineTorque * Clamp01(MotorInput) * Clamp(gearEffect, 0.1f, 2.0f);
+    MainRigidbody->AddForce(MainRigidbody->GetTransform().Forward() * (1000 * p));
+  }
+  if (reversing) RearWheelCollider->motorTorque = EngineTorque * MotorInput * 0.25f;
+}
+
+void MotorcycleController::Braking() {
+  if (std::fabs(MotorInput) <= 0.05f) {
+    isBraking = false;
+    FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = Brake / 25;
+  } else if (MotorInput < -0.05f && !reversing) {
+    isBraking = true;
+    FrontWheelCollider->brakeTorque = std::fabs(MotorInput) / 5 * Brake;
+    RearWheelCollider->brakeTorque = std::fabs(MotorInput) * Brake;
+    if (AnyWheelGrounded()) MainRigidbody->AddForce(MainRigidbody->GetTransform().Forward() * (MotorInput * Brake));
+  } else {
+    isBraking = false;
+    FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = 0;
+  }
+}
+
+void MotorcycleController::OnPhysicsStep() {
+  if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody) return;
+  if (std::fabs(leanInput) <= 0.5f) return;
+  float torque = leanInput * (AnyWheelGrounded() ? 2000.0f : 5000.0f);
+  MainRigidbody->AddRelativeTorque(kVec3Right * torque);
+}
+
+void MotorcycleController::OnLateFrame() {
+  if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody) return;
+  Transform& body = MainRigidbody->GetTransform();
+  if (!AnyWheelGrounded() || body.Up().y <= 0) return;
+  float r = -leanAngle * steerInput;
+  if (speed <= speedToNextGear) r *= speed / std::max(maxSpeed, 1.0f);
+  Vec3 e = body.EulerAngles();
+  e.z = TowardsAngle(e.z, r, kLeanRate * Time::Delta());
+  body.SetEulerAngles(e);
+}
+
+void MotorcycleController::DropFromSpeed(float relativeSpeed) {
+  if (std::fabs(relativeSpeed) >= kDropSpeed || !AnyWheelGrounded()) DropFrom();
+}
+
+void MotorcycleController::DropFrom() {
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  if (!pim || !pim->IsPossibleGetOut() || !Owner().ActiveInHierarchy()) return;
+  StartRoutine(DropRoutine());
+}
+
+Routine MotorcycleController::DropRoutine() {
+  if (IsInitialized && DrivableVehicle) ThrowRiderOff(*DrivableVehicle, 1);
+  co_await Seconds(kDropFromTimeOut);
+}
+
+void MotorcycleController::DeInit(std::function<void()> callbackAfterDeInit) {
+  if (helm) helm->transform.SetLocalEulerAngles(helmStartRotation);
+  if (FrontWheelController) FrontWheelController->WheelPoint = nullptr;
+  if (MainRigidbody) {
+    MainRigidbody->SetCenterOfMass(primordialCenterOfMass);
+    MainRigidbody->ResetInertiaTensor();
+  }
+  MotorInput = 0;
+  steerInput = 0;
+  if (RearWheelCollider) RearWheelCollider->motorTorque = 0;
+  for (WheelCollider* w : {FrontWheelCollider.Get(), RearWheelCollider.Get()})
+    if (w) w->brakeTorque = Brake;
+  FrontWheelCollider = RearWheelCollider = nullptr;
+  // The car's exit work then holds the left bike with its parking brake.
+  CarController::DeInit(std::move(callbackAfterDeInit));
+}
+
+}  // namespace bay

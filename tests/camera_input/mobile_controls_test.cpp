@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../platform/ui/ui_fixture.h"
+#include "camera_input/touch/mobile_controls.h"
+
+namespace bay {
+namespace {
+
+/// The touch layer on its own object, over a 1920 x 1080 screen; fingers come from the host's input.
+class TouchLayer : public testing::UiWorld {
+ protected:
+  void SetUp() override {
+    UiWorld::SetUp();
+    layer = &SceneObject::Create("MobileControls").Add<MobileControls>();
+  }
+  MobileControls* layer = nullptr;
+};
+
+TEST_F(TouchLayer, ButtonDragInvalidationNeedsMoreThanSqrtTenPixels) {
+  auto& b = layer->CreateButton("Jump");
+  b.Position = {0, 0};
+  b.Size = {0.5f, 0.5f};  // the top-left quarter (layout rows count from the top)
+  b.InvalidateOnDrag = true;
+  struct Case {
+    float slide;
+    bool held;
+  } cases[] = {{3, true}, {4, false}};
+  for (const Case& c : cases) {
+    Vec2 at{200, 900};
+    Finger(1, InputEvent::Kind::FingerDown, at);
+    Frame();
+    EXPECT_TRUE(layer->GetButtonDown("Jump"));
+    Finger(1, InputEvent::Kind::FingerMove, at + Vec2(c.slide, 0));
+    Frame(2);
+    EXPECT_EQ(layer->GetButton("Jump"), c.held) << c.slide;
+    Finger(1, InputEvent::Kind::FingerUp, at + Vec2(c.slide, 0));
+    Frame();
+    EXPECT_EQ(layer->GetButtonUp("Jump"), c.held) << c.slide;
+    EXPECT_FALSE(layer->GetButton("Jump"));
+    Frame(2);
+  }
+}
+
+TEST_F(TouchLayer, PinchTwistAndPanReadAsTheyShould) {
+  auto& zoom = layer->CreateZoom("Zoom");
+  auto& rot = layer->CreateRotation("Rotate");
+  for (touch::BaseControl* c : std::initializer_list<touch::BaseControl*>{&zoom, &rot}) c->Size = {1, 1};
+  Finger(1, InputEvent::Kind::FingerDown, {800, 500});
+  Finger(2, InputEvent::Kind::FingerDown, {1000, 500});
+  Frame(2);
+  // Apart by 100 px within one frame: the smoothed distance moves a sixth of the way; spreading reads negative.
+  Finger(2, InputEvent::Kind::FingerMove, {1100, 500});
+  Frame();
+  EXPECT_NEAR(zoom.ZoomDelta, -100.0f / 6 * 0.01f, 1e-3f);
+  EXPECT_LT(layer->GetZoom("Zoom"), 0);
+  // Twisting across the half turn reads as the small step it is, not a full turn.
+  Finger(1, InputEvent::Kind::FingerMove, {1000, 499});
+  Finger(2, InputEvent::Kind::FingerMove, {800, 501});
+  Frame();
+  Finger(1, InputEvent::Kind::FingerMove, {1000, 501});
+  Finger(2, InputEvent::Kind::FingerMove, {800, 499});
+  Frame();
+  EXPECT_LT(std::fabs(layer->GetRotation("Rotate")), 1.0f);
+  Finger(1, InputEvent::Kind::FingerUp, {1000, 501});
+  Finger(2, InputEvent::Kind::FingerUp, {800, 499});
+  Frame(3);
+  EXPECT_FALSE(zoom.Active);
+
+  auto& pan = layer->CreatePan("Pan");
+  pan.Size = {1, 1};
+  Finger(3, InputEvent::Kind::FingerDown, {500, 500});
+  Frame();
+  for (int i = 1; i <= 4; ++i) {
+    Finger(3, InputEvent::Kind::FingerMove, {500 + 10.0f * i, 500});
+    Frame();
+    Vec2 p = layer->GetPan("Pan");
+    if (i < 4)
+      EXPECT_EQ(p, Vec2(0)) << "operating frame " << i;
+    else
+      EXPECT_EQ(p, Vec2(540, 500));
+  }
+  Finger(3, InputEvent::Kind::FingerUp, {540, 500});
+  Frame(2);
+}
+
+TEST_F(TouchLayer, LayoutRoundTripsKeepsOrderAndFollowsNoUnknownFinger) {
+  auto& b = layer->CreateButton("Fire");
+  b.TextureDefault = "fire";
+  layer->CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+  layer->CreatePan("Pan");
+  JsonValue doc = layer->Serialize();
+  ASSERT_EQ(doc.Members().size(), 3u);
+  EXPECT_EQ(doc.Find("0")->Find("TexturePressed"), nullptr) << "an unset texture is not written";
+  // A file naming fingers the layer does not track.
+  JsonValue edited = JsonValue::Object();
+  for (const auto& [k, v] : doc.Members()) {
+    JsonValue e = JsonValue::Object();
+    for (const auto& [mk, mv] : v.Members())
+      e.Add(mk, mk == "TouchIndex" ? JsonValue::Integer(7) : mk == "TouchIndexAux" ? JsonValue::Integer(-9) : mv);
+    edited.Add(k, std::move(e));
+  }
+  layer->Deserialize(edited);
+  Frame();
+  std::vector<touch::BaseControl*> controls = layer->GetControls();
+  ASSERT_EQ(controls.size(), 3u);
+  EXPECT_EQ(controls[0]->Type(), ControlType::Button);
+  EXPECT_EQ(controls[1]->Type(), ControlType::Stick);
+  EXPECT_EQ(controls[2]->Type(), ControlType::Pan);
+  auto* loaded = static_cast<touch::Button*>(controls[0]);
+  EXPECT_EQ(loaded->TextureDefault, "fire");
+  EXPECT_TRUE(loaded->TexturePressed.empty());
+  for (touch::BaseControl* c : controls) {
+    EXPECT_EQ(c->TouchIndex, -1);
+    EXPECT_EQ(c->TouchIndexAux, -1);
+  }
+  EXPECT_EQ(controls[1]->InputKey1, "Vertical");
+}
+
+}  // namespace
+}  // namespace bay

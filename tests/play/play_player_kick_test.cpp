@@ -1,0 +1,105 @@
+// The super kick in the real game scene: the hero is placed beside a parked car, and from then on only keys act.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/game_driver.h"
+#include "content/scenes/scenes.h"
+#include "platform/animation/animator.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/ui.h"
+#include "player/abilities/super_kick.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "play/vehicle_probe.h"
+
+namespace bay {
+namespace {
+
+bool Shows(std::string_view name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+class PlayPlayerInCity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    driver.Wait(1);
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    ASSERT_NE(interactions, nullptr);
+    hero = interactions->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+  }
+  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
+
+  void Press(Key key) {
+    driver.SetKey(key, true);
+    driver.Step();
+    driver.SetKey(key, false);
+    driver.Step();
+  }
+  /// Stands the hero beside the car's flank, facing it, `gap` metres from its middle.
+  void StandBeside(SceneObject& car, float gap) {
+    Transform& c = car.transform;
+    Vec3 at = c.Position() - c.Right() * gap;
+    at.y = c.Position().y - 0.3f;
+    hero->GetTransform().SetPositionAndRotation(at, LookRotation(c.Right(), kVec3Up));
+  }
+
+  GameDriver driver{{.scene = "Game"}};
+  Player* hero = nullptr;
+};
+
+TEST_F(PlayPlayerInCity, KickSendsAParkedCarFlyingForFiftyStaminaAndCoolsDownForThreeSeconds) {
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  SceneObject* other = NearestCar(car->transform.Position() + car->transform.Forward() * 13.0f);
+  ASSERT_TRUE(other && other != car);
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+
+  StandBeside(*car, 2.2f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("SuperKick"); }, 2)) << "the kick is offered beside the car";
+  const float stamina = hero->Stamina.Current;
+  ASSERT_GE(stamina, 50);
+  const Vec3 carStart = car->transform.Position();
+  Press(Key::E);
+  EXPECT_TRUE(SuperKick::isInKickState);
+  EXPECT_NEAR(hero->Stamina.Current, stamina - 50, 0.5f) << "the kick costs 50 stamina";
+  EXPECT_FALSE(Shows("SuperKick")) << "hidden while it cools down";
+  driver.Wait(0.2f);
+  Shot(driver, "kick_windup");
+  EXPECT_EQ(hero->animController->MainAnimator->GetCurrentStateInfo(0).name, "Kick");
+  EXPECT_LT(BodySpeed(*car), 0.5f) << "nothing moves before the leg lands";
+  driver.Wait(0.4f);
+  EXPECT_FALSE(SuperKick::isInKickState);
+  EXPECT_GT(BodySpeed(*car), 10) << "flung away at the hit, half a second after the press";
+  EXPECT_GT(body->Velocity().y, 2) << "and up";
+  EXPECT_GT(Dot(body->Velocity(), hero->GetTransform().Forward()), 10) << "the way the hero faces";
+  driver.Wait(0.3f);
+  Shot(driver, "kick_flight");
+  EXPECT_GT(car->transform.Position().y - carStart.y, 0.5f) << "the car is in the air";
+
+  // At the next car within the cool-down nothing is offered and the key does nothing.
+  StandBeside(*other, 2.2f);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(Shows("SuperKick"));
+  const float left = hero->Stamina.Current;
+  Press(Key::E);
+  driver.Wait(0.7f);
+  EXPECT_LT(BodySpeed(*other), 0.5f);
+  EXPECT_LE(hero->Stamina.Current, left + 5) << "no second kick spent";
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("SuperKick"); }, 2.5f)) << "offered again 3 s after the kick";
+}
+
+}  // namespace
+}  // namespace bay

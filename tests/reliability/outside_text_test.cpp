@@ -1,0 +1,159 @@
+// Every reader of text from outside the program takes truncated, mutated, huge and deeply nested input without a
+// crash or a hang: it refuses what it cannot read and keeps its fallback.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+#include "camera_input/config/config_sets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "population/roads/road_map_text.h"
+#include "runtime/profile/corsava_serializier.h"
+#include "runtime/profile/json_value.h"
+#include "services/ads/device_settings_manager.h"
+#include "services/offline/file_remote_config.h"
+#include "support/log_guard.h"
+
+namespace bay {
+namespace {
+
+struct Reader {
+  const char* name;
+  std::string sample;  ///< A text the reader accepts.
+  /// Reads a text; true when it was accepted. Must never crash, hang or throw.
+  std::function<bool(const std::string&)> read;
+};
+
+RoadMap TwoPoints() {
+  RoadMap map;
+  RoadPoint& a = map.Add();
+  RoadPoint& b = map.Add();
+  b.Point = {10, 0, 0};
+  a.LineCount = b.LineCount = 1;
+  a.RoadLinks.push_back({&b, 0});
+  b.RoadLinks.push_back({&a, 0});
+  return map;
+}
+
+/// Cuts, flips, drops, doubles and splices bytes, as a damaged file or a careless hand does.
+std::string Mutate(const std::string& text, std::mt19937& random) {
+  std::string out = text;
+  const int edits = std::uniform_int_distribution<int>(1, 4)(random);
+  for (int e = 0; e < edits && !out.empty(); ++e) {
+    const size_t at = std::uniform_int_distribution<size_t>(0, out.size() - 1)(random);
+    switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+      case 0: out[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random)); break;
+      case 1: out.erase(at, std::uniform_int_distribution<size_t>(1, 8)(random)); break;
+      case 2: out.insert(at, out.substr(at, std::uniform_int_distribution<size_t>(1, 40)(random))); break;
+      case 3: out.insert(at, 1, "{}[]\",:\\0-eE."[std::uniform_int_distribution<int>(0, 13)(random)]); break;
+      default: out.resize(at); break;
+    }
+  }
+  return out;
+}
+
+class OutsideText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    listener = Log::AddListener([this](LogLevel level, std::string_view m) {
+      if (level >= LogLevel::Warning) logged.emplace_back(m);
+    });
+  }
+  void TearDown() override {
+    Log::RemoveListener(listener);
+    Log::SetEcho(true);
+    engine.Shutdown();
+  }
+
+  std::vector<Reader> Readers() {
+    auto& camera = SceneObject::Create("mode").Add<CarConfig>();
+    return {
+        {"profile value", CorsavaSerializier::JSONSerialize(std::string("caf\xc3\xa9 \"9mm\" \\ 1")),
+         [](const std::string& t) {
+           try {
+             return CorsavaSerializier::JSONDeserialize(t).has_value();
+           } catch (const JsonParseError&) {
+             return false;
+           }
+         }},
+        {"profile JSON",
+         R"({"a":[1,2.5,-3E+20,NaN,Infinity],"b":{"c":"\u0041\n\0"},"d":null,"e":false})",
+         [](const std::string& t) {
+           try {
+             json::Parse(t);
+             return true;
+           } catch (const JsonParseError&) {
+             return false;
+           }
+         }},
+        {"road map", RoadMapText::Write(TwoPoints()),
+         [](const std::string& t) {
+           RoadMap map;
+           std::string error;
+           const bool ok = RoadMapText::Read(t, map, error);
+           EXPECT_TRUE(ok || (map.Empty() && !error.empty()));
+           return ok;
+         }},
+        {"remote values", R"({"ads_interval":"90","show_rate_us":"true","weights":"[1,2,3]"})",
+         [](const std::string& t) {
+           std::map<std::string, std::string> out;
+           return FileRemoteConfig::ParseValues(t, out);
+         }},
+        {"device settings",
+         R"({"platform": 0, "androidSettings": [{"os": 8, "deviceHardware": {"threshold_SystemMemory": 1500,)"
+         R"( "onLowMemorySettings": {"lowEndDevice": true}}}], "allDevicesSettings": {"banner": true, "AdDelay": 4}})",
+         [](const std::string& t) { return DeviceSettingsManager::Parse(t).has_value(); }},
+        {"camera sets", R"({"Default":{"FOV":["Range",70,1,2],"Distance":["Range",4,1,10]},"Aim":{"FOV":["Range",40,1,2]}})",
+         [this, &camera](const std::string& t) {
+           const size_t before = logged.size();
+           camera.DeserializeText(t, "Config/CarConfig");
+           EXPECT_TRUE(std::isfinite(camera.GetFloat("Default", "FOV")));
+           // Refused is told in a line that names the file.
+           for (size_t i = before; i < logged.size(); ++i) EXPECT_NE(logged[i].find("Config/CarConfig"), std::string::npos);
+           return logged.size() == before;
+         }},
+    };
+  }
+
+  Engine engine;
+  std::vector<std::string> logged;
+  int listener = 0;
+};
+
+TEST_F(OutsideText, EveryReaderTakesDamagedHugeAndDeepTextsAndRefusesWhatItCannotRead) {
+  AllowLoggedErrors damagedTextsAreLogged;
+  std::mt19937 random(7);
+  for (const Reader& reader : Readers()) {
+    SCOPED_TRACE(reader.name);
+    ASSERT_TRUE(reader.read(reader.sample)) << "the sample reads";
+
+    for (size_t cut = 0; cut < reader.sample.size(); ++cut) reader.read(reader.sample.substr(0, cut));
+    for (int i = 0; i < 3000; ++i) reader.read(Mutate(reader.sample, random));
+
+    std::string huge = "[";
+    while (huge.size() < (8u << 20)) huge += reader.sample + ",";
+    huge.back() = ']';
+    reader.read(huge);
+    reader.read(std::string(8u << 20, '7'));
+    reader.read(std::string(8u << 20, '"'));
+
+    std::string arrays = std::string(200000, '[') + std::string(200000, ']');
+    std::string objects;
+    for (int i = 0; i < 200000; ++i) objects += "{\"a\":";
+    EXPECT_FALSE(reader.read(arrays + "x"));
+    reader.read(arrays);
+    reader.read(objects);
+    reader.read(std::string(reader.sample) + std::string(200000, '['));
+
+    EXPECT_TRUE(reader.read(reader.sample)) << "and reads again after all that";
+  }
+}
+
+}  // namespace
+}  // namespace bay

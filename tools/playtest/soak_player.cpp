@@ -1,0 +1,349 @@
+#include "soak_player.h"
+
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/player_hands.h"
+#include "content/scenes/flow_scenes.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "player/damage/hit_entity.h"
+#include "population/npc/base_status_npc.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+namespace {
+
+std::string ActiveSceneName() {
+  Scene* s = SceneManager::Active();
+  return s ? s->Name() : "";
+}
+
+bool Shown(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(nameOrText) : std::nullopt;
+  return w && w->reachable;
+}
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+const char* KindName(VehicleType type) {
+  switch (type) {
+    case VehicleType::Car: return "car";
+    case VehicleType::Motorbike: return "motorbike";
+    case VehicleType::Bicycle: return "bicycle";
+    case VehicleType::Tank: return "tank";
+    case VehicleType::Copter: return "helicopter";
+    case VehicleType::Boat: return "boat";
+    case VehicleType::Plane: return "plane";
+    case VehicleType::Mech: return "mech";
+    default: return "vehicle";
+  }
+}
+
+/// Whatever may stand between a player and play, in the order a player would close it.
+constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
+                                    "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
+                                    "Cancel",      "ContinueButton",   "Continue",        "CloseButton",
+                                    "Close",       "ResumeButton",     "Back"};
+
+}  // namespace
+
+SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed) : driver(driver), rng(seed) {}
+
+SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
+
+bool SoakPlayer::InPlay() const { return ActiveSceneName() == kGameScene && Hero() && Shown("PauseButton"); }
+
+bool SoakPlayer::TapIfShown(const char* nameOrText) {
+  if (!Shown(nameOrText) || !driver.Tap(nameOrText)) return false;
+  return Frames(2);
+}
+
+bool SoakPlayer::Check() {
+  if (!fault.empty()) return false;
+  const double now = Time::RealNow();
+  if (driver.Errors() > 0) fault = fmt::format("an error was logged: {}", driver.LastError());
+  if (SceneObject* hero = Hero(); hero && fault.empty()) {
+    Vec3 p = hero->transform.Position();
+    if (!Finite(p)) {
+      fault = "the hero's position is not a number";
+    } else if (p.y < kUnderTheWorld) {
+      fault = fmt::format("the hero fell under the world at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+    } else if (triedToMove && !GameManager::playerIsDriving) {
+      if (Distance(p, lastHeroPosition) > 0.3f) lastHeroPosition = p, heroLastMoved = now;
+      if (now - heroLastMoved > kStuckSeconds)
+        fault = fmt::format("the hero has not moved for {:.0f} s of walking, at ({:.1f}, {:.1f}, {:.1f})",
+                            now - heroLastMoved, p.x, p.y, p.z);
+    }
+  }
+  if (SceneObject* cam = SceneObject::FindWithTag("MainCamera"); cam && fault.empty())
+    if (!Finite(cam->transform.Position()) || !Finite(cam->transform.Forward())) fault = "the view's pose is not a number";
+  if (Time::Now() != lastGameTime) lastGameTime = Time::Now(), lastProgress = now;
+  if (fault.empty() && now - lastProgress > kStuckSeconds)
+    fault = fmt::format("game time stood still for {:.0f} s in scene \"{}\"", now - lastProgress, ActiveSceneName());
+  return fault.empty();
+}
+
+bool SoakPlayer::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    driver.Step();
+    if (!Check()) return false;
+  }
+  return true;
+}
+
+bool SoakPlayer::Dismiss() {
+  if (Shown("NoReviveButton") || Shown("ReviveButton")) {
+    Did("deaths");
+    return TapIfShown(Pick(2) == 0 && Shown("ReviveButton") ? "ReviveButton" : "NoReviveButton");
+  }
+  for (const char* name : kDismissals)
+    if (TapIfShown(name)) return true;
+  return false;
+}
+
+bool SoakPlayer::Start() {
+  heroLastMoved = lastProgress = Time::RealNow();
+  if (!driver.WaitUntil([] { return ActiveSceneName() == kMenuScene; }, 60)) {
+    fault = fmt::format("the menu never came; scene \"{}\"", ActiveSceneName());
+    return false;
+  }
+  // Through consent, the profile card and whatever the menu offers, into play.
+  const double giveUp = Time::RealNow() + 120;
+  while (!InPlay() && Time::RealNow() < giveUp) {
+    if (!TapIfShown("I agree") && !TapIfShown("Next") && !TapIfShown("SaveProfileButton") && !TapIfShown("Play") &&
+        !Dismiss())
+      if (!Frames(10)) return false;
+  }
+  if (!InPlay()) {
+    fault = fmt::format("play never started; scene \"{}\"", ActiveSceneName());
+    return false;
+  }
+  Did("launches");
+  return Check();
+}
+
+bool SoakPlayer::Play(float minutes) {
+  if (!Start()) return false;
+  const double end = Time::RealNow() + minutes * 60.0;
+  while (fault.empty() && Time::RealNow() < end) Act();
+  return fault.empty();
+}
+
+void SoakPlayer::Act() {
+  if (!InPlay()) {
+    triedToMove = false;
+    if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
+    return;
+  }
+  static constexpr std::array<int, 10> kWeights = {25, 10, 8, 15, 12, 6, 5, 8, 3, 8};
+  int roll = Pick(100), choice = 0;
+  while (choice < 9 && roll >= kWeights[choice]) roll -= kWeights[choice++];
+  switch (choice) {
+    case 0: return Walk(false);
+    case 1: return Walk(true);
+    case 2: return Jump();
+    case 3: return Fight();
+    case 4: return Drive();
+    case 5: return Fly();
+    case 6: return Shop();
+    case 7: return OpenPanel();
+    case 8: return ToTheMenuAndBack();
+    default: return Look();
+  }
+}
+
+void SoakPlayer::Walk(bool sprint) {
+  static constexpr std::array<Key, 4> kSides = {Key::None, Key::A, Key::D, Key::S};
+  const Key side = kSides[Pick(4)];
+  SceneObject* hero = Hero();
+  const Vec3 from = hero->transform.Position();
+  triedToMove = true;
+  driver.SetKey(Key::W, true);
+  if (side != Key::None) driver.SetKey(side, true);
+  if (sprint) driver.SetKey(Key::LeftShift, true);
+  Frames(static_cast<int>(Uniform(1.5f, 5) * 60));
+  driver.SetKey(Key::W, false);
+  if (side != Key::None) driver.SetKey(side, false);
+  if (sprint) driver.SetKey(Key::LeftShift, false);
+  if ((hero = Hero())) did["metres on foot"] += static_cast<int>(Distance(hero->transform.Position(), from));
+  Did(sprint ? "sprints" : "walks");
+}
+
+void SoakPlayer::Jump() {
+  Press(driver, Key::Space);
+  Frames(50);
+  Did("jumps");
+}
+
+void SoakPlayer::Look() {
+  const Vec2 delta(Uniform(-20, 20), Uniform(-6, 6));
+  for (int i = 0; i < 20 && fault.empty(); ++i) {
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.delta = delta;
+    driver.App().GetInput()->Inject(move);
+    Frames(1);
+  }
+  Did("looks round");
+}
+
+void SoakPlayer::Fight() {
+  SceneObject* hero = Hero();
+  HumanoidStatusNPC* victim = nullptr;
+  float best = 40;
+  for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+    if (npc->Dead) continue;
+    float d = Distance(npc->GetTransform().Position(), hero->transform.Position());
+    if (d < best) best = d, victim = npc;
+  }
+  if (!victim) return Look();
+  Ref<HumanoidStatusNPC> target(victim);
+  auto at = [&] { return target ? target->GetTransform().Position() : Hero()->transform.Position(); };
+  auto check = [&] { return Check(); };
+  triedToMove = true;
+  WalkTo(driver, *hero, at, [&] { return !target || !InPlay() || Distance(at(), Hero()->transform.Position()) < 1.2f; },
+         12, 0.15f, check);
+  if (!target || !InPlay()) return;
+  driver.SetKey(Key::X, true);
+  WalkTo(driver, *hero, at, [&] { return !target || target->Dead || !InPlay(); }, 6, 0.6f, check);
+  driver.SetKey(Key::X, false);
+  Did("fights");
+  if (!target || !target->Dead) return;
+  Did("passers-by knocked down");
+  const auto& drops = PickUpManager::Instance().DroppedPickups();
+  if (drops.empty() || !drops.back() || !InPlay()) return;
+  const Vec3 note = drops.back()->Owner().transform.Position();
+  const int before = PlayerInfoManager::Money();
+  if (WalkTo(driver, *Hero(), [&] { return note; }, [&] { return PlayerInfoManager::Money() > before || !InPlay(); },
+             6, 0.15f, check) &&
+      PlayerInfoManager::Money() > before)
+    Did("money picked up");
+}
+
+void SoakPlayer::Drive() {
+  SceneObject* hero = Hero();
+  DrivableVehicle* choice = nullptr;
+  float best = kVehicleSearch;
+  bool choiceNew = false;
+  for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+    if (VehicleStatus* status = v->Owner().Get<VehicleStatus>(); status && status->IsDead()) continue;
+    float d = Distance(v->Owner().transform.Position(), hero->transform.Position());
+    // A kind not driven yet wins over a nearer one already driven.
+    bool isNew = !did.contains(fmt::format("drove a {}", KindName(v->GetVehicleType())));
+    if (d < kVehicleSearch && ((isNew && !choiceNew) || (isNew == choiceNew && d < best)))
+      best = d, choice = v, choiceNew = isNew;
+  }
+  if (!choice) return Walk(false);
+  Ref<DrivableVehicle> vehicle(choice);
+  auto at = [&] { return vehicle ? vehicle->Owner().transform.Position() : Hero()->transform.Position(); };
+  triedToMove = true;
+  driver.SetKey(Key::LeftShift, true);
+  WalkTo(driver, *hero, at, [&] { return !vehicle || !InPlay() || Distance(at(), Hero()->transform.Position()) < 3; },
+         30, 0.3f, [&] { return Check(); });
+  driver.SetKey(Key::LeftShift, false);
+  if (!vehicle || !InPlay()) return;
+  Press(driver, Key::F);
+  if (!driver.WaitUntil([] { return GameManager::playerIsDriving; }, 4) || !Check()) return;
+  Did(fmt::format("drove a {}", KindName(vehicle ? vehicle->GetVehicleType() : VehicleType::None)));
+  driver.SetKey(Key::W, true);
+  const Key steer = Pick(2) ? Key::A : Key::D;
+  const int frames = static_cast<int>(Uniform(3, 8) * 60);
+  for (int i = 0; i < frames && fault.empty(); i += 30) {
+    driver.SetKey(steer, Pick(3) == 0);
+    Frames(30);
+  }
+  driver.SetKey(Key::W, false);
+  driver.SetKey(steer, false);
+  Frames(90);  // let it slow down before stepping out
+  for (int tries = 0; tries < 3 && GameManager::playerIsDriving && fault.empty(); ++tries) {
+    Press(driver, Key::F);
+    driver.WaitUntil([] { return !GameManager::playerIsDriving; }, 4);
+  }
+  Check();
+}
+
+void SoakPlayer::Fly() {
+  Press(driver, Key::V);
+  triedToMove = true;
+  driver.SetKey(Key::W, true);
+  Frames(static_cast<int>(Uniform(2, 5) * 60));
+  driver.SetKey(Key::W, false);
+  Press(driver, Key::V);
+  Frames(120);
+  Did("flights");
+}
+
+void SoakPlayer::Shop() {
+  triedToMove = false;
+  if (!TapIfShown("ShopButton") || !driver.WaitUntil([] { return Shown("CloseShopButton"); }, 3)) return;
+  Did("shop visits");
+  static constexpr std::array kBrowse = {"Weapons", "Pistol", "BuyButton", "Slot2", "Ammo", "9mm Rounds", "BuyButton"};
+  for (const char* what : kBrowse) {
+    if (Pick(3) == 0) continue;
+    if (TapIfShown(what) && std::string_view(what) == "BuyButton") Did("buy taps");
+    Frames(20);
+  }
+  TapIfShown("CloseShopButton");
+  Frames(30);
+}
+
+void SoakPlayer::OpenPanel() {
+  triedToMove = false;
+  static constexpr std::array<Key, 3> kPanels = {Key::M, Key::Tab, Key::U};
+  const Key key = kPanels[Pick(3)];
+  Press(driver, key);
+  Frames(60);
+  if (key == Key::Tab && TapIfShown(fmt::format("WeaponSlot{}", Pick(5)).c_str())) Did("weapons chosen");
+  Did("panels opened");
+  for (int i = 0; i < 4 && !InPlay() && fault.empty(); ++i) {
+    if (!Dismiss()) Press(driver, Key::Escape);
+    Frames(20);
+  }
+}
+
+void SoakPlayer::ToTheMenuAndBack() {
+  triedToMove = false;
+  if (!TapIfShown("PauseButton") || !TapIfShown("HomeButton")) return;
+  if (!driver.WaitUntil([] { return ActiveSceneName() == kMenuScene; }, 10) || !Check()) return;
+  Frames(60);
+  for (int i = 0; i < 60 && ActiveSceneName() != kGameScene && fault.empty(); ++i)
+    if (!TapIfShown("Play") && !Dismiss()) Frames(10);
+  if (driver.WaitUntil([&] { return InPlay(); }, 20)) Did("returns from the menu");
+  Check();
+}
+
+std::string SoakPlayer::Summary() const {
+  std::string out;
+  for (const auto& [what, count] : did) out += fmt::format("{} {}\n", what, count);
+  return out;
+}
+
+uint64_t SoakPlayer::Hash() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](int64_t v) {
+    for (int i = 0; i < 8; ++i) h = (h ^ static_cast<uint8_t>(v >> (8 * i))) * 1099511628211ull;
+  };
+  mix(Time::FrameCount());
+  mix(PlayerInfoManager::Money());
+  if (SceneObject* hero = Hero()) {
+    Vec3 p = hero->transform.Position();
+    mix(std::lround(p.x * 10)), mix(std::lround(p.y * 10)), mix(std::lround(p.z * 10));
+  }
+  for (const auto& [what, count] : did) {
+    for (char c : what) mix(c);
+    mix(count);
+  }
+  return h;
+}
+
+}  // namespace bay

@@ -1,0 +1,72 @@
+#pragma once
+/// A seeded random player for long unattended runs. From a first launch he plays on: walks, sprints, jumps, fights,
+/// drives every kind of vehicle he can find, flies, shops, opens panels, dies, and goes to the menu and back. Every
+/// frame is checked for a logged error, a NaN pose, a hero under the world and a game stuck for a minute.
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "app/game_driver.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class SceneObject;
+
+class SoakPlayer {
+ public:
+  static constexpr float kUnderTheWorld = -40;  ///< A hero lower than this has fallen through the city (m).
+  static constexpr float kStuckSeconds = 60;    ///< No progress for this long is a stuck game (game seconds).
+  static constexpr float kVehicleSearch = 150;  ///< Vehicles farther than this are not walked to (m).
+
+  SoakPlayer(GameDriver& driver, uint64_t seed);
+
+  /// Plays for `minutes` of game time; false as soon as a fault is found.
+  bool Play(float minutes);
+  /// What went wrong, or empty.
+  const std::string& Fault() const { return fault; }
+  /// What he got to do, one "name count" pair per line.
+  std::string Summary() const;
+  /// A digest of where the run ended, equal for equal seeds on one build.
+  uint64_t Hash() const;
+
+ private:
+  bool Start();
+  void Act();
+  // Actions; each returns after a few seconds of play, or at once when it can't be done.
+  void Walk(bool sprint);
+  void Jump();
+  void Fight();
+  void Drive();
+  void Fly();
+  void Shop();
+  void OpenPanel();
+  void ToTheMenuAndBack();
+  void Look();
+
+  /// Runs frames, checking each; false once a fault is found.
+  bool Frames(int count);
+  bool Check();
+  /// Taps away whatever stands between the player and the HUD: dialogs, offers, ads, death panels.
+  bool Dismiss();
+  bool TapIfShown(const char* nameOrText);
+  bool InPlay() const;
+  SceneObject* Hero() const;
+  void Did(const std::string& what) { ++did[what]; }
+  float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng); }
+
+  GameDriver& driver;
+  std::mt19937_64 rng;
+  std::map<std::string, int> did;
+  std::string fault;
+  double lastProgress = 0;    ///< Unscaled time at which the game last moved on.
+  double lastGameTime = 0;
+  Vec3 lastHeroPosition{};
+  double heroLastMoved = 0;   ///< Unscaled time at which the hero last moved while the player walked.
+  bool triedToMove = false;
+};
+
+}  // namespace bay
