@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -40,6 +41,26 @@ class PreferencesStore : public ::testing::Test {
   static std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  /// Forks a writer that opens the store and, from number `first()` on, stores with `store(i)`, saves and reports i
+  /// down a pipe, until it is killed. Gives the child and the pipe's reading end.
+  std::pair<pid_t, int> StartWriter(const std::function<int()>& first, const std::function<void(int)>& store) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, -1};
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(fds[0]);
+      Log::SetEcho(false);
+      if (!Preferences::Open(folder.string())) ::_exit(2);
+      for (int i = first();; ++i) {
+        store(i);
+        Preferences::Save();
+        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
+    }
+    ::close(fds[1]);
+    return {child, fds[0]};
   }
 
   fs::path folder;
@@ -130,30 +151,19 @@ TEST_F(PreferencesStore, KilledWriterLeavesEveryValueWhoseSaveReturned) {
   const int killAfter[] = {50, 400, 1200};
   std::vector<int> lastSaved;
   for (int round = 0; round < 3; ++round) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
+    auto [child, reports] = StartWriter([] { return 0; }, [round](int i) {
+      Preferences::SetInt(fmt::format("r{}k{}", round, i), i);
+      Preferences::SetString("last", std::string(3000 + i % 500, 'v'));
+    });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      Log::SetEcho(false);
-      if (!Preferences::Open(folder.string())) ::_exit(2);
-      for (int i = 0;; ++i) {
-        Preferences::SetInt(fmt::format("r{}k{}", round, i), i);
-        Preferences::SetString("last", std::string(3000 + i % 500, 'v'));
-        Preferences::Save();
-        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
-      }
-    }
-    ::close(fds[1]);
     int last = -1, got = 0;
-    while (last < killAfter[round] && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    while (last < killAfter[round] && ::read(reports, &got, sizeof got) == sizeof got) last = got;
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     // The child may have run ahead of the reader; what is still in the pipe was reported too.
-    while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;
-    ::close(fds[0]);
+    while (::read(reports, &got, sizeof got) == sizeof got) last = got;
+    ::close(reports);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_GE(last, killAfter[round]);
     lastSaved.push_back(last);
@@ -176,29 +186,18 @@ TEST_F(PreferencesStore, KilledAtRandomMomentsTheStoreAlwaysOpensAndKeepsWhatRet
   std::mt19937 random(20261229);
   int confirmed = -1;
   for (int round = 0; round < 200; ++round) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
+    auto [child, reports] = StartWriter([] { return Preferences::GetInt("counter", -1) + 1; }, [](int i) {
+      Preferences::SetInt("counter", i);
+      Preferences::SetString(fmt::format("k{}", i % 64), std::string(200 + i % 900, 'a' + i % 26));
+    });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      Log::SetEcho(false);
-      if (!Preferences::Open(folder.string())) ::_exit(2);
-      for (int i = Preferences::GetInt("counter", -1) + 1;; ++i) {
-        Preferences::SetInt("counter", i);
-        Preferences::SetString(fmt::format("k{}", i % 64), std::string(200 + i % 900, 'a' + i % 26));
-        Preferences::Save();
-        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
-      }
-    }
-    ::close(fds[1]);
     ::usleep(std::uniform_int_distribution<int>(0, 15000)(random));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     int got = 0;
-    while (::read(fds[0], &got, sizeof got) == sizeof got) confirmed = std::max(confirmed, got);
-    ::close(fds[0]);
+    while (::read(reports, &got, sizeof got) == sizeof got) confirmed = std::max(confirmed, got);
+    ::close(reports);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
     ASSERT_TRUE(Preferences::Open(folder.string())) << "round " << round;
