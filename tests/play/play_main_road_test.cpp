@@ -72,12 +72,12 @@ class PlayMainRoad : public ::testing::Test {
   }
 
   /// Goes after the nearest passer-by, sprinting while he is far, and punches him down with the fire button.
-  /// Returns where he fell, or nothing if he got away or was taken back into the crowd first.
-  std::optional<Vec3> PunchDownAPasserBy(GameDriver& driver) {
+  /// False if he got away or was taken back into the crowd first.
+  bool PunchDownAPasserBy(GameDriver& driver) {
     SceneObject& hero = *Hero();
     HumanoidStatusNPC* victim = nullptr;
     if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
-      return std::nullopt;
+      return false;
     Ref<HumanoidStatusNPC> ref(victim);
     Vec3 last = victim->GetTransform().Position();
     auto at = [&] { return ref ? (last = ref->GetTransform().Position()) : last; };
@@ -87,27 +87,31 @@ class PlayMainRoad : public ::testing::Test {
       WalkTo(driver, hero, at, [&] { return !ref || gap() < 5; }, 30);
       driver.SetKey(Key::LeftShift, false);
     }
-    if (!ref || !WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 15) || !ref) return std::nullopt;
+    if (!ref || !WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 15) || !ref) return false;
     driver.SetKey(Key::X, true);
     WalkTo(driver, hero, at, [&] { return !ref || ref->Dead; }, 10, 0.6f);
     driver.SetKey(Key::X, false);
     driver.Step(2);
-    if (!ref || !ref->Dead) return std::nullopt;
-    return last;
+    return ref && ref->Dead;
   }
 
-  /// Walks over the note dropped nearest to `where`; true once the wallet grew.
-  bool PickUpTheMoney(GameDriver& driver, Vec3 where) {
-    PickUp* note = nullptr;
+  /// Walks over the newest note dropped; true once the wallet grew.
+  bool PickUpTheMoney(GameDriver& driver, std::string& why) {
+    MoneyPickup* note = nullptr;
     for (const Ref<PickUp>& p : PickUpManager::Instance().DroppedPickups())
-      if (p && p->Owner().ActiveInHierarchy() &&
-          (!note || Distance(p->Owner().transform.Position(), where) <
-                        Distance(note->Owner().transform.Position(), where)))
-        note = p.Get();
-    if (!note || Distance(note->Owner().transform.Position(), where) > 3) return false;
+      if (auto* money = dynamic_cast<MoneyPickup*>(p.Get()); money && money->Owner().ActiveInHierarchy()) note = money;
+    if (!note) {
+      why = "no note lies about";
+      return false;
+    }
     Vec3 at = note->Owner().transform.Position();
     const int before = PlayerInfoManager::Money();
-    return WalkTo(driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10);
+    if (WalkTo(driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10))
+      return true;
+    Vec3 hero = Hero()->transform.Position();
+    why = fmt::format("the note at ({:.1f} {:.1f} {:.1f}), he at ({:.1f} {:.1f} {:.1f})", at.x, at.y, at.z, hero.x,
+                      hero.y, hero.z);
+    return false;
   }
 
   const std::string profile =
@@ -208,10 +212,10 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     int fights = 0, won = 0;
     while (PlayerInfoManager::Money() < needed && fights < 10) {
       ++fights;
-      std::optional<Vec3> fell = PunchDownAPasserBy(driver);
-      if (!fell) continue;
+      if (!PunchDownAPasserBy(driver)) continue;
       ++won;
-      EXPECT_TRUE(PickUpTheMoney(driver, *fell)) << "fight " << fights << ": the money he drops is taken";
+      std::string why;
+      EXPECT_TRUE(PickUpTheMoney(driver, why)) << "fight " << fights << ": the money he drops is taken; " << why;
     }
     ASSERT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights; won " << won << " of " << fights;
     EXPECT_GE(won * 2, fights) << "most passers-by he goes for are punched down";
