@@ -212,10 +212,13 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     int fights = 0, won = 0;
     while (PlayerInfoManager::Money() < needed && fights < 10) {
       ++fights;
+      const int purse = PlayerInfoManager::Money();
       if (!PunchDownAPasserBy(driver)) continue;
       ++won;
+      // Standing over the body he may have walked across the note already.
       std::string why;
-      EXPECT_TRUE(PickUpTheMoney(driver, why)) << "fight " << fights << ": the money he drops is taken; " << why;
+      EXPECT_TRUE(PlayerInfoManager::Money() > purse || PickUpTheMoney(driver, why))
+          << "fight " << fights << ": the money he drops is taken; " << why;
     }
     ASSERT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights; won " << won << " of " << fights;
     EXPECT_GE(won * 2, fights) << "most passers-by he goes for are punched down";
