@@ -51,9 +51,12 @@
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "play/play_support.h"
 
 namespace bay {
 namespace {
+
+using namespace play;
 
 class PlayCombat : public ::testing::Test {
  protected:
@@ -96,31 +99,6 @@ class PlayCombat : public ::testing::Test {
     return victim;
   }
 
-  /// Walks with the view-relative keys until the condition holds; the keys are chosen each frame from where the
-  /// goal lies as the view sees it.
-  bool WalkTo(const std::function<Vec3()>& goal, const std::function<bool()>& done, float seconds) {
-    const int frames = static_cast<int>(seconds * 60);
-    Key held[2] = {Key::None, Key::None};
-    bool ok = false;
-    for (int i = 0; i < frames && !(ok = done()); ++i) {
-      Vec3 d = goal() - Hero()->transform.Position();
-      d.y = 0;
-      Vec3 f = CamForward(), r(f.z, 0, -f.x);
-      float along = Dot(d, f), side = Dot(d, r);
-      Key want[2] = {along > 0.15f ? Key::W : along < -0.15f ? Key::S : Key::None,
-                     side > 0.15f ? Key::D : side < -0.15f ? Key::A : Key::None};
-      for (int k = 0; k < 2; ++k)
-        if (want[k] != held[k]) {
-          if (held[k] != Key::None) driver->SetKey(held[k], false);
-          if (want[k] != Key::None) driver->SetKey(want[k], true);
-          held[k] = want[k];
-        }
-      driver->Step(1);
-    }
-    for (Key k : held)
-      if (k != Key::None) driver->SetKey(k, false);
-    return ok;
-  }
   /// A passer-by with open ground around him: the hero is put `distance` away on a spot from which the shot is
   /// clear and the view behind him has room, facing him. Returns the passer-by.
   HumanoidStatusNPC* StandFacingAPasserBy(float distance) {
@@ -149,31 +127,6 @@ class PlayCombat : public ::testing::Test {
       driver->Wait(0.5f);
     }
     return nullptr;
-  }
-  float ViewYaw() {
-    Vec3 f = CamForward();
-    return std::atan2(f.x, f.z);
-  }
-  /// Drags a finger over the look pad until the view looks along `direction` (flattened).
-  void TurnViewTowards(const Vec3& direction) {
-    IVec2 screen = Camera::ScreenSize();
-    const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
-    Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      float error = Math::WrapPi(std::atan2(direction.x, direction.z) - ViewYaw());
-      if (std::fabs(error) < 0.03f) return;
-      driver->Touch(7, InputEvent::Kind::FingerDown, at);
-      driver->Step(1);
-      Vec2 p = at;
-      const int steps = 20;
-      for (int i = 0; i < steps; ++i) {
-        p.x += error * pixelsPerRadian / steps;
-        driver->Touch(7, InputEvent::Kind::FingerMove, p);
-        driver->Step(1);
-      }
-      driver->Touch(7, InputEvent::Kind::FingerUp, p);
-      driver->Step(2);
-    }
   }
   /// Starts on a saved loadout that holds `item` in wheel slot `slot`, as a purchase leaves it.
   void BootWith(int slot, int item) {
@@ -214,14 +167,6 @@ class PlayCombat : public ::testing::Test {
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   void Picture(const char* name) {
     if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
-  }
-  /// Opens the wheel with Tab and taps the slot.
-  bool PickOnTheWheel(int slot) {
-    driver->SetKey(Key::Tab, true);
-    driver->Step(2);
-    driver->SetKey(Key::Tab, false);
-    driver->Step(2);
-    return driver->Tap(fmt::format("WeaponSlot{}", slot));
   }
   void TearDown() override {
     driver.reset();
@@ -265,7 +210,7 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   ASSERT_TRUE(money);
   const int before = PlayerInfoManager::Money();
   Vec3 at = money->Owner().transform.Position();
-  EXPECT_TRUE(WalkTo([&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
+  EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
       << "walking over the note takes it";
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
@@ -351,13 +296,13 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   WeaponController& weapons = *Weapons();
   auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
   ASSERT_TRUE(pistol);
-  ASSERT_TRUE(PickOnTheWheel(2));
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2));
   ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
   driver->Step(10);
   HumanoidStatusNPC* found = StandFacingAPasserBy(7);
   ASSERT_TRUE(found) << "a passer-by on open pavement";
   Ref<HumanoidStatusNPC> victim(found);
-  TurnViewTowards(victim->GetTransform().Position() - Hero()->transform.Position());
+  TurnViewTowards(*driver, victim->GetTransform().Position() - Hero()->transform.Position());
 
   // Aim and fire with the one button, keeping the view on him as a player would.
   driver->SetKey(Key::X, true);
@@ -367,7 +312,7 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   bool flash = false, trace = false, blood = false, ragdoll = false;
   Vec3 fell{0};
   for (int frame = 0; frame < 8 * 60 && victim && !victim->Dead; ++frame) {
-    if (frame % 10 == 0) TurnViewTowards(victim->GetTransform().Position() - Hero()->transform.Position());
+    if (frame % 10 == 0) TurnViewTowards(*driver, victim->GetTransform().Position() - Hero()->transform.Position());
     driver->Step(1);
     if (pistol->AmmoInCartridgeCount() < lastCartridge) {
       ++shots;
@@ -417,7 +362,7 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   WeaponController& weapons = *Weapons();
   auto* knife = dynamic_cast<MeleeWeapon*>(weapons.WeaponSet.Slots[1].WeaponInstance.Get());
   ASSERT_TRUE(knife) << "the loadout's knife is in the melee slot";
-  ASSERT_TRUE(PickOnTheWheel(1));
+  ASSERT_TRUE(PickOnTheWheel(*driver, 1));
   ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == knife; }, 1));
   const float sharp = knife->Damage;
   ComboManager* combos = ComboManager::Instance();
@@ -471,12 +416,12 @@ TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
   WeaponController& weapons = *Weapons();
   auto* launcher = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
   ASSERT_TRUE(launcher) << "the loadout's gas launcher is in the heavy slot";
-  ASSERT_TRUE(PickOnTheWheel(4));
+  ASSERT_TRUE(PickOnTheWheel(*driver, 4));
   ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == launcher; }, 1));
   driver->Step(10);
   HumanoidStatusNPC* found = StandFacingAPasserBy(7);
   ASSERT_TRUE(found);
-  TurnViewTowards(found->GetTransform().Position() - Hero()->transform.Position());
+  TurnViewTowards(*driver, found->GetTransform().Position() - Hero()->transform.Position());
 
   const int loaded = launcher->AmmoInCartridgeCount();
   driver->SetKey(Key::X, true);

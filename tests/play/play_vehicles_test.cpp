@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +17,8 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
@@ -433,6 +436,37 @@ TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   EXPECT_GT(WheelSpread(*wreck), 2.5f) << "the wheels flew off";
   EXPECT_TRUE(interactions->inVehicle) << "the hero sat the blast out in his own car";
   ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, 6)) << "the wreck is cleared";
+}
+
+TEST_F(PlayVehicles, DrivingHardIntoAPoliceCarLeavesTheCarOnTheStreet) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.CopVehiclesPrefab.empty());
+  // A police car stands across the street a little way ahead of the car.
+  const Vec3 start = c().Position();
+  SceneObject* police = PoolManager::Instance().GetFromPool(
+      *traffic.CopVehiclesPrefab.front(), start + c().Forward() * 22.0f + Vec3(0, 0.3f, 0),
+      LookRotation(c().Right()));
+  ASSERT_NE(police, nullptr);
+  GetIn();
+  driver.Wait(1);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return DentHits(*police) > 0; }, 8)) << "drove into the police car";
+  EXPECT_GT(Speed(), 3) << "at speed";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  float highest = 0, farthest = 0;
+  for (int i = 0; i < 4 * 60; ++i) {
+    driver.Step();
+    highest = std::max(highest, c().Position().y - start.y);
+    farthest = std::max(farthest, Distance(c().Position(), start));
+  }
+  driver.SetKey(Key::S, false);
+  Shot(driver, "police_ram");
+  EXPECT_LT(highest, 1.5f) << "the car is not thrown up";
+  EXPECT_LT(farthest, 40) << "nor flung away";
+  EXPECT_GT(c().Up().y, 0.8f) << "and stays on its wheels";
 }
 
 TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {

@@ -171,8 +171,9 @@ void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
 void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
   (void)menu;
   std::vector<std::shared_ptr<const Sprite>> portraits = AvatarPortraits();
-  // The badge, right of the player card.
-  SceneObject& badge = Element("PlayerBadge", mainPanel, {0, 0}, {0, 0}, {kMargin + 540, kMargin}, {400, 110}, {0, 0});
+  // The badge, in the top bar left of the wallet counters: the bottom edge is the banner's.
+  SceneObject& badge = Element("PlayerBadge", mainPanel, {1, 1}, {1, 1}, {-kMargin - 562, -kMargin + 8}, {400, 110},
+                               {1, 1});
   Panel(badge);
   Button& openPicker = badge.Add<Button>();
   SceneObject& avatar = Element("BadgeAvatar", badge, {0, 0.5f}, {0, 0.5f}, {20, 0}, {84, 84}, {0, 0.5f});

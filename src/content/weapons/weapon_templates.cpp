@@ -307,8 +307,8 @@ SceneObject& BuildFists(SceneObject* holder) {
   w.WeaponNameInList = WeaponNameList::Fists;
   w.Type = WeaponTypes::None;
   w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
-  AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
-  AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.55f}, Vec3(0.4f));
+  AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
+  AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
   w.AttackDistance = 1;
   w.Damage = 34;  // three punches put a passer-by down
   w.AttackDelay = 0.6f;

@@ -1,0 +1,323 @@
+// The main road through the game, from a first launch, played by input only: the start-up, walking about the
+// city, a street fight for money, the shop, and what a restart keeps.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "camera_input/rig/view_lens.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/scenes/flow_scenes.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/core/time.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "hud/values/wanted_stars_display.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "play/play_support.h"
+
+namespace bay {
+namespace {
+
+using namespace play;
+using content::item_ids::kPistol;
+using content::item_ids::kRounds9mm;
+
+int PistolSlot() {
+  for (const auto& [key, id] : PlayerStoreProfile::CurrentLoadout().Weapons)
+    if (id == kPistol) return Loadout::WeaponSlotFromKey(key);
+  return -1;
+}
+
+class PlayMainRoad : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove_all(profile); }
+  void TearDown() override { std::filesystem::remove_all(profile); }
+
+  void Tap(GameDriver& driver, std::string_view what) {
+    std::string why;
+    bool ok = driver.Tap(what, &why);
+    if (!ok) driver.Shot("/tmp/main_road_fail.png");
+    ASSERT_TRUE(ok) << what << ": " << why;
+    driver.Step(2);
+  }
+  static SceneObject* Hero() { return SceneObject::Find("Hero"); }
+  static SceneObject* Camera() { return SceneObject::FindWithTag("MainCamera"); }
+  /// Where the view is drawn from.
+  static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
+
+  /// The nearest living passer-by.
+  static HumanoidStatusNPC* NearestPasserBy(Vec3 from) {
+    HumanoidStatusNPC* best = nullptr;
+    float bestDistance = 1e9f;
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (!npc->Owner().ActiveInHierarchy() || npc->Dead) continue;
+      float d = Distance(npc->GetTransform().Position(), from);
+      if (d < bestDistance) bestDistance = d, best = npc;
+    }
+    return best;
+  }
+
+  /// Goes after the nearest passer-by, sprinting while he is far, and punches him down with the fire button.
+  /// False if he got away or was taken back into the crowd first.
+  bool PunchDownAPasserBy(GameDriver& driver) {
+    SceneObject& hero = *Hero();
+    HumanoidStatusNPC* victim = nullptr;
+    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
+      return false;
+    Ref<HumanoidStatusNPC> ref(victim);
+    Vec3 last = victim->GetTransform().Position();
+    auto at = [&] { return ref ? (last = ref->GetTransform().Position()) : last; };
+    auto gap = [&] { return Distance(at(), hero.transform.Position()); };
+    if (gap() > 6) {
+      driver.SetKey(Key::LeftShift, true);
+      WalkTo(driver, hero, at, [&] { return !ref || gap() < 5; }, 30);
+      driver.SetKey(Key::LeftShift, false);
+    }
+    if (!ref || !WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 15) || !ref) return false;
+    driver.SetKey(Key::X, true);
+    WalkTo(driver, hero, at, [&] { return !ref || ref->Dead; }, 10, 0.6f);
+    driver.SetKey(Key::X, false);
+    driver.Step(2);
+    return ref && ref->Dead;
+  }
+
+  /// Walks over the newest note dropped; true once the wallet grew.
+  bool PickUpTheMoney(GameDriver& driver, std::string& why) {
+    MoneyPickup* note = nullptr;
+    for (const Ref<PickUp>& p : PickUpManager::Instance().DroppedPickups())
+      if (auto* money = dynamic_cast<MoneyPickup*>(p.Get()); money && money->Owner().ActiveInHierarchy()) note = money;
+    if (!note) {
+      why = "no note lies about";
+      return false;
+    }
+    Vec3 at = note->Owner().transform.Position();
+    const int before = PlayerInfoManager::Money();
+    if (WalkTo(driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10))
+      return true;
+    Vec3 hero = Hero()->transform.Position();
+    why = fmt::format("the note at ({:.1f} {:.1f} {:.1f}), he at ({:.1f} {:.1f} {:.1f})", at.x, at.y, at.z, hero.x,
+                      hero.y, hero.z);
+    return false;
+  }
+
+  const std::string profile =
+      (std::filesystem::temp_directory_path() / fmt::format("bayline-main-road-{}", ::getpid())).string();
+};
+
+TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps) {
+  int money = 0;
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+
+    // 1. Splash, the first-run benchmark, consent, the menu and play.
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 6))
+        << "a first launch measures the device";
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kMenuScene; }, 30));
+    driver.Step(2);
+    Tap(driver, "I agree");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    Tap(driver, "ConfirmAvatarButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
+    Tap(driver, "SaveProfileButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 12)) << "the menu, after the profile's ad";
+    Tap(driver, "Play");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kGameScene && Hero() && Camera(); }, 10));
+    driver.Wait(1.5f);
+    SceneObject& hero = *Hero();
+    EXPECT_TRUE(Shows("PauseButton")) << "the HUD is up";
+    Vec3 back = hero.transform.Position() - Camera()->transform.Position();
+    EXPECT_GT(back.y, -3.0f);
+    EXPECT_LT(back.y, -0.5f) << "the view looks down on him from above";
+    back.y = 0;
+    EXPECT_GT(Dot(Normalize(back), Normalize(hero.transform.Forward() * Vec3(1, 0, 1))), 0.8f) << "from behind";
+
+    // 2. He walks, sprints and jumps; the view follows smoothly.
+    Vec3 start = hero.transform.Position();
+    float worstJerk = 0, previousGap = -1, previousStep = -1;
+    Vec3 lastCam = ViewPoint();
+    driver.SetKey(Key::W, true);
+    for (int i = 0; i < 90; ++i) {
+      driver.Step();
+      Vec3 cam = ViewPoint();
+      float step = Distance(cam, lastCam);
+      if (i > 30 && previousStep >= 0) worstJerk = std::max(worstJerk, std::abs(step - previousStep));
+      previousStep = step;
+      lastCam = cam;
+      previousGap = Distance(cam, hero.transform.Position());
+    }
+    float walked = Distance(hero.transform.Position(), start);
+    EXPECT_GT(walked, 2.0f) << "W walks him";
+    EXPECT_LT(worstJerk, 0.03f) << "the view glides after him without judder";
+    EXPECT_GT(previousGap, 2.0f) << "and stays behind him";
+
+    Vec3 before = hero.transform.Position();
+    driver.SetKey(Key::LeftShift, true);
+    driver.Wait(1.5f);
+    driver.SetKey(Key::LeftShift, false);
+    EXPECT_GT(Distance(hero.transform.Position(), before), walked) << "Shift sprints";
+    driver.SetKey(Key::W, false);
+    driver.Wait(0.5f);
+
+    const float ground = hero.transform.Position().y;
+    float highest = ground;
+    Press(driver, Key::Space);
+    for (int i = 0; i < 60; ++i) {
+      driver.Step();
+      highest = std::max(highest, hero.transform.Position().y);
+    }
+    EXPECT_GT(highest, ground + 0.4f) << "Space jumps";
+    driver.Wait(1);
+    EXPECT_NEAR(hero.transform.Position().y, ground, 0.3f) << "and he lands";
+
+    // The mouse turns the view; a finger on the stick walks him.
+    Vec3 facing = ViewForward();
+    for (int i = 0; i < 20; ++i) {
+      InputEvent move;
+      move.kind = InputEvent::Kind::MouseMove;
+      move.delta = Vec2(12, 0);
+      driver.App().GetInput()->Inject(move);
+      driver.Step();
+    }
+    EXPECT_LT(Dot(facing, ViewForward()), 0.97f) << "the mouse looks round";
+    auto stick = Ui::Current()->FindWidget("MoveStick");
+    ASSERT_TRUE(stick && stick->reachable);
+    before = hero.transform.Position();
+    driver.Touch(1, InputEvent::Kind::FingerDown, stick->center);
+    driver.Step();
+    driver.Touch(1, InputEvent::Kind::FingerMove, stick->center + Vec2(0, 120));
+    driver.Wait(1);
+    driver.Touch(1, InputEvent::Kind::FingerUp, stick->center + Vec2(0, 120));
+    EXPECT_GT(Distance(hero.transform.Position(), before), 1.0f) << "the touch stick walks him";
+
+    // 3. He punches passers-by down and picks up the money they drop, until a pistol and rounds are in reach.
+    GameItem* pistol = ItemsManager::GetItem(kPistol);
+    GameItem* rounds = ItemsManager::GetItem(kRounds9mm);
+    ASSERT_TRUE(pistol && rounds);
+    const int needed = ShopManager::ChargedPrice(*pistol) + ShopManager::ChargedPrice(*rounds);
+    int fights = 0, won = 0;
+    while (PlayerInfoManager::Money() < needed && fights < 10) {
+      ++fights;
+      const int purse = PlayerInfoManager::Money();
+      if (!PunchDownAPasserBy(driver)) continue;
+      ++won;
+      // Standing over the body he may have walked across the note already.
+      std::string why;
+      EXPECT_TRUE(PlayerInfoManager::Money() > purse || PickUpTheMoney(driver, why))
+          << "fight " << fights << ": the money he drops is taken; " << why;
+    }
+    ASSERT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights; won " << won << " of " << fights;
+    EXPECT_GE(won * 2, fights) << "most passers-by he goes for are punched down";
+    EXPECT_GE(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 1)
+        << "the police take note";
+
+    // 4. He buys a pistol and rounds in the shop.
+    Tap(driver, "ShopButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3));
+    Tap(driver, "Weapons");
+    Tap(driver, "Pistol");
+    Tap(driver, "BuyButton");
+    Tap(driver, "Slot2");
+    EXPECT_EQ(PistolSlot(), 2);
+    Tap(driver, "Ammo");
+    Tap(driver, "9mm Rounds");
+    Tap(driver, "BuyButton");
+    Tap(driver, "CloseShopButton");
+    EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
+    money = PlayerInfoManager::Money();
+
+    // He takes the pistol from the wheel, aims at a passer-by and fires until he falls.
+    WeaponController& weapons = *hero.Get<WeaponController>();
+    Weapon* gun = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
+    ASSERT_TRUE(gun) << "the bought pistol is in slot 2";
+    {
+      std::string why;
+      ASSERT_TRUE(PickOnTheWheel(driver, 2, &why)) << why;
+    }
+    ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
+    driver.Step(10);
+    bool shotDown = false;
+    for (int tries = 0; tries < 4 && !shotDown; ++tries) {
+      HumanoidStatusNPC* found = nullptr;
+      if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
+        break;
+      Ref<HumanoidStatusNPC> target(found);
+      auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
+      WalkTo(driver, hero, [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); },
+             [&] { return !target || Length(gap()) < 8; }, 30);
+      if (!target) continue;
+      TurnViewTowards(driver, gap());
+      driver.SetKey(Key::X, true);
+      for (int frame = 0; frame < 6 * 60 && target && !target->Dead; ++frame) {
+        if (frame % 10 == 0) TurnViewTowards(driver, gap());
+        driver.Step(1);
+      }
+      driver.SetKey(Key::X, false);
+      shotDown = target && target->Dead;
+      if (shotDown) {
+        Vec3 fell = target->GetTransform().Position();
+        bool ragdoll = false;
+        for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
+          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), fell) < 2);
+        EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
+      }
+    }
+    ASSERT_TRUE(shotDown) << "pistol shots bring a passer-by down";
+    driver.Step(10);
+    auto* stars = SceneObject::FindOfType<WantedStarsDisplay>();
+    ASSERT_TRUE(stars);
+    EXPECT_GE(stars->Shown(), 1) << "a wanted star shows";
+    EXPECT_TRUE(stars->Row->ActiveInHierarchy());
+    driver.Shot("/tmp/main_road_shot_down.png");
+
+    // 5. A mission by car comes here: he walks into it, drives the marked car round two corners and is paid.
+
+    // Home by the pause panel, as a session ends.
+    Tap(driver, "PauseButton");
+    Tap(driver, "HomeButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kMenuScene; }, 8));
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+
+  // 6. Started again: no benchmark, no consent, and the money and the pistol are still his.
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+    bool measured = false;
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+          measured |= ActiveScene() == PerformanceDetecting::kSceneName;
+          return ActiveScene() == kMenuScene;
+        },
+        10));
+    EXPECT_FALSE(measured);
+    driver.Step(2);
+    EXPECT_FALSE(Shows("I agree"));
+    Tap(driver, "Play");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kGameScene && Hero(); }, 10));
+    driver.Step(3);
+    EXPECT_EQ(PlayerInfoManager::Money(), money);
+    EXPECT_EQ(PistolSlot(), 2);
+    WeaponController* weapons = Hero()->Get<WeaponController>();
+    ASSERT_TRUE(weapons);
+    EXPECT_TRUE(weapons->WeaponSet.Slots[2].WeaponInstance) << "the pistol is in his hands' reach";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
+}  // namespace
+}  // namespace bay
