@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+
+#include <fmt/format.h>
 
 #include "../support/log_guard.h"
 #include "app/game_driver.h"
@@ -32,7 +36,9 @@ namespace {
 class IslandMissions : public ::testing::Test {
  protected:
   void SetUp() override {
-    profile = ::testing::TempDir() + "/island_missions";
+    // One folder per test and process: the suite's tests run side by side.
+    profile = fmt::format("{}/island_missions_{}_{}", ::testing::TempDir(),
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name(), ::getpid());
     std::filesystem::remove_all(profile);
   }
   void TearDown() override {
