@@ -16,12 +16,10 @@
 #include "platform/input/virtual_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_names.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/surface_sensor.h"
-#include "population/factions/factions_manager.h"
 #include "services/remote/quorv_remote_config.h"
 
 namespace bay {
@@ -104,31 +102,6 @@ Vec3 Player::LookVector() const {
   Vec3 cf = c->transform.Forward();
   if (Dot(cf, f) >= 0) return cf;
   return cf - f * (2 * Dot(cf, f));
-}
-
-HitEntity* Player::MeleeAssistTarget() const {
-  const int layer = TargetManager::CharacterLayerNumber();
-  if (layer < 0) return nullptr;
-  const Vec3 at = Owner().transform.Position();
-  Vec3 look = LookVector();
-  look.y = 0;
-  if (Length(look) < 1e-4f) return nullptr;
-  look = Normalize(look);
-  FactionsManager* factions = FactionsManager::TryInstance();
-  HitEntity* best = nullptr;
-  float bestDistance = kMeleeAssistRange;
-  for (Collider* c : Physics::OverlapSphere(at, kMeleeAssistRange, LayerMask::Of(layer))) {
-    HitEntity* e = c->Owner().GetInParent<HitEntity>();
-    if (!e || e == this || e->Dead || !e->Owner().ActiveInHierarchy()) continue;
-    if (factions && factions->GetRelations(faction, e->faction) == Relations::Friendly) continue;
-    Vec3 to = e->GetTransform().Position() - at;
-    to.y = 0;
-    float d = Length(to);
-    if (d < 1e-3f || d >= bestDistance || Dot(to / d, look) < kMeleeAssistCos) continue;
-    best = e;
-    bestDistance = d;
-  }
-  return best;
 }
 
 void Player::UpdateOnFallImpact() {
@@ -380,12 +353,6 @@ void Player::OnPhysicsStep() {
     ApplyCameraSet();
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
-  if (attack && GetWeaponType() == WeaponArchetype::Melee)
-    if (HitEntity* target = MeleeAssistTarget()) {
-      Vec3 to = target->GetTransform().Position() - Owner().transform.Position();
-      to.y = 0;
-      lookPos = Owner().transform.Position() + Normalize(to) * kLookDistance;
-    }
   if (IsSwiming) attackState.Reset();
 
   AnimationController::Input in;

@@ -30,10 +30,6 @@ class Player : public Human {
   static constexpr float kSprintForwardCost = 0;       ///< Sprinting costs stamina only above this forward amount.
   static constexpr float kRestForward = 0.5f;          ///< Stamina refills only below this forward amount.
   static constexpr float kDrownDefenceReduction = 20;  ///< Passed with drowning hits: no water defence applies.
-  /// A swing turns him to the nearest fair target this close (m) and within this cosine of where he looks, so a
-  /// punch thrown at a passer-by a little to one side still lands.
-  static constexpr float kMeleeAssistRange = 2.2f;
-  static constexpr float kMeleeAssistCos = 0.3f;
 
   enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
 
@@ -80,8 +76,6 @@ class Player : public Human {
   bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
   MoveState CurrentMoveState() const { return state; }
   Vec3 LookVector() const;
-  /// The living, non-friendly person a swing thrown now turns him to, if any.
-  HitEntity* MeleeAssistTarget() const;
   const Inputs& CurrentInputs() const { return inputs; }
   Vec3 MoveVector() const { return move; }
   int SuperLandings() const { return superLandings; }
