@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "combat/weapons/ranged_weapon.h"
-#include "content/layers.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -14,6 +13,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
@@ -88,8 +88,8 @@ void SmartHumanoidController::Init(BaseNPC& npc) {
   if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
     for (const Ref<Weapon>& w : weapons->Weapons)
       if (const auto* ranged = dynamic_cast<const RangedWeapon*>(w.Get())) RangeAttackDistance = ranged->RangedFireDistanceNPC;
-  bigDynamicLM = LayerMask::Of(layers::kBigDynamic);
-  smallDynamicLM = LayerMask::Of(layers::kSmallDynamic);
+  bigDynamicLM = LayerMask::Of(LayerNames::NameToLayer("BigDynamic"));
+  smallDynamicLM = LayerMask::Of(LayerNames::NameToLayer("SmallDynamic"));
 }
 
 void SmartHumanoidController::DeInit() {
