@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
 #include "content/city/city_plan.h"
@@ -53,6 +54,8 @@ namespace bay::missions {
 namespace {
 
 using namespace theme;
+using content::AddGlowModel;
+using content::GlowMaterial;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
@@ -87,28 +90,6 @@ Vec2 NearestRoadNode(Vec2 p) {
 
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
-std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, float alpha, const char* name) {
-  Vec4 tint = palette::Linear(colour);
-  tint.w = alpha;
-  auto m = Material::Create(tint, name);
-  m->shading = Shading::Unlit;
-  m->transparent = true;
-  m->blend = BlendMode::Additive;
-  m->doubleSided = true;
-  m->castShadows = false;
-  m->receiveShadows = false;
-  m->vertexColors = false;
-  return m;
-}
-
-void AddModel(SceneObject& owner, const char* name, MeshBuilder& b, std::shared_ptr<Material> material) {
-  SceneObject& model = SceneObject::CreateTemplate(name, &owner);
-  model.layer = layers::kEffects;
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.castShadows = false;
-  r.SetMaterial(std::move(material));
-}
 
 /// A glowing ring on the ground with a column of light above it, the look of every mission place.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
@@ -117,11 +98,11 @@ void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour
   ring.Push(Vec3(0, 0.06f, 0));
   ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
   ring.Pop();
-  AddModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, "MissionRing"));
+  AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, "MissionRing"));
   if (height <= 0) return;
   MeshBuilder column("MissionColumn");
   column.Cylinder(radius * 0.35f, radius * 0.2f, height, 12, false);
-  AddModel(owner, "Column", column, GlowMaterial(colour, 0.22f, "MissionColumn"));
+  AddGlowModel(owner, "Column", column, GlowMaterial(colour, 0.22f, "MissionColumn"));
 }
 
 /// The map mark of a mission's goal or vehicle, over the object that carries it.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/city/city_plan.h"
@@ -43,6 +44,8 @@ namespace bay::races {
 namespace {
 
 using namespace theme;
+using content::AddGlowModel;
+using content::GlowMaterial;
 
 constexpr float kStreetZ = -48;         ///< The street south of the centre block, the spawn's street.
 constexpr float kCentreAvenueX = 52;    ///< The avenues either side of the centre block.
@@ -70,28 +73,6 @@ const Vec2& Spawn() {
   return spawn;
 }
 
-std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, float alpha, const char* name) {
-  Vec4 tint = palette::Linear(colour);
-  tint.w = alpha;
-  auto m = Material::Create(tint, name);
-  m->shading = Shading::Unlit;
-  m->transparent = true;
-  m->blend = BlendMode::Additive;
-  m->doubleSided = true;
-  m->castShadows = false;
-  m->receiveShadows = false;
-  m->vertexColors = false;
-  return m;
-}
-
-void AddModel(SceneObject& owner, const char* name, MeshBuilder& b, std::shared_ptr<Material> material) {
-  SceneObject& model = SceneObject::CreateTemplate(name, &owner);
-  model.layer = layers::kEffects;
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.castShadows = false;
-  r.SetMaterial(std::move(material));
-}
 
 /// A glowing ring on the ground with a column of light above it.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour, const char* name) {
@@ -100,10 +81,10 @@ void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour
   ring.Push(Vec3(0, 0.06f, 0));
   ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
   ring.Pop();
-  AddModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
+  AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
   MeshBuilder column(name);
   column.Cylinder(radius * 0.35f, radius * 0.2f, height, 16, false);
-  AddModel(owner, "Column", column, GlowMaterial(colour, 0.22f, name));
+  AddGlowModel(owner, "Column", column, GlowMaterial(colour, 0.22f, name));
 }
 
 SceneObject* CarTemplate(std::string_view name) {
