@@ -8,6 +8,7 @@
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
+#include "content/vehicles/mech_templates.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
@@ -66,6 +67,12 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
   Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
   PlaceHarbour(*kinds.waterScooter);
+  // The mechs stand crouched in a row on the far lawn, facing the street.
+  MechTemplates mechs = BuildMechTemplates(&weapons);
+  Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
+  Instantiate(*mechs.walker, pad + Vec3(16, 0.05f, -12), facingEast);
+  Instantiate(*mechs.bigfoot, pad + Vec3(16, 0.05f, 0), facingEast);
+  Instantiate(*mechs.spider, pad + Vec3(16, 1.05f, 12), facingEast);
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
