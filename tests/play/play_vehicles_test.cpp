@@ -30,6 +30,15 @@
 #include "platform/audio/audio_source.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "combat/effects/laser_tracer.h"
+#include "combat/projectiles/projectile.h"
+#include "platform/render/line_renderer.h"
+#include "vehicles/mech/drivable_mech.h"
+#include "vehicles/mech/mech_gun_controller.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "camera_input/controls/controls.h"
+#include "platform/animation/skeleton.h"
+#include "platform/physics/collider.h"
 
 namespace bay {
 namespace {
@@ -494,6 +503,79 @@ TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
   Shot(driver, "garage_driver_side");
   Hold(Key::W, 2);
   EXPECT_GT(Speed(), 5) << "and drives off";
+}
+
+
+/// The mech of that name standing in the city, or nullptr.
+SceneObject* MechNamed(std::string_view name) {
+  for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
+    if (m->carName == name) return &m->Owner();
+  return nullptr;
+}
+
+bool LaserBeamShows() {
+  for (LaserTracer* t : SceneObject::FindAllOfType<LaserTracer>())
+    if (LineRenderer* l = t->CurrentLaser(); l && !l->positions.empty()) return true;
+  return false;
+}
+
+bool MissileFlies() {
+  for (HomingProjectile* p : SceneObject::FindAllOfType<HomingProjectile>())
+    if (p->Owner().ActiveInHierarchy() && (p->homingToFirstPos || p->homingToTarget)) return true;
+  return false;
+}
+
+// The Bigfoot in the park: board it, walk on, make a quarter turn by its button, fire the lasers and a missile
+// while it stands, and climb down again. Mechs face their -z.
+TEST_F(PlayVehicles, WalksTheBigfootTurnsItAQuarterAndFiresBothWeapons) {
+  SceneObject* mech = MechNamed("MechBigfoot");
+  ASSERT_NE(mech, nullptr) << "a Bigfoot stands in the park";
+  Transform& m = mech->transform;
+  auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
+  // Behind it, so the view looks the way it faces.
+  hero->GetTransform().SetPosition(m.Position() - facing() * 3.2f + m.Right() * 2.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  EXPECT_EQ(Panel(), ControlsType::Mech);
+  EXPECT_TRUE(Shows("TurnRight")) << "the Bigfoot offers its quarter turns";
+  float crouched = FindBone(m, "Root")->Position().y - m.Position().y;
+  driver.Wait(2);
+  EXPECT_GT(FindBone(m, "Root")->Position().y - m.Position().y, crouched + 0.3f) << "stood up";
+  Shot(driver, "mech_boarded");
+
+  Vec3 start = m.Position();
+  Vec3 ahead = facing();
+  Hold(Key::W, 3);
+  Shot(driver, "mech_walk");
+  EXPECT_GT(Dot(m.Position() - start, ahead), 2.5f) << "walks the way it faces";
+  EXPECT_GT(Dot(facing(), ahead), 0.99f) << "straight on";
+  EXPECT_GT(m.Up().y, 0.98f) << "upright";
+  driver.Wait(0.8f);
+
+  driver.SetKey(Key::X, true);
+  EXPECT_TRUE(driver.WaitUntil(LaserBeamShows, 2)) << "the lasers fire";
+  Shot(driver, "mech_lasers");
+  driver.SetKey(Key::X, false);
+  driver.SetKey(Key::Z, true);
+  EXPECT_TRUE(driver.WaitUntil(MissileFlies, 2)) << "a missile leaves the pod";
+  driver.SetKey(Key::Z, false);
+  driver.Wait(0.3f);
+  Shot(driver, "mech_missile");
+
+  ahead = facing();
+  Hold(Key::E, 0.3f);
+  driver.Wait(2);
+  EXPECT_NEAR(Dot(Cross(ahead, facing()), Vec3(0, 1, 0)), 1, 0.15f) << "a quarter turn to the right";
+  Shot(driver, "mech_turned");
+
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4))
+      << "climbed down";
+  EXPECT_GT(Distance(hero->GetTransform().Position(), m.Position()), 1.5f) << "beside it, not inside";
+  driver.Wait(3);
+  EXPECT_LT(FindBone(m, "Root")->Position().y - m.Position().y, crouched + 0.1f) << "the empty mech crouches";
 }
 
 }  // namespace

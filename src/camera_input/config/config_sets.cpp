@@ -51,6 +51,11 @@ SetList ThirdPersonSets() {
   }
   for (const char* still : {"WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"})
     Change(SetOf(sets, still), "FollowCoef", R(0, 0, 10));
+  // The mechs stand three to five metres tall: look over them from further back.
+  Change(SetOf(sets, "BigFoot"), "Distance", R(10, 0, 10));
+  Change(SetOf(sets, "BigFoot"), "TargetOffset", V3(1.8f, 6.0f, 0));
+  Change(SetOf(sets, "MechSpider"), "Distance", R(7, 0, 10));
+  Change(SetOf(sets, "MechSpider"), "TargetOffset", V3(0, 2.0f, 0));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMax", R(50, 0, 80));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMin", R(-50, -80, 0));
   return sets;

@@ -145,7 +145,7 @@ void HomingProjectile::Init(HitEntity* target, HitEntity* projectileOwner, float
                             float projectileDamage, DamageType damageType, float damageReduction) {
   Prepare(projectileOwner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
   currentTarget = target;
-  haveTarget = currentTarget;
+  haveTarget = static_cast<bool>(currentTarget);
 }
 
 void HomingProjectile::Face(const Vec3& point) {

@@ -67,12 +67,15 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
   Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
   PlaceHarbour(*kinds.waterScooter);
-  // The mechs stand crouched in a row on the far lawn, facing the street.
+  // The mechs stand crouched in a row on the military helipad, facing east.
   MechTemplates mechs = BuildMechTemplates(&weapons);
-  Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
-  Instantiate(*mechs.walker, pad + Vec3(16, 0.05f, -12), facingEast);
-  Instantiate(*mechs.bigfoot, pad + Vec3(16, 0.05f, 0), facingEast);
-  Instantiate(*mechs.spider, pad + Vec3(16, 1.05f, 12), facingEast);
+  if (const Landmark* yard = SharedCityPlan().FindLandmark("Helipad")) {
+    Vec3 at(yard->position.x, CityPlan::kKerbHeight, yard->position.y);
+    Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
+    Instantiate(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast);
+    Instantiate(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast);
+    Instantiate(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast);
+  }
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind

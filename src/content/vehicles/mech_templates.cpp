@@ -259,7 +259,7 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     sb.SetColor(m.trim);
     sb.Sphere(0.28f, 10, 8);
     sb.SetColor(m.hull);
-    sb.Push(Vec3(0, -m.legLength * 0.5f, 0.05f));
+    sb.Push(Vec3(0, -m.legLength, 0.05f));
     sb.TaperBox(Vec2(0.36f, 0.44f), Vec2(0.5f, 0.6f), m.legLength * 0.9f, Vec2(0, 0));
     sb.Pop();
     sb.SetColor(palette::kCharcoal);

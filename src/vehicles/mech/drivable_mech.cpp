@@ -11,6 +11,8 @@ namespace bay {
 
 // ---- DrivableMech ----
 
+MechGunController* DrivableMech::GunController() const { return gunControll.Get(); }
+
 void DrivableMech::Init() {
   DrivableVehicle::Init();
   if (Rigidbody* body = MainRigidbody()) body->ResetInertiaTensor();

@@ -34,7 +34,7 @@ class DrivableMech : public DrivableVehicle {
   Ref<SceneObject> LauncherPoint1;  ///< The launcher's muzzle; the launcher hangs under its parent.
   Ref<MechGunController> gunControll;
 
-  MechGunController* GunController() const { return gunControll.Get(); }
+  MechGunController* GunController() const;
 
   VehicleType GetVehicleType() const override { return VehicleType::Mech; }
   bool HasExitAnimation() const override { return false; }

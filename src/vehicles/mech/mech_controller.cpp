@@ -6,6 +6,7 @@
 #include "camera_input/controls/controls.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/camera_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -55,6 +56,8 @@ void MechController::OnPhysicsStep() {
     if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->GetOutFromVehicle(false);
     if (!IsInitialized) return;
   }
+  // The legs turn the mech through root motion alone; a scrape of a foot must not spin it.
+  if (Rigidbody* body = MainRigidbody.Get()) body->SetAngularVelocity(Vec3(0));
   Footsteps();
   InputManager* input = inputManager.Get();
   inputs.move = input ? input->GetInput<Vec2>(InputType::Move, Vec2(0)) : Vec2(0);
@@ -72,7 +75,7 @@ void MechController::Footsteps() {
   AudioSource* engine = EngineAudioSource.Get();
   if (!engine) return;
   const Vec2 move = inputs.move;
-  const float m = Length(move);
+  const float m = std::sqrt(move.x * move.x + move.y * move.y);
   float c = 1;
   if (std::abs(move.y) <= 0.45f && std::abs(move.x) >= 0.75f)
     c = 1.2f;  // turning on the spot
@@ -123,7 +126,7 @@ void MechBigfootController::Footsteps() {
 
 void MechSpiderController::Init(bay::DrivableVehicle& drivableVehicle) {
   MechController::Init(drivableVehicle);
-  if (CameraManager* camera = CameraManager::Instance()) cameraTransform = &camera->Camera().transform;
+  if (CameraManager* camera = CameraManager::Instance()) cameraObject = &camera->Camera();
   targetRotation = drivableVehicle.GetTransform().Rotation();
 }
 
@@ -151,7 +154,7 @@ void MechSpiderController::OnFrame() {
     t.SetRotation(Slerp(t.Rotation(), targetRotation, Time::Delta() * kAlignRate));
   }
   SceneObject* turret = drivableMech ? drivableMech->rotatedPart.Get() : nullptr;
-  Transform* eye = cameraTransform.Get();
+  Transform* eye = cameraObject ? &cameraObject->transform : nullptr;
   if (!turret || !eye) return;
   Vec3 aim = eye->Position() + eye->Forward() * kCameraOffset - turret->transform.Position();
   if (Length(aim) > 1e-4f) turret->transform.SetRotation(LookRotation(Normalize(aim), turret->transform.Parent()

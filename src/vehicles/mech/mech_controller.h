@@ -61,7 +61,7 @@ class MechSpiderController : public MechController {
   static constexpr float kCameraOffset = -100;  ///< m along the camera's forward axis the turret looks at.
   static constexpr float kAlignRate = 5;        ///< Share of the way to the surface rotation per second.
 
-  Ref<Transform> cameraTransform;
+  Ref<SceneObject> cameraObject;  ///< The drawing camera.
   Quat targetRotation = kQuatIdentity;
 
   void Init(bay::DrivableVehicle& drivableVehicle) override;
