@@ -86,7 +86,7 @@ SetList ThirdPersonConfig::BuildDefaults() const { return ThirdPersonSets(); }
 SetList ThirdPersonConfigBIG::BuildDefaults() const { return ThirdPersonSets(); }
 
 SetList CarConfig::BuildDefaults() const {
-  SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus"});
+  SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus", "Train"});
   Change(SetOf(sets, "Bike"), "FOV", R(67, 20, 100));
   Change(SetOf(sets, "Tank"), "FOV", R(69, 20, 100));
   // The tank is long and tall: look from well behind, over the turret, not from inside the hull.
@@ -95,6 +95,10 @@ SetList CarConfig::BuildDefaults() const {
   Change(SetOf(sets, "Tank"), "DefaultYRotation", R(12, -80, 80));
   Change(SetOf(sets, "Helicopter"), "FOV", R(71, 20, 100));
   Change(SetOf(sets, "Bus"), "FOV", R(71, 20, 100));
+  // The locomotive is thirteen metres long: the view rides behind and above it.
+  Change(SetOf(sets, "Train"), "Distance", R(14, 0, 20));
+  Change(SetOf(sets, "Train"), "TargetOffset", V3(0, 3.5f, 0));
+  Change(SetOf(sets, "Train"), "DefaultYRotation", R(14, -80, 80));
   return sets;
 }
 
