@@ -34,6 +34,10 @@
 #include "combat/projectiles/projectile.h"
 #include "platform/render/line_renderer.h"
 #include "vehicles/mech/drivable_mech.h"
+#include "hud/values/danger_indicator.h"
+#include "platform/ui/text.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/mech/mech_gun_controller.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "camera_input/controls/controls.h"
@@ -576,6 +580,36 @@ TEST_F(PlayVehicles, WalksTheBigfootTurnsItAQuarterAndFiresBothWeapons) {
   EXPECT_GT(Distance(hero->GetTransform().Position(), m.Position()), 1.5f) << "beside it, not inside";
   driver.Wait(3);
   EXPECT_LT(FindBone(m, "Root")->Position().y - m.Position().y, crouched + 0.1f) << "the empty mech crouches";
+}
+
+
+// A car driven down the harbour slipway into the sea: the warning comes up and the engine dies.
+TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_NE(slip, nullptr);
+  Transform& s = slip->transform;
+  Vec3 down = Normalize(Vec3(-s.Forward().x, 0, -s.Forward().z));
+  // The parked car waits at the head of the slipway, facing the water.
+  Vec3 head = s.Position() + s.Forward() * 5.0f + s.Up() * 1.0f;
+  car->transform.SetPositionAndRotation(head, LookRotation(down));
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(head, LookRotation(down), true);
+  hero->GetTransform().SetPosition(head - c().Right() * 2.6f + c().Forward() * 1.5f);
+  driver.Wait(1);
+  GetIn();
+  DrivableVehicle& vehicle = *car->Get<DrivableVehicle>();
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return vehicle.DeepInWater; }, 12)) << "drove into the sea";
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.5f);
+  DangerIndicator* danger = DangerIndicator::Instance();
+  ASSERT_NE(danger, nullptr);
+  EXPECT_TRUE(danger->IsActive());
+  EXPECT_EQ(danger->Text->text, "You are drowning.");
+  ASSERT_TRUE(vehicle.controller);
+  EXPECT_FALSE(vehicle.controller->engineEnabled) << "the engine is off";
+  Shot(driver, "car_drowning");
+  Hold(Key::W, 1);
+  EXPECT_FALSE(vehicle.controller->engineEnabled) << "and stays off under the accelerator";
 }
 
 }  // namespace
