@@ -34,6 +34,10 @@
 #include "combat/projectiles/projectile.h"
 #include "platform/render/line_renderer.h"
 #include "vehicles/mech/drivable_mech.h"
+#include "vehicles/transformer/transformer.h"
+#include "content/scenes/city_scene.h"
+#include "population/npc/base_npc.h"
+#include "vehicles/driver/dummy_driver.h"
 #include "hud/values/danger_indicator.h"
 #include "platform/ui/text.h"
 #include "vehicles/controllers/vehicle_controller.h"
@@ -610,6 +614,63 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
   Shot(driver, "car_drowning");
   Hold(Key::W, 1);
   EXPECT_FALSE(vehicle.controller->engineEnabled) << "and stays off under the accelerator";
+}
+
+
+Transformer* RobotOutOfItsCar() {
+  for (Transformer* t : SceneObject::FindAllOfType<Transformer>())
+    if (t->Owner().ActiveInHierarchy() && !t->isPlayer) return t;
+  return nullptr;
+}
+
+SceneObject* RobotCarOnTheRoad() {
+  for (CarTransformer* c : SceneObject::FindAllOfType<CarTransformer>())
+    if (c->Owner().ActiveInHierarchy()) return &c->Owner();
+  return nullptr;
+}
+
+// On the mech yard the robot cars come at once: one hunts the hero down, stops beside him and stands up out of
+// its car as a robot that fights him.
+TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFight) {
+  SceneObject* yard = SceneObject::Find("RobotFastSpawnArea", true);
+  ASSERT_NE(yard, nullptr);
+  // On the street beside the yard, where a car can come.
+  Vec3 centre = yard->transform.Position(), street = centre;
+  for (const GroundRect& block : SharedCityPlan().blocks) {
+    if (!block.Contains(Vec2(centre.x, centre.z))) continue;
+    const float out = CityPlan::kSidewalkWidth + 3;
+    for (Vec3 side : {Vec3(centre.x, 0, block.max.y + out), Vec3(centre.x, 0, block.min.y - out),
+                      Vec3(block.max.x + out, 0, centre.z), Vec3(block.min.x - out, 0, centre.z)}) {
+      RaycastHit ground;
+      if (Physics::Raycast(side + Vec3(0, 30, 0), Vec3(0, -1, 0), &ground, 60, LayerMask::kAll, TriggerQuery::Ignore) &&
+          ground.point.y > CityPlan::kSeaLevel + 1) {
+        street = ground.point;
+        break;
+      }
+    }
+  }
+  hero->GetTransform().SetPosition(street + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return RobotCarOnTheRoad() != nullptr; }, 30)) << "a robot car comes";
+  SceneObject* robotCar = RobotCarOnTheRoad();
+  EXPECT_FALSE(robotCar->Get<DrivableVehicle>()->DummyDriver) << "nobody at its wheel";
+  EXPECT_EQ(robotCar->Get<DrivableVehicle>()->GetVehicleStatus()->faction, Faction::Transformer);
+  ASSERT_TRUE(driver.WaitUntil([] { return RobotOutOfItsCar() != nullptr; }, 90)) << "it catches up and transforms";
+  Transformer* robot = RobotOutOfItsCar();
+  EXPECT_TRUE(robot->transformating);
+  EXPECT_LT(Distance(robot->GetTransform().Position(), hero->GetTransform().Position()), 30) << "near the hero";
+  bay::WalkTo(
+      driver, hero->Owner(), [&] { return robot->GetTransform().Position(); },
+      [&] { return Distance(robot->GetTransform().Position(), hero->GetTransform().Position()) < 9; }, 1.8f);
+  Shot(driver, "robot_transforming");
+  ASSERT_TRUE(driver.WaitUntil([&] { return !robot->transformating; }, 3)) << "the fold plays out";
+  EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+  EXPECT_TRUE(robot->robotModel->ActiveSelf()) << "the robot stands";
+  EXPECT_FALSE(robot->transformationModel->ActiveSelf());
+  BaseNPC* npc = robot->Owner().Get<BaseNPC>();
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::Smart) << "and fights";
+  driver.Wait(1);
+  Shot(driver, "robot_fights");
 }
 
 }  // namespace

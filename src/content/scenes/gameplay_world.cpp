@@ -9,6 +9,8 @@
 #include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
 #include "content/vehicles/mech_templates.h"
+#include "platform/physics/collider.h"
+#include "population/traffic/fast_spawn_area.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
@@ -38,7 +40,8 @@ namespace bay {
 
 namespace {
 
-constexpr float kParkedFromKerb = 1.3f;  ///< Parked cars stand this far into the road from the kerb (m).
+constexpr float kParkedFromKerb = 1.3f;
+constexpr float kRobotZoneStreet = 12;  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
 
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
@@ -75,6 +78,16 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
     Instantiate(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast);
     Instantiate(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast);
     Instantiate(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast);
+    // Standing on the yard calls the robot cars at once: the mechs are there to meet them.
+    SceneObject& zone = SceneObject::Create("RobotFastSpawnArea");
+    zone.layer = layers::kTrigger;
+    // The whole block and the streets round it, where the robot cars can reach the hero.
+    Vec2 size(40, 40);
+    for (const GroundRect& block : SharedCityPlan().blocks)
+      if (block.Contains(yard->position)) size = block.Size() + Vec2(2 * kRobotZoneStreet);
+    zone.transform.SetPosition(at);
+    zone.Add<BoxCollider>(Vec3(size.x, 6, size.y), Vec3(0, 3, 0)).SetTrigger(true);
+    zone.Add<FastSpawnArea>();
   }
 }
 
