@@ -635,18 +635,14 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFight) {
   SceneObject* yard = SceneObject::Find("RobotFastSpawnArea", true);
   ASSERT_NE(yard, nullptr);
   // On the street beside the yard, where a car can come.
+  // At the crossing nearest the yard, where a car can come.
   Vec3 centre = yard->transform.Position(), street = centre;
-  for (const GroundRect& block : SharedCityPlan().blocks) {
-    if (!block.Contains(Vec2(centre.x, centre.z))) continue;
-    const float out = CityPlan::kSidewalkWidth + 3;
-    for (Vec3 side : {Vec3(centre.x, 0, block.max.y + out), Vec3(centre.x, 0, block.min.y - out),
-                      Vec3(block.max.x + out, 0, centre.z), Vec3(block.min.x - out, 0, centre.z)}) {
-      RaycastHit ground;
-      if (Physics::Raycast(side + Vec3(0, 30, 0), Vec3(0, -1, 0), &ground, 60, LayerMask::kAll, TriggerQuery::Ignore) &&
-          ground.point.y > CityPlan::kSeaLevel + 1) {
-        street = ground.point;
-        break;
-      }
+  float nearest = 1e9f;
+  for (const auto& node : SharedCityPlan().nodes) {
+    float d = glm::length(node.position - Vec2(centre.x, centre.z));
+    if (d < nearest) {
+      nearest = d;
+      street = Vec3(node.position.x, CityPlan::kGroundHeight, node.position.y);
     }
   }
   hero->GetTransform().SetPosition(street + Vec3(0, 0.3f, 0));

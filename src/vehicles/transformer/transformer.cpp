@@ -86,7 +86,7 @@ void Transformer::Init(TransformerForm form) {
 }
 
 void Transformer::DeInit() {
-  StopRoutine(routine);
+  phase = Phase::None;
   transformating = false;
   growing = false;
   if (BoxCollider* box = transformationCollider.Get()) box->Owner().SetActive(false);
@@ -95,6 +95,7 @@ void Transformer::DeInit() {
 }
 
 void Transformer::OnFrame() {
+  Advance();
   if (Animator* a = mainAnimator.Get()) a->applyRootMotion = !transformating;
   if (!isPlayer || !inited || transformating) return;
   InputManager* input = InputManager::Existing();
@@ -133,11 +134,11 @@ void Transformer::Transform(SceneObject* existingCar, HitEntity* target) {
   bool started = false;
   if (currentForm == TransformerForm::Car) {
     if (EnoughSpaceForRobot()) {
-      routine = StartRoutine(CarToRobot(Ref<SceneObject>(existingCar), Ref<HitEntity>(target)));
+      CarToRobot(existingCar, target);
       started = true;
     }
   } else if (EnoughSpaceForCar()) {
-    routine = StartRoutine(RobotToCar());
+    RobotToCar();
     started = true;
   }
   if (DebugLog) Log::Info("{} transformation {}", Owner().Name(), started ? "started" : "refused");
@@ -172,14 +173,26 @@ void Transformer::SetTransformation(bool on, float direction) {
   }
 }
 
-Routine Transformer::RobotToCar() {
+void Transformer::Advance() {
+  if (phase == Phase::None || float(Time::Now()) < phaseEnd) return;
+  switch (phase) {
+    case Phase::Pause: BeginFold(); break;
+    case Phase::Fold: EndFold(); break;
+    case Phase::Unfold: EndUnfold(); break;
+    case Phase::None: break;
+  }
+}
+
+void Transformer::RobotToCar() {
   transformating = true;
-  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   if (isPlayer)
     if (CameraManager* camera = CameraManager::Instance())
       if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
-  co_await Seconds(timeToTPose);
+  phase = Phase::Pause;
+  phaseEnd = float(Time::Now()) + timeToTPose;
+}
 
+void Transformer::BeginFold() {
   if (Animator* a = mainAnimator.Get()) a->SetEnabled(false);
   transformationStartTime = float(Time::Now());
   if (BoxCollider* box = transformationCollider.Get()) {
@@ -194,8 +207,12 @@ Routine Transformer::RobotToCar() {
   }
   if (SceneObject* model = robotModel.Get()) model->SetActive(false);
   SetTransformation(true, -animationDirection);
-  co_await Seconds(timeToTransformation);
+  phase = Phase::Fold;
+  phaseEnd = transformationStartTime + timeToTransformation;
+}
 
+void Transformer::EndFold() {
+  phase = Phase::None;
   growing = false;
   SetTransformation(false, 0);
   currentForm = TransformerForm::Car;
@@ -209,7 +226,7 @@ Routine Transformer::RobotToCar() {
                                      : &Instantiate(*carPrefab, at, t.Rotation());
   if (!carObject) {
     transformating = false;
-    co_return;
+    return;
   }
   car = carObject;
   carObject->transform.SetPositionAndRotation(at, t.Rotation());
@@ -226,7 +243,8 @@ Routine Transformer::RobotToCar() {
   if (owner && owner->MainCollider) owner->MainCollider->SetEnabled(false);
   Owner().SetParent(carObject, true);
   if (isPlayer) {
-    if (pim && vehicle) pim->InstantEnterVehicle(*vehicle, true);
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance(); pim && vehicle)
+      pim->InstantEnterVehicle(*vehicle, true);
     transformating = false;
     if (mainController) mainController->ExitAnimStart();
   } else {
@@ -257,12 +275,13 @@ void Transformer::ReleaseCar(SceneObject& carObject) {
   if (!pools || !pools->ReturnToPool(&carObject)) SceneObject::Destroy(carObject);
 }
 
-Routine Transformer::CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> target) {
+void Transformer::CarToRobot(SceneObject* existingCar, HitEntity* target) {
   transformating = true;
   if (existingCar) {
     Init(TransformerForm::Robot);
     car = existingCar;
   }
+  unfoldTarget = target;
   if (Rigidbody* body = rb.Get()) body->SetKinematic(true);
   if (!isPlayer) SetControllerEnabled(baseNpc.Get(), false);
   if (SceneObject* model = robotModel.Get()) model->SetActive(false);
@@ -276,8 +295,12 @@ Routine Transformer::CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> tar
     PlaceRobotAtCar(*carObject);
     ReleaseCar(*carObject);
   }
-  co_await Seconds(timeToTransformation);
+  phase = Phase::Unfold;
+  phaseEnd = float(Time::Now()) + timeToTransformation;
+}
 
+void Transformer::EndUnfold() {
+  phase = Phase::None;
   SetTransformation(false, 0);
   if (SceneObject* model = robotModel.Get()) model->SetActive(true);
   if (Animator* a = mainAnimator.Get()) a->SetEnabled(true);
@@ -288,18 +311,19 @@ Routine Transformer::CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> tar
     if (mainController) mainController->ExitAnimEnd();
   } else if (BaseNPC* npc = baseNpc.Get()) {
     SetControllerEnabled(npc, true);
-    if (HitEntity* enemy = target.Get()) {
+    if (HitEntity* enemy = unfoldTarget.Get()) {
       if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
         smart->AddTarget(enemy, false);
         smart->InitBackToDummyLogic();
       }
     }
   }
+  unfoldTarget = nullptr;
   transformating = false;
 }
 
 void Transformer::ResetToRobotForm() {
-  StopRoutine(routine);
+  phase = Phase::None;
   growing = false;
   SetTransformation(false, 0);
   if (isPlayer) {

@@ -6,7 +6,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/core/routine.h"
 #include "platform/math/math.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -76,13 +75,21 @@ class Transformer : public Component {
   bool Growing() const { return growing; }
 
  private:
-  Routine RobotToCar();
-  Routine CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> target);
+  /// Where a running transformation is: the pause before folding, the fold into the car, the unfold out of it.
+  enum class Phase { None, Pause, Fold, Unfold };
+  void RobotToCar();
+  void CarToRobot(SceneObject* existingCar, HitEntity* target);
+  void BeginFold();
+  void EndFold();
+  void EndUnfold();
+  void Advance();
   void PlaceRobotAtCar(SceneObject& carObject);
   void ReleaseCar(SceneObject& carObject);
   void SetTransformation(bool on, float direction);
   void SyncSharedHealth();
-  RoutineHandle routine;
+  Phase phase = Phase::None;
+  float phaseEnd = 0;  ///< Game time the current phase ends.
+  Ref<HitEntity> unfoldTarget;
   bool boxRemembered = false;
   bool growing = false;
 };
