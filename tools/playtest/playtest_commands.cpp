@@ -1,6 +1,7 @@
 #include "playtest_commands.h"
 
 #include "app/player_hands.h"
+#include "vehicles/mech/drivable_mech.h"
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
@@ -243,7 +244,59 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     }
     std::printf("%s\n", path.c_str());
   }
+  ok = RunVehicles(dir) && ok;
   return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunVehicles(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("vehicles_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* bigfoot = nullptr;
+  for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
+    if (m->carName == "MechBigfoot") bigfoot = &m->Owner();
+  if (!hero || !bigfoot) {
+    std::fprintf(stderr, "tour: no hero or no mech in the game\n");
+    return false;
+  }
+  // Looking back west at the row of mechs from the yard's east side.
+  Vec3 yard = bigfoot->transform.Position();
+  hero->transform.SetPositionAndRotation(yard + Vec3(18, 0.3f, 4), QuatFromEuler(Vec3(0, -100, 0)));
+  driver.Wait(1.5f);
+  shot("mech_yard");
+  // Aboard the Bigfoot, a few steps on.
+  hero->transform.SetPositionAndRotation(yard - bigfoot->transform.Forward() * -3.2f + bigfoot->transform.Right() * 2.0f +
+                                             Vec3(0, 0.2f, 0),
+                                         QuatFromEuler(Vec3(0, 90, 0)));
+  driver.Wait(0.5f);
+  Press(driver, Key::F);
+  driver.Wait(2.5f);
+  Hold(driver, Key::W, 2);
+  shot("mech_walk");
+  Press(driver, Key::F);
+  driver.Wait(1);
+  // The rail train, seen from the platform, then from its cab.
+  if (SceneObject* train = SceneObject::Find("RailTrain", true)) {
+    Transform& t = train->transform;
+    hero->transform.SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+    driver.Wait(1.5f);
+    shot("train_offer");
+    Press(driver, Key::F);
+    driver.Wait(2);
+    Press(driver, Key::W);
+    driver.Wait(4);
+    shot("train_ride");
+    Press(driver, Key::F);
+  }
+  return ok;
 }
 
 bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
