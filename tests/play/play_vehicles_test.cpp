@@ -669,5 +669,47 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFight) {
   Shot(driver, "robot_fights");
 }
 
+
+// The spider: it walks on, stays flat on the ground, and its turret turns with the view while the hull keeps its
+// heading.
+TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
+  SceneObject* spider = MechNamed("MechSpider");
+  ASSERT_NE(spider, nullptr);
+  Transform& m = spider->transform;
+  auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
+  hero->GetTransform().SetPosition(m.Position() - facing() * 3.5f + m.Right() * 2.6f - Vec3(0, 0.7f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  EXPECT_FALSE(Shows("TurnRight")) << "no quarter turns on a spider";
+  driver.Wait(2);
+  Vec3 start = m.Position();
+  Vec3 ahead = facing();
+  Hold(Key::W, 2.5f);
+  EXPECT_GT(Dot(m.Position() - start, ahead), 3) << "walks the way it faces";
+  EXPECT_GT(m.Up().y, 0.97f) << "flat on the ground";
+  Shot(driver, "spider_walk");
+
+  // A finger on the look pad swings the view a quarter round; the turret follows, the hull does not.
+  Vec3 heading = facing();
+  Vec2 from(900, 420);
+  driver.Touch(1, InputEvent::Kind::FingerDown, from);
+  driver.Step();
+  for (int i = 1; i <= 10; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-260, 0));
+  driver.Wait(0.5f);
+  Transform& turret = *m.FindDeep("Turret");
+  Vec3 view = CameraManager::Instance()->Camera().transform.Forward();
+  view = Normalize(Vec3(view.x, 0, view.z));
+  Vec3 guns = Normalize(Vec3(-turret.Forward().x, 0, -turret.Forward().z));
+  EXPECT_LT(Dot(view, heading), 0.9f) << "the view turned";
+  EXPECT_GT(Dot(guns, view), 0.97f) << "the guns look where the view looks";
+  EXPECT_GT(Dot(facing(), heading), 0.98f) << "the hull keeps its heading";
+  Shot(driver, "spider_turret");
+}
+
 }  // namespace
 }  // namespace bay

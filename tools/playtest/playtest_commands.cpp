@@ -269,8 +269,18 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   }
   // Looking back west at the row of mechs from the yard's east side.
   Vec3 yard = bigfoot->transform.Position();
-  hero->transform.SetPositionAndRotation(yard + Vec3(18, 0.3f, 4), QuatFromEuler(Vec3(0, -100, 0)));
-  driver.Wait(1.5f);
+  hero->transform.SetPositionAndRotation(yard + Vec3(20, 0.3f, 5), QuatFromEuler(Vec3(0, -100, 0)));
+  driver.Wait(1);
+  // Swing the view round to face the row, as a finger on the look pad would.
+  Vec2 from(900, 420);
+  driver.Touch(1, InputEvent::Kind::FingerDown, from);
+  driver.Step();
+  for (int i = 1; i <= 20; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-520, 0));
+  driver.Wait(0.5f);
   shot("mech_yard");
   // Aboard the Bigfoot, a few steps on.
   hero->transform.SetPositionAndRotation(yard - bigfoot->transform.Forward() * -3.2f + bigfoot->transform.Right() * 2.0f +

@@ -146,7 +146,7 @@ SceneObject& Point(SceneObject& parent, const char* name, const Vec3& at) {
 
 void PanelButton(SceneObject& panel, const char* name, const char* label, Vec2 at, Key key, GameManager& hub,
                  void (TrainManager::*press)(), int id) {
-  Button& b = theme::MakeButton(panel, name, label, theme::ButtonStyle::Secondary, {1, 0}, at, {215, 90});
+  Button& b = theme::MakeButton(panel, name, label, theme::ButtonStyle::Secondary, {1, 0}, at, {208, 90});
   b.Owner().Add<KeyShortcut>(key);
   SceneObject& glow = theme::Element("Highlight", b.Owner(), {0, 1}, {1, 1}, {0, 0}, {0, 8});
   glow.Add<Image>().color = Vec4(1, 0.8f, 0.2f, 0.9f);
