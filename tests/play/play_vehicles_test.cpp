@@ -665,7 +665,9 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFight) {
   BaseNPC* npc = robot->Owner().Get<BaseNPC>();
   ASSERT_NE(npc, nullptr);
   EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::Smart) << "and fights";
-  driver.Wait(1);
+  bay::WalkTo(
+      driver, hero->Owner(), [&] { return robot->GetTransform().Position(); },
+      [&] { return Distance(robot->GetTransform().Position(), hero->GetTransform().Position()) < 11; }, 4);
   Shot(driver, "robot_fights");
 }
 
