@@ -35,6 +35,10 @@
 #include "platform/render/line_renderer.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
+#include "player/managers/player_manager.h"
+#include "content/shop/shop_catalogue.h"
 #include "content/scenes/city_scene.h"
 #include "population/npc/base_npc.h"
 #include "vehicles/driver/dummy_driver.h"
@@ -711,6 +715,54 @@ TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
   EXPECT_GT(Dot(guns, view), 0.97f) << "the guns look where the view looks";
   EXPECT_GT(Dot(facing(), heading), 0.98f) << "the hull keeps its heading";
   Shot(driver, "spider_turret");
+}
+
+
+// In the robot suit the hero is the robot: TRANSFORM folds him into a car he drives off in, and again stands him up,
+// with the damage the car took.
+TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr) << "the shop sells the robot suit";
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr) << "the hero is the robot now";
+  EXPECT_TRUE(Shows("Action")) << "with its TRANSFORM button";
+  Shot(driver, "robot_suit");
+
+  const float start = float(Time::Now());
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 6)) << "folded into a car";
+  EXPECT_NEAR(float(Time::Now()) - start, transformer->timeToTPose + transformer->timeToTransformation, 0.3f);
+  EXPECT_EQ(Panel(), ControlsType::Car);
+  EXPECT_TRUE(Shows("Action")) << "TRANSFORM is there in car form too";
+  SceneObject* carForm = transformer->car.Get();
+  ASSERT_NE(carForm, nullptr);
+  Shot(driver, "robot_car");
+  Vec3 from = carForm->transform.Position();
+  Hold(Key::W, 2.5f);
+  EXPECT_GT(Distance(carForm->transform.Position(), from), 4) << "and drives";
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*carForm) < 1; }, 5);
+  driver.SetKey(Key::S, false);
+  WearDown(*carForm, 0.6f);
+
+  driver.Wait(1.2f);
+  const float back = float(Time::Now());
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 1)) << "out of the car at once";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !transformer->transformating; }, 5)) << "and standing again";
+  EXPECT_NEAR(float(Time::Now()) - back, transformer->timeToTransformation, 0.3f);
+  EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
+  EXPECT_EQ(robot->GetTransform().Parent(), nullptr);
+  EXPECT_NEAR(robot->Health.Current / robot->Health.Max, 0.6f, 0.05f) << "the car's damage stays with the robot";
+  Hold(Key::W, 1);
+  Shot(driver, "robot_stands");
 }
 
 }  // namespace

@@ -98,6 +98,20 @@ SceneObject& TransformationModel(SceneObject& robot, float length) {
   return model;
 }
 
+Transformer& Parts(SceneObject& robot, SceneObject& model, SceneObject* carForm) {
+  auto& transformer = robot.Add<Transformer>();
+  transformer.robotModel = model;
+  transformer.transformationModel = TransformationModel(robot, transformer.timeToTransformation);
+  SceneObject& box = SceneObject::CreateTemplate("TransformationBox", &robot);
+  box.layer = layers::kBigDynamic;
+  transformer.transformationCollider = box.Add<BoxCollider>(kCarBox, Vec3(0, kCarBox.y * 0.5f, 0));
+  transformer.carPrefab = carForm;
+  transformer.carOffset = kCarOffset;
+  transformer.SpaceCheckMask = int32_t(
+      layers::Mask({layers::kDefault, layers::kTerrain, layers::kSimpleStaticObject, layers::kBigDynamic}));
+  return transformer;
+}
+
 /// The robot NPC: a plated fighter with the folding model, the growing box and the space checks.
 SceneObject& BuildNpcRobot(SceneObject& carForm) {
   SceneObject& robot = population::BuildNpcTemplate("Robot");
@@ -109,16 +123,7 @@ SceneObject& BuildNpcRobot(SceneObject& carForm) {
     status->ExperienceForAKill = 400;
   }
   if (auto* links = robot.Get<SpecificNPCLinks>()) links->SmartActionType = ActionType::Agressive;
-  auto& transformer = robot.Add<Transformer>();
-  transformer.robotModel = robot.Get<BaseNPC>()->RootModel;
-  transformer.transformationModel = TransformationModel(robot, transformer.timeToTransformation);
-  SceneObject& box = SceneObject::CreateTemplate("TransformationBox", &robot);
-  box.layer = layers::kBigDynamic;
-  transformer.transformationCollider = box.Add<BoxCollider>(kCarBox, Vec3(0, kCarBox.y * 0.5f, 0));
-  transformer.carPrefab = carForm;
-  transformer.carOffset = kCarOffset;
-  transformer.SpaceCheckMask = int32_t(
-      layers::Mask({layers::kDefault, layers::kTerrain, layers::kSimpleStaticObject, layers::kBigDynamic}));
+  Parts(robot, *robot.Get<BaseNPC>()->RootModel, &carForm);
   return robot;
 }
 
@@ -158,6 +163,12 @@ const RobotTemplates& BuildRobotTemplates() {
   kept = {made.carForm, made.npcRobot};
   for (SceneObject* c : made.robotCars) kept.emplace_back(c);
   return made;
+}
+
+Transformer& AddTransformerParts(SceneObject& robot, SceneObject& model) {
+  Transformer& t = Parts(robot, model, BuildRobotTemplates().carForm);
+  t.isPlayer = true;
+  return t;
 }
 
 void AddRobotCars(TrafficManager& traffic) {

@@ -9,6 +9,7 @@
 namespace bay {
 
 class TrafficManager;
+class Transformer;
 
 struct RobotTemplates {
   SceneObject* npcRobot = nullptr;        ///< Stands up out of a robot car and fights.
@@ -18,6 +19,9 @@ struct RobotTemplates {
 
 /// Builds them once per scene; later calls return the same ones.
 const RobotTemplates& BuildRobotTemplates();
+/// Gives a robot body its transformer: the folding model, the growing box, the car form and the space checks.
+/// `Model` is the robot's own visible model.
+Transformer& AddTransformerParts(SceneObject& robot, SceneObject& model);
 /// Lets robot cars into the traffic: their templates, the cooldown between them and the cap.
 void AddRobotCars(TrafficManager& traffic);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -199,6 +200,17 @@ void BuildMechPanel(SceneObject& root) {
   panel.SetActive(false);
 }
 
+/// The robot's TRANSFORM button, above the left stick, on the `Action` virtual button and the T key.
+SceneObject& TransformButton(SceneObject& panel) {
+  SceneObject& b = theme::Element("Action", panel, {0, 0}, {0, 0}, {205, 560}, {130, 130});
+  Tint(b, Vec4(0.75f, 0.78f, 0.85f, 0.6f), true);
+  theme::Label(b, "TRANS\nFORM", theme::kBodySize).raycastTarget = false;
+  b.Add<VirtualButton>("Action");
+  b.Add<KeyShortcut>(Key::T);
+  b.SetActive(false);
+  return b;
+}
+
 Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
   Button& b = theme::MakeButton(parent, name, "", theme::ButtonStyle::Icon, {1, 0}, kButtonSpot,
                                 {kButtonSize, kButtonSize}, icon);
@@ -242,6 +254,11 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   });
   out.Owner().SetActive(false);
   interactions.GetOutButton = out.Owner();
+  // The robot folds and unfolds from either panel.
+  auto& transform = root.Add<TransformerButtons>();
+  transform.Buttons.push_back(TransformButton(car));
+  if (SceneObject* onFoot = controls.GetControlPanel(ControlsType::Character))
+    transform.Buttons.push_back(TransformButton(*onFoot));
   auto& panel = car.Add<CarControlPanel>();
   panel.controlsType = ControlsType::Car;
   car.SetActive(false);

@@ -15,6 +15,7 @@
 #include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"
 #include "player/sensors/water_sensor.h"
 #include "population/npc/base_controller_npc.h"
@@ -82,6 +83,9 @@ void Transformer::Init(TransformerForm form) {
   }
   if (!owner) owner = Get<HitEntity>();
   if (!rb) rb = Get<Rigidbody>();
+  // A player who carries a transformer is the robot.
+  if (isPlayer)
+    if (bay::Player* player = Get<bay::Player>()) player->IsTransformer = true;
   inited = true;
 }
 
@@ -96,6 +100,9 @@ void Transformer::DeInit() {
 
 void Transformer::OnFrame() {
   Advance();
+  // The player left the car form some other way than by transforming (the get-out button): stand up at once.
+  if (isPlayer && inited && !transformating && currentForm == TransformerForm::Car && car && !Owner().Parent())
+    ResetToRobotForm();
   if (Animator* a = mainAnimator.Get()) a->applyRootMotion = !transformating;
   if (!isPlayer || !inited || transformating) return;
   InputManager* input = InputManager::Existing();
@@ -160,7 +167,10 @@ bool Transformer::EnoughSpaceForRobot() {
   SceneObject* parent = Owner().Parent();
   if (!parent) return true;
   const Vec3 standing = parent->transform.Position() - InAxes(GetTransform(), carOffset) + kVec3Up * kUpRayLift;
-  return !Physics::Raycast(standing, kVec3Up, nullptr, kUpRayLength, SpaceCheckMask, TriggerQuery::Ignore);
+  // The car form itself is no roof over the robot folded in it.
+  for (const RaycastHit& hit : Physics::RaycastAll(standing, kVec3Up, kUpRayLength, SpaceCheckMask, TriggerQuery::Ignore))
+    if (hit.object && hit.object != parent && !hit.object->transform.IsChildOf(parent->transform)) return false;
+  return true;
 }
 
 void Transformer::SetTransformation(bool on, float direction) {
@@ -247,6 +257,8 @@ void Transformer::EndFold() {
       pim->InstantEnterVehicle(*vehicle, true);
     transformating = false;
     if (mainController) mainController->ExitAnimStart();
+    // The view follows the car, not the robot folded inside it.
+    if (vehicle && vehicle->controller) vehicle->controller->SetCameraFollowTarget(*vehicle);
   } else {
     transformating = false;
     SetControllerEnabled(baseNpc.Get(), false);
@@ -363,6 +375,16 @@ void Transformer::OnCollisionEnter(const Collision& collision) {
     PlayAt(at, TypeOfSound::CarHitHuman);
     hitTimer = 1;
   }
+}
+
+// ---- TransformerButtons ----
+
+void TransformerButtons::OnFrame() {
+  PlayerManager* players = PlayerManager::Instance();
+  bay::Player* player = players ? players->GetPlayer() : nullptr;
+  const bool robot = player && player->Owner().Get<Transformer>() != nullptr;
+  for (const Ref<SceneObject>& b : Buttons)
+    if (SceneObject* o = b.Get(); o && o->ActiveSelf() != robot) o->SetActive(robot);
 }
 
 // ---- CarTransformer ----

@@ -6,6 +6,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include <vector>
+
 #include "platform/math/math.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -92,6 +94,13 @@ class Transformer : public Component {
   Ref<HitEntity> unfoldTarget;
   bool boxRemembered = false;
   bool growing = false;
+};
+
+/// Shows the transform buttons only while the one in control is a transforming robot.
+class TransformerButtons : public Component {
+ public:
+  std::vector<Ref<SceneObject>> Buttons;
+  void OnFrame();
 };
 
 /// On a robot car of the traffic: the robot NPC it turns into.
