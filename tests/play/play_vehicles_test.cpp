@@ -765,5 +765,36 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
   Shot(driver, "robot_stands");
 }
 
+
+// A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
+TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  SceneObject* mech = MechNamed("MechWalker");
+  ASSERT_NE(slip, nullptr);
+  ASSERT_NE(mech, nullptr);
+  Transform& s = slip->transform;
+  Vec3 down = Normalize(Vec3(-s.Forward().x, 0, -s.Forward().z));
+  // The walker waits at the head of the slipway, facing the water (mechs face their -z).
+  Vec3 head = s.Position() + s.Forward() * 6.0f + s.Up() * 0.3f;
+  Quat facing = LookRotation(-down);
+  mech->transform.SetPositionAndRotation(head, facing);
+  if (Rigidbody* body = mech->Get<Rigidbody>()) body->Teleport(head, facing, true);
+  Transform& m = mech->transform;
+  hero->GetTransform().SetPosition(head - down * 3.4f + m.Right() * 2.2f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  driver.Wait(2);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 20)) << "thrown out in the deep water";
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(mech->Get<DrivableMech>()->DeepInWater);
+  EXPECT_LT(m.Position().y, CityPlan::kSeaLevel) << "the mech stands in the sea";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_TRUE(driver.WaitUntil([] { return !Shows("GetOutVehicle"); }, 6)) << "the on-foot controls again";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "and swims";
+  Shot(driver, "mech_in_water");
+}
+
 }  // namespace
 }  // namespace bay
