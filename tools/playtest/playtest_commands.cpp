@@ -2,6 +2,9 @@
 
 #include "app/player_hands.h"
 #include "vehicles/mech/drivable_mech.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
@@ -305,6 +308,27 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     driver.Wait(4);
     shot("train_ride");
     Press(driver, Key::F);
+    driver.Wait(2);
+  }
+  // In the robot suit from the shop: folded into its car, then standing again.
+  for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
+    if (suit->ID != content::item_ids::kRobotSuit) continue;
+    ShopManager::Give(suit, true);
+    ShopManager::Equip(suit, false);
+    driver.Wait(1.5f);
+    shot("robot_suit");
+    Press(driver, Key::T);
+    driver.Wait(1.8f);
+    shot("robot_folding");
+    driver.Wait(2.5f);
+    Hold(driver, Key::W, 1.5f);
+    shot("robot_car");
+    Hold(driver, Key::S, 1.5f);
+    driver.Wait(1);
+    Press(driver, Key::T);
+    driver.Wait(4);
+    shot("robot_stands");
+    break;
   }
   return ok;
 }
