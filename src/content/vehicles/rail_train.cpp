@@ -217,8 +217,8 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   hub.trainSpline = follower;
 
   // The train button: boards when near, leaves while riding.
-  // Above the on-foot buttons and left of the rope button, clear of both.
-  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-290, 390},
+  // Low in the middle, clear of the on-foot buttons, the vehicle button and the train's own panel.
+  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-850, 235},
                                      {170, 90});
   button.Owner().Add<KeyShortcut>(Key::F);
   Ref<GameManager> h(hub);
