@@ -52,7 +52,7 @@ const char* KindName(VehicleType type) {
 /// Whatever may stand between a player and play, in the order a player would close it.
 constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
-                                    "Cancel",      "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
+                                    "Cancel", "No", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
 
 }  // namespace

@@ -167,7 +167,7 @@ class CityMaker {
   /// the square the city streams in.
   void WorldEdge(SceneObject& root) {
     SceneObject& edge = SceneObject::Create("WorldEdge", &root);
-    edge.layer = layers::kSimpleStaticObject;
+    edge.layer = layers::kTerrain;
     const float half = CityPlan::kReachHalf, thick = 8, bottom = CityPlan::kSeaLevel - 40, top = 1500;
     const float mid = (bottom + top) * 0.5f, height = top - bottom, span = half * 2 + thick * 2;
     for (float side : {-1.0f, 1.0f}) {
