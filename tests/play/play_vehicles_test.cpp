@@ -521,8 +521,18 @@ TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
 /// The mech of that name standing in the city, or nullptr.
 SceneObject* MechNamed(std::string_view name) {
   for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
-    if (m->carName == name) return &m->Owner();
+    if (m->carName == name && m->Owner().ActiveInHierarchy()) return &m->Owner();
   return nullptr;
+}
+
+/// Puts the hero on the mech yard beside the spot of that mech and waits for it to come out with its
+/// sector.
+SceneObject* MechOnTheYard(GameDriver& driver, Player& hero, const std::string& name) {
+  SceneObject* spot = SceneObject::Find(name + "Spot", true);
+  if (!spot) return nullptr;
+  hero.GetTransform().SetPosition(spot->transform.Position() + Vec3(-9, 0.3f, 0));
+  driver.WaitUntil([&] { return MechNamed(name) != nullptr; }, 5);
+  return MechNamed(name);
 }
 
 bool LaserBeamShows() {
@@ -540,13 +550,14 @@ bool MissileFlies() {
 // The Bigfoot in the park: board it, walk on, make a quarter turn by its button, fire the lasers and a missile
 // while it stands, and climb down again. Mechs face their -z.
 TEST_F(PlayVehicles, WalksTheBigfootTurnsItAQuarterAndFiresBothWeapons) {
-  SceneObject* mech = MechNamed("MechBigfoot");
-  ASSERT_NE(mech, nullptr) << "a Bigfoot stands in the park";
+  SceneObject* mech = MechOnTheYard(driver, *hero, "MechBigfoot");
+  ASSERT_NE(mech, nullptr) << "a Bigfoot stands on the yard";
   Transform& m = mech->transform;
   auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
   // Behind it, so the view looks the way it faces.
   hero->GetTransform().SetPosition(m.Position() - facing() * 3.2f + m.Right() * 2.0f + Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == mech; }, 3))
+      << "the get-in button offers the Bigfoot";
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
   EXPECT_EQ(Panel(), ControlsType::Mech);
@@ -679,12 +690,14 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFight) {
 // The spider: it walks on, stays flat on the ground, and its turret turns with the view while the hull keeps its
 // heading.
 TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
-  SceneObject* spider = MechNamed("MechSpider");
+  SceneObject* spider = MechOnTheYard(driver, *hero, "MechSpider");
   ASSERT_NE(spider, nullptr);
   Transform& m = spider->transform;
   auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
   hero->GetTransform().SetPosition(m.Position() - facing() * 3.5f + m.Right() * 2.6f - Vec3(0, 0.7f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == spider; }, 3))
+      << "the get-in button offers the spider";
+  driver.Wait(0.6f);  // landed
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
   EXPECT_FALSE(Shows("TurnRight")) << "no quarter turns on a spider";
@@ -769,7 +782,7 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
 // A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
 TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   SceneObject* slip = SceneObject::Find("Slipway", true);
-  SceneObject* mech = MechNamed("MechWalker");
+  SceneObject* mech = MechOnTheYard(driver, *hero, "MechWalker");
   ASSERT_NE(slip, nullptr);
   ASSERT_NE(mech, nullptr);
   Transform& s = slip->transform;
@@ -781,7 +794,8 @@ TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   if (Rigidbody* body = mech->Get<Rigidbody>()) body->Teleport(head, facing, true);
   Transform& m = mech->transform;
   hero->GetTransform().SetPosition(head - down * 3.4f + m.Right() * 2.2f);
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == mech; }, 3))
+      << "the get-in button offers the walker";
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
   driver.Wait(2);

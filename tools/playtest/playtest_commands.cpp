@@ -263,9 +263,15 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   SceneManager::Load("Game");
   driver.Wait(1.5f);
   SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* spot = SceneObject::Find("MechBigfootSpot", true);
+  if (hero && spot) {
+    // The mechs come out with the yard's sector.
+    hero->transform.SetPosition(spot->transform.Position() + Vec3(20, 0.3f, 5));
+    driver.Wait(1);
+  }
   SceneObject* bigfoot = nullptr;
   for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
-    if (m->carName == "MechBigfoot") bigfoot = &m->Owner();
+    if (m->carName == "MechBigfoot" && m->Owner().ActiveInHierarchy()) bigfoot = &m->Owner();
   if (!hero || !bigfoot) {
     std::fprintf(stderr, "tour: no hero or no mech in the game\n");
     return false;

@@ -9,6 +9,7 @@
 #include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
 #include "content/vehicles/mech_templates.h"
+#include "runtime/respawn/object_respawner.h"
 #include "platform/physics/collider.h"
 #include "population/traffic/fast_spawn_area.h"
 #include "content/vehicles/home_garage.h"
@@ -41,7 +42,8 @@ namespace bay {
 namespace {
 
 constexpr float kParkedFromKerb = 1.3f;
-constexpr float kRobotZoneStreet = 12;  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
+constexpr float kRobotZoneStreet = 12;
+constexpr float kMechRespawnTime = 45;  ///< s before a taken mech stands on the yard again.  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
 
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
@@ -75,9 +77,19 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   if (const Landmark* yard = SharedCityPlan().FindLandmark("Helipad")) {
     Vec3 at(yard->position.x, CityPlan::kKerbHeight, yard->position.y);
     Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
-    Instantiate(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast);
-    Instantiate(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast);
-    Instantiate(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast);
+    // Parked through respawners, so each comes out with its sector and again a while after it was taken.
+    auto park = [&](SceneObject& mech, const Vec3& spot, const char* name) {
+      SceneObject& berth = SceneObject::Create(name);
+      berth.transform.SetPositionAndRotation(at + spot, facingEast);
+      berth.SetActive(false);
+      auto& respawner = berth.Add<ObjectRespawner>();
+      respawner.ObjectPrefab = &mech;
+      respawner.RespawnTime = kMechRespawnTime;
+      SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
+    };
+    park(*mechs.walker, Vec3(0, 0.05f, -12), "MechWalkerSpot");
+    park(*mechs.bigfoot, Vec3(0, 0.05f, 0), "MechBigfootSpot");
+    park(*mechs.spider, Vec3(0, 1.05f, 12), "MechSpiderSpot");
     // Standing on the yard calls the robot cars at once: the mechs are there to meet them.
     SceneObject& zone = SceneObject::Create("RobotFastSpawnArea");
     zone.layer = layers::kTrigger;
