@@ -608,8 +608,9 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
     lb.Sphere(0.18f, 8, 6);
     lb.Pop();
     lb.SetColor(palette::kPaintPurple);
-    lb.Push(Vec3(0, -0.25f, 1.5f), QuatFromEuler(Vec3(18, 0, 0)));
-    lb.TaperBox(Vec2(0.1f, 0.1f), Vec2(0.24f, 0.24f), 1.05f, Vec2(0));
+    // The shin: from the foot on the ground up to the knee.
+    lb.Push(Vec3(0, -1.2f, 1.55f), QuatFromEuler(Vec3(-10, 0, 0)));
+    lb.TaperBox(Vec2(0.1f, 0.1f), Vec2(0.24f, 0.24f), 1.88f, Vec2(0));
     lb.Pop();
     Model(leg, lb);
   }
