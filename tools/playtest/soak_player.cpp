@@ -13,6 +13,8 @@
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -52,7 +54,7 @@ const char* KindName(VehicleType type) {
 /// Whatever may stand between a player and play, in the order a player would close it.
 constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
-                                    "Cancel", "No", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
+                                    "Cancel", "No", "OK", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
 
 }  // namespace
@@ -325,9 +327,28 @@ void SoakPlayer::ToTheMenuAndBack() {
   Check();
 }
 
+void SoakPlayer::Did(const std::string& what) {
+  ++did[what];
+  recent.push_back(fmt::format("{} at {:.0f} s", what, Time::Now()));
+  if (recent.size() > 6) recent.pop_front();
+}
+
 std::string SoakPlayer::Scene() const {
   std::string out = fmt::format("time scale {}, in play {}, pause button {}", Time::Scale(), InPlay(),
                                 Shown("PauseButton") ? "shown" : "not shown");
+  if (SceneObject* hero = Hero()) {
+    const Vec3 p = hero->transform.Position();
+    const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    out += fmt::format("; hero at ({:.1f}, {:.1f}, {:.1f}) under \"{}\"{}{}", p.x, p.y, p.z,
+                       hero->Parent() ? hero->Parent()->Name() : "", interactions && interactions->inVehicle ? ", in a vehicle" : "",
+                       interactions && interactions->MovePlayerToVehicle ? ", moving to a vehicle" : "");
+    if (PlayerManager* players = PlayerManager::Instance())
+      if (SceneObject* body = players->PlayerRagdoll(); body && body->ActiveInHierarchy()) {
+        const Vec3 b = body->transform.Position();
+        out += fmt::format("; lying as a ragdoll at ({:.1f}, {:.1f}, {:.1f})", b.x, b.y, b.z);
+      }
+  }
+  for (const std::string& r : recent) out += "; " + r;
   if (Ui* ui = Ui::Current())
     for (const char* name : kDismissals)
       if (auto w = ui->FindWidget(name))
