@@ -364,7 +364,8 @@ SceneObject& HomingMissile(const content::WeaponTemplates* weapons) {
 }
 
 SceneObject& Guns(const content::WeaponTemplates* weapons) {
-  static SceneObject* made = nullptr;
+  // Shared by the three mechs of one scene; a new scene builds its own.
+  static Ref<SceneObject> made;
   if (made) return *made;
   SceneObject& g = SceneObject::CreateTemplate("MechGuns");
   auto& guns = g.Add<MechGunController>();
@@ -405,7 +406,7 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   pod.SoundAttack = Sound("ShotLauncher");
   pod.Projectile = HomingMissile(weapons);
   guns.LauncherPrefab = launcher;
-  made = &g;
+  made = g;
   return g;
 }
 
