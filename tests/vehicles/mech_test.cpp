@@ -119,5 +119,33 @@ TEST_F(MechTest, TheBigfootPlaysItsTurnSoundOncePerClipLength) {
   EXPECT_EQ(plays, 3) << "at 0, 1 and 2 s, not on every step";
 }
 
+
+TEST_F(MechTest, TheSpiderLeansOntoTheSurfaceUnderItAndUprightsInTheAir) {
+  SceneObject& slope = StaticBox("Slope", Vec3(0, -0.5f, 0), Vec3(20, 1, 20), QuatFromEuler(Vec3(20, 0, 0)));
+  slope.layer = 3;
+  SceneObject& o = SceneObject::Create("Spider");
+  o.transform.SetPositionAndRotation(Vec3(0, 1, 0), QuatFromEuler(Vec3(0, 40, 0)));
+  auto& body = o.Add<Rigidbody>(100.0f);
+  body.SetUseGravity(false);
+  SceneObject& c = SceneObject::Create("Pilot", &o);
+  auto& pilot = c.Add<MechSpiderController>();
+  pilot.MainRigidbody = body;
+  pilot.GroundMask = int32_t(LayerMask::Of(3));
+  Steps(1);
+  pilot.DetermineTargetRotation();
+  const Vec3 normal = slope.transform.Up();
+  EXPECT_GT(Dot(pilot.targetRotation * kVec3Up, normal), 0.999f) << "its up axis onto the slope's normal";
+  Vec3 heading = pilot.targetRotation * kVec3Forward;
+  EXPECT_GT(Dot(Normalize(Vec3(heading.x, 0, heading.z)), Normalize(Vec3(o.transform.Forward().x, 0,
+                                                                              o.transform.Forward().z))),
+            0.99f)
+      << "keeping its heading";
+  o.transform.SetPosition(Vec3(0, 8, 0));
+  Steps(1);
+  pilot.DetermineTargetRotation();
+  EXPECT_GT(Dot(pilot.targetRotation * kVec3Forward, kVec3Forward), 0.999f) << "nothing within 2 m: upright";
+  EXPECT_GT(Dot(pilot.targetRotation * kVec3Up, kVec3Up), 0.999f);
+}
+
 }  // namespace
 }  // namespace bay
