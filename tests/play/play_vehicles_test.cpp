@@ -111,6 +111,19 @@ class PlayVehicles : public ::testing::Test {
                ? boat
                : nullptr;
   }
+  /// The vehicle of that kind parked at the named spot: the hero goes near, and it comes out with the sector.
+  SceneObject* KindAtSpot(const char* spot, VehicleType kind) {
+    SceneObject* at = SceneObject::Find(spot, true);
+    if (!at) return nullptr;
+    Vec3 p = at->transform.Position();
+    hero->GetTransform().SetPosition(p + Vec3(-7, 0.3f, 0));
+    auto parked = [&]() -> SceneObject* {
+      SceneObject* v = NearestOfKind(p, kind);
+      return v && Distance(v->transform.Position(), p) < 3 ? v : nullptr;
+    };
+    driver.WaitUntil([&] { return parked() != nullptr; }, 5);
+    return parked();
+  }
   /// The next parked car ahead of the one nearest the spawn.
   SceneObject* CarAhead() {
     SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);
@@ -186,7 +199,7 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
 
 // The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
 TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
-  SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr) << "a motorbike stands in the city";
   Transform& b = bike->transform;
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
@@ -233,7 +246,7 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
 
 // The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
 TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
-  SceneObject* heli = NearestOfKind(hero->GetTransform().Position(), VehicleType::Copter);
+  SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
   ASSERT_NE(heli, nullptr) << "a helicopter stands in the city";
   Transform& h = heli->transform;
   hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
@@ -272,7 +285,7 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
 
 // The bicycle in the park: pedal off once seated, and a jump costs stamina.
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
-  SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Bicycle);
+  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
@@ -293,7 +306,7 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
 
 // The tank in the park: turn on the spot with the steering alone, then fire the cannon.
 TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
-  SceneObject* tank = NearestOfKind(hero->GetTransform().Position(), VehicleType::Tank);
+  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
   ASSERT_NE(tank, nullptr);
   Transform& t = tank->transform;
   hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
@@ -808,6 +821,23 @@ TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   EXPECT_TRUE(driver.WaitUntil([] { return !Shows("GetOutVehicle"); }, 6)) << "the on-foot controls again";
   EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "and swims";
   Shot(driver, "mech_in_water");
+}
+
+
+// The park's and the yard's vehicles stand at their spots however long the hero stays away: nothing sends them
+// home while their sector sleeps.
+TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {
+  driver.Wait(25);
+  struct Case {
+    const char* spot;
+    VehicleType kind;
+  } cases[] = {{"TankSpot", VehicleType::Tank},         {"HelicopterSpot", VehicleType::Copter},
+               {"MotorbikeSpot", VehicleType::Motorbike}, {"BicycleSpot", VehicleType::Bicycle},
+               {"MechBigfootSpot", VehicleType::Mech}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    EXPECT_NE(KindAtSpot(c.spot, c.kind), nullptr);
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ namespace {
 
 constexpr float kParkedFromKerb = 1.3f;
 constexpr float kRobotZoneStreet = 12;
-constexpr float kMechRespawnTime = 45;  ///< s before a taken mech stands on the yard again.  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
+constexpr float kParkedRespawnTime = 45;  ///< s before a taken vehicle stands at its spot again.  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
 
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
@@ -59,6 +59,18 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
+/// Parks a vehicle through a respawner bound to its sector: it comes out whenever the hero is near, and again a
+/// while after it was taken. A vehicle placed by hand would be sent home as soon as its sector sleeps.
+void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* name) {
+  SceneObject& berth = SceneObject::Create(name);
+  berth.transform.SetPositionAndRotation(at, facing);
+  berth.SetActive(false);
+  auto& respawner = berth.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = &vehicle;
+  respawner.RespawnTime = kParkedRespawnTime;
+  SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
+}
+
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
 /// on the lawn in front.
 void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
@@ -67,29 +79,19 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   KindTemplates kinds = BuildKindTemplates(&weapons);
   Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
-  Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
-  Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
-  Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
-  Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
+  Park(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east, "HelicopterSpot");
+  Park(*kinds.tank, pad + Vec3(0, 0.6f, 16), east, "TankSpot");
+  Park(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east, "MotorbikeSpot");
+  Park(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east, "BicycleSpot");
   PlaceHarbour(*kinds.waterScooter);
   // The mechs stand crouched in a row on the military helipad, facing east.
   MechTemplates mechs = BuildMechTemplates(&weapons);
   if (const Landmark* yard = SharedCityPlan().FindLandmark("Helipad")) {
     Vec3 at(yard->position.x, CityPlan::kKerbHeight, yard->position.y);
     Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
-    // Parked through respawners, so each comes out with its sector and again a while after it was taken.
-    auto park = [&](SceneObject& mech, const Vec3& spot, const char* name) {
-      SceneObject& berth = SceneObject::Create(name);
-      berth.transform.SetPositionAndRotation(at + spot, facingEast);
-      berth.SetActive(false);
-      auto& respawner = berth.Add<ObjectRespawner>();
-      respawner.ObjectPrefab = &mech;
-      respawner.RespawnTime = kMechRespawnTime;
-      SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
-    };
-    park(*mechs.walker, Vec3(0, 0.05f, -12), "MechWalkerSpot");
-    park(*mechs.bigfoot, Vec3(0, 0.05f, 0), "MechBigfootSpot");
-    park(*mechs.spider, Vec3(0, 1.05f, 12), "MechSpiderSpot");
+    Park(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast, "MechWalkerSpot");
+    Park(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast, "MechBigfootSpot");
+    Park(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast, "MechSpiderSpot");
     // Standing on the yard calls the robot cars at once: the mechs are there to meet them.
     SceneObject& zone = SceneObject::Create("RobotFastSpawnArea");
     zone.layer = layers::kTrigger;
