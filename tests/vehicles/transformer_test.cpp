@@ -129,6 +129,9 @@ TEST_F(TransformerTest, FoldsIntoTheCarAndBackKeepingTheDamage) {
   EXPECT_FLOAT_EQ(status->Health.Current, 900) << "the car has the robot's health";
   status->OnHit(DamageType::Bullet, nullptr, 150, Vec3(0), Vec3(0), 0);
   Steps(1);
+  robot.owner->OnHit(DamageType::Bullet, nullptr, 50, Vec3(0), Vec3(0), 0);
+  Steps(1);
+  EXPECT_NEAR(status->Health.Current, 700, 1) << "a hit on either form counts for both";
 
   Steps(50);
   robot.Transform();
@@ -138,7 +141,7 @@ TEST_F(TransformerTest, FoldsIntoTheCarAndBackKeepingTheDamage) {
   EXPECT_EQ(robot.currentForm, TransformerForm::Robot);
   EXPECT_FALSE(robot.transformating);
   EXPECT_LT(robot.owner->Health.Current, 900) << "damage taken as a car stays";
-  EXPECT_NEAR(robot.owner->Health.Current, 900 - 150, 1);
+  EXPECT_NEAR(robot.owner->Health.Current, 700, 1);
 }
 
 }  // namespace

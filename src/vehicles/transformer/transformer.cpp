@@ -1,5 +1,6 @@
 #include "vehicles/transformer/transformer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_input/input/input_manager.h"
@@ -127,9 +128,12 @@ void Transformer::SyncSharedHealth() {
   SceneObject* carObject = car.Get();
   HitEntity* self = owner.Get();
   VehicleStatus* status = carObject && carObject->ActiveInHierarchy() ? StatusOf(*carObject) : nullptr;
-  if (!status || !self || currentForm != TransformerForm::Car) return;
-  const float lower = std::min(status->Health.Current, self->Health.Current);
-  status->Health.Current = self->Health.Current = lower;
+  if (!status || !self || !sharing) return;
+  // Whatever either side gained or lost since the last step counts for both, as one stat would.
+  const float shared = std::clamp(sharedHealth + (status->Health.Current - sharedHealth) +
+                                      (self->Health.Current - sharedHealth),
+                                  0.0f, self->Health.Max);
+  status->Health.Current = self->Health.Current = sharedHealth = shared;
 }
 
 void Transformer::Transform() { Transform(nullptr, nullptr); }
@@ -242,6 +246,8 @@ void Transformer::EndFold() {
   carObject->transform.SetPositionAndRotation(at, t.Rotation());
   if (VehicleStatus* status = StatusOf(*carObject); status && owner) {
     status->Health = owner->Health;
+    sharedHealth = owner->Health.Current;
+    sharing = true;
     status->defence = owner->defence;
     status->faction = owner->faction;
   }
@@ -279,9 +285,10 @@ void Transformer::PlaceRobotAtCar(SceneObject& carObject) {
 void Transformer::ReleaseCar(SceneObject& carObject) {
   if (VehicleStatus* status = StatusOf(carObject)) {
     // Damage taken as a car stays with the robot; the pooled car gets a health of its own again.
-    if (HitEntity* self = owner.Get()) self->Health.Current = std::min(self->Health.Current, status->Health.Current);
+    SyncSharedHealth();
     status->Health.Current = status->Health.Max;
   }
+  sharing = false;
   car = nullptr;
   PoolManager* pools = PoolManager::TryInstance();
   if (!pools || !pools->ReturnToPool(&carObject)) SceneObject::Destroy(carObject);

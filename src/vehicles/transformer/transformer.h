@@ -92,6 +92,8 @@ class Transformer : public Component {
   Phase phase = Phase::None;
   float phaseEnd = 0;  ///< Game time the current phase ends.
   Ref<HitEntity> unfoldTarget;
+  float sharedHealth = 0;  ///< The health both forms held at the last step in car form.
+  bool sharing = false;    ///< This robot folded itself into `car`: the two share one health.
   bool boxRemembered = false;
   bool growing = false;
 };
