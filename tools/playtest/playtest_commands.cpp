@@ -1,4 +1,6 @@
 #include "playtest_commands.h"
+#include "hud/game/ui_game.h"
+#include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
 #include "content/scenes/scenes.h"
@@ -212,6 +214,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   }
   driver.Wait(0.8f);
   shot("hud");
+  if (tap("MiniMapFrame")) {
+    driver.Wait(0.5f);
+    shot("full_map");
+    tap("CloseMapButton");
+    driver.Step(2);
+  }
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
@@ -219,6 +227,23 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
       driver.Wait(2);
       shot("home_loading");
     }
+  }
+  // A level from the list: its clock on the HUD, then its result card.
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  if (tap("LevelsButton")) {
+    driver.Step(2);
+    shot("levels");
+  }
+  MApplication::SetCurrentLevel(1);
+  MApplication::RequestLevelRun(true);
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  shot("hud_level_run");
+  if (UIGame* hud = UIGame::Instance()) {
+    hud->Complete(true, 2);
+    driver.Step(3);
+    shot("level_complete");
   }
   return ok;
 }

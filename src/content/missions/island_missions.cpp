@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "hud/menus/back_button.h"
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
@@ -412,6 +413,7 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   });
   Button& close = MakeButton(card, "CloseMissionsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {330, 90},
                              {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  close.Owner().Add<BackButton>();
   Ref<MenuPanelManager> switcher(panels);
   Ref<SceneObject> gameRef(gamePanel);
   OnClick(close, [switcher, gameRef] {
@@ -488,6 +490,7 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
   achievements.AchievPanelItem = AchievementRowTemplate();
   Button& back = MakeButton(card, "CloseAchievementsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                             {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  back.Owner().Add<BackButton>();
   Ref<MenuPanelManager> switcher(panels);
   Ref<SceneObject> missionsRef(missionsPanel), panelRef(panel);
   OnClick(back, [switcher, missionsRef] {
@@ -744,6 +747,7 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
 
   Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                              {420, kButtonHeight});
+  close.Owner().Add<BackButton>();
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> backRef(back);
   OnClick(close, [p, backRef] {

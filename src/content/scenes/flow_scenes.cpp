@@ -17,6 +17,7 @@
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/scenes/hud_marks.h"
+#include "content/scenes/level_result_screens.h"
 #include "content/vehicles/rail_train.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
@@ -476,6 +477,9 @@ void BuildMenuScene(Scene&) {
   SceneObject& loading = LoadingCover(canvas, "LoadingPanel", fill);
   loading.SetActive(false);
   SceneObject& levelsPanel = missions::BuildLevelSelect(canvas, menuRoot, loading, panels);
+  MenuPreSetter& preSetter = canvas.Add<MenuPreSetter>();
+  preSetter.MenuPanelManager = panels;
+  preSetter.LevelsPanel = levelsPanel;
   {
     Ref<MenuPanelManager> lp(panels);
     Ref<SceneObject> levelsRef(levelsPanel);
@@ -688,6 +692,7 @@ void BuildGameScene(Scene& scene) {
   races::BuildRaceHud(scene, canvas, gamePanel);
   HubPanels(canvas, gamePanel, hero);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
+  BuildLevelResultPanels(canvas, gamePanel, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
   BuildRadioPanel(scene, canvas);

@@ -296,6 +296,7 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
     y -= 110;
   }
   SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 200}, {0, 80}, {0.5f, 0});
+  legend.Add<MapLegendManager>();
   AddGlyph(legend, "WaypointKey", kGlyphPlace, {0, 0.5f}, {36, 0}, 52, Rgba(palette::kUiStar));
   AddLabel(legend, "WaypointText", "Your waypoint shows on screen with its distance", {0, 0}, {1, 1}, {40, 0},
            {-80, 0}, kCaptionSize, TextAnchor::MiddleLeft)

@@ -3,8 +3,11 @@
 #include <iterator>
 
 #include "content/ui/theme.h"
+#include "content/scenes/scene_sound.h"
+#include "hud/menus/on_panel_activate.h"
 #include "hud/menus/upgrade_screen.h"
-#include "hud/values/level_display.h"
+#include "platform/audio/audio_source.h"
+#include "hud/values/player_info_display.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -140,12 +143,28 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   count.raycastTarget = false;
   open.Owner().Add<KeyShortcut>().key = Key::U;
 
-  LevelDisplay& display = badge.Add<LevelDisplay>();
-  display.LevelText = level;
-  display.ExperienceFill = fill;
-  display.ExperienceText = exp;
-  display.PointsBadge = points;
-  display.PointsText = count;
+  // Each part of the badge follows its own value.
+  auto& levelValue = level.Owner().Add<PlayerIntInfoDisplay>();
+  levelValue.InfoType = PlayerInfoType::LvL;
+  levelValue.TextLink = level;
+  levelValue.grouped = false;
+  Slider& expSlider = fill.Owner().Parent()->Add<Slider>();
+  expSlider.interactable = false;
+  expSlider.fillRect = fill.Owner().Get<RectTransform>();
+  fill.type = ImageType::Simple;
+  auto& expValue = badge.Add<PlayerExperienceDisplay>();
+  expValue.SliderLink = expSlider;
+  expValue.TextLink = exp;
+  points.Add<LevelUpedButton>();
+  auto& pointsValue = count.Owner().Add<PlayerIntInfoDisplay>();
+  pointsValue.InfoType = PlayerInfoType::UpgradePoints;
+  pointsValue.TextLink = count;
+  pointsValue.grouped = false;
+  // The VIP crown beside the caption: dim until a VIP level is bought.
+  Image& crown = AddIcon(badge, "VipBadge", Icon::Crown, {0, 1}, {118 + 130 + 60, -30}, 36,
+                         Vec4(1, 1, 1, 0.22f));
+  crown.raycastTarget = false;
+  badge.Add<PlayerVipLevelDisplay>().ImageLink = crown;
   out.badge = &badge;
   out.upgradesButton = &open.Owner();
 }
@@ -158,8 +177,12 @@ void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
   Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.85f, TextAnchor::MiddleCenter,
                   Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
-  banner.Add<TurnOffIn10sec>().timeDelay = 4;
-  banner.SetActive(false);
+  banner.SetActive(false);  // before its closer is added, which would start the countdown at once
+  AudioSource& voice = banner.Add<AudioSource>();
+  voice.mixerGroup = "Sound";
+  OnPanelActivate& closer = banner.Add<OnPanelActivate>();
+  closer.OnPanelEnableClip = SharedClip("LevelUp");
+  closer.OnPanelDisableClip = SharedClip("UiBack");
   Ref<SceneObject> b(banner);
   auto previous = levels.OnLevelUpAction;
   levels.OnLevelUpAction = [b, previous] {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "hud/menus/back_button.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "content/art/humanoid.h"
@@ -407,6 +408,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   Button& close = MakeButton(panel, "CloseShopButton", "", ButtonStyle::Icon, kTopLeft,
                              {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
+  close.Owner().Add<BackButton>();
   parts.close = &close;
   Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56},
           {260, 90}, kTitleSize)

@@ -1,0 +1,190 @@
+// Every screen of the city and of the menu is left by a finger, by the mouse and by the back key, and no order of
+// panels leaves time stopped with nothing to press. A level chosen from the menu's list is played as a timed run
+// whose lost mission brings up the result panel, which leads back to the list.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_driver.h"
+#include "content/missions/island_missions.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "play_support.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+enum class Way { Finger, Mouse, BackKey };
+
+const char* NameOf(Way w) { return w == Way::Finger ? "finger" : w == Way::Mouse ? "mouse" : "back key"; }
+
+class PlayHudPanels : public ::testing::Test {
+ protected:
+  void Boot(const char* scene) {
+    driver = std::make_unique<GameDriver>(play::At(scene));
+    ASSERT_TRUE(driver->Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+    driver->Step(3);
+  }
+  /// Presses a control the way given; the back key stands for the control that carries it.
+  ::testing::AssertionResult Press(std::string_view control, Way way) {
+    std::string why;
+    if (way == Way::BackKey) {
+      driver->SetKey(Key::P, true);
+      driver->Step();
+      driver->SetKey(Key::P, false);
+      driver->Step(2);
+      return ::testing::AssertionSuccess();
+    }
+    if (way == Way::Finger) {
+      if (!driver->Tap(control, &why)) return ::testing::AssertionFailure() << control << ": " << why;
+      driver->Step();
+      return ::testing::AssertionSuccess();
+    }
+    auto widget = Ui::Current()->FindWidget(control);
+    if (!widget || !widget->reachable) return ::testing::AssertionFailure() << control << " is not there to click";
+    Input* input = driver->App().GetInput();
+    input->InjectMouse(InputEvent::Kind::MouseMove, widget->center);
+    driver->Step();
+    input->InjectMouse(InputEvent::Kind::MouseDown, widget->center);
+    driver->Step();
+    input->InjectMouse(InputEvent::Kind::MouseUp, widget->center);
+    driver->Step(2);
+    return ::testing::AssertionSuccess();
+  }
+  std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunning) {
+  Boot("Game");
+  struct Screen {
+    const char* opener;
+    const char* shown;  ///< What only the open screen shows.
+    const char* closer;
+  };
+  const Screen screens[] = {{"PauseButton", "ResumeButton", "ResumeButton"},
+                            {"UpgradesButton", "UpgradeCard", "CloseButton"},
+                            {"MiniMapFrame", "FullMapCard", "CloseMapButton"},
+                            {"MissionsButton", "CloseMissionsButton", "CloseMissionsButton"},
+                            {"ShopButton", "CloseShopButton", "CloseShopButton"}};
+  for (const Screen& s : screens)
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+      SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
+      ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+      ASSERT_TRUE(Press(s.opener, Way::Finger));
+      driver->Step(3);
+      ASSERT_TRUE(Shows(s.shown));
+      EXPECT_FALSE(Shows("PauseButton")) << "the screen replaces the game's controls";
+      ASSERT_TRUE(Press(s.closer, way));
+      ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3)) << "back in play";
+      EXPECT_FALSE(Shows(s.shown));
+      EXPECT_EQ(Time::Scale(), 1);
+    }
+
+  // Deeper: pause, its settings, back to the pause by the key, then to play by the key.
+  ASSERT_TRUE(Press("PauseButton", Way::Finger));
+  ASSERT_TRUE(Press("PauseSettingsButton", Way::Mouse));
+  EXPECT_TRUE(Shows("SettingsBackButton"));
+  EXPECT_EQ(Time::Scale(), 0);
+  ASSERT_TRUE(Press("SettingsBackButton", Way::BackKey));
+  EXPECT_TRUE(Shows("ResumeButton")) << "one key press goes back one screen";
+  ASSERT_TRUE(Press("ResumeButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  // The missions screen leads to the achievements; each back goes one screen up.
+  ASSERT_TRUE(Press("MissionsButton", Way::Finger));
+  if (Shows("AchievementsButton")) {
+    ASSERT_TRUE(Press("AchievementsButton", Way::Finger));
+    ASSERT_TRUE(Press("CloseAchievementsButton", Way::BackKey));
+    EXPECT_TRUE(Shows("CloseMissionsButton"));
+  }
+  ASSERT_TRUE(Press("CloseMissionsButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
+  Boot("Menu");
+  struct Screen {
+    const char* opener;
+    const char* closer;
+  };
+  const Screen screens[] = {{"SettingsButton", "BackButton"}, {"LevelsButton", "LevelsBackButton"}};
+  for (const Screen& s : screens)
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+      SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
+      ASSERT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 3));
+      ASSERT_TRUE(Press(s.opener, Way::Finger));
+      ASSERT_TRUE(Shows(s.closer));
+      EXPECT_FALSE(Shows("PlayButton"));
+      ASSERT_TRUE(Press(s.closer, way));
+      EXPECT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 2));
+    }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST(PlayHudLevels, ALevelFromTheListIsTimedItsLostMissionShowsTheResultAndLeadsBackToTheList) {
+  std::string profile = ::testing::TempDir() + "/play_hud_levels";
+  std::filesystem::remove_all(profile);
+  GameDriver driver(play::At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+  driver.Step(3);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("1", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
+  driver.Step(3);
+  ASSERT_TRUE(Shows("LevelTimer")) << "a level run shows its clock";
+  driver.Wait(2);
+  SceneObject* time = SceneObject::Find("LevelTime");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->Get<Text>()->text.substr(0, 5), "00:02");
+
+  // Into the first mission's light, through its talk, then give it up on the missions screen.
+  SceneObject* hero = SceneObject::Find("Hero");
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(play::WalkTo(driver, *hero, [] { return missions::FirstWheelsStart(); },
+                           [] { return DialogManager::Instance().Playing(); }, 15));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step();
+  }
+  driver.Step(2);
+  ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("Give up", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("CloseMissionsButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("Level failed"); }, 2)) << "the lost mission ends the run";
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_FALSE(Shows("PauseButton"));
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_failed.png");
+
+  // The list again, opened first in the menu.
+  ASSERT_TRUE(driver.Tap("LoseLevelsButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Menu"; }, 7));
+  driver.Step(3);
+  EXPECT_TRUE(Shows("LevelsBackButton")) << "the menu opens on the level list";
+  EXPECT_FALSE(Shows("PlayButton"));
+  ASSERT_TRUE(driver.Tap("LevelsBackButton", &why)) << why;
+  driver.Step();
+  EXPECT_TRUE(Shows("PlayButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace bay
