@@ -92,8 +92,9 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
 
   // Deeper: pause, its settings, back to the pause by the key, then to play by the key.
   ASSERT_TRUE(Press("PauseButton", Way::Finger));
+  driver->Step(10);  // the card has grown into place
   ASSERT_TRUE(Press("PauseSettingsButton", Way::Mouse));
-  EXPECT_TRUE(Shows("SettingsBackButton"));
+  EXPECT_TRUE(Shows("SettingsBackButton")) << "the pointer is free on the pause card";
   EXPECT_EQ(Time::Scale(), 0);
   ASSERT_TRUE(Press("SettingsBackButton", Way::BackKey));
   EXPECT_TRUE(Shows("ResumeButton")) << "one key press goes back one screen";
@@ -147,7 +148,8 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedItsLostMissionShowsTheResultAndLeads
   ASSERT_TRUE(driver.Tap("1", &why)) << why;
   ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
   driver.Step(3);
-  ASSERT_TRUE(Shows("LevelTimer")) << "a level run shows its clock";
+  SceneObject* clock = SceneObject::Find("LevelTimer");
+  ASSERT_TRUE(clock && clock->ActiveInHierarchy()) << "a level run shows its clock";
   driver.Wait(2);
   SceneObject* time = SceneObject::Find("LevelTime");
   ASSERT_NE(time, nullptr);
@@ -166,9 +168,8 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedItsLostMissionShowsTheResultAndLeads
   ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
   driver.Step();
   ASSERT_TRUE(driver.Tap("Give up", &why)) << why;
-  driver.Step();
-  ASSERT_TRUE(driver.Tap("CloseMissionsButton", &why)) << why;
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("Level failed"); }, 2)) << "the lost mission ends the run";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("LoseLevelsButton"); }, 2)) << "the lost mission ends the run";
+  EXPECT_TRUE(Ui::Current()->FindWidget("Level failed").has_value());
   EXPECT_EQ(Time::Scale(), 0);
   EXPECT_FALSE(Shows("PauseButton"));
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_failed.png");

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "hud/menus/back_button.h"
+#include "platform/input/input.h"
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
@@ -364,6 +365,9 @@ std::shared_ptr<const Sprite> RecordSprite(bool marked) {
 SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("QwestPanel", hud);
   Veil(panel, "QwestVeil");
+  // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
   Panel(card);
   AddLabel(card, "Title", "Missions", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -476,6 +480,9 @@ SceneObject& AchievementRowTemplate() {
 void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("AchievementsPanel", hud);
   Veil(panel, "AchievementsVeil");
+  // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
   Panel(card);
   AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,

@@ -123,6 +123,7 @@ void YesNoPanel(SceneObject& owner) {
   UniversalYesNoPanel& panel = canvas.Add<UniversalYesNoPanel>();
   SceneObject& content = Fill("YesNoContent", canvas);
   Veil(content);
+  content.Add<FreesCursor>();  // the pointer is free for the answer, also over play
   SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
   Panel(dialog);
   SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
@@ -616,6 +617,7 @@ void BuildGameScene(Scene& scene) {
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
+  pausePanel.Add<FreesCursor>();
   SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 660});
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 40},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
@@ -629,6 +631,7 @@ void BuildGameScene(Scene& scene) {
   // Settings from the pause: the same rows as the menu's, applied at once; back returns to the pause card.
   SceneObject& settingsPanel = Fill("PauseSettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
+  settingsPanel.Add<FreesCursor>();
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   Settings& switches = settingsPanel.Add<Settings>();
   BuildSoundAndQualityRows(settingsCard, switches, kSettingsTop, true);

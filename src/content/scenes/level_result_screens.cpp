@@ -11,6 +11,7 @@
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -33,6 +34,7 @@ SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* titl
                          SceneObject*& card) {
   SceneObject& panel = Fill(name, canvas);
   Veil(panel, "ResultVeil");
+  panel.Add<FreesCursor>();
   card = &Element("ResultCard", panel, kCenter, kCenter, {0, 0}, kResultCard);
   Panel(*card);
   AddLabel(*card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,

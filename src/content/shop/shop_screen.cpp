@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hud/menus/back_button.h"
+#include "platform/input/input.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "content/art/humanoid.h"
@@ -399,6 +400,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
 
   // The screen.
   SceneObject& panel = Fill("ShopPanel", canvas);
+  panel.Add<FreesCursor>();  // its buttons take the mouse
   parts.panel = &panel;
   SceneObject& fade = Fill("Backdrop", panel);
   Image& fadeImage = fade.Add<Image>();
