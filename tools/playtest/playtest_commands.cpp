@@ -160,12 +160,18 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     ok = false;
     return false;
   };
+  // The start-up's app-open placeholder covers the screens; a player closes it.
+  auto closeAd = [&] {
+    SceneObject* ad = SceneObject::Find("FullScreenAd");
+    if (ad && ad->ActiveInHierarchy() && driver.Tap("Close")) driver.Step(2);
+  };
   // Each screen of the start-up road in the order a player meets it.
   SceneManager::Load("Splash");
   driver.Wait(1.5f);
   shot("splash");
   SceneManager::Load("Menu");
   driver.Step(3);
+  closeAd();
   // A first launch asks for consent, then for the profile, before the menu.
   shot("consent");
   if (tap("I agree")) {
@@ -208,6 +214,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   }
   SceneManager::Load("Game");
   driver.Step(3);
+  closeAd();
   if (InGameLogManager::Exists()) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
     InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
@@ -239,6 +246,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   MApplication::RequestLevelRun(true);
   SceneManager::Load("Game");
   driver.Wait(1.5f);
+  closeAd();
   shot("hud_level_run");
   if (UIGame* hud = UIGame::Instance()) {
     hud->Complete(true, 2);
