@@ -37,6 +37,7 @@
 #include "hud/settings/settings.h"
 #include "hud/values/danger_indicator.h"
 #include "hud/values/player_info_display.h"
+#include "hud/values/ui_descriptor.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tween.h"
@@ -613,6 +614,20 @@ void BuildGameScene(Scene& scene) {
   warning.Panel = danger;
   warning.Text = dangerText;
   danger.SetActive(false);
+
+  // The tooltip, drawn over the HUD wherever it is shown.
+  SceneObject& tip = Element("Tooltip", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 130});
+  Canvas& tipLayer = tip.Add<Canvas>();
+  tipLayer.overrideSorting = true;
+  tipLayer.sortOrder = kModalSortOrder - 10;
+  SceneObject& tipBox = Fill("TooltipBox", tip);
+  Panel(tipBox, Opaque(palette::kUiPanelLight)).raycastTarget = false;
+  Text& tipText = AddLabel(tipBox, "TooltipText", "", {0, 0}, {1, 1}, {0, 0}, {-40, -20}, kCaptionSize);
+  tipText.raycastTarget = false;
+  UIDescriptor& tooltip = tip.Add<UIDescriptor>();
+  tooltip.Container = tipBox.Get<RectTransform>();
+  tooltip.DescriptionText = tipText;
+  tipBox.SetActive(false);
 
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);

@@ -1,6 +1,9 @@
 #include "content/scenes/progress_screens.h"
 
+#include <algorithm>
 #include <iterator>
+
+#include <fmt/format.h>
 
 #include "content/ui/theme.h"
 #include "content/scenes/scene_sound.h"
@@ -8,6 +11,8 @@
 #include "hud/menus/upgrade_screen.h"
 #include "platform/audio/audio_source.h"
 #include "hud/values/player_info_display.h"
+#include "hud/values/ui_descriptor.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -68,6 +73,8 @@ const std::vector<Tab>& Tabs() {
   return tabs;
 }
 
+constexpr float kBadgeTipSeconds = 3;  ///< The badge's tooltip stays this long (real time).
+
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
 /// One stat's row: name and hint, its value now and next, a bar of the levels bought, and the buy button.
@@ -115,7 +122,7 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   constexpr float kLeft = kMargin + 2 * kSmallButtonSize + 48;  // Right of the pause and shop buttons.
   SceneObject& badge = Element("LevelBadge", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin}, {400, kSmallButtonSize},
                                {0, 1});
-  Panel(badge).raycastTarget = false;
+  Panel(badge);
   SceneObject& circle = Element("LevelCircle", badge, {0, 0.5f}, {0, 0.5f}, {12, 0}, {88, 88}, {0, 0.5f});
   Image& disc = circle.Add<Image>();
   disc.sprite = CircleSprite();
@@ -165,6 +172,19 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
                          Vec4(1, 1, 1, 0.22f));
   crown.raycastTarget = false;
   badge.Add<PlayerVipLevelDisplay>().ImageLink = crown;
+  // A tap on the badge explains it for a few seconds.
+  Ref<RectTransform> badgeRect(*badge.Get<RectTransform>());
+  OnClick(badge.Add<Button>(), [badgeRect] {
+    UIDescriptor* tooltip = UIDescriptor::Instance();
+    if (!tooltip || !badgeRect) return;
+    LevelManager* levels = LevelManager::Instance();
+    int level = PlayerInfoManager::Level();
+    int threshold = levels ? levels->ThresholdOfLevel(level) : 0;
+    tooltip->ShowInfo(*badgeRect.Get(),
+                      fmt::format("Level {}: {} more XP to the next level. Each level brings an upgrade point.",
+                                  level, std::max(threshold - PlayerInfoManager::Experience(), 0)),
+                      kBadgeTipSeconds);
+  });
   out.badge = &badge;
   out.upgradesButton = &open.Owner();
 }
