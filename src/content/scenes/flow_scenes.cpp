@@ -616,7 +616,7 @@ void BuildGameScene(Scene& scene) {
   danger.SetActive(false);
 
   // The tooltip, drawn over the HUD wherever it is shown.
-  SceneObject& tip = Element("Tooltip", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 130});
+  SceneObject& tip = Element("Tooltip", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 140});
   Canvas& tipLayer = tip.Add<Canvas>();
   tipLayer.overrideSorting = true;
   tipLayer.sortOrder = kModalSortOrder - 10;

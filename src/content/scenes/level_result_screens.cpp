@@ -51,7 +51,7 @@ SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* titl
 
 void BuildLevelResultPanels(SceneObject& canvas, SceneObject& gamePanel, MenuPanelManager& panels, UIGame& game) {
   // The run's clock under the level badge, clear of the banners at the top centre.
-  constexpr float kLeft = kMargin + 2 * kSmallButtonSize + 48;
+  constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;  // under the level badge
   SceneObject& clock = Element("LevelTimer", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin - kSmallButtonSize - 16},
                                {360, 72}, {0, 1});
   Panel(clock).raycastTarget = false;

@@ -119,7 +119,8 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
 }
 
 void Badge(SceneObject& gamePanel, ProgressScreens& out) {
-  constexpr float kLeft = kMargin + 2 * kSmallButtonSize + 48;  // Right of the pause and shop buttons.
+  // Right of the pause, shop and missions buttons.
+  constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;
   SceneObject& badge = Element("LevelBadge", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin}, {400, kSmallButtonSize},
                                {0, 1});
   Panel(badge);
