@@ -22,6 +22,7 @@
 #include "missions/achievements/achievment_panel.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/authoring/task_node.h"
+#include "content/shop/shop_catalogue.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/engine/qwest_start.h"
@@ -67,6 +68,8 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
+constexpr float kGearUpStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
+constexpr int kGearUpAllowance = 150;     ///< Money handed over for the bat.
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
@@ -250,6 +253,12 @@ Vec3 FirstWheelsCarSpot() {
   return Vec3(spawn.x + 50, 0.5f, kerbZ);
 }
 
+Vec3 GearUpStart() {
+  // On the beach road, a little along from where the coast cruise leaves its car.
+  Vec3 road = Ground(NearestRoadNode(Place("Beach")));
+  return road + Vec3(kGearUpStartOffset, CityPlan::kKerbHeight, 0);
+}
+
 Vec3 FirstWheelsGoal() {
   // The route: east along the spawn's street, left up the avenue, right into the hospital's street, whose
   // east-going lanes lie south of its centre line (right-hand traffic).
@@ -326,6 +335,13 @@ void BuildMissionWorld() {
   auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);
   leaveAtBeach.PointRadius = kVehiclePointRadius;
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
+
+  // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
+  // shows the way to it.
+  QwestNode& gear = tree.Mission(coast.Owner(), kGearUp, "Gear up", GearUpStart(), 100);
+  auto& buyBat = tree.Task<BuyGameItemTaskNode>(gear, "BuyTheBat", "Buy a baseball bat in the shop");
+  buyBat.ItemID = content::item_ids::kBat;
+  buyBat.AddMoneyBeforeStartTask = kGearUpAllowance;
 
   // The first job's pickup waits at the kerb while the job can still be played.
   const auto& cars = CityCarTemplates();

@@ -18,6 +18,7 @@
 #include "content/scenes/hud_minimap.h"
 #include "content/scenes/hud_marks.h"
 #include "content/scenes/level_result_screens.h"
+#include "content/scenes/shop_highlights.h"
 #include "content/vehicles/rail_train.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
@@ -680,6 +681,7 @@ void BuildGameScene(Scene& scene) {
   shopSwitch.UIGame = game;
   shopSwitch.ShopPanel = shopParts.panel;
   shopSwitch.GamePanel = gamePanel;
+  if (shopParts.shop) BuildShopHighlights(canvas, shopButton.Owner(), *shopParts.panel, *shopParts.shop, *shopParts.close);
   Ref<ShopScreenSwitch> shopRef(shopSwitch);
   OnClick(shopButton, [shopRef] {
     if (ShopScreenSwitch* x = shopRef.Get()) x->Open();

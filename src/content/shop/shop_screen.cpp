@@ -531,6 +531,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   }
   Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                    {90, 90}, static_cast<int>(Icon::Close));
+  dialogClose.Owner().Add<BackButton>();
   weaponDialog.SetActive(false);
 
   SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});
