@@ -14,6 +14,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play_support.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/metro/metro_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
 
@@ -111,6 +113,31 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
   ASSERT_TRUE(Press("CloseMissionsButton", Way::BackKey));
   EXPECT_TRUE(Shows("PauseButton"));
   EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
+  Boot("Game");
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  Metro& station = *metro.Metros[0].Get();
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+    SCOPED_TRACE(NameOf(way));
+    hero.transform.SetPosition(station.EnterPoint->transform.Position() + Vec3(30, 0, 0));
+    driver->Step(5);
+    hero.transform.SetPosition(station.EnterPoint->transform.Position());
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroButton"); }, 3)) << "at the station";
+    ASSERT_TRUE(Press("MetroButton", Way::Finger));
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("LeaveMetroButton"); }, 3));
+    EXPECT_EQ(Time::Scale(), 0);
+    driver->Step(10);
+    ASSERT_TRUE(Press("LeaveMetroButton", way));
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 5)) << "back in the street";
+    EXPECT_FALSE(Shows("LeaveMetroButton"));
+    EXPECT_EQ(Time::Scale(), 1);
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

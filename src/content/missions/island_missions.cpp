@@ -561,6 +561,7 @@ void BuildCompletePanel(SceneObject& canvas) {
   complete.HeaderLabel = header;
   Button& ok = MakeButton(card, "CompleteOkButton", "Great", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                           {380, kButtonHeight}, static_cast<int>(Icon::Check));
+  ok.Owner().Add<BackButton>();
   Ref<QwestCompletePanel> handle(complete);
   OnClick(ok, [handle] {
     if (QwestCompletePanel* p = handle.Get()) p->HideQwestInfo();
