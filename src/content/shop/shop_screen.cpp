@@ -87,6 +87,8 @@ void RegisterSprites(const WeaponTemplates& weapons) {
   m["ammo"] = IconOf(Icon::Ammo);
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
+  m["vip2"] = IconOf(Icon::Crown, palette::Hex(0xC9D3DE));
+  m["vip3"] = IconOf(Icon::Crown, palette::kUiStar);
   m["lock"] = IconOf(Icon::Lock);
   m["equip"] = PanelOf(palette::kUiPositive, palette::Hex(0x86E2A8), "equip");
   m["unequip"] = PanelOf(palette::kUiPanelLight, palette::kUiBorder, "unequip");
