@@ -1,7 +1,7 @@
 // The shop's guidance in play: the job after the coast cruise asks for a baseball bat. The shop button rings, the
 // moving ring points at the bat's tab and then at the bat, the buy button glows once the bat is chosen, and after
 // the purchase (its reward card taken, its weapon-slot offer declined by the back key) the way out rings until the
-// shop is left.
+// shop is left. Played as a level from the menu's list, the same job wins the level.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,9 @@
 #include "content/missions/island_missions.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/shop/shop_element.h"
+#include "hud/game/winner_stars_controller.h"
+#include "missions/levels/level_select.h"
+#include "platform/core/time.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "missions/dialogs/dialog_manager.h"
@@ -122,6 +125,64 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   driver.Step(2);
   EXPECT_FALSE(Lit(h.m_ExitShopButton)) << "leaving the shop puts it out";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  std::filesystem::remove_all(profile);
+}
+
+TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
+  std::string profile = ::testing::TempDir() + "/play_hud_level_win";
+  std::filesystem::remove_all(profile);
+  GameDriver driver(play::At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  QwestProfile::SetQwestStatus({{std::string(missions::kCoastCruise), true}});
+  driver.Step(3);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("1", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
+  driver.Step(3);
+  Qwest* gear = GameEventManager::Instance().FindQwest(missions::kGearUp);
+  ASSERT_NE(gear, nullptr);
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  hero.transform.SetPosition(missions::GearUpStart() + Vec3(0, 0, 4));
+  driver.Step(3);
+  auto& active = GameEventManager::Instance().ActiveQwests;
+  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::GearUpStart(); },
+                     [&] { return std::ranges::find(active, gear) != active.end(); }, 15));
+
+  // Into the shop, the bat, the purchase; the reward card and the slot offer answered.
+  ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;
+  driver.Wait(1);
+  ShopManager* shop = ShopManager::Instance();
+  ShopItem* bat = nullptr;
+  ShopCategory* batTab = nullptr;
+  ASSERT_TRUE(shop && shop->GetShopItem(content::item_ids::kBat, bat, batTab));
+  if (shop->activeCategory.Get() != batTab) TapOn(driver, batTab->Owner());
+  if (shop->currentItem.Get() != bat) TapOn(driver, bat->Owner());
+  ASSERT_TRUE(driver.Tap("BuyButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CompleteOkButton"); }, 3));
+  EXPECT_FALSE(play::Shows("WinLevelsButton")) << "the result waits for the reward card";
+  ASSERT_TRUE(driver.Tap("CompleteOkButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CloseDialog"); }, 2));
+  Press(driver, Key::P);
+  driver.Step(2);
+  ASSERT_TRUE(driver.Tap("CloseShopButton", &why)) << why;
+
+  // Time runs again, and the level is judged: three stars for a quick win, and the next level opens.
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("WinLevelsButton"); }, 3)) << "the win card";
+  auto* stars = SceneObject::FindOfType<WinnerStarsController>();
+  ASSERT_NE(stars, nullptr);
+  EXPECT_EQ(stars->Shown(), 3);
+  EXPECT_EQ(LevelsProfile::GetLevelInfo(1).StarsCount(), 3);
+  EXPECT_TRUE(LevelsProfile::GetLevelInfo(2).IsAvailable());
+  EXPECT_EQ(Time::Scale(), 0);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_won.png");
+  ASSERT_TRUE(driver.Tap("WinLevelsButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Menu"; }, 7));
+  driver.Step(3);
+  EXPECT_TRUE(play::Shows("LevelsBackButton")) << "the list, with level 2 open";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   std::filesystem::remove_all(profile);
 }
