@@ -32,6 +32,8 @@ void LevelRun::OnFrame() {
   }
   if (result == Result::None || Time::Scale() == 0) return;
   Result shown = std::exchange(result, Result::None);
+  // The clock's work is done; the win card names the time.
+  if (SceneObject* panel = TimerPanel.Get()) panel->SetActive(false);
   if (UIGame* game = Game.Get()) {
     if (shown == Result::Won) {
       if (Text* t = ResultTime.Get()) t->text = "Time " + UIGame::FormatTime(elapsed);
