@@ -9,6 +9,7 @@
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
 #include "missions/dialogs/dialog_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
@@ -92,14 +93,23 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
       EXPECT_EQ(Time::Scale(), 1);
     }
 
-  // Deeper: pause, its settings, back to the pause by the key, then to play by the key.
+  // Deeper: pause, its settings, back to the pause by the key, then to play by the key. The settings' opening and
+  // closing are told once each (without the analytics service they only reach the log).
+  int opened = 0, closed = 0;
+  int listener = Log::AddListener([&](LogLevel, std::string_view m) {
+    opened += m == "Quorv_Pause_SettingsPanel_Opened";
+    closed += m == "Quorv_Pause_SettingsPanel_Closed";
+  });
   ASSERT_TRUE(Press("PauseButton", Way::Finger));
   driver->Step(10);  // the card has grown into place
   ASSERT_TRUE(Press("PauseSettingsButton", Way::Mouse));
   EXPECT_TRUE(Shows("SettingsBackButton")) << "the pointer is free on the pause card";
   EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(opened, 1);
   ASSERT_TRUE(Press("SettingsBackButton", Way::BackKey));
   EXPECT_TRUE(Shows("ResumeButton")) << "one key press goes back one screen";
+  EXPECT_EQ(closed, 1);
+  Log::RemoveListener(listener);
   ASSERT_TRUE(Press("ResumeButton", Way::BackKey));
   EXPECT_TRUE(Shows("PauseButton"));
   EXPECT_EQ(Time::Scale(), 1);

@@ -27,6 +27,7 @@
 #include "hud/game/ui_game.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/menus/back_button.h"
+#include "hud/menus/enable_panel_activation.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/shop_screen_switch.h"
 #include "content/shop/shop_screen.h"
@@ -650,6 +651,14 @@ void BuildGameScene(Scene& scene) {
   settingsPanel.Add<FreesCursor>();
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   Settings& switches = settingsPanel.Add<Settings>();
+  // Its opening and closing are told however they happen: its buttons or the back key.
+  EnablePanelActivation& shown = settingsPanel.Add<EnablePanelActivation>();
+  shown.enableEvent.Add(nullptr, 0, [] {
+    if (GameManager* h = GameManager::Instance()) h->OnSettingsPanelOpened();
+  });
+  shown.disableEvent.Add(nullptr, 0, [] {
+    if (GameManager* h = GameManager::Instance()) h->OnSettingsPanelClosed();
+  });
   BuildSoundAndQualityRows(settingsCard, switches, kSettingsTop, true);
   Button& settingsBack = MakeButton(settingsCard, "SettingsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0},
                                     {0, 100}, {420, kButtonHeight}, static_cast<int>(Icon::Check));
@@ -758,17 +767,11 @@ void BuildGameScene(Scene& scene) {
   Ref<SceneObject> settingsRef(settingsPanel);
   OnClick(pauseSettings, [p, settingsRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
-    if (GameManager* h = GameManager::Instance()) {
-      h->OnPauseSettings();
-      h->OnSettingsPanelOpened();
-    }
+    if (GameManager* h = GameManager::Instance()) h->OnPauseSettings();
   });
   OnClick(settingsBack, [p, pauseRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(pauseRef.Get());
-    if (GameManager* h = GameManager::Instance()) {
-      h->OnSettingsPanelClosed();
-      h->OnPauseSettingsBack();
-    }
+    if (GameManager* h = GameManager::Instance()) h->OnPauseSettingsBack();
   });
   OnClick(home, [g] {
     if (GameManager* h = GameManager::Instance()) h->OnPauseHome();
