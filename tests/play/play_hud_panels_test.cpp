@@ -93,6 +93,21 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
       EXPECT_EQ(Time::Scale(), 1);
     }
 
+  // The upgrade screen's tabs switch its pages (the HUD root hands them to the upgrade manager).
+  ASSERT_TRUE(Press("UpgradesButton", Way::Finger));
+  driver->Step(3);
+  auto page = [](const char* name) {
+    SceneObject* o = SceneObject::Find(name);
+    return o && o->ActiveInHierarchy();
+  };
+  EXPECT_TRUE(page("PageHero"));
+  EXPECT_FALSE(page("PageArmour"));
+  ASSERT_TRUE(Press("TabArmour", Way::Finger));
+  EXPECT_TRUE(page("PageArmour"));
+  EXPECT_FALSE(page("PageHero"));
+  ASSERT_TRUE(Press("CloseButton", Way::BackKey));
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+
   // Deeper: pause, its settings, back to the pause by the key, then to play by the key. The settings' opening and
   // closing are told once each (without the analytics service they only reach the log).
   int opened = 0, closed = 0;
