@@ -11,6 +11,7 @@
 #include "hud/menus/upgrade_screen.h"
 #include "platform/audio/audio_source.h"
 #include "hud/values/player_info_display.h"
+#include "hud/settings/ui_set_up_helper.h"
 #include "hud/values/ui_descriptor.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/core/scene_object.h"
@@ -244,6 +245,8 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   out.closeButton = &close.Owner();
 
   constexpr float kTabWidth = 300, kTabGap = 20, kTabsTop = -175;
+  // The HUD root keeps the tabs' pages; the player's set-up hands them to the upgrade manager.
+  UISetUpHelper& tabs = canvas.Add<UISetUpHelper>();
   float x = 48 + kTabWidth / 2;
   for (const Tab& tab : Tabs()) {
     Button& button = MakeButton(card, std::string("Tab") + tab.title, tab.title, ButtonStyle::Secondary, {0, 1},
@@ -257,7 +260,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     arranger.alignmentAxis = ChildArranger::Axis::Y;
     arranger.spacing = -kRowHeight;
     arranger.ArrangeChildren();
-    upgrades.Panels.push_back({tab.title, tab.type, page, {}});
+    tabs.Panels.push_back({tab.title, tab.type, page, {}});
     UpgradeElement* first = list.transform.ChildCount() ? list.transform.Child(0)->Owner().Get<UpgradeElement>() : nullptr;
     Ref<UpgradeElement> tabElement(first);
     OnClick(button, [tabElement] {
@@ -265,7 +268,8 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     });
     x += kTabWidth + kTabGap;
   }
-  upgrades.SwitchBackground(PanelsList::Personage);
+  for (const UpgradePanel& page : tabs.Panels)  // the first tab open
+    if (SceneObject* on = page.OnState.Get()) on->SetActive(page.type == PanelsList::Personage);
   panel.SetActive(false);
   out.upgradePanel = &panel;
   return out;
