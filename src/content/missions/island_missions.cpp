@@ -1,5 +1,6 @@
 #include "content/missions/island_missions.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -70,6 +71,7 @@ constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's cen
 constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
 constexpr float kGearUpStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
 constexpr int kGearUpAllowance = 150;     ///< Money handed over for the bat.
+constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
@@ -259,6 +261,16 @@ Vec3 GearUpStart() {
   return road + Vec3(kGearUpStartOffset, CityPlan::kKerbHeight, 0);
 }
 
+Vec3 YardBrawlStart() {
+  // On the kerb of the road nearest the yard, where its people come and go.
+  Vec2 yard = Place("GangYard");
+  Vec2 road = NearestRoadNode(yard);
+  Vec2 toYard = yard - road;
+  float length = std::sqrt(toYard.x * toYard.x + toYard.y * toYard.y);
+  Vec2 kerb = length > 0 ? road + toYard / length * kYardKerbOffset : road;
+  return Ground(kerb, CityPlan::kKerbHeight);
+}
+
 Vec3 FirstWheelsGoal() {
   // The route: east along the spawn's street, left up the avenue, right into the hospital's street, whose
   // east-going lanes lie south of its centre line (right-hand traffic).
@@ -335,6 +347,12 @@ void BuildMissionWorld() {
   auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);
   leaveAtBeach.PointRadius = kVehiclePointRadius;
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
+
+  // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
+  QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
+  auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
+  takeDown.RequiredVictimsCount = 3;
+  takeDown.MarksCount = 3;
 
   // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
   // shows the way to it.
