@@ -17,6 +17,7 @@
 #include "play_support.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
+#include "hud/marks/metro_mark_for_mini_map.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
 
@@ -157,6 +158,10 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
     ASSERT_TRUE(Press("MetroButton", Way::Finger));
     ASSERT_TRUE(driver->WaitUntil([] { return Shows("LeaveMetroButton"); }, 3));
     EXPECT_EQ(Time::Scale(), 0);
+    // The map marks this station as the current one, in its bright yellow.
+    auto* here = station.Owner().GetInChildren<MetroMarkForMiniMap>(true);
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->IconColorNow(), MetroMarkForMiniMap::kCurrentColor);
     driver->Step(10);
     ASSERT_TRUE(Press("LeaveMetroButton", way));
     ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 5)) << "back in the street";
