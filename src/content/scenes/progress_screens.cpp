@@ -5,15 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "content/ui/theme.h"
 #include "content/scenes/scene_sound.h"
+#include "content/ui/theme.h"
 #include "hud/menus/on_panel_activate.h"
 #include "hud/menus/upgrade_screen.h"
-#include "platform/audio/audio_source.h"
-#include "hud/values/player_info_display.h"
 #include "hud/settings/ui_set_up_helper.h"
+#include "hud/values/player_info_display.h"
 #include "hud/values/ui_descriptor.h"
-#include "runtime/player_values/player_info_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -25,6 +24,7 @@
 #include "player/level/level_manager.h"
 #include "player/stats/stats_manager.h"
 #include "player/stats/upgrade_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/scene_tools/scene_tools.h"
 
 namespace bay {
