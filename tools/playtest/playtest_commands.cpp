@@ -1,5 +1,8 @@
 #include "playtest_commands.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/items_manager.h"
 #include "hud/game/ui_game.h"
+#include "hud/highlights/ui_highlights_manager.h"
 #include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
@@ -226,6 +229,25 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("full_map");
     tap("CloseMapButton");
     driver.Step(2);
+  }
+  if (tap("LevelBadge")) {
+    driver.Step(2);
+    shot("hud_tooltip");
+  }
+  // The shop as a buying job shows it: the way to the bat rung.
+  if (UIHighlightsManager* guide = UIHighlightsManager::Instance()) {
+    guide->SetTargetItem(ItemsManager::GetItem(content::item_ids::kBat));
+    guide->ActivateShopButtonsHighlights(true);
+    driver.Step(2);
+    shot("hud_shop_ringed");
+    if (tap("ShopButton")) {
+      driver.Wait(1);
+      shot("shop_guide");
+      tap("CloseShopButton");
+      driver.Step(2);
+    }
+    guide->ActivateShopButtonsHighlights(false);
+    guide->SetTargetItem(nullptr);
   }
   if (tap("PauseButton")) {
     driver.Step();
