@@ -1,6 +1,6 @@
 // Every screen of the city and of the menu is left by a finger, by the mouse and by the back key, and no order of
 // panels leaves time stopped with nothing to press. A level chosen from the menu's list is played as a timed run
-// whose lost mission brings up the result panel, which leads back to the list.
+// whose lost mission brings up the result panel, which offers another try and leads back to the list.
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-TEST(PlayHudLevels, ALevelFromTheListIsTimedItsLostMissionShowsTheResultAndLeadsBackToTheList) {
+TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeadsBackToTheList) {
   std::string profile = ::testing::TempDir() + "/play_hud_levels";
   std::filesystem::remove_all(profile);
   GameDriver driver(play::At("Menu", profile));
@@ -212,24 +212,35 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedItsLostMissionShowsTheResultAndLeads
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(time->Get<Text>()->text.substr(0, 5), "00:02");
 
-  // Into the first mission's light, through its talk, then give it up on the missions screen.
-  SceneObject* hero = SceneObject::Find("Hero");
-  ASSERT_NE(hero, nullptr);
-  ASSERT_TRUE(play::WalkTo(driver, *hero, [] { return missions::FirstWheelsStart(); },
-                           [] { return DialogManager::Instance().Playing(); }, 15));
-  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
-    driver.Tap("DialogPanel");
+  // Into the first mission's light, through its talk, then give it up on the missions screen; once more after
+  // trying the level again.
+  auto giveUp = [&] {
+    SceneObject* hero = SceneObject::Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(play::WalkTo(driver, *hero, [] { return missions::FirstWheelsStart(); },
+                             [] { return DialogManager::Instance().Playing(); }, 15));
+    for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+      driver.Tap("DialogPanel");
+      driver.Step();
+    }
+    driver.Step(2);
+    ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
     driver.Step();
-  }
-  driver.Step(2);
-  ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
-  driver.Step();
-  ASSERT_TRUE(driver.Tap("Give up", &why)) << why;
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("LoseLevelsButton"); }, 2)) << "the lost mission ends the run";
-  EXPECT_TRUE(Ui::Current()->FindWidget("Level failed").has_value());
-  EXPECT_EQ(Time::Scale(), 0);
-  EXPECT_FALSE(Shows("PauseButton"));
+    ASSERT_TRUE(driver.Tap("Give up", &why)) << why;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("LoseLevelsButton"); }, 2)) << "the lost mission ends the run";
+    EXPECT_TRUE(Ui::Current()->FindWidget("Level failed").has_value());
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_FALSE(Shows("PauseButton"));
+  };
+  giveUp();
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_failed.png");
+  ASSERT_TRUE(driver.Tap("RetryButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] {
+    SceneObject* c = SceneObject::Find("LevelTimer");
+    return c && c->ActiveInHierarchy() && Time::Scale() == 1;
+  }, 5)) << "the level starts again, timed";
+  EXPECT_EQ(SceneObject::Find("LevelTime")->Get<Text>()->text.substr(0, 5), "00:00");
+  giveUp();
 
   // The list again, opened first in the menu.
   ASSERT_TRUE(driver.Tap("LoseLevelsButton", &why)) << why;
