@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/application.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play_support.h"
@@ -188,6 +189,15 @@ TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
       ASSERT_TRUE(Press(s.closer, way));
       EXPECT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 2));
     }
+  // The quit question: the back key answers no.
+  ASSERT_TRUE(Press("QuitButton", Way::Finger));
+  auto asking = [] { return Ui::Current()->FindWidget("Are you sure you want to quit?").has_value(); };
+  ASSERT_TRUE(asking());
+  ASSERT_TRUE(Press("NoButton", Way::BackKey));
+  EXPECT_FALSE(asking());
+  EXPECT_FALSE(Application::IsQuitting());
+  EXPECT_TRUE(Shows("PlayButton"));
+  EXPECT_EQ(Time::Scale(), 1);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -137,6 +137,7 @@ void YesNoPanel(SceneObject& owner) {
                            {300, kButtonHeight}, static_cast<int>(Icon::Check));
   Button& no = MakeButton(dialog, "NoButton", "No", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
                           {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  no.Owner().Add<BackButton>();  // the back key declines
   Ref<UniversalYesNoPanel> handle(panel);
   OnClick(yes, [handle] {
     if (auto* p = handle.Get()) p->YesClick();
