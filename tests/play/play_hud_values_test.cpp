@@ -1,11 +1,13 @@
 // The level badge in play shows the player's stored values: the VIP crown takes the look of the shop's pass of
-// that level, the upgrade points badge shows while points wait, and the experience bar names the experience.
+// that level, the upgrade points badge shows while points wait, the experience bar names the experience, and a tap
+// on the badge explains it for a few seconds.
 
 #include <gtest/gtest.h>
 
 #include "app/game_driver.h"
 #include "economy/shop/shop_sprites.h"
 #include "hud/values/player_info_display.h"
+#include "hud/values/ui_descriptor.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
@@ -16,7 +18,7 @@
 namespace bay {
 namespace {
 
-TEST(PlayHudValues, TheBadgeShowsTheVipPassesCrownThePointsAndTheExperience) {
+TEST(PlayHudValues, TheBadgeShowsTheVipPassesCrownThePointsAndTheExperienceAndExplainsItself) {
   GameDriver driver(play::At("Menu"));
   ASSERT_TRUE(driver.Boot());
   driver.Step(2);
@@ -34,6 +36,18 @@ TEST(PlayHudValues, TheBadgeShowsTheVipPassesCrownThePointsAndTheExperience) {
   SceneObject* points = SceneObject::Find("PointsBadge");
   ASSERT_TRUE(points && points->ActiveInHierarchy()) << "points wait to be spent";
   EXPECT_EQ(SceneObject::Find("ExperienceText")->Get<Text>()->text.substr(0, 4), "550 ");
+
+  // A tap on the badge explains it for three seconds.
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelBadge", &why)) << why;
+  UIDescriptor* tooltip = UIDescriptor::Instance();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_TRUE(tooltip->Showing());
+  EXPECT_EQ(tooltip->DescriptionText->text.substr(0, 8), "Level 1:");
+  driver.Wait(2.5f);
+  EXPECT_TRUE(tooltip->Showing());
+  driver.Wait(0.7f);
+  EXPECT_FALSE(tooltip->Showing());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
