@@ -3,6 +3,8 @@
 // whose lost mission brings up the result panel, which offers another try and leads back to the list.
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -202,7 +204,7 @@ TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
 }
 
 TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeadsBackToTheList) {
-  std::string profile = ::testing::TempDir() + "/play_hud_levels";
+  std::string profile = fmt::format("{}/play_hud_levels-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
   GameDriver driver(play::At("Menu", profile));
   ASSERT_TRUE(driver.Boot());

@@ -4,6 +4,8 @@
 // shop is left. Played as a level from the menu's list, the same job wins the level.
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +52,7 @@ void TapOn(GameDriver& driver, SceneObject& control) {
 }
 
 TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
-  std::string profile = ::testing::TempDir() + "/play_hud_shop";
+  std::string profile = fmt::format("{}/play_hud_shop-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
   GameDriver driver(play::At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
@@ -130,7 +132,7 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
 }
 
 TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
-  std::string profile = ::testing::TempDir() + "/play_hud_level_win";
+  std::string profile = fmt::format("{}/play_hud_level_win-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
   GameDriver driver(play::At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
