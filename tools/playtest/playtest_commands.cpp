@@ -1,4 +1,9 @@
 #include "playtest_commands.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/items_manager.h"
+#include "hud/game/ui_game.h"
+#include "hud/highlights/ui_highlights_manager.h"
+#include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
 #include "vehicles/mech/drivable_mech.h"
@@ -162,12 +167,18 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     ok = false;
     return false;
   };
+  // The start-up's app-open placeholder covers the screens; a player closes it.
+  auto closeAd = [&] {
+    SceneObject* ad = SceneObject::Find("FullScreenAd");
+    if (ad && ad->ActiveInHierarchy() && driver.Tap("Close")) driver.Step(2);
+  };
   // Each screen of the start-up road in the order a player meets it.
   SceneManager::Load("Splash");
   driver.Wait(1.5f);
   shot("splash");
   SceneManager::Load("Menu");
   driver.Step(3);
+  closeAd();
   // A first launch asks for consent, then for the profile, before the menu.
   shot("consent");
   if (tap("I agree")) {
@@ -210,12 +221,38 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   }
   SceneManager::Load("Game");
   driver.Step(3);
+  closeAd();
   if (InGameLogManager::Exists()) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
     InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
   }
   driver.Wait(0.8f);
   shot("hud");
+  if (tap("MiniMapFrame")) {
+    driver.Wait(0.5f);
+    shot("full_map");
+    tap("CloseMapButton");
+    driver.Step(2);
+  }
+  if (tap("LevelBadge")) {
+    driver.Step(2);
+    shot("hud_tooltip");
+  }
+  // The shop as a buying job shows it: the way to the bat rung.
+  if (UIHighlightsManager* guide = UIHighlightsManager::Instance()) {
+    guide->SetTargetItem(ItemsManager::GetItem(content::item_ids::kBat));
+    guide->ActivateShopButtonsHighlights(true);
+    driver.Step(2);
+    shot("hud_shop_ringed");
+    if (tap("ShopButton")) {
+      driver.Wait(1);
+      shot("shop_guide");
+      tap("CloseShopButton");
+      driver.Step(2);
+    }
+    guide->ActivateShopButtonsHighlights(false);
+    guide->SetTargetItem(nullptr);
+  }
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
@@ -223,6 +260,24 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
       driver.Wait(2);
       shot("home_loading");
     }
+  }
+  // A level from the list: its clock on the HUD, then its result card.
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  if (tap("LevelsButton")) {
+    driver.Step(2);
+    shot("levels");
+  }
+  MApplication::SetCurrentLevel(1);
+  MApplication::RequestLevelRun(true);
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  closeAd();
+  shot("hud_level_run");
+  if (UIGame* hud = UIGame::Instance()) {
+    hud->Complete(true, 2);
+    driver.Step(3);
+    shot("level_complete");
   }
   return ok;
 }
