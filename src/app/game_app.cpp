@@ -91,7 +91,7 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
   OfflineServices::Install(
-      *engine, {.dataFolder = "data", .profileFolder = Application::DataPath(), .http = modules->http.get()});
+      *engine, {.dataFolder = o.dataDir, .profileFolder = Application::DataPath(), .http = modules->http.get()});
 
   if (SceneManager::Count() == 0) RegisterScenes();
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;

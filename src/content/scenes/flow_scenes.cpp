@@ -694,7 +694,7 @@ void BuildGameScene(Scene& scene) {
   // Under the pause and the other screens, over the play view only.
   if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
     radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
-  services_content::BuildGameplayServices();
+  services_content::BuildGameplayServices(&gamePanel);
   missions::BuildTrainings(scene);
   missions::BuildCutscenes(scene, canvas, gamePanel, panels);
   FillHelpTargets();

@@ -107,8 +107,31 @@ SceneObject& BuildAdsObject() {
   return ads;
 }
 
-SceneObject& BuildGameplayServices() {
+namespace {
+
+/// Left of the wallet, so the offer sits by the money it adds to.
+void FreeMoneyButton(SceneObject& hudPanel) {
   using namespace theme;
+  constexpr float kWalletWidth = 540, kGap = 20;
+  constexpr Vec2 kSize{190, kTopBarHeight};
+  Button& button = MakeButton(hudPanel, "FreeMoneyButton", "Free", ButtonStyle::Primary, {1, 1},
+                              {-kMargin - kWalletWidth - kGap - kSize.x / 2, -kMargin - kSize.y / 2}, kSize,
+                              static_cast<int>(Icon::Coin));
+  // The plain kind: the yes/no question stops game time, which the improved kind needs to come back.
+  SceneObject& holder = SceneObject::Create("FreeMoney", &hudPanel);
+  FreeMoneyManager& free = holder.Add<FreeMoneyManager>();
+  free.MoneyButton = button.Owner();
+  Ref<FreeMoneyManager> handle(free);
+  button.authoredClick.Add(nullptr, 0, [handle] {
+    if (FreeMoneyManager* f = handle.Get()) f->ButtonClick();
+  });
+}
+
+}  // namespace
+
+SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
+  using namespace theme;
+  if (hudPanel) FreeMoneyButton(*hudPanel);
   // One canvas above the HUD and its modal question: the break and the rate popup appear unasked in play.
   SceneObject& root = MakeCanvas("GameplayServices", kServicesSortOrder);
   if (!UniversalYesNoPanel::Instance()) root.Add<UniversalYesNoPanel>();
@@ -205,6 +228,8 @@ SceneObject& BuildGameplayServices() {
   popup.rateUsBG = bg;
   popup.rateUsPanel = panel;
   popup.thankYouPanel = thanks;
+  // Both may come with the same minute of play: the break, which stops the game, is drawn above the popup.
+  breakRoot.transform.SetSiblingIndex(rate.transform.SiblingIndex() + 1);
   return root;
 }
 
