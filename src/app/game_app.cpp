@@ -90,6 +90,7 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->input);
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
+  OfflineServices::ResetForLaunch();
   OfflineServices::Install(
       *engine, {.dataFolder = o.dataDir, .profileFolder = Application::DataPath(), .http = modules->http.get()});
 

@@ -87,10 +87,17 @@ class DataFolder {
   fs::path path;
 };
 
-DriverOptions WithData(const DataFolder& data, std::string profile = {}) {
+/// No picture is taken, so frames are not drawn: the minutes of play go faster.
+DriverOptions Quiet(std::string profile = {}) {
   DriverOptions o;
-  o.dataDir = data.Path();
   o.profileDir = std::move(profile);
+  o.draw = false;
+  return o;
+}
+
+DriverOptions WithData(const DataFolder& data, std::string profile = {}) {
+  DriverOptions o = Quiet(std::move(profile));
+  o.dataDir = data.Path();
   return o;
 }
 
@@ -156,6 +163,7 @@ TEST(PlayServices, LaunchesShowTheAppOpenPlaceholderThenConsentAndProfileLeadToP
     EXPECT_EQ(Ads().Current().format, AdFormat::AppOpen);
     EXPECT_EQ(Ads().Current().placement, "AppOpenFirstTime");
     EXPECT_EQ(DialogTitle(), "") << "a local network counts as online: no alert";
+    driver.Step(2);
     TapOrFail(driver, "Close");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
     driver.Step(3);
@@ -187,7 +195,7 @@ TEST(PlayServices, LaunchesShowTheAppOpenPlaceholderThenConsentAndProfileLeadToP
 }
 
 TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
-  GameDriver driver;
+  GameDriver driver(Quiet());
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(2);
@@ -317,7 +325,7 @@ TEST(PlayServices, OfflineTheAlertReturnsAtEachTryAgain) {
 }
 
 TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefused) {
-  GameDriver driver;  // the shipped values
+  GameDriver driver(Quiet());  // the shipped values
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(2);

@@ -335,6 +335,22 @@ TEST_F(Play, RatePopupLowAndHighRatings) {
   EXPECT_TRUE(RateUsPopup::IsRated()) << "never again, also after a restart";
 }
 
+TEST_F(Play, ADueRatePopupWaitsWhileTheHeroDrives) {
+  Launch(R"({"Inter_timer_ad": 0})");
+  RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);
+  bool driving = true;
+  popup.holdBack = [&] { return driving; };
+  Real(75);
+  EXPECT_FALSE(popup.rateUsBG->ActiveSelf());
+  driving = false;
+  Real(0.05f);
+  EXPECT_TRUE(popup.rateUsBG->ActiveSelf()) << "on foot, at once";
+  EXPECT_TRUE(RateUsPopup::IsFirstTimeRateUsDisplayed());
+  popup.Close();
+  Real(59);
+  EXPECT_FALSE(popup.rateUsBG->ActiveSelf()) << "the next one counts from the close";
+}
+
 TEST_F(Play, RateDialogFollowsRateKey) {
   Launch();
   AdsManager::Instance()->PromptRateMenu();

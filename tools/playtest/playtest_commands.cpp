@@ -6,6 +6,8 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "services/ads/in_game_ad.h"
+#include "services/prompts/firebase_manager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -113,6 +115,11 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
 
 namespace {
 
+bool Shows(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  return o && o->ActiveInHierarchy();
+}
+
 SceneObject* MainCamera() { return SceneObject::FindWithTag("MainCamera"); }
 
 bool Look(const Viewpoint& view) {
@@ -179,6 +186,16 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(2);
   }
   shot("menu");
+  // The rate button's star dialog, before and after a good rating is picked.
+  if (tap("RateUsButton")) {
+    driver.Step(2);
+    shot("rate_dialog");
+    tap("3");
+    driver.Step(2);
+    shot("rate_dialog_stars");
+    tap("RateLaterButton");
+    driver.Step(2);
+  }
   if (tap("PlayerBadge")) {
     driver.Wait(0.5f);
     shot("player_picker");
@@ -212,6 +229,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   }
   driver.Wait(0.8f);
   shot("hud");
+  RunServiceScreens(shot, tap);
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
@@ -221,6 +239,45 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     }
   }
   return ok;
+}
+
+void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& shot,
+                                       const std::function<bool(const char*)>& tap) {
+  // A free-money offer watched to its end: the question, the rewarded placeholder, the feed.
+  if (tap("FreeMoneyButton")) {
+    driver.Step(2);
+    shot("free_money_offer");
+    tap("YesButton");
+    driver.Wait(1);
+    shot("rewarded_ad");
+    driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 6);
+    driver.Wait(0.5f);
+    shot("free_money_paid");
+  }
+  // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
+  if (InGameAd* adBreak = InGameAd::Instance()) {
+    adBreak->ActiveAdBreakPanel();
+    driver.Step(2);
+    shot("ad_break");
+    tap("ContinueButton");
+    driver.Wait(0.3f);
+    shot("ad_break_notice");
+    driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3);
+    driver.Wait(0.5f);
+    shot("interstitial");
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  if (RateUsPopup* popup = SceneObject::FindOfType<RateUsPopup>()) {
+    popup->Show();
+    driver.Step(2);
+    shot("rate_popup");
+    tap("StarButton1");
+    driver.Wait(0.7f);
+    shot("rate_thanks");
+    tap("CloseButton");
+    driver.Step(2);
+  }
 }
 
 bool PlaytestRunner::RunTour(const std::string& dir) {

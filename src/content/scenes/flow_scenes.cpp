@@ -387,6 +387,7 @@ void BuildMenuScene(Scene&) {
   WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1});
   SceneObject& bar = MakeTopBar(main);
   BindWallet(bar);
+  services_content::BuildMenuRateButton(main);
   constexpr float kColumnX = kMargin + 40, kColumnWidth = 560;
   constexpr float kRow = kButtonHeight + 20;
   Button& play =

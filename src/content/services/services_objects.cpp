@@ -1,5 +1,8 @@
 #include "content/services/services_objects.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "content/services/services_overlay.h"
 
 #include "content/ui/theme.h"
@@ -8,8 +11,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/render/mesh_data.h"
+#include "content/art/textures.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
@@ -19,6 +27,7 @@
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/ads/quorv_admob.h"
 #include "services/ads/testing_ads.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/analytics/quorv_session_analytics_manager.h"
 #include "services/analytics/tenjin_sdk_initializer.h"
@@ -49,6 +58,8 @@ AdsControl AllOn(int delay) {
       c.ApplovinAppOpenAd = c.AdmobAppOpenAd = true;
   return c;
 }
+
+SceneObject& BuildRateDialog();
 
 SceneObject& Child(SceneObject& parent, const char* name, bool active = false) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -95,7 +106,9 @@ SceneObject& BuildAdsObject() {
   ads.Add<DeviceSettingsManager>()._adsSettingsPrefab = ShippedAdsSettings();
   ads.Add<QuorvAdmob>();
   ads.Add<TenjinSdkInitializer>();
-  ads.Add<FirebaseManager>();
+  ads.Add<FirebaseManager>().rateDialogMaker = BuildRateDialog;
+  // A find-or-create singleton gives way by destroying its own object, so it has one of its own.
+  SceneObject::Create("AnalyticsManager", &ads).Add<AnalyticsManager>();
   QuorvAnalysisManager& analysis = ads.Add<QuorvAnalysisManager>();
   analysis.adController = &controller;
   analysis.analyticsType = AnalyticsType::HOST;
@@ -108,6 +121,65 @@ SceneObject& BuildAdsObject() {
 }
 
 namespace {
+
+constexpr int kRateDialogSortOrder = 900;  ///< Above the menu and the HUD, below the ads overlay.
+
+/// The star picture tinted: bright for a chosen star, dim for the others.
+std::shared_ptr<const Sprite> StarPicture(Vec4 tint) {
+  auto image = std::make_shared<ImageData>(textures::MakeIcon(textures::Icon::Star, 128));
+  for (size_t i = 0; i + 3 < image->pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      image->pixels[i + c] = static_cast<uint8_t>(std::clamp(image->pixels[i + c] * tint[c], 0.0f, 255.0f));
+  return Sprite::FromImage(image, {}, 1, "rate_star");
+}
+
+/// The star dialog of the rate button: five stars named by their index, the rate and later buttons, and the
+/// closing note that a good rating brings up.
+SceneObject& BuildRateDialog() {
+  using namespace theme;
+  static const std::shared_ptr<const Sprite> kActive = StarPicture(Opaque(palette::kUiStar));
+  static const std::shared_ptr<const Sprite> kPassive = StarPicture({0.35f, 0.38f, 0.42f, 1});
+  SceneObject& root = MakeCanvas(FirebaseManager::kDialogTemplate, kRateDialogSortOrder);
+  Veil(root);
+  Modal(root);
+  NativeAndroidRateDialogListener& listener = root.Add<NativeAndroidRateDialogListener>();
+  listener.activeStar = kActive;
+  listener.passiveStar = kPassive;
+  SceneObject& card = Element("RateCard", root, kCenter, kCenter, {0, 0}, {980, 600});
+  Panel(card);
+  listener.titleText = AddLabel(card, "Title", "", {0, 1}, {1, 1}, {0, -60}, {-80, 70}, kTitleSize * 0.8f);
+  listener.titleText->face = FontFace::Bold;
+  AddLabel(card, "Message", "Tap a star to rate the game.", {0, 1}, {1, 1}, {0, -130}, {-80, 50}, kBodySize).color =
+      Rgba(palette::kUiTextMuted);
+  Ref<NativeAndroidRateDialogListener> handle(listener);
+  for (int i = 0; i < NativeAndroidRateDialogListener::kStarCount; ++i) {
+    std::string name = std::to_string(i);
+    SceneObject& star = Element(name, card, kCenter, kCenter, {(static_cast<float>(i) - 2) * 150, 20}, {130, 130});
+    Image& picture = star.Add<Image>();
+    picture.sprite = kPassive;
+    picture.preserveAspect = true;
+    listener.stars.push_back(picture);
+    star.Add<Button>().authoredClick.Add(nullptr, 0, [handle, name] {
+      if (NativeAndroidRateDialogListener* l = handle.Get()) l->starsClicked(name);
+    });
+  }
+  SceneObject& note = Element("FinalPanel", card, kCenter, kCenter, {0, -90}, {900, 56});
+  Label(note, "Thank you! Tap Rate to tell the store too.", kBodySize, TextAnchor::MiddleCenter,
+        Rgba(palette::kUiPositive), FontFace::Bold);
+  note.SetActive(false);
+  listener.finalPanel = note;
+  listener.rateButton = MakeButton(card, "RateButton", "Rate", ButtonStyle::Primary, {0.5f, 0}, {190, 90},
+                                   {340, kButtonHeight}, static_cast<int>(Icon::Star));
+  listener.exitButton = MakeButton(card, "RateLaterButton", "Later", ButtonStyle::Secondary, {0.5f, 0}, {-190, 90},
+                                   {340, kButtonHeight}, static_cast<int>(Icon::Close));
+  listener.rateButton->authoredClick.Add(nullptr, 0, [handle] {
+    if (NativeAndroidRateDialogListener* l = handle.Get()) l->rateInStoreClicked();
+  });
+  listener.exitButton->authoredClick.Add(nullptr, 0, [handle] {
+    if (NativeAndroidRateDialogListener* l = handle.Get()) l->laterBtnClicked();
+  });
+  return root;
+}
 
 /// Left of the wallet, so the offer sits by the money it adds to.
 void FreeMoneyButton(SceneObject& hudPanel) {
@@ -128,6 +200,19 @@ void FreeMoneyButton(SceneObject& hudPanel) {
 }
 
 }  // namespace
+
+void BuildMenuRateButton(SceneObject& menuPanel) {
+  using namespace theme;
+  // Left of the wallet along the top edge.
+  constexpr float kWalletWidth = 540, kGap = 20;
+  Button& button = MakeButton(menuPanel, "RateUsButton", "", ButtonStyle::Icon, {1, 1},
+                              {-kMargin - kWalletWidth - kGap - kTopBarHeight / 2, -kMargin - kTopBarHeight / 2},
+                              {kTopBarHeight, kTopBarHeight}, static_cast<int>(Icon::Star));
+  Ref<RateUs> rate(button.Owner().Add<RateUs>());
+  button.authoredClick.Add(nullptr, 0, [rate] {
+    if (RateUs* r = rate.Get()) r->ShowRateUsPanel();
+  });
+}
 
 SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   using namespace theme;
@@ -187,6 +272,10 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // The rate popup: five stars and a way out; the thank-you card after a low rating.
   SceneObject& rate = Fill("RateUsPopup", root);
   RateUsPopup& popup = rate.Add<RateUsPopup>();
+  popup.holdBack = [] {
+    PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+    return hero && hero->IsDrivingAVehicle();
+  };
   SceneObject& bg = Fill("RateUsBG", rate);
   Veil(bg);
   Modal(bg);
@@ -255,6 +344,20 @@ void RegisterAdsTestScene() {
     board.Add<CheckLogo>();
     SceneObject& free = SceneObject::Create("FreeMoneyButtonHolder");
     free.Add<FreeMoneyManagerImproved>().MoneyButton = &Child(free, "FreeMoneyButton", true);
+    // The small ad components that have no part in play yet.
+    SceneObject& small = SceneObject::Create("SmallAdComponents");
+    SceneObject::Create("IdleMrecManager", &small).Add<IdleMrecManager>();
+    SceneObject::Create("LowIntersititialManager", &small).Add<LowIntersititialManager>();
+    SceneObject::Create("AdmobRewardedInterstitialManager", &small).Add<AdmobRewardedInterstitialManager>();
+    SceneObject::Create("AdmobInitlizationManager", &small).Add<AdmobInitlizationManager>();
+    SceneObject::Create("AppOpenAdLauncher", &small).Add<AppOpenAdLauncher>();
+    small.Add<LogEventFirebase>();
+    small.Add<HandleHealthRewardedVideo>();
+    // The short waiting panel of the store's rating.
+    SceneObject& waiting = SceneObject::Create("RateWaitingPanel");
+    IOSRateMenuSupportManager& panel = waiting.Add<IOSRateMenuSupportManager>();
+    panel.txt_Loading = &Child(waiting, "LoadingText", true);
+    panel.txt_Ok = &Child(waiting, "OkText");
   });
 }
 
