@@ -25,13 +25,20 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "platform/sdk/store_review.h"
+#include "platform/system/application.h"
+#include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
+#include "services/offline/offline_prompts.h"
+#include "services/prompts/firebase_manager.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/overlay_dialogs.h"
 #include "services/remote/quorv_remote_config.h"
+#include "vehicle_probe.h"
 
 namespace bay {
 namespace {
@@ -229,6 +236,38 @@ TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenSeconds) {
+  GameDriver driver(Quiet());  // the shipped capping: 10 s
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(11);  // past the start-up's app-open ad
+  // Back from the pause's settings asks for an interstitial behind the ad-break notice.
+  auto backFromSettings = [&] {
+    TapOrFail(driver, "PauseSettingsButton");
+    driver.Step(2);
+    TapOrFail(driver, "SettingsBackButton");
+    driver.Step();
+  };
+  TapOrFail(driver, "PauseButton");
+  driver.Step(2);
+  backFromSettings();
+  ASSERT_TRUE(Shows("AdBreakNotice"));
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().placement, "Inter_setting");
+  driver.Step(2);
+  TapOrFail(driver, "Close");
+  driver.Step(3);
+  backFromSettings();
+  EXPECT_FALSE(Shows("AdBreakNotice")) << "within 10 s of the last ad";
+  driver.Wait(2);
+  EXPECT_FALSE(Ads().Current().showing);
+  driver.Wait(8.5f);
+  backFromSettings();
+  EXPECT_TRUE(Shows("AdBreakNotice")) << "10 s on";
+  EXPECT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteAfterItsButton) {
   DataFolder data("{}");  // the built-in values: a break and a rate popup every 60 s
   GameDriver driver(WithData(data));
@@ -322,6 +361,79 @@ TEST(PlayServices, OfflineTheAlertReturnsAtEachTryAgain) {
     driver.Step(3);
     EXPECT_EQ(DialogTitle(), "No Internet Connection") << "still offline";
   }
+}
+
+TEST(PlayServices, ACriticalCarIsRepairedByAWatchedAdAndAnAdClosedEarlyLetsItDie) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(2);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  Player* hero = interactions->CurrentPlayer();
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+  // An earlier fight has worn the car down; the next hit would make it critical.
+  WearDown(*car, 0.4f);
+  driver.Step(2);
+  ASSERT_FALSE(Shows("YesNoContent"));
+  WearDown(*car, 0.07f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2)) << "the repair offer";
+  EXPECT_NEAR(HealthFraction(*car), 0.4f, 0.01f) << "the offer holds the blow off";
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6));
+  driver.Step(3);
+  EXPECT_NEAR(HealthFraction(*car), 0.9f, 0.01f) << "half its maximum back";
+  WearDown(*car, 0.6f);
+  driver.Step(2);
+  EXPECT_NEAR(HealthFraction(*car), 0.6f, 0.01f) << "and it can be hurt again";
+
+  driver.Wait(2.5f);  // past the rewarded delay
+  WearDown(*car, 0.07f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  driver.Step(2);
+  TapOrFail(driver, "Close");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 10)) << "the car dies, and the hero in it";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, TheMenuRateButtonAsksForStarsThenTheStoreReviewAndAfterThatOpensTheStorePage) {
+  GameDriver driver(Quiet());
+  RegisterScenes();
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+  CloseAnyAd(driver);
+  TapOrFail(driver, "RateUsButton");
+  driver.Step(2);
+  ASSERT_TRUE(Shows(FirebaseManager::kDialogTemplate));
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_FALSE(driver.Tap("RateButton")) << "no star chosen yet";
+  TapOrFail(driver, "3");
+  EXPECT_TRUE(Shows("FinalPanel")) << "four stars";
+  TapOrFail(driver, "RateButton");
+  driver.Step(2);
+  EXPECT_FALSE(Shows(FirebaseManager::kDialogTemplate));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(AdConstants::shouldDisplayRateMenu());
+  driver.Wait(0.5f);
+  EXPECT_EQ(static_cast<OfflineStoreReview&>(*SdkRegistry::Get<StoreReview>()).requests, 1);
+  TapOrFail(driver, "RateUsButton");
+  driver.Step(2);
+  EXPECT_FALSE(Shows(FirebaseManager::kDialogTemplate)) << "rated: the store page instead";
+  EXPECT_NE(Application::LastOpenedUrl().find(FirebaseManager::applicationIdentifier), std::string::npos);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefused) {

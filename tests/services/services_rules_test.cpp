@@ -46,9 +46,9 @@ void FetchAndCopy(ServicesFixture& f, const std::string& values) {
   f.WriteFile("remote_config.json", values);
   RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
   bool done = false, ok = false;
-  remote->Fetch([&](bool success) {
+  remote->Fetch([&](FetchEnd end) {
     done = true;
-    ok = success;
+    ok = end == FetchEnd::Completed;
   });
   for (int i = 0; i < 50 && !done; ++i) f.engine.Frame(0.02f);
   ASSERT_TRUE(done && ok);

@@ -88,31 +88,36 @@ void QuorvAnalysisManager::FetchFireBase() {
     return;
   }
   Ref<QuorvAnalysisManager> self(this);
-  remote->Fetch([self](bool success) {
-    if (QuorvAnalysisManager* m = self.Get()) m->FetchComplete(success);
+  remote->Fetch([self](FetchEnd end) {
+    if (QuorvAnalysisManager* m = self.Get()) m->FetchComplete(end);
   });
 }
 
-void QuorvAnalysisManager::FetchComplete(bool success) {
+void QuorvAnalysisManager::FetchComplete(FetchEnd end) {
   try {
     if (failNextFetchCompletion) {
       failNextFetchCompletion = false;
       throw std::runtime_error("remote service state unreadable");
     }
-    Log::Info("{}", success ? "Fetch completed successfully!" : "Fetch encountered an error.");
+    Log::Info("{}", end == FetchEnd::Canceled  ? "Fetch canceled."
+                    : end == FetchEnd::Faulted ? "Fetch encountered an error."
+                                               : "Fetch completed successfully!");
     RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
-    FetchStatus status = remote ? remote->LastFetchStatus() : FetchStatus::Failure;
-    if (status == FetchStatus::Success) {
+    FetchInfo info = remote ? remote->Info() : FetchInfo{FetchStatus::Failure, FetchFailure::Error};
+    if (info.lastFetchStatus == FetchStatus::Success) {
       remote->Activate();
-      Log::Info("Remote data loaded and ready (last fetch time {}).", WallClock::NowMs());
+      Log::Info("Remote data loaded and ready (last fetch time {}).", info.fetchTimeMs);
       OnRemoteDataFetched();
       QuorvRemoteConfig::FetchRemoteVariables();
       OnRemoteConfigInitialized.Raise();
-    } else if (status == FetchStatus::Failure) {
+    } else if (info.lastFetchStatus == FetchStatus::Failure) {
       Log::Info("{}", AdConstants::Colorize("Firebase Local Json Activated", "Red", true));
       OnRemoteConfigInitialized.Raise();
-      Log::Info("Fetch failed for unknown reason");
-    } else if (status == FetchStatus::Pending) {
+      if (info.failure == FetchFailure::Throttled)
+        Log::Info("Fetch throttled until {}", info.throttledUntilMs);
+      else if (info.failure == FetchFailure::Error)
+        Log::Info("Fetch failed for unknown reason");
+    } else if (info.lastFetchStatus == FetchStatus::Pending) {
       Log::Info("Latest Fetch call still pending.");
     }
   } catch (const std::exception& e) {
