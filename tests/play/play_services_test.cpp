@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -19,7 +19,9 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/native_dialogs.h"
 #include "platform/sdk/sdk_registry.h"
+#include "platform/sdk/store_review.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/application.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -29,14 +31,12 @@
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
-#include "platform/sdk/store_review.h"
-#include "platform/system/application.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
-#include "services/offline/offline_prompts.h"
-#include "services/prompts/firebase_manager.h"
 #include "services/offline/offline_ads_mediation.h"
+#include "services/offline/offline_prompts.h"
 #include "services/offline/overlay_dialogs.h"
+#include "services/prompts/firebase_manager.h"
 #include "services/remote/quorv_remote_config.h"
 #include "vehicle_probe.h"
 
@@ -72,9 +72,9 @@ std::string DialogTitle() {
 class DataFolder {
  public:
   explicit DataFolder(const std::string& remote, int reachability = 2) {
-    path = fs::path(::testing::TempDir()) /
-           fmt::format("bayline_play_services_{}_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                       ::getpid());
+    path = fs::path(::testing::TempDir()) / fmt::format("bayline_play_services_{}_{}",
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                                        ::getpid());
     fs::create_directories(path);
     std::ifstream shipped("data/services.json");
     std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());

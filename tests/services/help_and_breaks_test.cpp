@@ -17,8 +17,8 @@
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/analytics/quorv_session_analytics_manager.h"
 #include "services/help/free_money_manager.h"
-#include "services/prompts/firebase_manager.h"
 #include "services/offline/file_remote_config.h"
+#include "services/prompts/firebase_manager.h"
 #include "services_fixture.h"
 
 namespace bay {
@@ -105,7 +105,7 @@ TEST_P(FailedFetch, KeepsTheDefaultsAndSaysWhy) {
   const FailedFetchCase& c = GetParam();
   if (c.file) WriteFile("remote_config.json", c.file);
   Boot();
-  auto& remote = static_cast<FileRemoteConfig&>(*SdkRegistry::Get<RemoteConfig>());
+  auto& remote = static_cast<FileRemoteConfig&>(*SdkRegistry::Get<RemoteValues>());
   if (c.throttled) remote.throttleUntilMs = WallClock::NowMs() + 60'000;
   remote.cancelNextFetch = c.canceled;
   services_content::BuildAdsObject();

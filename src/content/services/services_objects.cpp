@@ -5,18 +5,18 @@
 
 #include "content/services/services_overlay.h"
 
+#include "content/art/textures.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/render/mesh_data.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
-#include "platform/render/mesh_data.h"
-#include "content/art/textures.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
@@ -37,6 +37,7 @@
 #include "services/prompts/firebase_manager.h"
 #include "services/prompts/internet_check.h"
 #include "services/prompts/native_popups.h"
+#include "services/remote/remote_config.h"
 
 namespace bay::services_content {
 
@@ -203,10 +204,10 @@ void FreeMoneyButton(SceneObject& hudPanel) {
 
 void BuildMenuRateButton(SceneObject& menuPanel) {
   using namespace theme;
-  // Left of the wallet along the top edge.
-  constexpr float kWalletWidth = 540, kGap = 20;
+  // Under the wallet's right end, above the island card.
+  constexpr float kGap = 20;
   Button& button = MakeButton(menuPanel, "RateUsButton", "", ButtonStyle::Icon, {1, 1},
-                              {-kMargin - kWalletWidth - kGap - kTopBarHeight / 2, -kMargin - kTopBarHeight / 2},
+                              {-kMargin - kTopBarHeight / 2, -kMargin - kTopBarHeight - kGap - kTopBarHeight / 2},
                               {kTopBarHeight, kTopBarHeight}, static_cast<int>(Icon::Star));
   Ref<RateUs> rate(button.Owner().Add<RateUs>());
   button.authoredClick.Add(nullptr, 0, [rate] {
@@ -248,8 +249,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
   Veil(breakPanel);
   Modal(breakPanel);
-  SceneObject& breakCard = Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420},
-                                   {1, 0.5f});
+  SceneObject& breakCard =
+      Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420}, {1, 0.5f});
   Panel(breakCard);
   AddLabel(breakCard, "Title", "Time for a short break", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
            TextAnchor::MiddleCenter, {0.5f, 1})
@@ -353,6 +354,8 @@ void RegisterAdsTestScene() {
     SceneObject::Create("AppOpenAdLauncher", &small).Add<AppOpenAdLauncher>();
     small.Add<LogEventFirebase>();
     small.Add<HandleHealthRewardedVideo>();
+    // The older remote-values component; nothing starts it.
+    SceneObject::Create("RemoteConfig").Add<RemoteConfig>();
     // The short waiting panel of the store's rating.
     SceneObject& waiting = SceneObject::Create("RateWaitingPanel");
     IOSRateMenuSupportManager& panel = waiting.Add<IOSRateMenuSupportManager>();

@@ -112,7 +112,8 @@ SceneObject& AdSpace(const char* name, SceneObject& root, Vec2 anchor, Vec2 posi
                          {tall ? -40.0f : -180.0f, tall ? -120.0f : 0.0f}, tall ? kHeadingSize : kBodySize);
   title.color = kAdInk;
   title.face = FontFace::Bold;
-  Text& sub = AddLabel(o, "Sub", subcaption, {0, 0}, {1, 0}, {0, tall ? 40.0f : 18.0f}, {-40, 36}, kCaptionSize * 0.85f);
+  Text& sub =
+      AddLabel(o, "Sub", subcaption, {0, 0}, {1, 0}, {0, tall ? 40.0f : 18.0f}, {-40, 36}, kCaptionSize * 0.85f);
   sub.color = kAdInkMuted;
   if (!tall) Show(Ref<SceneObject>(&sub.Owner()), false);
   return o;
@@ -214,14 +215,13 @@ SceneObject& BuildServicesOverlay() {
   SceneObject& card = Element("Card", *view.fullScreen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize);
   Panel(card);
   AdBadge(card, {0, 1}, {90, -70}, 56);
-  view.fullScreenKind = &AddLabel(card, "Kind", "", {0, 1}, {1, 1}, {10, -70}, {-320, 56}, kHeadingSize * 0.8f,
-                                  TextAnchor::MiddleLeft);
+  view.fullScreenKind =
+      &AddLabel(card, "Kind", "", {0, 1}, {1, 1}, {10, -70}, {-320, 56}, kHeadingSize * 0.8f, TextAnchor::MiddleLeft);
   view.fullScreenKind->face = FontFace::Bold;
   view.fullScreenTitle = &AddLabel(card, "Title", "", {0, 0.5f}, {1, 0.5f}, {0, 90}, {-80, 120}, kDisplaySize);
   view.fullScreenTitle->face = FontFace::Bold;
   view.fullScreenNote = &AddLabel(card, "Note", "", {0, 0.5f}, {1, 0.5f}, {0, -20}, {-80, 60}, kBodySize);
-  view.fullScreenPlacement =
-      &AddLabel(card, "Placement", "", {0, 0.5f}, {1, 0.5f}, {0, -80}, {-80, 44}, kCaptionSize);
+  view.fullScreenPlacement = &AddLabel(card, "Placement", "", {0, 0.5f}, {1, 0.5f}, {0, -80}, {-80, 44}, kCaptionSize);
   view.fullScreenPlacement->color = Rgba(palette::kUiTextMuted);
   view.fullScreenProgress = &MakeBar(card, "Progress", {0.5f, 0}, {0, 190}, {880, 28}, Opaque(palette::kUiAccent));
   view.fullScreenCountdown = &AddLabel(card, "Countdown", "", {0.5f, 0}, {0.5f, 0}, {0, 130}, {880, 56}, kHeadingSize);

@@ -11,7 +11,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/cloud_messaging.h"
 #include "platform/sdk/crash_reporting.h"
-#include "platform/sdk/remote_config.h"
+#include "platform/sdk/remote_values.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
@@ -82,7 +82,7 @@ Routine QuorvAnalysisManager::firebaseAnalysis(QuorvAnalysisManager* self) {
 
 void QuorvAnalysisManager::FetchFireBase() {
   Log::Info("FetchFireBase Start");
-  RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
+  RemoteValues* remote = SdkRegistry::Get<RemoteValues>();
   if (!remote) {
     Log::Info("no remote configuration service; the defaults serve");
     return;
@@ -102,7 +102,7 @@ void QuorvAnalysisManager::FetchComplete(FetchEnd end) {
     Log::Info("{}", end == FetchEnd::Canceled  ? "Fetch canceled."
                     : end == FetchEnd::Faulted ? "Fetch encountered an error."
                                                : "Fetch completed successfully!");
-    RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
+    RemoteValues* remote = SdkRegistry::Get<RemoteValues>();
     FetchInfo info = remote ? remote->Info() : FetchInfo{FetchStatus::Failure, FetchFailure::Error};
     if (info.lastFetchStatus == FetchStatus::Success) {
       remote->Activate();
@@ -261,8 +261,8 @@ void QuorvAnalysisManager::PaidAdAnalytics(std::string_view, const AdInfo& info)
 
 namespace {
 
-RemoteConfig* ActiveRemote(const std::string& name) {
-  RemoteConfig* r = SdkRegistry::Get<RemoteConfig>();
+RemoteValues* ActiveRemote(const std::string& name) {
+  RemoteValues* r = SdkRegistry::Get<RemoteValues>();
   if (!r || !r->Has(name)) {
     Log::Info("Remote Config key '{}' not found.", name);
     return nullptr;
@@ -277,7 +277,7 @@ void Malformed(const std::string& name, const std::string& text) {
 }  // namespace
 
 bool QuorvAnalysisManager::FetchValue(const std::string& name, bool current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, "");
   std::string lower;
@@ -296,7 +296,7 @@ bool QuorvAnalysisManager::FetchValue(const std::string& name, bool current) {
 }
 
 int QuorvAnalysisManager::FetchValue(const std::string& name, int current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, "");
   char* end = nullptr;
@@ -312,7 +312,7 @@ int QuorvAnalysisManager::FetchValue(const std::string& name, int current) {
 }
 
 std::string QuorvAnalysisManager::FetchValue(const std::string& name, const std::string& current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, current);
   Log::Info("Remote Config key '{}' found its value'{}'.", name, t);
@@ -321,7 +321,7 @@ std::string QuorvAnalysisManager::FetchValue(const std::string& name, const std:
 
 std::vector<std::string> QuorvAnalysisManager::FetchValue(const std::string& name,
                                                           const std::vector<std::string>& current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, "");
   std::vector<std::string> out;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/sdk/remote_config.h"
 #include "platform/core/event.h"
 #include "platform/sdk/ads_mediation.h"
+#include "platform/sdk/remote_values.h"
 #include "services/ads/ad_controller.h"
 
 namespace bay {

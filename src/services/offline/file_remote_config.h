@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-#include "platform/sdk/remote_config.h"
+#include "platform/sdk/remote_values.h"
 
 namespace bay {
 
 class OfflineScheduler;
 
-class FileRemoteConfig : public RemoteConfig {
+class FileRemoteConfig : public RemoteValues {
  public:
   static constexpr float kFetchSeconds = 0.2f;  ///< Real time a fetch takes (s).
 

@@ -49,7 +49,7 @@ void OfflineServices::Install(Engine& engine, const OfflineServicesSetup& setup)
   SdkRegistry::Install<AdsNetwork>(
       std::make_shared<OfflineAdsNetwork>(scheduler, s.adLoadSeconds, s.fullScreenSeconds));
   SdkRegistry::Install<Analytics>(std::make_shared<LocalAnalytics>(setup.profileFolder));
-  SdkRegistry::Install<RemoteConfig>(
+  SdkRegistry::Install<RemoteValues>(
       std::make_shared<FileRemoteConfig>(scheduler, (fs::path(setup.dataFolder) / kRemoteFile).string()));
   SdkRegistry::Install<NativeDialogs>(std::make_shared<OverlayDialogs>(scheduler));
   SdkRegistry::Install<StoreReview>(std::make_shared<OfflineStoreReview>(scheduler));

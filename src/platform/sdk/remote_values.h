@@ -23,9 +23,9 @@ struct FetchInfo {
   int64_t throttledUntilMs = 0;  ///< With a throttled failure: when fetching is allowed again.
 };
 
-class RemoteConfig {
+class RemoteValues {
  public:
-  virtual ~RemoteConfig() = default;
+  virtual ~RemoteValues() = default;
   virtual void SetDefaults(const std::map<std::string, std::string>& defaults) = 0;
   /// Fetches values; `done` runs on the main thread in a later frame.
   virtual void Fetch(std::function<void(FetchEnd)> done) = 0;
