@@ -165,23 +165,40 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     ok = false;
     return false;
   };
+  // A full-screen ad that a step of the road asks for (after its ad-break notice) closes with Escape.
+  auto settle = [&](float within) {
+    driver.WaitUntil([] { return Shows("FullScreenAd"); }, within);
+    for (int i = 0; i < 3 && Shows("FullScreenAd"); ++i) {
+      Press(driver, Key::Escape);
+      driver.Wait(0.3f);
+    }
+  };
   // Each screen of the start-up road in the order a player meets it.
   SceneManager::Load("Splash");
   driver.Wait(1.5f);
   shot("splash");
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+    driver.Wait(0.5f);
+    shot("app_open_ad");
+  }
+  settle(0.1f);
   SceneManager::Load("Menu");
   driver.Step(3);
+  settle(0.5f);
   // A first launch asks for consent, then for the profile, before the menu.
   shot("consent");
   if (tap("I agree")) {
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("ConfirmAvatarButton") != nullptr; }, 12);
     driver.Wait(1.5f);
     shot("profile");
     tap("ConfirmAvatarButton");
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
     driver.Wait(0.5f);
     shot("profile_form");
     tap("SaveProfileButton");
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("RemoveAdsButton") != nullptr; }, 12);
     driver.Step(2);
   }
@@ -211,6 +228,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step();
     shot("settings");
     tap("Back");
+    settle(2.5f);
   }
   if (tap("Quit")) {
     driver.Step();
@@ -221,8 +239,10 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Wait(1.5f);
     shot("play_loading");
   }
+  settle(2.5f);
   SceneManager::Load("Game");
   driver.Step(3);
+  settle(0.5f);
   if (InGameLogManager::Exists()) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
     InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
