@@ -6,6 +6,7 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/prompts/firebase_manager.h"
 
@@ -308,6 +309,9 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     return false;
   }
   bool ok = RunScreens(dir);
+  // The city's pictures show the city: the ad spaces that the screens left up are put away.
+  AdsManager::HideBanner();
+  AdsManager::HideMrec();
   SceneManager::Load("CityTour");
   driver.Step(2);
   for (const Viewpoint& view : CityViewpoints()) {
