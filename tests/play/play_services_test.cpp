@@ -31,6 +31,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "services/ads/offline_ads_fullscreen.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
 #include "services/offline/offline_ads_mediation.h"
@@ -404,6 +405,36 @@ TEST(PlayServices, ACriticalCarIsRepairedByAWatchedAdAndAnAdClosedEarlyLetsItDie
   driver.Step(2);
   TapOrFail(driver, "Close");
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 10)) << "the car dies, and the hero in it";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, AnAdBoardInTheParkShowsItsAdWhenTheHeroComesNearAndFetchesAgainAfterHeLeft) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Step(3);
+  SceneObject* board = SceneObject::Find("AdBoardPark");
+  ASSERT_TRUE(board && board->ActiveInHierarchy()) << "the break puts the boards up";
+  NativeAdHolder* holder = board->GetInChildren<NativeAdHolder>();
+  ASSERT_NE(holder, nullptr);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  Transform& b = board->transform;
+  auto standAt = [&](float distance) {
+    hero->GetTransform().SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
+    driver.Wait(1);
+  };
+  standAt(20);
+  EXPECT_TRUE(Shows("AdSpace"));
+  EXPECT_FALSE(Shows("BigPicture"));
+  standAt(5);
+  EXPECT_TRUE(Shows("BigPicture")) << "an ad without an icon shows its big picture";
+  EXPECT_FALSE(holder->armed);
+  standAt(20);
+  driver.Wait(7);
+  EXPECT_EQ(holder->rearms, 1) << "7 s after the hero left";
+  EXPECT_TRUE(holder->armed);
+  standAt(5);
+  EXPECT_FALSE(holder->armed) << "it fetched again";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

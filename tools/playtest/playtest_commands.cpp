@@ -289,6 +289,18 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
     Press(driver, Key::Escape);
     driver.Wait(0.5f);
   }
+  // An ad board in the park: blank from afar, its ad once the hero comes near.
+  SceneObject* board = SceneObject::Find("AdBoardPark");
+  SceneObject* hero = SceneObject::FindWithTag("Player");
+  if (board && hero && board->ActiveInHierarchy()) {
+    Transform& b = board->transform;
+    for (float distance : {16.0f, 7.0f}) {
+      hero->transform.SetPosition(b.Position() + b.Forward() * distance);
+      hero->transform.SetRotation(b.Rotation() * QuatFromEuler({0, 180, 0}));
+      driver.Wait(1.5f);
+      shot(distance > 10 ? "ad_board_far" : "ad_board_near");
+    }
+  }
   if (RateUsPopup* popup = SceneObject::FindOfType<RateUsPopup>()) {
     popup->Show();
     driver.Step(2);

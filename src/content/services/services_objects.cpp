@@ -5,13 +5,22 @@
 
 #include "content/services/services_overlay.h"
 
+#include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -182,6 +191,121 @@ SceneObject& BuildRateDialog() {
   return root;
 }
 
+// ---- In-world ad boards ----
+
+constexpr float kBoardSide = 3.2f;       ///< The square face (m).
+constexpr float kBoardBottom = 2.8f;     ///< Above a walker's head (m).
+constexpr float kPostSpread = 1.4f;      ///< Each post from the middle (m).
+constexpr Vec3 kBoardTrigger{10, 3, 9};  ///< The volume before the face where the player "sees" it (m).
+
+/// A square poster: a coloured ground, a white star, a yellow band along the foot.
+ImageData Poster(int size) {
+  ImageData image = textures::Blank(size, size, palette::kUiAccent);
+  ImageData star = textures::MakeIcon(textures::Icon::Star, size * 5 / 8);
+  int off = (size - star.width) / 2;
+  for (int y = 0; y < star.height; ++y)
+    for (int x = 0; x < star.width; ++x) {
+      const uint8_t* src = &star.pixels[static_cast<size_t>(y * star.width + x) * 4];
+      uint8_t* dst = &image.pixels[static_cast<size_t>((y + off - size / 16) * size + x + off) * 4];
+      float a = src[3] / 255.0f;
+      for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(dst[c] * (1 - a) + 255 * a);
+    }
+  const palette::Srgb band = palette::kUiStar;
+  for (int y = size * 13 / 16; y < size * 15 / 16; ++y)
+    for (int x = size / 16; x < size * 15 / 16; ++x) {
+      uint8_t* dst = &image.pixels[static_cast<size_t>(y * size + x) * 4];
+      dst[0] = band.r;
+      dst[1] = band.g;
+      dst[2] = band.b;
+    }
+  return image;
+}
+
+/// One face of the board: a textured quad just before the frame, seen from the board's forward side.
+SceneObject& BoardFace(SceneObject& board, const char* name, ImageData image) {
+  MeshBuilder b(name);
+  b.SetUvScale(kBoardSide);
+  float h = kBoardSide / 2, y = kBoardBottom + h, z = 0.12f;
+  b.Quad({h, y + h, z}, {-h, y + h, z}, {-h, y - h, z}, {h, y - h, z});
+  SceneObject& face = SceneObject::Create(name, &board);
+  auto& r = face.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  auto m = Material::Create(Vec4(1), name);
+  m->shading = Shading::Unlit;
+  m->vertexColors = false;
+  m->texture = Texture::Create(std::move(image));
+  m->textureOffset = {0.5f, 0.5f - y / kBoardSide};
+  r.SetMaterial(m);
+  return face;
+}
+
+/// Shows the ad's big picture once the board's logo check lets it, else the blank ad space.
+class AdBoardView : public Component {
+ public:
+  Ref<CheckLogo> logo;
+  Ref<SceneObject> blank, picture;
+  void OnLateFrame() {
+    bool big = logo && logo->bigImgAlpha > 0.5f;
+    if (picture && picture->ActiveSelf() != big) picture->SetActive(big);
+    if (blank && blank->ActiveSelf() == big) blank->SetActive(!big);
+  }
+};
+
+/// A board on two posts facing `yaw`; its trigger before the face fetches an ad as the player comes near. Built
+/// switched off: the timed break's `SetAllImmersive` puts it up when the remote values allow.
+SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
+  SceneObject& board = SceneObject::Create(name);
+  board.transform.SetPosition({at.x, 0, at.y});
+  board.transform.SetRotation(QuatFromEuler({0, yaw, 0}));
+  MeshBuilder frame(name);
+  frame.SetColor(palette::kUiPanel);
+  for (float side : {-1.0f, 1.0f}) {
+    frame.Push({side * kPostSpread, kBoardBottom / 2, 0});
+    frame.Box({0.16f, kBoardBottom, 0.16f});
+    frame.Pop();
+    SceneObject& post = SceneObject::Create(side < 0 ? "PostLeft" : "PostRight", &board);
+    post.Add<BoxCollider>(Vec3(0.16f, kBoardBottom, 0.16f), Vec3(side * kPostSpread, kBoardBottom / 2, 0));
+  }
+  frame.Push({0, kBoardBottom + kBoardSide / 2, 0});
+  frame.Box({kBoardSide + 0.2f, kBoardSide + 0.2f, 0.2f});
+  frame.Pop();
+  auto& r = board.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(frame.Build());
+  auto m = Material::Create(Vec4(1), name);
+  r.SetMaterial(m);
+
+  SceneObject& blank =
+      BoardFace(board, "AdSpace", textures::RoundedPanel(128, 12, 6, palette::Hex(0xF4F4F6), palette::Hex(0xC9CED6)));
+  SceneObject& picture = BoardFace(board, "BigPicture", Poster(256));
+  picture.SetActive(false);
+
+  SceneObject& trigger = SceneObject::Create("AdTrigger", &board);
+  trigger.layer = layers::kTrigger;
+  trigger.Add<BoxCollider>(kBoardTrigger, Vec3(0, kBoardTrigger.y / 2, kBoardTrigger.z / 2 + 0.5f)).SetTrigger(true);
+  NativeAdHolder& holder = trigger.Add<NativeAdHolder>();
+  trigger.Add<NativeAdExitHandler>().holder = holder;
+  // The logo check runs its wait, so it lives on the trigger, which stays active, not on the picture it hides.
+  CheckLogo& logo = trigger.Add<CheckLogo>();
+  logo.nativeAdHolder = holder;
+  AdBoardView& view = board.Add<AdBoardView>();
+  view.logo = logo;
+  view.blank = blank;
+  view.picture = picture;
+  board.SetActive(false);
+  return board;
+}
+
+/// Boards in the open places of the city, each facing the way people come.
+std::vector<Ref<SceneObject>> BuildAdBoards() {
+  const CityPlan& plan = SharedCityPlan();
+  std::vector<Ref<SceneObject>> boards;
+  const std::pair<const char*, Vec3> spots[] = {{"Park", {0, 0, 0}}, {"Beach", {12, 0, 0}}};
+  for (auto& [place, where] : spots)
+    if (const Landmark* l = plan.FindLandmark(place))
+      boards.push_back(AdBoard(std::string("AdBoard") + place, l->position + Vec2(where.x, where.z), where.y));
+  return boards;
+}
+
 /// Left of the wallet, so the offer sits by the money it adds to.
 void FreeMoneyButton(SceneObject& hudPanel) {
   using namespace theme;
@@ -241,6 +365,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // The timed ad break: a loading cover, then a card whose button shows the interstitial.
   SceneObject& breakRoot = Fill("InGameAd", root);
   InGameAd& adBreak = breakRoot.Add<InGameAd>();
+  if (hudPanel) adBreak.Im_all = BuildAdBoards();
   SceneObject& loading = Fill("AdLoadingPanel", breakRoot);
   Veil(loading);
   Modal(loading);

@@ -15,6 +15,7 @@
 namespace bay {
 
 class SceneObject;
+class Collider;
 
 class OfflineAdsFullscreen : public Component {
  public:
@@ -82,6 +83,9 @@ class NativeAdHolder : public Component {
     armed = true;
     ++rearms;
   }
+  /// An armed board fetches an ad when the player enters its trigger: loaded, then the impression.
+  void Fetch();
+  void OnTriggerEnter(Collider& other);
 };
 
 class NativeAdExitHandler : public Component {
@@ -90,8 +94,9 @@ class NativeAdExitHandler : public Component {
   Ref<NativeAdHolder> holder;
   void OnCreate();
   void OnStart();
-  /// The player (tagged "Player") left the board's trigger; the physics trigger calls this.
+  /// The player (tagged "Player") left the board's trigger.
   void PlayerLeft();
+  void OnTriggerExit(Collider& other);
 
  private:
   static Routine Rearm(NativeAdExitHandler* self);
