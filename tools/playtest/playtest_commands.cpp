@@ -6,6 +6,9 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/prompts/firebase_manager.h"
@@ -264,6 +267,25 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
 
 void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& shot,
                                        const std::function<bool(const char*)>& tap) {
+  // The ad board on the beach: blank from afar, its ad once the hero comes near.
+  SceneObject* board = SceneObject::Find("AdBoardBeach");
+  Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr;
+  Transform* hero = player ? &player->GetTransform() : nullptr;
+  SceneObject* camera = MainCamera();
+  if (board && hero && camera && board->ActiveInHierarchy()) {
+    // Staged for the picture: the board is turned to face the view, and the hero stands before it.
+    Vec3 view = camera->transform.Forward();
+    view.y = 0;
+    view = Normalize(view);
+    Transform& b = board->transform;
+    b.SetRotation(LookRotation(-view));
+    for (float distance : {16.0f, 7.0f}) {
+      hero->SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
+      hero->SetRotation(LookRotation(view));
+      driver.Wait(2.5f);
+      shot(distance > 10 ? "ad_board_far" : "ad_board_near");
+    }
+  }
   // A free-money offer watched to its end: the question, the rewarded placeholder, the feed.
   if (tap("FreeMoneyButton")) {
     driver.Step(2);
@@ -288,18 +310,6 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
     shot("interstitial");
     Press(driver, Key::Escape);
     driver.Wait(0.5f);
-  }
-  // An ad board in the park: blank from afar, its ad once the hero comes near.
-  SceneObject* board = SceneObject::Find("AdBoardPark");
-  SceneObject* hero = SceneObject::FindWithTag("Player");
-  if (board && hero && board->ActiveInHierarchy()) {
-    Transform& b = board->transform;
-    for (float distance : {16.0f, 7.0f}) {
-      hero->transform.SetPosition(b.Position() + b.Forward() * distance);
-      hero->transform.SetRotation(b.Rotation() * QuatFromEuler({0, 180, 0}));
-      driver.Wait(1.5f);
-      shot(distance > 10 ? "ad_board_far" : "ad_board_near");
-    }
   }
   if (RateUsPopup* popup = SceneObject::FindOfType<RateUsPopup>()) {
     popup->Show();

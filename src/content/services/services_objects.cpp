@@ -198,7 +198,7 @@ constexpr float kBoardBottom = 2.8f;     ///< Above a walker's head (m).
 constexpr float kPostSpread = 1.4f;      ///< Each post from the middle (m).
 constexpr Vec3 kBoardTrigger{10, 3, 9};  ///< The volume before the face where the player "sees" it (m).
 
-/// A square poster: a coloured ground, a white star, a yellow band along the foot.
+/// A square poster: a coloured ground, a white star and a yellow band (rows run from the foot up).
 ImageData Poster(int size) {
   ImageData image = textures::Blank(size, size, palette::kUiAccent);
   ImageData star = textures::MakeIcon(textures::Icon::Star, size * 5 / 8);
