@@ -6,7 +6,6 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/time.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
