@@ -259,12 +259,11 @@ SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
   board.transform.SetRotation(QuatFromEuler({0, yaw, 0}));
   MeshBuilder frame(name);
   frame.SetColor(palette::kUiPanel);
+  // The posts carry no colliders: the boards stand clear of the paths and stay out of the simulation.
   for (float side : {-1.0f, 1.0f}) {
     frame.Push({side * kPostSpread, kBoardBottom / 2, 0});
     frame.Box({0.16f, kBoardBottom, 0.16f});
     frame.Pop();
-    SceneObject& post = SceneObject::Create(side < 0 ? "PostLeft" : "PostRight", &board);
-    post.Add<BoxCollider>(Vec3(0.16f, kBoardBottom, 0.16f), Vec3(side * kPostSpread, kBoardBottom / 2, 0));
   }
   frame.Push({0, kBoardBottom + kBoardSide / 2, 0});
   frame.Box({kBoardSide + 0.2f, kBoardSide + 0.2f, 0.2f});
