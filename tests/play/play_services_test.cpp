@@ -125,6 +125,7 @@ void LaunchIntoPlay(GameDriver& driver) {
   CloseAnyAd(driver);
   TapOrFail(driver, "Play");
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 10));
+  CloseAnyAd(driver, 2.5f);  // the play button's interstitial, when its capping allows it
 }
 
 bool FeedShows300() {
@@ -405,6 +406,8 @@ TEST(PlayServices, ACriticalCarIsRepairedByAWatchedAdAndAnAdClosedEarlyLetsItDie
   driver.Step(2);
   TapOrFail(driver, "Close");
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 10)) << "the car dies, and the hero in it";
+  TapOrFail(driver, "NoReviveButton");  // ends the death, which the next launch in this process would find open
+  driver.Step(3);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

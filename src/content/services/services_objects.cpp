@@ -1,6 +1,7 @@
 #include "content/services/services_objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "content/services/services_overlay.h"
@@ -8,14 +9,12 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
 #include "content/city/city_plan.h"
-#include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
-#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_data.h"
@@ -26,7 +25,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
@@ -193,10 +194,10 @@ SceneObject& BuildRateDialog() {
 
 // ---- In-world ad boards ----
 
-constexpr float kBoardSide = 3.2f;       ///< The square face (m).
-constexpr float kBoardBottom = 2.8f;     ///< Above a walker's head (m).
-constexpr float kPostSpread = 1.4f;      ///< Each post from the middle (m).
-constexpr Vec3 kBoardTrigger{10, 3, 9};  ///< The volume before the face where the player "sees" it (m).
+constexpr float kBoardSide = 3.2f;      ///< The square face (m).
+constexpr float kBoardBottom = 2.8f;    ///< Above a walker's head (m).
+constexpr float kPostSpread = 1.4f;     ///< Each post from the middle (m).
+constexpr Vec3 kBoardVolume{10, 3, 9};  ///< Before the face, where the player "sees" the board (m).
 
 /// A square poster: a coloured ground, a white star and a yellow band (rows run from the foot up).
 ImageData Poster(int size) {
@@ -239,19 +240,43 @@ SceneObject& BoardFace(SceneObject& board, const char* name, ImageData image) {
   return face;
 }
 
-/// Shows the ad's big picture once the board's logo check lets it, else the blank ad space.
+/// Watches the volume before the board's face: the player coming in lets the holder fetch, the player going out
+/// starts the handler's re-arm; and shows the ad's big picture once the logo check lets it, else the blank space.
 class AdBoardView : public Component {
  public:
+  Ref<NativeAdHolder> holder;
+  Ref<NativeAdExitHandler> exitHandler;
   Ref<CheckLogo> logo;
   Ref<SceneObject> blank, picture;
+
+  void OnFrame() {
+    bool in = HeroInside();
+    if (in != heroInside) {
+      heroInside = in;
+      if (in && holder) holder->Fetch();
+      if (!in && exitHandler) exitHandler->PlayerLeft();
+    }
+  }
   void OnLateFrame() {
     bool big = logo && logo->bigImgAlpha > 0.5f;
     if (picture && picture->ActiveSelf() != big) picture->SetActive(big);
     if (blank && blank->ActiveSelf() == big) blank->SetActive(!big);
   }
+
+ private:
+  bool HeroInside() const {
+    PlayerManager* players = PlayerManager::Instance();
+    Player* hero = players ? players->GetPlayer() : nullptr;
+    if (!hero) return false;
+    Vec3 local =
+        Inverse(Owner().transform.Rotation()) * (hero->GetTransform().Position() - Owner().transform.Position());
+    return std::fabs(local.x) <= kBoardVolume.x / 2 && local.y >= -1 && local.y <= kBoardVolume.y && local.z >= 0.5f &&
+           local.z <= 0.5f + kBoardVolume.z;
+  }
+  bool heroInside = false;
 };
 
-/// A board on two posts facing `yaw`; its trigger before the face fetches an ad as the player comes near. Built
+/// A board on two posts facing `yaw`; the volume before its face fetches an ad as the player comes near. Built
 /// switched off: the timed break's `SetAllImmersive` puts it up when the remote values allow.
 SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
   SceneObject& board = SceneObject::Create(name);
@@ -278,15 +303,17 @@ SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
   SceneObject& picture = BoardFace(board, "BigPicture", Poster(256));
   picture.SetActive(false);
 
-  SceneObject& trigger = SceneObject::Create("AdTrigger", &board);
-  trigger.layer = layers::kTrigger;
-  trigger.Add<BoxCollider>(kBoardTrigger, Vec3(0, kBoardTrigger.y / 2, kBoardTrigger.z / 2 + 0.5f)).SetTrigger(true);
-  NativeAdHolder& holder = trigger.Add<NativeAdHolder>();
-  trigger.Add<NativeAdExitHandler>().holder = holder;
-  // The logo check runs its wait, so it lives on the trigger, which stays active, not on the picture it hides.
-  CheckLogo& logo = trigger.Add<CheckLogo>();
+  // The ad's side of the board: the holder, its re-arm after the player left, and the logo check, which runs a wait
+  // and so lives here, on an object that stays active, not on the picture that it hides.
+  SceneObject& ad = SceneObject::Create("NativeAd", &board);
+  NativeAdHolder& holder = ad.Add<NativeAdHolder>();
+  NativeAdExitHandler& exitHandler = ad.Add<NativeAdExitHandler>();
+  exitHandler.holder = holder;
+  CheckLogo& logo = ad.Add<CheckLogo>();
   logo.nativeAdHolder = holder;
   AdBoardView& view = board.Add<AdBoardView>();
+  view.holder = holder;
+  view.exitHandler = exitHandler;
   view.logo = logo;
   view.blank = blank;
   view.picture = picture;

@@ -4,7 +4,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/physics/collider.h"
 #include "platform/sdk/ads_network.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/system/application.h"
@@ -94,19 +93,11 @@ void NativeAdExitHandler::OnStart() {
 
 void NativeAdExitHandler::PlayerLeft() { StartRoutine(Rearm(this)); }
 
-void NativeAdExitHandler::OnTriggerExit(Collider& other) {
-  if (other.Owner().CompareTag("Player")) PlayerLeft();
-}
-
 void NativeAdHolder::Fetch() {
   if (!armed) return;
   armed = false;
   adLoaded.Raise();
   impression.Raise();
-}
-
-void NativeAdHolder::OnTriggerEnter(Collider& other) {
-  if (other.Owner().CompareTag("Player")) Fetch();
 }
 
 Routine NativeAdExitHandler::Rearm(NativeAdExitHandler* self) {

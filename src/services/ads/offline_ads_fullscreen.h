@@ -15,7 +15,6 @@
 namespace bay {
 
 class SceneObject;
-class Collider;
 
 class OfflineAdsFullscreen : public Component {
  public:
@@ -83,9 +82,8 @@ class NativeAdHolder : public Component {
     armed = true;
     ++rearms;
   }
-  /// An armed board fetches an ad when the player enters its trigger: loaded, then the impression.
+  /// An armed board fetches an ad when the player enters its volume: loaded, then the impression.
   void Fetch();
-  void OnTriggerEnter(Collider& other);
 };
 
 class NativeAdExitHandler : public Component {
@@ -94,9 +92,8 @@ class NativeAdExitHandler : public Component {
   Ref<NativeAdHolder> holder;
   void OnCreate();
   void OnStart();
-  /// The player (tagged "Player") left the board's trigger.
+  /// The player left the board's volume.
   void PlayerLeft();
-  void OnTriggerExit(Collider& other);
 
  private:
   static Routine Rearm(NativeAdExitHandler* self);
