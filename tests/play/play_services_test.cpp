@@ -203,6 +203,20 @@ TEST(PlayServices, LaunchesShowTheAppOpenPlaceholderThenConsentAndProfileLeadToP
   EXPECT_EQ(Ads().Current().placement, "AppOpenSecondTimeonward");
 }
 
+TEST(PlayServices, TheBannerStaysClearOfTheControlsOnNarrowAndWideScreens) {
+  for (IVec2 size : {IVec2{1024, 768}, IVec2{2400, 1080}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+    DriverOptions o = Quiet();
+    o.width = size.x;
+    o.height = size.y;
+    GameDriver driver(o);
+    LaunchIntoPlay(driver);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("BannerPlaceholder"); }, 5));
+    ExpectBannerClearOfControls();
+  }
+}
+
 TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
   GameDriver driver(Quiet());
   LaunchIntoPlay(driver);
