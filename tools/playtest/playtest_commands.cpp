@@ -298,17 +298,19 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
   // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
   if (InGameAd* adBreak = InGameAd::Instance()) {
+    driver.Wait(10.5f);  // an interstitial waits out the capping after the rewarded ad
     adBreak->ActiveAdBreakPanel();
     driver.Step(2);
     shot("ad_break");
     tap("ContinueButton");
     driver.Wait(0.3f);
     shot("ad_break_notice");
-    driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3);
-    driver.Wait(0.5f);
-    shot("interstitial");
-    Press(driver, Key::Escape);
-    driver.Wait(0.5f);
+    if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+      driver.Wait(0.5f);
+      shot("interstitial");
+      Press(driver, Key::Escape);
+      driver.Wait(0.5f);
+    }
   }
   if (RateUsPopup* popup = SceneObject::FindOfType<RateUsPopup>()) {
     popup->Show();
