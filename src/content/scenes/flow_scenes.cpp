@@ -393,6 +393,7 @@ void BuildMenuScene(Scene&) {
   WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1});
   SceneObject& bar = MakeTopBar(main);
   BindWallet(bar);
+  services_content::BuildMenuRateButton(main);
   constexpr float kColumnX = kMargin + 40, kColumnWidth = 560;
   constexpr float kRow = kButtonHeight + 20;
   Button& play =
@@ -729,7 +730,7 @@ void BuildGameScene(Scene& scene) {
   // Under the pause and the other screens, over the play view only.
   if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
     radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
-  services_content::BuildGameplayServices();
+  services_content::BuildGameplayServices(&gamePanel);
   missions::BuildTrainings(scene);
   missions::BuildCutscenes(scene, canvas, gamePanel, panels);
   FillHelpTargets();
