@@ -1,5 +1,7 @@
 #include "content/missions/island_missions.h"
 
+#include "content/missions/metro_cutscenes.h"
+
 #include <functional>
 #include <string>
 
@@ -694,6 +696,7 @@ void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, M
   cutscenes.mainAnimator = gamePanel;
   cutscenes.MenuManager = panels;
   panel.SetActive(false);
+  BuildMetroCutscenes(scene);
 
   // A race starts behind a short fade to black: the hero is seated in the race car while the screen is dark.
   RaceManager* races = nullptr;
@@ -741,6 +744,11 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   levels.LoadingPanel = loading;
   levels.LevelButtonPrefab = tile;
   levels.LevelsCount = 5;
+
+  // A small round control in the card's corner reads the levels afresh by reloading the scene.
+  Button& reload = MakeButton(card, "LevelResetButton", "", ButtonStyle::Icon, {1, 1}, {-70, -70}, {88, 88},
+                              static_cast<int>(Icon::Play));
+  reload.Owner().Add<LevelReset>();
 
   Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                              {420, kButtonHeight});

@@ -4,6 +4,7 @@
 
 #include "content/city/city_respawners.h"
 #include "content/missions/credits_screen.h"
+#include "content/missions/daily_bonus_screen.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/races/street_races.h"
@@ -697,6 +698,7 @@ void BuildGameScene(Scene& scene) {
   services_content::BuildGameplayServices();
   missions::BuildTrainings(scene);
   missions::BuildCutscenes(scene, canvas, gamePanel, panels);
+  missions::BuildDailyBonus(canvas);
   FillHelpTargets();
   PlaceGangPosts(SharedCityPlan());
   // The scene is not loaded while it is built, so its city root is looked up among its own objects.
