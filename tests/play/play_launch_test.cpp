@@ -147,8 +147,8 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   driver.Step(3);
   ASSERT_TRUE(Shows("MetroButton")) << "reaching a station offers the way down";
   TapOrFail(driver, "MetroButton");
-  driver.Step(2);
-  EXPECT_TRUE(Shows("MetroMap"));
+  // The hero walks down the stairs first.
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("MetroMap"); }, 10));
   EXPECT_EQ(Time::Scale(), 0) << "the map pauses the game";
   EXPECT_EQ(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 0)
       << "one star is lost in the metro";
@@ -162,9 +162,10 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   driver.Step(3);
   EXPECT_FALSE(Shows("MetroMap"));
   EXPECT_EQ(Time::Scale(), 1);
-  EXPECT_FALSE(metro.InMetro);
   EXPECT_EQ(metro.CurrentMetro.Get(), &to);
-  EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 1.0f);
+  // He comes up at the other station and takes a few steps out onto the pavement.
+  EXPECT_TRUE(driver.WaitUntil([&] { return !metro.InMetro; }, 10));
+  EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 4.0f);
   driver.Wait(1);
   EXPECT_GT(hero.transform.Position().y, -0.5f) << "he stands in the street";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

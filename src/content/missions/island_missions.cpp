@@ -1,6 +1,7 @@
 #include "content/missions/island_missions.h"
 
 #include "content/missions/metro_cutscenes.h"
+#include "camera_input/controls/controls_panel_manager.h"
 
 #include <functional>
 #include <string>
@@ -695,6 +696,10 @@ void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, M
   cutscenes.CutsceneAnimator = panel;
   cutscenes.mainAnimator = gamePanel;
   cutscenes.MenuManager = panels;
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "UI")
+      if (SceneObject* controls = root->FindDeep("Controls"); controls && controls->Get<ControlsPanelManager>())
+        cutscenes.Controls = controls;
   panel.SetActive(false);
   BuildMetroCutscenes(scene);
 

@@ -72,6 +72,10 @@ void DailyBonusesManager::OnStart() {
   if (inited && SomeBonusAvailable() && !Bonuses.empty()) ShowBonusesPanel();
 }
 
+void DailyBonusesManager::StoreClaimedToday() {
+  BaseProfile::StoreValue(TodayMidnight(), bonusReceivingTimeKey);
+}
+
 bool DailyBonusesManager::SomeBonusAvailable() const { return TimeManager::AnotherDay(bonusReceivingTime); }
 
 SceneObject* DailyBonusesManager::Panel() const {

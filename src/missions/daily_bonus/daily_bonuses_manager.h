@@ -80,6 +80,9 @@ class DailyBonusesManager : public Component {
   Ref<SceneObject> GetBonusButton;
   Ref<SceneObject> ContentContainer;
 
+  /// Stores today as the last claim day, with nothing paid and the cycle where it is (scripted play).
+  static void StoreClaimedToday();
+
   bool SomeBonusAvailable() const;
   void Init();
   void ShowBonusesPanel();

@@ -1,0 +1,168 @@
+// The meta side of the game met by input: the daily bonus screen of a fresh profile, and the metro's way down and
+// up, where the hero walks by himself under a fixed camera and a fade.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "app/game_driver.h"
+#include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/rig/camera_manager.h"
+#include "content/scenes/flow_scenes.h"
+#include "missions/cutscenes/cutscene_manager.h"
+#include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "play/play_support.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+
+namespace bay {
+namespace {
+
+/// On screen, for texts that take no pointer.
+bool OnScreen(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+class PlayMissionsMeta : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-meta-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+  }
+  void TearDown() override {
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot(bool dailyBonus) {
+    driver.reset();
+    DriverOptions o = play::At(kGameScene, profile);
+    o.dailyBonus = dailyBonus;
+    driver = std::make_unique<GameDriver>(o);
+    ASSERT_TRUE(driver->Boot());
+    driver->Step(3);
+  }
+  void Tap(std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+  }
+  void Shot(const char* name) {
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+  }
+  static Player* Hero() {
+    PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
+    return p ? p->CurrentPlayer() : nullptr;
+  }
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatDay) {
+  Boot(true);
+  ASSERT_TRUE(OnScreen("Daily bonus")) << "a new day opens the screen by itself";
+  EXPECT_EQ(Time::Scale(), 0) << "the world waits behind it";
+  DailyBonusesManager* bonus = DailyBonusesManager::Instance();
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_NE(bonus->CurrentSelected(), nullptr);
+  EXPECT_EQ(bonus->CurrentSelected()->BonusID, 0);
+  EXPECT_TRUE(OnScreen("Day 7"));
+  EXPECT_TRUE(OnScreen("Money: 250"));
+  Shot("daily_bonus");
+
+  // Looking at another day shows its reward; the claim still pays today's.
+  Tap("Day 2");
+  driver->Step(2);
+  EXPECT_TRUE(OnScreen("Gems: 5"));
+  EXPECT_FALSE(OnScreen("Money: 250"));
+  int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
+  Tap("Claim");
+  driver->Step(2);
+  EXPECT_FALSE(OnScreen("Daily bonus"));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+  EXPECT_EQ(PlayerInfoManager::Gems(), gems);
+  EXPECT_EQ(Time::Scale(), 1) << "the game runs on after the claim";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(true);
+  driver->Step(10);
+  EXPECT_FALSE(OnScreen("Daily bonus")) << "one claim a day";
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+  EXPECT_GT(Time::Scale(), 0);
+}
+
+TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOtherEnd) {
+  Boot(false);
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_GE(metro.Metros.size(), 2u);
+  Metro& from = *metro.Metros[0].Get();
+  Metro& to = *metro.Metros[1].Get();
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  CameraMode* onFoot = rig->GetCurrentCameraMode();
+
+  // A few steps out from the stairs, within reach of the station's button.
+  Vec3 out = from.Owner().transform.TransformPoint(Vec3(0, 0, 5.5f));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(out, from.Owner().transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 5));
+  Vec3 stairs = from.Owner().transform.TransformPoint(Vec3(0, 0, 2.0f));
+  float before = Distance(hero->Owner().transform.Position(), stairs);
+  Tap("MetroButton");
+  driver->Step(3);
+
+  SceneObject* panel = SceneObject::Find("CutscenePanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy()) << "the cutscene panel stands in for the HUD";
+  EXPECT_FALSE(hero->Enabled()) << "the player's own control is off while he walks";
+  CameraMode* cutsceneMode = rig->GetCurrentCameraMode();
+  ASSERT_NE(cutsceneMode, nullptr);
+  EXPECT_NE(cutsceneMode, onFoot);
+  EXPECT_NE(dynamic_cast<LookAtCameraMode*>(cutsceneMode), nullptr);
+  Vec3 fixed = rig->Camera().transform.Position();
+  driver->Wait(1);
+  EXPECT_LT(Distance(rig->Camera().transform.Position(), fixed), 0.01f) << "the camera stands still";
+  float during = Distance(hero->Owner().transform.Position(), stairs);
+  EXPECT_LT(during, before - 0.5f) << "he walks to the stairs by himself";
+  Shot("metro_cutscene");
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroMap"); }, 10)) << "the map opens down below";
+  EXPECT_LT(Distance(hero->Owner().transform.Position(), stairs), 0.8f);
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_EQ(rig->GetCurrentCameraMode(), onFoot) << "the start-up camera is back";
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+
+  std::string mark = "MetroMark" + to.Owner().name.substr(5);
+  Tap(mark);
+  driver->Step(2);
+  Tap(mark);
+  driver->Step(3);
+  EXPECT_TRUE(panel->ActiveInHierarchy()) << "he comes up out of the dark";
+  EXPECT_TRUE(metro.InMetro);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 10));
+  Vec3 pavement = to.Owner().transform.TransformPoint(Vec3(0, 0, 5.5f));
+  EXPECT_LT(Distance(hero->Owner().transform.Position(), pavement), 0.8f) << "a few steps out onto the pavement";
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_EQ(rig->GetCurrentCameraMode(), onFoot);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  // Control is his again: the keys walk him.
+  Vec3 standing = hero->Owner().transform.Position();
+  driver->SetKey(Key::W, true);
+  driver->Wait(1);
+  driver->SetKey(Key::W, false);
+  EXPECT_GT(Distance(hero->Owner().transform.Position(), standing), 1.0f);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
