@@ -15,6 +15,9 @@
 #include "content/scenes/flow_scenes.h"
 #include "missions/cutscenes/cutscene_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/training/training_manager.h"
+#include "platform/ui/toggle.h"
+#include "runtime/profile/base_profile.h"
 #include "play/play_support.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -43,10 +46,11 @@ class PlayMissionsMeta : public ::testing::Test {
     driver.reset();
     std::filesystem::remove_all(profile);
   }
-  void Boot(bool dailyBonus) {
+  void Boot(bool dailyBonus, bool trainings = false) {
     driver.reset();
     DriverOptions o = play::At(kGameScene, profile);
     o.dailyBonus = dailyBonus;
+    o.trainings = trainings;
     driver = std::make_unique<GameDriver>(o);
     ASSERT_TRUE(driver->Boot());
     driver->Step(3);
@@ -61,6 +65,11 @@ class PlayMissionsMeta : public ::testing::Test {
   static Player* Hero() {
     PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
     return p ? p->CurrentPlayer() : nullptr;
+  }
+  static std::string Training() {
+    TrainingManager* m = TrainingManager::Instance();
+    TrainingBase* t = m ? m->CurrentTraining() : nullptr;
+    return t ? t->TrainingName : "";
   }
   std::string profile;
   std::unique_ptr<GameDriver> driver;
@@ -161,6 +170,62 @@ TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOth
   driver->Wait(1);
   driver->SetKey(Key::W, false);
   EXPECT_GT(Distance(hero->Owner().transform.Position(), standing), 1.0f);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheSettingsSwitchTurnsTheHintsBackOnAndOpeningItChangesNothing) {
+  Boot(false);  // a profile with the hints turned off
+  ASSERT_TRUE(BaseProfile::SkipTraining());
+  Tap("PauseButton");
+  driver->Step(2);
+  Tap("PauseSettingsButton");
+  driver->Step(2);
+  SceneObject* row = SceneObject::Find("TrainingsToggle");
+  ASSERT_NE(row, nullptr);
+  Toggle* toggle = row->Get<Toggle>();
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->IsOn()) << "the switch shows the stored setting";
+  EXPECT_TRUE(BaseProfile::SkipTraining()) << "showing the setting does not change it";
+  Shot("settings_trainings");
+
+  Tap("TrainingsToggle");
+  driver->Step(2);
+  EXPECT_TRUE(toggle->IsOn());
+  EXPECT_FALSE(BaseProfile::SkipTraining());
+  ASSERT_NE(TrainingManager::Instance(), nullptr);
+  EXPECT_FALSE(TrainingManager::Instance()->Skipped());
+  Tap("SettingsBackButton");
+  driver->Step(2);
+  Tap("ResumeButton");
+  // The hints queued at the start come up now.
+  EXPECT_TRUE(driver->WaitUntil([] { return Training() == "MoveTraining"; }, 8));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOverTheMap) {
+  Boot(false, true);
+  // A player who has seen the street hints already.
+  for (const char* done : {"MoveTraining", "ShopTraining", "GetInTraining"})
+    BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::kCompletedTrainingsKey);
+  Boot(false, true);
+  MetroManager& metro = MetroManager::Instance();
+  Metro& from = *metro.Metros[0].Get();
+  driver->Wait(3);
+  EXPECT_EQ(Training(), "") << "nothing is shown before the metro";
+  Vec3 out = from.Owner().transform.TransformPoint(Vec3(0, 0, 4.5f));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(out, from.Owner().transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 5));
+  Tap("MetroButton");
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroMap"); }, 10));
+  ASSERT_TRUE(driver->WaitUntil([] { return Training() == "MetroMapTraining"; }, 8));
+  EXPECT_EQ(Time::Scale(), 0);
+  Shot("training_metro_map");
+  Tap("TrainingPanel");
+  driver->Step(3);
+  EXPECT_EQ(Training(), "");
+  EXPECT_TRUE(play::Shows("MetroMap"));
+  EXPECT_EQ(Time::Scale(), 0) << "the map's own pause stays";
+  EXPECT_TRUE(TrainingManager::IsCompleted("MetroMapTraining"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -666,6 +666,26 @@ void BuildTrainings(Scene& scene) {
                                           "Near a car this button, or F, takes the wheel.");
     manager.OnActiveTrainings.emplace_back(&car);
   }
+  // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes
+  // up over the map once the map is open.
+  SceneObject* card = find("MetroMap");
+  SceneObject* map = card ? card->FindDeep("Island") : nullptr;
+  SceneObject* station = nullptr;
+  if (map)
+    for (Transform* child : map->transform.Children())
+      if (child->Owner().name.starts_with("MetroMark")) {
+        station = &child->Owner();
+        break;
+      }
+  SceneObject* metroButton = find("MetroButton");
+  if (station && metroButton && metroButton->Get<Button>()) {
+    auto& metro = AddTraining<TrainingOffSceneObject>(panel, "MetroMapTraining", *station,
+                                                      "Tap a station to choose it, then again to ride.");
+    Ref<TrainingOffSceneObject> hint(metro);
+    metroButton->Get<Button>()->authoredClick.Add(nullptr, 0, [handle, hint] {
+      if (TrainingManager* m = handle.Get(); m && hint) m->InitOffSceneTraining(*hint.Get());
+    });
+  }
   panel.SetActive(false);
 }
 

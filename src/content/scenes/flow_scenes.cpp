@@ -81,8 +81,8 @@ constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
 constexpr float kFeedLineHeight = 64;
-constexpr Vec2 kSettingsCardSize{1100, 840};
-constexpr float kSettingsTop = 240;  ///< The first settings row, from the card's centre.
+constexpr Vec2 kSettingsCardSize{1100, 960};
+constexpr float kSettingsTop = 300;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
