@@ -14,7 +14,11 @@
 #include "camera_input/rig/camera_manager.h"
 #include "content/scenes/flow_scenes.h"
 #include "missions/cutscenes/cutscene_manager.h"
+#include "missions/collections/collection_pick_ups_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/achievements/achievement.h"
+#include "runtime/respawn/object_respawner.h"
 #include "missions/training/training_manager.h"
 #include "platform/ui/toggle.h"
 #include "runtime/profile/base_profile.h"
@@ -227,6 +231,64 @@ TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOver
   EXPECT_EQ(Time::Scale(), 0) << "the map's own pause stays";
   EXPECT_TRUE(TrainingManager::IsCompleted("MetroMapTraining"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, ADumbbellSetPaysEachItemAndItsAchievementOnceAndStaysTakenAfterARelaunch) {
+  using Set = CollectionPickUpsManager::CollectionTypes;
+  Boot(false);
+  CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance();
+  ASSERT_NE(collections, nullptr);
+  ASSERT_TRUE(collections->Initialized());
+  EXPECT_EQ(collections->TotalAmount(Set::Biceps), 3);
+  EXPECT_EQ(collections->TotalAmount(Set::Rope), 3);
+  EXPECT_EQ(collections->TotalAmount(Set::Hook), 3);
+  SceneObject& hero = Hero()->Owner();
+  int money = PlayerInfoManager::Money();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str());
+    ASSERT_NE(spot, nullptr);
+    ObjectRespawner* respawner = spot->Get<ObjectRespawner>();
+    ASSERT_NE(respawner->ControlledObject(), nullptr) << "the item lies at its spot";
+    Vec3 at = spot->transform.Position();
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
+    driver->Step(3);
+    ASSERT_TRUE(WalkTo(*driver, hero, [at] { return at; }, [respawner] { return respawner->isTaken; }, 10));
+    driver->Step(2);
+    EXPECT_EQ(collections->TakenAmount(Set::Biceps), i);
+    if (i < 3) {
+      EXPECT_EQ(PlayerInfoManager::Money(), money + 300 * i);
+    }
+    if (i == 2) Shot("collection_item");
+  }
+  // The last of the set: the item's money and the achievement's reward, shown once.
+  EXPECT_TRUE(OnScreen("Achievment unlocked"));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 900 + 900);
+  Shot("collection_achievement");
+  Tap("CompleteOkButton");
+  driver->Step(3);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  auto active = [&events](const char* name) {
+    for (const Achievement* a : events->activeAchievements)
+      if (a && a->achievementName == name) return true;
+    return false;
+  };
+  EXPECT_FALSE(active("Iron will"));
+  EXPECT_TRUE(active("Knot master"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  collections = CollectionPickUpsManager::Instance();
+  ASSERT_NE(collections, nullptr);
+  EXPECT_EQ(collections->TakenAmount(Set::Biceps), 3) << "the taken items stay taken";
+  for (int i = 1; i <= 3; ++i) {
+    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str());
+    EXPECT_EQ(spot->Get<ObjectRespawner>()->ControlledObject(), nullptr) << "nothing lies at spot " << i;
+  }
+  events = GameEventManager::TryInstance();
+  EXPECT_FALSE(active("Iron will")) << "a done achievement stays done";
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 1800);
 }
 
 }  // namespace

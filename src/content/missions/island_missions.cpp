@@ -1,5 +1,6 @@
 #include "content/missions/island_missions.h"
 
+#include "content/missions/collectibles.h"
 #include "content/missions/metro_cutscenes.h"
 #include "camera_input/controls/controls_panel_manager.h"
 
@@ -218,8 +219,8 @@ constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseSta
   {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
 
 template <class T>
-void AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
-                    const char* picture, int money) {
+T& AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
+                  const char* picture, int money) {
   T& a = SceneObject::Create(name, &parent).Add<T>();
   a.achievementName = name;
   a.achievementDiscription = description;
@@ -227,6 +228,7 @@ void AddAchievement(SceneObject& parent, GameEventManager& events, const char* n
   a.Rewards.MoneyReward = money;
   events.allAchievements.push_back(&a);
   events.activeAchievements.push_back(&a);
+  return a;
 }
 
 void BuildAchievements(SceneObject& root, GameEventManager& events) {
@@ -234,6 +236,21 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
   AddAchievement<KillAchievement>(list, events, "Street fighter", "Knock out 50 people", "Gun", 1000);
   AddAchievement<DieAchievment>(list, events, "Hard lessons", "Be knocked out 20 times", "Heart", 500);
   AddAchievement<GetStoreAchievement>(list, events, "Regular customer", "Make 10 purchases in the shop", "Coin", 750);
+  // Four of the models that drive the streets, each taken once.
+  auto& thief = AddAchievement<CarThiefAchievement>(list, events, "Car collector",
+                                                    "Take the wheel of a saloon, a jeep, a van and a taxi", "Car", 1200);
+  thief.carsYouNeed = {VehicleList::Universal, VehicleList::Jeep, VehicleList::Van, VehicleList::Taxi};
+  AddAchievement<TaxiDriverAchievement>(list, events, "Night shift", "Spend ten minutes at the wheel of a taxi",
+                                        "Cash", 1500);
+  AddAchievement<DrownTankAchievement>(list, events, "Deep dive", "Drive the tank into deep water", "Ammo", 2000);
+  AddAchievement<GetLevellAchievement>(list, events, "Top of the city", "Climb past level 20", "ArrowUp", 5000);
+  AddAchievement<GetZavrikCollectionAchievement>(list, events, "Iron will", "Find every dumbbell in the city",
+                                                 "Plus", 900);
+  AddAchievement<GetPellatronCollectionAchievement>(list, events, "Knot master", "Find every coil of rope in the park",
+                                                    "Map", 800);
+  AddAchievement<GetOrnatelCollectionAchievement>(list, events, "Hooked", "Find every hook by the hospital and the police",
+                                                  "Crown", 850);
+  AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way there is", "Close", 3000);
 }
 
 }  // namespace
@@ -344,6 +361,8 @@ void BuildMissionWorld() {
   arrow.SetActive(false);
   root.Add<DirectionArrowKeeper>().Arrow = arrow;
 
+  // The collectible sets first: their achievements listen to the manager from their start-up.
+  BuildCollectibles(root);
   BuildAchievements(root, events);
 }
 
@@ -434,7 +453,10 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
 
 std::shared_ptr<const Sprite> AchievementPicture(const std::string& name) {
   for (auto [icon, n] : {std::pair{Icon::Gun, "Gun"}, std::pair{Icon::Heart, "Heart"}, std::pair{Icon::Coin, "Coin"},
-                         std::pair{Icon::Car, "Car"}, std::pair{Icon::Star, "Star"}})
+                         std::pair{Icon::Car, "Car"}, std::pair{Icon::Star, "Star"}, std::pair{Icon::Cash, "Cash"},
+                         std::pair{Icon::Ammo, "Ammo"}, std::pair{Icon::ArrowUp, "ArrowUp"},
+                         std::pair{Icon::Plus, "Plus"}, std::pair{Icon::Map, "Map"}, std::pair{Icon::Crown, "Crown"},
+                         std::pair{Icon::Close, "Close"}})
     if (name == n) return IconSprite(icon);
   return IconSprite(Icon::Star);
 }

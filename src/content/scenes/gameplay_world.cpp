@@ -63,6 +63,10 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
   Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
   Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
+  // A second tank on the beach, facing the sea.
+  if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"))
+    Instantiate(*kinds.tank, Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
+                QuatFromEuler(Vec3(0, 180, 0)));
   Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
   Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
   PlaceHarbour(*kinds.waterScooter);
