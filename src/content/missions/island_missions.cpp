@@ -12,6 +12,9 @@
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
+#include "content/art/palette.h"
+#include "economy/pickups/quest_pick_up.h"
+#include "content/shop/shop_catalogue.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
@@ -218,6 +221,104 @@ constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseSta
   {"Actor":"Officer Reyes","Replica":"The beach patrol needs a car by the coast road. Any car will do."},
   {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
 
+constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart","Replics":[
+  {"Actor":"Marco","Replica":"The red jackets at the yard carry phones full of my numbers."},
+  {"Actor":"Marco","Replica":"Knock three of them down and bring me what they drop."}]})";
+constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
+  {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
+constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
+  {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
+constexpr const char* kGearUpStartDialog = R"({"DialogName":"GearUpStart","Replics":[
+  {"Actor":"Officer Reyes","Replica":"Here is some money. Buy a box of pistol rounds in the shop."},
+  {"Actor":"Officer Reyes","Replica":"Then I will take you to the park, where the drill starts."}]})";
+constexpr const char* kParkLapsStartDialog = R"({"DialogName":"ParkLapsStart","Replics":[
+  {"Actor":"Officer Reyes","Replica":"Three laps: the north gate, then the south gate, and again."}]})";
+
+/// A pick-up that a collect task drops where a marked NPC falls: a phone spinning above the ground.
+SceneObject& PhoneDropTemplate() {
+  SceneObject& o = SceneObject::CreateTemplate("QuestPhone");
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(0.8f, Vec3(0, 0.2f, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, 0.3f, 0});
+  MeshBuilder phone("QuestPhone");
+  phone.SetColor(palette::kPaintBlack);
+  phone.Box(Vec3(0.16f, 0.3f, 0.03f));
+  phone.SetColor(palette::kPaintSkyBlue);
+  phone.Push(Vec3(0, 0.02f, 0.016f));
+  phone.Box(Vec3(0.13f, 0.22f, 0.005f));
+  phone.Pop();
+  SceneObject& model = SceneObject::Create("Model", &spin);
+  model.layer = layers::kEffects;
+  model.transform.SetLocalScale(Vec3(1.8f));
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(phone.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "QuestPhone"));
+  QuestPickUp& pickup = o.Add<QuestPickUp>();
+  pickup.PickupType = QwestPickupType::Phone;
+  pickup.RotateCenter = &spin;
+  return o;
+}
+
+/// The missions that follow the first job: a gang errand, the yard sweep and a streak down one road; money and
+/// rounds from the police, a ride to the park and laps of it down the other.
+void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, GameEventManager& events) {
+  events.questPickUps.emplace_back(&PhoneDropTemplate());
+  Vec2 hospital = Place("Hospital"), yard = Place("GangYard"), park = Place("Park");
+
+  // Phones from the gang: any kill of theirs drops one.
+  QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones", Ground(hospital + Vec2(-22, 0), CityPlan::kKerbHeight), 600);
+  phones.StartDialog = kGangPhonesStartDialog;
+  auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
+  collect.ItemCount = 3;
+  collect.QwestPickupType = QwestPickupType::Phone;
+  collect.TagetFaction = Faction::Gang;
+  collect.MarksCount = 3;
+  Chain({&collect});
+
+  // The yard sweep: the bat only, on foot.
+  QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
+  sweep.StartDialog = kYardSweepStartDialog;
+  auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", "Knock down five people with the bat");
+  massacre.WeaponItemID = content::item_ids::kBat;
+  massacre.RequiredVictimsCount = 5;
+  massacre.MarksCount = 5;
+  Chain({&massacre});
+
+  // A streak of three in a row.
+  QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", Ground(yard + Vec2(8, -6), CityPlan::kKerbHeight), 700);
+  streak.StartDialog = kHotStreakStartDialog;
+  auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
+  combo.WeaponDependent = false;
+  combo.RequiredComboCount = 3;
+  Chain({&combo});
+
+  // Rounds from the shop on the police's money, then a lift to the park's north gate.
+  QwestNode& gear = tree.Mission(parcel.Owner(), kGearUp, "Gear up", Ground(park + Vec2(-20, -26), CityPlan::kKerbHeight), 500);
+  gear.StartDialog = kGearUpStartDialog;
+  auto& buy = tree.Task<BuyGameItemTaskNode>(gear, "BuyRounds", "Buy 9mm rounds in the shop");
+  buy.ItemID = content::item_ids::kRounds9mm;
+  buy.AddMoneyBeforeStartTask = 60;
+  SceneObject& gate = SceneObject::Create("ParkNorthGate", &gear.Owner());
+  gate.transform.SetPositionAndRotation(Ground(park + Vec2(0, 20), CityPlan::kKerbHeight), QuatFromEuler(Vec3(0, 180, 0)));
+  auto& lift = tree.Task<TeleportPlayerToPositionTaskNode>(gear, "LiftToThePark", "Off to the park");
+  lift.m_LoadPositionFromTargetTransform = true;
+  lift.m_TargetPoint = gate;
+  auto& report = tree.Task<ReachPointTaskNode>(gear, "ReportAtTheGate", "Report at the park's centre",
+                                               Ground(park + Vec2(0, 8), CityPlan::kKerbHeight));
+  Chain({&buy, &lift, &report});
+
+  // Laps of the park: the north gate, the south gate, three times over.
+  QwestNode& laps = tree.Mission(gear.Owner(), kParkLaps, "Park laps", Ground(park + Vec2(6, 8), CityPlan::kKerbHeight), 400);
+  laps.StartDialog = kParkLapsStartDialog;
+  auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the north gate", Ground(park + Vec2(0, 20), CityPlan::kKerbHeight));
+  auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the south gate", Ground(park + Vec2(0, -20), CityPlan::kKerbHeight));
+  auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
+  count.Counts = 3;
+  count.ReturnTask = north;
+  Chain({&north, &south, &count});
+}
+
 template <class T>
 T& AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
                   const char* picture, int money) {
@@ -344,6 +445,7 @@ void BuildMissionWorld() {
   auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);
   leaveAtBeach.PointRadius = kVehiclePointRadius;
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
+  BuildFollowUps(tree, first, parcel, events);
 
   // The first job's pickup waits at the kerb while the job can still be played.
   const auto& cars = CityCarTemplates();

@@ -19,6 +19,11 @@ namespace missions {
 inline constexpr std::string_view kFirstWheels = "FirstWheels";
 inline constexpr std::string_view kParkParcel = "ParkParcel";
 inline constexpr std::string_view kCoastCruise = "CoastCruise";
+inline constexpr std::string_view kGangPhones = "GangPhones";
+inline constexpr std::string_view kYardSweep = "YardSweep";
+inline constexpr std::string_view kHotStreak = "HotStreak";
+inline constexpr std::string_view kGearUp = "GearUp";
+inline constexpr std::string_view kParkLaps = "ParkLaps";
 
 /// Reach of a start trigger and of a point on foot at scale 1 (m).
 inline constexpr float kStartRadius = 1.6f;
