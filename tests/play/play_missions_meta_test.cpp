@@ -16,6 +16,15 @@
 #include "missions/cutscenes/cutscene_manager.h"
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/qwest/qwest_profile.h"
+#include "content/missions/island_missions.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/shop/shop_manager.h"
+#include "economy/items/items_manager.h"
+#include "combat/ammo/ammo_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/achievements/achievement.h"
 #include "runtime/respawn/object_respawner.h"
@@ -69,6 +78,35 @@ class PlayMissionsMeta : public ::testing::Test {
   static Player* Hero() {
     PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
     return p ? p->CurrentPlayer() : nullptr;
+  }
+  /// Walks into the start light of a mission standing a few steps away, and taps its dialog through.
+  void StartMission(Qwest& qwest) {
+    QwestStart* start = nullptr;
+    for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+      if (s->Qwest == &qwest && s->Owner().ActiveInHierarchy()) start = s;
+    ASSERT_NE(start, nullptr) << qwest.Name << " is offered";
+    Vec3 at = start->GetTransform().Position();
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
+    driver->Step(3);
+    ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [at] { return at; },
+                       [] { return DialogManager::Instance().Playing(); }, 12));
+    for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
+      Tap("DialogPanel");
+      driver->Step();
+    }
+    driver->Step(2);
+  }
+  /// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
+  void DismissBreaks() {
+    for (const char* control : {"LaterButton", "ContinueButton"})
+      if (play::Shows(control)) {
+        driver->Tap(control);
+        driver->Step(2);
+      }
+    if (play::Shows("FullScreenAd") && driver->WaitUntil([] { return play::Shows("Close"); }, 6)) {
+      driver->Tap("Close");
+      driver->Step(2);
+    }
   }
   static std::string Training() {
     TrainingManager* m = TrainingManager::Instance();
@@ -289,6 +327,68 @@ TEST_F(PlayMissionsMeta, ADumbbellSetPaysEachItemAndItsAchievementOnceAndStaysTa
   events = GameEventManager::TryInstance();
   EXPECT_FALSE(active("Iron will")) << "a done achievement stays done";
   EXPECT_EQ(PlayerInfoManager::Money(), money + 1800);
+}
+
+TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThreeTimes) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kParkParcel), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* gear = events->FindQwest(missions::kGearUp);
+  ASSERT_NE(gear, nullptr);
+  int money = PlayerInfoManager::Money();
+  StartMission(*gear);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{gear});
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 60) << "the police pay for the rounds";
+
+  // The shop, the ammunition and the rounds; the lift follows the purchase.
+  Tap("ShopButton");
+  driver->Step(3);
+  Tap("Ammo");
+  Tap("9mm Rounds");
+  int rounds = AmmoManager::Instance()->Reserve(AmmoTypes::mm9);
+  Tap("BuyButton");
+  driver->Step(2);
+  EXPECT_GT(AmmoManager::Instance()->Reserve(AmmoTypes::mm9), rounds);
+  Tap("CloseShopButton");
+  driver->Step(5);
+  SceneObject* gate = SceneObject::Find("ParkNorthGate");
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(driver->WaitUntil([&] { return Distance(Hero()->Owner().transform.Position(), gate->transform.Position()) < 1.5f; }, 5))
+      << "the hero is taken to the park";
+  SceneObject* target = gear->GetQwestTarget();
+  ASSERT_NE(target, nullptr);
+  Vec3 centre = target->transform.Position();
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [centre] { return centre; }, [&] { return events->ActiveQwests.empty(); },
+                     15, 0.15f, [this] { return DismissBreaks(), true; }));
+  driver->Step(3);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
+  if (play::Shows("CompleteOkButton")) Tap("CompleteOkButton");
+  driver->Step(3);
+
+  // Laps: north, south, three times, then done.
+  Qwest* laps = events->FindQwest(missions::kParkLaps);
+  ASSERT_NE(laps, nullptr);
+  StartMission(*laps);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{laps});
+  int reached = 0;
+  driver->SetKey(Key::LeftShift, true);  // at a run
+  while (!events->ActiveQwests.empty() && reached < 8) {
+    SceneObject* point = laps->GetQwestTarget();
+    ASSERT_NE(point, nullptr);
+    Vec3 p = point->transform.Position();
+    bool ok = WalkTo(*driver, Hero()->Owner(), [p] { return p; },
+                     [&] { return laps->GetQwestTarget() != point || events->ActiveQwests.empty(); }, 20, 0.15f,
+                     [this] { return DismissBreaks(), true; });
+    ASSERT_TRUE(ok) << "gate " << reached;
+    ++reached;
+    driver->Step(2);
+  }
+  driver->SetKey(Key::LeftShift, false);
+  EXPECT_EQ(reached, 6) << "both ends three times over";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkLaps)));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ constexpr const char* kGearUpStartDialog = R"({"DialogName":"GearUpStart","Repli
   {"Actor":"Officer Reyes","Replica":"Here is some money. Buy a box of pistol rounds in the shop."},
   {"Actor":"Officer Reyes","Replica":"Then I will take you to the park, where the drill starts."}]})";
 constexpr const char* kParkLapsStartDialog = R"({"DialogName":"ParkLapsStart","Replics":[
-  {"Actor":"Officer Reyes","Replica":"Three laps: the north gate, then the south gate, and again."}]})";
+  {"Actor":"Officer Reyes","Replica":"Three laps of the east path: the north end, then the south end, and again."}]})";
 
 /// A pick-up that a collect task drops where a marked NPC falls: a phone spinning above the ground.
 SceneObject& PhoneDropTemplate() {
@@ -300,19 +300,19 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   buy.ItemID = content::item_ids::kRounds9mm;
   buy.AddMoneyBeforeStartTask = 60;
   SceneObject& gate = SceneObject::Create("ParkNorthGate", &gear.Owner());
-  gate.transform.SetPositionAndRotation(Ground(park + Vec2(0, 20), CityPlan::kKerbHeight), QuatFromEuler(Vec3(0, 180, 0)));
+  gate.transform.SetPositionAndRotation(Ground(park + Vec2(22, 24), CityPlan::kKerbHeight), QuatFromEuler(Vec3(0, 180, 0)));
   auto& lift = tree.Task<TeleportPlayerToPositionTaskNode>(gear, "LiftToThePark", "Off to the park");
   lift.m_LoadPositionFromTargetTransform = true;
   lift.m_TargetPoint = gate;
-  auto& report = tree.Task<ReachPointTaskNode>(gear, "ReportAtTheGate", "Report at the park's centre",
-                                               Ground(park + Vec2(0, 8), CityPlan::kKerbHeight));
+  auto& report = tree.Task<ReachPointTaskNode>(gear, "ReportAtTheGate", "Report by the park's east path",
+                                               Ground(park + Vec2(22, 8), CityPlan::kKerbHeight));
   Chain({&buy, &lift, &report});
 
-  // Laps of the park: the north gate, the south gate, three times over.
-  QwestNode& laps = tree.Mission(gear.Owner(), kParkLaps, "Park laps", Ground(park + Vec2(6, 8), CityPlan::kKerbHeight), 400);
+  // Laps of the park's east path: its north end, its south end, three times over.
+  QwestNode& laps = tree.Mission(gear.Owner(), kParkLaps, "Park laps", Ground(park + Vec2(30, 8), CityPlan::kKerbHeight), 400);
   laps.StartDialog = kParkLapsStartDialog;
-  auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the north gate", Ground(park + Vec2(0, 20), CityPlan::kKerbHeight));
-  auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the south gate", Ground(park + Vec2(0, -20), CityPlan::kKerbHeight));
+  auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the path's north end", Ground(park + Vec2(22, 16), CityPlan::kKerbHeight));
+  auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the path's south end", Ground(park + Vec2(22, -6), CityPlan::kKerbHeight));
   auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
   count.Counts = 3;
   count.ReturnTask = north;
