@@ -21,7 +21,7 @@ struct DriverOptions {
   bool trainings = false;
   /// Off, the profile says today's daily bonus is already claimed, so its screen never comes up over a script.
   bool dailyBonus = false;
-  bool draw = true;  ///< Off, only frames that a picture is taken of are drawn.
+  bool draw = false;  ///< Off, only frames that a picture is taken of are drawn.
 };
 
 class GameDriver {
