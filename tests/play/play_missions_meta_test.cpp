@@ -201,8 +201,10 @@ TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOth
   EXPECT_TRUE(panel->ActiveInHierarchy()) << "he comes up out of the dark";
   EXPECT_TRUE(metro.InMetro);
   ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 10));
-  Vec3 pavement = to.Owner().transform.TransformPoint(Vec3(0, 0, 5.5f));
-  EXPECT_LT(Distance(hero->Owner().transform.Position(), pavement), 0.8f) << "a few steps out onto the pavement";
+  SceneObject* pavement = to.Owner().FindDeep("PavementPoint");
+  ASSERT_NE(pavement, nullptr);
+  EXPECT_LT(Distance(hero->Owner().transform.Position(), pavement->transform.Position()), 0.8f)
+      << "a few steps along the pavement";
   EXPECT_TRUE(hero->Enabled());
   EXPECT_EQ(rig->GetCurrentCameraMode(), onFoot);
   EXPECT_FALSE(panel->ActiveInHierarchy());

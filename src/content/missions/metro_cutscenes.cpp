@@ -16,7 +16,7 @@ namespace bay::missions {
 namespace {
 
 constexpr Vec3 kStairsFoot{0, 0, 2.0f};       ///< Where the walk down ends, station space (m): at the stairwell.
-constexpr Vec3 kPavement{0, 0, 5.5f};         ///< Where the walk up ends (m).
+constexpr Vec3 kPavement{3.6f, 0, 0.8f};      ///< Where the walk up ends (m): beside the stairwell.
 constexpr Vec3 kEnterCamera{4.5f, 2.6f, 7.5f};  ///< The fixed camera on the way down.
 constexpr Vec3 kExitCamera{-4.0f, 2.2f, 8.5f};  ///< And on the way up.
 constexpr float kWalkSpeed = 0.6f;            ///< A walking pace of the motor.
@@ -95,7 +95,7 @@ void StationCutscenes(Metro& station, SceneObject& mode) {
       {.Name = "GoDark", .Scenes = {Ref<Cutscene>(&watchDark), Ref<Cutscene>(&toBlack)}, .Time = 3, .EndMainAction = true});
   station.MainEnterCutsceneManager = Play(down);
 
-  // Up: out of the dark, a few steps onto the pavement.
+  // Up: out of the dark, a few steps along the pavement.
   SceneObject& exit = SceneObject::Create("ExitCutscene", &holder);
   CutsceneManager& up = exit.Add<CutsceneManager>();
   SceneObject& exitView = Point(root, "ExitCameraPoint", kExitCamera);
