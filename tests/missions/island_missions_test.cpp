@@ -22,7 +22,14 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/tasks/buy_game_item_task.h"
+#include "missions/tasks/collect_items_task.h"
+#include "missions/tasks/combo_task.h"
+#include "missions/tasks/counter_task.h"
+#include "missions/tasks/massacre_task.h"
 #include "missions/tasks/qwest_point.h"
+#include "missions/tasks/reach_point_task.h"
+#include "missions/tasks/teleport_player_to_position_task.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
@@ -194,6 +201,43 @@ TEST_F(IslandMissions, ABrokenDialogTextIsLoggedAndTheMissionGoesOn) {
   EXPECT_FALSE(DialogManager::Instance().Playing());
   EXPECT_EQ(Task(*coast), "Take a car");
   EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(IslandMissions, TheFollowUpsHangFromTheirParentsAndChainEveryKindOfTask) {
+  Launch();
+  struct Row {
+    std::string_view name, parent;
+    std::vector<const std::type_info*> kinds;
+  };
+  const Row rows[] = {
+      {missions::kGangPhones, missions::kFirstWheels, {&typeid(CollectItemsTask)}},
+      {missions::kYardSweep, missions::kGangPhones, {&typeid(MassacreTask)}},
+      {missions::kHotStreak, missions::kYardSweep, {&typeid(ComboTask)}},
+      {missions::kGearUp, missions::kParkParcel,
+       {&typeid(BuyGameItemTask), &typeid(TeleportPlayerToPositionTask), &typeid(ReachPointTask)}},
+      {missions::kParkLaps, missions::kGearUp, {&typeid(ReachPointTask), &typeid(ReachPointTask), &typeid(CounterTask)}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Qwest* q = events->FindQwest(r.name);
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q->ParentQwest, nullptr);
+    EXPECT_EQ(q->ParentQwest->Name, r.parent);
+    EXPECT_FALSE(Offered(r.name)) << "waits for its parent";
+    ASSERT_EQ(q->TasksList.size(), r.kinds.size());
+    for (size_t i = 0; i < r.kinds.size(); ++i) {
+      const BaseTask& t = *q->TasksList[i];
+      EXPECT_EQ(typeid(t), *r.kinds[i]) << "task " << i;
+      // Each task leads to the next one in order; the last ends the mission.
+      EXPECT_EQ(t.NextTask, i + 1 < r.kinds.size() ? q->TasksList[i + 1].get() : nullptr) << "task " << i;
+    }
+  }
+  // The laps loop back from the counter to the north end.
+  Qwest* laps = events->FindQwest(missions::kParkLaps);
+  auto* counter = dynamic_cast<CounterTask*>(laps->TasksList[2].get());
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->ReturnTask, laps->TasksList[0].get());
+  EXPECT_EQ(counter->TaskChecksCount, 3);
 }
 
 }  // namespace

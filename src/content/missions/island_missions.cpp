@@ -339,19 +339,19 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
   AddAchievement<GetStoreAchievement>(list, events, "Regular customer", "Make 10 purchases in the shop", "Coin", 750);
   // Four of the models that drive the streets, each taken once.
   auto& thief = AddAchievement<CarThiefAchievement>(list, events, "Car collector",
-                                                    "Take the wheel of a saloon, a jeep, a van and a taxi", "Car", 1200);
+                                                    "Drive a saloon, jeep, van and taxi", "Car", 1200);
   thief.carsYouNeed = {VehicleList::Universal, VehicleList::Jeep, VehicleList::Van, VehicleList::Taxi};
-  AddAchievement<TaxiDriverAchievement>(list, events, "Night shift", "Spend ten minutes at the wheel of a taxi",
+  AddAchievement<TaxiDriverAchievement>(list, events, "Night shift", "Drive a taxi for ten minutes",
                                         "Cash", 1500);
-  AddAchievement<DrownTankAchievement>(list, events, "Deep dive", "Drive the tank into deep water", "Ammo", 2000);
+  AddAchievement<DrownTankAchievement>(list, events, "Deep dive", "Sink the tank in deep water", "Ammo", 2000);
   AddAchievement<GetLevellAchievement>(list, events, "Top of the city", "Climb past level 20", "ArrowUp", 5000);
-  AddAchievement<GetZavrikCollectionAchievement>(list, events, "Iron will", "Find every dumbbell in the city",
+  AddAchievement<GetZavrikCollectionAchievement>(list, events, "Iron will", "Find every dumbbell",
                                                  "Plus", 900);
-  AddAchievement<GetPellatronCollectionAchievement>(list, events, "Knot master", "Find every coil of rope in the park",
+  AddAchievement<GetPellatronCollectionAchievement>(list, events, "Knot master", "Find every coil of rope",
                                                     "Map", 800);
-  AddAchievement<GetOrnatelCollectionAchievement>(list, events, "Hooked", "Find every hook by the hospital and the police",
+  AddAchievement<GetOrnatelCollectionAchievement>(list, events, "Hooked", "Find every hook",
                                                   "Crown", 850);
-  AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way there is", "Close", 3000);
+  AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way", "Close", 3000);
 }
 
 }  // namespace
