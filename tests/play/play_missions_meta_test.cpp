@@ -286,13 +286,14 @@ TEST_F(PlayMissionsMeta, ADumbbellSetPaysEachItemAndItsAchievementOnceAndStaysTa
   int money = PlayerInfoManager::Money();
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
-    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str());
+    // The spots of far parts of the city rest until the hero comes near.
+    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str(), true);
     ASSERT_NE(spot, nullptr);
     ObjectRespawner* respawner = spot->Get<ObjectRespawner>();
-    ASSERT_NE(respawner->ControlledObject(), nullptr) << "the item lies at its spot";
     Vec3 at = spot->transform.Position();
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
-    driver->Step(3);
+    ASSERT_TRUE(driver->WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
+        << "the item lies at its spot";
     ASSERT_TRUE(WalkTo(*driver, hero, [at] { return at; }, [respawner] { return respawner->isTaken; }, 10));
     driver->Step(2);
     EXPECT_EQ(collections->TakenAmount(Set::Biceps), i);
@@ -322,8 +323,14 @@ TEST_F(PlayMissionsMeta, ADumbbellSetPaysEachItemAndItsAchievementOnceAndStaysTa
   collections = CollectionPickUpsManager::Instance();
   ASSERT_NE(collections, nullptr);
   EXPECT_EQ(collections->TakenAmount(Set::Biceps), 3) << "the taken items stay taken";
+  SceneObject* first = SceneObject::Find("BicepsSpot1", true);
+  ASSERT_NE(first, nullptr);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(first->transform.Position() + Vec3(-4, 0, 0),
+                                                                  kQuatIdentity);
+  driver->Wait(4);
   for (int i = 1; i <= 3; ++i) {
-    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str());
+    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str(), true);
+    EXPECT_TRUE(spot->ActiveInHierarchy()) << "the hero stands by spot " << i;
     EXPECT_EQ(spot->Get<ObjectRespawner>()->ControlledObject(), nullptr) << "nothing lies at spot " << i;
   }
   events = GameEventManager::TryInstance();

@@ -114,9 +114,9 @@ void BuildCollectibles(SceneObject& parent) {
   };
   // In a fixed order: the stored flags follow it.
   const Spot spots[] = {
-      {Set::Biceps, "PlayerSpawn", {12, 0}},  {Set::Biceps, "PlayerSpawn", {23, 0}},  {Set::Biceps, "PlayerSpawn", {34, 0}},
+      {Set::Biceps, "MetroHouses", {12, 0}},  {Set::Biceps, "MetroHouses", {24, 0}},  {Set::Biceps, "MetroHouses", {-14, 0}},
       {Set::Rope, "Park", {10, -8}},          {Set::Rope, "Park", {-6, 8}},           {Set::Rope, "Park", {-24, -4}},
-      {Set::Hook, "Hospital", {-12, 0}},      {Set::Hook, "Hospital", {12, 0}},       {Set::Hook, "PoliceStation", {10, 0}},
+      {Set::Hook, "MetroDocks", {-12, -4}},   {Set::Hook, "MetroDocks", {12, -4}},    {Set::Hook, "MetroDocks", {24, -4}},
   };
   SceneObject* templates[3] = {&ItemTemplate("Dumbbell", Set::Biceps, Dumbbell()),
                                &ItemTemplate("RopeCoil", Set::Rope, RopeCoil()),

@@ -1,6 +1,6 @@
 #pragma once
-/// The three collectible sets lying about the island: dumbbells along the spawn's street, coils of rope in the
-/// park and hooks by the hospital and the police station, each on a respawner of its own.
+/// The three collectible sets lying about the island: dumbbells by the houses' metro, coils of rope in the
+/// park and hooks by the docks' metro, each on a respawner of its own.
 
 namespace bay {
 

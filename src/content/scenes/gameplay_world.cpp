@@ -1,5 +1,7 @@
 #include "content/scenes/gameplay_world.h"
 
+#include "runtime/respawn/object_respawner.h"
+
 #include <algorithm>
 
 #include "content/player/hero_template.h"
@@ -63,10 +65,18 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
   Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
   Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
-  // A second tank on the beach, facing the sea.
-  if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"))
-    Instantiate(*kinds.tank, Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
-                QuatFromEuler(Vec3(0, 180, 0)));
+  // A second tank waits on the beach, facing the sea; its spot lives only while the beach is in play.
+  if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach")) {
+    SceneObject& holder = SceneObject::Create("BeachTank");
+    SceneObject& spot = SceneObject::Create("BeachTankSpot", &holder);
+    spot.transform.SetPositionAndRotation(Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
+                                          QuatFromEuler(Vec3(0, 180, 0)));
+    spot.SetActive(false);
+    ObjectRespawner& respawner = spot.Add<ObjectRespawner>();
+    respawner.ObjectPrefab = kinds.tank;
+    respawner.RespawnTime = 60;
+    holder.Add<SectorBoundSpot>().spot = spot;
+  }
   Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
   Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
   PlaceHarbour(*kinds.waterScooter);
