@@ -25,6 +25,9 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/items/items_manager.h"
 #include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "player/managers/player_manager.h"
+#include "play/vehicle_probe.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/achievements/achievement.h"
 #include "runtime/respawn/object_respawner.h"
@@ -397,6 +400,55 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   driver->SetKey(Key::LeftShift, false);
   EXPECT_EQ(reached, 6) << "both ends three times over";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkLaps)));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  ASSERT_NE(sweep, nullptr);
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_TRUE(players && players->DefaultWeaponController);
+  WeaponController& weapons = *players->DefaultWeaponController.Get();
+  const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
+  ASSERT_GE(meleeSlot, 0);
+  const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+
+  StartMission(*sweep);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
+  EXPECT_TRUE(events->MassacreTaskActive);
+  EXPECT_TRUE(weapons.Locked()) << "the weapon is his only one for the sweep";
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
+  EXPECT_EQ(weapons.currentSlotIndex, meleeSlot);
+
+  // Beside a car, no way in is offered.
+  SceneObject* car = NearestCar(Hero()->Owner().transform.Position());
+  ASSERT_NE(car, nullptr);
+  Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->Owner().transform.Rotation());
+  driver->Wait(2);
+  EXPECT_FALSE(play::Shows("GetInVehicle"));
+  driver->SetKey(Key::F, true);
+  driver->Step(2);
+  driver->SetKey(Key::F, false);
+  driver->Wait(1);
+  EXPECT_FALSE(PlayerInteractionsManager::Instance()->inVehicle);
+
+  // Giving it up hands his own weapon back.
+  Tap("MissionsButton");
+  driver->Step(2);
+  Tap("Give up");
+  driver->Step(2);
+  Tap("Back");
+  driver->Step(2);
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
