@@ -441,6 +441,7 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   // Giving it up hands his own weapon back.
   Tap("MissionsButton");
   driver->Step(2);
+  Shot("missions_panel");
   Tap("Give up");
   driver->Step(2);
   Tap("Back");

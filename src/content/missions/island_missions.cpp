@@ -66,7 +66,7 @@ using content::GlowMaterial;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
-constexpr int kMissionRecords = 4;       ///< Record 0 (no mission) and three missions.
+constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
 constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
 
@@ -495,9 +495,9 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   QwestPanelManager& manager = panel.Add<QwestPanelManager>();
   manager.markSprite = RecordSprite(true);
   manager.defaultSprite = RecordSprite(false);
-  constexpr float kRowHeight = 130, kTop = -150;
+  constexpr float kRowHeight = 100, kTop = -150;
   for (int i = 0; i < kMissionRecords; ++i) {
-    float y = kTop - (i == 0 ? 0 : (i - 1)) * (kRowHeight + 16);
+    float y = kTop - (i == 0 ? 0 : (i - 1)) * (kRowHeight + 10);
     SceneObject& row = Element(i == 0 ? "NoMissionRecord" : fmt::format("QwestRecord{}", i), card, {0.5f, 1},
                                {0.5f, 1}, {0, y}, {1060, kRowHeight}, {0.5f, 1});
     Image& image = row.Add<Image>();
