@@ -12,6 +12,7 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/sound/sound_library.h"
+#include "economy/pickups/quest_pick_up.h"
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
@@ -78,22 +79,10 @@ std::shared_ptr<AudioClip> Sound(const char* name) {
 }
 
 SceneObject& ItemTemplate(const char* name, Set set, MeshData mesh) {
-  SceneObject& o = SceneObject::CreateTemplate(name);
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(kTriggerRadius, Vec3(0, kFloat, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::Create("Spin", &o);
-  spin.transform.SetLocalPosition({0, kFloat, 0});
-  SceneObject& model = SceneObject::Create("Model", &spin);
-  model.layer = layers::kEffects;
-  model.transform.SetLocalScale(Vec3(1.6f));
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(std::move(mesh));
-  r.SetMaterial(Material::Create(Vec4(1), name));
-  auto& pickup = o.Add<CollectionPickup>();
+  CollectionPickup& pickup = SpinningPickUp<CollectionPickup>(name, std::move(mesh), kTriggerRadius, kFloat, 1.6f);
   pickup.CollectionType = set;
-  pickup.RotateCenter = &spin;
   pickup.collectionPickupSound = Sound("PickUpMoney");
-  return o;
+  return pickup.Owner();
 }
 
 Vec3 OnPavement(std::string_view landmark, Vec2 offset) {
@@ -103,6 +92,27 @@ Vec3 OnPavement(std::string_view landmark, Vec2 offset) {
 }
 
 }  // namespace
+
+template <class T>
+T& SpinningPickUp(const std::string& name, MeshData mesh, float radius, float lift, float scale) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(radius, Vec3(0, lift, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, lift, 0});
+  SceneObject& model = SceneObject::Create("Model", &spin);
+  model.layer = layers::kEffects;
+  model.transform.SetLocalScale(Vec3(scale));
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(mesh));
+  r.SetMaterial(Material::Create(Vec4(1), name));
+  T& pickup = o.Add<T>();
+  pickup.RotateCenter = &spin;
+  return pickup;
+}
+
+template CollectionPickup& SpinningPickUp<CollectionPickup>(const std::string&, MeshData, float, float, float);
+template QuestPickUp& SpinningPickUp<QuestPickUp>(const std::string&, MeshData, float, float, float);
 
 void BuildCollectibles(SceneObject& parent) {
   SceneObject& root = SceneObject::Create("Collections", &parent);

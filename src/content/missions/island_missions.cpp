@@ -236,11 +236,6 @@ constexpr const char* kParkLapsStartDialog = R"({"DialogName":"ParkLapsStart","R
 
 /// A pick-up that a collect task drops where a marked NPC falls: a phone spinning above the ground.
 SceneObject& PhoneDropTemplate() {
-  SceneObject& o = SceneObject::CreateTemplate("QuestPhone");
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(0.8f, Vec3(0, 0.2f, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::Create("Spin", &o);
-  spin.transform.SetLocalPosition({0, 0.3f, 0});
   MeshBuilder phone("QuestPhone");
   phone.SetColor(palette::kPaintBlack);
   phone.Box(Vec3(0.16f, 0.3f, 0.03f));
@@ -248,16 +243,9 @@ SceneObject& PhoneDropTemplate() {
   phone.Push(Vec3(0, 0.02f, 0.016f));
   phone.Box(Vec3(0.13f, 0.22f, 0.005f));
   phone.Pop();
-  SceneObject& model = SceneObject::Create("Model", &spin);
-  model.layer = layers::kEffects;
-  model.transform.SetLocalScale(Vec3(1.8f));
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(phone.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "QuestPhone"));
-  QuestPickUp& pickup = o.Add<QuestPickUp>();
+  QuestPickUp& pickup = SpinningPickUp<QuestPickUp>("QuestPhone", phone.Build(), 0.8f, 0.3f, 1.8f);
   pickup.PickupType = QwestPickupType::Phone;
-  pickup.RotateCenter = &spin;
-  return o;
+  return pickup.Owner();
 }
 
 /// The missions that follow the first job: a gang errand, the yard sweep and a streak down one road; money and
