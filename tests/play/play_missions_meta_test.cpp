@@ -25,6 +25,7 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/items/items_manager.h"
 #include "combat/ammo/ammo_manager.h"
+#include "hud/highlights/ui_highlights_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "player/managers/player_manager.h"
 #include "play/vehicle_probe.h"
@@ -354,16 +355,27 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{gear});
   EXPECT_EQ(PlayerInfoManager::Money(), money + 60) << "the police pay for the rounds";
 
-  // The shop, the ammunition and the rounds; the lift follows the purchase.
+  // Highlights lead to the shop, the ammunition and the rounds; the exit lights up once they are bought, and the
+  // lift follows the purchase.
+  UIHighlightsManager* highlights = UIHighlightsManager::Instance();
+  ASSERT_NE(highlights, nullptr);
+  auto lit = [](const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); };
+  ASSERT_FALSE(highlights->m_ShopButtons.empty());
+  EXPECT_TRUE(lit(highlights->m_ShopButtons.front())) << "the shop button is highlighted";
   Tap("ShopButton");
   driver->Step(3);
+  Shot("gear_up_shop");
   Tap("Ammo");
   Tap("9mm Rounds");
   int rounds = AmmoManager::Instance()->Reserve(AmmoTypes::mm9);
   Tap("BuyButton");
   driver->Step(2);
   EXPECT_GT(AmmoManager::Instance()->Reserve(AmmoTypes::mm9), rounds);
+  EXPECT_TRUE(lit(highlights->m_ExitShopButton)) << "the way out is highlighted";
+  EXPECT_FALSE(lit(highlights->m_ShopButtons.front()));
   Tap("CloseShopButton");
+  driver->Step(2);
+  EXPECT_FALSE(lit(highlights->m_ExitShopButton)) << "leaving clears the exit's highlight";
   driver->Step(5);
   SceneObject* gate = SceneObject::Find("ParkNorthGate");
   ASSERT_NE(gate, nullptr);

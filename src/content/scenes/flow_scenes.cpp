@@ -6,6 +6,7 @@
 #include "content/missions/credits_screen.h"
 #include "content/missions/daily_bonus_screen.h"
 #include "content/missions/island_missions.h"
+#include "content/missions/shop_highlights.h"
 #include "content/population/city_population.h"
 #include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
@@ -666,6 +667,7 @@ void BuildGameScene(Scene& scene) {
   OnClick(*shopParts.close, [shopRef] {
     if (ShopScreenSwitch* x = shopRef.Get()) x->Close();
   });
+  missions::BuildShopHighlights(shopButton, *shopParts.panel, *shopParts.close);
 
   // Tapping the round map (or M) opens the full map.
   if (SceneObject* frame = miniMap ? gamePanel.FindDeep("MiniMapFrame") : nullptr) {
