@@ -309,9 +309,16 @@ TEST_F(PlayMissionsMeta, ADumbbellSetPaysEachItemAndItsAchievementOnceAndStaysTa
   // The last of the set: the item's money and the achievement's reward, shown once.
   EXPECT_TRUE(OnScreen("Achievment unlocked"));
   EXPECT_EQ(PlayerInfoManager::Money(), money + 900 + 900);
+  SceneObject* popup = SceneObject::Find("AchievementPopup");
+  ASSERT_NE(popup, nullptr) << "the popup names what was earned";
+  EXPECT_TRUE(OnScreen("Iron will"));
   Shot("collection_achievement");
   Tap("CompleteOkButton");
   driver->Step(3);
+  EXPECT_TRUE(popup->ActiveInHierarchy()) << "it waits out the paused game";
+  Shot("achievement_popup");
+  driver->Wait(4);
+  EXPECT_FALSE(popup->ActiveInHierarchy()) << "it closes by itself";
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
   auto active = [&events](const char* name) {

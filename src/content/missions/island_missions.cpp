@@ -23,6 +23,8 @@
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "hud/menus/on_panel_activate.h"
+#include "platform/audio/audio_source.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/achievements/achievment_panel.h"
 #include "missions/authoring/qwest_maker.h"
@@ -712,6 +714,28 @@ T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, cons
 }
 
 }  // namespace
+
+SceneObject& BuildAchievementPopup(SceneObject& gamePanel) {
+  SceneObject& popup = Element("AchievementPopup", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -250}, {720, 120}, {0.5f, 1});
+  Panel(popup, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  SceneObject& picture = Element("Picture", popup, {0, 0.5f}, {0, 0.5f}, {70, 0}, {84, 84});
+  Image& icon = picture.Add<Image>();
+  icon.preserveAspect = true;
+  icon.raycastTarget = false;
+  icon.color = Rgba(palette::kUiStar);
+  Text& name = AddLabel(popup, "AchevmentNameText", "", {0, 0}, {1, 1}, {60, 0}, {-160, 0}, kHeadingSize,
+                        TextAnchor::MiddleLeft);
+  name.face = FontFace::Bold;
+  name.raycastTarget = false;
+  AchievementPanelItem& view = popup.Add<AchievementPanelItem>();
+  view.AchievName = name;
+  view.AchievIcon = icon;
+  view.Pictures = &AchievementPicture;
+  popup.Add<AudioSource>();
+  popup.Add<OnPanelActivate>();
+  popup.SetActive(false);
+  return popup;
+}
 
 void BuildTrainings(Scene& scene) {
   // The scene is still being built, so its controls are looked up among its own objects.

@@ -42,6 +42,8 @@ void BuildMissionWorld();
 /// The mission screens: a missions button and the countdown on the game panel, the missions panel among the
 /// switcher's panels, and the completion and dialog panels on a canvas of their own above the HUD.
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels);
+/// The popup of an achievement just earned, on the game panel: its picture and name, up for a few seconds.
+SceneObject& BuildAchievementPopup(SceneObject& gamePanel);
 /// The tutorial hints over the HUD: walking, the shop and, once near a car, getting in. Built after the HUD.
 void BuildTrainings(Scene& scene);
 /// The level list of the menu: numbered tiles with their stars; `back` is opened by its back control.

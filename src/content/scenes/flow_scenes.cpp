@@ -651,6 +651,7 @@ void BuildGameScene(Scene& scene) {
   loading.SetActive(false);
 
   missions::BuildMissionHud(gamePanel, panels);
+  game.achievmentUI = missions::BuildAchievementPopup(gamePanel);
   // The shop screen, a panel of its own over the preview room.
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
