@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/game_driver.h"
 #include "play/play_support.h"
 #include "content/city/city_plan.h"
@@ -224,7 +226,8 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
 }
 
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
-  std::string profile = ::testing::TempDir() + "/play_first_wheels";
+  // Its own folder per process: other runs of the suite may share the machine.
+  std::string profile = ::testing::TempDir() + "/play_first_wheels_" + std::to_string(::getpid());
   std::filesystem::remove_all(profile);
   Boot(profile);
   Qwest* first = events->FindQwest(missions::kFirstWheels);
