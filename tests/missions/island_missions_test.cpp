@@ -22,6 +22,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/qwest/qwest_profile.h"
+#include "economy/pickups/quest_pick_up.h"
 #include "missions/tasks/buy_game_item_task.h"
 #include "missions/tasks/collect_items_task.h"
 #include "missions/tasks/combo_task.h"
@@ -238,6 +239,44 @@ TEST_F(IslandMissions, TheFollowUpsHangFromTheirParentsAndChainEveryKindOfTask) 
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->ReturnTask, laps->TasksList[0].get());
   EXPECT_EQ(counter->TaskChecksCount, 3);
+}
+
+TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToComplete) {
+  Launch();
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});
+  Launch();
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  ASSERT_NE(phones, nullptr);
+  ASSERT_TRUE(Offered(missions::kGangPhones));
+  events->StartQwest(phones);
+  TapThroughDialogs();
+  ASSERT_TRUE(std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) != events->ActiveQwests.end());
+  auto dropped = [] {
+    std::vector<QuestPickUp*> out;
+    for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())
+      if (p->Owner().ActiveInHierarchy() && p->RelatedTask) out.push_back(p);
+    return out;
+  };
+  // Another faction's fall drops nothing; each of the gang's drops one phone near the body.
+  events->Event().NpcKilledEvent(Vec3(5, 0, 5), Faction::Police, nullptr, nullptr);
+  driver->Step(2);
+  EXPECT_TRUE(dropped().empty());
+  int money = PlayerInfoManager::Money();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    Vec3 body(10.0f * i, 0, 0);
+    events->Event().NpcKilledEvent(body, Faction::Gang, nullptr, nullptr);
+    driver->Step(2);
+    std::vector<QuestPickUp*> phonesLying = dropped();
+    ASSERT_EQ(phonesLying.size(), 1u);
+    EXPECT_LT(Distance(phonesLying[0]->GetTransform().Position(), body + Vec3(0, 1, 0)), 1.01f);
+    phonesLying[0]->Take();
+    driver->Step(2);
+  }
+  EXPECT_TRUE(events->ActiveQwests.empty() ||
+              std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) == events->ActiveQwests.end());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 600);
 }
 
 }  // namespace
