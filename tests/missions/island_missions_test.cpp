@@ -22,6 +22,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/qwest/qwest_profile.h"
+#include "combat/combo/combo_manager.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "missions/tasks/buy_game_item_task.h"
 #include "missions/tasks/collect_items_task.h"
@@ -277,6 +278,35 @@ TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToCo
               std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) == events->ActiveQwests.end());
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
   EXPECT_EQ(PlayerInfoManager::Money(), money + 600);
+}
+
+TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) {
+  Launch();
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true},
+                                {std::string(missions::kGangPhones), true},
+                                {std::string(missions::kYardSweep), true}});
+  Launch();
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_NE(streak, nullptr);
+  ASSERT_TRUE(Offered(missions::kHotStreak));
+  events->StartQwest(streak);
+  TapThroughDialogs();
+  ComboManager* combos = ComboManager::Instance();
+  ASSERT_NE(combos, nullptr);
+  auto active = [&] {
+    return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), streak) != events->ActiveQwests.end();
+  };
+  ASSERT_TRUE(active());
+  // Chains of one and of two go on; the overall chain counts whatever weapon made it, and three ends it.
+  for (auto [weapon, multiplier] : {std::pair{WeaponNameList::None, 1}, std::pair{WeaponNameList::None, 2}}) {
+    combos->OverallComboEvent.Raise({.WeaponNameInList = weapon, .ComboMultiplier = multiplier});
+    driver->Step(1);
+    EXPECT_TRUE(active()) << multiplier;
+  }
+  combos->OverallComboEvent.Raise({.WeaponNameInList = WeaponNameList::Any, .ComboMultiplier = 3});
+  driver->Step(2);
+  EXPECT_FALSE(active());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
 }
 
 }  // namespace
