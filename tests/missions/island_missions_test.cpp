@@ -23,6 +23,9 @@
 #include "missions/panel/direction_arrow.h"
 #include "missions/qwest/qwest_profile.h"
 #include "combat/combo/combo_manager.h"
+#include "missions/cutscenes/cutscene_steps.h"
+#include "runtime/metro/metro_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "missions/tasks/buy_game_item_task.h"
 #include "missions/tasks/collect_items_task.h"
@@ -307,6 +310,40 @@ TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) 
   driver->Step(2);
   EXPECT_FALSE(active());
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
+}
+
+TEST_F(IslandMissions, TheMetroWalkWaitsWhileTheHeroSitsInACarAndAStopByTimeHandsHimBack) {
+  Launch();
+  SceneObject* car = Pickup();
+  ASSERT_NE(car, nullptr);
+  PlayerInteractionsManager& hands = *PlayerInteractionsManager::Instance();
+  hands.InstantEnterVehicle(*car->Get<DrivableVehicle>(), false);
+  ASSERT_TRUE(driver->WaitUntil([&hands] { return hands.inVehicle; }, 5));
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  Metro& station = *MetroManager::Instance().Metros.front().Get();
+  SceneObject* walkIn = station.Owner().FindDeep("WalkIn");
+  SceneObject* enter = station.Owner().FindDeep("EnterCutscene");
+  ASSERT_TRUE(walkIn && enter);
+  auto* walk = walkIn->Get<CutscenePlayerMoveToPoint>();
+  auto* sequence = enter->Get<CutsceneManager>();
+  ASSERT_TRUE(walk && sequence);
+  int completed = 0, stopped = 0;
+  sequence->Init([&] { ++completed; }, [&] { ++stopped; });
+  driver->Wait(1.5f);
+  EXPECT_TRUE(walk->IsPlaying);
+  EXPECT_EQ(walk->Agent(), nullptr) << "no walk while he sits in the car";
+
+  hands.InstantExitVehicle();
+  ASSERT_TRUE(driver->WaitUntil([walk] { return walk->Agent() != nullptr; }, 8)) << "out of the car, he walks";
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_FALSE(hero->Enabled());
+  // The station is streets away: the frame runs out, the sequence stops by force and he has his control back.
+  ASSERT_TRUE(driver->WaitUntil([&] { return !sequence->Inited(); }, 12));
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(completed, 0);
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_FALSE(walk->IsPlaying);
 }
 
 }  // namespace
