@@ -19,6 +19,7 @@ struct AppOptions {
   bool virtualClock = false;   ///< Frames advance by a fixed step instead of real time.
   bool silent = false;         ///< No sound device even when one exists.
   bool skipTrainings = false;  ///< Stores the trainings as turned off before the first scene (scripted play).
+  bool skipDailyBonus = false; ///< Stores today's daily bonus as claimed before the first scene (scripted play).
   bool draw = true;            ///< Off, only frames that a picture is taken of are drawn.
 };
 

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "runtime/profile/base_profile.h"
 
 #include <chrono>
@@ -65,6 +66,7 @@ bool GameApp::Boot(const AppOptions& o) {
   // A store that cannot open has said why; play goes on with values in memory.
   Preferences::Open(o.profileDir);
   if (o.skipTrainings) BaseProfile::SetSkipTraining(true);
+  if (o.skipDailyBonus) DailyBonusesManager::StoreClaimedToday();
   AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;
   modules->audio = std::make_unique<Audio>(output);
   modules->http = std::make_unique<HttpClient>();

@@ -63,7 +63,8 @@ bool GameDriver::Boot() {
   a.draw = options.draw;
   a.silent = true;
   a.skipTrainings = !options.trainings;
-  // A fixed wall clock keeps day-based rules reproducible.
+  a.skipDailyBonus = !options.dailyBonus;
+  // A fixed wall clock keeps day-based rules reproducible; it is set before the daily bonus reads the day.
   if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC
   return app.Boot(a);
 }

@@ -20,6 +20,8 @@ struct DriverOptions {
   int height = 720;
   /// Off, the profile says the tutorial hints are turned off, so they never cover the HUD a script plays on.
   bool trainings = false;
+  /// Off, the profile says today's daily bonus is already claimed, so its screen never comes up over a script.
+  bool dailyBonus = false;
   bool draw = false;  ///< Off, only frames that a picture is taken of are drawn.
 };
 

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/runtime_fixture.h"
+#include "camera_input/config/config_sets.h"
+#include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/modes/other_camera_modes.h"
+#include "camera_input/rig/camera_manager.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "missions/cutscenes/cutscene_steps.h"
+#include "runtime/pools/pool_manager.h"
 #include "missions/cutscenes/cutscene_manager.h"
 #include "platform/ui/image.h"
 #include "player/managers/player_die_manager.h"
@@ -111,6 +117,86 @@ TEST_F(Cutscenes, AFramePastItsLimitOrADeathStopsTheSequenceByForce) {
     SceneObject::Destroy(deaths.Owner());
     Steps(1);
   }
+}
+
+/// A rig whose start-up mode is an empty one, the pools, and a look-at template the camera steps take from them.
+class CutsceneCameras : public Cutscenes {
+ protected:
+  void SetUp() override {
+    Cutscenes::SetUp();
+    SceneObject::Create("Pools").Add<PoolManager>();
+    SceneObject& root = SceneObject::Create("CameraRoot");
+    root.SetActive(false);
+    SceneObject& rigObject = SceneObject::Create("Rig", &root);
+    rig = &rigObject.Add<CameraManager>();
+    SceneObject& emptyObject = SceneObject::Create("Empty", &root);
+    emptyObject.Add<EmptyConfig>();
+    startMode = &emptyObject.Add<EmptyCameraMode>();
+    rig->ActivateModeOnStart = Ref<CameraMode>(startMode);
+    rig->CameraTarget = SceneObject::Create("Target");
+    root.SetActive(true);
+    lookTemplate = &SceneObject::CreateTemplate("LookAtTemplate");
+    lookTemplate->Add<LookAtConfig>();
+    lookTemplate->Add<LookAtCameraMode>();
+  }
+  CustscenCameraControl& Camera(Vec3 at) {
+    SceneObject& point = SceneObject::Create("CameraPoint");
+    point.transform.SetPosition(at);
+    CustscenCameraControl& c = SceneObject::Create("CameraStep").Add<CustscenCameraControl>();
+    c.CameraMode = *lookTemplate;
+    c.CameraPosition = point;
+    return c;
+  }
+  Vec3 CameraAt() const { return rig->Camera().transform.Position(); }
+  CameraManager* rig = nullptr;
+  CameraMode* startMode = nullptr;
+  SceneObject* lookTemplate = nullptr;
+};
+
+TEST_F(CutsceneCameras, ConsecutiveCameraFramesKeepTheCutsceneModeAndTheLastGivesTheStartModeBack) {
+  ASSERT_EQ(rig->GetCurrentCameraMode(), startMode);
+  CustscenCameraControl& first = Camera({10, 3, 0});
+  CustscenCameraControl& second = Camera({-10, 3, 0});
+  AnimatePanel& fadeA = Fade(0.2f, true);
+  AnimatePanel& fadeB = Fade(0.2f, true);
+  AnimatePanel& fadeC = Fade(0.2f, true);
+  manager->Scenes = {
+      {.Name = "a", .Scenes = {Ref<Cutscene>(&first), Ref<Cutscene>(&fadeA)}, .EndMainAction = true},
+      {.Name = "b", .Scenes = {Ref<Cutscene>(&second), Ref<Cutscene>(&fadeB)}, .EndMainAction = true},
+      {.Name = "c", .Scenes = {Ref<Cutscene>(&fadeC)}, .EndMainAction = true}};
+  Play();
+  Steps(2);
+  CameraMode* inUse = rig->GetCurrentCameraMode();
+  EXPECT_NE(inUse, startMode);
+  EXPECT_NE(dynamic_cast<LookAtCameraMode*>(inUse), nullptr) << "a look-at mode from the pools";
+  EXPECT_LT(Distance(CameraAt(), Vec3(10, 3, 0)), 1e-3f) << "the camera stands at its point";
+  EXPECT_FALSE(first.ChangesModeBack()) << "the next frame holds a camera step";
+  EXPECT_TRUE(second.ChangesModeBack());
+  // Watch every frame across the switch: the start-up mode never comes back in between.
+  bool reverted = false;
+  for (int i = 0; i < 60 && manager->CurrentIndex() < 2; ++i) {
+    Steps(1);
+    reverted |= rig->GetCurrentCameraMode() == startMode && manager->CurrentIndex() < 2;
+  }
+  EXPECT_FALSE(reverted);
+  ASSERT_EQ(manager->CurrentIndex(), 2);
+  EXPECT_EQ(rig->GetCurrentCameraMode(), startMode) << "after the last camera step";
+  for (int i = 0; i < 60 && manager->Inited(); ++i) Steps(1);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(CutsceneCameras, AFrameThatRunsOutGivesTheStartModeBackWithTheForcedStop) {
+  CustscenCameraControl& camera = Camera({0, 5, -8});
+  AnimatePanel& endless = Fade(100);
+  manager->Scenes = {{.Name = "long", .Scenes = {Ref<Cutscene>(&camera), Ref<Cutscene>(&endless)}, .Time = 0.3f}};
+  Play();
+  Steps(3);
+  ASSERT_NE(rig->GetCurrentCameraMode(), startMode);
+  Steps(30);
+  EXPECT_FALSE(manager->Inited());
+  EXPECT_EQ(forced, 1);
+  EXPECT_FALSE(camera.IsPlaying);
+  EXPECT_EQ(rig->GetCurrentCameraMode(), startMode);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "platform/core/wall_clock.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/session/gameplay_utils.h"
 #include "runtime/session/time_manager.h"
+#include "platform/core/time.h"
 
 namespace bay {
 namespace {
@@ -119,6 +121,26 @@ TEST_F(DailyBonuses, TheLastDayWrapsToTheFirstAndGivesItsItem) {
   EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5);
   EXPECT_EQ(ShopManager::OwnedAmount(hat), 1);
   EXPECT_EQ(BaseProfile::GetValue<int32_t>("BonusIndex"), 0);
+}
+
+TEST_F(DailyBonuses, TheScreenHoldsARunningGameAndLeavesAnEarlierPauseAlone) {
+  struct Case {
+    const char* why;
+    bool pausedBefore;
+  };
+  for (Case c : {Case{"running", false}, Case{"already paused", true}}) {
+    SCOPED_TRACE(c.why);
+    BaseProfile::StoreValue(int64_t{0}, "BonusReceiving");
+    Time::SetScale(1);
+    if (c.pausedBefore) GameplayUtils::PauseGame();
+    Relaunch();
+    Steps(1);
+    ASSERT_TRUE(panelObject->ActiveSelf());
+    EXPECT_EQ(Time::Scale(), 0);
+    manager->ProceedCurrentBonus();
+    EXPECT_EQ(Time::Scale(), c.pausedBefore ? 0 : 1);
+    Time::SetScale(1);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,19 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/qwest/qwest_profile.h"
+#include "combat/combo/combo_manager.h"
+#include "missions/cutscenes/cutscene_steps.h"
+#include "runtime/metro/metro_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "economy/pickups/quest_pick_up.h"
+#include "missions/tasks/buy_game_item_task.h"
+#include "missions/tasks/collect_items_task.h"
+#include "missions/tasks/combo_task.h"
+#include "missions/tasks/counter_task.h"
+#include "missions/tasks/massacre_task.h"
 #include "missions/tasks/qwest_point.h"
+#include "missions/tasks/reach_point_task.h"
+#include "missions/tasks/teleport_player_to_position_task.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
@@ -194,6 +206,144 @@ TEST_F(IslandMissions, ABrokenDialogTextIsLoggedAndTheMissionGoesOn) {
   EXPECT_FALSE(DialogManager::Instance().Playing());
   EXPECT_EQ(Task(*coast), "Take a car");
   EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(IslandMissions, TheFollowUpsHangFromTheirParentsAndChainEveryKindOfTask) {
+  Launch();
+  struct Row {
+    std::string_view name, parent;
+    std::vector<const std::type_info*> kinds;
+  };
+  const Row rows[] = {
+      {missions::kGangPhones, missions::kFirstWheels, {&typeid(CollectItemsTask)}},
+      {missions::kYardSweep, missions::kGangPhones, {&typeid(MassacreTask)}},
+      {missions::kHotStreak, missions::kYardSweep, {&typeid(ComboTask)}},
+      {missions::kGearUp, missions::kParkParcel,
+       {&typeid(BuyGameItemTask), &typeid(TeleportPlayerToPositionTask), &typeid(ReachPointTask)}},
+      {missions::kParkLaps, missions::kGearUp, {&typeid(ReachPointTask), &typeid(ReachPointTask), &typeid(CounterTask)}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Qwest* q = events->FindQwest(r.name);
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q->ParentQwest, nullptr);
+    EXPECT_EQ(q->ParentQwest->Name, r.parent);
+    EXPECT_FALSE(Offered(r.name)) << "waits for its parent";
+    ASSERT_EQ(q->TasksList.size(), r.kinds.size());
+    for (size_t i = 0; i < r.kinds.size(); ++i) {
+      const BaseTask& t = *q->TasksList[i];
+      EXPECT_EQ(typeid(t), *r.kinds[i]) << "task " << i;
+      // Each task leads to the next one in order; the last ends the mission.
+      EXPECT_EQ(t.NextTask, i + 1 < r.kinds.size() ? q->TasksList[i + 1].get() : nullptr) << "task " << i;
+    }
+  }
+  // The laps loop back from the counter to the north end.
+  Qwest* laps = events->FindQwest(missions::kParkLaps);
+  auto* counter = dynamic_cast<CounterTask*>(laps->TasksList[2].get());
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->ReturnTask, laps->TasksList[0].get());
+  EXPECT_EQ(counter->TaskChecksCount, 3);
+}
+
+TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToComplete) {
+  Launch();
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});
+  Launch();
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  ASSERT_NE(phones, nullptr);
+  ASSERT_TRUE(Offered(missions::kGangPhones));
+  events->StartQwest(phones);
+  TapThroughDialogs();
+  ASSERT_TRUE(std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) != events->ActiveQwests.end());
+  auto dropped = [] {
+    std::vector<QuestPickUp*> out;
+    for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())
+      if (p->Owner().ActiveInHierarchy() && p->RelatedTask) out.push_back(p);
+    return out;
+  };
+  // Another faction's fall drops nothing; each of the gang's drops one phone near the body.
+  events->Event().NpcKilledEvent(Vec3(5, 0, 5), Faction::Police, nullptr, nullptr);
+  driver->Step(2);
+  EXPECT_TRUE(dropped().empty());
+  int money = PlayerInfoManager::Money();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    Vec3 body(10.0f * i, 0, 0);
+    events->Event().NpcKilledEvent(body, Faction::Gang, nullptr, nullptr);
+    driver->Step(2);
+    std::vector<QuestPickUp*> phonesLying = dropped();
+    ASSERT_EQ(phonesLying.size(), 1u);
+    EXPECT_LT(Distance(phonesLying[0]->GetTransform().Position(), body + Vec3(0, 1, 0)), 1.01f);
+    phonesLying[0]->Take();
+    driver->Step(2);
+  }
+  EXPECT_TRUE(events->ActiveQwests.empty() ||
+              std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) == events->ActiveQwests.end());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 600);
+}
+
+TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) {
+  Launch();
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true},
+                                {std::string(missions::kGangPhones), true},
+                                {std::string(missions::kYardSweep), true}});
+  Launch();
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_NE(streak, nullptr);
+  ASSERT_TRUE(Offered(missions::kHotStreak));
+  events->StartQwest(streak);
+  TapThroughDialogs();
+  ComboManager* combos = ComboManager::Instance();
+  ASSERT_NE(combos, nullptr);
+  auto active = [&] {
+    return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), streak) != events->ActiveQwests.end();
+  };
+  ASSERT_TRUE(active());
+  // Chains of one and of two go on; the overall chain counts whatever weapon made it, and three ends it.
+  for (auto [weapon, multiplier] : {std::pair{WeaponNameList::None, 1}, std::pair{WeaponNameList::None, 2}}) {
+    combos->OverallComboEvent.Raise({.WeaponNameInList = weapon, .ComboMultiplier = multiplier});
+    driver->Step(1);
+    EXPECT_TRUE(active()) << multiplier;
+  }
+  combos->OverallComboEvent.Raise({.WeaponNameInList = WeaponNameList::Any, .ComboMultiplier = 3});
+  driver->Step(2);
+  EXPECT_FALSE(active());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
+}
+
+TEST_F(IslandMissions, TheMetroWalkWaitsWhileTheHeroSitsInACarAndAStopByTimeHandsHimBack) {
+  Launch();
+  SceneObject* car = Pickup();
+  ASSERT_NE(car, nullptr);
+  PlayerInteractionsManager& hands = *PlayerInteractionsManager::Instance();
+  hands.InstantEnterVehicle(*car->Get<DrivableVehicle>(), false);
+  ASSERT_TRUE(driver->WaitUntil([&hands] { return hands.inVehicle; }, 5));
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  Metro& station = *MetroManager::Instance().Metros.front().Get();
+  SceneObject* walkIn = station.Owner().FindDeep("WalkIn");
+  SceneObject* enter = station.Owner().FindDeep("EnterCutscene");
+  ASSERT_TRUE(walkIn && enter);
+  auto* walk = walkIn->Get<CutscenePlayerMoveToPoint>();
+  auto* sequence = enter->Get<CutsceneManager>();
+  ASSERT_TRUE(walk && sequence);
+  int completed = 0, stopped = 0;
+  sequence->Init([&] { ++completed; }, [&] { ++stopped; });
+  driver->Wait(1.5f);
+  EXPECT_TRUE(walk->IsPlaying);
+  EXPECT_EQ(walk->Agent(), nullptr) << "no walk while he sits in the car";
+
+  hands.InstantExitVehicle();
+  ASSERT_TRUE(driver->WaitUntil([walk] { return walk->Agent() != nullptr; }, 8)) << "out of the car, he walks";
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_FALSE(hero->Enabled());
+  // The station is streets away: the frame runs out, the sequence stops by force and he has his control back.
+  ASSERT_TRUE(driver->WaitUntil([&] { return !sequence->Inited(); }, 12));
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(completed, 0);
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_FALSE(walk->IsPlaying);
 }
 
 }  // namespace

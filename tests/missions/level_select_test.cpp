@@ -93,5 +93,42 @@ TEST_F(LevelSelect, APressRemembersTheLevelAndOpensTheLoadingPanel) {
   EXPECT_TRUE(loading->ActiveSelf());
 }
 
+TEST_F(LevelSelect, EachNewMissionDoneEarnsTheLevelAStarUpToThreeAndOpensTheNext) {
+  struct Case {
+    int played, stored, stars;
+  };
+  // Level 0 stands for no choice made: it counts as level 1.
+  for (Case c : {Case{2, 0, 1}, Case{2, 2, 3}, Case{2, 3, 3}, Case{0, 0, 1}}) {
+    SCOPED_TRACE(c.played * 10 + c.stored);
+    Preferences::DeleteAll();
+    int level = c.played < 1 ? 1 : c.played;
+    LevelsProfile::SetLevelInfo(level, {._starsCount = c.stored, ._isAvailable = true});
+    LevelsProfile::AwardStar(c.played);
+    EXPECT_EQ(LevelsProfile::GetLevelInfo(level).StarsCount(), c.stars);
+    EXPECT_TRUE(LevelsProfile::GetLevelInfo(level + 1).IsAvailable());
+    EXPECT_EQ(LevelsProfile::GetLevelInfo(level + 1).StarsCount(), 0);
+    EXPECT_FALSE(LevelsProfile::GetLevelInfo(level + 2).IsAvailable());
+  }
+}
+
+TEST_F(LevelSelect, TheResetButtonReloadsTheActiveScene) {
+  int built = 0;
+  SceneManager::Register("ResetTarget", [&built](Scene&) {
+    ++built;
+    SceneObject& b = SceneObject::Create("Reset");
+    b.Add<Button>();
+    b.Add<LevelReset>();
+  });
+  engine.LoadSceneNow("ResetTarget", false);
+  Steps(2);
+  ASSERT_EQ(built, 1);
+  SceneObject* button = SceneObject::Find("Reset");
+  ASSERT_NE(button, nullptr);
+  button->Get<Button>()->authoredClick.Raise();
+  for (int i = 0; i < 30 && built < 2; ++i) Steps(1);
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(SceneManager::Active()->Name(), "ResetTarget");
+}
+
 }  // namespace
 }  // namespace bay

@@ -2,6 +2,7 @@
 
 #include "hud/marks/mark_for_mini_map.h"
 #include "mission_fixture.h"
+#include "missions/levels/level_select.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/tasks/buy_game_item_task.h"
 #include "missions/tasks/collect_items_task.h"
@@ -126,6 +127,8 @@ TEST_F(MissionEngine, AnAuthoredChainStartsStepsBackCompletesAndOffersItsFollowU
   EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
   EXPECT_TRUE(Logged(MessageType::QuestFinished, "Delivery"));
   EXPECT_TRUE(QwestProfile::QwestStatus().at("Delivery"));
+  EXPECT_EQ(LevelsProfile::GetLevelInfo(1).StarsCount(), 1) << "a first completion earns the level a star";
+  EXPECT_TRUE(LevelsProfile::GetLevelInfo(2).IsAvailable()) << "and opens the next level";
   EXPECT_TRUE(taxi.Owner().IsPendingDestroy());  // the left car goes
   EXPECT_EQ(events->AvailableQwests(), std::vector<Qwest*>{next});
   EXPECT_NE(StartPointOf(next), nullptr);

@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/scenes/flow_scenes.h"
@@ -359,8 +360,8 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
 
 TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
   BootWith(1, content::item_ids::kKnife);
-  SceneObject* car = NearestCar(Hero()->transform.Position());
-  ASSERT_TRUE(car);
+  Ref<SceneObject> startCar(NearestCar(Hero()->transform.Position()));
+  ASSERT_TRUE(startCar);
   WeaponController& weapons = *Weapons();
   auto* knife = dynamic_cast<MeleeWeapon*>(weapons.WeaponSet.Slots[1].WeaponInstance.Get());
   ASSERT_TRUE(knife) << "the loadout's knife is in the melee slot";
@@ -395,7 +396,17 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   EXPECT_GT(LiveParticles("KnifeGlow"), 0) << "and sets it glowing";
   Picture("knife_combo");
 
-  // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window.
+  // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window. Traffic
+  // may have driven off with the car that stood nearest at the start: then a car standing still nearby serves.
+  SceneObject* car = startCar.Get();
+  if (!car) {
+    float nearest = 1e9f;
+    for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+      if (float d = Distance(c->GetTransform().Position(), Hero()->transform.Position());
+          d < nearest && BodySpeed(c->Owner()) < 0.2f)
+        nearest = d, car = &c->Owner();
+  }
+  ASSERT_TRUE(car);
   Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f + car->transform.Forward() * 1.5f;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->transform.Rotation());
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -60,7 +61,7 @@ class PlayEconomy : public ::testing::Test {
     ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
     driver.Step(2);
   }
-  std::string profile = ::testing::TempDir() + "/play_economy";
+  std::string profile = ::testing::TempDir() + "/play_economy-" + std::to_string(::getpid());
 };
 
 TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) {
@@ -153,7 +154,7 @@ class PlayEconomyMenu : public ::testing::Test {
     RemoveAdsPanel::removeAds = false;
     std::filesystem::remove_all(profile);
   }
-  std::string profile = ::testing::TempDir() + "/play_economy_menu";
+  std::string profile = ::testing::TempDir() + "/play_economy_menu-" + std::to_string(::getpid());
 };
 
 TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {

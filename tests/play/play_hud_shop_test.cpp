@@ -62,7 +62,7 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   driver.Step(3);
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
-  Qwest* gear = events->FindQwest(missions::kGearUp);
+  Qwest* gear = events->FindQwest(missions::kBatRun);
   ASSERT_NE(gear, nullptr);
   ASSERT_NE(UIHighlightsManager::Instance(), nullptr);
   UIHighlightsManager& h = *UIHighlightsManager::Instance();
@@ -70,9 +70,9 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   EXPECT_FALSE(Lit(h.m_ShopButtons[0]));
 
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
-  hero.transform.SetPosition(missions::GearUpStart() + Vec3(0, 0, 4));
+  hero.transform.SetPosition(missions::BatRunStart() + Vec3(0, 0, 4));
   driver.Step(3);
-  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::GearUpStart(); },
+  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::BatRunStart(); },
                      [&] { return std::ranges::find(events->ActiveQwests, gear) != events->ActiveQwests.end(); }, 15))
       << "walking into the light starts the job";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
@@ -126,7 +126,7 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   ASSERT_TRUE(driver.Tap("CloseShopButton", &why)) << why;
   driver.Step(2);
   EXPECT_FALSE(Lit(h.m_ExitShopButton)) << "leaving the shop puts it out";
-  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kBatRun)));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   std::filesystem::remove_all(profile);
 }
@@ -145,13 +145,13 @@ TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
   ASSERT_TRUE(driver.Tap("1", &why)) << why;
   ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
   driver.Step(3);
-  Qwest* gear = GameEventManager::Instance().FindQwest(missions::kGearUp);
+  Qwest* gear = GameEventManager::Instance().FindQwest(missions::kBatRun);
   ASSERT_NE(gear, nullptr);
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
-  hero.transform.SetPosition(missions::GearUpStart() + Vec3(0, 0, 4));
+  hero.transform.SetPosition(missions::BatRunStart() + Vec3(0, 0, 4));
   driver.Step(3);
   auto& active = GameEventManager::Instance().ActiveQwests;
-  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::GearUpStart(); },
+  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::BatRunStart(); },
                      [&] { return std::ranges::find(active, gear) != active.end(); }, 15));
 
   // Into the shop, the bat, the purchase; the reward card and the slot offer answered.

@@ -2,6 +2,7 @@
 // caps in the city, the metro between two stations and the services' placeholders in play.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -56,7 +57,7 @@ void TapOrFail(GameDriver& driver, std::string_view what) {
 }
 
 TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) {
-  std::string profile = ::testing::TempDir() + "/play_launch_first";
+  std::string profile = ::testing::TempDir() + "/play_launch_first-" + std::to_string(::getpid());
   std::filesystem::remove_all(profile);
   {
     GameDriver driver(At("Splash", profile));
@@ -147,8 +148,8 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   driver.Step(3);
   ASSERT_TRUE(Shows("MetroButton")) << "reaching a station offers the way down";
   TapOrFail(driver, "MetroButton");
-  driver.Step(2);
-  EXPECT_TRUE(Shows("MetroMap"));
+  // The hero walks down the stairs first.
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("MetroMap"); }, 10));
   EXPECT_EQ(Time::Scale(), 0) << "the map pauses the game";
   EXPECT_EQ(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 0)
       << "one star is lost in the metro";
@@ -162,9 +163,10 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   driver.Step(3);
   EXPECT_FALSE(Shows("MetroMap"));
   EXPECT_EQ(Time::Scale(), 1);
-  EXPECT_FALSE(metro.InMetro);
   EXPECT_EQ(metro.CurrentMetro.Get(), &to);
-  EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 1.0f);
+  // He comes up at the other station and takes a few steps out onto the pavement.
+  EXPECT_TRUE(driver.WaitUntil([&] { return !metro.InMetro; }, 10));
+  EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 4.0f);
   driver.Wait(1);
   EXPECT_GT(hero.transform.Position().y, -0.5f) << "he stands in the street";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

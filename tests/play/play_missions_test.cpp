@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/game_driver.h"
 #include "play/play_support.h"
 #include "content/city/city_plan.h"

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -255,7 +256,7 @@ bool SetSlider(GameDriver& driver, std::string_view name, float fraction) {
 }
 
 TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
-  std::string profile = ::testing::TempDir() + "bayline_runtime_settings";
+  std::string profile = ::testing::TempDir() + "bayline_runtime_settings-" + std::to_string(::getpid());
   std::filesystem::remove_all(profile);
   {
     GameDriver driver(DriverOptions{.profileDir = profile, .scene = "Game"});
@@ -423,7 +424,7 @@ TEST_F(PlayRuntime, DISABLED_LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnA
 }
 
 TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) {
-  std::string profile = ::testing::TempDir() + "bayline_runtime_follow";
+  std::string profile = ::testing::TempDir() + "bayline_runtime_follow-" + std::to_string(::getpid());
   std::filesystem::remove_all(profile);
   GameDriver driver(DriverOptions{.profileDir = profile});
   ASSERT_TRUE(driver.Boot());

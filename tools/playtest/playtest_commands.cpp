@@ -13,6 +13,10 @@
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
+#include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
@@ -170,7 +174,18 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     else
       ok = false;
   };
+  // A full-screen ad placeholder that came up meanwhile closes with Escape, as a player closes it.
+  auto closeAd = [&] {
+    if (Ui* ui = Ui::Current()) {
+      auto ad = ui->FindWidget("FullScreenAd");
+      if (ad && ad->reachable) {
+        Press(driver, Key::Escape);
+        driver.Wait(0.5f);
+      }
+    }
+  };
   auto tap = [&](const char* what) {
+    closeAd();
     std::string why;
     if (driver.Tap(what, &why)) return true;
     std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
@@ -225,6 +240,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     tap("RateLaterButton");
     driver.Step(2);
   }
+  if (tap("LevelsButton")) {
+    driver.Step(2);
+    shot("levels");
+    tap("LevelsBackButton");
+    driver.Step(2);
+  }
   if (tap("PlayerBadge")) {
     driver.Wait(0.5f);
     shot("player_picker");
@@ -252,9 +273,14 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("play_loading");
   }
   settle(2.5f);
+  // The first start of a day brings the daily bonus up over the game.
+  BaseProfile::StoreValue(int64_t{0}, DailyBonusesManager::bonusReceivingTimeKey);
   SceneManager::Load("Game");
   driver.Step(3);
   settle(0.5f);
+  shot("daily_bonus");
+  tap("Claim");
+  driver.Step(2);
   if (InGameLogManager::Exists()) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
     InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
@@ -287,6 +313,25 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     guide->SetTargetItem(nullptr);
   }
   RunServiceScreens(shot, tap);
+  // The way down into the metro: the hero walks to the stairs under a fixed camera, then the map.
+  if (MetroManager::InstanceExists() && !MetroManager::Instance().Metros.empty())
+    if (Metro* station = MetroManager::Instance().Metros.front().Get())
+      if (PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance()) {
+        Vec3 out = station->Owner().transform.TransformPoint(Vec3(0, 0, 5.5f));
+        hands->TeleportPlayerToPosition(out, station->Owner().transform.Rotation());
+        driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget("MetroButton"); }, 5);
+        if (tap("MetroButton")) {
+          driver.Wait(1.2f);
+          shot("metro_cutscene");
+          driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget("MetroMap"); }, 10);
+          driver.Step(2);
+          shot("metro_map");
+          tap("Leave");
+          driver.Wait(0.6f);
+          shot("metro_way_up");
+          driver.Wait(4);
+        }
+      }
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");

@@ -1,6 +1,10 @@
 #include "content/missions/island_missions.h"
 
 #include <cmath>
+#include "content/missions/collectibles.h"
+#include "content/missions/metro_cutscenes.h"
+#include "camera_input/controls/controls_panel_manager.h"
+
 #include <functional>
 #include <string>
 
@@ -11,6 +15,9 @@
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
+#include "content/art/palette.h"
+#include "economy/pickups/quest_pick_up.h"
+#include "content/shop/shop_catalogue.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
@@ -19,6 +26,8 @@
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "hud/menus/on_panel_activate.h"
+#include "platform/audio/audio_source.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/achievements/achievment_panel.h"
 #include "missions/authoring/qwest_maker.h"
@@ -63,14 +72,14 @@ using content::GlowMaterial;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
-constexpr int kMissionRecords = 4;       ///< Record 0 (no mission) and three missions.
+constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
 constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
-constexpr float kGearUpStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
-constexpr int kGearUpAllowance = 150;     ///< Money handed over for the bat.
+constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
+constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 
@@ -221,9 +230,95 @@ constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseSta
   {"Actor":"Officer Reyes","Replica":"The beach patrol needs a car by the coast road. Any car will do."},
   {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
 
+constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart","Replics":[
+  {"Actor":"Marco","Replica":"The red jackets at the yard carry phones full of my numbers."},
+  {"Actor":"Marco","Replica":"Knock three of them down and bring me what they drop."}]})";
+constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
+  {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
+constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
+  {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
+constexpr const char* kGearUpStartDialog = R"({"DialogName":"GearUpStart","Replics":[
+  {"Actor":"Officer Reyes","Replica":"Here is some money. Buy a box of pistol rounds in the shop."},
+  {"Actor":"Officer Reyes","Replica":"Then I will take you to the park, where the drill starts."}]})";
+constexpr const char* kParkLapsStartDialog = R"({"DialogName":"ParkLapsStart","Replics":[
+  {"Actor":"Officer Reyes","Replica":"Three laps of the east path: the north end, then the south end, and again."}]})";
+
+/// A pick-up that a collect task drops where a marked NPC falls: a phone spinning above the ground.
+SceneObject& PhoneDropTemplate() {
+  MeshBuilder phone("QuestPhone");
+  phone.SetColor(palette::kPaintBlack);
+  phone.Box(Vec3(0.16f, 0.3f, 0.03f));
+  phone.SetColor(palette::kPaintSkyBlue);
+  phone.Push(Vec3(0, 0.02f, 0.016f));
+  phone.Box(Vec3(0.13f, 0.22f, 0.005f));
+  phone.Pop();
+  QuestPickUp& pickup = SpinningPickUp<QuestPickUp>("QuestPhone", phone.Build(), 0.8f, 0.3f, 1.8f);
+  pickup.PickupType = QwestPickupType::Phone;
+  return pickup.Owner();
+}
+
+/// The missions that follow the first job: a gang errand, the yard sweep and a streak down one road; money and
+/// rounds from the police, a ride to the park and laps of it down the other.
+void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, GameEventManager& events) {
+  events.questPickUps.emplace_back(&PhoneDropTemplate());
+  Vec2 hospital = Place("Hospital"), yard = Place("GangYard"), park = Place("Park");
+
+  // Phones from the gang: any kill of theirs drops one.
+  QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones", Ground(hospital + Vec2(-22, 0), CityPlan::kKerbHeight), 600);
+  phones.StartDialog = kGangPhonesStartDialog;
+  auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
+  collect.ItemCount = 3;
+  collect.QwestPickupType = QwestPickupType::Phone;
+  collect.TagetFaction = Faction::Gang;
+  collect.MarksCount = 3;
+  Chain({&collect});
+
+  // The yard sweep: the bat only, on foot.
+  QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
+  sweep.StartDialog = kYardSweepStartDialog;
+  auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", "Knock down five people with the bat");
+  massacre.WeaponItemID = content::item_ids::kBat;
+  massacre.RequiredVictimsCount = 5;
+  massacre.MarksCount = 5;
+  Chain({&massacre});
+
+  // A streak of three in a row.
+  QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", Ground(yard + Vec2(8, -6), CityPlan::kKerbHeight), 700);
+  streak.StartDialog = kHotStreakStartDialog;
+  auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
+  combo.WeaponDependent = false;
+  combo.RequiredComboCount = 3;
+  Chain({&combo});
+
+  // Rounds from the shop on the police's money, then a lift to the park's north gate.
+  QwestNode& gear = tree.Mission(parcel.Owner(), kGearUp, "Gear up", Ground(park + Vec2(-20, -26), CityPlan::kKerbHeight), 500);
+  gear.StartDialog = kGearUpStartDialog;
+  auto& buy = tree.Task<BuyGameItemTaskNode>(gear, "BuyRounds", "Buy 9mm rounds in the shop");
+  buy.ItemID = content::item_ids::kRounds9mm;
+  buy.AddMoneyBeforeStartTask = 60;
+  SceneObject& gate = SceneObject::Create("ParkNorthGate", &gear.Owner());
+  gate.transform.SetPositionAndRotation(Ground(park + Vec2(22, 24), CityPlan::kKerbHeight), QuatFromEuler(Vec3(0, 180, 0)));
+  auto& lift = tree.Task<TeleportPlayerToPositionTaskNode>(gear, "LiftToThePark", "Off to the park");
+  lift.m_LoadPositionFromTargetTransform = true;
+  lift.m_TargetPoint = gate;
+  auto& report = tree.Task<ReachPointTaskNode>(gear, "ReportAtTheGate", "Report by the park's east path",
+                                               Ground(park + Vec2(22, 8), CityPlan::kKerbHeight));
+  Chain({&buy, &lift, &report});
+
+  // Laps of the park's east path: its north end, its south end, three times over.
+  QwestNode& laps = tree.Mission(gear.Owner(), kParkLaps, "Park laps", Ground(park + Vec2(30, 8), CityPlan::kKerbHeight), 400);
+  laps.StartDialog = kParkLapsStartDialog;
+  auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the path's north end", Ground(park + Vec2(22, 16), CityPlan::kKerbHeight));
+  auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the path's south end", Ground(park + Vec2(22, -6), CityPlan::kKerbHeight));
+  auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
+  count.Counts = 3;
+  count.ReturnTask = north;
+  Chain({&north, &south, &count});
+}
+
 template <class T>
-void AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
-                    const char* picture, int money) {
+T& AddAchievement(SceneObject& parent, GameEventManager& events, const char* name, const char* description,
+                  const char* picture, int money) {
   T& a = SceneObject::Create(name, &parent).Add<T>();
   a.achievementName = name;
   a.achievementDiscription = description;
@@ -231,6 +326,7 @@ void AddAchievement(SceneObject& parent, GameEventManager& events, const char* n
   a.Rewards.MoneyReward = money;
   events.allAchievements.push_back(&a);
   events.activeAchievements.push_back(&a);
+  return a;
 }
 
 void BuildAchievements(SceneObject& root, GameEventManager& events) {
@@ -238,6 +334,21 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
   AddAchievement<KillAchievement>(list, events, "Street fighter", "Knock out 50 people", "Gun", 1000);
   AddAchievement<DieAchievment>(list, events, "Hard lessons", "Be knocked out 20 times", "Heart", 500);
   AddAchievement<GetStoreAchievement>(list, events, "Regular customer", "Make 10 purchases in the shop", "Coin", 750);
+  // Four of the models that drive the streets, each taken once.
+  auto& thief = AddAchievement<CarThiefAchievement>(list, events, "Car collector",
+                                                    "Drive a saloon, jeep, van and taxi", "Car", 1200);
+  thief.carsYouNeed = {VehicleList::Universal, VehicleList::Jeep, VehicleList::Van, VehicleList::Taxi};
+  AddAchievement<TaxiDriverAchievement>(list, events, "Night shift", "Drive a taxi for ten minutes",
+                                        "Cash", 1500);
+  AddAchievement<DrownTankAchievement>(list, events, "Deep dive", "Sink the tank in deep water", "Ammo", 2000);
+  AddAchievement<GetLevellAchievement>(list, events, "Top of the city", "Climb past level 20", "ArrowUp", 5000);
+  AddAchievement<GetZavrikCollectionAchievement>(list, events, "Iron will", "Find every dumbbell",
+                                                 "Plus", 900);
+  AddAchievement<GetPellatronCollectionAchievement>(list, events, "Knot master", "Find every coil of rope",
+                                                    "Map", 800);
+  AddAchievement<GetOrnatelCollectionAchievement>(list, events, "Hooked", "Find every hook",
+                                                  "Crown", 850);
+  AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way", "Close", 3000);
 }
 
 }  // namespace
@@ -255,10 +366,10 @@ Vec3 FirstWheelsCarSpot() {
   return Vec3(spawn.x + 50, 0.5f, kerbZ);
 }
 
-Vec3 GearUpStart() {
+Vec3 BatRunStart() {
   // On the beach road, a little along from where the coast cruise leaves its car.
   Vec3 road = Ground(NearestRoadNode(Place("Beach")));
-  return road + Vec3(kGearUpStartOffset, CityPlan::kKerbHeight, 0);
+  return road + Vec3(kBatRunStartOffset, CityPlan::kKerbHeight, 0);
 }
 
 Vec3 YardBrawlStart() {
@@ -347,6 +458,7 @@ void BuildMissionWorld() {
   auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);
   leaveAtBeach.PointRadius = kVehiclePointRadius;
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
+  BuildFollowUps(tree, first, parcel, events);
 
   // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
   QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
@@ -356,10 +468,10 @@ void BuildMissionWorld() {
 
   // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
   // shows the way to it.
-  QwestNode& gear = tree.Mission(coast.Owner(), kGearUp, "Gear up", GearUpStart(), 100);
-  auto& buyBat = tree.Task<BuyGameItemTaskNode>(gear, "BuyTheBat", "Buy a baseball bat in the shop");
+  QwestNode& batRun = tree.Mission(coast.Owner(), kBatRun, "A bat for the yard", BatRunStart(), 100);
+  auto& buyBat = tree.Task<BuyGameItemTaskNode>(batRun, "BuyTheBat", "Buy a baseball bat in the shop");
   buyBat.ItemID = content::item_ids::kBat;
-  buyBat.AddMoneyBeforeStartTask = kGearUpAllowance;
+  buyBat.AddMoneyBeforeStartTask = kBatRunAllowance;
 
   // The first job's pickup waits at the kerb while the job can still be played.
   const auto& cars = CityCarTemplates();
@@ -377,6 +489,8 @@ void BuildMissionWorld() {
   arrow.SetActive(false);
   root.Add<DirectionArrowKeeper>().Arrow = arrow;
 
+  // The collectible sets first: their achievements listen to the manager from their start-up.
+  BuildCollectibles(root);
   BuildAchievements(root, events);
 }
 
@@ -410,9 +524,9 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   QwestPanelManager& manager = panel.Add<QwestPanelManager>();
   manager.markSprite = RecordSprite(true);
   manager.defaultSprite = RecordSprite(false);
-  constexpr float kRowHeight = 130, kTop = -150;
+  constexpr float kRowHeight = 100, kTop = -150;
   for (int i = 0; i < kMissionRecords; ++i) {
-    float y = kTop - (i == 0 ? 0 : (i - 1)) * (kRowHeight + 16);
+    float y = kTop - (i == 0 ? 0 : (i - 1)) * (kRowHeight + 10);
     SceneObject& row = Element(i == 0 ? "NoMissionRecord" : fmt::format("QwestRecord{}", i), card, {0.5f, 1},
                                {0.5f, 1}, {0, y}, {1060, kRowHeight}, {0.5f, 1});
     Image& image = row.Add<Image>();
@@ -471,7 +585,10 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
 
 std::shared_ptr<const Sprite> AchievementPicture(const std::string& name) {
   for (auto [icon, n] : {std::pair{Icon::Gun, "Gun"}, std::pair{Icon::Heart, "Heart"}, std::pair{Icon::Coin, "Coin"},
-                         std::pair{Icon::Car, "Car"}, std::pair{Icon::Star, "Star"}})
+                         std::pair{Icon::Car, "Car"}, std::pair{Icon::Star, "Star"}, std::pair{Icon::Cash, "Cash"},
+                         std::pair{Icon::Ammo, "Ammo"}, std::pair{Icon::ArrowUp, "ArrowUp"},
+                         std::pair{Icon::Plus, "Plus"}, std::pair{Icon::Map, "Map"}, std::pair{Icon::Crown, "Crown"},
+                         std::pair{Icon::Close, "Close"}})
     if (name == n) return IconSprite(icon);
   return IconSprite(Icon::Star);
 }
@@ -643,6 +760,28 @@ T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, cons
 
 }  // namespace
 
+SceneObject& BuildAchievementPopup(SceneObject& gamePanel) {
+  SceneObject& popup = Element("AchievementPopup", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -250}, {720, 120}, {0.5f, 1});
+  Panel(popup, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  SceneObject& picture = Element("Picture", popup, {0, 0.5f}, {0, 0.5f}, {70, 0}, {84, 84});
+  Image& icon = picture.Add<Image>();
+  icon.preserveAspect = true;
+  icon.raycastTarget = false;
+  icon.color = Rgba(palette::kUiStar);
+  Text& name = AddLabel(popup, "AchevmentNameText", "", {0, 0}, {1, 1}, {60, 0}, {-160, 0}, kHeadingSize,
+                        TextAnchor::MiddleLeft);
+  name.face = FontFace::Bold;
+  name.raycastTarget = false;
+  AchievementPanelItem& view = popup.Add<AchievementPanelItem>();
+  view.AchievName = name;
+  view.AchievIcon = icon;
+  view.Pictures = &AchievementPicture;
+  popup.Add<AudioSource>();
+  popup.Add<OnPanelActivate>();
+  popup.SetActive(false);
+  return popup;
+}
+
 void BuildTrainings(Scene& scene) {
   // The scene is still being built, so its controls are looked up among its own objects.
   auto find = [&scene](std::string_view name) -> SceneObject* {
@@ -708,6 +847,26 @@ void BuildTrainings(Scene& scene) {
                                           "Near a car this button, or F, takes the wheel.");
     manager.OnActiveTrainings.emplace_back(&car);
   }
+  // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes
+  // up over the map once the map is open.
+  SceneObject* card = find("MetroMap");
+  SceneObject* map = card ? card->FindDeep("Island") : nullptr;
+  SceneObject* station = nullptr;
+  if (map)
+    for (Transform* child : map->transform.Children())
+      if (child->Owner().name.starts_with("MetroMark")) {
+        station = &child->Owner();
+        break;
+      }
+  SceneObject* metroButton = find("MetroButton");
+  if (station && metroButton && metroButton->Get<Button>()) {
+    auto& metro = AddTraining<TrainingOffSceneObject>(panel, "MetroMapTraining", *station,
+                                                      "Tap a station to choose it, then again to ride.");
+    Ref<TrainingOffSceneObject> hint(metro);
+    metroButton->Get<Button>()->authoredClick.Add(nullptr, 0, [handle, hint] {
+      if (TrainingManager* m = handle.Get(); m && hint) m->InitOffSceneTraining(*hint.Get());
+    });
+  }
   panel.SetActive(false);
 }
 
@@ -738,7 +897,12 @@ void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, M
   cutscenes.CutsceneAnimator = panel;
   cutscenes.mainAnimator = gamePanel;
   cutscenes.MenuManager = panels;
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "UI")
+      if (SceneObject* controls = root->FindDeep("Controls"); controls && controls->Get<ControlsPanelManager>())
+        cutscenes.Controls = controls;
   panel.SetActive(false);
+  BuildMetroCutscenes(scene);
 
   // A race starts behind a short fade to black: the hero is seated in the race car while the screen is dark.
   RaceManager* races = nullptr;
@@ -786,6 +950,11 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   levels.LoadingPanel = loading;
   levels.LevelButtonPrefab = tile;
   levels.LevelsCount = 5;
+
+  // A small round control in the card's corner reads the levels afresh by reloading the scene.
+  Button& reload = MakeButton(card, "LevelResetButton", "", ButtonStyle::Icon, {1, 1}, {-70, -70}, {88, 88},
+                              static_cast<int>(Icon::Play));
+  reload.Owner().Add<LevelReset>();
 
   Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                              {420, kButtonHeight});

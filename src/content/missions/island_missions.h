@@ -19,8 +19,13 @@ namespace missions {
 inline constexpr std::string_view kFirstWheels = "FirstWheels";
 inline constexpr std::string_view kParkParcel = "ParkParcel";
 inline constexpr std::string_view kCoastCruise = "CoastCruise";
-inline constexpr std::string_view kGearUp = "GearUp";
+inline constexpr std::string_view kBatRun = "BatRun";
 inline constexpr std::string_view kYardBrawl = "YardBrawl";
+inline constexpr std::string_view kGangPhones = "GangPhones";
+inline constexpr std::string_view kYardSweep = "YardSweep";
+inline constexpr std::string_view kHotStreak = "HotStreak";
+inline constexpr std::string_view kGearUp = "GearUp";
+inline constexpr std::string_view kParkLaps = "ParkLaps";
 
 /// Reach of a start trigger and of a point on foot at scale 1 (m).
 inline constexpr float kStartRadius = 1.6f;
@@ -31,7 +36,7 @@ inline constexpr float kVehiclePointRadius = 6;
 Vec3 FirstWheelsStart();
 Vec3 FirstWheelsCarSpot();
 /// The start of the shop job that follows the coast cruise.
-Vec3 GearUpStart();
+Vec3 BatRunStart();
 /// The start of the brawl by the gangs' yard.
 Vec3 YardBrawlStart();
 Vec3 FirstWheelsGoal();
@@ -43,6 +48,8 @@ void BuildMissionWorld();
 /// The mission screens: a missions button and the countdown on the game panel, the missions panel among the
 /// switcher's panels, and the completion and dialog panels on a canvas of their own above the HUD.
 void BuildMissionHud(SceneObject& gamePanel, MenuPanelManager& panels);
+/// The popup of an achievement just earned, on the game panel: its picture and name, up for a few seconds.
+SceneObject& BuildAchievementPopup(SceneObject& gamePanel);
 /// The tutorial hints over the HUD: walking, the shop and, once near a car, getting in. Built after the HUD.
 void BuildTrainings(Scene& scene);
 /// The level list of the menu: numbered tiles with their stars; `back` is opened by its back control.

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_source.h"
 #include "content/templates/humanoid_rig.h"
 #include "platform/animation/animator.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/layer_names.h"
@@ -255,6 +256,11 @@ SceneObject& BuildHero() {
   player.Ragdoll = &BuildHeroRagdoll();
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
+  // Off until a scripted walk takes the hero: it only steers, the motor moves the body.
+  NavMeshAgent& agent = root.Add<NavMeshAgent>();
+  agent.updatePosition = false;
+  agent.updateRotation = false;
+  agent.SetEnabled(false);
   player.DriverStatusPrefab = &BuildDriverStatus();
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
   // The left hand's goal and elbow hint: a gun's grip point carries them while the hero aims it.

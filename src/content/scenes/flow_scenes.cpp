@@ -4,6 +4,7 @@
 
 #include "content/city/city_respawners.h"
 #include "content/missions/credits_screen.h"
+#include "content/missions/daily_bonus_screen.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/races/street_races.h"
@@ -84,8 +85,8 @@ constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
 constexpr float kFeedLineHeight = 64;
-constexpr Vec2 kSettingsCardSize{1100, 840};
-constexpr float kSettingsTop = 240;  ///< The first settings row, from the card's centre.
+constexpr Vec2 kSettingsCardSize{1100, 960};
+constexpr float kSettingsTop = 300;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
@@ -683,6 +684,7 @@ void BuildGameScene(Scene& scene) {
   loading.SetActive(false);
 
   missions::BuildMissionHud(gamePanel, panels);
+  game.achievmentUI = missions::BuildAchievementPopup(gamePanel);
   // The shop screen, a panel of its own over the preview room.
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
@@ -733,6 +735,7 @@ void BuildGameScene(Scene& scene) {
   services_content::BuildGameplayServices(&gamePanel);
   missions::BuildTrainings(scene);
   missions::BuildCutscenes(scene, canvas, gamePanel, panels);
+  missions::BuildDailyBonus(canvas);
   FillHelpTargets();
   PlaceGangPosts(SharedCityPlan());
   // The scene is not loaded while it is built, so its city root is looked up among its own objects.

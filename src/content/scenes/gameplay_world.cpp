@@ -83,6 +83,10 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Park(*kinds.tank, pad + Vec3(0, 0.6f, 16), east, "TankSpot");
   Park(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east, "MotorbikeSpot");
   Park(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east, "BicycleSpot");
+  // A second tank on the beach, facing the sea.
+  if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"))
+    Park(*kinds.tank, Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
+         QuatFromEuler(Vec3(0, 180, 0)), "BeachTankSpot");
   PlaceHarbour(*kinds.waterScooter);
   // The mechs stand crouched in a row on the military helipad, facing east.
   MechTemplates mechs = BuildMechTemplates(&weapons);

@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
@@ -31,7 +32,11 @@ constexpr float kMarkSize = 110;
 void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color, bool solid) {
   SceneObject& o = SceneObject::Create(name, &parent);
   o.transform.SetLocalPosition(at);
-  o.Add<MeshRenderer>().mesh = Mesh::Create(MakeBox(size, color));
+  MeshRenderer& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MakeBox(size, color));
+  // The box carries its colour in its vertices; a renderer without a material draws nothing.
+  static const std::shared_ptr<Material> plain = Material::Create(Vec4(1), "MetroStation");
+  r.SetMaterial(plain);
   if (solid) o.Add<BoxCollider>(size);
 }
 

@@ -161,7 +161,8 @@ void BuildClickToMoveDemoScene(Scene& scene) {
   SceneObject& hero = *world.hero;
   // The driver steers the motor itself: the stick no longer does.
   if (Player* player = hero.Get<Player>()) player->SetEnabled(false);
-  NavMeshAgent& agent = hero.Add<NavMeshAgent>();
+  NavMeshAgent* existing = hero.Get<NavMeshAgent>();
+  NavMeshAgent& agent = existing ? *existing : hero.Add<NavMeshAgent>();
   agent.updatePosition = false;
   agent.updateRotation = false;
   hero.Add<AIController>();

@@ -2,6 +2,7 @@
 
 #include "content/ui/theme.h"
 #include "hud/settings/settings.h"
+#include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -88,6 +89,17 @@ void DistanceRow(SceneObject& card, float y, bool applyNow) {
   });
 }
 
+/// The tutorial hints on or off; turning them on shows every hint again.
+void TrainingsRow(SceneObject& card, float y) {
+  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "trainings on", {0.5f, 0.5f}, {-280, y}, kSwitchWidth);
+  TrainingToggle& trainings = toggle.Owner().Add<TrainingToggle>();
+  trainings.toggle = toggle;
+  Ref<TrainingToggle> t(trainings);
+  toggle.onValueChanged.Add(nullptr, 0, [t](bool on) {
+    if (TrainingToggle* x = t.Get()) x->ToggleAction(on);
+  });
+}
+
 }  // namespace
 
 void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, bool applyNow) {
@@ -97,6 +109,7 @@ void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, 
   VolumeRow(card, switches, *local, SoundManager::SoundType::Sound, "Sound", "Sound", top - kRowGap);
   QualityRow(card, top - 2 * kRowGap - 40, applyNow);
   DistanceRow(card, top - 3 * kRowGap - 60, applyNow);
+  TrainingsRow(card, top - 4 * kRowGap - 50);
 
   // The cover of a quality switch: the hitch happens behind it.
   SceneObject& waiting = Fill("WaitingPanel", card);

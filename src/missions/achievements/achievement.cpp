@@ -1,5 +1,7 @@
 #include "missions/achievements/achievement.h"
 
+#include "missions/achievements/achievment_panel.h"
+
 #include <algorithm>
 
 #include "hud/game/hud_text.h"
@@ -66,6 +68,8 @@ void Achievement::AchievComplite() {
       }
       if (SceneObject* name = popup->FindChild("AchevmentNameText"))
         if (auto* text = name->Get<HudText>()) text->text = achievementName;
+      // A popup drawn by the UI shows the name and the picture through its row view.
+      if (auto* view = popup->Get<AchievementPanelItem>()) view->Init(*this);
     }
   }
   if (PointSoundManager* sounds = PointSoundManager::Instance()) {

@@ -51,10 +51,12 @@ void CutscenePanel::OnDestroy() {
 
 void CutscenePanel::Open() {
   if (MenuPanelManager* m = MenuManager.Get()) m->OpenPanel(CutsceneAnimator.Get());
+  if (SceneObject* c = Controls.Get()) c->SetActive(false);
 }
 
 void CutscenePanel::Close() {
   if (MenuPanelManager* m = MenuManager.Get()) m->OpenPanel(mainAnimator.Get());
+  if (SceneObject* c = Controls.Get()) c->SetActive(true);
 }
 
 // ---- Sequencer ----

@@ -60,6 +60,8 @@ class CutscenePanel : public Component {
   Ref<SceneObject> CutsceneAnimator;  ///< The cutscene panel; its image is the one fade steps colour.
   Ref<SceneObject> mainAnimator;      ///< The HUD panel.
   Ref<MenuPanelManager> MenuManager;
+  /// The touch controls, which live on a canvas of their own under the HUD: hidden with the HUD.
+  Ref<SceneObject> Controls;
 
   static CutscenePanel* Instance() { return instance.Get(); }
   void OnCreate() { instance = this; }

@@ -6,10 +6,15 @@
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "platform/ui/button.h"
 #include "platform/core/wall_clock.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "economy/shop/shop_sprites.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/session/gameplay_utils.h"
 #include "runtime/session/time_manager.h"
 
 namespace bay {
@@ -67,6 +72,10 @@ void DailyBonusesManager::OnStart() {
   if (inited && SomeBonusAvailable() && !Bonuses.empty()) ShowBonusesPanel();
 }
 
+void DailyBonusesManager::StoreClaimedToday() {
+  BaseProfile::StoreValue(TodayMidnight(), bonusReceivingTimeKey);
+}
+
 bool DailyBonusesManager::SomeBonusAvailable() const { return TimeManager::AnotherDay(bonusReceivingTime); }
 
 SceneObject* DailyBonusesManager::Panel() const {
@@ -77,11 +86,18 @@ SceneObject* DailyBonusesManager::Panel() const {
 void DailyBonusesManager::ShowBonusesPanel() {
   KeepIndexInCycle();
   if (SceneObject* panel = Panel()) panel->SetActive(true);
+  // The world waits while the reward screen is up; a pause that was already there is left alone.
+  if (!pausedByPanel && !GameplayUtils::OnPause()) {
+    GameplayUtils::PauseGame();
+    pausedByPanel = true;
+  }
   GenerateBonusList();
 }
 
 void DailyBonusesManager::HideBonusesPanel() {
   if (SceneObject* panel = Panel()) panel->SetActive(false);
+  if (pausedByPanel) GameplayUtils::ResumeGame();
+  pausedByPanel = false;
 }
 
 void DailyBonusesManager::GenerateBonusList() {
@@ -94,6 +110,16 @@ void DailyBonusesManager::GenerateBonusList() {
     if (auto* button = copy.Get<DailyBonusUIButton>()) {
       button->BonusID = static_cast<int>(i);
       button->Image = static_cast<int>(i) < currentBonusIndex ? Bonuses[i].ReceivedIcon : Bonuses[i].Icon;
+      ShowPicture(button->ImageView.Get(), button->Image);
+      if (Text* label = button->DayText.Get()) label->text = "Day " + std::to_string(i + 1);
+      // A tap on a day selects it; the claim always pays the current day.
+      if (Button* tap = copy.Get<Button>()) {
+        Ref<DailyBonusesManager> self(this);
+        Ref<DailyBonusUIButton> day(button);
+        tap->authoredClick.Add(this, static_cast<int>(i), [self, day] {
+          if (DailyBonusesManager* m = self.Get()) m->SelectBonusUIButton(day.Get());
+        });
+      }
     }
   }
   SelectBonusUIButton(BonusButtonByIndex(currentBonusIndex));
@@ -117,8 +143,12 @@ void DailyBonusesManager::ShowBonusInfo(int bonusID) {
   if (bonusID < 0 || bonusID >= static_cast<int>(Bonuses.size())) return;
   const DailyBonus& bonus = Bonuses[static_cast<size_t>(bonusID)];
   std::vector<Line> lines;
-  if (bonus.Gems != 0) lines.push_back({"Gems: " + std::to_string(bonus.Gems), kGemsIcon});
-  if (bonus.Money != 0) lines.push_back({"Money: " + std::to_string(bonus.Money), kMoneyIcon});
+  // The shop's own pictures of its two currencies, when it names them.
+  ShopManager* shop = ShopManager::Instance();
+  std::string gems = shop && !shop->ShopIcons.Gems.empty() ? shop->ShopIcons.Gems : kGemsIcon;
+  std::string money = shop && !shop->ShopIcons.Money.empty() ? shop->ShopIcons.Money : kMoneyIcon;
+  if (bonus.Gems != 0) lines.push_back({"Gems: " + std::to_string(bonus.Gems), gems});
+  if (bonus.Money != 0) lines.push_back({"Money: " + std::to_string(bonus.Money), money});
   if (GameItem* item = bonus.Item.Get()) lines.push_back({item->ShopVariables.Name, item->ShopVariables.ItemIcon});
   ShowBonusReward(lines);
 }
@@ -149,8 +179,17 @@ void DailyBonusesManager::ShowBonusReward(const std::vector<Line>& lines) {
     if (auto* primitive = object->Get<BonusInfoPrimitive>()) {
       primitive->InfoText = line.text;
       primitive->IconImage = line.icon;
+      if (Text* t = primitive->TextView.Get()) t->text = line.text;
+      ShowPicture(primitive->IconView.Get(), line.icon);
     }
   }
+}
+
+void DailyBonusesManager::ShowPicture(bay::Image* view, const std::string& name) const {
+  if (!view) return;
+  std::shared_ptr<const Sprite> picture = Pictures ? Pictures(name) : nullptr;
+  if (!picture) picture = shop_sprites::Get(name);
+  if (picture) view->sprite = picture;
 }
 
 void DailyBonusesManager::ProceedBonus(const DailyBonus& bonus) {

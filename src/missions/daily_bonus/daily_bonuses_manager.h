@@ -3,6 +3,8 @@
 /// one button per day; claiming pays the current day, advances the cycle and remembers today.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,9 @@
 namespace bay {
 
 class GameItem;
+class Image;
+class Text;
+struct Sprite;
 
 struct DailyBonus {
   std::string Icon;          ///< Picture name.
@@ -26,15 +31,19 @@ struct DailyBonus {
 class DailyBonusUIButton : public Component {
  public:
   int BonusID = 0;
-  std::string Image;  ///< The picture shown.
+  std::string Image;          ///< The name of the picture shown.
+  Ref<bay::Image> ImageView;  ///< Where it is shown.
+  Ref<Text> DayText;          ///< "Day 1" for the first day of the cycle.
   void OnClick() {}
 };
 
 /// A reward line.
 class BonusInfoPrimitive : public Component {
  public:
-  std::string IconImage;
+  std::string IconImage;  ///< Picture name.
   std::string InfoText;
+  Ref<bay::Image> IconView;
+  Ref<Text> TextView;
 };
 
 /// An older reward-line panel kept for the authored scenes; showing only clears its lines.
@@ -58,15 +67,21 @@ class DailyBonusesManager : public Component {
   static constexpr const char* kGemsIcon = "Gems";    ///< The shop's gems icon.
   static constexpr const char* kMoneyIcon = "Money";  ///< The shop's money icon.
 
+  using PictureLookup = std::function<std::shared_ptr<const Sprite>(const std::string&)>;
+
   static DailyBonusesManager* Instance();
 
   std::vector<DailyBonus> Bonuses;
+  PictureLookup Pictures;  ///< Picture names to pictures; the shop's pictures when unset or unknown.
   Ref<SceneObject> BonusListRect;     ///< Scroll view of the day buttons; its parent is the panel.
   Ref<SceneObject> BonusListContent;  ///< The scroll content holding the day buttons.
   Ref<SceneObject> EmptyBonus;        ///< Day button template.
   Ref<SceneObject> InfoPrimitivePrefab;
   Ref<SceneObject> GetBonusButton;
   Ref<SceneObject> ContentContainer;
+
+  /// Stores today as the last claim day, with nothing paid and the cycle where it is (scripted play).
+  static void StoreClaimedToday();
 
   bool SomeBonusAvailable() const;
   void Init();
@@ -95,12 +110,14 @@ class DailyBonusesManager : public Component {
   void ShowBonusReward(const std::vector<Line>& lines);
   SceneObject* Panel() const;
   void KeepIndexInCycle();
+  void ShowPicture(bay::Image* view, const std::string& name) const;
 
   int currentBonusIndex = 0;
   int todayBonusIndex = 0;
   int64_t bonusReceivingTime = 0;
   Ref<DailyBonusUIButton> currentSelected;
   bool inited = false;
+  bool pausedByPanel = false;
   static inline Ref<DailyBonusesManager> instance;
 };
 

@@ -7,10 +7,12 @@
 #include "missions/engine/qwest_start.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
+#include "missions/levels/level_select.h"
 #include "missions/qwest/qwest_profile.h"
 #include "platform/physics/collider.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "runtime/flow/m_application.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 
@@ -147,6 +149,8 @@ void GameEventManager::QwestResolved(Qwest* qwest) {
     if (!status.contains(qwest->Name)) {
       status[qwest->Name] = true;
       QwestProfile::SetQwestStatus(status);
+      // A new mission done earns the level being played a star and opens the next one.
+      LevelsProfile::AwardStar(MApplication::CurrentLevel());
     }
     for (Qwest* next : qwest->QwestTree) nextQuests.push_back(next);
   }

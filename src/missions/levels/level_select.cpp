@@ -79,6 +79,23 @@ void LevelSelectManager::SelectLevel(int level) {
 
 void LevelSelectManager::LoadLevel() { SceneManager::LoadAsync(kGameScene); }
 
+void LevelsProfile::AwardStar(int level) {
+  level = std::max(level, 1);
+  LevelInfo info = GetLevelInfo(level);
+  info._isAvailable = true;
+  info._starsCount = std::clamp(info._starsCount + 1, 0, kMaxStars);
+  SetLevelInfo(level, info);
+  LevelInfo next = GetLevelInfo(level + 1);
+  if (!next.IsAvailable()) {
+    next._isAvailable = true;
+    SetLevelInfo(level + 1, next);
+  }
+}
+
+void LevelReset::OnCreate() {
+  if (bay::Button* b = Get<bay::Button>()) b->authoredClick.Add(this, 0, [this] { Reset(); });
+}
+
 void LevelReset::Reset() {
   if (Scene* s = SceneManager::Active()) SceneManager::LoadAsync(s->Name());
 }

@@ -30,6 +30,11 @@ struct LevelsProfile {
   /// Missing keys are stored with their defaults.
   static LevelInfo GetLevelInfo(int level);
   static void SetLevelInfo(int level, const LevelInfo& info);
+
+  static constexpr int kMaxStars = 3;
+  /// A first completion of a mission while `level` is played: one more star for it (three at most), and the
+  /// level after it opens. Levels below 1 (none chosen) count as level 1.
+  static void AwardStar(int level);
 };
 
 class LevelButtonController : public Component {
@@ -64,9 +69,10 @@ class LevelSelectManager : public Component {
   void LoadLevel();
 };
 
-/// A button that reloads the active scene.
+/// A button that reloads the active scene: a press on the button of its object starts the reload.
 class LevelReset : public Component {
  public:
+  void OnCreate();
   void Reset();
 };
 

@@ -1,5 +1,7 @@
 #include "missions/training/training_manager.h"
 
+#include "platform/ui/toggle.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +66,23 @@ void TrainingObjectTracker::OnDestroy() {
 }
 
 // ---- Manager ----
+
+// ---- The settings switch ----
+
+void TrainingToggle::OnEnable() {
+  if (!toggle) toggle = Get<bay::Toggle>();
+  if (bay::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(!BaseProfile::SkipTraining());
+}
+
+void TrainingToggle::ToggleAction(bool isChecked) {
+  BaseProfile::SetSkipTraining(!isChecked);
+  if (isChecked) TrainingManager::ClearCompletedTrainingsInfo();
+  if (TrainingManager* m = TrainingManager::Instance()) {
+    if (bay::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(!BaseProfile::SkipTraining());
+    m->SetTrainingStatus(isChecked);
+    m->ClearLocalCompletedTrainingsInfo();
+  }
+}
 
 void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray<std::string>(kCompletedTrainingsKey); }
 

@@ -20,6 +20,7 @@ namespace bay {
 class Image;
 class RectTransform;
 class Text;
+class Toggle;
 
 /// A static hint: shown with the game paused, ended by a tap on the overlay. Its object is inactive while it is
 /// not shown.
@@ -68,6 +69,16 @@ class TrainingObjectTracker : public Component {
   void OnEnable() { TrackedObjectActivate(); }
   void OnDestroy();
   void TrackedObjectActivate();
+};
+
+/// The settings switch "trainings on": shows the negation of the stored skip flag. Turning it on brings every
+/// training back; set from code it stays quiet, so opening the settings never clears the completed trainings.
+class TrainingToggle : public Component {
+ public:
+  Ref<bay::Toggle> toggle;  ///< Taken from its own object when unset.
+
+  void OnEnable();
+  void ToggleAction(bool isChecked);
 };
 
 class TrainingManager : public Component {

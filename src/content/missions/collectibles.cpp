@@ -1,0 +1,147 @@
+#include "content/missions/collectibles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "content/sound/sound_library.h"
+#include "economy/pickups/quest_pick_up.h"
+#include "missions/collections/collection_pick_ups_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "runtime/respawn/object_respawner.h"
+
+namespace bay::missions {
+
+namespace {
+
+using Set = CollectionPickUpsManager::CollectionTypes;
+
+constexpr float kTriggerRadius = 0.8f;  ///< Walking this close takes an item (m).
+constexpr float kFloat = 0.7f;          ///< The item spins this high above the pavement (m).
+
+MeshData Dumbbell() {
+  MeshBuilder b("Dumbbell");
+  b.SetColor(palette::kPaintSilver);
+  b.Push(Vec3(-0.2f, 0, 0), QuatFromEuler(Vec3(0, 0, 90)));
+  b.Cylinder(0.03f, 0.03f, 0.4f, 8);
+  b.Pop();
+  b.SetColor(palette::kPaintBlack);
+  for (float x : {-0.2f, 0.15f}) {
+    b.Push(Vec3(x, 0, 0), QuatFromEuler(Vec3(0, 0, 90)));
+    b.Cylinder(0.11f, 0.11f, 0.05f, 10);
+    b.Pop();
+  }
+  return b.Build();
+}
+
+MeshData RopeCoil() {
+  MeshBuilder b("RopeCoil");
+  b.SetColor(palette::kGold);
+  for (int i = 0; i < 3; ++i) {
+    b.Push(Vec3(0, -0.08f + i * 0.07f, 0));
+    b.Cylinder(0.2f, 0.2f, 0.06f, 14, false);
+    b.Cylinder(0.14f, 0.14f, 0.06f, 14, false);
+    b.Pop();
+  }
+  return b.Build();
+}
+
+MeshData Hook() {
+  MeshBuilder b("Hook");
+  b.SetColor(palette::kPaintSkyBlue);
+  b.Push(Vec3(0, 0.05f, 0));
+  b.Box(Vec3(0.06f, 0.3f, 0.06f));
+  b.Pop();
+  b.Push(Vec3(0.08f, -0.12f, 0));
+  b.Box(Vec3(0.2f, 0.06f, 0.06f));
+  b.Pop();
+  b.Push(Vec3(0.16f, -0.05f, 0));
+  b.Box(Vec3(0.06f, 0.16f, 0.06f));
+  b.Pop();
+  return b.Build();
+}
+
+std::shared_ptr<AudioClip> Sound(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+SceneObject& ItemTemplate(const char* name, Set set, MeshData mesh) {
+  CollectionPickup& pickup = SpinningPickUp<CollectionPickup>(name, std::move(mesh), kTriggerRadius, kFloat, 1.6f);
+  pickup.CollectionType = set;
+  pickup.collectionPickupSound = Sound("PickUpMoney");
+  return pickup.Owner();
+}
+
+Vec3 OnPavement(std::string_view landmark, Vec2 offset) {
+  const Landmark* l = SharedCityPlan().FindLandmark(landmark);
+  Vec2 p = (l ? l->position : Vec2(0)) + offset;
+  return Vec3(p.x, CityPlan::kKerbHeight, p.y);
+}
+
+}  // namespace
+
+template <class T>
+T& SpinningPickUp(const std::string& name, MeshData mesh, float radius, float lift, float scale) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(radius, Vec3(0, lift, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, lift, 0});
+  SceneObject& model = SceneObject::Create("Model", &spin);
+  model.layer = layers::kEffects;
+  model.transform.SetLocalScale(Vec3(scale));
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(mesh));
+  r.SetMaterial(Material::Create(Vec4(1), name));
+  T& pickup = o.Add<T>();
+  pickup.RotateCenter = &spin;
+  return pickup;
+}
+
+template CollectionPickup& SpinningPickUp<CollectionPickup>(const std::string&, MeshData, float, float, float);
+template QuestPickUp& SpinningPickUp<QuestPickUp>(const std::string&, MeshData, float, float, float);
+
+void BuildCollectibles(SceneObject& parent) {
+  SceneObject& root = SceneObject::Create("Collections", &parent);
+  SceneObject& container = SceneObject::Create("CollectionRespawners", &root);
+  struct Spot {
+    Set set;
+    const char* landmark;
+    Vec2 offset;
+  };
+  // In a fixed order: the stored flags follow it.
+  const Spot spots[] = {
+      {Set::Biceps, "MetroHouses", {12, 0}},  {Set::Biceps, "MetroHouses", {24, 0}},  {Set::Biceps, "MetroHouses", {-14, 0}},
+      {Set::Rope, "Park", {10, -8}},          {Set::Rope, "Park", {-6, 8}},           {Set::Rope, "Park", {-24, -4}},
+      {Set::Hook, "MetroDocks", {-12, -4}},   {Set::Hook, "MetroDocks", {12, -4}},    {Set::Hook, "MetroDocks", {24, -4}},
+  };
+  SceneObject* templates[3] = {&ItemTemplate("Dumbbell", Set::Biceps, Dumbbell()),
+                               &ItemTemplate("RopeCoil", Set::Rope, RopeCoil()),
+                               &ItemTemplate("Hook", Set::Hook, Hook())};
+  int n = 0;
+  for (const Spot& s : spots) {
+    SceneObject& spot = SceneObject::Create(fmt::format("{}Spot{}", CollectionPickUpsManager::Name(s.set), ++n), &container);
+    spot.transform.SetPosition(OnPavement(s.landmark, s.offset));
+    ObjectRespawner& respawner = spot.Add<ObjectRespawner>();
+    respawner.ObjectPrefab = templates[static_cast<int>(s.set)];
+    respawner.SetCollectionRespawner();
+  }
+  CollectionPickUpsManager& manager = root.Add<CollectionPickUpsManager>();
+  manager.collectionsContainer = container;
+  manager.restart = false;
+}
+
+}  // namespace bay::missions

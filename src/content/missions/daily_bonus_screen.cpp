@@ -1,0 +1,121 @@
+#include "content/missions/daily_bonus_screen.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/ui/theme.h"
+#include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace bay::missions {
+
+namespace {
+using namespace theme;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+constexpr Vec2 kTileSize{170, 210};
+
+/// The week: money and gems that grow towards the seventh day.
+std::vector<DailyBonus> Week() {
+  auto money = [](int amount) { return DailyBonus{.Icon = "coin", .ReceivedIcon = "bonus_taken", .Money = amount}; };
+  auto gems = [](int amount) { return DailyBonus{.Icon = "gem", .ReceivedIcon = "bonus_taken", .Gems = amount}; };
+  DailyBonus big{.Icon = "bonus_chest", .ReceivedIcon = "bonus_taken", .Money = 2500, .Gems = 25};
+  return {money(250), gems(5), money(500), gems(10), money(1000), gems(15), big};
+}
+
+std::shared_ptr<const Sprite> BonusPicture(const std::string& name) {
+  if (name == "bonus_taken") return IconSprite(Icon::Check);
+  if (name == "bonus_chest") return IconSprite(Icon::Crown);
+  return nullptr;  // the shop's own pictures serve the rest
+}
+
+SceneObject& DayTileTemplate() {
+  SceneObject& tile = SceneObject::CreateTemplate("DailyBonusDay");
+  tile.Add<RectTransform>().Place(kCenter, kCenter, {0, 0}, kTileSize);
+  Image& face = Panel(tile, Rgba(palette::kUiPanelLight));
+  Button& tap = tile.Add<Button>();
+  tap.targetGraphic = face;
+  DailyBonusUIButton& day = tile.Add<DailyBonusUIButton>();
+  Text& label = AddLabel(tile, "DayText", "", {0, 1}, {1, 1}, {0, -30}, {0, 50}, kCaptionSize);
+  label.raycastTarget = false;
+  day.DayText = label;
+  SceneObject& picture = Element("Picture", tile, kCenter, kCenter, {0, -18}, {104, 104});
+  Image& image = picture.Add<Image>();
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  day.ImageView = image;
+  return tile;
+}
+
+SceneObject& RewardLineTemplate() {
+  SceneObject& line = SceneObject::CreateTemplate("DailyBonusRewardLine");
+  line.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 64});
+  LayoutElement& size = line.Add<LayoutElement>();
+  size.preferredHeight = 64;
+  BonusInfoPrimitive& primitive = line.Add<BonusInfoPrimitive>();
+  SceneObject& icon = Element("Icon", line, {0, 0.5f}, {0, 0.5f}, {40, 0}, {56, 56});
+  Image& image = icon.Add<Image>();
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  primitive.IconView = image;
+  Text& text = AddLabel(line, "InfoText", "", {0, 0}, {1, 1}, {50, 0}, {-100, 0}, kHeadingSize * 0.8f,
+                        TextAnchor::MiddleLeft);
+  text.raycastTarget = false;
+  primitive.TextView = text;
+  return line;
+}
+
+}  // namespace
+
+void BuildDailyBonus(SceneObject& canvas) {
+  SceneObject& panel = Fill("DailyBonusPanel", canvas);
+  Veil(panel, "DailyBonusVeil");
+  SceneObject& card = Element("DailyBonusCard", panel, kCenter, kCenter, {0, 0}, {1500, 860});
+  Panel(card);
+  AddLabel(card, "Title", "Daily bonus", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+  AddLabel(card, "Subtitle", "Come back every day: the seventh day pays the most.", {0, 1}, {1, 1}, {0, -130},
+           {0, 50}, kBodySize)
+      .color = Rgba(palette::kUiTextMuted);
+
+  // The scroll view of the days: its parent is the panel the manager shows and hides.
+  SceneObject& list = Element("BonusList", panel, kCenter, kCenter, {0, 120}, {1400, 250});
+  SceneObject& days = Fill("BonusListContent", list);
+  HorizontalLayoutGroup& row = days.Add<HorizontalLayoutGroup>();
+  row.spacing = 22;
+  row.childAlignment = TextAnchor::MiddleCenter;
+  row.childControlWidth = row.childControlHeight = false;
+
+  SceneObject& lines = Element("BonusRewardLines", panel, kCenter, kCenter, {0, -120}, {640, 200});
+  VerticalLayoutGroup& column = lines.Add<VerticalLayoutGroup>();
+  column.spacing = 6;
+  column.childControlHeight = false;
+  column.childAlignment = TextAnchor::UpperCenter;
+
+  Button& claim = MakeButton(panel, "GetBonusButton", "Claim", ButtonStyle::Primary, kCenter, {0, -320},
+                             {460, kButtonHeight}, static_cast<int>(Icon::Check));
+
+  DailyBonusesManager& manager = canvas.Add<DailyBonusesManager>();
+  manager.Bonuses = Week();
+  manager.Pictures = &BonusPicture;
+  manager.BonusListRect = list;
+  manager.BonusListContent = days;
+  manager.EmptyBonus = DayTileTemplate();
+  manager.InfoPrimitivePrefab = RewardLineTemplate();
+  manager.GetBonusButton = claim.Owner();
+  manager.ContentContainer = lines;
+  Ref<DailyBonusesManager> handle(manager);
+  OnClick(claim, [handle] {
+    if (DailyBonusesManager* m = handle.Get()) m->ProceedCurrentBonus();
+  });
+  panel.SetActive(false);
+}
+
+}  // namespace bay::missions

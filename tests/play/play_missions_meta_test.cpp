@@ -1,0 +1,476 @@
+// The meta side of the game met by input: the daily bonus screen of a fresh profile, and the metro's way down and
+// up, where the hero walks by himself under a fixed camera and a fade.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "app/game_driver.h"
+#include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/rig/camera_manager.h"
+#include "content/scenes/flow_scenes.h"
+#include "missions/cutscenes/cutscene_manager.h"
+#include "missions/collections/collection_pick_ups_manager.h"
+#include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/qwest/qwest_profile.h"
+#include "content/missions/island_missions.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/shop/shop_manager.h"
+#include "economy/items/items_manager.h"
+#include "combat/ammo/ammo_manager.h"
+#include "hud/highlights/ui_highlights_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "player/managers/player_manager.h"
+#include "play/vehicle_probe.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/achievements/achievement.h"
+#include "runtime/respawn/object_respawner.h"
+#include "missions/training/training_manager.h"
+#include "platform/ui/toggle.h"
+#include "runtime/profile/base_profile.h"
+#include "play/play_support.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+
+namespace bay {
+namespace {
+
+/// On screen, for texts that take no pointer.
+bool OnScreen(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+class PlayMissionsMeta : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-meta-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+  }
+  void TearDown() override {
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot(bool dailyBonus, bool trainings = false) {
+    driver.reset();
+    DriverOptions o = play::At(kGameScene, profile);
+    o.dailyBonus = dailyBonus;
+    o.trainings = trainings;
+    driver = std::make_unique<GameDriver>(o);
+    ASSERT_TRUE(driver->Boot());
+    driver->Step(3);
+  }
+  void Tap(std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+  }
+  void Shot(const char* name) {
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+  }
+  static Player* Hero() {
+    PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
+    return p ? p->CurrentPlayer() : nullptr;
+  }
+  /// Walks into the start light of a mission standing a few steps away, and taps its dialog through.
+  void StartMission(Qwest& qwest) {
+    QwestStart* start = nullptr;
+    for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+      if (s->Qwest == &qwest && s->Owner().ActiveInHierarchy()) start = s;
+    ASSERT_NE(start, nullptr) << qwest.Name << " is offered";
+    Vec3 at = start->GetTransform().Position();
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
+    driver->Step(3);
+    ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [at] { return at; },
+                       [] { return DialogManager::Instance().Playing(); }, 12));
+    for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
+      Tap("DialogPanel");
+      driver->Step();
+    }
+    driver->Step(2);
+  }
+  /// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
+  void DismissBreaks() {
+    for (const char* control : {"LaterButton", "ContinueButton"})
+      if (play::Shows(control)) {
+        driver->Tap(control);
+        driver->Step(2);
+      }
+    if (play::Shows("FullScreenAd") && driver->WaitUntil([] { return play::Shows("Close"); }, 6)) {
+      driver->Tap("Close");
+      driver->Step(2);
+    }
+  }
+  static std::string Training() {
+    TrainingManager* m = TrainingManager::Instance();
+    TrainingBase* t = m ? m->CurrentTraining() : nullptr;
+    return t ? t->TrainingName : "";
+  }
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatDay) {
+  Boot(true);
+  ASSERT_TRUE(OnScreen("Daily bonus")) << "a new day opens the screen by itself";
+  EXPECT_EQ(Time::Scale(), 0) << "the world waits behind it";
+  DailyBonusesManager* bonus = DailyBonusesManager::Instance();
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_NE(bonus->CurrentSelected(), nullptr);
+  EXPECT_EQ(bonus->CurrentSelected()->BonusID, 0);
+  EXPECT_TRUE(OnScreen("Day 7"));
+  EXPECT_TRUE(OnScreen("Money: 250"));
+  Shot("daily_bonus");
+
+  // Looking at another day shows its reward; the claim still pays today's.
+  Tap("Day 2");
+  driver->Step(2);
+  EXPECT_TRUE(OnScreen("Gems: 5"));
+  EXPECT_FALSE(OnScreen("Money: 250"));
+  int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
+  Tap("Claim");
+  driver->Step(2);
+  EXPECT_FALSE(OnScreen("Daily bonus"));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+  EXPECT_EQ(PlayerInfoManager::Gems(), gems);
+  EXPECT_EQ(Time::Scale(), 1) << "the game runs on after the claim";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(true);
+  driver->Step(10);
+  EXPECT_FALSE(OnScreen("Daily bonus")) << "one claim a day";
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+  EXPECT_GT(Time::Scale(), 0);
+}
+
+TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOtherEnd) {
+  Boot(false);
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_GE(metro.Metros.size(), 2u);
+  Metro& from = *metro.Metros[0].Get();
+  Metro& to = *metro.Metros[1].Get();
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  CameraMode* onFoot = rig->GetCurrentCameraMode();
+
+  // A few steps out from the stairs, within reach of the station's button.
+  Vec3 out = from.Owner().transform.TransformPoint(Vec3(0, 0, 5.5f));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(out, from.Owner().transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 5));
+  Vec3 stairs = from.Owner().transform.TransformPoint(Vec3(0, 0, 2.0f));
+  float before = Distance(hero->Owner().transform.Position(), stairs);
+  Tap("MetroButton");
+  driver->Step(3);
+
+  SceneObject* panel = SceneObject::Find("CutscenePanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy()) << "the cutscene panel stands in for the HUD";
+  EXPECT_FALSE(hero->Enabled()) << "the player's own control is off while he walks";
+  CameraMode* cutsceneMode = rig->GetCurrentCameraMode();
+  ASSERT_NE(cutsceneMode, nullptr);
+  EXPECT_NE(cutsceneMode, onFoot);
+  EXPECT_NE(dynamic_cast<LookAtCameraMode*>(cutsceneMode), nullptr);
+  Vec3 fixed = rig->Camera().transform.Position();
+  driver->Wait(1);
+  EXPECT_LT(Distance(rig->Camera().transform.Position(), fixed), 0.01f) << "the camera stands still";
+  float during = Distance(hero->Owner().transform.Position(), stairs);
+  EXPECT_LT(during, before - 0.5f) << "he walks to the stairs by himself";
+  Shot("metro_cutscene");
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroMap"); }, 10)) << "the map opens down below";
+  EXPECT_LT(Distance(hero->Owner().transform.Position(), stairs), 0.8f);
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_EQ(rig->GetCurrentCameraMode(), onFoot) << "the start-up camera is back";
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+
+  std::string mark = "MetroMark" + to.Owner().name.substr(5);
+  Tap(mark);
+  driver->Step(2);
+  Tap(mark);
+  driver->Step(3);
+  EXPECT_TRUE(panel->ActiveInHierarchy()) << "he comes up out of the dark";
+  EXPECT_TRUE(metro.InMetro);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 10));
+  SceneObject* pavement = to.Owner().FindDeep("PavementPoint");
+  ASSERT_NE(pavement, nullptr);
+  EXPECT_LT(Distance(hero->Owner().transform.Position(), pavement->transform.Position()), 0.8f)
+      << "a few steps along the pavement";
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_EQ(rig->GetCurrentCameraMode(), onFoot);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  // Control is his again: the keys walk him.
+  Vec3 standing = hero->Owner().transform.Position();
+  driver->SetKey(Key::W, true);
+  driver->Wait(1);
+  driver->SetKey(Key::W, false);
+  EXPECT_GT(Distance(hero->Owner().transform.Position(), standing), 1.0f);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheSettingsSwitchTurnsTheHintsBackOnAndOpeningItChangesNothing) {
+  Boot(false);  // a profile with the hints turned off
+  ASSERT_TRUE(BaseProfile::SkipTraining());
+  Tap("PauseButton");
+  driver->Step(2);
+  Tap("PauseSettingsButton");
+  driver->Step(2);
+  SceneObject* row = SceneObject::Find("TrainingsToggle");
+  ASSERT_NE(row, nullptr);
+  Toggle* toggle = row->Get<Toggle>();
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->IsOn()) << "the switch shows the stored setting";
+  EXPECT_TRUE(BaseProfile::SkipTraining()) << "showing the setting does not change it";
+  Shot("settings_trainings");
+
+  Tap("TrainingsToggle");
+  driver->Step(2);
+  EXPECT_TRUE(toggle->IsOn());
+  EXPECT_FALSE(BaseProfile::SkipTraining());
+  ASSERT_NE(TrainingManager::Instance(), nullptr);
+  EXPECT_FALSE(TrainingManager::Instance()->Skipped());
+  Tap("SettingsBackButton");
+  driver->Step(2);
+  Tap("ResumeButton");
+  // The hints queued at the start come up now.
+  EXPECT_TRUE(driver->WaitUntil([] { return Training() == "MoveTraining"; }, 8));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOverTheMap) {
+  Boot(false, true);
+  // A player who has seen the street hints already.
+  for (const char* done : {"MoveTraining", "ShopTraining", "GetInTraining"})
+    BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::kCompletedTrainingsKey);
+  Boot(false, true);
+  MetroManager& metro = MetroManager::Instance();
+  Metro& from = *metro.Metros[0].Get();
+  driver->Wait(3);
+  EXPECT_EQ(Training(), "") << "nothing is shown before the metro";
+  Vec3 out = from.Owner().transform.TransformPoint(Vec3(0, 0, 4.5f));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(out, from.Owner().transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 5));
+  Tap("MetroButton");
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroMap"); }, 10));
+  ASSERT_TRUE(driver->WaitUntil([] { return Training() == "MetroMapTraining"; }, 8));
+  EXPECT_EQ(Time::Scale(), 0);
+  Shot("training_metro_map");
+  Tap("TrainingPanel");
+  driver->Step(3);
+  EXPECT_EQ(Training(), "");
+  EXPECT_TRUE(play::Shows("MetroMap"));
+  EXPECT_EQ(Time::Scale(), 0) << "the map's own pause stays";
+  EXPECT_TRUE(TrainingManager::IsCompleted("MetroMapTraining"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, ADumbbellSetPaysEachItemAndItsAchievementOnceAndStaysTakenAfterARelaunch) {
+  using Set = CollectionPickUpsManager::CollectionTypes;
+  Boot(false);
+  CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance();
+  ASSERT_NE(collections, nullptr);
+  ASSERT_TRUE(collections->Initialized());
+  EXPECT_EQ(collections->TotalAmount(Set::Biceps), 3);
+  EXPECT_EQ(collections->TotalAmount(Set::Rope), 3);
+  EXPECT_EQ(collections->TotalAmount(Set::Hook), 3);
+  SceneObject& hero = Hero()->Owner();
+  int money = PlayerInfoManager::Money();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    // The spots of far parts of the city rest until the hero comes near.
+    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str(), true);
+    ASSERT_NE(spot, nullptr);
+    ObjectRespawner* respawner = spot->Get<ObjectRespawner>();
+    Vec3 at = spot->transform.Position();
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
+    ASSERT_TRUE(driver->WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
+        << "the item lies at its spot";
+    ASSERT_TRUE(WalkTo(*driver, hero, [at] { return at; }, [respawner] { return respawner->isTaken; }, 10));
+    driver->Step(2);
+    EXPECT_EQ(collections->TakenAmount(Set::Biceps), i);
+    if (i < 3) {
+      EXPECT_EQ(PlayerInfoManager::Money(), money + 300 * i);
+    }
+    if (i == 2) Shot("collection_item");
+  }
+  // The last of the set: the item's money and the achievement's reward, shown once.
+  EXPECT_TRUE(OnScreen("Achievment unlocked"));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 900 + 900);
+  SceneObject* popup = SceneObject::Find("AchievementPopup");
+  ASSERT_NE(popup, nullptr) << "the popup names what was earned";
+  EXPECT_TRUE(OnScreen("Iron will"));
+  Shot("collection_achievement");
+  Tap("CompleteOkButton");
+  driver->Step(3);
+  EXPECT_TRUE(popup->ActiveInHierarchy()) << "it waits out the paused game";
+  Shot("achievement_popup");
+  driver->Wait(4);
+  EXPECT_FALSE(popup->ActiveInHierarchy()) << "it closes by itself";
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  auto active = [&events](const char* name) {
+    for (const Achievement* a : events->activeAchievements)
+      if (a && a->achievementName == name) return true;
+    return false;
+  };
+  EXPECT_FALSE(active("Iron will"));
+  EXPECT_TRUE(active("Knot master"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  collections = CollectionPickUpsManager::Instance();
+  ASSERT_NE(collections, nullptr);
+  EXPECT_EQ(collections->TakenAmount(Set::Biceps), 3) << "the taken items stay taken";
+  SceneObject* first = SceneObject::Find("BicepsSpot1", true);
+  ASSERT_NE(first, nullptr);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(first->transform.Position() + Vec3(-4, 0, 0),
+                                                                  kQuatIdentity);
+  driver->Wait(4);
+  for (int i = 1; i <= 3; ++i) {
+    SceneObject* spot = SceneObject::Find(fmt::format("BicepsSpot{}", i).c_str(), true);
+    EXPECT_TRUE(spot->ActiveInHierarchy()) << "the hero stands by spot " << i;
+    EXPECT_EQ(spot->Get<ObjectRespawner>()->ControlledObject(), nullptr) << "nothing lies at spot " << i;
+  }
+  events = GameEventManager::TryInstance();
+  EXPECT_FALSE(active("Iron will")) << "a done achievement stays done";
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 1800);
+}
+
+TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThreeTimes) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kParkParcel), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* gear = events->FindQwest(missions::kGearUp);
+  ASSERT_NE(gear, nullptr);
+  int money = PlayerInfoManager::Money();
+  StartMission(*gear);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{gear});
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 60) << "the police pay for the rounds";
+
+  // Highlights lead to the shop, the ammunition and the rounds; the exit lights up once they are bought, and the
+  // lift follows the purchase.
+  UIHighlightsManager* highlights = UIHighlightsManager::Instance();
+  ASSERT_NE(highlights, nullptr);
+  auto lit = [](const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); };
+  ASSERT_FALSE(highlights->m_ShopButtons.empty());
+  EXPECT_TRUE(lit(highlights->m_ShopButtons.front())) << "the shop button is highlighted";
+  Tap("ShopButton");
+  driver->Step(3);
+  Shot("gear_up_shop");
+  Tap("Ammo");
+  Tap("9mm Rounds");
+  int rounds = AmmoManager::Instance()->Reserve(AmmoTypes::mm9);
+  Tap("BuyButton");
+  driver->Step(2);
+  EXPECT_GT(AmmoManager::Instance()->Reserve(AmmoTypes::mm9), rounds);
+  EXPECT_TRUE(lit(highlights->m_ExitShopButton)) << "the way out is highlighted";
+  EXPECT_FALSE(lit(highlights->m_ShopButtons.front()));
+  Tap("CloseShopButton");
+  driver->Step(2);
+  EXPECT_FALSE(lit(highlights->m_ExitShopButton)) << "leaving clears the exit's highlight";
+  driver->Step(5);
+  SceneObject* gate = SceneObject::Find("ParkNorthGate");
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(driver->WaitUntil([&] { return Distance(Hero()->Owner().transform.Position(), gate->transform.Position()) < 1.5f; }, 5))
+      << "the hero is taken to the park";
+  SceneObject* target = gear->GetQwestTarget();
+  ASSERT_NE(target, nullptr);
+  Vec3 centre = target->transform.Position();
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [centre] { return centre; }, [&] { return events->ActiveQwests.empty(); },
+                     15, 0.15f, [this] { return DismissBreaks(), true; }));
+  driver->Step(3);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
+  if (play::Shows("CompleteOkButton")) Tap("CompleteOkButton");
+  driver->Step(3);
+
+  // Laps: north, south, three times, then done.
+  Qwest* laps = events->FindQwest(missions::kParkLaps);
+  ASSERT_NE(laps, nullptr);
+  StartMission(*laps);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{laps});
+  int reached = 0;
+  driver->SetKey(Key::LeftShift, true);  // at a run
+  while (!events->ActiveQwests.empty() && reached < 8) {
+    SceneObject* point = laps->GetQwestTarget();
+    ASSERT_NE(point, nullptr);
+    Vec3 p = point->transform.Position();
+    bool ok = WalkTo(*driver, Hero()->Owner(), [p] { return p; },
+                     [&] { return laps->GetQwestTarget() != point || events->ActiveQwests.empty(); }, 20, 0.15f,
+                     [this] { return DismissBreaks(), true; });
+    ASSERT_TRUE(ok) << "gate " << reached;
+    ++reached;
+    driver->Step(2);
+  }
+  driver->SetKey(Key::LeftShift, false);
+  EXPECT_EQ(reached, 6) << "both ends three times over";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkLaps)));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  ASSERT_NE(sweep, nullptr);
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_TRUE(players && players->DefaultWeaponController);
+  WeaponController& weapons = *players->DefaultWeaponController.Get();
+  const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
+  ASSERT_GE(meleeSlot, 0);
+  const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+
+  StartMission(*sweep);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
+  EXPECT_TRUE(events->MassacreTaskActive);
+  EXPECT_TRUE(weapons.Locked()) << "the weapon is his only one for the sweep";
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
+  EXPECT_EQ(weapons.currentSlotIndex, meleeSlot);
+
+  // Beside a car, no way in is offered.
+  SceneObject* car = NearestCar(Hero()->Owner().transform.Position());
+  ASSERT_NE(car, nullptr);
+  Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->Owner().transform.Rotation());
+  driver->Wait(2);
+  EXPECT_FALSE(play::Shows("GetInVehicle"));
+  driver->SetKey(Key::F, true);
+  driver->Step(2);
+  driver->SetKey(Key::F, false);
+  driver->Wait(1);
+  EXPECT_FALSE(PlayerInteractionsManager::Instance()->inVehicle);
+
+  // Giving it up hands his own weapon back.
+  Tap("MissionsButton");
+  driver->Step(2);
+  Shot("missions_panel");
+  Tap("Give up");
+  driver->Step(2);
+  Tap("Back");
+  driver->Step(2);
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
