@@ -20,6 +20,10 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/special_ranged_weapons.h"
+#include "combat/effects/laser_tracer.h"
+#include "platform/render/line_renderer.h"
+#include "player/character/player.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
@@ -139,6 +143,16 @@ class PlayCombat : public ::testing::Test {
     Boot(profile);
   }
   void BootWithThePistol() { BootWith(2, content::item_ids::kPistol); }
+  /// As BootWith, for several slots at once.
+  void BootWithLoadout(std::initializer_list<std::pair<int, int>> slotItems) {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-combat-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+    Boot(profile);
+    for (auto [slot, item] : slotItems) PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(slot), item);
+    PlayerStoreProfile::SaveLoadout();
+    driver.reset();
+    Boot(profile);
+  }
   /// Strikes the passer-by until he is dead: closes in with the movement keys when he backs off, and holds the
   /// attack button once he is within reach, as a player would.
   bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f) {
@@ -480,6 +494,59 @@ TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
       EXPECT_NEAR(t.hurtAt[i] - t.hurtAt[i - 1], cloud->TicPeriod, 0.1f) << "once a second";
   }
   EXPECT_GE(hurt, 1) << "somebody breathed it for more than a second; in it: " << inside.size();
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+
+TEST_F(PlayCombat, TheLaserDrawsAJaggedBeamOnStaminaAndTheMinigunFiresOnceSpunUp) {
+  BootWithLoadout({{2, content::item_ids::kLaserGun}, {4, content::item_ids::kMinigun}});
+  WeaponController& weapons = *Weapons();
+  auto* laser = dynamic_cast<EnergyAmmoRangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  auto* minigun = dynamic_cast<MinigunRangedWeapon*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
+  ASSERT_TRUE(laser && minigun) << "both guns of the loadout are in their slots";
+  Player* hero = Hero()->Get<Player>();
+  ASSERT_TRUE(hero);
+
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == laser; }, 1));
+  driver->Step(5);
+  const float stamina = hero->Stamina.Current;
+  ASSERT_GE(stamina, laser->EnergyPerShot * 2);
+  EXPECT_EQ(weapons.AmmoText ? weapons.AmmoText->text : "", std::to_string(laser->AmmoInCartridgeCount()))
+      << "the HUD counts shots the stamina pays for";
+  auto* tracer = laser->Get<LaserTracer>();
+  ASSERT_TRUE(tracer);
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return tracer->CurrentLaser() && tracer->CurrentLaser()->positions.size() >= 2; }, 3))
+      << "a shot lays the beam";
+  driver->SetKey(Key::X, false);
+  const LineRenderer& beam = *tracer->CurrentLaser();
+  const Vec3 muzzle = laser->MuzzleTransform()->Position();
+  EXPECT_LT(Length(beam.positions.front() - muzzle), 0.5f) << "the beam starts at the muzzle";
+  if (beam.positions.size() > 2) {
+    // Between its ends the beam zigzags off the straight line of the shot.
+    Vec3 a = beam.positions.front(), b = beam.positions.back(), p = beam.positions[1];
+    Vec3 along = Normalize(b - a);
+    EXPECT_GT(Length((p - a) - along * Dot(p - a, along)), 0.001f);
+  }
+  EXPECT_LE(hero->Stamina.Current, stamina - laser->EnergyPerShot + 0.5f) << "each shot spends stamina";
+  Picture("laser_beam");
+  driver->Wait(0.8f);
+  EXPECT_TRUE(beam.positions.empty()) << "the beam is gone half a second after the last shot";
+
+  ASSERT_TRUE(PickOnTheWheel(*driver, 4));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == minigun; }, 1));
+  driver->Step(5);
+  const int rounds = minigun->AmmoInCartridgeCount();
+  ASSERT_GT(rounds, 0);
+  driver->SetKey(Key::X, true);
+  driver->Wait(0.4f);
+  EXPECT_EQ(minigun->AmmoInCartridgeCount(), rounds) << "no round leaves while the barrels spin up";
+  EXPECT_GT(minigun->CurrentRotateSpeed(), 0) << "the barrels are turning";
+  ASSERT_TRUE(driver->WaitUntil([&] { return minigun->AmmoInCartridgeCount() < rounds - 3; }, 3))
+      << "once spun up it fires a stream";
+  Picture("minigun_firing");
+  driver->SetKey(Key::X, false);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/aiming/target_manager.h"
+#include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 
 namespace bay {
@@ -156,8 +157,17 @@ void RangedWeapon::SaveReserve() {
   if (JointAmmoContainer* c = AmmoContainer.Get(); c && EnergyCost <= 0) c->SaveAmmo();
 }
 
+int RangedWeapon::AmmoInCartridgeCount() const {
+  if (EnergyCost > 0)
+    if (auto* p = dynamic_cast<Player*>(weaponOwner.Get())) return FloatToInt(p->Stamina.Current / EnergyCost);
+  return ammoInCartridgeCount;
+}
+
 void RangedWeapon::ChangeAmmo(int amount) {
-  if (amount <= 0)
+  auto* player = EnergyCost != 0 ? dynamic_cast<Player*>(weaponOwner.Get()) : nullptr;
+  if (amount <= 0 && player)
+    player->Stamina.Change(-EnergyCost);
+  else if (amount <= 0)
     ammoInCartridgeCount += amount;
   else
     SetReserve(Reserve() + amount);

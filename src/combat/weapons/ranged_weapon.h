@@ -55,7 +55,8 @@ class RangedWeapon : public Weapon {
   void OnEnable();
   void OnFrame();
 
-  virtual int AmmoInCartridgeCount() const { return ammoInCartridgeCount; }
+  /// Rounds ready to fire; for the player's gun that costs stamina, the shots his stamina pays for.
+  virtual int AmmoInCartridgeCount() const;
   virtual void SetAmmoInCartridgeCount(int count) { ammoInCartridgeCount = count; }
   virtual int AmmoCount() const { return Reserve() + ammoInCartridgeCount; }
   virtual std::string AmmoCountText() const;
