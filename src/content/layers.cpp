@@ -27,6 +27,7 @@ constexpr std::array kLayers{
     LayerInfo{kHitProxy, "HitProxy"},
     LayerInfo{kTrafficSensor, "TrafficSensor"},
     LayerInfo{kBoatWheel, "BoatWheel"},
+    LayerInfo{kGunStand, "GunStand"},
     LayerInfo{kCameraOverlay, "CameraOverlay"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
@@ -57,6 +58,8 @@ constexpr std::array kRows{
     Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor})},
     // Any entry starts a zone, so only the hero's own sensor may touch it, never an NPC.
     Row{kAmbientSound, Mask({kPlayerSensor})},
+    // A stand offers its gun to the hero alone, through his pick-up sensor.
+    Row{kGunStand, Mask({kPlayerSensor})},
     Row{kTrigger, Mask({kCharacter, kSmallDynamic, kBigDynamic})},
     // A red light stops traffic through the cars' own boxes, never by blocking a body.
     Row{kTrafficPseudoObstacles, Mask({kTrafficSensor})},
@@ -64,7 +67,7 @@ constexpr std::array kRows{
     // Boats ride on their wheels, which alone touch the sheet at water level.
     Row{kBoatSurface, Mask({kBoatWheel})},
     Row{kBoatWheel, kStatic | Mask({kBoatSurface})},
-    Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound})},
+    Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound, kGunStand})},
     Row{kHitProxy, 0u},
 };
 

@@ -21,6 +21,12 @@
 #include "play/vehicle_probe.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
+#include "combat/ammo/activate_gun.h"
+#include "content/player/hero_template.h"
+#include "economy/items/items_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "combat/effects/laser_tracer.h"
 #include "platform/render/line_renderer.h"
 #include "player/character/player.h"
@@ -547,6 +553,105 @@ TEST_F(PlayCombat, TheLaserDrawsAJaggedBeamOnStaminaAndTheMinigunFiresOnceSpunUp
       << "once spun up it fires a stream";
   Picture("minigun_firing");
   driver->SetKey(Key::X, false);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+
+TEST_F(PlayCombat, AGunStandStopsTimeAndItsGunTakenForAVideoStaysOpenOnTheWheel) {
+  BootWithLoadout({});
+  WeaponController& weapons = *Weapons();
+  SceneObject* stand = SceneObject::Find("GunStandDowntown");
+  ASSERT_TRUE(stand);
+  auto* offer = stand->Get<ActivateGun>();
+  ASSERT_TRUE(offer);
+  driver->Step(2);  // the stand has picked its model
+  const int slot = offer->OfferedSlot();
+  ASSERT_NE(std::find(std::begin(hero::kLoanSlots), std::end(hero::kLoanSlots), slot), std::end(hero::kLoanSlots))
+      << "the stand offers one of the loaned guns, slot " << slot;
+  Weapon* gun = weapons.WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
+  ASSERT_TRUE(gun);
+  int shown = 0;
+  for (auto& model : offer->guns) shown += model && model->ActiveSelf();
+  EXPECT_EQ(shown, 1) << "one model on show";
+  EXPECT_TRUE(offer->guns[static_cast<size_t>(offer->activateGun)]->ActiveSelf()) << "the one of the offered slot";
+
+  // From a few steps along the sidewalk, the hero walks into it.
+  const Vec3 at = stand->transform.Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at - Vec3(4, 0, 0), LookRotation(kVec3Right, kVec3Up));
+  driver->Step(3);
+  Picture("gun_stand");
+  play::WalkTo(*driver, *Hero(), [&] { return at; }, [] { return Time::Scale() == 0; }, 6);
+  ASSERT_EQ(Time::Scale(), 0) << "walking in stops the game";
+  ASSERT_TRUE(Shows("TakeGunButton")) << "and the offer is up";
+  Picture("gun_stand_offer");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TakeGunButton", &why)) << why;
+  // The video, where one is available, plays to its end.
+  ASSERT_TRUE(driver->WaitUntil([&] { return !Shows("FullScreenAd") && weapons.CurrentWeapon() == gun; }, 10));
+  driver->Step(3);
+  EXPECT_EQ(weapons.CurrentWeapon(), gun) << "the stand's gun is in hand";
+  EXPECT_FALSE(stand->ActiveSelf()) << "the stand is gone";
+  EXPECT_FALSE(Shows("TakeGunButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  // After a restart its wheel slot needs no video.
+  driver.reset();
+  Boot(profile);
+  ASSERT_TRUE(PickOnTheWheel(*driver, slot, &why)) << why;
+  Weapon* again = Weapons()->WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
+  ASSERT_TRUE(driver->WaitUntil([&] { return Weapons()->CurrentWeapon() == again; }, 1));
+  EXPECT_FALSE(Shows("FullScreenAd"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayCombat, TheSpareWheelSlotIsBoughtWithGemsAndTheShopPutsAGunInIt) {
+  BootWithLoadout({});
+  WeaponController& weapons = *Weapons();
+  const int spare = hero::kGemSlot;
+  ASSERT_TRUE(weapons.WeaponSet.SlotLocked(spare));
+  std::string why;
+  auto askFromTheWheel = [&] {
+    ASSERT_TRUE(PickOnTheWheel(*driver, spare, &why)) << why;
+    ASSERT_TRUE(driver->WaitUntil([] { return UniversalYesNoPanel::Instance()->IsOpen(); }, 1));
+  };
+  askFromTheWheel();
+  UniversalYesNoPanel& ask = *UniversalYesNoPanel::Instance();
+  EXPECT_EQ(ask.Header(), "Buy slot?");
+  EXPECT_NE(ask.Message().find("Do you realy want to buy "), std::string::npos);
+  EXPECT_FALSE(ask.YesInteractable()) << "no gems, no purchase";
+  Picture("wheel_buy_slot");
+  ASSERT_TRUE(driver->Tap("NoButton", &why)) << why;
+  driver->Step(2);
+  EXPECT_TRUE(weapons.WeaponSet.SlotLocked(spare));
+
+  PlayerInfoManager::SetGems(40);  // what the daily rewards have paid by now
+  askFromTheWheel();
+  ASSERT_TRUE(ask.YesInteractable());
+  ASSERT_TRUE(driver->Tap("YesButton", &why)) << why;
+  driver->Step(2);
+  EXPECT_FALSE(weapons.WeaponSet.SlotLocked(spare)) << "bought";
+  GameItem* slotItem = weapons.WeaponSet.Slots[static_cast<size_t>(spare)].BuyToUnlock.Get();
+  ASSERT_TRUE(slotItem);
+  EXPECT_EQ(PlayerInfoManager::Gems(), 40 - ShopManager::ChargedPrice(*slotItem));
+  if (Shows("CloseWheel")) {
+    ASSERT_TRUE(driver->Tap("CloseWheel", &why)) << why;
+  }
+  driver->Step(2);
+
+  // In the shop, a bought pistol may now go into the spare slot.
+  PlayerInfoManager::SetMoney(1000);
+  for (const char* tap : {"ShopButton", "Weapons", "Pistol", "BuyButton"}) {
+    ASSERT_TRUE(driver->Tap(tap, &why)) << tap << ": " << why;
+    driver->Step(2);
+  }
+  ASSERT_TRUE(Shows("Slot5")) << "a bought gun asks for its slot";
+  ASSERT_TRUE(driver->Tap("Slot5", &why)) << why;
+  driver->Step(2);
+  GameItem* pistol = ItemsManager::GetItem(content::item_ids::kPistol);
+  ASSERT_TRUE(pistol);
+  EXPECT_EQ(weapons.WeaponSet.Slots[static_cast<size_t>(spare)].ItemId, pistol->ID);
+  EXPECT_TRUE(weapons.WeaponSet.Slots[static_cast<size_t>(spare)].WeaponInstance) << "the pistol hangs in it";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

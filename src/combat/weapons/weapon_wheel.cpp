@@ -5,6 +5,8 @@
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "combat/weapons/weapon_dialog_panel.h"
+#include "economy/items/game_item.h"
 #include "combat/weapons/weapon_name_list.h"
 #include "combat/weapons/weapon_hud.h"
 #include "hud/game/ui_game.h"
@@ -154,8 +156,13 @@ Routine UIWeaponHelper::EquipSequence() {
 
 void UIWeaponHelper::OnClick() {
   if (SlotIsLocked()) {
-    // Slots are bought in the shop's slot dialog; the wheel only shows the lock.
-    UpdateImage();
+    WeaponController* weapons = PlayerWeapons();
+    GameItem* unlock = weapons ? weapons->WeaponSet.Slots[static_cast<size_t>(RelatedSlotIndex)].BuyToUnlock.Get()
+                               : nullptr;
+    Ref<UIWeaponHelper> self(this);
+    WeaponDialogPanel::BuyWeaponSlot(unlock, [self] {
+      if (UIWeaponHelper* h = self.Get()) h->UpdateImage();
+    });
     return;
   }
   if (!rewardedWeaponUnlocked) return;

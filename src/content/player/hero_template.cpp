@@ -173,7 +173,7 @@ SceneObject& BuildDriverStatus() {
 }
 
 /// The weapon holder: the fists in slot 0 (their punches reach out from the chest, so they ride on the root), and
-/// one slot per kind of weapon the hero can carry, hung in his right hand.
+/// one slot per kind of weapon the hero can carry, and three spare ones (see `hero::kGemSlot`), hung in his right hand.
 void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
   SceneObject& fists = content::BuildFists(&fistsHolder);
@@ -187,8 +187,9 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   auto& audio = root.Add<AudioSource>();
   audio.spatialBlend = 0;
   weapons.AudioSource = &audio;
-  const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional,
-                                   WeaponSlotTypes::Main, WeaponSlotTypes::Heavy};
+  const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None,      WeaponSlotTypes::Melee,     WeaponSlotTypes::Additional,
+                                   WeaponSlotTypes::Main,      WeaponSlotTypes::Heavy,     WeaponSlotTypes::Universal,
+                                   WeaponSlotTypes::Universal, WeaponSlotTypes::Universal};
   for (WeaponSlotTypes kind : kinds) {
     WeaponSlot slot;
     slot.WeaponSlotType = kind;
@@ -271,6 +272,12 @@ SceneObject& BuildHero() {
   sensor.TransformPositionOffset = kVec3Up * hero::kSensorRise;
   sensor.CheckingRayLenght = hero::kSensorReach;
   sensor.player = &player;
+
+  // What gun stands feel as the hero walking in.
+  SceneObject& picker = SceneObject::CreateTemplate("GunPickUpSensor", &root);
+  picker.layer = layers::kPlayerSensor;
+  picker.tag = std::string(tags::kGunPickUp);
+  picker.Add<SphereCollider>(hero::kGunPickUpRadius, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
 
   // Reports the vehicles within reach of a door to the interactions manager.
   SceneObject& near = SceneObject::CreateTemplate("CharacterSensor", &root);

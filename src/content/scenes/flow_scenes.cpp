@@ -1,5 +1,9 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "combat/weapons/weapon_controller.h"
+#include "content/player/hero_template.h"
+#include "economy/items/game_item.h"
+
 #include <fmt/format.h>
 
 #include "content/city/city_respawners.h"
@@ -305,6 +309,23 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
   revive.SetActive(false);
   hub.revivePanel = revive;
+
+  // A gun stand's offer: the world stands still until the player takes the gun or walks on.
+  SceneObject& pickUp = Fill("GunPickUpPanel", canvas);
+  Veil(pickUp, "GunPickUpVeil");
+  pickUp.Add<FreesCursor>();
+  pickUp.Add<HoldsGameKeys>();
+  SceneObject& offer = Card(pickUp, "GunPickUpCard", "Free gun", {860, 480});
+  AddLabel(offer, "Message", "Watch a short video to take this gun? Its wheel slot stays open for good.", {0, 0},
+           {1, 1}, {0, 30}, {-100, -260}, kBodySize);
+  Button& take = MakeButton(offer, "TakeGunButton", "Take it", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                            {300, kButtonHeight}, static_cast<int>(Icon::Check));
+  Button& leave = MakeButton(offer, "LeaveGunButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
+                             {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  bind(take, &GameManager::RewardedVideoGunPickUp);
+  bind(leave, &GameManager::GunPickUpNo);
+  pickUp.SetActive(false);
+  hub.pickupGunPanel = pickUp;
 }
 
 /// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
@@ -652,6 +673,9 @@ void BuildGameScene(Scene& scene) {
   // The shop screen, a panel of its own over the preview room.
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
+  if (auto* heroWeapons = hero.Get<WeaponController>();
+      heroWeapons && hero::kGemSlot < static_cast<int>(heroWeapons->WeaponSet.Slots.size()))
+    heroWeapons->WeaponSet.Slots[hero::kGemSlot].BuyToUnlock = shopParts.weaponSlot;
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
   shopSwitch.Panels = panels;

@@ -17,6 +17,7 @@
 #include "content/population/city_traffic.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
+#include "content/weapons/gun_stands.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
 #include "player/abilities/super_kick.h"
@@ -137,6 +138,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
+  content::PlaceGunStands(arsenal.weapons, *hero.Get<WeaponController>());
   CameraRigParts rig = BuildCameraRig(camera, hero);
   // The hero starts with his powers: wall climbing, the rope, flight and the kick; their buttons show with them.
   if (auto* motor = hero.Get<AnimationController>()) {

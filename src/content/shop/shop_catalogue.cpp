@@ -86,6 +86,14 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
     item.PreviewVariables.PreviewAnimation = r.pose;
   }
 
+  // The spare weapon slot is not on the shelves: the weapon wheel and the slot dialog sell it.
+  auto& slot = Item<GameItem>(weapons, "Spare Weapon Slot", kWeaponSlot, 30, "One more gun on the wheel.", "lock");
+  slot.ShopVariables.gemPrice = true;
+  slot.ShopVariables.MaxAmount = 1;
+  slot.ShopVariables.PerStackAmount = 1;
+  slot.ShopVariables.HideInShop = true;
+  out.weaponSlot = &slot;
+
   SceneObject& ammo = Division(root, "Ammo", ItemsTypes::PatronContainer, 1200, "ammo");
   const AmmoRow ammoRows[] = {
       {"9mm Rounds", kRounds9mm, 60, 24, AmmoTypes::mm9, "Two magazines for the pistol."},

@@ -10,6 +10,8 @@
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_wheel.h"
+#include "content/player/hero_template.h"
+#include <algorithm>
 #include "content/layers.h"
 #include "hud/values/wanted_stars_display.h"
 #include "platform/ui/sprite.h"
@@ -28,7 +30,7 @@ namespace {
 
 using theme::Rgba;
 
-constexpr float kWheelRadius = 230;
+constexpr float kWheelRadius = 250;
 constexpr float kSlotSize = 170;
 constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
 constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
@@ -184,6 +186,17 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     helper.WaterMark = &mark;
     helper.SelectedFrame = frame;
     (void)back;
+    if (std::find(std::begin(hero::kLoanSlots), std::end(hero::kLoanSlots), static_cast<int>(i)) !=
+        std::end(hero::kLoanSlots)) {
+      // A loaned gun: a rewarded video (or taking it from a stand) opens the slot for good.
+      helper.rewardedWeaponUnlocked = false;
+      SceneObject& tag = theme::Element("AdTag", slot, {1, 1}, {1, 1}, {-8, -8}, {64, 40}, {1, 1});
+      theme::Panel(tag, Rgba(palette::kUiMoney)).raycastTarget = false;
+      Text& adText = theme::Label(tag, "AD", theme::kBodySize * 0.6f, TextAnchor::MiddleCenter, Rgba(palette::kUiText));
+      adText.raycastTarget = false;
+      helper.adTag = &tag;
+      helper.adText = &adText;
+    }
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
                                     {0, -kWheelRadius - 190}, {260, 90});

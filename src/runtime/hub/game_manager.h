@@ -54,6 +54,11 @@ class GameManager : public Component {
   std::vector<Ref<SceneObject>> shirts, cap, shorts, glasses, mask, hair, bags;
   bool IsRobotGame = false;
   int currentWeapon = 0;
+  // The gun stand's offer: the stand the player stands in, the weapon slot it offers, and the panel.
+  int lastPickUpGun = 0;
+  Ref<SceneObject> activeWeaponPicker;
+  Ref<SceneObject> pickupGunPanel;
+  bool gunPickUpBool = false;  ///< A stand's gun was taken.
   float adTime = 300;
 
   int npDeath = 0, carExplosed = 0, dinoKilled = 0, sharkKilled = 0;
@@ -100,6 +105,13 @@ class GameManager : public Component {
   void PoliceRewardedBtnWatched();
   /// A vehicle that asks for a rewarded ad first; without network it is entered at once.
   void GetInSpecialVehicle(std::function<void()> getIn);
+
+  /// The stand's offer declined: the panel closes and play resumes.
+  void GunPickUpNo();
+  /// The stand's offer accepted: after the rewarded video the offered slot is chosen and unlocked for good, and the
+  /// stand goes.
+  void RewardedVideoGunPickUp();
+  void GiveRewardGunPickUp();
 
   void OnPausePanelOpened();
   void OnPausePanelClosed();
