@@ -301,6 +301,81 @@ SceneObject& Knife() {
   return o;
 }
 
+/// Two bat kills in a chain harden the hero for a while: some armour, no knock-downs, and the bat leaves a trail.
+void AddBatCombos(SceneObject& bat, MeleeWeapon& w) {
+  SceneObject& tip = SceneObject::Create("BatTrail", &bat);
+  tip.layer = layers::kEffects;
+  tip.transform.SetLocalPosition({0, 0.8f, 0});
+  auto& trail = tip.Add<TrailRenderer>();
+  trail.time = 0.25f;
+  trail.startWidth = 0.12f;
+  trail.startColor = {1, 0.85f, 0.3f, 0.8f};
+  tip.SetActive(false);
+  auto& sparks = Particles(tip, {1, 0.8f, 0.3f, 0.9f}, 0.3f, 0.5f, 0.07f, 0);
+  sparks.loop = true;
+  sparks.duration = 1;
+  sparks.rate = 30;
+  sparks.bursts.clear();
+  SceneObject& flare = SceneObject::Create("BatFlare", &bat);
+  flare.layer = layers::kEffects;
+  flare.transform.SetLocalPosition({0, 0.5f, 0});
+  auto& flash = Particles(flare, {1, 0.9f, 0.4f, 1}, 0.35f, 0.2f, 0.6f, 0);
+  flash.bursts.clear();
+  auto& vfx = bat.Add<TrailedComboVFX>();
+  vfx.ParticleEffects = {&sparks};
+  vfx.OneshotParticles = {&flash};
+  vfx.Trails = {&trail};
+
+  SceneObject& combos = SceneObject::Create("BatCombos", &bat);
+  combos.Add<CombosPlaceholder>();
+  auto& controller = combos.Add<SpecialWeaponComboController>();
+  controller.LinkedWeapon = &w;
+  auto& armour = combos.Add<DefenceBurstCombo>();
+  armour.MaxStacks = 3;
+  armour.EffectDuration = 12;
+  // Up to 3 x 15 % off bullets and blows: the hero's own armour stays well below full.
+  armour.DefencePerStack.SetValue(DamageType::Bullet, 0.15f);
+  armour.DefencePerStack.SetValue(DamageType::MeleeHit, 0.15f);
+  auto& steady = combos.Add<ImuneToFallCombo>();
+  steady.CollisionInvul = true;
+  steady.ExplosionInvul = true;
+  steady.EffectDuration = 12;
+  steady.VFX = &vfx;
+  controller.comboEffectTriggers = {{2, {&armour, &steady}}};
+}
+
+/// Two SMG kills in a chain put a spring in the hero's step; the gun's sight glows meanwhile.
+void AddSmgCombos(SceneObject& smg, RangedWeapon& g) {
+  SceneObject& glow = SceneObject::Create("SmgGlow", &smg);
+  glow.layer = layers::kEffects;
+  glow.transform.SetLocalPosition({0, 0.1f, 0.05f});
+  MeshBuilder b("SmgGlow");
+  b.SetColor(palette::kPaintMint);
+  b.Box({0.02f, 0.02f, 0.06f});
+  AddModel(glow, b);
+  auto& sparks = Particles(glow, {0.4f, 1, 0.7f, 0.8f}, 0.4f, 0.4f, 0.05f, 0);
+  sparks.loop = true;
+  sparks.duration = 1;
+  sparks.rate = 20;
+  sparks.bursts.clear();
+  sparks.playOnEnable = true;
+  glow.SetActive(false);
+  auto& vfx = smg.Add<BaseGameObjectsVFX>();
+  vfx.GameObjects = {&glow};
+
+  SceneObject& combos = SceneObject::Create("SmgCombos", &smg);
+  combos.Add<CombosPlaceholder>();
+  auto& controller = combos.Add<SpecialWeaponComboController>();
+  controller.LinkedWeapon = &g;
+  auto& speed = combos.Add<SpeedBurstCombo>();
+  speed.MaxStacks = 3;
+  speed.SpeedPercentPerStack = 10;
+  speed.MultAsStackCount = true;
+  speed.EffectDuration = 10;
+  speed.VFX = &vfx;
+  controller.comboEffectTriggers = {{2, {&speed}}};
+}
+
 /// A compact submachine gun: light rounds at a fast rate, carried in the sidearm slot.
 SceneObject& Smg(SceneObject& trace) {
   SceneObject& o = SceneObject::CreateTemplate("Smg");
@@ -330,6 +405,7 @@ SceneObject& Smg(SceneObject& trace) {
   AddModel(o, b);
   AddMuzzle(o, 0.28f, 0.065f);
   AddGrip(o, {-0.04f, 0.0f, 0.12f}, {-0.3f, -0.35f, -0.05f});
+  AddSmgCombos(o, g);
   return o;
 }
 
@@ -522,6 +598,7 @@ SceneObject& BuildBat(SceneObject* holder) {
   b.SetColor(palette::kLeatherBlack);
   b.Cylinder(0.02f, 0.02f, 0.18f, 8);
   AddModel(o, b);
+  if (!holder) AddBatCombos(o, w);
   return o;
 }
 
