@@ -22,6 +22,9 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/ammo/activate_gun.h"
+#include "combat/phone/phone_call_cheats_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "content/player/hero_template.h"
 #include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
@@ -652,6 +655,57 @@ TEST_F(PlayCombat, TheSpareWheelSlotIsBoughtWithGemsAndTheShopPutsAGunInIt) {
   ASSERT_TRUE(pistol);
   EXPECT_EQ(weapons.WeaponSet.Slots[static_cast<size_t>(spare)].ItemId, pistol->ID);
   EXPECT_TRUE(weapons.WeaponSet.Slots[static_cast<size_t>(spare)].WeaponInstance) << "the pistol hangs in it";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+
+TEST_F(PlayCombat, ADialledCodeDeliversItsCarAheadAndAWrongNumberShowsTheCodeList) {
+  Boot();
+  GameManager& hub = *GameManager::Instance();
+  const auto& taxiRow = hub.cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Taxi)];
+  ASSERT_FALSE(taxiRow.vehicleCode.empty()) << "the taxi has a number";
+  std::string why;
+  auto tap = [&](const std::string& what) {
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    driver->Step(2);
+  };
+  auto dial = [&](const std::string& number) {
+    tap("PhoneButton");
+    ASSERT_TRUE(hub.phoneCallState);
+    tap("KeypadApp");
+    for (char d : number) tap(std::string("Key") + d);
+    tap("CallButton");
+  };
+
+  const Vec3 from = Hero()->transform.Position(), ahead = Hero()->transform.Forward();
+  dial(taxiRow.vehicleCode);
+  Picture("phone_calling");
+  driver->Wait(2.5f);
+  EXPECT_TRUE(hub.phoneCallState) << "the call lasts three seconds";
+  ASSERT_TRUE(driver->WaitUntil([&] { return Shows("CheatActivatedScreen"); }, 2));
+  Text* banner = hub.CheatActivatedScreen->GetInChildren<Text>();
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->text, taxiRow.vehicleName + " Generated");
+  Picture("phone_delivered");
+  ASSERT_TRUE(driver->WaitUntil([&] { return !hub.phoneCallState; }, 2)) << "the phone closes";
+  DrivableVehicle* delivered = nullptr;
+  for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
+    if (Length(v->GetTransform().Position() - (from + ahead * 5.0f)) < 2.5f) delivered = v;
+  ASSERT_TRUE(delivered) << "a car stands five metres ahead";
+  EXPECT_NE(delivered->Owner().name.find("Taxi"), std::string::npos) << delivered->Owner().name;
+  driver->Wait(3);
+  EXPECT_FALSE(Shows("CheatActivatedScreen")) << "the banner goes by itself";
+
+  dial(taxiRow.vehicleCode + "9");  // a code with a digit too many is no code
+  driver->Wait(3.1f);
+  EXPECT_TRUE(Shows("WrongCodePanel"));
+  EXPECT_FALSE(Shows("CheatCodePanel"));
+  driver->Wait(1.6f);
+  EXPECT_FALSE(Shows("WrongCodePanel"));
+  EXPECT_TRUE(Shows("CloseCheatCodes")) << "then the list of codes";
+  Picture("phone_code_list");
+  tap("CloseCheatCodes");
+  EXPECT_FALSE(Shows("CloseCheatCodes"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
+#include "content/scenes/phone_panel.h"
 #include "economy/items/game_item.h"
 
 #include <fmt/format.h>
@@ -270,7 +271,7 @@ Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, floa
 }
 
 /// The hub on its own object, with the revive offer and the rewarded refill and police buttons it shows.
-void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
+GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
   hub.Characters = hero;
   hub.CM = CameraManager::Instance();
@@ -326,6 +327,7 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   bind(leave, &GameManager::GunPickUpNo);
   pickUp.SetActive(false);
   hub.pickupGunPanel = pickUp;
+  return hub;
 }
 
 /// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
@@ -710,7 +712,8 @@ void BuildGameScene(Scene& scene) {
 
   YesNoPanel(canvas);
   races::BuildRaceHud(scene, canvas, gamePanel);
-  HubPanels(canvas, gamePanel, hero);
+  GameManager& hub = HubPanels(canvas, gamePanel, hero);
+  content::BuildPhone(canvas, gamePanel, hub, world);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);

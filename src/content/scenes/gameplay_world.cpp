@@ -56,9 +56,9 @@ void ParkCars(const Vec3& spawn) {
 
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
 /// on the lawn in front.
-void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
+KindTemplates PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   const Landmark* park = SharedCityPlan().FindLandmark("Park");
-  if (!park) return;
+  if (!park) return {};
   KindTemplates kinds = BuildKindTemplates(&weapons);
   Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
@@ -67,6 +67,7 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
   Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
   PlaceHarbour(*kinds.waterScooter);
+  return kinds;
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
@@ -156,7 +157,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                                                             : nullptr,
                               arsenal.combos);
   ParkCars(at);
-  PlaceVehicleKinds(arsenal.weapons);
+  KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
@@ -171,7 +172,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons};
+  return {&hero, &camera, arsenal.weapons, kinds};
 }
 
 }  // namespace bay

@@ -6,6 +6,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "platform/storage/preferences.h"
 #include "combat/entities/entity_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -72,6 +73,36 @@ void GameManager::OnLateFrame() {
   Show(healthButton, watchVideoHealthBtn);
   Show(staminaButton, watchVideoStaminaBtn);
   Show(policeButton, watchVideoPoliceBtn);
+}
+
+void GameManager::ShowPhone(bool open) {
+  Show(phoneCallPanel, open);
+  Show(phoneCallButtonOpen, !open);
+  SceneObject* hero = Characters.Get();
+  if (Animator* a = hero ? hero->Get<Animator>() : nullptr) {
+    a->SetLayerWeight(2, open ? 1.0f : 0.0f);
+    if (a->HasParameter("PhoneState")) a->SetInt("PhoneState", open ? 1 : 0);
+  }
+  if (WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr)
+    if (SceneObject* holder = weapons->weaponHolder.Get()) holder->SetActive(!open);
+}
+
+void GameManager::PhoneCallToggle() {
+  Player* p = CurrentPlayer();
+  if (p && p->IsSwiming) return;
+  phoneCallState = !phoneCallState;
+  ShowPhone(phoneCallState);
+  if (phoneCallState) {
+    AdsManager::SendFirebaseEevents("Phone_feature_on");
+    return;
+  }
+  if (QuorvRemoteConfig::Inter_mobile_leave) AdsManager::ShowInterstitilAd("Inter_mobile_leave", true);
+  AdsManager::SendFirebaseEevents("Phone_feature_off");
+}
+
+void GameManager::OffMobileWhileSwimming() {
+  ShowPhone(false);
+  phoneCallState = false;
 }
 
 void GameManager::GunPickUpNo() {
