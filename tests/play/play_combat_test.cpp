@@ -22,6 +22,7 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/ammo/activate_gun.h"
+#include "economy/items/game_item_ammo.h"
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -706,6 +707,46 @@ TEST_F(PlayCombat, ADialledCodeDeliversItsCarAheadAndAWrongNumberShowsTheCodeLis
   Picture("phone_code_list");
   tap("CloseCheatCodes");
   EXPECT_FALSE(Shows("CloseCheatCodes"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+
+TEST_F(PlayCombat, APhoneCallMidReloadLeavesTheGunWorkingAndADryGunOffersAStackOfRounds) {
+  BootWithThePistol();
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  JointAmmoContainer* reserve = pistol->AmmoContainer.Get();
+  ASSERT_TRUE(reserve);
+  reserve->Amount = pistol->AmmoCartridgeCapacity;  // one cartridge left in the pouch
+  std::string why;
+
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 10)) << "emptied, it reloads";
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(driver->Tap("PhoneButton", &why)) << why;
+  driver->Step(3);
+  ASSERT_TRUE(driver->Tap("ClosePhone", &why)) << why;
+  driver->Step(3);
+  EXPECT_FALSE(pistol->IsRecharging) << "the reload cut short by the phone is finished";
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), pistol->AmmoCartridgeCapacity);
+  EXPECT_EQ(pistol->Reserve(), 0);
+
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() < pistol->AmmoCartridgeCapacity; }, 3))
+      << "the gun still fires";
+  ASSERT_TRUE(driver->WaitUntil([] { return UniversalYesNoPanel::Instance()->IsOpen(); }, 10))
+      << "fired dry, the rounds offer comes up";
+  driver->SetKey(Key::X, false);
+  Picture("ammo_offer");
+  ASSERT_TRUE(driver->Tap("YesButton", &why)) << why;
+  const int stack = reserve->Item ? reserve->Item->ShopVariables.PerStackAmount : 0;
+  ASSERT_GT(stack, 0);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !Shows("FullScreenAd") && pistol->AmmoCount() > 0; }, 12));
+  driver->Step(3);
+  EXPECT_EQ(pistol->AmmoCount(), stack) << "one stack more";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

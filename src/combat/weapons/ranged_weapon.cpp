@@ -10,6 +10,10 @@
 #include "platform/core/time.h"
 #include "player/aiming/target_manager.h"
 #include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "services/ads/helpfull_ads_manager.h"
+#include "services/help/helpful_ads.h"
 #include "player/damage/hit_entity.h"
 
 namespace bay {
@@ -111,6 +115,13 @@ RangedAttackState RangedWeapon::GetRangedAttackState() {
 
 void RangedWeapon::CheckRecharge() {
   if (!IsRecharging && (Reserve() > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity) RechargeCall();
+  // The player's own gun run dry offers rounds (or stamina) for a video; the offer paces itself.
+  if (Reserve() > 0 || !IsFiniteAmmo) return;
+  PlayerManager* players = PlayerManager::Instance();
+  WeaponController* held = players ? players->GetWeaponController() : nullptr;
+  if (!held || held->CurrentWeapon() != this) return;
+  if (HelpfullAdsManager* help = HelpfullAdsManager::Instance())
+    help->OfferAssistance(EnergyCost == 0 ? HelpfullAdsType::Ammo : HelpfullAdsType::Stamina, nullptr);
 }
 
 void RangedWeapon::RechargeCall() {

@@ -1,5 +1,6 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
 #include "content/scenes/phone_panel.h"
@@ -252,6 +253,13 @@ void FillHelpTargets() {
     return p ? &p->Stamina : nullptr;
   };
   HelpTargets::repairLastVehicleOfMax = &VehicleStatus::RepairPlayersLastVehicle;
+  // One stack of rounds for the gun in the hero's hands.
+  HelpTargets::addAmmoForCurrentWeapon = [] {
+    PlayerManager* m = PlayerManager::Instance();
+    WeaponController* weapons = m ? m->GetWeaponController() : nullptr;
+    Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
+    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && held) ammo->AddAmmo(held->AmmoType);
+  };
   HelpTargets::feed = [](int kind, const std::string& text) {
     if (InGameLogManager* f = InGameLogManager::TryInstance())
       f->RegisterNewMessage(static_cast<MessageType>(kind), text);

@@ -171,8 +171,11 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   hub.phoneCallButtonOpen = open.Owner();
 
   // The phone stands at the right of the view, so the street stays in sight while dialling.
-  SceneObject& phone = Element("PhonePanel", gamePanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 340, 0}, kPhoneSize);
-  Panel(phone, Rgba(palette::kUiPanel));
+  // Over the touch controls, which it hides while it is out.
+  SceneObject& phone = Element("PhonePanel", canvas, {1, 0.5f}, {1, 0.5f}, {-kMargin - 340, 0}, kPhoneSize);
+  Vec4 body = Rgba(palette::kUiPanel);
+  body.w = 1;
+  Panel(phone, body);
   auto& cheats = phone.Add<PhoneCallCheatsManager>();
   Ref<PhoneCallCheatsManager> c(cheats);
   cheats.callDialSound = Sound("Countdown");
