@@ -6,6 +6,11 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/player/hero_template.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/hub/game_manager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -243,7 +248,90 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     }
     std::printf("%s\n", path.c_str());
   }
+  ok = RunCombat(dir) && ok;
   return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunCombat(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("combat_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  auto tap = [&](const std::string& what) {
+    std::string why;
+    if (driver.Tap(what, &why)) return true;
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what.c_str(), why.c_str());
+    ok = false;
+    return false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(2);
+  SceneObject* hero = SceneObject::Find("Hero");
+  WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr;
+  if (!weapons) {
+    std::fprintf(stderr, "tour: the game has no hero\n");
+    return false;
+  }
+  auto pick = [&](int slot) {
+    Press(driver, Key::Tab);
+    driver.Step(2);
+    if (slot == hero::kLoanSlots[0]) shot("wheel");
+    if (!tap("WeaponSlot" + std::to_string(slot))) return false;
+    Weapon* wanted = weapons->WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
+    // A loaned gun plays its video first.
+    return driver.WaitUntil([&] { return wanted && weapons->CurrentWeapon() == wanted && Time::Scale() > 0; }, 12);
+  };
+  auto fire = [&](float seconds) {
+    driver.SetKey(Key::X, true);
+    driver.Wait(seconds);
+  };
+  // The minigun spins up, then fires; the laser draws its beam.
+  if (pick(hero::kLoanSlots[0])) {
+    fire(1.6f);
+    shot("minigun");
+    driver.SetKey(Key::X, false);
+  }
+  if (pick(hero::kLoanSlots[1])) {
+    fire(0.35f);
+    shot("laser");
+    driver.SetKey(Key::X, false);
+  }
+  driver.Wait(1);
+  // The phone's delivery.
+  if (tap("PhoneButton")) {
+    driver.Step(2);
+    shot("phone");
+    GameManager* hub = GameManager::Instance();
+    const std::string code = hub && hub->cheatManager.size() > 10 ? hub->cheatManager[10].vehicleCode : "";
+    if (tap("KeypadApp") && !code.empty()) {
+      for (char d : code) {
+        tap(std::string("Key") + d);
+        driver.Step(1);
+      }
+      tap("CallButton");
+      driver.Wait(3.4f);
+      shot("phone_delivery");
+    }
+  }
+  driver.Wait(1);
+  // A gun stand, and its offer once the hero walks in.
+  if (SceneObject* stand = SceneObject::Find("GunStandDowntown"); stand && stand->ActiveSelf()) {
+    Vec3 at = stand->transform.Position();
+    if (auto* interactions = PlayerInteractionsManager::Instance())
+      interactions->TeleportPlayerToPosition(at - Vec3(3, 0, 0), LookRotation(kVec3Right, kVec3Up));
+    driver.Wait(1.5f);
+    shot("gun_stand");
+    WalkTo(
+        driver, *hero, [&] { return at; }, [] { return Time::Scale() == 0; }, 5);
+    driver.Step(2);
+    shot("gun_stand_offer");
+    tap("LeaveGunButton");
+  }
+  return ok;
 }
 
 bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
