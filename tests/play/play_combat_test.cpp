@@ -22,6 +22,11 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/ammo/activate_gun.h"
+#include "combat/debug/debug_tools.h"
+#include "combat/demo/demo_enemies.h"
+#include "combat/effects/screen_effects.h"
+#include "content/scenes/combat_lab.h"
+#include "platform/ui/image.h"
 #include "economy/items/game_item_ammo.h"
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -747,6 +752,65 @@ TEST_F(PlayCombat, APhoneCallMidReloadLeavesTheGunWorkingAndADryGunOffersAStackO
   ASSERT_TRUE(driver->WaitUntil([&] { return !Shows("FullScreenAd") && pistol->AmmoCount() > 0; }, 12));
   driver->Step(3);
   EXPECT_EQ(pistol->AmmoCount(), stack) << "one stack more";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+
+TEST_F(PlayCombat, InTheLabZombiesChaseAndBiteTheHeroWhoSeesRedAndTheDummyCountsHisPunches) {
+  RegisterScenes();
+  DriverOptions o;
+  o.scene = kCombatLabScene;
+  driver = std::make_unique<GameDriver>(o);
+  ASSERT_TRUE(driver->Boot());
+  ASSERT_TRUE(driver->WaitUntil([&] { return Hero() && Weapons() && Weapons()->CurrentWeapon(); }, 5));
+  Player* hero = Hero()->Get<Player>();
+  ASSERT_TRUE(hero);
+  hero->Immortal = true;  // bitten again and again while the test looks on
+  std::vector<Zombie*> zombies = SceneObject::FindAllOfType<Zombie>();
+  ASSERT_EQ(zombies.size(), 2u);
+  auto nearest = [&] {
+    float best = 1e9f;
+    for (Zombie* z : SceneObject::FindAllOfType<Zombie>())
+      best = std::min(best, Length(z->GetTransform().Position() - Hero()->transform.Position()));
+    return best;
+  };
+  const float start = nearest();
+  ASSERT_TRUE(driver->WaitUntil([&] { return nearest() < start - 3; }, 10)) << "they come for him";
+  Picture("lab_zombies");
+
+  // The dummy a few steps ahead takes his punches without falling.
+  auto* dummy = SceneObject::FindOfType<DPSMeter>();
+  ASSERT_TRUE(dummy);
+  play::WalkTo(*driver, *Hero(), [&] { return dummy->GetTransform().Position(); },
+               [&] { return Length(dummy->GetTransform().Position() - Hero()->transform.Position()) < 1.1f; }, 4);
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return dummy->TimerStarted; }, 4)) << "a punch lands on the dummy";
+  driver->SetKey(Key::X, false);
+  EXPECT_GT(dummy->curDmg, 0);
+  EXPECT_FALSE(dummy->Dead);
+
+  // A bite shows on screen and in the bar.
+  auto* splash = BloodScreenSplash::Instance();
+  ASSERT_TRUE(splash);
+  int hits = 0;
+  constexpr int kTag = 5138;
+  hero->DamageEvent.Add(hero, kTag, [&](float, HitEntity* by) { hits += dynamic_cast<EnemyAI*>(by) != nullptr; });
+  hero->Immortal = false;
+  hero->Health.Set(hero->Health.Max);
+  ASSERT_TRUE(driver->WaitUntil([&] { return hits > 0; }, 15)) << "a zombie bites";
+  driver->Step(1);
+  EXPECT_GT(splash->bloodTexture->color.w, 0.05f) << "the screen goes red";
+  Picture("lab_bitten");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("CheatHealth", &why)) << why;
+  driver->Step(2);
+  EXPECT_GE(hero->Health.Current, 999999.0f) << "the cheat panel is up in the lab";
+  ASSERT_TRUE(driver->Tap("CheatSketch", &why)) << why;
+  driver->Step(3);
+  EXPECT_GT(Camera::Main()->filter.hatchWidth, 0) << "the sketch look";
+  Picture("lab_sketch");
+  EXPECT_FALSE(SceneObject::Find("FpsText")->Get<Text>()->text.empty()) << "the frame rate shows";
+  hero->DamageEvent.Remove(hero, kTag);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -277,8 +277,10 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     return false;
   }
   auto pick = [&](int slot) {
-    Press(driver, Key::Tab);
+    driver.SetKey(Key::Tab, true);
     driver.Step(2);
+    driver.SetKey(Key::Tab, false);
+    driver.Step(3);
     if (slot == hero::kLoanSlots[0]) shot("wheel");
     if (!tap("WeaponSlot" + std::to_string(slot))) return false;
     Weapon* wanted = weapons->WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
@@ -291,12 +293,12 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
   };
   // The minigun spins up, then fires; the laser draws its beam.
   if (pick(hero::kLoanSlots[0])) {
-    fire(1.6f);
+    fire(2.2f);
     shot("minigun");
     driver.SetKey(Key::X, false);
   }
   if (pick(hero::kLoanSlots[1])) {
-    fire(0.35f);
+    fire(1.2f);
     shot("laser");
     driver.SetKey(Key::X, false);
   }
@@ -322,7 +324,8 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
   if (SceneObject* stand = SceneObject::Find("GunStandDowntown"); stand && stand->ActiveSelf()) {
     Vec3 at = stand->transform.Position();
     if (auto* interactions = PlayerInteractionsManager::Instance())
-      interactions->TeleportPlayerToPosition(at - Vec3(3, 0, 0), LookRotation(kVec3Right, kVec3Up));
+      // A little off the stand's line, so the hero does not hide it.
+      interactions->TeleportPlayerToPosition(at - Vec3(4, 0, 1.2f), LookRotation(Normalize(Vec3(4, 0, 1.2f)), kVec3Up));
     driver.Wait(1.5f);
     shot("gun_stand");
     WalkTo(
