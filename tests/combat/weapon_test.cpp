@@ -1,6 +1,8 @@
 #include <string>
 
 #include "combat/controller/weapon_manager.h"
+#include "combat/effects/laser_tracer.h"
+#include "platform/render/line_renderer.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
@@ -178,7 +180,7 @@ TEST_F(WeaponTest, TemplatesCarryWhatTheHolderAndHudNeed) {
     EXPECT_TRUE(w.SoundAttack) << t->name;
     if (auto* g = dynamic_cast<const RangedWeapon*>(&w)) {
       EXPECT_TRUE(t->transform.Find(RangedWeapon::MuzzleName)) << t->name;
-      EXPECT_TRUE(g->Tracer) << t->name;
+      EXPECT_TRUE(g->Tracer || t->Get<LaserTracer>()) << t->name << ": a trace or a beam";
     }
   }
 }

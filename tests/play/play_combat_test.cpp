@@ -22,6 +22,7 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/ammo/activate_gun.h"
+#include "missions/engine/qwest_start.h"
 #include "combat/debug/debug_tools.h"
 #include "combat/demo/demo_enemies.h"
 #include "combat/effects/screen_effects.h"
@@ -96,6 +97,12 @@ class PlayCombat : public ::testing::Test {
     f.y = 0;
     return Normalize(f);
   }
+  /// Walking into a mission's start opens its dialog, which stops the game: fights keep clear of them.
+  static bool NearAMissionStart(const Vec3& at) {
+    for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+      if (start->Owner().ActiveInHierarchy() && Length(start->GetTransform().Position() - at) < 12) return true;
+    return false;
+  }
   /// A walking passer-by, with the hero put `distance` behind it along the view, facing the way the view looks.
   /// With `awayFrom`, only one at least `farther` metres from that point.
   HumanoidStatusNPC* StandBehindAPasserBy(float distance, Vec3 awayFrom = Vec3(0), float farther = 0) {
@@ -104,7 +111,8 @@ class PlayCombat : public ::testing::Test {
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
             if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
-                (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther))
+                (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther) &&
+                !NearAMissionStart(npc->GetTransform().Position()))
               victim = npc;
           return victim != nullptr;
         },
@@ -569,7 +577,7 @@ TEST_F(PlayCombat, TheLaserDrawsAJaggedBeamOnStaminaAndTheMinigunFiresOnceSpunUp
 TEST_F(PlayCombat, AGunStandStopsTimeAndItsGunTakenForAVideoStaysOpenOnTheWheel) {
   BootWithLoadout({});
   WeaponController& weapons = *Weapons();
-  SceneObject* stand = SceneObject::Find("GunStandDowntown");
+  SceneObject* stand = SceneObject::Find("GunStandPark");
   ASSERT_TRUE(stand);
   auto* offer = stand->Get<ActivateGun>();
   ASSERT_TRUE(offer);

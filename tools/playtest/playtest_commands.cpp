@@ -321,7 +321,7 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
   }
   driver.Wait(1);
   // A gun stand, and its offer once the hero walks in.
-  if (SceneObject* stand = SceneObject::Find("GunStandDowntown"); stand && stand->ActiveSelf()) {
+  if (SceneObject* stand = SceneObject::Find("GunStandPark"); stand && stand->ActiveSelf()) {
     Vec3 at = stand->transform.Position();
     if (auto* interactions = PlayerInteractionsManager::Instance())
       // A little off the stand's line, so the hero does not hide it.

@@ -85,6 +85,11 @@ class RangedWeapon : public Weapon {
   /// The player's reserve reaches the store after each reload and discharge.
   void SaveReserve();
   void ShootRay(HitEntity* owner, const Vec3* direction);
+  /// A friend of the holder stands in the line of fire (people only, walls do not shield him).
+  bool FriendInTheLine() const;
+  /// A shot of the player's gun alarms the people around the muzzle.
+  void OnShootAlarm(HitEntity* victim);
+  void MakeShootTrace(const Vec3& direction, float rayLength);
   Routine RechargeRoutine();
 
   int ammoInCartridgeCount = 0;

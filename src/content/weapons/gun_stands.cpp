@@ -13,6 +13,7 @@
 #include "content/weapons/weapon_templates.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -97,10 +98,15 @@ void PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapon
     slots.push_back(slot);
   }
   if (guns.empty()) return;
-  for (const char* landmark : {"GunStandDowntown", "GunStandDocks"}) {
+  for (const char* landmark : {"GunStandPark", "GunStandDocks"}) {
     const Landmark* l = SharedCityPlan().FindLandmark(landmark);
     if (!l) continue;
-    BuildGunStand(landmark, Vec3(l->position.x, CityPlan::kKerbHeight, l->position.y), guns, slots);
+    Vec3 at(l->position.x, CityPlan::kKerbHeight, l->position.y);
+    RaycastHit ground;
+    if (Physics::Raycast(at + kVec3Up * 20.0f, kVec3Down, &ground, 40, static_cast<int32_t>(layers::kGroundMask),
+                         TriggerQuery::Ignore))
+      at.y = ground.point.y;
+    BuildGunStand(landmark, at, guns, slots);
   }
 }
 
