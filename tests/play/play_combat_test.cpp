@@ -183,6 +183,7 @@ class PlayCombat : public ::testing::Test {
     const int frames = static_cast<int>(seconds * 60);
     bool attacking = false;
     for (int i = 0; i < frames && ref && !ref->Dead; ++i) {
+      play::TapAwayWhatHoldsTheGame(*driver);
       Vec3 d = ref->GetTransform().Position() - Hero()->transform.Position();
       d.y = 0;
       const bool close = Length(d) < reach;
@@ -199,6 +200,7 @@ class PlayCombat : public ::testing::Test {
     }
     driver->SetKey(Key::X, false);
     driver->Step(2);
+    play::TapAwayWhatHoldsTheGame(*driver);
     return !ref || ref->Dead;
   }
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
@@ -392,8 +394,7 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Off for now: in the whole city the first knife victim is not struck down within the wait.
-TEST_F(PlayCombat, DISABLED_ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
+TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
   BootWith(1, content::item_ids::kKnife);
   SceneObject* car = NearestCar(Hero()->transform.Position());
   ASSERT_TRUE(car);
