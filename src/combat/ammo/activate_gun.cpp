@@ -11,7 +11,11 @@ namespace bay {
 
 void ActivateGun::OnStart() {
   if (gunId != 0 || guns.empty()) return;
-  activateGun = Random::Shared().Range(0, static_cast<int>(guns.size()));
+  // Each stand draws from a generator of its own, seeded by where it stands, so placing stands leaves the rest of
+  // the game's random numbers as they were.
+  const Vec3 at = GetTransform().Position();
+  Random own(static_cast<uint64_t>(FloorToInt(at.x * 10)) * 73856093u ^ static_cast<uint64_t>(FloorToInt(at.z * 10)) * 19349663u);
+  activateGun = own.Range(0, static_cast<int>(guns.size()));
   for (auto& g : guns)
     if (SceneObject* o = g.Get()) o->SetActive(false);
   if (SceneObject* shown = guns[static_cast<size_t>(activateGun)].Get()) shown->SetActive(true);

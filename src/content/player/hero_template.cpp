@@ -7,6 +7,8 @@
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
 #include "content/layers.h"
+#include "combat/fx/base_fx.h"
+#include "platform/render/particle_system.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_animator.h"
@@ -278,6 +280,26 @@ SceneObject& BuildHero() {
   picker.layer = layers::kPlayerSensor;
   picker.tag = std::string(tags::kGunPickUp);
   picker.Add<SphereCollider>(hero::kGunPickUpRadius, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
+
+  // A stream of light behind the hero while he flies.
+  SceneObject& flight = SceneObject::CreateTemplate("FlightTrail", &root);
+  flight.layer = layers::kEffects;
+  flight.transform.SetLocalPosition({0, 0.9f, -0.3f});
+  flight.transform.SetLocalEulerAngles({0, 180, 0});
+  ParticleSystem& stream = flight.Add<ParticleSystem>();
+  stream.playOnEnable = false;
+  stream.rate = 40;
+  stream.lifetimeMin = 0.3f;
+  stream.lifetimeMax = 0.6f;
+  stream.speedMin = 0.5f;
+  stream.speedMax = 1.5f;
+  stream.sizeMin = 0.08f;
+  stream.sizeMax = 0.18f;
+  stream.coneAngle = 10;
+  stream.startColor = {0.55f, 0.85f, 1, 0.8f};
+  stream.startColorAlt = {1, 1, 1, 0.6f};
+  stream.sizeOverLifeEnd = 0.2f;
+  flight.Add<VFXTriggerableOnFly>().ParticleSystems = {&stream};
 
   // Reports the vehicles within reach of a door to the interactions manager.
   SceneObject& near = SceneObject::CreateTemplate("CharacterSensor", &root);
