@@ -277,9 +277,12 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     return false;
   }
   auto pick = [&](int slot) {
-    driver.SetKey(Key::Tab, true);
-    driver.Step(2);
-    driver.SetKey(Key::Tab, false);
+    // A placeholder ad left over from the start-up road closes with Escape.
+    if (Ui* ui = Ui::Current(); ui && ui->FindWidget("FullScreenAd") && ui->FindWidget("FullScreenAd")->reachable) {
+      Press(driver, Key::Escape);
+      driver.Wait(0.5f);
+    }
+    if (!tap("WeaponButton")) return false;
     driver.Step(3);
     if (slot == hero::kLoanSlots[0]) shot("wheel");
     if (!tap("WeaponSlot" + std::to_string(slot))) return false;

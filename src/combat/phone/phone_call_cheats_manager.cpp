@@ -204,6 +204,7 @@ void PhoneCallCheatsManager::opencheatpanelafterwrongcode() {
 void PhoneCallCheatsManager::ImplementBodyPart(std::string_view name) {
   GameManager* hub = GameManager::Instance();
   if (!hub) return;
+  // "Body", "Feet" and anything else have no accessories to cycle.
   std::vector<Ref<SceneObject>>* parts = name == "Head"        ? &hub->HeadHelmetCheatManager
                                          : name == "LBracelet" ? &hub->braceletLeftCheatManager
                                          : name == "RBracelet" ? &hub->braceletRightCheatManager

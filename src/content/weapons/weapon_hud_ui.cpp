@@ -163,6 +163,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   const auto frame = SelectedFrame();
+  weapons.select = frame;
   const size_t count = weapons.WeaponSet.Slots.size();
   for (size_t i = 0; i < count; ++i) {
     float a = static_cast<float>(i) / static_cast<float>(count) * 2 * kPi;
