@@ -157,12 +157,36 @@ std::shared_ptr<ImageData> SelectedFrame() {
   return img;
 }
 
+/// A padlock: the picture of a slot that must be bought first.
+std::shared_ptr<ImageData> LockPicture() {
+  constexpr int n = 64;
+  auto img = std::make_shared<ImageData>();
+  img->width = img->height = n;
+  img->pixels.assign(n * n * 4, 0);
+  const palette::Srgb c = palette::kUiGem;
+  auto put = [&](int x, int y) {
+    uint8_t* p = &img->pixels[size_t(y * n + x) * 4];
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+  };
+  for (int y = 30; y < 58; ++y)
+    for (int x = 14; x < 50; ++x)
+      if (!(x >= 29 && x < 35 && y >= 38 && y < 50)) put(x, y);  // the body with its keyhole
+  for (int y = 8; y < 30; ++y)
+    for (int x = 14; x < 50; ++x) {
+      float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(std::max(y, 22)) - 22.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      if (r >= 11 && r < 17 && (y < 22 || x < 21 || x > 42)) put(x, y);  // the shackle
+    }
+  return img;
+}
+
 SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& wheel = theme::Fill("WeaponWheel", game);
   theme::Veil(wheel);
   wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   const auto frame = SelectedFrame();
+  const auto lock = LockPicture();
   weapons.select = frame;
   const size_t count = weapons.WeaponSet.Slots.size();
   for (size_t i = 0; i < count; ++i) {
@@ -186,6 +210,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     helper.WeaponIcon = &icon;
     helper.WaterMark = &mark;
     helper.SelectedFrame = frame;
+    helper.LockedSlotIcon = lock;
     (void)back;
     if (std::find(std::begin(hero::kLoanSlots), std::end(hero::kLoanSlots), static_cast<int>(i)) !=
         std::end(hero::kLoanSlots)) {
