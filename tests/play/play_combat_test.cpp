@@ -17,6 +17,7 @@
 #include "combat/fx/base_fx.h"
 #include "combat/weapons/melee_weapon.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "combat/weapons/ranged_weapon.h"
@@ -31,6 +32,7 @@
 #include "economy/items/game_item_ammo.h"
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "runtime/hub/game_manager.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/player/hero_template.h"
 #include "economy/items/items_manager.h"
@@ -396,8 +398,6 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
 
 TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
   BootWith(1, content::item_ids::kKnife);
-  SceneObject* car = NearestCar(Hero()->transform.Position());
-  ASSERT_TRUE(car);
   WeaponController& weapons = *Weapons();
   auto* knife = dynamic_cast<MeleeWeapon*>(weapons.WeaponSet.Slots[1].WeaponInstance.Get());
   ASSERT_TRUE(knife) << "the loadout's knife is in the melee slot";
@@ -432,14 +432,23 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   EXPECT_GT(LiveParticles("KnifeGlow"), 0) << "and sets it glowing";
   Picture("knife_combo");
 
-  // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window.
+  // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window. The car is
+  // the nearest standing civilian one: traffic moves on, and the police who came for the kills keep theirs.
+  SceneObject* car = nullptr;
+  float nearest = 1e9f;
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
+    SceneObject& o = c->Owner();
+    if (!o.ActiveInHierarchy() || ProbeVehicle(*c).trafficDriven || o.name.find("Police") != std::string::npos) continue;
+    if (float d = Length(o.transform.Position() - Hero()->transform.Position()); d < nearest) nearest = d, car = &o;
+  }
+  ASSERT_TRUE(car) << "a standing car";
   Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f + car->transform.Forward() * 1.5f;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->transform.Rotation());
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
   driver->SetKey(Key::F, true);
   driver->Step(1);
   driver->SetKey(Key::F, false);
-  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 8));
+  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 8)) << car->name;
   driver->Step(2);
   EXPECT_FALSE(burst->IsActive()) << "getting in ends the buff";
   EXPECT_FLOAT_EQ(knife->Damage, sharp) << "and the knife is as it was";
