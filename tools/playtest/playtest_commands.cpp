@@ -290,20 +290,31 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     // A loaned gun plays its video first.
     return driver.WaitUntil([&] { return wanted && weapons->CurrentWeapon() == wanted && Time::Scale() > 0; }, 12);
   };
+  // The thumb on the fire button, held.
+  Vec2 fireAt{0};
   auto fire = [&](float seconds) {
-    driver.SetKey(Key::X, true);
+    Ui* ui = Ui::Current();
+    auto w = ui ? ui->FindWidget("Fire") : std::nullopt;
+    if (!w || !w->reachable) {
+      std::fprintf(stderr, "tour: no fire button to hold\n");
+      ok = false;
+      return;
+    }
+    fireAt = w->center;
+    driver.Touch(0, InputEvent::Kind::FingerDown, fireAt);
     driver.Wait(seconds);
   };
+  auto release = [&] { driver.Touch(0, InputEvent::Kind::FingerUp, fireAt); driver.Step(2); };
   // The minigun spins up, then fires; the laser draws its beam.
   if (pick(hero::kLoanSlots[0])) {
     fire(2.2f);
     shot("minigun");
-    driver.SetKey(Key::X, false);
+    release();
   }
   if (pick(hero::kLoanSlots[1])) {
     fire(1.2f);
     shot("laser");
-    driver.SetKey(Key::X, false);
+    release();
   }
   driver.Wait(1);
   // The phone's delivery.
