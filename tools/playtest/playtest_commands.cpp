@@ -300,7 +300,11 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     driver.Touch(0, InputEvent::Kind::FingerDown, fireAt);
     driver.Wait(seconds);
   };
-  auto release = [&] { driver.Touch(0, InputEvent::Kind::FingerUp, fireAt); driver.Step(2); };
+  auto release = [&] {
+    if (fireAt == Vec2(0)) return;
+    driver.Touch(0, InputEvent::Kind::FingerUp, fireAt);
+    driver.Step(2);
+  };
   // The minigun from its loan slot (one video), held up and, where the fire button can be reached, spun and fired.
   if (pick(hero::kLoanSlots[0])) {
     fire(2.2f);
