@@ -152,13 +152,17 @@ void RangedWeapon::CheckRecharge() {
 }
 
 void RangedWeapon::RechargeCall() {
+  RechargeStart();
+  StartRoutine(RechargeRoutine());
+}
+
+void RangedWeapon::RechargeStart() {
   IsRecharging = true;
   rechargeStartTime = static_cast<float>(Time::Now());
   RechargeStartedEvent.Raise(this);
   if (BigGun)
     for (auto& o : WeaponObjects)
       if (SceneObject* obj = o.Get()) obj->SetActive(true);
-  StartRoutine(RechargeRoutine());
 }
 
 Routine RangedWeapon::RechargeRoutine() {

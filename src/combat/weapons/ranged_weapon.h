@@ -90,6 +90,8 @@ class RangedWeapon : public Weapon {
   /// A shot of the player's gun alarms the people around the muzzle.
   void OnShootAlarm(HitEntity* victim);
   void MakeShootTrace(const Vec3& direction, float rayLength);
+  /// The reload's opening: the flag, its start time, the news, and a big gun's model shown.
+  void RechargeStart();
   Routine RechargeRoutine();
 
   int ammoInCartridgeCount = 0;
