@@ -28,6 +28,7 @@ constexpr std::array kLayers{
     LayerInfo{kTrafficSensor, "TrafficSensor"},
     LayerInfo{kBoatWheel, "BoatWheel"},
     LayerInfo{kGunStand, "GunStand"},
+    LayerInfo{kGunPickUpSensor, "GunPickUpSensor"},
     LayerInfo{kCameraOverlay, "CameraOverlay"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
@@ -58,8 +59,9 @@ constexpr std::array kRows{
     Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor})},
     // Any entry starts a zone, so only the hero's own sensor may touch it, never an NPC.
     Row{kAmbientSound, Mask({kPlayerSensor})},
-    // A stand offers its gun to the hero alone, through his pick-up sensor.
-    Row{kGunStand, Mask({kPlayerSensor})},
+    // A stand offers its gun to the hero alone, through a sensor that feels nothing else.
+    Row{kGunStand, Mask({kGunPickUpSensor})},
+    Row{kGunPickUpSensor, Mask({kGunStand})},
     Row{kTrigger, Mask({kCharacter, kSmallDynamic, kBigDynamic})},
     // A red light stops traffic through the cars' own boxes, never by blocking a body.
     Row{kTrafficPseudoObstacles, Mask({kTrafficSensor})},
@@ -67,7 +69,7 @@ constexpr std::array kRows{
     // Boats ride on their wheels, which alone touch the sheet at water level.
     Row{kBoatSurface, Mask({kBoatWheel})},
     Row{kBoatWheel, kStatic | Mask({kBoatSurface})},
-    Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound, kGunStand})},
+    Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound})},
     Row{kHitProxy, 0u},
 };
 

@@ -278,7 +278,7 @@ SceneObject& BuildHero() {
 
   // What gun stands feel as the hero walking in.
   SceneObject& picker = SceneObject::CreateTemplate("GunPickUpSensor", &root);
-  picker.layer = layers::kPlayerSensor;
+  picker.layer = layers::kGunPickUpSensor;
   picker.tag = std::string(tags::kGunPickUp);
   picker.Add<SphereCollider>(hero::kGunPickUpRadius, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
 
