@@ -27,6 +27,8 @@ constexpr std::array kLayers{
     LayerInfo{kHitProxy, "HitProxy"},
     LayerInfo{kTrafficSensor, "TrafficSensor"},
     LayerInfo{kBoatWheel, "BoatWheel"},
+    LayerInfo{kGunStand, "GunStand"},
+    LayerInfo{kGunPickUpSensor, "GunPickUpSensor"},
     LayerInfo{kCameraOverlay, "CameraOverlay"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
@@ -57,6 +59,9 @@ constexpr std::array kRows{
     Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor})},
     // Any entry starts a zone, so only the hero's own sensor may touch it, never an NPC.
     Row{kAmbientSound, Mask({kPlayerSensor})},
+    // A stand offers its gun to the hero alone, through a sensor that feels nothing else.
+    Row{kGunStand, Mask({kGunPickUpSensor})},
+    Row{kGunPickUpSensor, Mask({kGunStand})},
     Row{kTrigger, Mask({kCharacter, kSmallDynamic, kBigDynamic})},
     // A red light stops traffic through the cars' own boxes, never by blocking a body.
     Row{kTrafficPseudoObstacles, Mask({kTrafficSensor})},

@@ -1,6 +1,11 @@
 #include <string>
 
 #include "combat/controller/weapon_manager.h"
+#include "content/layers.h"
+#include "platform/physics/layer_names.h"
+#include "population/factions/factions_manager.h"
+#include "combat/effects/laser_tracer.h"
+#include "platform/render/line_renderer.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
@@ -178,8 +183,26 @@ TEST_F(WeaponTest, TemplatesCarryWhatTheHolderAndHudNeed) {
     EXPECT_TRUE(w.SoundAttack) << t->name;
     if (auto* g = dynamic_cast<const RangedWeapon*>(&w)) {
       EXPECT_TRUE(t->transform.Find(RangedWeapon::MuzzleName)) << t->name;
-      EXPECT_TRUE(g->Tracer) << t->name;
+      EXPECT_TRUE(g->Tracer || t->Get<LaserTracer>()) << t->name << ": a trace or a beam";
     }
+  }
+}
+
+TEST_F(WeaponTest, AFriendInTheLineOfFireHoldsTheGunBack) {
+  SceneObject::Create("Factions").Add<FactionsManager>();
+  LayerNames::Set(layers::kCharacter, "Character");
+  heroEntity->faction = Faction::Police;
+  HitEntity& other = Target("Colleague", {0, 0, 6});
+  other.Owner().layer = layers::kCharacter;
+  controller->ChooseSlot(1);
+  Steps(25);  // past the first cooldown
+  struct Case {
+    Faction faction;
+    RangedAttackState state;
+  } cases[] = {{Faction::Police, RangedAttackState::ShootInFriendly}, {Faction::Gang, RangedAttackState::Shoot}};
+  for (const Case& c : cases) {
+    other.faction = c.faction;
+    EXPECT_EQ(Pistol().GetRangedAttackState(), c.state) << EnumName(c.faction);
   }
 }
 

@@ -24,6 +24,11 @@
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/prompts/firebase_manager.h"
+#include "platform/core/time.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/player/hero_template.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/hub/game_manager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -444,8 +449,103 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     }
     std::printf("%s\n", path.c_str());
   }
+  ok = RunCombat(dir) && ok;
   ok = RunVehicles(dir) && ok;
   return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunCombat(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("combat_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  auto tap = [&](const std::string& what) {
+    std::string why;
+    if (driver.Tap(what, &why)) return true;
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what.c_str(), why.c_str());
+    ok = false;
+    return false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(2);
+  SceneObject* hero = SceneObject::Find("Hero");
+  WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr;
+  if (!weapons) {
+    std::fprintf(stderr, "tour: the game has no hero\n");
+    return false;
+  }
+  auto pick = [&](int slot) {
+    // A placeholder ad left over from the start-up road closes with Escape.
+    if (Ui* ui = Ui::Current(); ui && ui->FindWidget("FullScreenAd") && ui->FindWidget("FullScreenAd")->reachable) {
+      Press(driver, Key::Escape);
+      driver.Wait(0.5f);
+    }
+    if (!tap("WeaponButton")) return false;
+    driver.Step(3);
+    if (slot == hero::kLoanSlots[0]) shot("wheel");
+    if (!tap("WeaponSlot" + std::to_string(slot))) return false;
+    Weapon* wanted = weapons->WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
+    // A loaned gun plays its video first.
+    return driver.WaitUntil([&] { return wanted && weapons->CurrentWeapon() == wanted && Time::Scale() > 0; }, 12);
+  };
+  // The thumb on the fire button, held.
+  Vec2 fireAt{0};
+  auto fire = [&](float seconds) {
+    Ui* ui = Ui::Current();
+    auto w = ui ? ui->FindWidget("Fire") : std::nullopt;
+    if (!w || !w->reachable) return;
+    fireAt = w->center;
+    driver.Touch(0, InputEvent::Kind::FingerDown, fireAt);
+    driver.Wait(seconds);
+  };
+  auto release = [&] {
+    if (fireAt == Vec2(0)) return;
+    driver.Touch(0, InputEvent::Kind::FingerUp, fireAt);
+    driver.Step(2);
+  };
+  // The minigun from its loan slot (one video), held up and, where the fire button can be reached, spun and fired.
+  if (pick(hero::kLoanSlots[0])) {
+    fire(2.2f);
+    shot("minigun");
+    release();
+  }
+  driver.Wait(1);
+  // The phone's delivery.
+  if (tap("PhoneButton")) {
+    driver.Step(2);
+    shot("phone");
+    GameManager* hub = GameManager::Instance();
+    const std::string code = hub && hub->cheatManager.size() > 10 ? hub->cheatManager[10].vehicleCode : "";
+    if (tap("KeypadApp") && !code.empty()) {
+      for (char d : code) {
+        tap(std::string("Key") + d);
+        driver.Step(1);
+      }
+      tap("CallButton");
+      driver.Wait(3.4f);
+      shot("phone_delivery");
+    }
+  }
+  driver.Wait(1);
+  // A gun stand, and its offer once the hero walks in.
+  if (SceneObject* stand = SceneObject::Find("GunStandPark"); stand && stand->ActiveSelf()) {
+    Vec3 at = stand->transform.Position();
+    if (auto* interactions = PlayerInteractionsManager::Instance())
+      // A little off the stand's line, so the hero does not hide it.
+      interactions->TeleportPlayerToPosition(at - Vec3(4, 0, 1.2f), LookRotation(Normalize(Vec3(4, 0, 1.2f)), kVec3Up));
+    driver.Wait(1.5f);
+    shot("gun_stand");
+    WalkTo(
+        driver, *hero, [&] { return at; }, [] { return Time::Scale() == 0; }, 5);
+    driver.Step(2);
+    shot("gun_stand_offer");
+    tap("LeaveGunButton");
+  }
+  return ok;
 }
 
 bool PlaytestRunner::RunVehicles(const std::string& dir) {

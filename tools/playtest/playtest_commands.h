@@ -25,6 +25,8 @@ class PlaytestRunner {
   /// The pictures of the ads and prompts over play: an ad board, an offer, a rewarded ad, the break, an
   /// interstitial, the rate popup.
   void RunServiceScreens(const std::function<void(const char*)>& shot, const std::function<bool(const char*)>& tap);
+  /// The fighting pictures: loaned guns from the wheel, a gun stand's offer and a phone delivery.
+  bool RunCombat(const std::string& dir);
   /// The pictures of the vehicle kinds in the game: the mechs on their yard, one walking, and the train.
   bool RunVehicles(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.

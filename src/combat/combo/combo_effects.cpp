@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -109,6 +110,35 @@ void DefenceBurstCombo::AddStackEffect() {
 
 void DefenceBurstCombo::ClearStacksEffects() {
   if (Player* p = player.Get()) p->defence = originalDefence;
+}
+
+void SpeedBurstCombo::OnStart() {
+  BaseBuff::OnStart();
+  Player* p = ThePlayer();
+  animationController = p ? p->Get<AnimationController>() : nullptr;
+  if (AnimationController* a = animationController.Get()) {
+    originalSpeedMults = a->SpeedMults();
+    originalAirSpeed = a->airSpeed;
+    originalClimbeSpeed = a->ClimbingSpeed;
+  }
+}
+
+void SpeedBurstCombo::AddStackEffect() {
+  AnimationController* a = animationController.Get();
+  if (!a) return;
+  const float stacks = static_cast<float>(currStacks);
+  auto raised = [&](float v) { return v + SpeedPercentPerStack * (v * stacks) / 100; };
+  a->SetSpeedMults({raised(originalSpeedMults.x), raised(originalSpeedMults.y)});
+  a->airSpeed = raised(originalAirSpeed);
+  a->ClimbingSpeed = raised(originalClimbeSpeed);
+}
+
+void SpeedBurstCombo::ClearStacksEffects() {
+  AnimationController* a = animationController.Get();
+  if (!a) return;
+  a->SetSpeedMults(originalSpeedMults);
+  a->airSpeed = originalAirSpeed;
+  a->ClimbingSpeed = originalClimbeSpeed;
 }
 
 void ImuneToFallCombo::OnStart() {

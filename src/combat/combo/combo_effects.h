@@ -11,6 +11,7 @@
 
 namespace bay {
 
+class AnimationController;
 class Player;
 class Weapon;
 
@@ -70,6 +71,20 @@ class DefenceBurstCombo : public BaseComboEffect {
   Defence DefencePerStack;
   Defence originalDefence;
   Ref<Player> player;
+
+  void OnStart() override;
+  void AddStackEffect() override;
+  void ClearStacksEffects() override;
+};
+
+/// Quicker on foot, in the air and on walls while the chain lasts.
+class SpeedBurstCombo : public BaseComboEffect {
+ public:
+  float SpeedPercentPerStack = 10;
+  Ref<AnimationController> animationController;
+  Vec2 originalSpeedMults{1};
+  float originalAirSpeed = 0;
+  float originalClimbeSpeed = 0;
 
   void OnStart() override;
   void AddStackEffect() override;

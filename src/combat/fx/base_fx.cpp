@@ -1,5 +1,8 @@
 #include "combat/fx/base_fx.h"
 
+#include "player/character/player.h"
+#include "player/motor/animation_controller.h"
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -164,6 +167,37 @@ void TriggerableVFX::StopVFX() {
   if (ShowDebug && GameManager::ShowDebugs) Log::Info("We are stopping..");
   for (auto& p : ParticleSystems)
     if (p) p->Stop();
+}
+
+void VFXTriggerableOnFly::OnStart() {
+  player = GetInParent<Player>();
+  if (Player* p = player.Get()) motor = p->Get<AnimationController>();
+  if (Player* p = player.Get(); p && p->IsFlying()) StartVFX();
+  SetTriggerEvent();
+}
+
+void VFXTriggerableOnFly::SetTriggerEvent() {
+  auto* self = static_cast<TriggerableVFX*>(this);
+  if (AnimationController* m = motor.Get()) {
+    m->StartSuperFlyEvent.Add(self, &TriggerableVFX::StartVFX);
+    m->StopSuperFlyEvent.Add(self, &TriggerableVFX::StopVFX);
+  }
+  if (Player* p = player.Get()) {
+    p->PlayerDisableEvent.Add(self, &TriggerableVFX::StopVFX);
+    p->PlayerEnableEvent.Add(self, &TriggerableVFX::StopVFX);
+  }
+}
+
+void VFXTriggerableOnFly::UnsetTriggerEvent() {
+  auto* self = static_cast<TriggerableVFX*>(this);
+  if (AnimationController* m = motor.Get()) {
+    m->StartSuperFlyEvent.Remove(self, &TriggerableVFX::StartVFX);
+    m->StopSuperFlyEvent.Remove(self, &TriggerableVFX::StopVFX);
+  }
+  if (Player* p = player.Get()) {
+    p->PlayerDisableEvent.Remove(self, &TriggerableVFX::StopVFX);
+    p->PlayerEnableEvent.Remove(self, &TriggerableVFX::StopVFX);
+  }
 }
 
 }  // namespace bay

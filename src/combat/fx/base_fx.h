@@ -13,6 +13,9 @@
 
 namespace bay {
 
+class AnimationController;
+class Player;
+
 class BaseFX : public Component {
  public:
   virtual ~BaseFX() = default;
@@ -124,6 +127,18 @@ class TriggerableVFX : public Component {
   virtual void UnsetTriggerEvent() {}
   void StartVFX();
   void StopVFX();
+};
+
+/// Plays while the hero flies: from the start of each flight to its end, and stops when he is switched off or on.
+class VFXTriggerableOnFly : public TriggerableVFX {
+ public:
+  void OnStart() override;
+  void SetTriggerEvent() override;
+  void UnsetTriggerEvent() override;
+
+ private:
+  Ref<Player> player;
+  Ref<AnimationController> motor;
 };
 
 }  // namespace bay

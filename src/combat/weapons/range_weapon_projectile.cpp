@@ -55,11 +55,13 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
   Vec3 d = muzzle ? p - muzzle->Position() : dir;
   if (muzzle && Dot(d, muzzle->Forward()) < 0) d = dir;
   Launch(Normalize(d), base);
+  OnShootAlarm(nullptr);
 }
 
 void RangeWeaponProjectile::Attack(HitEntity* /*owner*/, const Vec3& direction) {
   if (!PrepareAttack()) return;
   Launch(Normalize(direction), BaseVelocity());
+  OnShootAlarm(nullptr);
 }
 
 bool RangeWeaponProjectile::FiresHomingProjectiles() const {

@@ -9,6 +9,16 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/aiming/target_manager.h"
+#include "player/character/player.h"
+#include "combat/entities/entity_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
+#include "population/factions/factions_manager.h"
+#include "player/managers/player_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "services/ads/helpfull_ads_manager.h"
+#include "services/help/helpful_ads.h"
 #include "player/damage/hit_entity.h"
 
 namespace bay {
@@ -98,8 +108,30 @@ std::string RangedWeapon::AmmoCountText() const {
   return std::to_string(AmmoInCartridgeCount()) + " / " + std::to_string(Reserve());
 }
 
+bool RangedWeapon::FriendInTheLine() const {
+  HitEntity* owner = weaponOwner.Get();
+  if (!owner) return false;
+  Ray ray{kVec3Zero, kVec3Zero};
+  if (dynamic_cast<Player*>(owner)) {
+    if (TargetManager* tm = TargetManager::Instance()) ray = tm->GetCameraScreenPointToRay();
+  } else if (const Transform* m = MuzzleTransform()) {
+    ray = {m->Position(), Normalize(owner->GetTransform().Forward())};
+  }
+  if (SqrLength(ray.direction) < 1e-8f) return false;
+  const int character = LayerNames::NameToLayer("Character");
+  if (character < 0) return false;
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, &hit, AttackDistance, LayerMask::Of(character))) return false;
+  HitEntity* met = hit.collider ? hit.collider->Owner().Get<HitEntity>() : nullptr;
+  FactionsManager* factions = FactionsManager::TryInstance();
+  // The holder's own body under the sights is no friend in the way.
+  if (!met || met == owner || !factions) return false;
+  return factions->GetRelations(met->faction, owner->faction) == Relations::Friendly;
+}
+
 RangedAttackState RangedWeapon::GetRangedAttackState() {
   LastGetStateTime = static_cast<float>(Time::Now());
+  if (FriendInTheLine()) return RangedAttackState::ShootInFriendly;
   if (IsOnCooldown()) return RangedAttackState::Idle;
   if (IsRecharging) return RangedAttackState::Recharge;
   if (AmmoInCartridgeCount() > 0) return RangedAttackState::Shoot;
@@ -110,16 +142,27 @@ RangedAttackState RangedWeapon::GetRangedAttackState() {
 
 void RangedWeapon::CheckRecharge() {
   if (!IsRecharging && (Reserve() > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity) RechargeCall();
+  // The player's own gun run dry offers rounds (or stamina) for a video; the offer paces itself.
+  if (Reserve() > 0 || !IsFiniteAmmo) return;
+  PlayerManager* players = PlayerManager::Instance();
+  WeaponController* held = players ? players->GetWeaponController() : nullptr;
+  if (!held || held->CurrentWeapon() != this) return;
+  if (HelpfullAdsManager* help = HelpfullAdsManager::Instance())
+    help->OfferAssistance(EnergyCost == 0 ? HelpfullAdsType::Ammo : HelpfullAdsType::Stamina, nullptr);
 }
 
 void RangedWeapon::RechargeCall() {
+  RechargeStart();
+  StartRoutine(RechargeRoutine());
+}
+
+void RangedWeapon::RechargeStart() {
   IsRecharging = true;
   rechargeStartTime = static_cast<float>(Time::Now());
   RechargeStartedEvent.Raise(this);
   if (BigGun)
     for (auto& o : WeaponObjects)
       if (SceneObject* obj = o.Get()) obj->SetActive(true);
-  StartRoutine(RechargeRoutine());
 }
 
 Routine RangedWeapon::RechargeRoutine() {
@@ -156,8 +199,17 @@ void RangedWeapon::SaveReserve() {
   if (JointAmmoContainer* c = AmmoContainer.Get(); c && EnergyCost <= 0) c->SaveAmmo();
 }
 
+int RangedWeapon::AmmoInCartridgeCount() const {
+  if (EnergyCost > 0)
+    if (auto* p = dynamic_cast<Player*>(weaponOwner.Get())) return FloatToInt(p->Stamina.Current / EnergyCost);
+  return ammoInCartridgeCount;
+}
+
 void RangedWeapon::ChangeAmmo(int amount) {
-  if (amount <= 0)
+  auto* player = EnergyCost != 0 ? dynamic_cast<Player*>(weaponOwner.Get()) : nullptr;
+  if (amount <= 0 && player)
+    player->Stamina.Change(-EnergyCost);
+  else if (amount <= 0)
     ammoInCartridgeCount += amount;
   else
     SetReserve(Reserve() + amount);
@@ -206,13 +258,24 @@ void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {
       InflictDamageEvent.Raise(this, owner, victim, res.HitPosition, res.HitVector, DefenceIgnorence);
       PlayHitSound(res.HitPosition);
     }
-    if (Tracer && Muzzle)
-      if (WeaponManager* wm = WeaponManager::Instance())
-        wm->StartTraceSfx(*MuzzleTransform(), Normalize(dir), res.RayLength);
+    MakeShootTrace(dir, res.RayLength);
     LastHitDirectionVector = dir;
     LastHitPosition = res.HitPosition;
     AfterAttackEvent.Raise(this);
+    OnShootAlarm(res.HitEntity.Get());
   }
+}
+
+void RangedWeapon::MakeShootTrace(const Vec3& direction, float rayLength) {
+  if (Tracer && Muzzle)
+    if (WeaponManager* wm = WeaponManager::Instance()) wm->StartTraceSfx(*MuzzleTransform(), Normalize(direction), rayLength);
+}
+
+void RangedWeapon::OnShootAlarm(HitEntity* victim) {
+  HitEntity* owner = weaponOwner.Get();
+  if (!owner || ShootAlarmRange <= 0 || !dynamic_cast<Player*>(owner)) return;
+  const Transform* m = MuzzleTransform();
+  EntityManager::Instance().OverallAlarm(owner, victim, m ? m->Position() : GetTransform().Position(), ShootAlarmRange);
 }
 
 void RangedWeapon::Attack(HitEntity* owner) {

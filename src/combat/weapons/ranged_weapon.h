@@ -55,7 +55,8 @@ class RangedWeapon : public Weapon {
   void OnEnable();
   void OnFrame();
 
-  virtual int AmmoInCartridgeCount() const { return ammoInCartridgeCount; }
+  /// Rounds ready to fire; for the player's gun that costs stamina, the shots his stamina pays for.
+  virtual int AmmoInCartridgeCount() const;
   virtual void SetAmmoInCartridgeCount(int count) { ammoInCartridgeCount = count; }
   virtual int AmmoCount() const { return Reserve() + ammoInCartridgeCount; }
   virtual std::string AmmoCountText() const;
@@ -84,6 +85,13 @@ class RangedWeapon : public Weapon {
   /// The player's reserve reaches the store after each reload and discharge.
   void SaveReserve();
   void ShootRay(HitEntity* owner, const Vec3* direction);
+  /// A friend of the holder stands in the line of fire (people only, walls do not shield him).
+  bool FriendInTheLine() const;
+  /// A shot of the player's gun alarms the people around the muzzle.
+  void OnShootAlarm(HitEntity* victim);
+  void MakeShootTrace(const Vec3& direction, float rayLength);
+  /// The reload's opening: the flag, its start time, the news, and a big gun's model shown.
+  void RechargeStart();
   Routine RechargeRoutine();
 
   int ammoInCartridgeCount = 0;

@@ -49,7 +49,7 @@ int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const {
   for (size_t i = 0; i < Slots.size(); ++i) {
     const WeaponSlot& s = Slots[i];
     bool typeFits = s.WeaponSlotType == wantedType || s.WeaponSlotType == WeaponSlotTypes::Universal;
-    if (typeFits && s.Available && !s.WeaponPrefab) return static_cast<int>(i);
+    if (typeFits && s.Available && !SlotLocked(static_cast<int>(i)) && !s.WeaponPrefab) return static_cast<int>(i);
   }
   return -1;
 }
@@ -62,6 +62,10 @@ void WeaponController::Initialization() {
   if (!Owner) Log::Error("Can't find owner!");
   if (dynamic_cast<bay::Player*>(Owner.Get()) && !HudElementSet(AmmoText)) Log::Warning("AmmoText is not set");
   attackTargetParameters.attackMethod = AttackMethod::None;
+  // A slot authored with a template gets its copy now that the pools run.
+  for (size_t i = 0; i < WeaponSet.Slots.size(); ++i)
+    if (WeaponSlot& s = WeaponSet.Slots[i]; s.WeaponPrefab && !s.WeaponInstance && PoolManager::TryInstance())
+      FillSlot(static_cast<int>(i), *s.WeaponPrefab, false);
   UpdatePlayerStats();
 }
 

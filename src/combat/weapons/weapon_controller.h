@@ -56,7 +56,8 @@ class WeaponController : public Component {
   Ref<HitEntity> Owner;
   Ref<Text> AmmoText;       ///< The HUD's ammunition text of the current gun (player only).
   Ref<Image> WeaponImage;   ///< The HUD's icon of the current weapon.
-  std::shared_ptr<ImageData> unSelect;  ///< The weapon wheel's picture of an empty slot.
+  std::shared_ptr<ImageData> unSelect;  ///< The weapon wheel's frame of a slot not chosen (none: no frame).
+  std::shared_ptr<ImageData> select;    ///< The weapon wheel's frame of the chosen slot.
   std::vector<Ref<Weapon>> Weapons;
   bay::WeaponSet WeaponSet;
   int currentSlotIndex = 0;

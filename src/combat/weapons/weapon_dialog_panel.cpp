@@ -1,11 +1,14 @@
 #include "combat/weapons/weapon_dialog_panel.h"
 
+#include <fmt/format.h>
+
 #include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
 #include "player/managers/player_manager.h"
 
 namespace bay {
@@ -62,12 +65,27 @@ void WeaponDialogPanel::BuySlot(DialogSlotHelper& slot) {
 }
 
 void WeaponDialogPanel::BuyWeaponSlot(GameItem* weaponSlot, const std::function<void()>& additionalAction) {
-  ShopManager* shop = ShopManager::Instance();
-  if (!shop || !weaponSlot) return;
-  if (!ShopManager::ItemAvailableForBuy(*weaponSlot) || !ShopManager::EnoughMoneyToBuyItem(*weaponSlot)) return;
-  shop->Buy(weaponSlot);
-  shop->UpdateDialogPanel(nullptr);
-  if (additionalAction) additionalAction();
+  if (!weaponSlot) return;
+  const bool canBuy = ShopManager::ItemAvailableForBuy(*weaponSlot) && ShopManager::EnoughMoneyToBuyItem(*weaponSlot);
+  Ref<GameItem> item(weaponSlot);
+  auto buy = [item, additionalAction] {
+    ShopManager* shop = ShopManager::Instance();
+    GameItem* slot = item.Get();
+    if (!shop || !slot) return;
+    shop->Buy(slot);
+    shop->UpdateDialogPanel(nullptr);
+    if (additionalAction) additionalAction();
+  };
+  UniversalYesNoPanel* ask = UniversalYesNoPanel::Instance();
+  if (!ask) {
+    // No question to ask on this screen: only a purchase the player can make goes ahead.
+    if (canBuy) buy();
+    return;
+  }
+  ask->DisplayOffer("Buy slot?",
+                    fmt::format("Do you realy want to buy {} for {} gems?", weaponSlot->ShopVariables.Name,
+                                ShopManager::ShownPrice(*weaponSlot)),
+                    buy, nullptr, !canBuy);
 }
 
 }  // namespace bay

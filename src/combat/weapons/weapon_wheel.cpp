@@ -5,9 +5,12 @@
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "combat/weapons/weapon_dialog_panel.h"
+#include "economy/items/game_item.h"
 #include "combat/weapons/weapon_name_list.h"
 #include "combat/weapons/weapon_hud.h"
 #include "hud/game/ui_game.h"
+#include "runtime/hub/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -154,8 +157,13 @@ Routine UIWeaponHelper::EquipSequence() {
 
 void UIWeaponHelper::OnClick() {
   if (SlotIsLocked()) {
-    // Slots are bought in the shop's slot dialog; the wheel only shows the lock.
-    UpdateImage();
+    WeaponController* weapons = PlayerWeapons();
+    GameItem* unlock = weapons ? weapons->WeaponSet.Slots[static_cast<size_t>(RelatedSlotIndex)].BuyToUnlock.Get()
+                               : nullptr;
+    Ref<UIWeaponHelper> self(this);
+    WeaponDialogPanel::BuyWeaponSlot(unlock, [self] {
+      if (UIWeaponHelper* h = self.Get()) h->UpdateImage();
+    });
     return;
   }
   if (!rewardedWeaponUnlocked) return;
@@ -166,10 +174,15 @@ void UIWeaponHelper::OnClick() {
 void UIWeaponHelper::HandleSprites() {
   SceneObject* parent = Owner().Parent();
   if (!parent) return;
+  // The frames are the hero's weapon holder's; a button's own frame stands in without one.
+  GameManager* hub = GameManager::Instance();
+  SceneObject* hero = hub ? hub->Characters.Get() : nullptr;
+  WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr;
+  const std::shared_ptr<ImageData> chosen = weapons && weapons->select ? weapons->select : SelectedFrame;
+  const std::shared_ptr<ImageData> other = weapons ? weapons->unSelect : nullptr;
   for (Transform* child : parent->transform.Children())
-    if (UIWeaponHelper* other = child->Owner().Get<UIWeaponHelper>())
-      ShowPicture(other->ButtonIcon ? other->ButtonIcon.Get() : other->Get<Image>(),
-                  other == this ? SelectedFrame : nullptr);
+    if (UIWeaponHelper* button = child->Owner().Get<UIWeaponHelper>())
+      ShowPicture(button->ButtonIcon ? button->ButtonIcon.Get() : button->Get<Image>(), button == this ? chosen : other);
 }
 
 void UIWeaponHelper::GrantReward() {

@@ -193,6 +193,13 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("Crouching", "Strafing").If("Strafe").IfNot("Crouch").FixedDuration(0.15f);
   base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.15f);
   BuildArmsLayer(*c);
+  // Layer 2: the phone held up to the face while it is out; the hub raises the layer's weight with it.
+  AnimatorLayer& phone = c->Layer("Phone").Mask({"shoulder.R"}).Weight(0);
+  phone.State("PhoneAway", std::shared_ptr<const ClipData>());
+  phone.Default("PhoneAway");
+  phone.State("PhoneHeld", Clip("PhoneHold"));
+  phone.Transition("PhoneAway", "PhoneHeld").Greater("PhoneState", 0.5f).FixedDuration(0.2f);
+  phone.Transition("PhoneHeld", "PhoneAway").Less("PhoneState", 0.5f).FixedDuration(0.2f);
   return c;
 }
 

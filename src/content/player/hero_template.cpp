@@ -8,6 +8,8 @@
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
 #include "content/layers.h"
+#include "combat/fx/base_fx.h"
+#include "platform/render/particle_system.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_animator.h"
@@ -175,7 +177,7 @@ SceneObject& BuildDriverStatus() {
 }
 
 /// The weapon holder: the fists in slot 0 (their punches reach out from the chest, so they ride on the root), and
-/// one slot per kind of weapon the hero can carry, hung in his right hand.
+/// one slot per kind of weapon the hero can carry, and three spare ones (see `hero::kGemSlot`), hung in his right hand.
 void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
   SceneObject& fists = content::BuildFists(&fistsHolder);
@@ -189,8 +191,9 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   auto& audio = root.Add<AudioSource>();
   audio.spatialBlend = 0;
   weapons.AudioSource = &audio;
-  const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional,
-                                   WeaponSlotTypes::Main, WeaponSlotTypes::Heavy};
+  const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None,      WeaponSlotTypes::Melee,     WeaponSlotTypes::Additional,
+                                   WeaponSlotTypes::Main,      WeaponSlotTypes::Heavy,     WeaponSlotTypes::Universal,
+                                   WeaponSlotTypes::Universal, WeaponSlotTypes::Universal};
   for (WeaponSlotTypes kind : kinds) {
     WeaponSlot slot;
     slot.WeaponSlotType = kind;
@@ -278,6 +281,32 @@ SceneObject& BuildHero() {
   sensor.TransformPositionOffset = kVec3Up * hero::kSensorRise;
   sensor.CheckingRayLenght = hero::kSensorReach;
   sensor.player = &player;
+
+  // What gun stands feel as the hero walking in.
+  SceneObject& picker = SceneObject::CreateTemplate("GunPickUpSensor", &root);
+  picker.layer = layers::kGunPickUpSensor;
+  picker.tag = std::string(tags::kGunPickUp);
+  picker.Add<SphereCollider>(hero::kGunPickUpRadius, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
+
+  // A stream of light behind the hero while he flies.
+  SceneObject& flight = SceneObject::CreateTemplate("FlightTrail", &root);
+  flight.layer = layers::kEffects;
+  flight.transform.SetLocalPosition({0, 0.9f, -0.3f});
+  flight.transform.SetLocalEulerAngles({0, 180, 0});
+  ParticleSystem& stream = flight.Add<ParticleSystem>();
+  stream.playOnEnable = false;
+  stream.rate = 40;
+  stream.lifetimeMin = 0.3f;
+  stream.lifetimeMax = 0.6f;
+  stream.speedMin = 0.5f;
+  stream.speedMax = 1.5f;
+  stream.sizeMin = 0.08f;
+  stream.sizeMax = 0.18f;
+  stream.coneAngle = 10;
+  stream.startColor = {0.55f, 0.85f, 1, 0.8f};
+  stream.startColorAlt = {1, 1, 1, 0.6f};
+  stream.sizeOverLifeEnd = 0.2f;
+  flight.Add<VFXTriggerableOnFly>().ParticleSystems = {&stream};
 
   // Reports the vehicles within reach of a door to the interactions manager.
   SceneObject& near = SceneObject::CreateTemplate("CharacterSensor", &root);

@@ -30,6 +30,11 @@ inline constexpr Vec3 kKickZoneSize{1.6f, 1.8f, 2.4f};  ///< The kick trigger bo
 inline constexpr float kKickZoneAhead = 1.3f;         ///< Its centre ahead of the feet (m).
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).
 inline constexpr float kDriverProxySize = 0.5f;     ///< The seated hero's box that shots find (m).
+inline constexpr float kGunPickUpRadius = 0.35f;    ///< The sensor that gun stands answer to (m).
+/// Weapon slots past the one of each kind: a spare slot bought with gems, and two slots that hold loaned guns,
+/// opened by a rewarded video or by taking the gun from a stand.
+inline constexpr int kGemSlot = 5;
+inline constexpr int kLoanSlots[] = {6, 7};
 }  // namespace hero
 
 /// The hero's stat values at each upgrade level, for every stat that the game reads.

@@ -1,5 +1,11 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/player/hero_template.h"
+#include "content/scenes/phone_panel.h"
+#include "economy/items/game_item.h"
+
 #include <fmt/format.h>
 
 #include "content/city/city_respawners.h"
@@ -254,6 +260,13 @@ void FillHelpTargets() {
     return p ? &p->Stamina : nullptr;
   };
   HelpTargets::repairLastVehicleOfMax = &VehicleStatus::RepairPlayersLastVehicle;
+  // One stack of rounds for the gun in the hero's hands.
+  HelpTargets::addAmmoForCurrentWeapon = [] {
+    PlayerManager* m = PlayerManager::Instance();
+    WeaponController* weapons = m ? m->GetWeaponController() : nullptr;
+    Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
+    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && held) ammo->AddAmmo(held->AmmoType);
+  };
   HelpTargets::feed = [](int kind, const std::string& text) {
     if (InGameLogManager* f = InGameLogManager::TryInstance())
       f->RegisterNewMessage(static_cast<MessageType>(kind), text);
@@ -273,7 +286,7 @@ Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, floa
 }
 
 /// The hub on its own object, with the revive offer and the rewarded refill and police buttons it shows.
-void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
+GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
   hub.Characters = hero;
   hub.CM = CameraManager::Instance();
@@ -312,6 +325,24 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
   revive.SetActive(false);
   hub.revivePanel = revive;
+
+  // A gun stand's offer: the world stands still until the player takes the gun or walks on.
+  SceneObject& pickUp = Fill("GunPickUpPanel", canvas);
+  Veil(pickUp, "GunPickUpVeil");
+  pickUp.Add<FreesCursor>();
+  pickUp.Add<HoldsGameKeys>();
+  SceneObject& offer = Card(pickUp, "GunPickUpCard", "Free gun", {860, 480});
+  AddLabel(offer, "Message", "Watch a short video to take this gun? Its wheel slot stays open for good.", {0, 0},
+           {1, 1}, {0, 30}, {-100, -260}, kBodySize);
+  Button& take = MakeButton(offer, "TakeGunButton", "Take it", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                            {300, kButtonHeight}, static_cast<int>(Icon::Check));
+  Button& leave = MakeButton(offer, "LeaveGunButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
+                             {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  bind(take, &GameManager::RewardedVideoGunPickUp);
+  bind(leave, &GameManager::GunPickUpNo);
+  pickUp.SetActive(false);
+  hub.pickupGunPanel = pickUp;
+  return hub;
 }
 
 /// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
@@ -688,6 +719,9 @@ void BuildGameScene(Scene& scene) {
   // The shop screen, a panel of its own over the preview room.
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
   shopParts.panel->SetActive(false);
+  if (auto* heroWeapons = hero.Get<WeaponController>();
+      heroWeapons && hero::kGemSlot < static_cast<int>(heroWeapons->WeaponSet.Slots.size()))
+    heroWeapons->WeaponSet.Slots[hero::kGemSlot].BuyToUnlock = shopParts.weaponSlot;
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
   shopSwitch.Panels = panels;
@@ -723,7 +757,8 @@ void BuildGameScene(Scene& scene) {
 
   YesNoPanel(canvas);
   races::BuildRaceHud(scene, canvas, gamePanel);
-  HubPanels(canvas, gamePanel, hero);
+  GameManager& hub = HubPanels(canvas, gamePanel, hero);
+  content::BuildPhone(canvas, gamePanel, hub, world);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   BuildLevelResultPanels(canvas, gamePanel, panels, game);
   SceneEffectsAndDebugTools(canvas);

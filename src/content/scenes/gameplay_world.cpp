@@ -21,6 +21,7 @@
 #include "content/population/city_traffic.h"
 #include "content/vehicles/vehicle_controls.h"
 #include "content/scenes/city_scene.h"
+#include "content/weapons/gun_stands.h"
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
 #include "player/abilities/super_kick.h"
@@ -73,9 +74,9 @@ void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* 
 
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
 /// on the lawn in front.
-void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
+KindTemplates PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   const Landmark* park = SharedCityPlan().FindLandmark("Park");
-  if (!park) return;
+  if (!park) return {};
   KindTemplates kinds = BuildKindTemplates(&weapons);
   Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
@@ -107,6 +108,7 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
     zone.Add<BoxCollider>(Vec3(size.x, 6, size.y), Vec3(0, 3, 0)).SetTrigger(true);
     zone.Add<FastSpawnArea>();
   }
+  return kinds;
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind
@@ -178,6 +180,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
+  content::PlaceGunStands(arsenal.weapons, *hero.Get<WeaponController>());
   CameraRigParts rig = BuildCameraRig(camera, hero);
   // The hero starts with his powers: wall climbing, the rope, flight and the kick; their buttons show with them.
   if (auto* motor = hero.Get<AnimationController>()) {
@@ -195,7 +198,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                                                             : nullptr,
                               arsenal.combos);
   ParkCars(at);
-  PlaceVehicleKinds(arsenal.weapons);
+  KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
@@ -210,7 +213,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons};
+  return {&hero, &camera, arsenal.weapons, kinds};
 }
 
 }  // namespace bay

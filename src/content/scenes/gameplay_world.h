@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "content/vehicles/kind_templates.h"
 #include "content/weapons/weapon_templates.h"
 
 namespace bay {
@@ -18,6 +19,7 @@ struct GameplayWorld {
   SceneObject* hero = nullptr;
   SceneObject* view = nullptr;        ///< The game camera.
   content::WeaponTemplates weapons;   ///< The scene's weapon templates, which the shop sells and the hero holds.
+  KindTemplates vehicleKinds;         ///< The helicopter, tank, motorbike, bicycle and water scooter.
 };
 
 GameplayWorld BuildGameplayWorld(Scene& scene);

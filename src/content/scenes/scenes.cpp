@@ -6,6 +6,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/combat_lab.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/player_demo.h"
@@ -32,6 +33,7 @@ void RegisterScenes() {
   SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
   SceneManager::Register(kClickToMoveScene, &BuildClickToMoveDemoScene);
   SceneManager::Register(kLimbsDemoScene, &BuildLimbsDemoScene);
+  SceneManager::Register(kCombatLabScene, &BuildCombatLabScene);
 }
 
 std::vector<Viewpoint> CityViewpoints() {

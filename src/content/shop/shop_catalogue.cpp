@@ -68,6 +68,12 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
       {"Rocket Launcher", kLauncher, 3000, 5, w.launcher, PreviewAnimType::RPG, "One shot turns a car to scrap."},
       {"Gas Launcher", kGasLauncher, 2200, 4, w.gasLauncher, PreviewAnimType::RPG,
        "Lobs shells that leave a poison cloud behind."},
+      {"SMG", kSmg, 700, 2, w.smg, PreviewAnimType::Pistol, "Sprays light rounds faster than you can count."},
+      {"Revolver", kRevolver, 600, 2, w.revolver, PreviewAnimType::Pistol, "Six heavy rounds. Make each one count."},
+      {"Laser Gun", kLaserGun, 2500, 4, w.laser, PreviewAnimType::Pistol,
+       "Needs no rounds: every shot draws on your stamina."},
+      {"Minigun", kMinigun, 4000, 5, w.minigun, PreviewAnimType::Minigun,
+       "Spin up the barrels, then hold on tight."},
   };
   for (const WeaponRow& r : weaponRows) {
     auto& item = Item<GameItemWeapon>(weapons, r.name, r.id, r.price, r.description,
@@ -82,6 +88,14 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
     item.PreviewVariables.PreviewAnimation = r.pose;
   }
 
+  // The spare weapon slot is not on the shelves: the weapon wheel and the slot dialog sell it.
+  auto& slot = Item<GameItem>(weapons, "Spare Weapon Slot", kWeaponSlot, 30, "One more gun on the wheel.", "lock");
+  slot.ShopVariables.gemPrice = true;
+  slot.ShopVariables.MaxAmount = 1;
+  slot.ShopVariables.PerStackAmount = 1;
+  slot.ShopVariables.HideInShop = true;
+  out.weaponSlot = &slot;
+
   SceneObject& ammo = Division(root, "Ammo", ItemsTypes::PatronContainer, 1200, "ammo");
   const AmmoRow ammoRows[] = {
       {"9mm Rounds", kRounds9mm, 60, 24, AmmoTypes::mm9, "Two magazines for the pistol."},
@@ -89,6 +103,8 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
       {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun."},
       {"Rockets", kRockets, 250, 3, AmmoTypes::Rocket, "Three rockets for the launcher."},
       {"Gas Shells", kGasShells, 200, 4, AmmoTypes::Grenade, "Four gas shells for the gas launcher."},
+      {".357 Rounds", kRounds357, 80, 12, AmmoTypes::Magnum357, "Two reloads for the revolver."},
+      {"7.62 Belt", kRounds762, 300, 300, AmmoTypes::mm762, "Two belts for the minigun."},
   };
   for (const AmmoRow& r : ammoRows) {
     auto& item = Item<GameItemAmmo>(ammo, r.name, r.id, r.price, r.description, "ammo");

@@ -395,6 +395,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   ShopParts parts;
   RegisterSprites(weapons);
   ShopCatalogue catalogue = BuildShopCatalogue(weapons);
+  parts.weaponSlot = catalogue.weaponSlot;
 
   SceneObject& sales = SceneObject::Create("Sales");
   SalesManager& salesManager = sales.Add<SalesManager>();
@@ -506,17 +507,18 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   // The dialogs: the backdrop, the weapon-slot dialog, the exchange and the gems notice.
   SceneObject& dialogs = Fill("DialogPanelPlaceholder", panel);
   Veil(dialogs, "DialogVeil");
-  SceneObject& weaponDialog = Element("WeaponDialog", dialogs, kCenter, kCenter, {0, 0}, {1100, 520});
+  SceneObject& weaponDialog = Element("WeaponDialog", dialogs, kCenter, kCenter, {0, 0}, {1360, 520});
   Panel(weaponDialog);
   Caption(weaponDialog, "Title", "Choose a slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
           TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
   WeaponDialogPanel& weaponPanel = weaponDialog.Add<WeaponDialogPanel>();
   weaponPanel.DialogPanelTypes = {ItemsTypes::Weapon};
-  const char* slotNames[] = {"Melee", "Sidearm", "Main", "Heavy"};
-  for (int i = 0; i < 4; ++i) {
+  // The hero's slots 1 to 5: one of each kind, then the spare slot that takes any gun once bought.
+  const char* slotNames[] = {"Melee", "Sidearm", "Main", "Heavy", "Spare"};
+  for (int i = 0; i < 5; ++i) {
     Button& slot = MakeButton(weaponDialog, std::string("Slot") + std::to_string(i + 1), "", ButtonStyle::Secondary,
-                              kCenter, {-390.0f + 260 * i, -10}, {230, 230});
+                              kCenter, {-520.0f + 260 * i, -10}, {230, 230});
     auto& helper = slot.Owner().Add<DialogWeaponSlotHelper>();
     helper.DialogPanel = weaponPanel;
     helper.SlotIndex = i + 1;  // the hero's slot 0 holds his fists, which are never sold

@@ -5,6 +5,7 @@
 namespace bay {
 
 class Button;
+class GameItem;
 class SceneObject;
 class ShopManager;
 
@@ -16,6 +17,7 @@ struct ShopParts {
   ShopManager* shop = nullptr;
   SceneObject* panel = nullptr;  ///< The screen; the HUD opens it as a panel.
   Button* close = nullptr;       ///< The screen's close button.
+  GameItem* weaponSlot = nullptr;  ///< The item that unlocks the hero's spare weapon slot.
 };
 
 /// Builds the shop's rules, items, room and screen (under `canvas`); `onClose` is bound by the caller.

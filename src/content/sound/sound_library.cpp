@@ -308,6 +308,7 @@ std::vector<Entry> Build() {
   uint32_t seed = 200;
   for (const GunSpec& g : guns) jobs.Add(g.name, Category::Effect, [g, s = seed++] { return Gun(g, s); });
   jobs.Add("ShotLauncher", Category::Effect, [] { return Whoosh(0.8f, 300, 2500, 210); });
+  jobs.Add("ShotLaser", Category::Effect, [] { return Blip(2600, 320, 0.22f, Wave::Square); });
   jobs.Add("Explosion", Category::Effect, [] { return Explosion(220); });
   jobs.Add("ExplosionSmall", Category::Effect, [] { return Hit(221, 90, 1.5f); });
   jobs.Add("HitPunch", Category::Effect, [] { return Hit(230, 140, 0.5f); });

@@ -97,7 +97,8 @@ Arsenal PlaceArsenal() {
   a.weapons = BuildWeaponTemplates(a.effects.explosion);
 
   Ensure<AmmoManager>("AmmoManager");
-  // The kill-chain counter, and a listener on the overall chain that shows every chain on the meter and heals a little.
+  // The kill-chain counter, and a listener on the overall chain that shows every chain on the meter, heals a little
+  // and reports the experience bonus a chain would pay.
   ComboManager& combos = Ensure<ComboManager>("ComboManager");
   a.combos = &combos;
   {
@@ -105,7 +106,8 @@ Arsenal PlaceArsenal() {
     auto& listener = overall.Add<SpecialWeaponComboController>();
     listener.WeaponDependent = false;
     auto& heal = overall.Add<HPRegenCombo>();
-    listener.comboEffectTriggers = {{3, {&heal}}};
+    auto& experience = overall.Add<ExperienceBurstCombo>();
+    listener.comboEffectTriggers = {{3, {&heal, &experience}}};
   }
   PickUpManager& pickups = Ensure<PickUpManager>("PickUpManager");
   static Ref<SceneObject> money;

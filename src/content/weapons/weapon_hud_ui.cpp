@@ -10,6 +10,8 @@
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_wheel.h"
+#include "content/player/hero_template.h"
+#include <algorithm>
 #include "content/layers.h"
 #include "hud/values/wanted_stars_display.h"
 #include "platform/ui/sprite.h"
@@ -28,7 +30,7 @@ namespace {
 
 using theme::Rgba;
 
-constexpr float kWheelRadius = 230;
+constexpr float kWheelRadius = 250;
 constexpr float kSlotSize = 170;
 constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
 constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
@@ -155,12 +157,37 @@ std::shared_ptr<ImageData> SelectedFrame() {
   return img;
 }
 
+/// A padlock: the picture of a slot that must be bought first.
+std::shared_ptr<ImageData> LockPicture() {
+  constexpr int n = 64;
+  auto img = std::make_shared<ImageData>();
+  img->width = img->height = n;
+  img->pixels.assign(n * n * 4, 0);
+  const palette::Srgb c = palette::kUiGem;
+  auto put = [&](int x, int y) {
+    uint8_t* p = &img->pixels[size_t(y * n + x) * 4];
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+  };
+  for (int y = 30; y < 58; ++y)
+    for (int x = 14; x < 50; ++x)
+      if (!(x >= 29 && x < 35 && y >= 38 && y < 50)) put(x, y);  // the body with its keyhole
+  for (int y = 8; y < 30; ++y)
+    for (int x = 14; x < 50; ++x) {
+      float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(std::max(y, 22)) - 22.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      if (r >= 11 && r < 17 && (y < 22 || x < 21 || x > 42)) put(x, y);  // the shackle
+    }
+  return img;
+}
+
 SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& wheel = theme::Fill("WeaponWheel", game);
   theme::Veil(wheel);
   wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   const auto frame = SelectedFrame();
+  const auto lock = LockPicture();
+  weapons.select = frame;
   const size_t count = weapons.WeaponSet.Slots.size();
   for (size_t i = 0; i < count; ++i) {
     float a = static_cast<float>(i) / static_cast<float>(count) * 2 * kPi;
@@ -183,7 +210,19 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     helper.WeaponIcon = &icon;
     helper.WaterMark = &mark;
     helper.SelectedFrame = frame;
+    helper.LockedSlotIcon = lock;
     (void)back;
+    if (std::find(std::begin(hero::kLoanSlots), std::end(hero::kLoanSlots), static_cast<int>(i)) !=
+        std::end(hero::kLoanSlots)) {
+      // A loaned gun: a rewarded video (or taking it from a stand) opens the slot for good.
+      helper.rewardedWeaponUnlocked = false;
+      SceneObject& tag = theme::Element("AdTag", slot, {1, 1}, {1, 1}, {-8, -8}, {64, 40}, {1, 1});
+      theme::Panel(tag, Rgba(palette::kUiMoney)).raycastTarget = false;
+      Text& adText = theme::Label(tag, "AD", theme::kBodySize * 0.6f, TextAnchor::MiddleCenter, Rgba(palette::kUiText));
+      adText.raycastTarget = false;
+      helper.adTag = &tag;
+      helper.adText = &adText;
+    }
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
                                     {0, -kWheelRadius - 190}, {260, 90});

@@ -17,6 +17,8 @@
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/special_ranged_weapons.h"
+#include "combat/effects/laser_tracer.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/layers.h"
@@ -30,6 +32,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "player/ik/limb_reach.h"
 
@@ -298,6 +301,255 @@ SceneObject& Knife() {
   return o;
 }
 
+/// Two bat kills in a chain harden the hero for a while: some armour, no knock-downs, and the bat leaves a trail.
+void AddBatCombos(SceneObject& bat, MeleeWeapon& w) {
+  SceneObject& tip = SceneObject::Create("BatTrail", &bat);
+  tip.layer = layers::kEffects;
+  tip.transform.SetLocalPosition({0, 0.8f, 0});
+  auto& trail = tip.Add<TrailRenderer>();
+  trail.time = 0.25f;
+  trail.startWidth = 0.12f;
+  trail.startColor = {1, 0.85f, 0.3f, 0.8f};
+  tip.SetActive(false);
+  auto& sparks = Particles(tip, {1, 0.8f, 0.3f, 0.9f}, 0.3f, 0.5f, 0.07f, 0);
+  sparks.loop = true;
+  sparks.duration = 1;
+  sparks.rate = 30;
+  sparks.bursts.clear();
+  SceneObject& flare = SceneObject::Create("BatFlare", &bat);
+  flare.layer = layers::kEffects;
+  flare.transform.SetLocalPosition({0, 0.5f, 0});
+  auto& flash = Particles(flare, {1, 0.9f, 0.4f, 1}, 0.35f, 0.2f, 0.6f, 0);
+  flash.bursts.clear();
+  auto& vfx = bat.Add<TrailedComboVFX>();
+  vfx.ParticleEffects = {&sparks};
+  vfx.OneshotParticles = {&flash};
+  vfx.Trails = {&trail};
+
+  SceneObject& combos = SceneObject::Create("BatCombos", &bat);
+  combos.Add<CombosPlaceholder>();
+  auto& controller = combos.Add<SpecialWeaponComboController>();
+  controller.LinkedWeapon = &w;
+  auto& armour = combos.Add<DefenceBurstCombo>();
+  armour.MaxStacks = 3;
+  armour.EffectDuration = 12;
+  // Up to 3 x 15 % off bullets and blows: the hero's own armour stays well below full.
+  armour.DefencePerStack.SetValue(DamageType::Bullet, 0.15f);
+  armour.DefencePerStack.SetValue(DamageType::MeleeHit, 0.15f);
+  auto& steady = combos.Add<ImuneToFallCombo>();
+  steady.CollisionInvul = true;
+  steady.ExplosionInvul = true;
+  steady.EffectDuration = 12;
+  steady.VFX = &vfx;
+  controller.comboEffectTriggers = {{2, {&armour, &steady}}};
+}
+
+/// Two SMG kills in a chain put a spring in the hero's step; the gun's sight glows meanwhile.
+void AddSmgCombos(SceneObject& smg, RangedWeapon& g) {
+  SceneObject& glow = SceneObject::Create("SmgGlow", &smg);
+  glow.layer = layers::kEffects;
+  glow.transform.SetLocalPosition({0, 0.1f, 0.05f});
+  MeshBuilder b("SmgGlow");
+  b.SetColor(palette::kPaintMint);
+  b.Box({0.02f, 0.02f, 0.06f});
+  AddModel(glow, b);
+  auto& sparks = Particles(glow, {0.4f, 1, 0.7f, 0.8f}, 0.4f, 0.4f, 0.05f, 0);
+  sparks.loop = true;
+  sparks.duration = 1;
+  sparks.rate = 20;
+  sparks.bursts.clear();
+  sparks.playOnEnable = true;
+  glow.SetActive(false);
+  auto& vfx = smg.Add<BaseGameObjectsVFX>();
+  vfx.GameObjects = {&glow};
+
+  SceneObject& combos = SceneObject::Create("SmgCombos", &smg);
+  combos.Add<CombosPlaceholder>();
+  auto& controller = combos.Add<SpecialWeaponComboController>();
+  controller.LinkedWeapon = &g;
+  auto& speed = combos.Add<SpeedBurstCombo>();
+  speed.MaxStacks = 3;
+  speed.SpeedPercentPerStack = 10;
+  speed.MultAsStackCount = true;
+  speed.EffectDuration = 10;
+  speed.VFX = &vfx;
+  controller.comboEffectTriggers = {{2, {&speed}}};
+}
+
+/// A compact submachine gun: light rounds at a fast rate, carried in the sidearm slot.
+SceneObject& Smg(SceneObject& trace) {
+  SceneObject& o = SceneObject::CreateTemplate("Smg");
+  auto& g = Gun(o, WeaponNameList::Uzi, WeaponTypes::SMG, RangedWeaponType::Pistol, AmmoTypes::mm9);
+  g.Name = "SMG";
+  g.Damage = 16;
+  g.AttackDelay = 0.08f;
+  g.AttackDistance = 70;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = 32;
+  g.RechargeDelay = 1.6f;
+  g.ScatterAngle = 3;
+  g.FireKickPower = 1;
+  g.SoundAttack = Sound("ShotSmg");
+  g.RechargeSound = Sound("HitPunch");
+  g.Tracer = &trace;
+  g.image = Icon(palette::kMetalGrey, {{0.15f, 0.3f, 0.85f, 0.48f}, {0.38f, 0.48f, 0.5f, 0.9f}, {0.6f, 0.48f, 0.7f, 0.7f}});
+  MeshBuilder b("Smg");
+  b.SetColor(palette::kMetalGrey);
+  b.Push({0, 0.06f, 0.08f});
+  b.BevelBox({0.04f, 0.06f, 0.24f}, 0.006f);
+  b.Pop();
+  b.SetColor(palette::kCharcoal);
+  Barrel(b, 0.01f, 0.08f, {0, 0.065f, 0.2f});
+  b.Push({0, -0.05f, 0.03f});
+  b.Box({0.03f, 0.16f, 0.035f});  // the long magazine in the grip
+  b.Pop();
+  AddModel(o, b);
+  AddMuzzle(o, 0.28f, 0.065f);
+  AddGrip(o, {-0.04f, 0.0f, 0.12f}, {-0.3f, -0.35f, -0.05f});
+  AddSmgCombos(o, g);
+  return o;
+}
+
+/// A heavy revolver: six slow, hard-hitting rounds.
+SceneObject& Revolver(SceneObject& trace) {
+  SceneObject& o = SceneObject::CreateTemplate("Revolver");
+  auto& g = Gun(o, WeaponNameList::Magnum, WeaponTypes::Pistol, RangedWeaponType::Revolver, AmmoTypes::Magnum357);
+  g.Name = "Revolver";
+  g.Damage = 80;
+  g.AttackDelay = 0.7f;
+  g.AttackDistance = 140;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = 6;
+  g.RechargeDelay = 2;
+  g.ScatterAngle = 0.5f;
+  g.FireKickPower = 4;
+  g.SoundAttack = Sound("ShotSniper");
+  g.RechargeSound = Sound("HitKick");
+  g.Tracer = &trace;
+  g.image = Icon(palette::kChrome, {{0.1f, 0.33f, 0.8f, 0.45f}, {0.45f, 0.3f, 0.62f, 0.55f}, {0.55f, 0.5f, 0.72f, 0.85f}});
+  MeshBuilder b("Revolver");
+  b.SetColor(palette::kChrome);
+  Barrel(b, 0.012f, 0.16f, {0, 0.07f, 0.08f});
+  b.Push({0, 0.06f, 0.03f}, QuatFromEuler({90, 0, 0}));
+  b.Cylinder(0.026f, 0.026f, 0.05f, 8);  // the drum
+  b.Pop();
+  b.SetColor(palette::kBark);
+  b.Push({0, -0.02f, -0.01f}, QuatFromEuler({-15, 0, 0}));
+  b.Box({0.03f, 0.11f, 0.045f});
+  b.Pop();
+  AddModel(o, b);
+  AddMuzzle(o, 0.25f, 0.07f);
+  AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
+  return o;
+}
+
+/// The beam a laser shot leaves: a thin bright line, taken from the pool.
+SceneObject& LaserBeam() {
+  SceneObject& o = SceneObject::CreateTemplate("LaserBeam");
+  o.layer = layers::kEffects;
+  auto& line = o.Add<LineRenderer>();
+  line.startWidth = 0.05f;
+  line.endWidth = 0.03f;
+  line.startColor = {0.45f, 1, 1, 1};
+  line.endColor = {0.2f, 0.7f, 1, 0.8f};
+  return o;
+}
+
+/// A laser pistol: no rounds, each shot spends stamina and draws a jagged beam for half a second.
+SceneObject& LaserGun(SceneObject& beam) {
+  SceneObject& o = SceneObject::CreateTemplate("LaserGun");
+  auto& g = o.Add<EnergyAmmoRangedWeapon>();
+  g.Name = "Laser Gun";
+  g.WeaponNameInList = WeaponNameList::Lasergun;
+  g.Type = WeaponTypes::Pistol;
+  g.RangedWeaponType = RangedWeaponType::Lasergun;
+  g.AmmoType = AmmoTypes::None;
+  g.Archetype = WeaponArchetype::Ranged;
+  g.WeaponDamageType = DamageType::Energy;
+  g.ShotSfx = ShotSFXType::Laser;
+  g.IsFiniteAmmo = false;
+  g.EnergyPerShot = 8;
+  g.Damage = 45;
+  g.AttackDelay = 0.3f;
+  g.AttackDistance = 150;
+  g.FireKickPower = 0.8f;
+  g.SoundAttack = Sound("ShotLaser");
+  g.image = Icon(palette::kPaintSkyBlue, {{0.12f, 0.32f, 0.8f, 0.48f}, {0.2f, 0.48f, 0.38f, 0.82f}, {0.8f, 0.37f, 0.92f, 0.43f}});
+  MeshBuilder b("LaserGun");
+  b.SetColor(palette::kPaintWhite);
+  b.Push({0, 0.06f, 0.06f});
+  b.BevelBox({0.04f, 0.05f, 0.2f}, 0.012f);
+  b.Pop();
+  b.SetColor(palette::kPaintSkyBlue);
+  Barrel(b, 0.016f, 0.08f, {0, 0.06f, 0.16f});
+  b.SetColor(palette::kCharcoal);
+  b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
+  b.Box({0.03f, 0.12f, 0.045f});
+  b.Pop();
+  AddModel(o, b);
+  AddMuzzle(o, 0.24f, 0.06f);
+  AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
+  auto& tracer = o.Add<LaserTracer>();
+  tracer.LaserPrefab = &beam;
+  return o;
+}
+
+/// A six-barrelled minigun: hold fire and the barrels spin up for a moment before the stream of rounds begins.
+SceneObject& Minigun(SceneObject& trace) {
+  SceneObject& o = SceneObject::CreateTemplate("Minigun");
+  auto& g = o.Add<MinigunRangedWeapon>();
+  g.Name = "Minigun";
+  g.WeaponNameInList = WeaponNameList::Minigun;
+  g.Type = WeaponTypes::Heavy;
+  g.RangedWeaponType = RangedWeaponType::Minigun;
+  g.AmmoType = AmmoTypes::mm762;
+  g.Archetype = WeaponArchetype::Ranged;
+  g.Damage = 20;
+  g.AttackDelay = 0.06f;
+  g.AttackDistance = 120;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = 150;
+  g.RechargeDelay = 3;
+  g.ScatterAngle = 2.5f;
+  g.FireKickPower = 0.6f;
+  // Ten degrees a step is reached after about 0.8 s of holding fire.
+  g.RotateToShooting = 10;
+  g.CrankingCounter = 12;
+  g.SoundAttack = Sound("ShotMinigun");
+  g.RechargeSound = Sound("HitKick");
+  g.Tracer = &trace;
+  g.image = Icon(palette::kCharcoal, {{0.05f, 0.36f, 0.95f, 0.52f}, {0.1f, 0.3f, 0.45f, 0.6f}, {0.3f, 0.6f, 0.4f, 0.85f}});
+  MeshBuilder body("Minigun");
+  body.SetColor(palette::kCharcoal);
+  body.Push({0, 0.06f, -0.05f});
+  body.BevelBox({0.11f, 0.12f, 0.3f}, 0.015f);
+  body.Pop();
+  body.SetColor(palette::kOliveDark);
+  body.Push({0, -0.03f, 0.02f});
+  body.Box({0.04f, 0.14f, 0.06f});
+  body.Pop();
+  AddModel(o, body);
+  // The barrel cluster turns about the gun's long axis: its spin axis node's up points along the barrels.
+  SceneObject& axis = SceneObject::Create("SpinAxis", &o);
+  axis.transform.SetLocalPosition({0, 0.07f, 0.1f});
+  axis.transform.SetLocalEulerAngles({90, 0, 0});
+  SceneObject& barrels = SceneObject::Create("Barrels", &o);
+  barrels.transform.SetLocalPosition({0, 0.07f, 0.1f});
+  MeshBuilder b("MinigunBarrels");
+  b.SetColor(palette::kMetalGrey);
+  for (int i = 0; i < 6; ++i) {
+    float a = static_cast<float>(i) / 6 * 2 * kPi;
+    Barrel(b, 0.011f, 0.5f, {std::cos(a) * 0.03f, std::sin(a) * 0.03f, 0});
+  }
+  b.SetColor(palette::kCharcoal);
+  b.Push({0, 0, 0.42f}, QuatFromEuler({90, 0, 0}));
+  b.Cylinder(0.048f, 0.048f, 0.03f, 10);
+  b.Pop();
+  AddModel(barrels, b);
+  g.RotatedObject = &barrels;
+  g.RotationAxisY = &axis;
+  AddMuzzle(o, 0.62f, 0.07f);
+  AddGrip(o, {-0.05f, 0.02f, 0.1f}, {-0.3f, -0.4f, 0.0f});
+  return o;
+}
+
 }  // namespace
 
 SceneObject& BuildFists(SceneObject* holder) {
@@ -346,6 +598,7 @@ SceneObject& BuildBat(SceneObject* holder) {
   b.SetColor(palette::kLeatherBlack);
   b.Cylinder(0.02f, 0.02f, 0.18f, 8);
   AddModel(o, b);
+  if (!holder) AddBatCombos(o, w);
   return o;
 }
 
@@ -489,6 +742,11 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     t.launcher = &o;
   }
   t.knife = &Knife();
+  t.smg = &Smg(trace);
+  t.revolver = &Revolver(trace);
+  t.laserBeam = &LaserBeam();
+  t.laser = &LaserGun(*t.laserBeam);
+  t.minigun = &Minigun(trace);
   {
     SceneObject& o = SceneObject::CreateTemplate("GasLauncher");
     auto& g = o.Add<RangeWeaponProjectile>();

@@ -1,5 +1,6 @@
 #pragma once
-/// The hero's weapons as pooled templates (fists, a bat, a pistol, a rifle, a shotgun, a launcher) and the scene's
+/// The hero's weapons as pooled templates (fists, a bat, a knife, a pistol, a revolver, a submachine gun, a rifle, a
+/// shotgun, a laser gun, a minigun, a rocket and a gas launcher) and the scene's
 /// combat effect services (muzzle flash, traces, blood, sparks, smoke and explosions).
 
 #include <vector>
@@ -20,11 +21,17 @@ struct WeaponTemplates {
   SceneObject* launcher = nullptr;
   SceneObject* knife = nullptr;         ///< Kill chains with it raise its damage and make it glow.
   SceneObject* gasLauncher = nullptr;   ///< Its shells leave a poison cloud.
+  SceneObject* smg = nullptr;
+  SceneObject* revolver = nullptr;
+  SceneObject* laser = nullptr;    ///< Spends stamina; each shot draws a jagged beam.
+  SceneObject* minigun = nullptr;  ///< Fires only once its barrels have spun up.
+  SceneObject* laserBeam = nullptr;
   SceneObject* tracer = nullptr;
   SceneObject* rocket = nullptr;
   SceneObject* gasShell = nullptr;
   SceneObject* poisonCloud = nullptr;
-  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher}; }
+  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher, smg, revolver, laser, minigun};
+  }
 };
 
 struct CombatEffects {

@@ -26,7 +26,9 @@ struct ScreenFilter {
   float grayscale = 0;    ///< 0 colour .. 1 grey.
   Vec4 tint{1, 1, 1, 1};  ///< Multiplies the picture.
   Vec4 fade{0, 0, 0, 0};  ///< Colour blended over the picture by its alpha (fade to black at alpha 1).
-  bool IsIdentity() const { return grayscale <= 0 && tint == Vec4(1) && fade.w <= 0; }
+  float hatchWidth = 0;   ///< Pen-stroke width of the hand-drawn look (px); 0: off.
+  float hatchTime = 0;    ///< Moves the strokes' wobble.
+  bool IsIdentity() const { return grayscale <= 0 && tint == Vec4(1) && fade.w <= 0 && hatchWidth <= 0; }
 };
 
 class Camera : public Component {

@@ -855,6 +855,9 @@ void Renderer::OnRender() {
       glUniform1f(f.grayscale, sf.grayscale);
       glUniform4fv(f.tint, 1, glm::value_ptr(sf.tint));
       glUniform4fv(f.fade, 1, glm::value_ptr(sf.fade));
+      glUniform1f(f.hatchWidth, sf.hatchWidth);
+      glUniform1f(f.hatchTime, sf.hatchTime);
+      glUniform4f(f.resolution, static_cast<float>(rect.z), static_cast<float>(rect.w), 0, 0);
       glBindVertexArray(impl->emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindVertexArray(0);

@@ -231,10 +231,32 @@ uniform sampler2D uSource;
 uniform float uGrayscale;
 uniform vec4 uTint;
 uniform vec4 uFade;
+uniform float _Distortion;      // pen-stroke width (px); 0: no strokes
+uniform float _TimeX;           // moves the strokes' wobble
+uniform vec4 _ScreenResolution; // xy: image size (px)
 out vec4 oColor;
+float Stroke(vec2 p, float dir, float shift, float spacing, float width) {
+  return step(mod(p.x + dir * p.y + shift, spacing), width);
+}
 void main() {
-  vec3 c = texture(uSource, vNdc * 0.5 + 0.5).rgb;
+  vec2 uv = vNdc * 0.5 + 0.5;
+  if (_Distortion > 0.0) {
+    // Pen strokes wobble a little along their length, as drawn by hand.
+    uv.x += sin(_TimeX * 2.0 + uv.y * 40.0) * _Distortion * 0.6 / max(_ScreenResolution.x, 1.0);
+  }
+  vec3 c = texture(uSource, uv).rgb;
   float g = dot(c, vec3(0.299, 0.587, 0.114));
+  if (_Distortion > 0.0) {
+    vec2 p = uv * _ScreenResolution.xy;
+    float w = _Distortion;
+    float spacing = w * 4.0;
+    float ink = 0.0;
+    if (g < 0.8) ink = max(ink, Stroke(p, 1.0, 0.0, spacing, w * 0.5));
+    if (g < 0.6) ink = max(ink, Stroke(p, -1.0, 0.0, spacing, w * 0.5));
+    if (g < 0.35) ink = max(ink, Stroke(p, 1.0, spacing * 0.5, spacing, w * 0.5));
+    if (g < 0.15) ink = max(ink, Stroke(p, -1.0, spacing * 0.5, spacing, w * 0.5));
+    c = mix(vec3(0.98, 0.96, 0.9), vec3(0.16, 0.14, 0.13), ink);
+  }
   c = mix(c, vec3(g), clamp(uGrayscale, 0.0, 1.0)) * uTint.rgb;
   c = mix(c, uFade.rgb, clamp(uFade.a, 0.0, 1.0));
   oColor = vec4(c, 1.0);
@@ -415,6 +437,9 @@ bool ShaderLibrary::Prepare(std::string& error) {
   filter.grayscale = glGetUniformLocation(filter.program, "uGrayscale");
   filter.tint = glGetUniformLocation(filter.program, "uTint");
   filter.fade = glGetUniformLocation(filter.program, "uFade");
+  filter.hatchWidth = glGetUniformLocation(filter.program, "_Distortion");
+  filter.hatchTime = glGetUniformLocation(filter.program, "_TimeX");
+  filter.resolution = glGetUniformLocation(filter.program, "_ScreenResolution");
   return true;
 }
 

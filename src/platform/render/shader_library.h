@@ -36,7 +36,7 @@ struct SkyProgram {
 
 struct FilterProgram {
   GLuint program = 0;
-  GLint source = -1, grayscale = -1, tint = -1, fade = -1;
+  GLint source = -1, grayscale = -1, tint = -1, fade = -1, hatchWidth = -1, hatchTime = -1, resolution = -1;
 };
 
 struct DecalProgram {

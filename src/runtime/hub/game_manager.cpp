@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include "camera_input/rig/camera_manager.h"
+#include "combat/weapons/weapon_controller.h"
+#include "platform/storage/preferences.h"
 #include "combat/entities/entity_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -70,6 +73,72 @@ void GameManager::OnLateFrame() {
   Show(healthButton, watchVideoHealthBtn);
   Show(staminaButton, watchVideoStaminaBtn);
   Show(policeButton, watchVideoPoliceBtn);
+}
+
+void GameManager::ShowPhone(bool open) {
+  Show(phoneCallPanel, open);
+  Show(phoneCallButtonOpen, !open);
+  SceneObject* hero = Characters.Get();
+  if (Animator* a = hero ? hero->Get<Animator>() : nullptr) {
+    a->SetLayerWeight(2, open ? 1.0f : 0.0f);
+    if (a->HasParameter("PhoneState")) a->SetInt("PhoneState", open ? 1 : 0);
+  }
+  if (WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr)
+    if (SceneObject* holder = weapons->weaponHolder.Get()) holder->SetActive(!open);
+}
+
+void GameManager::PhoneCallToggle() {
+  Player* p = CurrentPlayer();
+  if (p && p->IsSwiming) return;
+  phoneCallState = !phoneCallState;
+  ShowPhone(phoneCallState);
+  if (phoneCallState) {
+    AdsManager::SendFirebaseEevents("Phone_feature_on");
+    return;
+  }
+  if (QuorvRemoteConfig::Inter_mobile_leave) AdsManager::ShowInterstitilAd("Inter_mobile_leave", true);
+  AdsManager::SendFirebaseEevents("Phone_feature_off");
+}
+
+void GameManager::OffMobileWhileSwimming() {
+  ShowPhone(false);
+  phoneCallState = false;
+}
+
+void GameManager::GunPickUpNo() {
+  Show(pickupGunPanel, false);
+  Time::SetScale(1);
+  if (QuorvRemoteConfig::Inter_weapon_pnlclos) AdsManager::ShowInterstitilAd("Inter_weapon_pnlclos", true);
+  AdsManager::HideMrec();
+  AdsManager::SendFirebaseEevents("Gun_Pickup_Panel_Deactvate");
+}
+
+void GameManager::RewardedVideoGunPickUp() {
+  Ref<GameManager> self(this);
+  AdsManager::ShowRewardedAd("Env_Weapons", [self] {
+    if (GameManager* g = self.Get()) g->GiveRewardGunPickUp();
+  });
+  AdsManager::HideMrec();
+}
+
+void GameManager::GiveRewardGunPickUp() {
+  AdsManager::SendFirebaseEevents("Pickup_Gun_Rewarded_Video");
+  Time::SetScale(1);
+  Show(pickupGunPanel, false);
+  std::string weaponName;
+  PlayerManager* players = PlayerManager::Instance();
+  if (WeaponController* weapons = players ? players->GetWeaponController() : nullptr) {
+    weapons->ChooseSlot(lastPickUpGun);
+    const auto& slots = weapons->WeaponSet.Slots;
+    if (lastPickUpGun >= 0 && lastPickUpGun < static_cast<int>(slots.size()))
+      if (Weapon* w = slots[static_cast<size_t>(lastPickUpGun)].WeaponInstance.Get())
+        weaponName = std::string(EnumName(w->WeaponNameInList));
+  }
+  Preferences::SetInt(fmt::format("Slot{}", lastPickUpGun), 1);
+  if (SceneObject* stand = activeWeaponPicker.Get()) stand->SetActive(false);
+  activeWeaponPicker = nullptr;
+  gunPickUpBool = true;
+  AdsManager::SendFirebaseEevents("Pickup_Weapon_Rewarded_" + weaponName);
 }
 
 void GameManager::OpenReviveOffer(const Vec3& playerPosition, bool withMrec) {

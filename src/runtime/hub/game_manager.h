@@ -54,6 +54,26 @@ class GameManager : public Component {
   std::vector<Ref<SceneObject>> shirts, cap, shorts, glasses, mask, hair, bags;
   bool IsRobotGame = false;
   int currentWeapon = 0;
+  // The gun stand's offer: the stand the player stands in, the weapon slot it offers, and the panel.
+  int lastPickUpGun = 0;
+  Ref<SceneObject> activeWeaponPicker;
+  Ref<SceneObject> pickupGunPanel;
+  bool gunPickUpBool = false;  ///< A stand's gun was taken.
+
+  /// One row of the phone's code table: dialling `vehicleCode` delivers the vehicle of `vehicleItemObject`'s item.
+  struct CheatsManager {
+    std::string vehicleName;
+    std::string firebaseEvent;
+    std::string vehicleCode;  ///< Empty: the row cannot be dialled.
+    Ref<SceneObject> vehicleItemObject;
+  };
+  // The phone.
+  std::vector<CheatsManager> cheatManager;
+  Ref<SceneObject> phoneCallPanel, phoneCallButtonOpen;
+  Ref<SceneObject> CheatActivatedScreen;  ///< The banner of an accepted code.
+  Ref<SceneObject> wrongCodepanel, cheatPanel;
+  bool phoneCallState = false;  ///< The phone is out.
+  std::vector<Ref<SceneObject>> HeadHelmetCheatManager, braceletLeftCheatManager, braceletRightCheatManager;
   float adTime = 300;
 
   int npDeath = 0, carExplosed = 0, dinoKilled = 0, sharkKilled = 0;
@@ -103,6 +123,18 @@ class GameManager : public Component {
   /// A vehicle that asks for a rewarded ad first; without network it is entered at once.
   void GetInSpecialVehicle(std::function<void()> getIn);
 
+  /// Takes the phone out, or puts it away; nothing while swimming.
+  void PhoneCallToggle();
+  /// Puts the phone away without the interstitial or the event, as diving in does.
+  void OffMobileWhileSwimming();
+
+  /// The stand's offer declined: the panel closes and play resumes.
+  void GunPickUpNo();
+  /// The stand's offer accepted: after the rewarded video the offered slot is chosen and unlocked for good, and the
+  /// stand goes.
+  void RewardedVideoGunPickUp();
+  void GiveRewardGunPickUp();
+
   void OnPausePanelOpened();
   void OnPausePanelClosed();
   void OnSettingsPanelOpened();
@@ -128,6 +160,7 @@ class GameManager : public Component {
  private:
   float shownHealth = -1, shownStamina = -1, shownStars = -1;
   void DisableEnableTrainComponents(bool riding);
+  void ShowPhone(bool open);
   static void CountKill(int& counter, std::string_view prefix, std::string_view detail);
   static inline Ref<GameManager> instance;
 };

@@ -1,0 +1,338 @@
+#include "content/scenes/phone_panel.h"
+
+#include <string>
+#include <vector>
+
+#include "combat/effects/delayed_disable_object.h"
+#include "combat/phone/phone_call_cheats_manager.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/art/textures.h"
+#include "content/layers.h"
+#include "content/scenes/gameplay_world.h"
+#include "content/sound/sound_library.h"
+#include "content/ui/theme.h"
+#include "economy/items/game_item_vehicle.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "platform/input/input.h"
+#include "runtime/hub/game_manager.h"
+#include "services/ads/ads_manager.h"
+
+namespace bay::content {
+
+namespace {
+
+using namespace theme;
+using Row = PhoneCallCheatsManager::SpawnVehicleType;
+
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kPhoneSize{560, 940};
+constexpr float kBannerSeconds = 2.5f;
+
+constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe0be,
+              kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
+              kGlyphCall = 0xe0b0, kGlyphClose = 0xe5cd;
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+std::shared_ptr<AudioClip> Sound(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+/// A code that calls up a vehicle: the row it fills, what the player reads and what he dials.
+struct CodeRow {
+  Row row;
+  const char* name;
+  const char* code;
+  SceneObject* vehicle;
+};
+
+SceneObject* CarNamed(const char* name) {
+  for (SceneObject* car : CityCarTemplates())
+    if (car && car->name == name) return car;
+  return nullptr;
+}
+
+std::vector<CodeRow> Codes(const GameplayWorld& world) {
+  const KindTemplates& k = world.vehicleKinds;
+  return {
+      {Row::Jeep, "Pickup", "5550103", CarNamed("Pickup")},
+      {Row::PoliceCar, "Police Car", "5550105", CarNamed("PoliceCar")},
+      {Row::Taxi, "Taxi", "5550110", CarNamed("Taxi")},
+      {Row::Universal, "Saloon", "5550111", CarNamed("Saloon")},
+      {Row::Motocrosser, "Motorbike", "5550117", k.motorbike},
+      {Row::MisterSmall, "Hatchback", "5550121", CarNamed("Hatchback")},
+      {Row::Tank, "Tank", "5550124", k.tank},
+      {Row::Helicopter, "Helicopter", "5550125", k.helicopter},
+      {Row::Jetski, "Water Scooter", "5550128", k.waterScooter},
+  };
+}
+
+/// The table of every row in order; rows of kinds the city has no vehicle for stay undiallable.
+void FillCodeTable(GameManager& hub, const GameplayWorld& world, SceneObject& holder) {
+  hub.cheatManager.assign(PhoneCallCheatsManager::kRowCount, {});
+  for (int i = 0; i < PhoneCallCheatsManager::kRowCount; ++i)
+    hub.cheatManager[static_cast<size_t>(i)].vehicleName = std::string(EnumName(static_cast<Row>(i)));
+  for (const CodeRow& c : Codes(world)) {
+    if (!c.vehicle) continue;
+    auto& entry = hub.cheatManager[static_cast<size_t>(c.row)];
+    entry.vehicleName = c.name;
+    entry.firebaseEvent = std::string(c.name) + "_Generated";
+    entry.vehicleCode = c.code;
+    SceneObject& item = SceneObject::Create(std::string(c.name) + "Delivery", &holder);
+    item.Add<GameItemVehicle>().VehiclePrefab = c.vehicle;
+    entry.vehicleItemObject = &item;
+  }
+}
+
+SceneObject& Screen(SceneObject& phone, const char* name, const char* title) {
+  SceneObject& s = Fill(name, phone, 24);
+  AddLabel(s, "Title", title, {0, 1}, {1, 1}, {0, -50}, {0, 70}, kHeadingSize).face = FontFace::Bold;
+  s.SetActive(false);
+  return s;
+}
+
+Button& HomeButton(SceneObject& screen, Ref<PhoneCallCheatsManager> phone) {
+  Button& home = MakeButton(screen, "PhoneHome", "", ButtonStyle::Icon, {0.5f, 0}, {0, 70},
+                            {kSmallButtonSize, kSmallButtonSize}, kGlyphHome);
+  OnClick(home, [phone] {
+    if (auto* p = phone.Get()) p->OpenMainPanel();
+  });
+  return home;
+}
+
+/// An accessory on a bone, switched on by the outfit app.
+SceneObject& Accessory(SceneObject& bone, const char* name, MeshBuilder& b) {
+  SceneObject& o = SceneObject::Create(name, &bone);
+  o.layer = layers::kCharacter;
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "Accessory"));
+  o.SetActive(false);
+  return o;
+}
+
+void BuildAccessories(GameManager& hub, SceneObject& hero) {
+  if (SceneObject* head = hero.FindDeep("head")) {
+    const palette::Srgb colors[] = {palette::kPaintRed, palette::kChrome};
+    for (int i = 0; i < 2; ++i) {
+      MeshBuilder b("Helmet");
+      b.SetColor(colors[i]);
+      b.Push({0, 0.1f, 0}, kQuatIdentity, Vec3(1, 0.85f, 1.1f));
+      b.Sphere(0.15f, 12, 8);
+      b.Pop();
+      b.SetColor(palette::kCharcoal);
+      b.Push({0, 0.09f, 0.13f});
+      b.Box({0.2f, 0.06f, 0.04f});
+      b.Pop();
+      hub.HeadHelmetCheatManager.emplace_back(&Accessory(*head, i ? "HelmetChrome" : "HelmetRed", b));
+    }
+  }
+  const palette::Srgb bands[] = {palette::kGold, palette::kPaintSkyBlue, palette::kPaintGreen};
+  for (const char* side : {".L", ".R"}) {
+    SceneObject* forearm = hero.FindDeep(std::string("forearm") + side);
+    if (!forearm) continue;
+    auto& list = side[1] == 'L' ? hub.braceletLeftCheatManager : hub.braceletRightCheatManager;
+    for (int i = 0; i < 3; ++i) {
+      MeshBuilder b("Bracelet");
+      b.SetColor(bands[i]);
+      b.Push({0, -0.2f, 0});
+      b.Cylinder(0.05f, 0.05f, 0.05f, 10);
+      b.Pop();
+      list.emplace_back(&Accessory(*forearm, "Bracelet", b));
+    }
+  }
+}
+
+}  // namespace
+
+void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, const GameplayWorld& world) {
+  Ref<GameManager> h(hub);
+  SceneObject& deliveries = SceneObject::Create("PhoneDeliveries");
+  FillCodeTable(hub, world, deliveries);
+  if (world.hero) BuildAccessories(hub, *world.hero);
+
+  Button& open = MakeButton(gamePanel, "PhoneButton", "", ButtonStyle::Icon, {0, 1},
+                            {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize * 1.5f - 24},
+                            {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Phone));
+  open.Owner().Add<KeyShortcut>(Key::P);
+  OnClick(open, [h] {
+    if (GameManager* g = h.Get()) g->PhoneCallToggle();
+  });
+  hub.phoneCallButtonOpen = open.Owner();
+
+  // The phone stands at the right of the view, so the street stays in sight while dialling.
+  // Over the touch controls, which it hides while it is out.
+  SceneObject& phone = Element("PhonePanel", canvas, {1, 0.5f}, {1, 0.5f}, {-kMargin - 340, 0}, kPhoneSize);
+  Vec4 body = Rgba(palette::kUiPanel);
+  body.w = 1;
+  Panel(phone, body);
+  auto& cheats = phone.Add<PhoneCallCheatsManager>();
+  Ref<PhoneCallCheatsManager> c(cheats);
+  cheats.callDialSound = Sound("Countdown");
+  cheats.btnClickSound = Sound("UiClick");
+  cheats.callEndSound = Sound("UiBack");
+  cheats.objsToOff = {open.Owner()};
+  auto press = [c](void (PhoneCallCheatsManager::*op)()) {
+    return [c, op] {
+      if (auto* p = c.Get()) (p->*op)();
+    };
+  };
+
+  // Home: the apps and the close button.
+  SceneObject& main = Screen(phone, "MainScreen", "Phone");
+  struct App {
+    const char* name;
+    const char* label;
+    int glyph;
+    void (PhoneCallCheatsManager::*open)();
+  };
+  const App apps[] = {{"KeypadApp", "Keypad", kGlyphDialpad, &PhoneCallCheatsManager::OpenButtonsPanel},
+                      {"ContactsApp", "Contacts", kGlyphContacts, &PhoneCallCheatsManager::OpenContactsPanel},
+                      {"EmailApp", "Mail", kGlyphEmail, &PhoneCallCheatsManager::OpenEmailPanel},
+                      {"GalleryApp", "Gallery", kGlyphPhoto, &PhoneCallCheatsManager::OpenGalleryPanel},
+                      {"OutfitApp", "Outfit", kGlyphFace, &PhoneCallCheatsManager::OpenOutfitPanel},
+                      {"TrainApp", "Train", kGlyphTrain, &PhoneCallCheatsManager::OpenTrainPanel}};
+  for (int i = 0; i < 6; ++i) {
+    Vec2 at{-130.0f + 260 * static_cast<float>(i % 2), 210.0f - 190 * static_cast<float>(i / 2)};
+    Button& b = MakeButton(main, apps[i].name, apps[i].label, ButtonStyle::Secondary, kCenter, at, {230, 150},
+                           apps[i].glyph);
+    OnClick(b, press(apps[i].open));
+  }
+  Button& close = MakeButton(main, "ClosePhone", "Put away", ButtonStyle::Primary, {0.5f, 0}, {0, 70},
+                             {300, kButtonHeight}, kGlyphClose);
+  OnClick(close, press(&PhoneCallCheatsManager::ClosePhonePanel));
+
+  // The keypad.
+  SceneObject& keypad = Screen(phone, "ButtonsScreen", "Keypad");
+  SceneObject& field = Element("PhoneNumber", keypad, {0.5f, 1}, {0.5f, 1}, {0, -150}, {460, 90});
+  Panel(field, Rgba(palette::kUiPanelLight));
+  InputField& input = field.Add<InputField>();
+  input.interactable = false;  // typed on the keys below only
+  input.characterLimit = 12;
+  input.textComponent = AddLabel(field, "Digits", "", {0, 0}, {1, 1}, {0, 0}, {-30, 0}, kHeadingSize);
+  const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
+  for (int i = 0; i < 12; ++i) {
+    Vec2 at{-150.0f + 150 * static_cast<float>(i % 3), 160.0f - 110 * static_cast<float>(i / 3)};
+    Button& k = MakeButton(keypad, std::string("Key") + keys[i], keys[i], ButtonStyle::Secondary, kCenter, at,
+                           {130, 96});
+    std::string digit = keys[i];
+    OnClick(k, [c, digit] {
+      if (auto* p = c.Get()) p->PressDigitButton(digit);
+    });
+  }
+  Button& back = MakeButton(keypad, "DeleteDigit", "", ButtonStyle::Icon, kCenter, {150, -290},
+                            {kSmallButtonSize, kSmallButtonSize}, kGlyphBackspace);
+  OnClick(back, press(&PhoneCallCheatsManager::RemoveDigitButtonField));
+  Button& call = MakeButton(keypad, "CallButton", "Call", ButtonStyle::Primary, kCenter, {-40, -290},
+                            {220, kButtonHeight}, kGlyphCall);
+  OnClick(call, press(&PhoneCallCheatsManager::CallButtonPerson));
+  Button& keypadHome = MakeButton(keypad, "KeypadHome", "", ButtonStyle::Icon, kCenter, {-200, -290},
+                                  {kSmallButtonSize, kSmallButtonSize}, kGlyphHome);
+  OnClick(keypadHome, press(&PhoneCallCheatsManager::OpenMainPanel));
+
+  // The call.
+  SceneObject& calling = Screen(phone, "CallingScreen", "Calling…");
+  Text& number = AddLabel(calling, "CallingNumber", "", kCenter, kCenter, {0, 80}, {480, 90}, kTitleSize);
+  AddGlyph(calling, "CallIcon", kGlyphCall, kCenter, {0, -80}, 140, Rgba(palette::kUiPositive));
+
+  // The other apps: a little of what a phone holds.
+  SceneObject& contacts = Screen(phone, "ContactsScreen", "Contacts");
+  AddLabel(contacts, "List", "Mum\nTony's Garage\nHarbour Office\nDr. Reyes\nPizza Bay", kCenter, kCenter, {0, 40},
+           {460, 500}, kBodySize);
+  HomeButton(contacts, c);
+  SceneObject& email = Screen(phone, "EmailScreen", "Mail");
+  AddLabel(email, "Message",
+           "From: Tony's Garage\nYour car is ready. Lost the keys again? Dial us: every vehicle in town has its own "
+           "number.",
+           kCenter, kCenter, {0, 40}, {460, 500}, kBodySize);
+  HomeButton(email, c);
+  SceneObject& gallery = Screen(phone, "GalleryScreen", "Gallery");
+  const palette::Srgb photos[] = {palette::kSky, palette::kSand, palette::kFacadeTerracotta, palette::kGrass};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& p = Element("Photo" + std::to_string(i), gallery, kCenter, kCenter,
+                             {-115.0f + 230 * static_cast<float>(i % 2), 170.0f - 230 * static_cast<float>(i / 2)},
+                             {210, 210});
+    Panel(p, Rgba(photos[i]));
+  }
+  HomeButton(gallery, c);
+  SceneObject& outfit = Screen(phone, "OutfitScreen", "Outfit");
+  const std::pair<const char*, const char*> parts[] = {
+      {"Head", "Helmet"}, {"LBracelet", "Left bracelet"}, {"RBracelet", "Right bracelet"}};
+  for (int i = 0; i < 3; ++i) {
+    Button& b = MakeButton(outfit, std::string("Outfit") + parts[i].first, parts[i].second, ButtonStyle::Secondary,
+                           kCenter, {0, 180.0f - 140 * static_cast<float>(i)}, {420, kButtonHeight});
+    std::string part = parts[i].first;
+    OnClick(b, [c, part] {
+      if (auto* p = c.Get()) p->ImplementBodyPart(part);
+    });
+  }
+  HomeButton(outfit, c);
+  SceneObject& train = Screen(phone, "TrainScreen", "Train");
+  AddLabel(train, "Timetable", "The rail loop runs round the city day and night.\nStand by the track and hail it.",
+           kCenter, kCenter, {0, 40}, {460, 500}, kBodySize);
+  HomeButton(train, c);
+
+  cheats.MainScreen = main;
+  cheats.ButtonsScreen = keypad;
+  cheats.CallingScreen = calling;
+  cheats.ContactsScreen = contacts;
+  cheats.EmailScreen = email;
+  cheats.GalleryScreen = gallery;
+  cheats.outfitScreen = outfit;
+  cheats.trainScreen = train;
+  cheats.ButtonInputField = input;
+  cheats.callingText = number;
+  phone.SetActive(false);
+  hub.phoneCallPanel = phone;
+
+  // The second accepted code on brings a word from the sponsor.
+  SceneObject& notice = Element("PhoneAdNotice", phone, {0.5f, 0}, {0.5f, 0}, {0, 170}, {460, 50});
+  Text& noticeText = Label(notice, "Deliveries brought to you by Tony's Garage", kCaptionSize, TextAnchor::MiddleCenter,
+                           Rgba(palette::kUiTextMuted));
+  cheats.adText = noticeText;
+  notice.SetActive(false);
+
+  // The banner of an accepted code, which goes by itself.
+  SceneObject& banner = Element("CheatActivatedScreen", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -300}, {760, 100});
+  Panel(banner, Rgba(palette::kUiPositive));
+  Label(banner, "", kHeadingSize).face = FontFace::Bold;
+  banner.Add<DelayedDisableObject>().Delay = kBannerSeconds;
+  banner.SetActive(false);
+  hub.CheatActivatedScreen = banner;
+
+  // A number that is no code: the failed call, then the list of codes.
+  SceneObject& wrong = Element("WrongCodePanel", canvas, kCenter, kCenter, {0, 0}, {700, 260});
+  Panel(wrong, Rgba(palette::kUiNegative));
+  Label(wrong, "Wrong number", kTitleSize).face = FontFace::Bold;
+  wrong.SetActive(false);
+  hub.wrongCodepanel = wrong;
+
+  SceneObject& list = Element("CheatCodePanel", canvas, kCenter, kCenter, {0, 0}, {900, 900});
+  Panel(list);
+  AddLabel(list, "Title", "Delivery numbers", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+  std::string rows;
+  for (const auto& entry : hub.cheatManager)
+    if (!entry.vehicleCode.empty()) rows += entry.vehicleName + "   " + entry.vehicleCode + "\n";
+  AddLabel(list, "Codes", rows, kCenter, kCenter, {0, 10}, {760, 640}, kBodySize);
+  Button& listClose = MakeButton(list, "CloseCheatCodes", "Got it", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+                                 {300, kButtonHeight}, static_cast<int>(Icon::Check));
+  Ref<SceneObject> listRef(list);
+  OnClick(listClose, [listRef] {
+    if (SceneObject* l = listRef.Get()) l->SetActive(false);
+    AdsManager::HideMrec();
+  });
+  list.SetActive(false);
+  hub.cheatPanel = list;
+}
+
+}  // namespace bay::content
