@@ -29,6 +29,8 @@
 #include "player/motor/animation_controller.h"
 #include "platform/render/line_renderer.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
+#include "content/shop/dressing.h"
+#include "economy/loadout/stuff_helper.h"
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
@@ -79,12 +81,11 @@ void AddRope(SceneObject& root, SceneObject& hand) {
   rope.HookPlaceholder = &Point("HookPlaceholder", hand, Vec3(0, -0.08f, 0));
 }
 
-void AddSkin(SceneObject& owner, const RigObjects& rig) {
-  SkinnedMeshRenderer& skin = owner.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
-  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
+/// The hero's look: a renderer per garment, so the shop's clothes can change each on its own. The dressing helper
+/// goes on the object with the animator, through which it finds the arms.
+void AddSkin(SceneObject& owner, const RigObjects& rig, SceneObject& animated) {
+  StuffHelper& helper = animated.Add<StuffHelper>();
+  content::dressing::MakeDressable(owner, rig, Material::Create(Vec4(1), "Hero"), helper);
 }
 
 /// One body of the ragdoll: its bone, shape and mass.
@@ -101,7 +102,7 @@ SceneObject& BuildHeroRagdoll() {
   SceneObject& root = SceneObject::CreateTemplate("HeroRagdoll");
   root.layer = layers::kSmallDynamic;
   RigObjects rig = BuildRigObjects(root);
-  AddSkin(root, rig);
+  AddSkin(root, rig, root);
   const RagdollPart parts[] = {
       {kHips, ColliderKind::Box, {0.30f, 0.20f, 0.20f}, {0, 0.05f, 0}, 12},
       {kChest, ColliderKind::Box, {0.34f, 0.35f, 0.20f}, {0, 0.12f, 0}, 14},
@@ -221,7 +222,7 @@ SceneObject& BuildHero() {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = BuildRigObjects(model);
-  AddSkin(model, rig);
+  AddSkin(model, rig, root);
   AddClimbingSensors(root);
   AddRope(root, *rig.bones[humanoid::kHandR]);
 

@@ -650,7 +650,7 @@ void BuildGameScene(Scene& scene) {
 
   missions::BuildMissionHud(gamePanel, panels);
   // The shop screen, a panel of its own over the preview room.
-  content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
+  content::ShopParts shopParts = content::BuildShop(canvas, world.weapons, world.hero, CityCarTemplates());
   shopParts.panel->SetActive(false);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();

@@ -138,15 +138,16 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
   CameraRigParts rig = BuildCameraRig(camera, hero);
-  // The hero starts with his powers: wall climbing, the rope, flight and the kick; their buttons show with them.
+  // The powers are the shop's: each works only from an ability slot, so the hero starts without them, their
+  // buttons hidden and the kick off.
   if (auto* motor = hero.Get<AnimationController>()) {
-    motor->EnableClimbWalls = true;
-    motor->useRope = true;
-    motor->UseSuperFly = true;
+    motor->EnableClimbWalls = motor->useRope = motor->UseSuperFly = false;
     for (Ref<SceneObject>& b : motor->FlyInputs)
-      if (SceneObject* o = b.Get()) o->SetActive(true);
+      if (SceneObject* o = b.Get()) o->SetActive(false);
+    for (Ref<SceneObject>& b : motor->ShootRopeButtons)
+      if (SceneObject* o = b.Get()) o->SetActive(false);
   }
-  if (auto* kick = hero.GetInChildren<SuperKick>(true)) kick->SetEnabled(true);
+  if (auto* kick = hero.GetInChildren<SuperKick>(true)) kick->SetEnabled(false);
   if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
     if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
       content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),

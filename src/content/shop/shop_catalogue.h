@@ -1,10 +1,17 @@
 #pragma once
-/// The items on sale: weapons, their rounds and money offers, as the registry's tree of categories.
+/// The items on sale as the registry's tree of categories: weapons and their rounds, clothes and hats made from the
+/// hero's own garment pieces, the super powers, cars for the garage, packs and money offers.
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace bay {
 
 class SceneObject;
 class GameItemBonus;
+class GameItemClothes;
+struct ImageData;
 
 namespace content {
 
@@ -13,6 +20,17 @@ struct WeaponTemplates;
 struct ShopCatalogue {
   SceneObject* root = nullptr;             ///< Carries the registry; always active.
   GameItemBonus* exchange = nullptr;       ///< The hidden gem-for-money offer.
+  std::vector<GameItemClothes*> defaults;  ///< The garment worn in each renderer slot that nothing fills.
+  /// The cards' pictures that the catalogue draws itself, by icon name.
+  std::vector<std::pair<std::string, std::shared_ptr<ImageData>>> pictures;
+};
+
+/// What the catalogue sells besides the weapons: the hero (whose power buttons the powers show) and the cars, the
+/// first of which is the garage's own.
+struct CatalogueInputs {
+  const WeaponTemplates& weapons;
+  SceneObject* hero = nullptr;
+  std::vector<SceneObject*> cars;
 };
 
 /// Item ids are stable: stored loadouts and purchases refer to them.
@@ -21,10 +39,20 @@ inline constexpr int kBat = 1101, kPistol = 1102, kShotgun = 1103, kRifle = 1104
                        kGasLauncher = 1107;
 inline constexpr int kRounds9mm = 1201, kRounds556 = 1202, kShells12 = 1203, kRockets = 1204, kGasShells = 1205;
 inline constexpr int kCashSmall = 1301, kCashLarge = 1302, kVip1 = 1303, kExchange = 1399;
+inline constexpr int kLeatherJacket = 1401, kHoodie = 1402, kTrackTop = 1403, kPaddedVest = 1404,
+                     kTacticalVest = 1405, kCargoTrousers = 1406, kShorts = 1407, kBoots = 1408, kGloves = 1409;
+inline constexpr int kCap = 1451, kBeanie = 1452, kBandana = 1453, kHelmet = 1454, kSunglasses = 1455;
+inline constexpr int kDefaultGarments = 1480;  ///< 1480 to 1490: one per renderer slot, never sold.
+inline constexpr int kFlight = 1501, kBlastProofFlight = 1502, kCrashProofFlight = 1503, kRope = 1504,
+                     kRopeInFlight = 1505, kSuperKick = 1506, kSuperLanding = 1507, kLandingBlast = 1508,
+                     kWallClimb = 1509;
+inline constexpr int kGarageSaloon = -65139884;  ///< The garage's own car: the main vehicle item.
+inline constexpr int kHatchback = 1602, kPickup = 1603, kVan = 1604, kTaxi = 1605, kPoliceCar = 1606;
+inline constexpr int kStreetPack = 1701, kSoldierPack = 1702;
 }  // namespace item_ids
 
-/// Builds the tree in the running scene from the weapon templates.
-ShopCatalogue BuildShopCatalogue(const WeaponTemplates& weapons);
+/// Builds the tree in the running scene.
+ShopCatalogue BuildShopCatalogue(const CatalogueInputs& inputs);
 
 }  // namespace content
 }  // namespace bay

@@ -10,7 +10,14 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/clips.h"
 #include "content/art/outfits.h"
+#include "content/shop/dressing.h"
 #include "content/shop/shop_catalogue.h"
+#include "combat/weapons/dialog_superpower_slot_helper.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/items/game_item_vehicle.h"
+#include "economy/shop/shop_dialog_panel.h"
+#include "player/stats/stat_icon_list.h"
+#include "platform/ui/layout_group.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
@@ -77,7 +84,7 @@ std::shared_ptr<const Sprite> IconOf(Icon icon, palette::Srgb tint = palette::He
   return Sprite::FromImage(image, {}, 1);
 }
 
-void RegisterSprites(const WeaponTemplates& weapons) {
+void RegisterSprites(const WeaponTemplates& weapons, const ShopCatalogue& catalogue) {
   auto map = std::make_shared<std::map<std::string, std::shared_ptr<const Sprite>>>();
   auto& m = *map;
   m["coin"] = IconOf(Icon::Coin, palette::kUiMoney);
@@ -95,6 +102,18 @@ void RegisterSprites(const WeaponTemplates& weapons) {
   m["sale_10"] = PanelOf(palette::Hex(0x2E9E5B), palette::Hex(0x2E9E5B), "sale_10");
   m["sale_20"] = PanelOf(palette::Hex(0xE09A1F), palette::Hex(0xE09A1F), "sale_20");
   m["sale_30"] = PanelOf(palette::kUiNegative, palette::kUiNegative, "sale_30");
+  m["pack"] = IconOf(Icon::Cart, palette::kUiStar);
+  m["star"] = IconOf(Icon::Star, palette::kUiStar);
+  m["car"] = IconOf(Icon::Car);
+  m["heart"] = IconOf(Icon::Heart, palette::kUiNegative);
+  m["speed"] = IconOf(Icon::ArrowUp, palette::kUiStamina);
+  for (const auto& [name, image] : catalogue.pictures) m[name] = Sprite::FromImage(image, {}, 1);
+  // The tabs show a piece of what they hold.
+  auto alias = [&m](const char* tab, const char* picture) {
+    if (auto it = m.find(picture); it != m.end()) m[tab] = it->second;
+  };
+  alias("clothes_icon", "clothes_Hoodie");
+  alias("hats_icon", "hat_Cap");
   for (SceneObject* w : weapons.All()) {
     const Weapon* weapon = w ? w->Get<Weapon>() : nullptr;
     if (weapon && weapon->image) m["weapon_" + w->name] = Sprite::FromImage(weapon->image, {}, 1);
@@ -121,6 +140,11 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
       {"AimRifle", {PreviewAnimType::Rifle, PreviewAnimType::Shotgun, PreviewAnimType::Minigun}},
       {"AimHeavy", {PreviewAnimType::RPG}},
       {"MeleeSwing", {PreviewAnimType::Melee, PreviewAnimType::BaseBoll, PreviewAnimType::Knife, PreviewAnimType::AXE}},
+      {"Hover", {PreviewAnimType::IronFly}},
+      {"Rope", {PreviewAnimType::ShootRope}},
+      {"Land", {PreviewAnimType::SuperLanding}},
+      {"Climb", {PreviewAnimType::ClimbWalls}},
+      {"Kick", {PreviewAnimType::SuperKick}},
   };
   for (const auto& [name, types] : poses) {
     base.State(name, clip(name));
@@ -151,6 +175,8 @@ struct Room {
   std::map<PreviewCameraPositions, SceneObject*> cams;
   std::map<PreviewDummyPositions, SceneObject*> dummies;
   std::map<PreviewItemPositions, SceneObject*> items;
+  SceneObject* garageSpot = nullptr;
+  SceneObject* counterTop = nullptr;
 };
 
 SceneObject& Marker(SceneObject& parent, const char* name, Vec3 at, Vec3 lookAt) {
@@ -188,6 +214,8 @@ Room BuildRoom() {
   room.items[PreviewItemPositions::Counter] = &Marker(root, "CounterTop", {2.2f, 1.05f, 0.6f}, {2.2f, 1.05f, -5});
   room.items[PreviewItemPositions::Garage] = &Marker(root, "GarageSpot", {0, 0.12f, 0}, {0, 0.12f, -5});
   room.items[PreviewItemPositions::None] = room.items[PreviewItemPositions::Counter];
+  room.garageSpot = room.items[PreviewItemPositions::Garage];
+  room.counterTop = room.items[PreviewItemPositions::Counter];
   // The dummy stands left of centre: the info panel covers the right of the screen.
   room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {1.3f, 1.6f, -3.6f}, {1.3f, 0.95f, 0.6f});
   room.cams[PreviewCameraPositions::CounterHigh] = &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
@@ -201,17 +229,13 @@ Room BuildRoom() {
   // The dummy: the hero's figure on its own rig, posed by its own animator on real time.
   SceneObject& dummy = SceneObject::Create("PreviewDummy", &root);
   RigObjects rig = BuildRigObjects(dummy);
-  auto& skin = dummy.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
-  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
   Animator& animator = dummy.Add<Animator>();
   animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
   animator.updateMode = AnimatorUpdateMode::UnscaledTime;
   animator.SetController(DummyAnimator());
   dummy.Add<PrevewAnimationController>();
   PreviewStuffHelper& helper = dummy.Add<PreviewStuffHelper>();
+  dressing::MakeDressable(dummy, rig, Material::Create(Vec4(1), "Hero"), helper);
   SceneObject& hand = SceneObject::Create("WeaponInHand", rig.bones[humanoid::kHandR]);
   hand.transform.SetLocalPosition({0, -0.08f, 0.02f});
   hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
@@ -386,10 +410,14 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
 
 }  // namespace
 
-ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
+ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
+                    const std::vector<SceneObject*>& cars) {
   ShopParts parts;
-  RegisterSprites(weapons);
-  ShopCatalogue catalogue = BuildShopCatalogue(weapons);
+  ShopCatalogue catalogue = BuildShopCatalogue({.weapons = weapons, .hero = hero, .cars = cars});
+  RegisterSprites(weapons, catalogue);
+  // Where nothing is worn, the hero, his ragdoll (made later, it copies the hero's) and the dummy wear these.
+  std::vector<Ref<GameItemClothes>> defaults(catalogue.defaults.begin(), catalogue.defaults.end());
+  if (StuffHelper* heroLook = hero ? hero->Get<StuffHelper>() : nullptr) heroLook->DefaultClotheses = defaults;
 
   SceneObject& sales = SceneObject::Create("Sales");
   SalesManager& salesManager = sales.Add<SalesManager>();
@@ -412,6 +440,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
           {260, 90}, kTitleSize)
       .face = FontFace::Bold;
   MakeTopBar(panel);
+  Button& outfitButton = MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
+                                    {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80},
+                                    static_cast<int>(Icon::Check));
 
   SceneObject& tabs = Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60},
                               {1200, 88}, {0, 0.5f});
@@ -456,9 +487,57 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
     if (ShopInfoPanelWeapons* w = weaponRef.Get()) w->JumpToAmmoBuying();
   });
   ShopInfoPanel& bonusInfo = InfoPanel<ShopInfoPanel>(info, "BonusInfo", ItemsTypes::Bonus);
+  ShopInfoPanel& clothesInfo = InfoPanel<ShopInfoPanel>(info, "ClothesInfo", ItemsTypes::Clothes);
+  ShopInfoPanel& hatInfo = InfoPanel<ShopInfoPanel>(info, "HatInfo", ItemsTypes::Accessory);
+  ShopInfoPanel& powerInfo = InfoPanel<ShopInfoPanel>(info, "PowerInfo", ItemsTypes::Ability);
+  Caption(powerInfo.Owner(), "PowerHint", "Works only from one of your power slots.", {0, 1}, {1, 1}, {0, -290},
+          {-60, 44}, kCaptionSize, TextAnchor::MiddleLeft, Rgba(palette::kUiAccent));
+  ShopInfoPanel& packInfo = InfoPanel<ShopInfoPanel>(info, "PackInfo", ItemsTypes::Pack);
+  ShopInfoPanelPowerUp& powerUpInfo = InfoPanel<ShopInfoPanelPowerUp>(info, "PowerUpInfo", ItemsTypes::PowerUp);
+  powerUpInfo.RemainingTimeSlider = StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -280, Rgba(palette::kUiPositive));
+  powerUpInfo.RemainingCooldownSlider =
+      StatBar(powerUpInfo.Owner(), "Cooldown", "Recharge", -330, Rgba(palette::kUiStamina));
+  ShopInfoPanelVehicles& carInfo = InfoPanel<ShopInfoPanelVehicles>(info, "VehicleInfo", ItemsTypes::Vehicle);
+  SceneObject& stats = Element("Stats", carInfo.Owner(), {0, 1}, {1, 1}, {0, -260}, {-60, 270}, {0.5f, 1});
+  auto& statRows = stats.Add<VerticalLayoutGroup>();
+  statRows.spacing = 8;
+  statRows.childControlWidth = true;
+  statRows.childControlHeight = false;
+  carInfo.statViewHolder = stats;
+  {
+    SceneObject& row = SceneObject::CreateTemplate("StatRow");
+    row.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
+    auto& view = row.Add<StatViewVehicles>();
+    view.icon = Picture(row, "StatIcon", {0, 0.5f}, {26, 0}, {40, 40});
+    view.nameStat = Caption(row, "StatName", "", {0, 0.5f}, {0, 0.5f}, {150, 0}, {170, 44}, kCaptionSize);
+    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {350, 0}, {180, 16});
+    Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+    SceneObject& fillObject = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image& fillImage = Panel(fillObject, Rgba(palette::kUiAccent));
+    fillImage.raycastTarget = false;
+    fillImage.type = ImageType::Filled;
+    view.fillImage = fillImage;
+    view.value = Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {90, 44}, kCaptionSize,
+                         TextAnchor::MiddleRight);
+    carInfo.statViewPrefab = &row;
+    SceneObject& feature = SceneObject::CreateTemplate("FeatureRow");
+    feature.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
+    auto& line = feature.Add<AdditionalFeatureVehicles>();
+    line.image = Picture(feature, "FeatureIcon", {0, 0.5f}, {26, 0}, {40, 40});
+    line.description = Caption(feature, "FeatureText", "", {0, 0}, {1, 1}, {40, 0}, {-80, 0}, kCaptionSize);
+    carInfo.additionalFeaturePrefab = &feature;
+    auto icons = std::make_shared<StatIconList>();
+    icons->m_Details = {{"speed", StatsList::DrivingMaxSpeed, "Top speed"},
+                        {"car", StatsList::CarAcceleration, "Acceleration"},
+                        {"heart", StatsList::CarHealth, "Armour"}};
+    carInfo.statDefinitions = icons;
+  }
   infoManager.DefaultInfoPanelPrefab = basic;
-  infoManager.InfoPanelsPrefabs = {Ref<ShopInfoPanel>(ammoInfo), Ref<ShopInfoPanel>(weaponInfo),
-                                   Ref<ShopInfoPanel>(bonusInfo)};
+  infoManager.InfoPanelsPrefabs = {Ref<ShopInfoPanel>(ammoInfo),    Ref<ShopInfoPanel>(weaponInfo),
+                                   Ref<ShopInfoPanel>(bonusInfo),   Ref<ShopInfoPanel>(clothesInfo),
+                                   Ref<ShopInfoPanel>(hatInfo),     Ref<ShopInfoPanel>(powerInfo),
+                                   Ref<ShopInfoPanel>(packInfo),    Ref<ShopInfoPanel>(powerUpInfo),
+                                   Ref<ShopInfoPanel>(carInfo)};
 
   SceneObject& buyBar = Element("BuyBar", panel, {1, 0}, {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 250}, {1, 0});
   Panel(buyBar);
@@ -529,6 +608,70 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
                                    {90, 90}, static_cast<int>(Icon::Close));
   weaponDialog.SetActive(false);
 
+  // The power slots: three active powers above, five passive ones below.
+  SceneObject& powerDialog = Element("PowerDialog", dialogs, kCenter, kCenter, {0, 0}, {1300, 700});
+  Panel(powerDialog);
+  Caption(powerDialog, "Title", "Choose a power slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
+          TextAnchor::MiddleCenter)
+      .face = FontFace::Bold;
+  SuperPowerDialogPanel& powerPanel = powerDialog.Add<SuperPowerDialogPanel>();
+  powerPanel.DialogPanelTypes = {ItemsTypes::Ability};
+  auto powerSlot = [&](bool active, int index, Vec2 at) {
+    std::string name = (active ? "ActiveSlot" : "PassiveSlot") + std::to_string(index + 1);
+    Button& slot = MakeButton(powerDialog, name, "", ButtonStyle::Secondary, kCenter, at, {200, 200});
+    auto& helper = slot.Owner().Add<DialogSuperpowerSlotHelper>();
+    helper.DialogPanel = powerPanel;
+    helper.SlotIndex = index;
+    helper.Active = active;
+    Caption(slot.Owner(), "SlotName", active ? "Active" : "Passive", {0, 0}, {1, 0}, {0, 26}, {0, 36},
+            kCaptionSize * 0.9f, TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
+    auto& view = slot.Owner().Add<DialogSlotView>();
+    view.Slot = helper;
+    view.Button = slot;
+    view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 16}, {130, 130});
+    powerPanel.DialogHelpers.push_back(helper);
+    Ref<DialogSlotHelper> h(helper);
+    OnClick(slot, [h] {
+      if (DialogSlotHelper* x = h.Get()) x->OnClick();
+    });
+  };
+  for (int i = 0; i < static_cast<int>(Loadout::kActiveSlots); ++i) powerSlot(true, i, {-230.0f + 230 * i, 110});
+  for (int i = 0; i < static_cast<int>(Loadout::kPassiveSlots); ++i) powerSlot(false, i, {-460.0f + 230 * i, -170});
+  Button& powerClose = MakeButton(powerDialog, "ClosePowerDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
+                                  {90, 90}, static_cast<int>(Icon::Close));
+  powerDialog.SetActive(false);
+
+  // What the hero wears now, slot by slot; opened by the "Outfit" button of the buy bar.
+  SceneObject& outfitDialog = Element("OutfitDialog", dialogs, kCenter, kCenter, {0, 0}, {1300, 640});
+  Panel(outfitDialog);
+  Caption(outfitDialog, "Title", "Wearing now", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
+          TextAnchor::MiddleCenter)
+      .face = FontFace::Bold;
+  SkinDialogPanel& outfitPanel = outfitDialog.Add<SkinDialogPanel>();
+  const std::pair<const char*, SkinSlot> outfitSlots[] = {
+      {"Hat", SkinSlot::Hat},     {"Glasses", SkinSlot::Glass}, {"Top", SkinSlot::Body},
+      {"Vest", SkinSlot::ExternalBody}, {"Gloves", SkinSlot::Hands}, {"Trousers", SkinSlot::Thighs},
+      {"Shoes", SkinSlot::Foots}};
+  for (size_t i = 0; i < std::size(outfitSlots); ++i) {
+    auto [label, skinSlot] = outfitSlots[i];
+    Vec2 at{-450.0f + 225 * static_cast<float>(i % 5), i < 5 ? 90.0f : -170.0f};
+    Button& slot = MakeButton(outfitDialog, std::string("Wear") + label, "", ButtonStyle::Secondary, kCenter, at,
+                              {190, 190});
+    auto& helper = slot.Owner().Add<DialogSkinSlotHelper>();
+    helper.DialogPanel = outfitPanel;
+    helper.SlotType = skinSlot;
+    Caption(slot.Owner(), "SlotName", label, {0, 0}, {1, 0}, {0, 24}, {0, 36}, kCaptionSize * 0.9f,
+            TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
+    auto& view = slot.Owner().Add<DialogSlotView>();
+    view.Slot = helper;
+    view.Button = slot;
+    view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 14}, {120, 120});
+    outfitPanel.DialogHelpers.push_back(helper);
+  }
+  Button& outfitClose = MakeButton(outfitDialog, "CloseOutfitDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
+                                   {90, 90}, static_cast<int>(Icon::Close));
+  outfitDialog.SetActive(false);
+
   SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});
   Panel(exchangePanel);
   Text& needText = Caption(exchangePanel, "Need", "", {0, 1}, {1, 1}, {0, -80}, {-80, 100}, kHeadingSize * 0.9f,
@@ -581,7 +724,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   l.BuyButton = buy.Owner();
   l.OpenExchangePanelButton = exchange.Owner();
   l.DialogPanelPlaceholder = dialogs;
-  l.DialogPanelPrefabs = {Ref<ShopDialogPanel>(weaponPanel)};
+  l.DialogPanelPrefabs = {Ref<ShopDialogPanel>(weaponPanel), Ref<ShopDialogPanel>(powerPanel)};
   l.Background = fadeImage;
   shop.BuyGemsPanel = gemsPanel;
   shop.ExchangeItem = catalogue.exchange;
@@ -597,7 +740,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   for (auto [p, o] : room.dummies) preview.DummyPositionsToTransforms.push_back({p, o});
   for (auto [p, o] : room.items) preview.ItemPositionsToTransforms.push_back({p, o});
   PreviewRotator& rotator = shopObject.Add<PreviewRotator>();
-  rotator.RotatableTransforms = {Ref<SceneObject>(room.dummy)};
+  // Dragging turns the dummy and whatever stands on the counter or the car spot.
+  rotator.RotatableTransforms = {Ref<SceneObject>(room.dummy), Ref<SceneObject>(room.garageSpot),
+                                 Ref<SceneObject>(room.counterTop)};
   rotator.normalRotationSpeed = 0.15f;
   shopObject.SetActive(true);
 
@@ -630,6 +775,23 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
     if (SceneObject* d = dialogsRef.Get()) d->SetActive(false);
   });
   OnClick(dialogClose, [s] {
+    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
+  });
+  OnClick(powerClose, [s] {
+    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
+  });
+  // Nothing in the rules opens the outfit dialog: its button shows it, refreshed, in the dialog backdrop.
+  Ref<SkinDialogPanel> outfitRef(outfitPanel);
+  OnClick(outfitButton, [s, outfitRef, dialogsRef] {
+    ShopManager* x = s.Get();
+    SkinDialogPanel* panel = outfitRef.Get();
+    if (!x || !panel) return;
+    if (SceneObject* d = dialogsRef.Get()) d->SetActive(true);
+    x->currDialogPanel = panel;
+    panel->Owner().SetActive(true);
+    panel->UpdatePanel(nullptr);
+  });
+  OnClick(outfitClose, [s] {
     if (ShopManager* x = s.Get()) x->CloseDialogPanel();
   });
   OnClick(gemsOk, [s] {
