@@ -206,3 +206,215 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 
 }  // namespace
 }  // namespace bay
+
+#include "economy/items/game_item_ability.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/preview/preview_manager.h"
+#include "platform/ui/button.h"
+#include "economy/items/game_item_vehicle.h"
+#include "economy/loadout/player_ability_manager.h"
+#include "economy/loadout/stuff_helper.h"
+#include "platform/render/camera.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
+#include "vehicles/garage/garage_manager.h"
+#include "runtime/respawn/object_respawner.h"
+
+namespace bay {
+namespace {
+
+using namespace content::item_ids;
+
+bool Reachable(std::string_view name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+/// The shop in the game scene, reached by the HUD's button with the money a few fights pay.
+class PlayEconomyShop : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove_all(profile); }
+  void TearDown() override {
+    AudioMixer::Main().Reset();
+    std::filesystem::remove_all(profile);
+  }
+  std::unique_ptr<GameDriver> Boot(int money) {
+    auto driver = std::make_unique<GameDriver>(At("Game", profile));
+    EXPECT_TRUE(driver->Boot());
+    driver->Step(3);
+    if (money >= 0) PlayerInfoManager::SetMoney(money);
+    return driver;
+  }
+  void Tap(GameDriver& driver, std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  }
+  void Open(GameDriver& driver) {
+    Tap(driver, "ShopButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return ShopManager::IsOpen() && Reachable("CloseShopButton"); }, 5));
+  }
+  /// Opens the tab and selects the entry; a tab opens on its first entry, and a second tap on the selected one
+  /// would show the hero's own look instead.
+  void Select(GameDriver& driver, std::string_view tab, std::string_view entry, int id) {
+    Tap(driver, tab);
+    if (ShopManager::SelectedShopItem() != ItemsManager::GetItem(id)) Tap(driver, entry);
+    ASSERT_EQ(ShopManager::SelectedShopItem(), ItemsManager::GetItem(id)) << entry;
+  }
+  static StuffHelper* HeroLook() { return PlayerManager::Instance()->DefaultStuffHelper.Get(); }
+  std::string profile = ::testing::TempDir() + "/play_economy_shop";
+};
+
+/// What a look's renderer in that slot draws, and whether it draws at all.
+const MeshData* Worn(const StuffHelper* look, SkinSlot slot) {
+  BodyPartSkin* part = look ? look->SlotRenderers.GetRenderer(slot) : nullptr;
+  return part && part->Enabled() ? part->mesh.get() : nullptr;
+}
+
+int HatsOn(const StuffHelper* look) { return look && look->HatPlaceholder ? look->HatPlaceholder->ChildCount() : -1; }
+
+TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartAndTakenOffTheDefaultReturns) {
+  const MeshData* jacket = nullptr;
+  const MeshData* ownTop = nullptr;
+  {
+    auto driver = Boot(1000);
+    ownTop = Worn(HeroLook(), SkinSlot::Body);
+    ASSERT_NE(ownTop, nullptr) << "the hero starts in his own top";
+    Open(*driver);
+    Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+    auto* item = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kLeatherJacket));
+    ASSERT_TRUE(item);
+    jacket = item->SkinMesh.get();
+    auto* dummy = SceneObject::Find("PreviewDummy")->Get<PreviewStuffHelper>();
+    EXPECT_TRUE(driver->WaitUntil([&] { return Worn(dummy, SkinSlot::Body) == jacket; }, 2))
+        << "the dummy tries it on when selected";
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), ownTop) << "the hero does not, before it is bought";
+    Tap(*driver, "BuyButton");
+    EXPECT_EQ(PlayerInfoManager::Money(), 1000 - ShopManager::ChargedPrice(*item));
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "clothes are put on when bought";
+
+    Select(*driver, "Hats", "Cap", kCap);
+    EXPECT_TRUE(driver->WaitUntil([&] { return HatsOn(dummy) == 1; }, 2));
+    Tap(*driver, "BuyButton");
+    EXPECT_EQ(HatsOn(HeroLook()), 1);
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "the cap leaves the jacket on";
+    StuffHelper* ragdoll = PlayerManager::Instance()->DefaultRagdollStuffHelper.Get();
+    ASSERT_TRUE(ragdoll) << "the ragdoll is dressed with the hero";
+    EXPECT_EQ(Worn(ragdoll, SkinSlot::Body), jacket);
+    EXPECT_EQ(HatsOn(ragdoll), 1);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/shop_cap_bought.png");
+    Tap(*driver, "CloseShopButton");
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+  AudioMixer::Main().Reset();
+  {
+    auto driver = Boot(-1);
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "still worn after a restart";
+    EXPECT_EQ(HatsOn(HeroLook()), 1);
+    Open(*driver);
+    Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+    EXPECT_EQ(TextIn("EquipButton"), "Unequip");
+    Tap(*driver, "EquipButton");
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), ownTop) << "taken off, the hero's own top returns";
+    Select(*driver, "Hats", "Cap", kCap);
+    Tap(*driver, "EquipButton");
+    EXPECT_EQ(HatsOn(HeroLook()), 0);
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFliesAndGoesWhenTakenOff) {
+  auto driver = Boot(1000);
+  AnimationController* motor = PlayerManager::Instance()->GetAnimationController();
+  ASSERT_TRUE(motor);
+  EXPECT_FALSE(motor->UseSuperFly) << "no power before it is bought";
+  EXPECT_FALSE(Reachable("Fly"));
+  Open(*driver);
+  Select(*driver, "Powers", "Flight", kFlight);
+  Tap(*driver, "BuyButton");
+  EXPECT_TRUE(ShopManager::BoughtAlredy(kFlight));
+  EXPECT_FALSE(motor->UseSuperFly) << "bought is not yet slotted";
+  Tap(*driver, "EquipButton");
+  SceneObject* dialog = SceneObject::Find("PowerDialog");
+  ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << "equipping a power asks for its slot";
+  auto slotOpen = [](const char* name) {
+    SceneObject* o = SceneObject::Find(name);
+    Button* b = o ? o->Get<Button>() : nullptr;
+    return b && b->interactable;
+  };
+  EXPECT_TRUE(slotOpen("ActiveSlot1"));
+  EXPECT_FALSE(slotOpen("PassiveSlot1")) << "an active power never goes into a passive slot";
+  Tap(*driver, "ActiveSlot2");
+  EXPECT_FALSE(dialog->ActiveInHierarchy());
+  EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight))), 1);
+  EXPECT_TRUE(motor->UseSuperFly);
+  Tap(*driver, "CloseShopButton");
+  ASSERT_TRUE(driver->WaitUntil([] { return Reachable("Fly"); }, 2)) << "the fly button comes with the power";
+  Tap(*driver, "Fly");
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_TRUE(driver->WaitUntil([&] { return hero->IsFlying(); }, 2));
+  driver->Wait(1.5f);
+  Tap(*driver, "Fly");
+  driver->WaitUntil([&] { return !hero->IsFlying(); }, 2);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !hero->IsFlying() && Reachable("ShopButton"); }, 6));
+
+  Open(*driver);
+  Select(*driver, "Powers", "Flight", kFlight);
+  EXPECT_EQ(TextIn("EquipButton"), "Unequip");
+  Tap(*driver, "EquipButton");
+  EXPECT_FALSE(motor->UseSuperFly);
+  Tap(*driver, "CloseShopButton");
+  driver->Step(5);
+  EXPECT_FALSE(Reachable("Fly")) << "the button goes with the power";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayEconomyShop, ALockedCarShowsItsLevelTheCameraGlidesToTheCarsWhichTurnUnderAFingerAndABoughtOneWaitsInTheGarage) {
+  auto driver = Boot(2000);
+  Open(*driver);
+  Select(*driver, "Cars", "Police Car", kPoliceCar);
+  EXPECT_TRUE(Reachable("BlockedItemPanel")) << "level 5 at level 1";
+  EXPECT_EQ(TextIn("LvlText"), "5");
+  EXPECT_FALSE(Reachable("BuyButton"));
+
+  Camera* view = SceneObject::Find("PreviewCamera")->Get<Camera>();
+  SceneObject* garageCam = SceneObject::Find("CamGarage");
+  Select(*driver, "Cars", "Hatchback", kHatchback);
+  float start = Length(view->Owner().transform.Position() - garageCam->transform.Position());
+  driver->Wait(1.5f);
+  float after = Length(view->Owner().transform.Position() - garageCam->transform.Position());
+  EXPECT_LT(after, start * 0.5f + 0.05f) << "the camera glides to the cars";
+  EXPECT_FALSE(Reachable("BlockedItemPanel"));
+  SceneObject* stats = SceneObject::Find("Stats");
+  ASSERT_TRUE(stats);
+  EXPECT_EQ(stats->ChildCount(), 3) << "speed, acceleration and armour";
+
+  SceneObject* spot = SceneObject::Find("GarageSpot");
+  Quat before = spot->transform.Rotation();
+  IVec2 screen = Camera::ScreenSize();
+  Vec2 at{screen.x * 0.45f, screen.y * 0.6f};
+  driver->Touch(3, InputEvent::Kind::FingerDown, at);
+  driver->Step();
+  for (int i = 0; i < 10; ++i) {
+    at.x += 20;
+    driver->Touch(3, InputEvent::Kind::FingerMove, at);
+    driver->Step();
+  }
+  driver->Touch(3, InputEvent::Kind::FingerUp, at);
+  driver->Step(2);
+  EXPECT_LT(std::fabs(glm::dot(before, spot->transform.Rotation())), 0.9999f) << "a drag turns the car";
+
+  auto* hatchback = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kHatchback));
+  ASSERT_TRUE(hatchback);
+  Tap(*driver, "BuyButton");
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - ShopManager::ChargedPrice(*hatchback));
+  GarageManager* garage = GarageManager::Instance();
+  ASSERT_TRUE(garage && garage->MainRespawner);
+  EXPECT_EQ(garage->MainRespawner->ObjectPrefab.Get(), hatchback->VehiclePrefab.Get()) << "it waits in the garage";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay

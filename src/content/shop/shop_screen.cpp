@@ -223,7 +223,7 @@ Room BuildRoom() {
   room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.2f, -4.2f}, {-0.25f, 0.9f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
   room.cams[PreviewCameraPositions::WardrobeLegs] = &Marker(root, "CamLegs", {-0.2f, 0.7f, -2.6f}, {-0.2f, 0.5f, 0});
-  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {3.5f, 2.2f, -6}, {1, 0.6f, 0});
+  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {4.2f, 3.2f, -9.5f}, {1.4f, 0.5f, 0});
   room.cams[PreviewCameraPositions::GarageRobot] = &Marker(root, "CamRobot", {3.5f, 3, -7}, {1, 1.4f, 0});
 
   // The dummy: the hero's figure on its own rig, posed by its own animator on real time.
@@ -279,7 +279,7 @@ Image& Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2
 
 SceneObject& BlankCategory() {
   SceneObject& o = SceneObject::CreateTemplate("BlankCategory");
-  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 88});
+  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {212, 88});
   Image& back = o.Add<Image>();
   back.type = ImageType::Sliced;
   back.sprite = shop_sprites::Get("tab_off");
@@ -287,8 +287,8 @@ SceneObject& BlankCategory() {
   b.targetGraphic = Ref<Graphic>(&back);
   auto& cat = o.Add<ShopCategory>();
   cat.Back = back;
-  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {48, 0}, {56, 56});
-  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {40, 0}, {-100, 0}, kBodySize * 0.95f);
+  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {38, 0}, {48, 48});
+  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {34, 0}, {-84, 0}, kBodySize * 0.85f);
   cat.NameText->face = FontFace::Bold;
   Ref<ShopCategory> self(cat);
   OnClick(b, [self] {
@@ -445,9 +445,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
                                     static_cast<int>(Icon::Check));
 
   SceneObject& tabs = Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60},
-                              {1200, 88}, {0, 0.5f});
+                              {1800, 88}, {0, 0.5f});
   auto& row = tabs.Add<HorizontalLayoutGroup>();
-  row.spacing = 16;
+  row.spacing = 10;
   row.childControlWidth = row.childControlHeight = false;
   row.childAlignment = TextAnchor::MiddleLeft;
 
@@ -509,8 +509,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     row.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
     auto& view = row.Add<StatViewVehicles>();
     view.icon = Picture(row, "StatIcon", {0, 0.5f}, {26, 0}, {40, 40});
-    view.nameStat = Caption(row, "StatName", "", {0, 0.5f}, {0, 0.5f}, {150, 0}, {170, 44}, kCaptionSize);
-    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {350, 0}, {180, 16});
+    view.nameStat = Caption(row, "StatName", "", {0, 0.5f}, {0, 0.5f}, {170, 0}, {210, 44}, kCaptionSize);
+    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {380, 0}, {150, 16});
     Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
     SceneObject& fillObject = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Image& fillImage = Panel(fillObject, Rgba(palette::kUiAccent));
