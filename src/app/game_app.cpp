@@ -113,7 +113,9 @@ bool GameApp::Boot(const AppOptions& o) {
 
 bool GameApp::Frame(float delta) {
   if (!booted) return false;
-  modules->renderer->SetDrawing(options.draw || !pendingShot.empty());
+  const bool drawing = options.draw || !pendingShot.empty();
+  modules->renderer->SetDrawing(drawing);
+  modules->ui.SetDrawing(drawing);
   engine->Frame(delta);
   if (!pendingShot.empty()) {
     lastShotSaved = modules->renderer->SaveScreenshotPng(pendingShot);
@@ -123,7 +125,7 @@ bool GameApp::Frame(float delta) {
   std::string gameShot;
   if (int scale = 1; Application::TakeScreenshotRequest(gameShot, scale))
     modules->renderer->SaveScreenshotPng(gameShot, scale);
-  modules->window.Swap();
+  if (drawing) modules->window.Swap();
   return !engine->QuitRequested();
 }
 

@@ -19,7 +19,7 @@ struct DriverOptions {
   int height = 720;
   /// Off, the profile says the tutorial hints are turned off, so they never cover the HUD a script plays on.
   bool trainings = false;
-  bool draw = true;  ///< Off, only frames that a picture is taken of are drawn.
+  bool draw = false;  ///< Off, only frames that a picture is taken of are drawn.
 };
 
 class GameDriver {

@@ -146,6 +146,7 @@ class PlayCombat : public ::testing::Test {
     const int frames = static_cast<int>(seconds * 60);
     bool attacking = false;
     for (int i = 0; i < frames && ref && !ref->Dead; ++i) {
+      TapAwayRewards();
       Vec3 d = ref->GetTransform().Position() - Hero()->transform.Position();
       d.y = 0;
       const bool close = Length(d) < reach;
@@ -162,7 +163,21 @@ class PlayCombat : public ::testing::Test {
     }
     driver->SetKey(Key::X, false);
     driver->Step(2);
+    TapAwayRewards();
     return !ref || ref->Dead;
+  }
+  /// What holds the game while the hero fights his way about is tapped away, as a player would: the reward card of
+  /// an achievement a kill unlocked, and the lines of a mission giver he walked up to.
+  void TapAwayRewards() {
+    for (int taps = 0; taps < 20; ++taps) {
+      const char* holder = play::Shows("CompleteOkButton") ? "CompleteOkButton"
+                           : play::Shows("DialogPanel")    ? "DialogPanel"
+                                                           : nullptr;
+      if (!holder) return;
+      driver->SetKey(Key::X, false);
+      driver->Tap(holder);
+      driver->Step(2);
+    }
   }
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   void Picture(const char* name) {
@@ -355,8 +370,7 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Off for now: in the whole city the first knife victim is not struck down within the wait.
-TEST_F(PlayCombat, DISABLED_ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
+TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
   BootWith(1, content::item_ids::kKnife);
   SceneObject* car = NearestCar(Hero()->transform.Position());
   ASSERT_TRUE(car);

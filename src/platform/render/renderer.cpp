@@ -627,6 +627,9 @@ std::array<Vec3, 8> ShadowSlice(const Camera& camera, float distance) {
 
 void Renderer::OnRender() {
   stats = RenderStats{};
+  // Views read the screen size for their aspect and for points on screen, drawn or not.
+  IVec2 screen = window ? window->DrawableSize() : Camera::ScreenSize();
+  Camera::SetScreenSize(screen);
   if (!error.empty() || !drawing) return;
   if (GlContextGeneration() == 0) return;
   impl->PrepareContext();
@@ -643,8 +646,6 @@ void Renderer::OnRender() {
       }
     }
   } reportError{*this};
-  IVec2 screen = window ? window->DrawableSize() : Camera::ScreenSize();
-  Camera::SetScreenSize(screen);
 
   // Static renderers set up since the last frame join their batches now that their pose is final.
   impl->toBatch.clear();
