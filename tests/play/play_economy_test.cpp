@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
@@ -208,6 +209,9 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 }  // namespace bay
 
 #include "economy/items/game_item_ability.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/items/power_up_time_status.h"
+#include "economy/loadout/stuff_manager.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/preview/preview_manager.h"
 #include "platform/ui/button.h"
@@ -264,6 +268,16 @@ class PlayEconomyShop : public ::testing::Test {
     ASSERT_EQ(ShopManager::SelectedShopItem(), ItemsManager::GetItem(id)) << entry;
   }
   static StuffHelper* HeroLook() { return PlayerManager::Instance()->DefaultStuffHelper.Get(); }
+  /// Plays on until the condition holds, answering the rate prompt and the ad break as a player would.
+  bool PlayUntil(GameDriver& driver, const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += 0.5f) {
+      if (done()) return true;
+      for (const char* dismiss : {"Later", "Continue"})
+        if (Reachable(dismiss)) driver.Tap(dismiss);
+      driver.Wait(0.5f);
+    }
+    return done();
+  }
   std::string profile = ::testing::TempDir() + "/play_economy_shop";
 };
 
@@ -304,8 +318,11 @@ TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartA
     ASSERT_TRUE(ragdoll) << "the ragdoll is dressed with the hero";
     EXPECT_EQ(Worn(ragdoll, SkinSlot::Body), jacket);
     EXPECT_EQ(HatsOn(ragdoll), 1);
+    driver->Wait(1);
     if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/shop_cap_bought.png");
     Tap(*driver, "CloseShopButton");
+    driver->Wait(0.5f);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/hero_in_jacket_and_cap.png");
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
   AudioMixer::Main().Reset();
@@ -413,6 +430,52 @@ TEST_F(PlayEconomyShop, ALockedCarShowsItsLevelTheCameraGlidesToTheCarsWhichTurn
   GarageManager* garage = GarageManager::Instance();
   ASSERT_TRUE(garage && garage->MainRespawner);
   EXPECT_EQ(garage->MainRespawner->ObjectPrefab.Get(), hatchback->VehiclePrefab.Get()) << "it waits in the garage";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhilePausedThenHeReturnsWithHisPowers) {
+  auto driver = Boot(1000);
+  // A profile where flight was bought and slotted earlier.
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
+  ASSERT_TRUE(flight);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  driver->Step(2);
+  ASSERT_TRUE(Reachable("Fly"));
+  Open(*driver);
+  Select(*driver, "Power-ups", "Soldier Suit", kSoldierSuit);
+  auto* changer = dynamic_cast<GameItemPlayerChanger*>(ShopManager::SelectedShopItem());
+  ASSERT_TRUE(changer);
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(Reachable("EquipButton")) << "bought once, it is switched on by the equip button";
+  Tap(*driver, "EquipButton");
+  EXPECT_TRUE(changer->IsActive());
+  EXPECT_FALSE(PlayerManager::Instance()->PlayerIsDefault);
+  SceneObject* standIn = PlayerManager::Instance()->Replacement();
+  ASSERT_TRUE(standIn);
+  Tap(*driver, "CloseShopButton");
+  EXPECT_FALSE(Reachable("Fly")) << "the stand-in has no powers of the hero's";
+  auto* panel = SceneObject::Find("PowerUpStatus")->Get<PowerUpTimeStatusPanel>();
+  ASSERT_TRUE(driver->WaitUntil([&] { return panel->Tracked().size() == 1; }, 3)) << "the HUD shows the count";
+  std::string shown = TextIn("Timer");
+  EXPECT_TRUE(shown == "1m" || (shown >= "50" && shown <= "59")) << shown;
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/changer_soldier.png");
+
+  int left = changer->RemainingDuration;
+  Tap(*driver, "PauseButton");
+  driver->Wait(7);
+  EXPECT_EQ(changer->RemainingDuration, left) << "the count waits while paused";
+  Tap(*driver, "ResumeButton");
+  ASSERT_TRUE(PlayUntil(*driver, [&] { return changer->RemainingDuration < 30; }, 40));
+  EXPECT_NE(TextIn("Timer"), "1m") << "seconds under a minute";
+  ASSERT_TRUE(PlayUntil(*driver, [&] { return !changer->IsActive(); }, 40))
+      << changer->RemainingDuration << " s left, time scale " << Time::Scale();
+  EXPECT_TRUE(PlayerManager::Instance()->PlayerIsDefault) << "the hero is back";
+  EXPECT_TRUE(driver->WaitUntil([] { return Reachable("Fly"); }, 2)) << "with his power buttons";
+  EXPECT_TRUE(driver->WaitUntil([&] { return panel->Tracked().empty(); }, 3));
+
+  Open(*driver);
+  Select(*driver, "Power-ups", "Soldier Suit", kSoldierSuit);
+  EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

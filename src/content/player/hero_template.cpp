@@ -1,5 +1,8 @@
 #include "content/player/hero_template.h"
 
+#include <map>
+#include <string>
+
 #include <memory>
 
 #include "camera_input/events/camera_event.h"
@@ -83,9 +86,9 @@ void AddRope(SceneObject& root, SceneObject& hand) {
 
 /// The hero's look: a renderer per garment, so the shop's clothes can change each on its own. The dressing helper
 /// goes on the object with the animator, through which it finds the arms.
-void AddSkin(SceneObject& owner, const RigObjects& rig, SceneObject& animated) {
+void AddSkin(SceneObject& owner, const RigObjects& rig, SceneObject& animated, const humanoid::Outfit& look) {
   StuffHelper& helper = animated.Add<StuffHelper>();
-  content::dressing::MakeDressable(owner, rig, Material::Create(Vec4(1), "Hero"), helper);
+  content::dressing::MakeDressable(owner, rig, Material::Create(Vec4(1), "Hero"), helper, &look);
 }
 
 /// One body of the ragdoll: its bone, shape and mass.
@@ -97,12 +100,12 @@ struct RagdollPart {
   float mass;
 };
 
-SceneObject& BuildHeroRagdoll() {
+SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look) {
   using namespace humanoid;
   SceneObject& root = SceneObject::CreateTemplate("HeroRagdoll");
   root.layer = layers::kSmallDynamic;
   RigObjects rig = BuildRigObjects(root);
-  AddSkin(root, rig, root);
+  AddSkin(root, rig, root, look);
   const RagdollPart parts[] = {
       {kHips, ColliderKind::Box, {0.30f, 0.20f, 0.20f}, {0, 0.05f, 0}, 12},
       {kChest, ColliderKind::Box, {0.34f, 0.35f, 0.20f}, {0, 0.12f, 0}, 14},
@@ -203,8 +206,8 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   }
 }
 
-SceneObject& BuildHero() {
-  SceneObject& root = SceneObject::CreateTemplate("Hero");
+SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
+  SceneObject& root = SceneObject::CreateTemplate(name);
   root.tag = std::string(tags::kPlayer);
   root.layer = layers::kCharacter;
 
@@ -222,7 +225,7 @@ SceneObject& BuildHero() {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = BuildRigObjects(model);
-  AddSkin(model, rig, root);
+  AddSkin(model, rig, root, look);
   AddClimbingSensors(root);
   AddRope(root, *rig.bones[humanoid::kHandR]);
 
@@ -252,7 +255,7 @@ SceneObject& BuildHero() {
   player.rootModel = &model;
   player.Health.Max = 800;
   player.stats.upgradeValues = HeroStatTable();
-  player.Ragdoll = &BuildHeroRagdoll();
+  player.Ragdoll = &BuildHeroRagdoll(look);
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
   player.DriverStatusPrefab = &BuildDriverStatus();
@@ -319,8 +322,18 @@ std::vector<StatsMas> HeroStatTable() {
 
 SceneObject& HeroTemplate() {
   static Ref<SceneObject> hero;
-  if (!hero) hero = &BuildHero();
+  if (!hero) hero = &BuildHero(outfits::All().front(), "Hero");
   return *hero;
+}
+
+SceneObject& StandInTemplate(std::string_view outfit) {
+  static std::map<std::string, Ref<SceneObject>, std::less<>> made;
+  auto it = made.find(outfit);
+  if (it != made.end() && it->second) return *it->second;
+  const humanoid::Outfit* look = outfits::Find(outfit);
+  SceneObject& built = BuildHero(look ? *look : outfits::All().front(), "StandIn" + std::string(outfit));
+  made[std::string(outfit)] = &built;
+  return built;
 }
 
 }  // namespace bay

@@ -652,6 +652,7 @@ void BuildGameScene(Scene& scene) {
   // The shop screen, a panel of its own over the preview room.
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons, world.hero, CityCarTemplates());
   shopParts.panel->SetActive(false);
+  content::BuildPowerUpStatus(gamePanel);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
   shopSwitch.Panels = panels;

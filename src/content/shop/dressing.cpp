@@ -167,8 +167,9 @@ Piece NoPiece() {
   return empty;
 }
 
-void MakeDressable(SceneObject& root, const RigObjects& rig, std::shared_ptr<Material> material, StuffHelper& helper) {
-  const Outfit& hero = outfits::All().front();
+void MakeDressable(SceneObject& root, const RigObjects& rig, std::shared_ptr<Material> material, StuffHelper& helper,
+                   const humanoid::Outfit* look) {
+  const Outfit& hero = look ? *look : outfits::All().front();
   SceneObject& parts = Child("BodyParts", root);
   auto renderer = [&](const char* name, Piece piece) -> Ref<BodyPartSkin> {
     SceneObject& o = Child(name, parts);

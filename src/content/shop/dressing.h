@@ -47,8 +47,9 @@ Piece HeadPieceOf(const humanoid::Outfit& outfit, humanoid::Slot slot);
 Piece NoPiece();
 
 /// Adds the eleven body-part renderers (each a skinned renderer with a `BodyPartSkin`) and the eleven accessory
-/// placeholders to a figure's root, dressed as the hero, and points `helper` at them.
-void MakeDressable(SceneObject& root, const RigObjects& rig, std::shared_ptr<Material> material, StuffHelper& helper);
+/// placeholders to a figure's root, dressed as the hero (or in `look`), and points `helper` at them.
+void MakeDressable(SceneObject& root, const RigObjects& rig, std::shared_ptr<Material> material, StuffHelper& helper,
+                   const humanoid::Outfit* look = nullptr);
 
 /// A front view of a piece on a transparent square, for the shop's cards.
 ImageData PictureOf(const MeshData& piece, int size = 160);

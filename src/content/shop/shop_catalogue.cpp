@@ -13,6 +13,7 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
 #include "economy/items/game_item_weapon.h"
@@ -458,6 +459,39 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     item.PreviewVariables.ItemPosition = PreviewItemPositions::Garage;
     item.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
     out.pictures.push_back({icon, std::make_shared<ImageData>(dressing::PictureOfModel(*car))});
+  }
+
+  // --- Power-ups: for a minute another character takes the hero's place, then a ten-minute recharge ---
+  if (in.standIn) {
+    SceneObject& powerUps = Division(root, "Power-ups", ItemsTypes::PowerUp, 1800, "powerup_Soldier Suit");
+    struct ChangerRow {
+      const char* name;
+      int id, price, level;
+      const char* outfit;
+      textures::Icon icon;
+      palette::Srgb color;
+      const char* description;
+    };
+    const ChangerRow changers[] = {
+        {"Soldier Suit", kSoldierSuit, 700, 1, "Soldier", textures::Icon::Gun, palette::kArmyGreen,
+         "For a minute a soldier takes your place."},
+        {"Police Disguise", kPoliceDisguise, 900, 2, "PoliceOfficer", textures::Icon::Crown, palette::kPoliceBlue,
+         "For a minute you walk the streets as an officer."},
+    };
+    for (const ChangerRow& r : changers) {
+      SceneObject* character = in.standIn(r.outfit);
+      if (!character) continue;
+      std::string icon = std::string("powerup_") + r.name;
+      auto& item = Item<GameItemPlayerChanger>(powerUps, r.name, r.id, r.price, r.description, icon);
+      item.ShopVariables.playerLvl = r.level;
+      item.NewPlayerPrefab = character;
+      item.Duration = 60;
+      item.Cooldawn = 600;
+      item.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+      item.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+      item.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
+      out.pictures.push_back({icon, PowerPicture(r.icon, r.color)});
+    }
   }
 
   // --- Packs: several items for one price ---

@@ -31,6 +31,8 @@ struct CatalogueInputs {
   const WeaponTemplates& weapons;
   SceneObject* hero = nullptr;
   std::vector<SceneObject*> cars;
+  /// The characters the changers put in control, by outfit name; none leaves the changers out.
+  SceneObject* (*standIn)(const char* outfit) = nullptr;
 };
 
 /// Item ids are stable: stored loadouts and purchases refer to them.
@@ -49,6 +51,7 @@ inline constexpr int kFlight = 1501, kBlastProofFlight = 1502, kCrashProofFlight
 inline constexpr int kGarageSaloon = -65139884;  ///< The garage's own car: the main vehicle item.
 inline constexpr int kHatchback = 1602, kPickup = 1603, kVan = 1604, kTaxi = 1605, kPoliceCar = 1606;
 inline constexpr int kStreetPack = 1701, kSoldierPack = 1702;
+inline constexpr int kSoldierSuit = 1801, kPoliceDisguise = 1802;
 }  // namespace item_ids
 
 /// Builds the tree in the running scene.

@@ -18,10 +18,12 @@
 #include "economy/shop/shop_dialog_panel.h"
 #include "player/stats/stat_icon_list.h"
 #include "platform/ui/layout_group.h"
+#include "content/player/hero_template.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/power_up_time_status.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/preview/preview_manager.h"
@@ -413,7 +415,10 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
 ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
                     const std::vector<SceneObject*>& cars) {
   ShopParts parts;
-  ShopCatalogue catalogue = BuildShopCatalogue({.weapons = weapons, .hero = hero, .cars = cars});
+  ShopCatalogue catalogue = BuildShopCatalogue(
+      {.weapons = weapons, .hero = hero, .cars = cars, .standIn = [](const char* outfit) {
+         return &StandInTemplate(outfit);
+       }});
   RegisterSprites(weapons, catalogue);
   // Where nothing is worn, the hero, his ragdoll (made later, it copies the hero's) and the dummy wear these.
   std::vector<Ref<GameItemClothes>> defaults(catalogue.defaults.begin(), catalogue.defaults.end());
@@ -811,6 +816,39 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);
   });
   return parts;
+}
+
+void BuildPowerUpStatus(SceneObject& gamePanel) {
+  // Under the level badge, clear of the weapon box and the map.
+  SceneObject& strip = Element("PowerUpStatus", gamePanel, kTopLeft, kTopLeft, {kMargin + 160, -kMargin - 120},
+                               {400, 150}, {0, 1});
+  Image& back = Panel(strip, Rgba(palette::Hex(0x141A22, 200)));
+  back.raycastTarget = false;
+  SceneObject& content = Fill("Content", strip, 8);
+  auto& row = content.Add<HorizontalLayoutGroup>();
+  row.spacing = 8;
+  row.childControlWidth = row.childControlHeight = false;
+  row.childAlignment = TextAnchor::MiddleLeft;
+  PowerUpTimeStatusPanel& panel = strip.Add<PowerUpTimeStatusPanel>();
+  panel.ContentContainer = content;
+  strip.Add<PowerUpTimeStatusPanelView>().Background = back;
+
+  // One item: the power-up's picture, its time left under it and a gauge that fills as the time runs out.
+  SceneObject& item = SceneObject::CreateTemplate("PowerUpStatusItem");
+  item.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 134});
+  auto& status = item.Add<PowerUpTimeStatusItem>();
+  auto& view = item.Add<PowerUpTimeStatusView>();
+  view.Icon = Picture(item, "Icon", {0.5f, 1}, {0, -40}, {72, 72});
+  view.Timer = Caption(item, "Timer", "", {0, 0}, {1, 0}, {0, 36}, {0, 40}, kBodySize, TextAnchor::MiddleCenter);
+  view.Timer->face = FontFace::Bold;
+  SceneObject& gauge = Element("Gauge", item, {0.5f, 0}, {0.5f, 0}, {0, 9}, {90, 10});
+  Panel(gauge, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  SceneObject& fill = Element("Fill", gauge, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Image& fillImage = Panel(fill, Rgba(palette::kUiAccent));
+  fillImage.raycastTarget = false;
+  fillImage.type = ImageType::Filled;
+  view.Filler = fillImage;
+  panel.StatusItemPrefab = status;
 }
 
 }  // namespace bay::content

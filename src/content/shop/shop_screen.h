@@ -24,6 +24,8 @@ struct ShopParts {
 /// dressed from the catalogue's defaults and lends the powers his buttons; the cars are sold for the garage.
 ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
                     const std::vector<SceneObject*>& cars);
+/// The HUD's strip of running power-ups under the wallet: icon, time left and a gauge each.
+void BuildPowerUpStatus(SceneObject& gamePanel);
 
 }  // namespace content
 }  // namespace bay

@@ -7,8 +7,11 @@
 
 #include "economy/items/game_item_power_up.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/shop/shop_sprites.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -117,6 +120,22 @@ void PowerUpTimeStatusPanel::Fill() {
     trackedPowerUps.push_back(ref);
     powerUpToStatus[ref.RawId()] = item;
   }
+}
+
+void PowerUpTimeStatusView::OnLateFrame() {
+  PowerUpTimeStatusItem* item = Owner().Get<PowerUpTimeStatusItem>();
+  if (!item) return;
+  if (Image* icon = Icon.Get(); icon && shownIcon != item->ShowedImage) {
+    shownIcon = item->ShowedImage;
+    shop_sprites::Apply(icon, shownIcon);
+  }
+  if (Image* filler = Filler.Get()) filler->SetFillAmount(item->FillAmount);
+  if (bay::Text* timer = Timer.Get()) timer->text = item->TimerText;
+}
+
+void PowerUpTimeStatusPanelView::OnLateFrame() {
+  PowerUpTimeStatusPanel* panel = Owner().Get<PowerUpTimeStatusPanel>();
+  if (Image* background = Background.Get(); background && panel) background->SetEnabled(panel->Shown);
 }
 
 }  // namespace bay
