@@ -6,6 +6,7 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "runtime/player_values/player_info_manager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -231,6 +232,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     return false;
   }
   bool ok = RunScreens(dir);
+  ok = RunShop(dir) && ok;
   SceneManager::Load("CityTour");
   driver.Step(2);
   for (const Viewpoint& view : CityViewpoints()) {
@@ -244,6 +246,65 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     std::printf("%s\n", path.c_str());
   }
   return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunShop(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("shop_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  auto tap = [&](const char* what) {
+    std::string why;
+    if (driver.Tap(what, &why)) {
+      driver.Step(2);
+      return true;
+    }
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
+    ok = false;
+    return false;
+  };
+  SceneManager::Load("Game");
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(5000);  // a good while of street fights
+  if (!tap("ShopButton")) return false;
+  driver.Wait(1);
+  // A tab opens on its first entry; the jacket and the cap go on the dummy, then on the hero.
+  tap("Clothes");
+  driver.Wait(1.5f);
+  shot("clothes");
+  tap("BuyButton");
+  tap("Hats");
+  tap("Beanie");
+  driver.Wait(1.5f);
+  shot("hats");
+  tap("Powers");
+  driver.Wait(1.5f);
+  shot("powers");
+  tap("BuyButton");
+  tap("EquipButton");
+  driver.Wait(0.5f);
+  shot("power_slots");
+  tap("ActiveSlot1");
+  tap("Cars");
+  tap("Taxi");
+  driver.Wait(2);
+  shot("cars");
+  tap("OutfitButton");
+  driver.Wait(0.5f);
+  shot("outfit");
+  tap("CloseOutfitDialog");
+  tap("Power-ups");
+  driver.Wait(1.5f);
+  tap("BuyButton");
+  tap("EquipButton");
+  tap("CloseShopButton");
+  driver.Wait(2.5f);
+  shot("power_up_hud");
+  return ok;
 }
 
 bool PlaytestRunner::RunCameraDemo(const std::string& dir) {

@@ -21,6 +21,8 @@ class PlaytestRunner {
   bool RunScreens(const std::string& dir);
   /// The pictures of the camera demo: its menus, a few of its views and the square's camera volume.
   bool RunCameraDemo(const std::string& dir);
+  /// The shop: clothes on the dummy, the powers and their slots, the cars, the outfit, and a power-up on the HUD.
+  bool RunShop(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 
