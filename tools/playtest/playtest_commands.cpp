@@ -270,6 +270,11 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   SceneManager::Load("Game");
   driver.Step(3);
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights
+  // A full-screen ad placeholder of the start-up road closes with Escape.
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ShopButton") && !ui->FindWidget("ShopButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
   if (!tap("ShopButton")) return false;
   driver.Wait(1);
   // A tab opens on its first entry; the jacket and the cap go on the dummy, then on the hero.
