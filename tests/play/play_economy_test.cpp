@@ -212,9 +212,12 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/power_up_time_status.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_element.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/preview/preview_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "economy/items/game_item_vehicle.h"
 #include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/stuff_helper.h"
@@ -477,6 +480,65 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   Select(*driver, "Power-ups", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// The entries that show a sale badge, by item id and badge text, looked at tab by tab as a player does.
+std::map<int, std::string> Badges(GameDriver& driver) {
+  std::map<int, std::string> out;
+  for (const char* tab : {"Weapons", "Ammo", "Money", "Clothes", "Hats", "Powers", "Power-ups", "Cars", "Packs"}) {
+    if (!driver.Tap(tab)) continue;
+    driver.Step(2);
+    std::vector<ShopItem*> entries;
+    for (SceneObject* root : SceneManager::Active()->Roots()) root->GetAllInChildren<ShopItem>(entries);
+    for (ShopItem* e : entries)
+      if (e->SaleImage && e->SaleImage->Owner().ActiveInHierarchy() && e->GameItem && e->SaleText)
+        out[e->GameItem->ID] = e->SaleText->text;
+  }
+  return out;
+}
+
+TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMakeUpTheMissingMoney) {
+  std::map<int, std::string> badges;
+  {
+    auto driver = Boot(250);
+    PlayerInfoManager::SetGems(20);
+    Open(*driver);
+    badges = Badges(*driver);
+    ASSERT_EQ(badges.size(), 2u) << "two sales a day";
+    for (const auto& [id, text] : badges) {
+      EXPECT_TRUE(text == "-10%" || text == "-20%" || text == "-30%") << text;
+      int percent = SalesManager::currentSales.at(id);
+      GameItem* item = ItemsManager::GetItem(id);
+      EXPECT_EQ(ShopManager::ChargedPrice(*item), item->ShopVariables.price * (100 - percent) / 100)
+          << "prices in tens stay whole on sale";
+    }
+    // The hatchback costs more than the wallet holds: the exchange makes up the rest in whole hundreds.
+    Select(*driver, "Cars", "Hatchback", kHatchback);
+    GameItem* car = ShopManager::SelectedShopItem();
+    int need = ShopManager::ChargedPrice(*car) - 250;
+    int gems = (need + 99) / 100;
+    Tap(*driver, "GetMoneyButton");
+    ASSERT_TRUE(Shows("ExchangeButton"));
+    EXPECT_EQ(TextIn("Need"), "To buy this product you need " + std::to_string(need) + " money more");
+    EXPECT_EQ(TextIn("Deal"), std::to_string(gems * 100) + " money for " + std::to_string(gems) + " gems");
+    Tap(*driver, "ExchangeButton");
+    EXPECT_EQ(PlayerInfoManager::Money(), 250 + gems * 100);
+    EXPECT_EQ(PlayerInfoManager::Gems(), 20 - gems);
+    EXPECT_FALSE(ShopManager::BoughtAlredy(kHatchback)) << "the exchange buys money, not the car";
+    EXPECT_FALSE(Reachable("ExchangeButton"));
+    Tap(*driver, "BuyButton");
+    EXPECT_TRUE(ShopManager::BoughtAlredy(kHatchback));
+    EXPECT_EQ(PlayerInfoManager::Money(), 250 + gems * 100 - ShopManager::ChargedPrice(*car));
+    Tap(*driver, "CloseShopButton");
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+  AudioMixer::Main().Reset();
+  {
+    auto driver = Boot(-1);
+    Open(*driver);
+    EXPECT_EQ(Badges(*driver), badges) << "the same sales all day";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
 }
 
 }  // namespace
