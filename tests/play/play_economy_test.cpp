@@ -445,7 +445,7 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   driver->Step(2);
   ASSERT_TRUE(Reachable("Fly"));
   Open(*driver);
-  Select(*driver, "Power-ups", "Soldier Suit", kSoldierSuit);
+  Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   auto* changer = dynamic_cast<GameItemPlayerChanger*>(ShopManager::SelectedShopItem());
   ASSERT_TRUE(changer);
   Tap(*driver, "BuyButton");
@@ -477,7 +477,7 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   EXPECT_TRUE(driver->WaitUntil([&] { return panel->Tracked().empty(); }, 3));
 
   Open(*driver);
-  Select(*driver, "Power-ups", "Soldier Suit", kSoldierSuit);
+  Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
@@ -485,7 +485,7 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
 /// The entries that show a sale badge, by item id and badge text, looked at tab by tab as a player does.
 std::map<int, std::string> Badges(GameDriver& driver) {
   std::map<int, std::string> out;
-  for (const char* tab : {"Weapons", "Ammo", "Money", "Clothes", "Hats", "Powers", "Power-ups", "Cars", "Packs"}) {
+  for (const char* tab : {"Weapons", "Ammo", "Money", "Clothes", "Hats", "Powers", "Boosts", "Cars", "Packs"}) {
     if (!driver.Tap(tab)) continue;
     driver.Step(2);
     std::vector<ShopItem*> entries;

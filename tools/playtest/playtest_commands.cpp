@@ -302,7 +302,7 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   driver.Wait(0.5f);
   shot("outfit");
   tap("CloseOutfitDialog");
-  tap("Power-ups");
+  tap("Boosts");
   driver.Wait(1.5f);
   tap("BuyButton");
   tap("EquipButton");

@@ -210,6 +210,16 @@ void MakeDressable(SceneObject& root, const RigObjects& rig, std::shared_ptr<Mat
   helper.RightPalmPlaceholder = &Placeholder("RightPalmPlaceholder", rig.bones[kHandR]);
   helper.LeftToePlaceholder = &Placeholder("LeftToePlaceholder", rig.bones[kToeL]);
   helper.RightToePlaceholder = &Placeholder("RightToePlaceholder", rig.bones[kToeR]);
+  // A look of the table may come with its own hat and glasses (a stand-in's helmet); the hero's has none.
+  auto own = [&](Slot s, SceneObject* placeholder, const char* name) {
+    Piece piece = HeadPieceOf(hero, s);
+    if (!placeholder || piece->indices.empty()) return;
+    MeshRenderer& r = Child(name, *placeholder).Add<MeshRenderer>();
+    r.mesh = Mesh::Create(*piece);
+    r.SetMaterial(material);
+  };
+  own(Slot::Hat, helper.HatPlaceholder.Get(), "OwnHat");
+  own(Slot::Glasses, helper.GlassPlaceholder.Get(), "OwnGlasses");
 }
 
 ImageData PictureOf(const MeshData& piece, int size) {

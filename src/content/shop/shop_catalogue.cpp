@@ -156,6 +156,20 @@ SceneObject& ShowModelOf(const SceneObject& vehicle) {
     copy.mesh = r->mesh;
     copy.materials = r->materials;
   }
+  // Stand it on its wheels: the lowest point of every part rests on the stand.
+  float lowest = 1e9f;
+  for (int i = 0; i < root.ChildCount(); ++i) {
+    const SceneObject& part = *root.Child(i);
+    const MeshRenderer* r = part.Get<MeshRenderer>();
+    for (const Vec3& p : r->mesh->Data().positions)
+      lowest = std::min(lowest, part.transform.LocalPosition().y +
+                                    (part.transform.LocalRotation() * (p * part.transform.LocalScale())).y);
+  }
+  if (lowest < 1e8f)
+    for (int i = 0; i < root.ChildCount(); ++i) {
+      Transform& t = root.Child(i)->transform;
+      t.SetLocalPosition(t.LocalPosition() - Vec3(0, lowest, 0));
+    }
   return root;
 }
 
@@ -463,7 +477,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
 
   // --- Power-ups: for a minute another character takes the hero's place, then a ten-minute recharge ---
   if (in.standIn) {
-    SceneObject& powerUps = Division(root, "Power-ups", ItemsTypes::PowerUp, 1800, "powerup_Soldier Suit");
+    SceneObject& powerUps = Division(root, "Boosts", ItemsTypes::PowerUp, 1800, "powerup_Soldier Suit");
     struct ChangerRow {
       const char* name;
       int id, price, level;

@@ -214,7 +214,7 @@ Room BuildRoom() {
   room.dummies[PreviewDummyPositions::Garage] = &stand;
   room.dummies[PreviewDummyPositions::None] = &Marker(root, "DummyAway", {0, -10, 0}, {0, -10, -5});
   room.items[PreviewItemPositions::Counter] = &Marker(root, "CounterTop", {2.2f, 1.05f, 0.6f}, {2.2f, 1.05f, -5});
-  room.items[PreviewItemPositions::Garage] = &Marker(root, "GarageSpot", {0, 0.12f, 0}, {0, 0.12f, -5});
+  room.items[PreviewItemPositions::Garage] = &Marker(root, "GarageSpot", {-1.4f, 0.02f, 0.6f}, {-1.4f, 0.02f, -5});
   room.items[PreviewItemPositions::None] = room.items[PreviewItemPositions::Counter];
   room.garageSpot = room.items[PreviewItemPositions::Garage];
   room.counterTop = room.items[PreviewItemPositions::Counter];
@@ -225,7 +225,7 @@ Room BuildRoom() {
   room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.2f, -4.2f}, {-0.25f, 0.9f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
   room.cams[PreviewCameraPositions::WardrobeLegs] = &Marker(root, "CamLegs", {-0.2f, 0.7f, -2.6f}, {-0.2f, 0.5f, 0});
-  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {4.2f, 3.2f, -9.5f}, {1.4f, 0.5f, 0});
+  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {3.0f, 3.0f, -9.0f}, {0.2f, 0.5f, 0.6f});
   room.cams[PreviewCameraPositions::GarageRobot] = &Marker(root, "CamRobot", {3.5f, 3, -7}, {1, 1.4f, 0});
 
   // The dummy: the hero's figure on its own rig, posed by its own animator on real time.
@@ -281,7 +281,7 @@ Image& Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2
 
 SceneObject& BlankCategory() {
   SceneObject& o = SceneObject::CreateTemplate("BlankCategory");
-  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {212, 88});
+  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {196, 88});
   Image& back = o.Add<Image>();
   back.type = ImageType::Sliced;
   back.sprite = shop_sprites::Get("tab_off");
@@ -289,8 +289,8 @@ SceneObject& BlankCategory() {
   b.targetGraphic = Ref<Graphic>(&back);
   auto& cat = o.Add<ShopCategory>();
   cat.Back = back;
-  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {38, 0}, {48, 48});
-  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {34, 0}, {-84, 0}, kBodySize * 0.85f);
+  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {34, 0}, {44, 44});
+  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {30, 0}, {-76, 0}, kBodySize * 0.8f);
   cat.NameText->face = FontFace::Bold;
   Ref<ShopCategory> self(cat);
   OnClick(b, [self] {
@@ -452,7 +452,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   SceneObject& tabs = Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60},
                               {1800, 88}, {0, 0.5f});
   auto& row = tabs.Add<HorizontalLayoutGroup>();
-  row.spacing = 10;
+  row.spacing = 8;
   row.childControlWidth = row.childControlHeight = false;
   row.childAlignment = TextAnchor::MiddleLeft;
 
@@ -831,7 +831,12 @@ void BuildPowerUpStatus(SceneObject& gamePanel) {
   row.childAlignment = TextAnchor::MiddleLeft;
   PowerUpTimeStatusPanel& panel = strip.Add<PowerUpTimeStatusPanel>();
   panel.ContentContainer = content;
-  strip.Add<PowerUpTimeStatusPanelView>().Background = back;
+  auto& fitter = strip.Add<AspectRatioFitter>();
+  fitter.aspectMode = AspectMode::HeightControlsWidth;
+  fitter.aspectRatio = 1.5f;
+  auto& stripView = strip.Add<PowerUpTimeStatusPanelView>();
+  stripView.Background = back;
+  stripView.Fitter = fitter;
 
   // One item: the power-up's picture, its time left under it and a gauge that fills as the time runs out.
   SceneObject& item = SceneObject::CreateTemplate("PowerUpStatusItem");

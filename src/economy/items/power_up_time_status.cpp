@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -135,7 +136,12 @@ void PowerUpTimeStatusView::OnLateFrame() {
 
 void PowerUpTimeStatusPanelView::OnLateFrame() {
   PowerUpTimeStatusPanel* panel = Owner().Get<PowerUpTimeStatusPanel>();
-  if (Image* background = Background.Get(); background && panel) background->SetEnabled(panel->Shown);
+  if (!panel) return;
+  if (Image* background = Background.Get()) background->SetEnabled(panel->Shown);
+  if (AspectRatioFitter* fitter = Fitter.Get(); fitter && panel->Shown && fitter->aspectRatio != panel->AspectRatio) {
+    fitter->aspectRatio = panel->AspectRatio;
+    fitter->Fit();
+  }
 }
 
 }  // namespace bay

@@ -12,6 +12,7 @@
 namespace bay {
 
 class GameItemPowerUp;
+class AspectRatioFitter;
 class Image;
 class Text;
 
@@ -78,10 +79,11 @@ class PowerUpTimeStatusView : public Component {
   IconName shownIcon;
 };
 
-/// Shows the panel's background exactly while the panel shows items.
+/// Shows the panel's background exactly while the panel shows items, and sizes it to them through its fitter.
 class PowerUpTimeStatusPanelView : public Component {
  public:
   Ref<Image> Background;
+  Ref<AspectRatioFitter> Fitter;
   void OnLateFrame();
 };
 
