@@ -216,6 +216,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 #include "economy/shop/shop_element.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/preview/preview_manager.h"
+#include "economy/outfits/outfits.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "economy/items/game_item_vehicle.h"
@@ -538,6 +539,64 @@ TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMa
     Open(*driver);
     EXPECT_EQ(Badges(*driver), badges) << "the same sales all day";
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// The piece of a kind the hero shows, by the index in its row; -1 when none.
+int Shown(const OutfitPieces& pieces) {
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (pieces[i] && pieces[i]->ActiveSelf()) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    driver.Step(2);
+    auto tap = [&](std::string_view what) {
+      std::string why;
+      ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+      driver.Step(2);
+    };
+    tap("WardrobeButton");
+    tap("WearShirt");
+    tap("NextPiece");
+    tap("NextPiece");
+    SceneObject* select = SceneObject::Find("SelectPiece");
+    ASSERT_TRUE(select && select->Get<Button>()->interactable) << "another shirt than the stored one";
+    tap("SelectPiece");
+    EXPECT_EQ(Preferences::GetInt("Shirts"), 2);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_shirt.png");
+    tap("OutfitOverview");
+    tap("WearCap");
+    tap("NextPiece");
+    tap("SelectPiece");
+    EXPECT_EQ(Preferences::GetInt("Cap"), 1);
+    EXPECT_EQ(Preferences::GetInt("Hair"), 0) << "a cap takes the place of the hair";
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_cap.png");
+    tap("OutfitOverview");
+    tap("WardrobeDone");
+    ASSERT_TRUE(Shows("PlayButton"));
+    tap("PlayButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 15));
+    driver.Step(5);
+    SceneObject* hero = SceneObject::Find("Hero");
+    ASSERT_TRUE(hero);
+    PlayerDressManager* dress = hero->Get<PlayerDressManager>();
+    ASSERT_TRUE(dress);
+    EXPECT_EQ(Shown(dress->shirts), 2) << "the chosen shirt";
+    EXPECT_EQ(Shown(dress->cap), 1) << "the chosen cap";
+    EXPECT_EQ(Shown(dress->hair), 0) << "no second hair under the cap";
+    EXPECT_EQ(Shown(dress->bags), 0) << "nothing chosen, nothing worn";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }
 

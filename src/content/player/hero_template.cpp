@@ -33,6 +33,7 @@
 #include "platform/render/line_renderer.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "content/shop/dressing.h"
+#include "content/shop/wardrobe.h"
 #include "economy/loadout/stuff_helper.h"
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
@@ -226,6 +227,18 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   model.layer = layers::kCharacter;
   RigObjects rig = BuildRigObjects(model);
   AddSkin(model, rig, root, look);
+  if (name == "Hero") {
+    // The menu's outfit choices, put on when the hero is enabled.
+    content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"));
+    PlayerDressManager& dress = root.Add<PlayerDressManager>();
+    dress.shirts = sets.shirts;
+    dress.cap = sets.cap;
+    dress.shorts = sets.shorts;
+    dress.glasses = sets.glasses;
+    dress.mask = sets.mask;
+    dress.hair = sets.hair;
+    dress.bags = sets.bags;
+  }
   AddClimbingSensors(root);
   AddRope(root, *rig.bones[humanoid::kHandR]);
 

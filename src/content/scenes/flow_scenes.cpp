@@ -28,6 +28,7 @@
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/shop_screen_switch.h"
 #include "content/shop/shop_screen.h"
+#include "content/shop/wardrobe.h"
 #include "content/weapons/weapon_templates.h"
 #include "hud/menus/ui_menu.h"
 #include "platform/storage/preferences.h"
@@ -544,6 +545,7 @@ void BuildMenuScene(Scene&) {
         if (MainMenu* x = m.Get()) x->Quit();
       });
   });
+  content::BuildWardrobe(canvas, main, menuRoot, panels);
 }
 
 void BuildGameScene(Scene& scene) {
