@@ -216,7 +216,9 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 #include "economy/shop/shop_element.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/preview/preview_manager.h"
+#include "app/player_hands.h"
 #include "economy/outfits/outfits.h"
+#include "economy/pickups/pick_up_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "economy/items/game_item_vehicle.h"
@@ -598,6 +600,57 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     EXPECT_EQ(Shown(dress->bags), 0) << "nothing chosen, nothing worn";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+class PlayEconomyPickUps : public ::testing::Test {
+ protected:
+  void TearDown() override { AudioMixer::Main().Reset(); }
+  GameDriver driver{At("Game", "")};
+};
+
+/// The nearest lying health pack of that size to a point, or none.
+SceneObject* PackNear(const Vec3& at, float within) {
+  std::vector<HealthPickup*> packs;
+  for (SceneObject* root : SceneManager::Active()->Roots()) root->GetAllInChildren<HealthPickup>(packs);
+  for (HealthPickup* p : packs)
+    if (Length(p->Owner().transform.Position() - at) < within) return &p->Owner();
+  return nullptr;
+}
+
+TEST_F(PlayEconomyPickUps, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHurtAndAFallenGunmansRoundsAreTaken) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  SceneObject& body = hero->Owner();
+  const Vec3 start = body.transform.Position();
+  SceneObject* pack = PackNear(start, 10);
+  ASSERT_TRUE(pack) << "a small pack lies a few steps along the street";
+  const Vec3 packAt = pack->transform.Position();
+  auto onIt = [&] { return Length(Vec3(body.transform.Position().x - packAt.x, 0, body.transform.Position().z - packAt.z)) < 0.3f; };
+  ASSERT_TRUE(WalkTo(driver, body, [&] { return packAt; }, onIt, 15));
+  driver.Step(5);
+  EXPECT_TRUE(pack->ActiveInHierarchy()) << "at full health the pack stays where it lies";
+  EXPECT_EQ(hero->Health.Current, hero->Health.Max);
+
+  // Hurt, he walks off and back onto it.
+  hero->Health.Current = 500;
+  ASSERT_TRUE(WalkTo(driver, body, [&] { return start; }, [&] { return Length(body.transform.Position() - start) < 1.5f; }, 15));
+  ASSERT_TRUE(WalkTo(driver, body, [&] { return packAt; }, [&] { return !pack->ActiveInHierarchy(); }, 15));
+  EXPECT_NEAR(hero->Health.Current, 500 + 0.2f * hero->Health.Max, 1) << "a small pack heals a fifth";
+
+  // A gunman fell here: his rounds lie on the pavement and walking over them fills the reserve.
+  Vec3 drop = body.transform.Position() + body.transform.Forward() * 3.0f;
+  PickUpManager::Instance().GenerateBulletsOnPoint(drop, AmmoTypes::mm9);
+  int before = AmmoManager::Instance()->Reserve(AmmoTypes::mm9);
+  ASSERT_TRUE(WalkTo(driver, body, [&] { return drop; },
+                     [&] { return AmmoManager::Instance()->Reserve(AmmoTypes::mm9) > before; }, 15));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

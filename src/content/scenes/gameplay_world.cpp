@@ -27,6 +27,7 @@
 #include "player/managers/player_manager.h"
 #include "platform/physics/physics.h"
 #include "content/layers.h"
+#include "content/shop/pick_up_kinds.h"
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/player_store_profile.h"
@@ -157,6 +158,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   ParkCars(at);
   PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
+  content::PlaceHealthPacks();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();

@@ -8,6 +8,7 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/layers.h"
+#include "content/shop/pick_up_kinds.h"
 #include "content/sound/sound_library.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
@@ -85,6 +86,7 @@ Arsenal PlaceArsenal() {
   if (!money) money = &MoneyTemplate();
   pickups.Pickups.emplace_back(money.Get()->Get<PickUp>());
   pickups.MoneyPickupSound = Sound("PickUpMoney");
+  AddPickUpKinds(&pickups);
 
   Ensure<PlayerStoreProfile>("PlayerStoreProfile");
   Ensure<StuffManager>("StuffManager");

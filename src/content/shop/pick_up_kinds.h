@@ -1,0 +1,17 @@
+#pragma once
+/// What the city drops besides money: health packs of three sizes, energy and a box of rounds for every kind of
+/// ammunition a gun of the city fires, with their sounds; and a few health packs laid out along the hero's street.
+
+namespace bay {
+
+class PickUpManager;
+
+namespace content {
+
+/// Adds the templates and sounds to the scene's pick-up manager.
+void AddPickUpKinds(PickUpManager* pickups);
+/// Lays health packs of each size by the spawn and the hospital.
+void PlaceHealthPacks();
+
+}  // namespace content
+}  // namespace bay
