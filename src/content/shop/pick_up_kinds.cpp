@@ -18,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "runtime/respawn/object_respawner.h"
 
 namespace bay::content {
 namespace {
@@ -139,8 +140,13 @@ void PlaceHealthPacks() {
     const Landmark* l = SharedCityPlan().FindLandmark(s.landmark);
     SceneObject* pack = HealthPackTemplate(s.size);
     if (!l || !pack) continue;
-    Instantiate(*pack, Vec3(l->position.x + s.offset.x, CityPlan::kKerbHeight, l->position.y + s.offset.y),
-                kQuatIdentity);
+    // A respawner lays it again a minute after it was taken, and the city's streaming wakes it with its sector.
+    SceneObject& spot = SceneObject::Create(std::string("HealthPackSpot") + std::to_string(s.size));
+    spot.transform.SetPosition(Vec3(l->position.x + s.offset.x, CityPlan::kKerbHeight, l->position.y + s.offset.y));
+    auto& respawner = spot.Add<ObjectRespawner>();
+    respawner.ObjectPrefab = pack;
+    respawner.ObjectType = RespawnedObjectType::Pickup;
+    respawner.RespawnTime = 60;
   }
 }
 

@@ -10,7 +10,7 @@ namespace content {
 
 /// Adds the templates and sounds to the scene's pick-up manager.
 void AddPickUpKinds(PickUpManager* pickups);
-/// Lays health packs of each size by the spawn and the hospital.
+/// Puts respawning health packs of each size by the spawn and the hospital.
 void PlaceHealthPacks();
 
 }  // namespace content
