@@ -4,19 +4,19 @@
 #include <functional>
 
 #include "app/game_driver.h"
+#include "combat/ammo/ammo_manager.h"
 #include "content/scenes/scenes.h"
 #include "content/shop/shop_catalogue.h"
-#include "combat/ammo/ammo_manager.h"
 #include "economy/items/items_manager.h"
-#include "economy/menu_profile/remove_ads_panel.h"
-#include "platform/input/input.h"
-#include "platform/ui/text.h"
 #include "economy/loadout/player_store_profile.h"
+#include "economy/menu_profile/remove_ads_panel.h"
 #include "economy/shop/shop_manager.h"
-#include "platform/storage/preferences.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "runtime/player_values/player_info_manager.h"
 
@@ -208,28 +208,29 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 }  // namespace
 }  // namespace bay
 
+#include "app/player_hands.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_power_up.h"
-#include "economy/items/power_up_time_status.h"
-#include "economy/loadout/stuff_manager.h"
-#include "economy/shop/sales_manager.h"
-#include "economy/shop/shop_element.h"
 #include "economy/items/game_item_skin.h"
-#include "economy/preview/preview_manager.h"
-#include "app/player_hands.h"
-#include "economy/outfits/outfits.h"
-#include "economy/pickups/pick_up_manager.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "economy/items/game_item_vehicle.h"
+#include "economy/items/power_up_time_status.h"
 #include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/stuff_helper.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/menu_profile/save_data.h"
+#include "economy/outfits/outfits.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "economy/preview/preview_manager.h"
+#include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_element.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"
-#include "vehicles/garage/garage_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
 
 namespace bay {
 namespace {
@@ -394,7 +395,8 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-TEST_F(PlayEconomyShop, ALockedCarShowsItsLevelTheCameraGlidesToTheCarsWhichTurnUnderAFingerAndABoughtOneWaitsInTheGarage) {
+TEST_F(PlayEconomyShop,
+       ALockedCarShowsItsLevelTheCameraGlidesToTheCarsWhichTurnUnderAFingerAndABoughtOneWaitsInTheGarage) {
   auto driver = Boot(2000);
   Open(*driver);
   Select(*driver, "Cars", "Police Car", kPoliceCar);
@@ -471,9 +473,11 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   driver->Wait(7);
   EXPECT_EQ(changer->RemainingDuration, left) << "the count waits while paused";
   Tap(*driver, "ResumeButton");
-  ASSERT_TRUE(PlayUntil(*driver, [&] { return changer->RemainingDuration < 30; }, 40));
+  ASSERT_TRUE(PlayUntil(
+      *driver, [&] { return changer->RemainingDuration < 30; }, 40));
   EXPECT_NE(TextIn("Timer"), "1m") << "seconds under a minute";
-  ASSERT_TRUE(PlayUntil(*driver, [&] { return !changer->IsActive(); }, 40))
+  ASSERT_TRUE(PlayUntil(
+      *driver, [&] { return !changer->IsActive(); }, 40))
       << changer->RemainingDuration << " s left, time scale " << Time::Scale();
   EXPECT_TRUE(PlayerManager::Instance()->PlayerIsDefault) << "the hero is back";
   EXPECT_TRUE(driver->WaitUntil([] { return Reachable("Fly"); }, 2)) << "with his power buttons";
@@ -557,6 +561,30 @@ int Shown(const OutfitPieces& pieces) {
   return -1;
 }
 
+TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird) {
+  GameDriver driver(At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  driver.Step(2);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("CoinsStoreButton", &why)) << why;
+  driver.Step(2);
+  EXPECT_EQ(TextIn("GetCoins2"), "Get Free (0/3)");
+  EXPECT_EQ(TextIn("CoinsBalance"), "0");
+  for (const char* shown : {"Get Free (1/3)", "Get Free (2/3)", "Get Free (0/3)"}) {
+    ASSERT_TRUE(driver.Tap("GetCoins2", &why)) << why;
+    driver.Step(2);
+    EXPECT_EQ(TextIn("GetCoins2"), shown);
+  }
+  EXPECT_EQ(SaveData::Coins(), 400) << "paid on the third view";
+  EXPECT_EQ(TextIn("CoinsBalance"), "400");
+  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "coins are not the shop's money";
+  ASSERT_TRUE(driver.Tap("CloseCoinsStore", &why)) << why;
+  driver.Step(2);
+  EXPECT_TRUE(Shows("PlayButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
   {
     GameDriver driver(At("Menu", profile));
@@ -632,24 +660,30 @@ TEST_F(PlayEconomyPickUps, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceH
   SceneObject* pack = PackNear(start, 10);
   ASSERT_TRUE(pack) << "a small pack lies a few steps along the street";
   const Vec3 packAt = pack->transform.Position();
-  auto onIt = [&] { return Length(Vec3(body.transform.Position().x - packAt.x, 0, body.transform.Position().z - packAt.z)) < 0.3f; };
-  ASSERT_TRUE(WalkTo(driver, body, [&] { return packAt; }, onIt, 15));
+  auto onIt = [&] {
+    return Length(Vec3(body.transform.Position().x - packAt.x, 0, body.transform.Position().z - packAt.z)) < 0.3f;
+  };
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return packAt; }, onIt, 15));
   driver.Step(5);
   EXPECT_TRUE(pack->ActiveInHierarchy()) << "at full health the pack stays where it lies";
   EXPECT_EQ(hero->Health.Current, hero->Health.Max);
 
   // Hurt, he walks off and back onto it.
   hero->Health.Current = 500;
-  ASSERT_TRUE(WalkTo(driver, body, [&] { return start; }, [&] { return Length(body.transform.Position() - start) < 1.5f; }, 15));
-  ASSERT_TRUE(WalkTo(driver, body, [&] { return packAt; }, [&] { return !pack->ActiveInHierarchy(); }, 15));
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return start; }, [&] { return Length(body.transform.Position() - start) < 1.5f; }, 15));
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return packAt; }, [&] { return !pack->ActiveInHierarchy(); }, 15));
   EXPECT_NEAR(hero->Health.Current, 500 + 0.2f * hero->Health.Max, 1) << "a small pack heals a fifth";
 
   // A gunman fell here: his rounds lie on the pavement and walking over them fills the reserve.
   Vec3 drop = body.transform.Position() + body.transform.Forward() * 3.0f;
   PickUpManager::Instance().GenerateBulletsOnPoint(drop, AmmoTypes::mm9);
   int before = AmmoManager::Instance()->Reserve(AmmoTypes::mm9);
-  ASSERT_TRUE(WalkTo(driver, body, [&] { return drop; },
-                     [&] { return AmmoManager::Instance()->Reserve(AmmoTypes::mm9) > before; }, 15));
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return drop; }, [&] { return AmmoManager::Instance()->Reserve(AmmoTypes::mm9) > before; },
+      15));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

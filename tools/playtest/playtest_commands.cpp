@@ -6,6 +6,7 @@
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
 #include "runtime/player_values/player_info_manager.h"
 
 #include <cctype>
@@ -267,6 +268,25 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     ok = false;
     return false;
   };
+  // The menu's wardrobe first (consent was given on an earlier launch).
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("WardrobeButton") && !ui->FindWidget("WardrobeButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  if (tap("WardrobeButton")) {
+    driver.Wait(0.5f);
+    shot("wardrobe");
+    tap("WearShirt");
+    tap("NextPiece");
+    tap("NextPiece");
+    driver.Wait(0.3f);
+    shot("wardrobe_shirt");
+    tap("OutfitOverview");
+    tap("WardrobeDone");
+  }
   SceneManager::Load("Game");
   driver.Step(3);
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights

@@ -27,6 +27,7 @@
 #include "hud/menus/back_button.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/shop_screen_switch.h"
+#include "content/shop/coins_store_screen.h"
 #include "content/shop/shop_screen.h"
 #include "content/shop/wardrobe.h"
 #include "content/weapons/weapon_templates.h"
@@ -546,6 +547,7 @@ void BuildMenuScene(Scene&) {
       });
   });
   content::BuildWardrobe(canvas, main, menuRoot, panels);
+  content::BuildCoinsStore(canvas, main, menuRoot, panels);
 }
 
 void BuildGameScene(Scene& scene) {

@@ -64,7 +64,6 @@ struct AmmoRow {
   const char* description;
 };
 
-
 using humanoid::Outfit;
 using humanoid::Slot;
 
@@ -246,13 +245,11 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   exchange.ShopVariables.HideInShop = true;
   out.exchange = &exchange;
 
-
   // --- Clothes: each a piece of the hero's own figure, changed in cut or colour ---
   SceneObject& clothes = Division(root, "Clothes", ItemsTypes::Clothes, 1400, "clothes_icon");
   const GarmentRow garments[] = {
-      {"Leather Jacket", kLeatherJacket, 400, 1, Slot::Top,
-       [](Outfit& o) { o.topColor = palette::kLeatherBlack; }, PreviewCameraPositions::Wardrobe, PreviewAnimType::Body,
-       "Black leather over the orange shirt."},
+      {"Leather Jacket", kLeatherJacket, 400, 1, Slot::Top, [](Outfit& o) { o.topColor = palette::kLeatherBlack; },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "Black leather over the orange shirt."},
       {"Hoodie", kHoodie, 300, 1, Slot::Top,
        [](Outfit& o) {
          o.top = humanoid::TopStyle::Hoodie;
@@ -394,10 +391,10 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
        "The rope also works while you fly."},
       {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
        "Kick a car across the street."},
-      {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp,
-       palette::kGold, "Land from any height on your feet."},
-      {"Landing Blast", kLandingBlast, 700, 3, false, PreviewAnimType::SuperLanding, Icon::Star,
-       palette::kPaintOrange, "Your super landing knocks everyone around you down."},
+      {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
+       "Land from any height on your feet."},
+      {"Landing Blast", kLandingBlast, 700, 3, false, PreviewAnimType::SuperLanding, Icon::Star, palette::kPaintOrange,
+       "Your super landing knocks everyone around you down."},
       {"Wall Climb", kWallClimb, 200, 1, false, PreviewAnimType::ClimbWalls, Icon::Map, palette::kPaintGreen,
        "Run up walls and over the top."},
   };

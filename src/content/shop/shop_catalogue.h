@@ -38,11 +38,11 @@ struct CatalogueInputs {
 /// Item ids are stable: stored loadouts and purchases refer to them.
 namespace item_ids {
 inline constexpr int kBat = 1101, kPistol = 1102, kShotgun = 1103, kRifle = 1104, kLauncher = 1105, kKnife = 1106,
-                       kGasLauncher = 1107;
+                     kGasLauncher = 1107;
 inline constexpr int kRounds9mm = 1201, kRounds556 = 1202, kShells12 = 1203, kRockets = 1204, kGasShells = 1205;
 inline constexpr int kCashSmall = 1301, kCashLarge = 1302, kVip1 = 1303, kExchange = 1399;
-inline constexpr int kLeatherJacket = 1401, kHoodie = 1402, kTrackTop = 1403, kPaddedVest = 1404,
-                     kTacticalVest = 1405, kCargoTrousers = 1406, kShorts = 1407, kBoots = 1408, kGloves = 1409;
+inline constexpr int kLeatherJacket = 1401, kHoodie = 1402, kTrackTop = 1403, kPaddedVest = 1404, kTacticalVest = 1405,
+                     kCargoTrousers = 1406, kShorts = 1407, kBoots = 1408, kGloves = 1409;
 inline constexpr int kCap = 1451, kBeanie = 1452, kBandana = 1453, kHelmet = 1454, kSunglasses = 1455;
 inline constexpr int kDefaultGarments = 1480;  ///< 1480 to 1490: one per renderer slot, never sold.
 inline constexpr int kFlight = 1501, kBlastProofFlight = 1502, kCrashProofFlight = 1503, kRope = 1504,

@@ -4,36 +4,33 @@
 #include <memory>
 #include <string>
 
+#include "combat/weapons/dialog_superpower_slot_helper.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
+#include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
-#include "content/art/clips.h"
 #include "content/art/outfits.h"
+#include "content/player/hero_template.h"
 #include "content/shop/dressing.h"
 #include "content/shop/shop_catalogue.h"
-#include "combat/weapons/dialog_superpower_slot_helper.h"
-#include "economy/items/game_item_skin.h"
-#include "economy/items/game_item_vehicle.h"
-#include "economy/shop/shop_dialog_panel.h"
-#include "player/stats/stat_icon_list.h"
-#include "platform/ui/layout_group.h"
-#include "content/player/hero_template.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/items/game_item_vehicle.h"
 #include "economy/items/power_up_time_status.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/preview/preview_manager.h"
-#include "hud/highlights/ui_color_shine.h"
-#include "platform/ui/ui_material.h"
 #include "economy/shop/new_item_mark.h"
 #include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_dialog_panel.h"
 #include "economy/shop/shop_info_panels.h"
 #include "economy/shop/shop_manager.h"
 #include "economy/shop/shop_sprites.h"
+#include "hud/highlights/ui_color_shine.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
@@ -51,6 +48,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_material.h"
+#include "player/stats/stat_icon_list.h"
 
 namespace bay::content {
 namespace {
@@ -220,7 +219,8 @@ Room BuildRoom() {
   room.counterTop = room.items[PreviewItemPositions::Counter];
   // The dummy stands left of centre: the info panel covers the right of the screen.
   room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {1.3f, 1.6f, -3.6f}, {1.3f, 0.95f, 0.6f});
-  room.cams[PreviewCameraPositions::CounterHigh] = &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
+  room.cams[PreviewCameraPositions::CounterHigh] =
+      &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
   room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.25f, 1.3f, -3.6f}, {-0.2f, 0.95f, 0});
   room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.2f, -4.2f}, {-0.25f, 0.9f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
@@ -334,8 +334,8 @@ SceneObject& BlankElement() {
   auto& entry = o.Add<ShopItem>();
   entry.Back = back;
   entry.Icon = Picture(o, "Icon", {0.5f, 1}, {0, -78}, {200, 120});
-  entry.NameText = Caption(o, "Name", "", {0, 0}, {1, 0}, {0, 78}, {-24, 44}, kBodySize * 0.85f,
-                           TextAnchor::MiddleCenter);
+  entry.NameText =
+      Caption(o, "Name", "", {0, 0}, {1, 0}, {0, 78}, {-24, 44}, kBodySize * 0.85f, TextAnchor::MiddleCenter);
   entry.NameText->bestFit = true;
   entry.NameText->bestFitMinSize = kCaptionSize * 0.8f;
   entry.NameText->bestFitMaxSize = kBodySize * 0.85f;
@@ -348,7 +348,8 @@ SceneObject& BlankElement() {
   badgeImage.type = ImageType::Sliced;
   badgeImage.raycastTarget = false;
   entry.SaleImage = badgeImage;
-  entry.SaleText = Caption(badge, "SaleText", "", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize, TextAnchor::MiddleCenter);
+  entry.SaleText =
+      Caption(badge, "SaleText", "", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize, TextAnchor::MiddleCenter);
   entry.SaleText->face = FontFace::Bold;
   badge.SetActive(false);
   // A card the player has never selected shines, with a "NEW" tag in its top-left corner.
@@ -415,10 +416,10 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
 ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
                     const std::vector<SceneObject*>& cars) {
   ShopParts parts;
-  ShopCatalogue catalogue = BuildShopCatalogue(
-      {.weapons = weapons, .hero = hero, .cars = cars, .standIn = [](const char* outfit) {
-         return &StandInTemplate(outfit);
-       }});
+  ShopCatalogue catalogue =
+      BuildShopCatalogue({.weapons = weapons, .hero = hero, .cars = cars, .standIn = [](const char* outfit) {
+                            return &StandInTemplate(outfit);
+                          }});
   RegisterSprites(weapons, catalogue);
   // Where nothing is worn, the hero, his ragdoll (made later, it copies the hero's) and the dummy wear these.
   std::vector<Ref<GameItemClothes>> defaults(catalogue.defaults.begin(), catalogue.defaults.end());
@@ -441,16 +442,16 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
                              {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
   parts.close = &close;
-  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56},
-          {260, 90}, kTitleSize)
+  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56}, {260, 90},
+          kTitleSize)
       .face = FontFace::Bold;
   MakeTopBar(panel);
-  Button& outfitButton = MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
-                                    {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80},
-                                    static_cast<int>(Icon::Check));
+  Button& outfitButton =
+      MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
+                 {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80}, static_cast<int>(Icon::Check));
 
-  SceneObject& tabs = Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60},
-                              {1800, 88}, {0, 0.5f});
+  SceneObject& tabs =
+      Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60}, {1800, 88}, {0, 0.5f});
   auto& row = tabs.Add<HorizontalLayoutGroup>();
   row.spacing = 8;
   row.childControlWidth = row.childControlHeight = false;
@@ -470,8 +471,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   ShopInfoPanel& basic = InfoPanel<ShopInfoPanel>(info, "DefaultInfo", ItemsTypes::None);
   ShopInfoPanelAmmo& ammoInfo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo", ItemsTypes::PatronContainer);
   ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -290}, {-60, 44}, kBodySize);
-  ammoInfo.CurrAmmoAmountText =
-      Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -340}, {-60, 44}, kBodySize);
+  ammoInfo.CurrAmmoAmountText = Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -340}, {-60, 44}, kBodySize);
   ShopInfoPanelWeapons& weaponInfo = InfoPanel<ShopInfoPanelWeapons>(info, "WeaponInfo", ItemsTypes::Weapon);
   SceneObject& wo = weaponInfo.Owner();
   weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -280, Rgba(palette::kUiNegative));
@@ -499,7 +499,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
           {-60, 44}, kCaptionSize, TextAnchor::MiddleLeft, Rgba(palette::kUiAccent));
   ShopInfoPanel& packInfo = InfoPanel<ShopInfoPanel>(info, "PackInfo", ItemsTypes::Pack);
   ShopInfoPanelPowerUp& powerUpInfo = InfoPanel<ShopInfoPanelPowerUp>(info, "PowerUpInfo", ItemsTypes::PowerUp);
-  powerUpInfo.RemainingTimeSlider = StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -280, Rgba(palette::kUiPositive));
+  powerUpInfo.RemainingTimeSlider =
+      StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -280, Rgba(palette::kUiPositive));
   powerUpInfo.RemainingCooldownSlider =
       StatBar(powerUpInfo.Owner(), "Cooldown", "Recharge", -330, Rgba(palette::kUiStamina));
   ShopInfoPanelVehicles& carInfo = InfoPanel<ShopInfoPanelVehicles>(info, "VehicleInfo", ItemsTypes::Vehicle);
@@ -522,8 +523,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     fillImage.raycastTarget = false;
     fillImage.type = ImageType::Filled;
     view.fillImage = fillImage;
-    view.value = Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {90, 44}, kCaptionSize,
-                         TextAnchor::MiddleRight);
+    view.value =
+        Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {90, 44}, kCaptionSize, TextAnchor::MiddleRight);
     carInfo.statViewPrefab = &row;
     SceneObject& feature = SceneObject::CreateTemplate("FeatureRow");
     feature.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
@@ -538,11 +539,10 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     carInfo.statDefinitions = icons;
   }
   infoManager.DefaultInfoPanelPrefab = basic;
-  infoManager.InfoPanelsPrefabs = {Ref<ShopInfoPanel>(ammoInfo),    Ref<ShopInfoPanel>(weaponInfo),
-                                   Ref<ShopInfoPanel>(bonusInfo),   Ref<ShopInfoPanel>(clothesInfo),
-                                   Ref<ShopInfoPanel>(hatInfo),     Ref<ShopInfoPanel>(powerInfo),
-                                   Ref<ShopInfoPanel>(packInfo),    Ref<ShopInfoPanel>(powerUpInfo),
-                                   Ref<ShopInfoPanel>(carInfo)};
+  infoManager.InfoPanelsPrefabs = {
+      Ref<ShopInfoPanel>(ammoInfo),    Ref<ShopInfoPanel>(weaponInfo),  Ref<ShopInfoPanel>(bonusInfo),
+      Ref<ShopInfoPanel>(clothesInfo), Ref<ShopInfoPanel>(hatInfo),     Ref<ShopInfoPanel>(powerInfo),
+      Ref<ShopInfoPanel>(packInfo),    Ref<ShopInfoPanel>(powerUpInfo), Ref<ShopInfoPanel>(carInfo)};
 
   SceneObject& buyBar = Element("BuyBar", panel, {1, 0}, {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 250}, {1, 0});
   Panel(buyBar);
@@ -568,8 +568,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   SceneObject& blocked = Fill("BlockedItemPanel", buyBar);
   Panel(blocked, Opaque(palette::Hex(0x2A1E22)));
   AddIcon(blocked, "LockIcon", Icon::Lock, {0, 0.5f}, {90, 0}, 80, Rgba(palette::kUiNegative));
-  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize)
-      .face = FontFace::Bold;
+  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize).face =
+      FontFace::Bold;
   Text& lvl = Caption(blocked, "LvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
                       TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
   lvl.face = FontFace::Bold;
@@ -609,8 +609,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
       if (DialogSlotHelper* x = h.Get()) x->OnClick();
     });
   }
-  Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
-                                   {90, 90}, static_cast<int>(Icon::Close));
+  Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60}, {90, 90},
+                                   static_cast<int>(Icon::Close));
   weaponDialog.SetActive(false);
 
   // The power slots: three active powers above, five passive ones below.
@@ -653,15 +653,15 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
           TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
   SkinDialogPanel& outfitPanel = outfitDialog.Add<SkinDialogPanel>();
-  const std::pair<const char*, SkinSlot> outfitSlots[] = {
-      {"Hat", SkinSlot::Hat},     {"Glasses", SkinSlot::Glass}, {"Top", SkinSlot::Body},
-      {"Vest", SkinSlot::ExternalBody}, {"Gloves", SkinSlot::Hands}, {"Trousers", SkinSlot::Thighs},
-      {"Shoes", SkinSlot::Foots}};
+  const std::pair<const char*, SkinSlot> outfitSlots[] = {{"Hat", SkinSlot::Hat},      {"Glasses", SkinSlot::Glass},
+                                                          {"Top", SkinSlot::Body},     {"Vest", SkinSlot::ExternalBody},
+                                                          {"Gloves", SkinSlot::Hands}, {"Trousers", SkinSlot::Thighs},
+                                                          {"Shoes", SkinSlot::Foots}};
   for (size_t i = 0; i < std::size(outfitSlots); ++i) {
     auto [label, skinSlot] = outfitSlots[i];
     Vec2 at{-450.0f + 225 * static_cast<float>(i % 5), i < 5 ? 90.0f : -170.0f};
-    Button& slot = MakeButton(outfitDialog, std::string("Wear") + label, "", ButtonStyle::Secondary, kCenter, at,
-                              {190, 190});
+    Button& slot =
+        MakeButton(outfitDialog, std::string("Wear") + label, "", ButtonStyle::Secondary, kCenter, at, {190, 190});
     auto& helper = slot.Owner().Add<DialogSkinSlotHelper>();
     helper.DialogPanel = outfitPanel;
     helper.SlotType = skinSlot;
@@ -695,8 +695,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Caption(gemsPanel, "Text", "Not enough gems. Earn gems on missions and daily bonuses.", {0, 1}, {1, 1}, {0, -120},
           {-100, 160}, kHeadingSize * 0.8f, TextAnchor::MiddleCenter)
       .horizontalOverflow = HorizontalOverflow::Wrap;
-  Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
-                              {320, kButtonHeight}, static_cast<int>(Icon::Check));
+  Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90}, {320, kButtonHeight},
+                              static_cast<int>(Icon::Check));
   gemsPanel.SetActive(false);
   dialogs.SetActive(false);
 
@@ -820,8 +820,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
 
 void BuildPowerUpStatus(SceneObject& gamePanel) {
   // Under the level badge, clear of the weapon box and the map.
-  SceneObject& strip = Element("PowerUpStatus", gamePanel, kTopLeft, kTopLeft, {kMargin + 160, -kMargin - 120},
-                               {400, 150}, {0, 1});
+  SceneObject& strip =
+      Element("PowerUpStatus", gamePanel, kTopLeft, kTopLeft, {kMargin + 160, -kMargin - 120}, {400, 150}, {0, 1});
   Image& back = Panel(strip, Rgba(palette::Hex(0x141A22, 200)));
   back.raycastTarget = false;
   SceneObject& content = Fill("Content", strip, 8);

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +39,7 @@ using humanoid::Outfit;
 using humanoid::Slot;
 using namespace theme;
 
-constexpr float kProud = 0.006f;  ///< How far a piece stands off what it covers (m).
+constexpr float kProud = 0.006f;       ///< How far a piece stands off what it covers (m).
 constexpr Vec3 kFigureAt{0, -600, 0};  ///< The menu's figure stands far below everything.
 
 SceneObject& Child(const std::string& name, SceneObject& parent) {
@@ -60,8 +60,7 @@ MeshData Proud(MeshData piece, float by) {
 }
 
 /// One figure slot of the hero's outfit with `change` applied.
-MeshData PieceOf(const std::string& name, Slot slot, const std::function<void(Outfit&)>& change,
-                 float proud = kProud) {
+MeshData PieceOf(const std::string& name, Slot slot, const std::function<void(Outfit&)>& change, float proud = kProud) {
   Outfit look = outfits::All().front();
   look.name = "Wardrobe/" + name;
   change(look);
@@ -132,24 +131,31 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   OutfitSets s;
   auto tee = [](const char* name, palette::Srgb color) {
     // Over a jacket's lapels and collar, so a little prouder than the rest.
-    return PieceOf(name, Slot::Top, [color](Outfit& o) {
-      o.top = humanoid::TopStyle::TShirt;
-      o.topColor = color;
-    }, 0.022f);
+    return PieceOf(
+        name, Slot::Top,
+        [color](Outfit& o) {
+          o.top = humanoid::TopStyle::TShirt;
+          o.topColor = color;
+        },
+        0.022f);
   };
-  s.shirts = Row(root, rig, material, "Shirt",
-                 {tee("TeeWhite", kWhiteCotton), tee("TeeRed", kPaintRed), tee("TeeSky", kSky),
-                  tee("TeeBlack", kPaintBlack)});
+  s.shirts =
+      Row(root, rig, material, "Shirt",
+          {tee("TeeWhite", kWhiteCotton), tee("TeeRed", kPaintRed), tee("TeeSky", kSky), tee("TeeBlack", kPaintBlack)});
   // Over the hair the shop's head renderer draws, so well clear of it.
   auto hat = [](const char* name, humanoid::HatStyle style, palette::Srgb color) {
-    return PieceOf(name, Slot::Hat, [style, color](Outfit& o) {
-      o.hat = style;
-      o.hatColor = color;
-    }, 0.02f);
+    return PieceOf(
+        name, Slot::Hat,
+        [style, color](Outfit& o) {
+          o.hat = style;
+          o.hatColor = color;
+        },
+        0.02f);
   };
-  s.cap = Row(root, rig, material, "Cap",
-              {hat("CapOrange", humanoid::HatStyle::Cap, kHeroAccent), hat("CapNavy", humanoid::HatStyle::Cap, kPaintNavy),
-               hat("BeanieGreen", humanoid::HatStyle::Beanie, kPaintGreen)});
+  s.cap =
+      Row(root, rig, material, "Cap",
+          {hat("CapOrange", humanoid::HatStyle::Cap, kHeroAccent), hat("CapNavy", humanoid::HatStyle::Cap, kPaintNavy),
+           hat("BeanieGreen", humanoid::HatStyle::Beanie, kPaintGreen)});
   auto shorts = [](const char* name, palette::Srgb color) {
     return PieceOf(name, Slot::Legs, [color](Outfit& o) {
       o.legs = humanoid::LegStyle::Shorts;
@@ -159,13 +165,17 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   s.shorts = Row(root, rig, material, "Shorts",
                  {shorts("ShortsDenim", kDenim), shorts("ShortsKhaki", kKhaki), shorts("ShortsRed", kPaintRed)});
   s.glasses = Row(root, rig, material, "Glasses",
-                  {PieceOf("Glasses", Slot::Glasses, [](Outfit& o) { o.glasses = true; }, 0)});
+                  {PieceOf(
+                      "Glasses", Slot::Glasses, [](Outfit& o) { o.glasses = true; }, 0)});
   s.mask = Row(root, rig, material, "Mask", {Mask(kPaintBlack), Mask(kWhiteCotton)});
   auto hair = [](const char* name, humanoid::HairStyle style, palette::Srgb color, float proud) {
-    return PieceOf(name, Slot::Hair, [style, color](Outfit& o) {
-      o.hairStyle = style;
-      o.hair = color;
-    }, proud);
+    return PieceOf(
+        name, Slot::Hair,
+        [style, color](Outfit& o) {
+          o.hairStyle = style;
+          o.hair = color;
+        },
+        proud);
   };
   s.hair = Row(root, rig, material, "Hair",
                {hair("HairLong", humanoid::HairStyle::Long, kHairBlack, kProud),
@@ -209,10 +219,10 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   chooser.bags = sets.bags;
   // One camera per kind, 0 the whole figure; the figure stands left of centre, clear of the buttons.
   const std::pair<Vec3, Vec3> views[OutfitManager::kKinds] = {
-      {{-0.7f, 1.3f, 3.6f}, {0.15f, 0.95f, 0}}, {{-0.45f, 1.35f, 2.1f}, {0.2f, 1.15f, 0}},
-      {{-0.3f, 1.75f, 1.0f}, {0.1f, 1.65f, 0}}, {{-0.4f, 0.9f, 1.6f}, {0.15f, 0.8f, 0}},
+      {{-0.7f, 1.3f, 3.6f}, {0.15f, 0.95f, 0}},  {{-0.45f, 1.35f, 2.1f}, {0.2f, 1.15f, 0}},
+      {{-0.3f, 1.75f, 1.0f}, {0.1f, 1.65f, 0}},  {{-0.4f, 0.9f, 1.6f}, {0.15f, 0.8f, 0}},
       {{-0.2f, 1.68f, 0.8f}, {0.08f, 1.62f, 0}}, {{-0.2f, 1.65f, 0.8f}, {0.08f, 1.6f, 0}},
-      {{-0.3f, 1.75f, 1.0f}, {0.1f, 1.65f, 0}}, {{1.2f, 1.4f, -1.4f}, {0.1f, 1.15f, 0}}};
+      {{-0.3f, 1.75f, 1.0f}, {0.1f, 1.65f, 0}},  {{1.2f, 1.4f, -1.4f}, {0.1f, 1.15f, 0}}};
   for (int i = 0; i < OutfitManager::kKinds; ++i) {
     SceneObject& cam = SceneObject::Create("WardrobeCam" + std::to_string(i), &stage);
     cam.transform.SetLocalPosition(views[i].first);
@@ -252,8 +262,8 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   Button& next = MakeButton(arrows, "NextPiece", ">", ButtonStyle::Secondary, {0, 0.5f}, {210, 0}, {120, 100});
   Button& select = MakeButton(arrows, "SelectPiece", "Select", ButtonStyle::Primary, {0, 0.5f}, {470, 0}, {340, 100},
                               static_cast<int>(textures::Icon::Check));
-  Button& overview = MakeButton(arrows, "OutfitOverview", "Back", ButtonStyle::Secondary, {0, 0.5f}, {780, 0},
-                                {240, 100});
+  Button& overview =
+      MakeButton(arrows, "OutfitOverview", "Back", ButtonStyle::Secondary, {0, 0.5f}, {780, 0}, {240, 100});
   arrows.SetActive(false);
   chooser.leftRightPanel = arrows;
   chooser.selectBtn = select;
