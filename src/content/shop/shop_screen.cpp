@@ -225,7 +225,7 @@ Room BuildRoom() {
   room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.2f, -4.2f}, {-0.25f, 0.9f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
   room.cams[PreviewCameraPositions::WardrobeLegs] = &Marker(root, "CamLegs", {-0.2f, 0.7f, -2.6f}, {-0.2f, 0.5f, 0});
-  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {3.0f, 3.0f, -9.0f}, {0.2f, 0.5f, 0.6f});
+  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {2.6f, 5.0f, -11.6f}, {-2.0f, 0.7f, 0.6f});
   room.cams[PreviewCameraPositions::GarageRobot] = &Marker(root, "CamRobot", {3.5f, 3, -7}, {1, 1.4f, 0});
 
   // The dummy: the hero's figure on its own rig, posed by its own animator on real time.
