@@ -74,18 +74,7 @@ MeshData EnergyCell() {
   return b.Build();
 }
 
-MeshData RoundsBox(palette::Srgb band) {
-  MeshBuilder b("RoundsBox");
-  b.SetColor(palette::kArmyGreen);
-  b.Box({0.3f, 0.16f, 0.18f});
-  b.SetColor(band);
-  b.Push({0, 0.02f, 0});
-  b.Box({0.31f, 0.04f, 0.185f});
-  b.Pop();
-  return b.Build();
-}
-
-/// The templates, made once: three health packs, energy, then the rounds.
+/// The templates, made once: three health packs, then energy.
 const std::vector<Ref<SceneObject>>& Templates() {
   using Type = PickUpManager::HealthPackType;
   static std::vector<Ref<SceneObject>> made;
@@ -97,16 +86,6 @@ const std::vector<Ref<SceneObject>>& Templates() {
       made.push_back(&h.Owner());
     }
     made.push_back(&Template<EnergyPickup>("EnergyPickup", EnergyCell()).Owner());
-    const std::pair<AmmoTypes, palette::Srgb> rounds[] = {{AmmoTypes::mm9, palette::kGold},
-                                                          {AmmoTypes::NATO556mm, palette::kPaintOrange},
-                                                          {AmmoTypes::cal12, palette::kPaintRed},
-                                                          {AmmoTypes::Rocket, palette::kPaintSilver},
-                                                          {AmmoTypes::Grenade, palette::kPaintMint}};
-    for (auto [type, band] : rounds) {
-      auto& b = Template<BulletsPickup>(std::string("Rounds") + std::string(EnumName(type)), RoundsBox(band));
-      b.BulletType = type;
-      made.push_back(&b.Owner());
-    }
   }
   return made;
 }
@@ -123,7 +102,6 @@ void AddPickUpKinds(PickUpManager* pickupsOrNone) {
   PickUpManager& pickups = *pickupsOrNone;
   for (const Ref<SceneObject>& t : Templates())
     if (PickUp* p = t ? t->Get<PickUp>() : nullptr) pickups.Pickups.emplace_back(p);
-  pickups.BulletsPickupSound = Sound("PickUpItem");
   pickups.HealthPackPickupSound = Sound("PickUpItem");
   pickups.QuestItemPickupSound = Sound("PickUpItem");
   pickups.WeaponItemPickupSound = Sound("PickUpItem");

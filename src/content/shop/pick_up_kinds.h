@@ -1,6 +1,6 @@
 #pragma once
-/// What the city drops besides money: health packs of three sizes, energy and a box of rounds for every kind of
-/// ammunition a gun of the city fires, with their sounds; and a few health packs laid out along the hero's street.
+/// What the city drops besides money and rounds: health packs of three sizes and energy, with their sounds; and a
+/// few health packs laid out along the hero's street.
 
 namespace bay {
 
