@@ -154,7 +154,9 @@ class PlayEconomyMenu : public ::testing::Test {
     RemoveAdsPanel::removeAds = false;
     std::filesystem::remove_all(profile);
   }
-  std::string profile = ::testing::TempDir() + "/play_economy_menu";
+  /// One folder per test: the suite runs tests side by side.
+  std::string profile =
+      ::testing::TempDir() + "/play_economy_menu_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {
@@ -285,7 +287,9 @@ class PlayEconomyShop : public ::testing::Test {
     }
     return done();
   }
-  std::string profile = ::testing::TempDir() + "/play_economy_shop";
+  /// One folder per test: the suite runs tests side by side.
+  std::string profile =
+      ::testing::TempDir() + "/play_economy_shop_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 /// What a look's renderer in that slot draws, and whether it draws at all.

@@ -31,6 +31,7 @@
 #include "content/shop/shop_screen.h"
 #include "content/shop/wardrobe.h"
 #include "content/weapons/weapon_templates.h"
+#include "economy/items/items_manager.h"
 #include "hud/menus/ui_menu.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/input_field.h"
@@ -324,6 +325,7 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
   debug.Add<PlayerKiller>();
   debug.Add<DebugController>();
   debug.Add<TestUI>();
+  debug.Add<TestItemSystem>();
   SceneObject& log = Element("DebugLog", canvas, {0, 0}, {0, 0}, {kMargin, 260}, {900, 360}, {0, 0});
   Text& logText = Label(log, "", kCaptionSize, TextAnchor::LowerLeft, Rgba(palette::kUiText));
   logText.raycastTarget = false;

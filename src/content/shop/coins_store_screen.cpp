@@ -70,8 +70,9 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
       MakeButton(card, "CloseCoinsStore", "Back", ButtonStyle::Secondary, {0.5f, 0}, {0, 80}, {360, kButtonHeight});
   panel.SetActive(false);
 
-  Button& open = MakeButton(mainPanel, "CoinsStoreButton", "Free coins", ButtonStyle::Secondary, {1, 0.5f},
-                            {-kMargin - 40 - 150, -40 - 260 - 40 - kButtonHeight * 1.5f}, {300, kButtonHeight},
+  // Under the shop button, on the screen's bottom margin.
+  Button& open = MakeButton(mainPanel, "CoinsStoreButton", "Free coins", ButtonStyle::Secondary, {1, 0},
+                            {-kMargin - 40 - 150, kMargin + kButtonHeight * 0.4f}, {300, kButtonHeight * 0.8f},
                             static_cast<int>(textures::Icon::Coin));
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> panelRef(panel), rootRef(menuRoot);

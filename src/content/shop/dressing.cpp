@@ -229,13 +229,22 @@ ImageData PictureOf(const MeshData& piece, int size) {
   return Draw(t, size);
 }
 
+Mat4 PlacementIn(const SceneObject& part, const SceneObject& model) {
+  Mat4 m(1.0f);
+  for (const SceneObject* o = &part; o && o != &model; o = o->Parent()) {
+    const Transform& t = o->transform;
+    m = Compose(t.LocalPosition(), t.LocalRotation(), t.LocalScale()) * m;
+  }
+  return m;
+}
+
 ImageData PictureOfModel(const SceneObject& model, int size) {
   Triangles t;
   std::vector<MeshRenderer*> renderers;
   model.GetAllInChildren<MeshRenderer>(renderers, true);
-  Mat4 view = Compose(Vec3(0), QuatFromEuler(Vec3(20, 215, 0)), Vec3(1)) * model.transform.WorldToLocal();
+  Mat4 view = Compose(Vec3(0), QuatFromEuler(Vec3(20, 215, 0)), Vec3(1));
   for (MeshRenderer* r : renderers)
-    if (r->mesh) Append(t, r->mesh->Data(), view * r->Owner().transform.LocalToWorld());
+    if (r->mesh) Append(t, r->mesh->Data(), view * PlacementIn(r->Owner(), model));
   return Draw(t, size);
 }
 

@@ -53,6 +53,9 @@ void MakeDressable(SceneObject& root, const RigObjects& rig, std::shared_ptr<Mat
 
 /// A front view of a piece on a transparent square, for the shop's cards.
 ImageData PictureOf(const MeshData& piece, int size = 160);
+/// A part's placement in its model's space, from the local placements alone: asking a template for world placements
+/// would leave them cached in every copy.
+Mat4 PlacementIn(const SceneObject& part, const SceneObject& model);
 /// A view of every mesh under a model (a vehicle) from its front left, on a transparent square.
 ImageData PictureOfModel(const SceneObject& model, int size = 200);
 

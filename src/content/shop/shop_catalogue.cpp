@@ -143,14 +143,15 @@ SceneObject& ShowModelOf(const SceneObject& vehicle) {
   SceneObject& root = SceneObject::CreateTemplate(vehicle.name + "ShowModel");
   std::vector<MeshRenderer*> renderers;
   vehicle.GetAllInChildren<MeshRenderer>(renderers, true);
-  const Transform& base = vehicle.transform;
   for (MeshRenderer* r : renderers) {
     if (!r->mesh || !r->Owner().ActiveSelf()) continue;
     SceneObject& part = SceneObject::CreateTemplate(r->Owner().name, &root);
-    const Transform& t = r->Owner().transform;
-    part.transform.SetLocalPosition(base.InverseTransformPoint(t.Position()));
-    part.transform.SetLocalRotation(Inverse(base.Rotation()) * t.Rotation());
-    part.transform.SetLocalScale(t.LossyScale());
+    Mat4 m = dressing::PlacementIn(r->Owner(), vehicle);
+    Vec3 scale(Length(Vec3(m[0])), Length(Vec3(m[1])), Length(Vec3(m[2])));
+    part.transform.SetLocalPosition(Vec3(m[3]));
+    part.transform.SetLocalRotation(glm::quat_cast(Mat4(Vec4(Vec3(m[0]) / scale.x, 0), Vec4(Vec3(m[1]) / scale.y, 0),
+                                                        Vec4(Vec3(m[2]) / scale.z, 0), Vec4(0, 0, 0, 1))));
+    part.transform.SetLocalScale(scale);
     MeshRenderer& copy = part.Add<MeshRenderer>();
     copy.mesh = r->mesh;
     copy.materials = r->materials;

@@ -285,8 +285,9 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   panel.SetActive(false);
 
   // The menu's backdrop hides the figure; it steps aside while the wardrobe is open.
-  Button& open = MakeButton(mainPanel, "WardrobeButton", "Wardrobe", ButtonStyle::Secondary, {1, 0.5f},
-                            {-kMargin - 40 - 470, -40 - 260 - 40 - kButtonHeight * 1.5f}, {300, kButtonHeight});
+  // Under the levels button, on the screen's bottom margin.
+  Button& open = MakeButton(mainPanel, "WardrobeButton", "Wardrobe", ButtonStyle::Secondary, {1, 0},
+                            {-kMargin - 40 - 470, kMargin + kButtonHeight * 0.4f}, {300, kButtonHeight * 0.8f});
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> panelRef(panel), rootRef(menuRoot), backdrop(canvas.FindDeep("Backdrop"));
   OnClick(open, [c, p, panelRef, backdrop] {
