@@ -211,6 +211,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 }  // namespace bay
 
 #include "app/player_hands.h"
+#include "camera_input/rig/camera_manager.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
@@ -640,7 +641,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
 namespace bay {
 namespace {
 
-class PlayEconomyPickUps : public ::testing::Test {
+class PlayEconomyStreet : public ::testing::Test {
  protected:
   void TearDown() override { AudioMixer::Main().Reset(); }
   GameDriver driver{At("Game", "")};
@@ -655,7 +656,7 @@ SceneObject* PackNear(const Vec3& at, float within) {
   return nullptr;
 }
 
-TEST_F(PlayEconomyPickUps, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHurtAndAFallenGunmansRoundsAreTaken) {
+TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHurtAndAFallenGunmansRoundsAreTaken) {
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);
   Player* hero = PlayerManager::Instance()->GetPlayer();
@@ -688,6 +689,49 @@ TEST_F(PlayEconomyPickUps, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceH
   ASSERT_TRUE(WalkTo(
       driver, body, [&] { return drop; }, [&] { return AmmoManager::Instance()->Reserve(AmmoTypes::mm9) > before; },
       15));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePistolAndWalksOn) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(1000);
+  SceneObject& body = PlayerManager::Instance()->GetPlayer()->Owner();
+  SceneObject* front = SceneObject::Find("BoothFront");
+  ASSERT_TRUE(front);
+  const Vec3 spot = front->transform.Position();
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return spot; }, [] { return Reachable("BoothBuy"); }, 20))
+      << "stepping up to the counter across the street offers its guns";
+  EXPECT_EQ(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view looks at it";
+  EXPECT_EQ(TextIn("BoothItem"), "Pistol");
+  GameItem* pistol = ItemsManager::GetItem(kPistol);
+  EXPECT_EQ(TextIn("BoothPrice"), std::to_string(ShopManager::ShownPrice(*pistol)));
+  std::string why;
+  ASSERT_TRUE(driver.Tap("BoothNext", &why)) << why;
+  driver.Step(2);
+  EXPECT_EQ(TextIn("BoothItem"), "Shotgun");
+  EXPECT_EQ(TextIn("BoothPrice"), "Reach level 2");
+  driver.Wait(1);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/weapon_booth.png");
+  ASSERT_TRUE(driver.Tap("BoothPrevious", &why)) << why;
+  driver.Step(2);
+  ASSERT_TRUE(driver.Tap("BoothBuy", &why)) << why;
+  driver.Step(2);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
+  EXPECT_EQ(PlayerInfoManager::Money(), 1000 - ShopManager::ChargedPrice(*pistol));
+  EXPECT_EQ(PistolSlot(), 2) << "in the first free sidearm slot";
+  EXPECT_EQ(TextIn("BoothPrice"), "Owned");
+  ASSERT_TRUE(driver.Tap("BoothLeave", &why)) << why;
+  driver.Step(2);
+  EXPECT_FALSE(Reachable("BoothBuy"));
+  EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -30,6 +30,7 @@
 #include "content/shop/coins_store_screen.h"
 #include "content/shop/shop_screen.h"
 #include "content/shop/wardrobe.h"
+#include "content/shop/weapon_booth_stand.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/items_manager.h"
 #include "hud/menus/ui_menu.h"
@@ -659,6 +660,7 @@ void BuildGameScene(Scene& scene) {
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons, world.hero, CityCarTemplates());
   shopParts.panel->SetActive(false);
   content::BuildPowerUpStatus(gamePanel);
+  content::PlaceWeaponBooth(world.weapons, gamePanel);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
   shopSwitch.Panels = panels;
