@@ -698,6 +698,34 @@ TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHu
 namespace bay {
 namespace {
 
+TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTakesTheHairsPlace) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerDressManager* dress = SceneObject::Find("Hero")->Get<PlayerDressManager>();
+  ASSERT_TRUE(dress);
+  auto tap = [&](std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  };
+  tap("PauseButton");
+  tap("PauseOutfitButton");
+  tap("NextHair");
+  EXPECT_EQ(Shown(dress->hair), 1);
+  tap("NextBag");
+  tap("NextBag");
+  EXPECT_EQ(Shown(dress->bags), 2);
+  EXPECT_EQ(Preferences::GetInt("Bag"), 2) << "stored as pressed";
+  tap("NextCap");
+  EXPECT_EQ(Shown(dress->cap), 1);
+  EXPECT_EQ(Shown(dress->hair), -1) << "a cap hides every hair piece";
+  EXPECT_EQ(Preferences::GetInt("Hair"), 0);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/outfit_buttons.png");
+  tap("OutfitBack");
+  EXPECT_TRUE(Reachable("ResumeButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePistolAndWalksOn) {
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);

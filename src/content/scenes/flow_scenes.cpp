@@ -270,7 +270,7 @@ Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, floa
 }
 
 /// The hub on its own object, with the revive offer and the rewarded refill and police buttons it shows.
-void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
+GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
   hub.Characters = hero;
   hub.CM = CameraManager::Instance();
@@ -309,6 +309,7 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
   revive.SetActive(false);
   hub.revivePanel = revive;
+  return hub;
 }
 
 /// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
@@ -619,7 +620,7 @@ void BuildGameScene(Scene& scene) {
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
-  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 660});
+  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 780});
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 40},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<BackButton>();
@@ -695,7 +696,8 @@ void BuildGameScene(Scene& scene) {
 
   YesNoPanel(canvas);
   races::BuildRaceHud(scene, canvas, gamePanel);
-  HubPanels(canvas, gamePanel, hero);
+  GameManager& hub = HubPanels(canvas, gamePanel, hero);
+  content::BuildOutfitButtons(canvas, card, pausePanel, hero, hub, panels);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);

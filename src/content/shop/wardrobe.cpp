@@ -31,6 +31,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "runtime/hub/game_manager.h"
 
 namespace bay::content {
 namespace {
@@ -305,6 +306,57 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
       if (SceneObject* o = cam.Get()) o->SetActive(false);
     if (SceneObject* b = backdrop.Get()) b->SetActive(true);
     if (MenuPanelManager* m = p.Get()) m->OpenPanel(rootRef.Get());
+  });
+}
+
+void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject& pausePanel, SceneObject& hero,
+                        GameManager& hub, MenuPanelManager& panels) {
+  if (PlayerDressManager* dress = hero.Get<PlayerDressManager>()) {
+    hub.shirts = dress->shirts;
+    hub.cap = dress->cap;
+    hub.shorts = dress->shorts;
+    hub.glasses = dress->glasses;
+    hub.mask = dress->mask;
+    hub.hair = dress->hair;
+    hub.bags = dress->bags;
+  }
+  // The buttons down the right, clear of the hero in the middle of the view.
+  SceneObject& panel = Fill("OutfitPanel", canvas);
+  SceneObject& column = Element("OutfitButtons", panel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 190, 0}, {380, 960});
+  Panel(column);
+  OutfitHandler& handler = panel.Add<OutfitHandler>();
+  const std::pair<const char*, void (OutfitHandler::*)()> kinds[] = {
+      {"Shirt", &OutfitHandler::SelectShirt},  {"Cap", &OutfitHandler::SelectCap},
+      {"Shorts", &OutfitHandler::SelectShort}, {"Glasses", &OutfitHandler::SelectGlasses},
+      {"Mask", &OutfitHandler::SelectMask},    {"Hair", &OutfitHandler::SelectHair},
+      {"Bag", &OutfitHandler::SelectBag}};
+  Ref<OutfitHandler> h(handler);
+  float y = 400;
+  for (auto [label, select] : kinds) {
+    Button& b =
+        MakeButton(column, std::string("Next") + label, label, ButtonStyle::Secondary, {0.5f, 0.5f}, {0, y}, {320, 96});
+    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
+    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
+    mark.SetActive(false);
+    handler.highlighters.push_back(&mark);
+    OnClick(b, [h, select] {
+      if (OutfitHandler* x = h.Get()) (x->*select)();
+    });
+    y -= 110;
+  }
+  Button& back = MakeButton(column, "OutfitBack", "Back", ButtonStyle::Primary, {0.5f, 0.5f}, {0, y - 10}, {320, 96},
+                            static_cast<int>(textures::Icon::Check));
+  panel.SetActive(false);
+
+  Button& open = MakeButton(pauseCard, "PauseOutfitButton", "Outfit", ButtonStyle::Secondary, {0.5f, 0.5f}, {0, -340},
+                            {520, kButtonHeight});
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> panelRef(panel), pauseRef(pausePanel);
+  OnClick(open, [p, panelRef] {
+    if (MenuPanelManager* m = p.Get()) m->OpenPanel(panelRef.Get());
+  });
+  OnClick(back, [p, pauseRef] {
+    if (MenuPanelManager* m = p.Get()) m->OpenPanel(pauseRef.Get());
   });
 }
 

@@ -10,6 +10,7 @@
 
 namespace bay {
 
+class GameManager;
 class Material;
 class MenuPanelManager;
 class SceneObject;
@@ -27,6 +28,11 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
 /// The main menu's wardrobe: its button on `mainPanel`, the chooser's panel on `canvas`, and the figure with one
 /// camera per kind, far below the menu. Done returns to `menuRoot`.
 void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& menuRoot, MenuPanelManager& panels);
+
+/// The in-game outfit buttons, opened from the pause card: each press shows the next piece of a kind on the hero and
+/// stores it. The hub's outfit rows are the hero's pieces. Back returns to `pausePanel`.
+void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject& pausePanel, SceneObject& hero,
+                        GameManager& hub, MenuPanelManager& panels);
 
 }  // namespace content
 }  // namespace bay
