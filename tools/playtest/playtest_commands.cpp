@@ -287,6 +287,11 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     tap("OutfitOverview");
     tap("WardrobeDone");
   }
+  if (tap("CoinsStoreButton")) {
+    tap("GetCoins2");
+    shot("coins_store");
+    tap("CloseCoinsStore");
+  }
   SceneManager::Load("Game");
   driver.Step(3);
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights
@@ -329,6 +334,15 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseShopButton");
   driver.Wait(2.5f);
   shot("power_up_hud");
+  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
+  driver.Wait(62);
+  if (tap("PauseButton") && tap("PauseOutfitButton")) {
+    tap("NextCap");
+    tap("NextBag");
+    shot("outfit_buttons");
+    tap("OutfitBack");
+    tap("ResumeButton");
+  }
   return ok;
 }
 

@@ -32,7 +32,7 @@ struct Offer {
 void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& menuRoot, MenuPanelManager& panels) {
   SceneObject& panel = Fill("CoinsStorePanel", canvas);
   Veil(panel, "CoinsVeil");
-  SceneObject& card = Element("CoinsCard", panel, kCenter, kCenter, {0, 0}, {1300, 720});
+  SceneObject& card = Element("CoinsCard", panel, kCenter, kCenter, {0, 0}, {1300, 820});
   Panel(card);
   AddLabel(card, "Title", "Free coins", {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
            {0.5f, 1})
@@ -41,7 +41,7 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
   CoinsStoreView& view = panel.Add<CoinsStoreView>();
   view.Store = store;
   AddIcon(card, "CoinsIcon", textures::Icon::Coin, {0.5f, 1}, {-90, -150}, 56, Rgba(palette::kUiStar));
-  view.Balance = AddLabel(card, "CoinsBalance", "", {0.5f, 1}, {0.5f, 1}, {40, -150}, {240, 64}, kHeadingSize,
+  view.Balance = AddLabel(card, "CoinsBalance", "", {0.5f, 1}, {0.5f, 1}, {70, -150}, {240, 64}, kHeadingSize,
                           TextAnchor::MiddleLeft);
   const Offer offers[] = {{"coins_small", 100, 1}, {"coins_medium", 400, 3}, {"coins_large", 1000, 5}};
   Ref<CoinsStore> s(store);
@@ -50,7 +50,7 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
     store.storeItems.push_back({.id = o.id, .rewardAmount = o.coins, .requiredAds = o.views});
     float x = -400.0f + 400 * static_cast<float>(i);
     SceneObject& tile =
-        Element(std::string("CoinsOffer") + std::to_string(i + 1), card, kCenter, kCenter, {x, -40}, {360, 380});
+        Element(std::string("CoinsOffer") + std::to_string(i + 1), card, kCenter, kCenter, {x, 10}, {360, 380});
     Panel(tile, Rgba(palette::kUiPanelLight));
     AddIcon(tile, "Icon", textures::Icon::Coin, {0.5f, 1}, {0, -90}, 110, Rgba(palette::kUiStar));
     Text& amount =
