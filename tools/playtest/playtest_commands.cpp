@@ -336,6 +336,9 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   shot("power_up_hud");
   // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
   driver.Wait(62);
+  // A rate prompt or an ad break may have come up meanwhile: answer it as a player would.
+  for (const char* dismiss : {"Later", "Continue"})
+    if (Ui* ui = Ui::Current(); ui && ui->FindWidget(dismiss) && ui->FindWidget(dismiss)->reachable) tap(dismiss);
   if (tap("PauseButton") && tap("PauseOutfitButton")) {
     tap("NextCap");
     tap("NextBag");
