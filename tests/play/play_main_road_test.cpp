@@ -225,12 +225,14 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     GameItem* rounds = ItemsManager::GetItem(kRounds9mm);
     ASSERT_TRUE(pistol && rounds);
     const int needed = ShopManager::ChargedPrice(*pistol) + ShopManager::ChargedPrice(*rounds);
-    int fights = 0, won = 0;
+    int fights = 0, won = 0, mostStars = 0;
     while (PlayerInfoManager::Money() < needed && fights < 10) {
       ++fights;
       const int purse = PlayerInfoManager::Money();
       if (!PunchDownAPasserBy(driver)) continue;
       ++won;
+      mostStars = std::max(
+          mostStars, FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)));
       // Standing over the body he may have walked across the note already.
       std::string why;
       EXPECT_TRUE(PlayerInfoManager::Money() > purse || PickUpTheMoney(driver, why))
@@ -238,8 +240,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     }
     ASSERT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights; won " << won << " of " << fights;
     EXPECT_GE(won * 2, fights) << "most passers-by he goes for are punched down";
-    EXPECT_GE(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 1)
-        << "the police take note";
+    EXPECT_GE(mostStars, 1) << "the police take note of a passer-by punched down";
 
     // 4. He buys a pistol and rounds in the shop.
     Tap(driver, "ShopButton");
@@ -267,34 +268,38 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
     driver.Step(10);
     bool shotDown = false;
-    for (int tries = 0; tries < 8 && !shotDown; ++tries) {
+    for (int tries = 0; tries < 6 && !shotDown; ++tries) {
       HumanoidStatusNPC* found = nullptr;
       if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
         break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
-      WalkTo(driver, hero, [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); },
-             [&] { return !target || Length(gap()) < 8; }, 30);
-      // Out of a pistol's reach he goes after another rather than spend his rounds.
-      if (!target || Length(gap()) > 10) continue;
-      // Aimed at his chest, and again as he moves.
-      auto chest = [&] { return target->GetTransform().Position() + Vec3(0, 1.3f, 0); };
-      AimAt(driver, chest());
-      driver.SetKey(Key::X, true);
-      Vec3 lastSeen = target->GetTransform().Position();
-      for (int frame = 0; frame < 6 * 60 && target && !target->Dead; ++frame) {
-        if (frame % 10 == 0) AimAt(driver, chest());
-        // Where he stood while alive: the shell leaves for its pool once his health is gone.
-        if (target && target->Health.Current > 0) lastSeen = target->GetTransform().Position();
-        driver.Step(1);
+      auto at = [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); };
+      // Aimed at his chest in short bursts; when he runs out of reach, a sprint after him first.
+      Vec3 lastSeen = at();
+      for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
+        TapAwayWhatHoldsTheGame(driver);
+        if (Length(gap()) > 9) {
+          driver.SetKey(Key::LeftShift, true);
+          WalkTo(driver, hero, at, [&] { return !target || Length(gap()) < 6; }, 3);
+          driver.SetKey(Key::LeftShift, false);
+          continue;
+        }
+        AimAt(driver, at() + Vec3(0, 1.3f, 0));
+        driver.SetKey(Key::X, true);
+        for (int frame = 0; frame < 15 && target && !target->Dead; ++frame) {
+          // Where he stood while alive: the shell leaves for its pool once his health is gone.
+          if (target->Health.Current > 0) lastSeen = at();
+          driver.Step(1);
+        }
+        driver.SetKey(Key::X, false);
       }
       driver.SetKey(Key::X, false);
       shotDown = target && target->Dead;
       if (shotDown) {
-        Vec3 fell = lastSeen;
         bool ragdoll = false;
         for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
-          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), fell) < 2);
+          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), lastSeen) < 2);
         EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
       }
     }

@@ -13,6 +13,8 @@
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -52,7 +54,7 @@ const char* KindName(VehicleType type) {
 /// Whatever may stand between a player and play, in the order a player would close it.
 constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
-                                    "Cancel",      "ContinueButton",   "Continue",        "CloseButton",
+                                    "Cancel", "No", "OK", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
 
 }  // namespace
@@ -61,7 +63,10 @@ SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed) : driver(driver), rng(
 
 SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
 
-bool SoakPlayer::InPlay() const { return ActiveSceneName() == kGameScene && Hero() && Shown("PauseButton"); }
+// The weapon wheel stops time but leaves the pause button showing: a stopped game is not play.
+bool SoakPlayer::InPlay() const {
+  return ActiveSceneName() == kGameScene && Hero() && Shown("PauseButton") && Time::Scale() > 0;
+}
 
 bool SoakPlayer::TapIfShown(const char* nameOrText) {
   if (!Shown(nameOrText) || !driver.Tap(nameOrText)) return false;
@@ -320,6 +325,36 @@ void SoakPlayer::ToTheMenuAndBack() {
     if (!TapIfShown("Play") && !Dismiss()) Frames(10);
   if (driver.WaitUntil([&] { return InPlay(); }, 20)) Did("returns from the menu");
   Check();
+}
+
+void SoakPlayer::Did(const std::string& what) {
+  ++did[what];
+  recent.push_back(fmt::format("{} at {:.0f} s", what, Time::Now()));
+  if (recent.size() > 6) recent.pop_front();
+}
+
+std::string SoakPlayer::Scene() const {
+  std::string out = fmt::format("time scale {}, in play {}, pause button {}", Time::Scale(), InPlay(),
+                                Shown("PauseButton") ? "shown" : "not shown");
+  if (SceneObject* hero = Hero()) {
+    const Vec3 p = hero->transform.Position();
+    const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    out += fmt::format("; hero at ({:.1f}, {:.1f}, {:.1f}) under \"{}\"{}{}", p.x, p.y, p.z,
+                       hero->Parent() ? hero->Parent()->Name() : "", interactions && interactions->inVehicle ? ", in a vehicle" : "",
+                       interactions && interactions->MovePlayerToVehicle ? ", moving to a vehicle" : "");
+    if (PlayerManager* players = PlayerManager::Instance())
+      if (SceneObject* body = players->PlayerRagdoll(); body && body->ActiveInHierarchy()) {
+        const Vec3 b = body->transform.Position();
+        out += fmt::format("; lying as a ragdoll at ({:.1f}, {:.1f}, {:.1f})", b.x, b.y, b.z);
+      }
+  }
+  for (const std::string& r : recent) out += "; " + r;
+  if (Ui* ui = Ui::Current())
+    for (const char* name : kDismissals)
+      if (auto w = ui->FindWidget(name))
+        out += fmt::format("; {} {}{}", name, w->reachable ? "reachable" : "covered",
+                           w->interactable ? "" : " (not interactable)");
+  return out;
 }
 
 std::string SoakPlayer::Summary() const {
