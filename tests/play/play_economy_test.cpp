@@ -375,6 +375,10 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   };
   EXPECT_TRUE(slotOpen("ActiveSlot1"));
   EXPECT_FALSE(slotOpen("PassiveSlot1")) << "an active power never goes into a passive slot";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) {
+    driver->Wait(0.3f);
+    driver->Shot(std::string(dir) + "/power_slots.png");
+  }
   Tap(*driver, "ActiveSlot2");
   EXPECT_FALSE(dialog->ActiveInHierarchy());
   EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight))), 1);
