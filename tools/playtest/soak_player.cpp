@@ -12,6 +12,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -274,6 +276,20 @@ void SoakPlayer::Drive() {
     Press(driver, Key::F);
     driver.WaitUntil([] { return !GameManager::playerIsDriving; }, 4);
   }
+  // Out of it, he is his own man again within a few seconds: moving under his own control, his body with him.
+  if (!GameManager::playerIsDriving && fault.empty()) {
+    // One who died with his car, or was thrown out and lies as a ragdoll, is the revive's or the wake-up's to free.
+    auto free = [this] {
+      SceneObject* h = Hero();
+      const Player* p = h ? h->Get<Player>() : nullptr;
+      if (!p || p->Dead || p->CurrentRagdoll()) return true;
+      const PlayerInteractionsManager* im = PlayerInteractionsManager::Instance();
+      return p->Enabled() && !im->inVehicle && !(p->animController && p->animController->IsGettingInOrOut()) &&
+             !h->Parent();
+    };
+    if (!driver.WaitUntil(free, 5))
+      fault = fmt::format("the hero got out of the {} but is still held", KindName(vehicle ? vehicle->GetVehicleType() : VehicleType::None));
+  }
   Check();
 }
 
@@ -330,7 +346,7 @@ void SoakPlayer::ToTheMenuAndBack() {
 void SoakPlayer::Did(const std::string& what) {
   ++did[what];
   recent.push_back(fmt::format("{} at {:.0f} s", what, Time::Now()));
-  if (recent.size() > 6) recent.pop_front();
+  if (recent.size() > 12) recent.pop_front();
 }
 
 std::string SoakPlayer::Scene() const {
@@ -342,6 +358,22 @@ std::string SoakPlayer::Scene() const {
     out += fmt::format("; hero at ({:.1f}, {:.1f}, {:.1f}) under \"{}\"{}{}", p.x, p.y, p.z,
                        hero->Parent() ? hero->Parent()->Name() : "", interactions && interactions->inVehicle ? ", in a vehicle" : "",
                        interactions && interactions->MovePlayerToVehicle ? ", moving to a vehicle" : "");
+    if (const Player* p = hero->Get<Player>()) {
+      if (p->MoveToCar) out += fmt::format(", walking to a door at \"{}\"", p->CarToMove ? p->CarToMove->Name() : "none");
+      if (p->rootModel && !p->rootModel->ActiveInHierarchy()) out += ", his model hidden";
+      if (p->Dead) out += ", dead";
+      if (SceneObject* body = p->CurrentRagdoll()) {
+        const Vec3 b = body->transform.Position();
+        out += fmt::format(", down as a ragdoll{} at ({:.1f}, {:.1f}, {:.1f})", body->ActiveInHierarchy() ? "" : " (inactive)", b.x, b.y, b.z);
+      }
+      if (SceneObject* model = p->rootModel.Get(); model && !model->transform.FindDeep("metarig"))
+        out += ", his skeleton out of his model";
+    }
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+      const Vec3 at = v->Owner().transform.Position();
+      if (Distance(at, p) < 4)
+        out += fmt::format("; a {} \"{}\" {:.1f} m off", KindName(v->GetVehicleType()), v->Owner().Name(), Distance(at, p));
+    }
     if (PlayerManager* players = PlayerManager::Instance())
       if (SceneObject* body = players->PlayerRagdoll(); body && body->ActiveInHierarchy()) {
         const Vec3 b = body->transform.Position();
