@@ -2,11 +2,11 @@
 
 #include "app/player_hands.h"
 #include "content/scenes/scenes.h"
-#include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/ui.h"
 #include "runtime/player_values/player_info_manager.h"
 
 #include <cctype>
@@ -345,6 +345,23 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     shot("outfit_buttons");
     tap("OutfitBack");
     tap("ResumeButton");
+  }
+  // Across the street to the weapon booth.
+  SceneObject* hero = SceneObject::FindWithTag("Player");
+  SceneObject* booth = SceneObject::Find("BoothFront");
+  if (hero && booth) {
+    Vec3 spot = booth->transform.Position();
+    Ui* ui = Ui::Current();
+    auto offered = [ui] { return ui && ui->FindWidget("BoothBuy") && ui->FindWidget("BoothBuy")->reachable; };
+    if (WalkTo(
+            driver, *hero, [spot] { return spot; }, offered, 20)) {
+      driver.Wait(2);
+      shot("weapon_booth");
+      tap("BoothLeave");
+    } else {
+      std::fprintf(stderr, "tour: the hero did not reach the weapon booth\n");
+      ok = false;
+    }
   }
   return ok;
 }

@@ -110,7 +110,7 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
   }
 
   // The HUD panel: what is on offer, its price, the arrows, buy and leave.
-  SceneObject& panel = Element("WeaponBoothPanel", gamePanel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 150}, {900, 260});
+  SceneObject& panel = Element("WeaponBoothPanel", gamePanel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 260}, {900, 260});
   Panel(panel);
   driver.Panel = panel;
   driver.NameText =
