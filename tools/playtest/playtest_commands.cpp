@@ -1,13 +1,27 @@
 #include "playtest_commands.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/items_manager.h"
+#include "hud/game/ui_game.h"
+#include "hud/highlights/ui_highlights_manager.h"
+#include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
+#include "vehicles/mech/drivable_mech.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
 #include "content/scenes/scenes.h"
+#include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/storage/preferences.h"
-#include "platform/ui/ui.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "platform/storage/preferences.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
+#include "services/prompts/firebase_manager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -115,6 +129,11 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
 
 namespace {
 
+bool Shows(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  return o && o->ActiveInHierarchy();
+}
+
 SceneObject* MainCamera() { return SceneObject::FindWithTag("MainCamera"); }
 
 bool Look(const Viewpoint& view) {
@@ -160,27 +179,54 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     ok = false;
     return false;
   };
+  // A full-screen ad that a step of the road asks for (after its ad-break notice) closes with Escape.
+  auto settle = [&](float within) {
+    driver.WaitUntil([] { return Shows("FullScreenAd"); }, within);
+    for (int i = 0; i < 3 && Shows("FullScreenAd"); ++i) {
+      Press(driver, Key::Escape);
+      driver.Wait(0.3f);
+    }
+  };
   // Each screen of the start-up road in the order a player meets it.
   SceneManager::Load("Splash");
   driver.Wait(1.5f);
   shot("splash");
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+    driver.Wait(0.5f);
+    shot("app_open_ad");
+  }
+  settle(0.1f);
   SceneManager::Load("Menu");
   driver.Step(3);
+  settle(0.5f);
   // A first launch asks for consent, then for the profile, before the menu.
   shot("consent");
   if (tap("I agree")) {
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("ConfirmAvatarButton") != nullptr; }, 12);
     driver.Wait(1.5f);
     shot("profile");
     tap("ConfirmAvatarButton");
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
     driver.Wait(0.5f);
     shot("profile_form");
     tap("SaveProfileButton");
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("RemoveAdsButton") != nullptr; }, 12);
     driver.Step(2);
   }
   shot("menu");
+  // The rate button's star dialog, before and after a good rating is picked.
+  if (tap("RateUsButton")) {
+    driver.Step(2);
+    shot("rate_dialog");
+    tap("3");
+    driver.Step(2);
+    shot("rate_dialog_stars");
+    tap("RateLaterButton");
+    driver.Step(2);
+  }
   if (tap("PlayerBadge")) {
     driver.Wait(0.5f);
     shot("player_picker");
@@ -196,6 +242,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step();
     shot("settings");
     tap("Back");
+    settle(2.5f);
   }
   if (tap("Quit")) {
     driver.Step();
@@ -206,14 +253,42 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Wait(1.5f);
     shot("play_loading");
   }
+  settle(2.5f);
   SceneManager::Load("Game");
   driver.Step(3);
+  settle(0.5f);
   if (InGameLogManager::Exists()) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
     InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
   }
   driver.Wait(0.8f);
   shot("hud");
+  if (tap("MiniMapFrame")) {
+    driver.Wait(0.5f);
+    shot("full_map");
+    tap("CloseMapButton");
+    driver.Step(2);
+  }
+  if (tap("LevelBadge")) {
+    driver.Step(2);
+    shot("hud_tooltip");
+  }
+  // The shop as a buying job shows it: the way to the bat rung.
+  if (UIHighlightsManager* guide = UIHighlightsManager::Instance()) {
+    guide->SetTargetItem(ItemsManager::GetItem(content::item_ids::kBat));
+    guide->ActivateShopButtonsHighlights(true);
+    driver.Step(2);
+    shot("hud_shop_ringed");
+    if (tap("ShopButton")) {
+      driver.Wait(1);
+      shot("shop_guide");
+      tap("CloseShopButton");
+      driver.Step(2);
+    }
+    guide->ActivateShopButtonsHighlights(false);
+    guide->SetTargetItem(nullptr);
+  }
+  RunServiceScreens(shot, tap);
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
@@ -222,7 +297,85 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
       shot("home_loading");
     }
   }
+  // A level from the list: its clock on the HUD, then its result card.
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  if (tap("LevelsButton")) {
+    driver.Step(2);
+    shot("levels");
+  }
+  MApplication::SetCurrentLevel(1);
+  MApplication::RequestLevelRun(true);
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  settle(0.5f);
+  shot("hud_level_run");
+  if (UIGame* hud = UIGame::Instance()) {
+    hud->Complete(true, 2);
+    driver.Step(3);
+    shot("level_complete");
+  }
   return ok;
+}
+
+void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& shot,
+                                       const std::function<bool(const char*)>& tap) {
+  // The ad board on the beach: blank from afar, its ad once the hero comes near.
+  SceneObject* board = SceneObject::Find("AdBoardBeach");
+  Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr;
+  Transform* hero = player ? &player->GetTransform() : nullptr;
+  SceneObject* camera = MainCamera();
+  if (board && hero && camera && board->ActiveInHierarchy()) {
+    // Staged for the picture: the board is turned to face the view, and the hero stands before it.
+    Vec3 view = camera->transform.Forward();
+    view.y = 0;
+    view = Normalize(view);
+    Transform& b = board->transform;
+    b.SetRotation(LookRotation(-view));
+    for (float distance : {16.0f, 7.0f}) {
+      hero->SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
+      hero->SetRotation(LookRotation(view));
+      driver.Wait(2.5f);
+      shot(distance > 10 ? "ad_board_far" : "ad_board_near");
+    }
+  }
+  // A free-money offer watched to its end: the question, the rewarded placeholder, the feed.
+  if (tap("FreeMoneyButton")) {
+    driver.Step(2);
+    shot("free_money_offer");
+    tap("YesButton");
+    driver.Wait(1);
+    shot("rewarded_ad");
+    driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 6);
+    driver.Wait(0.5f);
+    shot("free_money_paid");
+  }
+  // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
+  if (InGameAd* adBreak = InGameAd::Instance()) {
+    driver.Wait(10.5f);  // an interstitial waits out the capping after the rewarded ad
+    adBreak->ActiveAdBreakPanel();
+    driver.Step(2);
+    shot("ad_break");
+    tap("ContinueButton");
+    driver.Wait(0.3f);
+    shot("ad_break_notice");
+    if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+      driver.Wait(0.5f);
+      shot("interstitial");
+      Press(driver, Key::Escape);
+      driver.Wait(0.5f);
+    }
+  }
+  if (RateUsPopup* popup = SceneObject::FindOfType<RateUsPopup>()) {
+    popup->Show();
+    driver.Step(2);
+    shot("rate_popup");
+    tap("StarButton1");
+    driver.Wait(0.7f);
+    shot("rate_thanks");
+    tap("CloseButton");
+    driver.Step(2);
+  }
 }
 
 bool PlaytestRunner::RunTour(const std::string& dir) {
@@ -234,6 +387,9 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
   }
   bool ok = RunScreens(dir);
   ok = RunShop(dir) && ok;
+  // The city's pictures show the city: the ad spaces that the screens left up are put away.
+  AdsManager::HideBanner();
+  AdsManager::HideMrec();
   SceneManager::Load("CityTour");
   driver.Step(2);
   for (const Viewpoint& view : CityViewpoints()) {
@@ -246,7 +402,96 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     }
     std::printf("%s\n", path.c_str());
   }
+  ok = RunVehicles(dir) && ok;
   return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunVehicles(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("vehicles_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* spot = SceneObject::Find("MechBigfootSpot", true);
+  if (hero && spot) {
+    // The mechs come out with the yard's sector.
+    hero->transform.SetPosition(spot->transform.Position() + Vec3(20, 0.3f, 5));
+    driver.Wait(1);
+  }
+  SceneObject* bigfoot = nullptr;
+  for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
+    if (m->carName == "MechBigfoot" && m->Owner().ActiveInHierarchy()) bigfoot = &m->Owner();
+  if (!hero || !bigfoot) {
+    std::fprintf(stderr, "tour: no hero or no mech in the game\n");
+    return false;
+  }
+  // Looking back west at the row of mechs from the yard's east side.
+  Vec3 yard = bigfoot->transform.Position();
+  hero->transform.SetPositionAndRotation(yard + Vec3(20, 0.3f, 5), QuatFromEuler(Vec3(0, -100, 0)));
+  driver.Wait(1);
+  // Swing the view round to face the row, as a finger on the look pad would.
+  Vec2 from(900, 420);
+  driver.Touch(1, InputEvent::Kind::FingerDown, from);
+  driver.Step();
+  for (int i = 1; i <= 20; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-520, 0));
+  driver.Wait(0.5f);
+  shot("mech_yard");
+  // Aboard the Bigfoot, a few steps on.
+  hero->transform.SetPositionAndRotation(yard - bigfoot->transform.Forward() * -3.2f + bigfoot->transform.Right() * 2.0f +
+                                             Vec3(0, 0.2f, 0),
+                                         QuatFromEuler(Vec3(0, 90, 0)));
+  driver.Wait(0.5f);
+  Press(driver, Key::F);
+  driver.Wait(2.5f);
+  Hold(driver, Key::W, 2);
+  shot("mech_walk");
+  Press(driver, Key::F);
+  driver.Wait(1);
+  // The rail train, seen from the platform, then from its cab.
+  if (SceneObject* train = SceneObject::Find("RailTrain", true)) {
+    Transform& t = train->transform;
+    hero->transform.SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+    driver.Wait(1.5f);
+    shot("train_offer");
+    Press(driver, Key::F);
+    driver.Wait(2);
+    Press(driver, Key::W);
+    driver.Wait(4);
+    shot("train_ride");
+    Press(driver, Key::F);
+    driver.Wait(2);
+  }
+  // In the robot suit from the shop: folded into its car, then standing again.
+  for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
+    if (suit->ID != content::item_ids::kRobotSuit) continue;
+    ShopManager::Give(suit, true);
+    ShopManager::Equip(suit, false);
+    driver.Wait(1.5f);
+    shot("robot_suit");
+    Press(driver, Key::T);
+    driver.Wait(1.8f);
+    shot("robot_folding");
+    driver.Wait(2.5f);
+    Hold(driver, Key::W, 1.5f);
+    shot("robot_car");
+    Hold(driver, Key::S, 1.5f);
+    driver.Wait(1);
+    Press(driver, Key::T);
+    driver.Wait(4);
+    shot("robot_stands");
+    break;
+  }
+  return ok;
 }
 
 bool PlaytestRunner::RunShop(const std::string& dir) {

@@ -1,4 +1,5 @@
 #include "content/player/hero_template.h"
+#include "content/vehicles/robot_templates.h"
 
 #include <map>
 #include <string>
@@ -331,6 +332,18 @@ std::vector<StatsMas> HeroStatTable() {
       {"Blast damage", StatsList::ExplosionDamageMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
       {"Blast force", StatsList::ExplosionForceMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
   };
+}
+
+SceneObject& RobotHeroTemplate() {
+  static Ref<SceneObject> robot;
+  if (robot) return *robot;
+  // The hero's body dressed in the robot's plating, piece by piece.
+  const humanoid::Outfit* plating = outfits::Find("Robot");
+  SceneObject& root = BuildHero(plating ? *plating : outfits::All().front(), "RobotHero");
+  SceneObject* model = root.FindDeep("Model");
+  if (model) AddTransformerParts(root, *model);
+  robot = &root;
+  return root;
 }
 
 SceneObject& HeroTemplate() {

@@ -40,6 +40,9 @@ SceneObject& HeroTemplate();
 /// Another character with the hero's body, motor and rules in an outfit of the table, built once per outfit: the
 /// one a character changer puts in control.
 SceneObject& StandInTemplate(std::string_view outfit);
+/// The robot the hero becomes with the robot suit: the hero's body in the robot's plating, folding into a car on
+/// the `Action` input. Built once.
+SceneObject& RobotHeroTemplate();
 /// Names every physics layer and applies the collision matrix, as the game's boot does.
 void ApplyContentLayers();
 

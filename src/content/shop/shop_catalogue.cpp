@@ -16,6 +16,7 @@
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
+#include "content/player/hero_template.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "platform/core/scene_object.h"
@@ -242,12 +243,18 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   bonus("Roll of Cash", kCashSmall, 5, BonusTypes::Money, 500, "500 money for your wallet.", "cash");
   bonus("Case of Cash", kCashLarge, 20, BonusTypes::Money, 2500, "2 500 money, the best rate.", "cash");
   bonus("VIP Pass", kVip1, 50, BonusTypes::VIP, 1, "VIP level 1: opens VIP offers.", "vip");
+  // Each pass lifts the VIP level by one, from the level below; the HUD's crown takes the pass's colour.
+  bonus("VIP Silver", kVip2, 150, BonusTypes::VIP, 2, "VIP level 2: more money and experience from everything.",
+        "vip2")
+      .ShopVariables.VipLvl = 1;
+  bonus("VIP Gold", kVip3, 400, BonusTypes::VIP, 3, "VIP level 3: the most money and experience.", "vip3")
+      .ShopVariables.VipLvl = 2;
   GameItemBonus& exchange = bonus("Exchange", kExchange, 0, BonusTypes::Money, 0, "", "cash");
   exchange.ShopVariables.HideInShop = true;
   out.exchange = &exchange;
 
   // --- Clothes: each a piece of the hero's own figure, changed in cut or colour ---
-  SceneObject& clothes = Division(root, "Clothes", ItemsTypes::Clothes, 1400, "clothes_icon");
+  SceneObject& clothes = Division(root, "Clothes", ItemsTypes::Clothes, 1410, "clothes_icon");
   const GarmentRow garments[] = {
       {"Leather Jacket", kLeatherJacket, 400, 1, Slot::Top, [](Outfit& o) { o.topColor = palette::kLeatherBlack; },
        PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "Black leather over the orange shirt."},
@@ -474,8 +481,17 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   }
 
   // --- Power-ups: for a minute another character takes the hero's place, then a ten-minute recharge ---
+  SceneObject& powerUps = Division(root, "Boosts", ItemsTypes::PowerUp, 1800, "robot");
+  // The robot suit: for a while the hero is the transforming robot, a car at the press of a button.
+  auto& suit = Item<GameItemPlayerChanger>(powerUps, "Robot Suit", kRobotSuit, 2000,
+                                           "Be the robot for two minutes: TRANSFORM folds you into a car.", "robot");
+  suit.NewPlayerPrefab = &RobotHeroTemplate();
+  suit.Duration = 120;
+  suit.ModelSizeVector = Vec3(2.2f, 2.4f, 4.8f);
+  suit.PreviewVariables.CameraPosition = PreviewCameraPositions::GarageRobot;
+  suit.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+  suit.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
   if (in.standIn) {
-    SceneObject& powerUps = Division(root, "Boosts", ItemsTypes::PowerUp, 1800, "powerup_Soldier Suit");
     struct ChangerRow {
       const char* name;
       int id, price, level;

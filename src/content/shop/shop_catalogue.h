@@ -40,9 +40,10 @@ namespace item_ids {
 inline constexpr int kBat = 1101, kPistol = 1102, kShotgun = 1103, kRifle = 1104, kLauncher = 1105, kKnife = 1106,
                      kGasLauncher = 1107;
 inline constexpr int kRounds9mm = 1201, kRounds556 = 1202, kShells12 = 1203, kRockets = 1204, kGasShells = 1205;
-inline constexpr int kCashSmall = 1301, kCashLarge = 1302, kVip1 = 1303, kExchange = 1399;
-inline constexpr int kLeatherJacket = 1401, kHoodie = 1402, kTrackTop = 1403, kPaddedVest = 1404, kTacticalVest = 1405,
-                     kCargoTrousers = 1406, kShorts = 1407, kBoots = 1408, kGloves = 1409;
+inline constexpr int kCashSmall = 1301, kCashLarge = 1302, kVip1 = 1303, kVip2 = 1304, kVip3 = 1305, kExchange = 1399;
+inline constexpr int kRobotSuit = 1401;
+inline constexpr int kLeatherJacket = 1411, kHoodie = 1412, kTrackTop = 1413, kPaddedVest = 1414, kTacticalVest = 1415,
+                     kCargoTrousers = 1416, kShorts = 1417, kBoots = 1418, kGloves = 1419;
 inline constexpr int kCap = 1451, kBeanie = 1452, kBandana = 1453, kHelmet = 1454, kSunglasses = 1455;
 inline constexpr int kDefaultGarments = 1480;  ///< 1480 to 1490: one per renderer slot, never sold.
 inline constexpr int kFlight = 1501, kBlastProofFlight = 1502, kCrashProofFlight = 1503, kRope = 1504,

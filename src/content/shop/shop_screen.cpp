@@ -5,6 +5,8 @@
 #include <string>
 
 #include "combat/weapons/dialog_superpower_slot_helper.h"
+#include "hud/menus/back_button.h"
+#include "platform/input/input.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "content/art/clips.h"
@@ -93,6 +95,9 @@ void RegisterSprites(const WeaponTemplates& weapons, const ShopCatalogue& catalo
   m["ammo"] = IconOf(Icon::Ammo);
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
+  m["robot"] = IconOf(Icon::Car, palette::kPaintSilver);
+  m["vip2"] = IconOf(Icon::Crown, palette::Hex(0xC9D3DE));
+  m["vip3"] = IconOf(Icon::Crown, palette::kUiStar);
   m["lock"] = IconOf(Icon::Lock);
   m["equip"] = PanelOf(palette::kUiPositive, palette::Hex(0x86E2A8), "equip");
   m["unequip"] = PanelOf(palette::kUiPanelLight, palette::kUiBorder, "unequip");
@@ -432,6 +437,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
 
   // The screen.
   SceneObject& panel = Fill("ShopPanel", canvas);
+  panel.Add<FreesCursor>();  // its buttons take the mouse
   parts.panel = &panel;
   SceneObject& fade = Fill("Backdrop", panel);
   Image& fadeImage = fade.Add<Image>();
@@ -441,6 +447,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Button& close = MakeButton(panel, "CloseShopButton", "", ButtonStyle::Icon, kTopLeft,
                              {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
+  close.Owner().Add<BackButton>();
   parts.close = &close;
   Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56}, {260, 90},
           kTitleSize)
@@ -609,8 +616,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
       if (DialogSlotHelper* x = h.Get()) x->OnClick();
     });
   }
-  Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60}, {90, 90},
-                                   static_cast<int>(Icon::Close));
+  Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
+                                   {90, 90}, static_cast<int>(Icon::Close));
+  dialogClose.Owner().Add<BackButton>();
   weaponDialog.SetActive(false);
 
   // The power slots: three active powers above, five passive ones below.
