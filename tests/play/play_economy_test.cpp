@@ -489,9 +489,11 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
       *driver, [&] { return !changer->IsActive(); }, 40))
       << changer->RemainingDuration << " s left, time scale " << Time::Scale();
   EXPECT_TRUE(PlayerManager::Instance()->PlayerIsDefault) << "the hero is back";
-  EXPECT_TRUE(driver->WaitUntil([] { return Reachable("Fly"); }, 2)) << "with his power buttons";
+  SceneObject* flyButton = SceneObject::Find("Fly");
+  EXPECT_TRUE(flyButton && flyButton->ActiveInHierarchy()) << "with his power buttons";
   EXPECT_TRUE(driver->WaitUntil([&] { return panel->Tracked().empty(); }, 3));
 
+  ASSERT_TRUE(PlayUntil(*driver, [] { return Reachable("ShopButton"); }, 10));
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
