@@ -78,7 +78,9 @@ MeshData EnergyCell() {
 const std::vector<Ref<SceneObject>>& Templates() {
   using Type = PickUpManager::HealthPackType;
   static std::vector<Ref<SceneObject>> made;
-  if (made.empty()) {
+  // Made again once the templates went with an earlier scene.
+  if (made.empty() || !made.front()) {
+    made.clear();
     const std::pair<Type, float> packs[] = {{Type::Small, 0.8f}, {Type::Medium, 1.0f}, {Type::Large, 1.25f}};
     for (auto [type, size] : packs) {
       auto& h = Template<HealthPickup>("HealthPack" + std::to_string(static_cast<int>(type)), FirstAid(size));
