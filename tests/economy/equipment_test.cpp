@@ -1,4 +1,6 @@
 #include "economy_fixture.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace bay {
 namespace {
@@ -54,6 +56,35 @@ TEST_F(Equipment, TheModelWearsWornClothesElseItsDefaults) {
   stuffManager->EquipItem(&coat, false);
   EXPECT_TRUE(Part(SkinSlot::Body).Enabled());
   EXPECT_EQ(Part(SkinSlot::Body).materials, std::vector<std::string>{"DefaultBodyMaterial"});
+}
+
+TEST_F(Equipment, ABodyPartsRendererDrawsWhatItWearsOnlyWhileThePartIsOn) {
+  SceneObject& o = SceneObject::Create("Top");
+  auto& renderer = o.Add<SkinnedMeshRenderer>();
+  auto& part = o.Add<BodyPartSkin>();
+  auto piece = [](const char* name, bool empty) {
+    MeshData d;
+    d.name = name;
+    if (!empty) {
+      d.positions = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)};
+      d.indices = {0, 1, 2};
+    }
+    return std::make_shared<const MeshData>(std::move(d));
+  };
+  auto shirt = piece("Shirt", false), coat = piece("Coat", false), nothing = piece("Nothing", true);
+  part.Wear(shirt, {});
+  ASSERT_TRUE(renderer.mesh);
+  EXPECT_EQ(renderer.mesh->Name(), "Shirt");
+  EXPECT_EQ(BodyPartSkin::MeshOf(shirt), renderer.mesh) << "one drawable mesh per piece, shared by every model";
+  part.SetEnabled(false);
+  EXPECT_FALSE(renderer.Enabled());
+  part.Wear(coat, {});
+  EXPECT_FALSE(renderer.Enabled()) << "a piece put on a switched-off part stays unseen";
+  part.SetEnabled(true);
+  EXPECT_TRUE(renderer.Enabled());
+  EXPECT_EQ(renderer.mesh->Name(), "Coat") << "and shows once the part is on";
+  part.Wear(nothing, {});
+  EXPECT_FALSE(renderer.Enabled()) << "an empty piece draws nothing";
 }
 
 TEST_F(Equipment, AnAccessoryIsDrawnOnceAtItsFirstSlot) {

@@ -2,21 +2,22 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/game_driver.h"
+#include "combat/ammo/ammo_manager.h"
 #include "content/scenes/scenes.h"
 #include "content/shop/shop_catalogue.h"
-#include "combat/ammo/ammo_manager.h"
 #include "economy/items/items_manager.h"
-#include "economy/menu_profile/remove_ads_panel.h"
-#include "platform/input/input.h"
-#include "platform/ui/text.h"
 #include "economy/loadout/player_store_profile.h"
+#include "economy/menu_profile/remove_ads_panel.h"
 #include "economy/shop/shop_manager.h"
-#include "platform/storage/preferences.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "runtime/player_values/player_info_manager.h"
 
@@ -154,7 +155,9 @@ class PlayEconomyMenu : public ::testing::Test {
     RemoveAdsPanel::removeAds = false;
     std::filesystem::remove_all(profile);
   }
-  std::string profile = ::testing::TempDir() + "/play_economy_menu-" + std::to_string(::getpid());
+  /// One folder per test: the suite runs tests side by side.
+  std::string profile =
+      ::testing::TempDir() + "/play_economy_menu_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {
@@ -203,6 +206,568 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     EXPECT_EQ(TextIn("PlayerName"), "Rita") << "kept across launches";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
+}
+
+}  // namespace
+}  // namespace bay
+
+#include "app/player_hands.h"
+#include "camera_input/rig/camera_manager.h"
+#include "economy/items/game_item_ability.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/items/game_item_vehicle.h"
+#include "economy/items/power_up_time_status.h"
+#include "economy/loadout/player_ability_manager.h"
+#include "economy/loadout/stuff_helper.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/menu_profile/save_data.h"
+#include "economy/outfits/outfits.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "economy/preview/preview_manager.h"
+#include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_element.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
+
+namespace bay {
+namespace {
+
+using namespace content::item_ids;
+
+bool Reachable(std::string_view name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+/// The shop in the game scene, reached by the HUD's button with the money a few fights pay.
+class PlayEconomyShop : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove_all(profile); }
+  void TearDown() override {
+    AudioMixer::Main().Reset();
+    std::filesystem::remove_all(profile);
+  }
+  std::unique_ptr<GameDriver> Boot(int money) {
+    auto driver = std::make_unique<GameDriver>(At("Game", profile));
+    EXPECT_TRUE(driver->Boot());
+    driver->Step(3);
+    if (money >= 0) PlayerInfoManager::SetMoney(money);
+    return driver;
+  }
+  void Tap(GameDriver& driver, std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  }
+  void Open(GameDriver& driver) {
+    Tap(driver, "ShopButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return ShopManager::IsOpen() && Reachable("CloseShopButton"); }, 5));
+  }
+  /// Opens the tab and selects the entry; a tab opens on its first entry, and a second tap on the selected one
+  /// would show the hero's own look instead.
+  void Select(GameDriver& driver, std::string_view tab, std::string_view entry, int id) {
+    Tap(driver, tab);
+    if (ShopManager::SelectedShopItem() != ItemsManager::GetItem(id)) Tap(driver, entry);
+    ASSERT_EQ(ShopManager::SelectedShopItem(), ItemsManager::GetItem(id)) << entry;
+  }
+  static StuffHelper* HeroLook() { return PlayerManager::Instance()->DefaultStuffHelper.Get(); }
+  /// Plays on until the condition holds, answering the rate prompt and the ad break as a player would.
+  bool PlayUntil(GameDriver& driver, const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += 0.5f) {
+      if (done()) return true;
+      for (const char* dismiss : {"Later", "Continue"})
+        if (Reachable(dismiss)) driver.Tap(dismiss);
+      driver.Wait(0.5f);
+    }
+    return done();
+  }
+  /// One folder per test: the suite runs tests side by side.
+  std::string profile =
+      ::testing::TempDir() + "/play_economy_shop_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+};
+
+/// What a look's renderer in that slot draws, and whether it draws at all.
+const MeshData* Worn(const StuffHelper* look, SkinSlot slot) {
+  BodyPartSkin* part = look ? look->SlotRenderers.GetRenderer(slot) : nullptr;
+  return part && part->Enabled() ? part->mesh.get() : nullptr;
+}
+
+int HatsOn(const StuffHelper* look) { return look && look->HatPlaceholder ? look->HatPlaceholder->ChildCount() : -1; }
+
+TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartAndTakenOffTheDefaultReturns) {
+  const MeshData* jacket = nullptr;
+  const MeshData* ownTop = nullptr;
+  {
+    auto driver = Boot(1000);
+    ownTop = Worn(HeroLook(), SkinSlot::Body);
+    ASSERT_NE(ownTop, nullptr) << "the hero starts in his own top";
+    Open(*driver);
+    Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+    auto* item = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kLeatherJacket));
+    ASSERT_TRUE(item);
+    jacket = item->SkinMesh.get();
+    auto* dummy = SceneObject::Find("PreviewDummy")->Get<PreviewStuffHelper>();
+    EXPECT_TRUE(driver->WaitUntil([&] { return Worn(dummy, SkinSlot::Body) == jacket; }, 2))
+        << "the dummy tries it on when selected";
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), ownTop) << "the hero does not, before it is bought";
+    Tap(*driver, "BuyButton");
+    EXPECT_EQ(PlayerInfoManager::Money(), 1000 - ShopManager::ChargedPrice(*item));
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "clothes are put on when bought";
+
+    Select(*driver, "Hats", "Cap", kCap);
+    EXPECT_TRUE(driver->WaitUntil([&] { return HatsOn(dummy) == 1; }, 2));
+    Tap(*driver, "BuyButton");
+    EXPECT_EQ(HatsOn(HeroLook()), 1);
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "the cap leaves the jacket on";
+    StuffHelper* ragdoll = PlayerManager::Instance()->DefaultRagdollStuffHelper.Get();
+    ASSERT_TRUE(ragdoll) << "the ragdoll is dressed with the hero";
+    EXPECT_EQ(Worn(ragdoll, SkinSlot::Body), jacket);
+    EXPECT_EQ(HatsOn(ragdoll), 1);
+    driver->Wait(1);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/shop_cap_bought.png");
+    Tap(*driver, "CloseShopButton");
+    driver->Wait(0.5f);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/hero_in_jacket_and_cap.png");
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+  AudioMixer::Main().Reset();
+  {
+    auto driver = Boot(-1);
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "still worn after a restart";
+    EXPECT_EQ(HatsOn(HeroLook()), 1);
+    Open(*driver);
+    Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+    EXPECT_EQ(TextIn("EquipButton"), "Unequip");
+    Tap(*driver, "EquipButton");
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), ownTop) << "taken off, the hero's own top returns";
+    Select(*driver, "Hats", "Cap", kCap);
+    Tap(*driver, "EquipButton");
+    EXPECT_EQ(HatsOn(HeroLook()), 0);
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFliesAndGoesWhenTakenOff) {
+  auto driver = Boot(1000);
+  AnimationController* motor = PlayerManager::Instance()->GetAnimationController();
+  ASSERT_TRUE(motor);
+  EXPECT_FALSE(motor->UseSuperFly) << "no power before it is bought";
+  EXPECT_FALSE(Reachable("Fly"));
+  Open(*driver);
+  Select(*driver, "Powers", "Flight", kFlight);
+  Tap(*driver, "BuyButton");
+  EXPECT_TRUE(ShopManager::BoughtAlredy(kFlight));
+  EXPECT_FALSE(motor->UseSuperFly) << "bought is not yet slotted";
+  Tap(*driver, "EquipButton");
+  SceneObject* dialog = SceneObject::Find("PowerDialog");
+  ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << "equipping a power asks for its slot";
+  auto slotOpen = [](const char* name) {
+    SceneObject* o = SceneObject::Find(name);
+    Button* b = o ? o->Get<Button>() : nullptr;
+    return b && b->interactable;
+  };
+  EXPECT_TRUE(slotOpen("ActiveSlot1"));
+  EXPECT_FALSE(slotOpen("PassiveSlot1")) << "an active power never goes into a passive slot";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) {
+    driver->Wait(0.3f);
+    driver->Shot(std::string(dir) + "/power_slots.png");
+  }
+  Tap(*driver, "ActiveSlot2");
+  EXPECT_FALSE(dialog->ActiveInHierarchy());
+  EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight))), 1);
+  EXPECT_TRUE(motor->UseSuperFly);
+  Tap(*driver, "CloseShopButton");
+  ASSERT_TRUE(driver->WaitUntil([] { return Reachable("Fly"); }, 2)) << "the fly button comes with the power";
+  Tap(*driver, "Fly");
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_TRUE(driver->WaitUntil([&] { return hero->IsFlying(); }, 2));
+  driver->Wait(1.5f);
+  Tap(*driver, "Fly");
+  driver->WaitUntil([&] { return !hero->IsFlying(); }, 2);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !hero->IsFlying() && Reachable("ShopButton"); }, 6));
+
+  Open(*driver);
+  Select(*driver, "Powers", "Flight", kFlight);
+  EXPECT_EQ(TextIn("EquipButton"), "Unequip");
+  Tap(*driver, "EquipButton");
+  EXPECT_FALSE(motor->UseSuperFly);
+  Tap(*driver, "CloseShopButton");
+  driver->Step(5);
+  EXPECT_FALSE(Reachable("Fly")) << "the button goes with the power";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayEconomyShop,
+       ALockedCarShowsItsLevelTheCameraGlidesToTheCarsWhichTurnUnderAFingerAndABoughtOneWaitsInTheGarage) {
+  auto driver = Boot(2000);
+  Open(*driver);
+  Select(*driver, "Cars", "Police Car", kPoliceCar);
+  EXPECT_TRUE(Reachable("BlockedItemPanel")) << "level 5 at level 1";
+  EXPECT_EQ(TextIn("LvlText"), "5");
+  EXPECT_FALSE(Reachable("BuyButton"));
+
+  Camera* view = SceneObject::Find("PreviewCamera")->Get<Camera>();
+  SceneObject* garageCam = SceneObject::Find("CamGarage");
+  Select(*driver, "Cars", "Hatchback", kHatchback);
+  float start = Length(view->Owner().transform.Position() - garageCam->transform.Position());
+  driver->Wait(1.5f);
+  float after = Length(view->Owner().transform.Position() - garageCam->transform.Position());
+  EXPECT_LT(after, start * 0.5f + 0.05f) << "the camera glides to the cars";
+  EXPECT_FALSE(Reachable("BlockedItemPanel"));
+  SceneObject* stats = SceneObject::Find("Stats");
+  ASSERT_TRUE(stats);
+  EXPECT_EQ(stats->ChildCount(), 3) << "speed, acceleration and armour";
+
+  SceneObject* spot = SceneObject::Find("GarageSpot");
+  Quat before = spot->transform.Rotation();
+  IVec2 screen = Camera::ScreenSize();
+  Vec2 at{screen.x * 0.45f, screen.y * 0.6f};
+  driver->Touch(3, InputEvent::Kind::FingerDown, at);
+  driver->Step();
+  for (int i = 0; i < 10; ++i) {
+    at.x += 20;
+    driver->Touch(3, InputEvent::Kind::FingerMove, at);
+    driver->Step();
+  }
+  driver->Touch(3, InputEvent::Kind::FingerUp, at);
+  driver->Step(2);
+  EXPECT_LT(std::fabs(glm::dot(before, spot->transform.Rotation())), 0.9999f) << "a drag turns the car";
+
+  auto* hatchback = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kHatchback));
+  ASSERT_TRUE(hatchback);
+  Tap(*driver, "BuyButton");
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - ShopManager::ChargedPrice(*hatchback));
+  GarageManager* garage = GarageManager::Instance();
+  ASSERT_TRUE(garage && garage->MainRespawner);
+  EXPECT_EQ(garage->MainRespawner->ObjectPrefab.Get(), hatchback->VehiclePrefab.Get()) << "it waits in the garage";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhilePausedThenHeReturnsWithHisPowers) {
+  auto driver = Boot(1000);
+  // A profile where flight was bought and slotted earlier.
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
+  ASSERT_TRUE(flight);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  driver->Step(2);
+  ASSERT_TRUE(Reachable("Fly"));
+  Open(*driver);
+  Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
+  auto* changer = dynamic_cast<GameItemPlayerChanger*>(ShopManager::SelectedShopItem());
+  ASSERT_TRUE(changer);
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(Reachable("EquipButton")) << "bought once, it is switched on by the equip button";
+  Tap(*driver, "EquipButton");
+  EXPECT_TRUE(changer->IsActive());
+  EXPECT_FALSE(PlayerManager::Instance()->PlayerIsDefault);
+  SceneObject* standIn = PlayerManager::Instance()->Replacement();
+  ASSERT_TRUE(standIn);
+  Tap(*driver, "CloseShopButton");
+  EXPECT_FALSE(Reachable("Fly")) << "the stand-in has no powers of the hero's";
+  auto* panel = SceneObject::Find("PowerUpStatus")->Get<PowerUpTimeStatusPanel>();
+  ASSERT_TRUE(driver->WaitUntil([&] { return panel->Tracked().size() == 1; }, 3)) << "the HUD shows the count";
+  std::string shown = TextIn("Timer");
+  EXPECT_TRUE(shown == "1m" || (shown >= "50" && shown <= "59")) << shown;
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/changer_soldier.png");
+
+  int left = changer->RemainingDuration;
+  Tap(*driver, "PauseButton");
+  driver->Wait(7);
+  EXPECT_EQ(changer->RemainingDuration, left) << "the count waits while paused";
+  Tap(*driver, "ResumeButton");
+  ASSERT_TRUE(PlayUntil(
+      *driver, [&] { return changer->RemainingDuration < 30; }, 40));
+  EXPECT_NE(TextIn("Timer"), "1m") << "seconds under a minute";
+  ASSERT_TRUE(PlayUntil(
+      *driver, [&] { return !changer->IsActive(); }, 40))
+      << changer->RemainingDuration << " s left, time scale " << Time::Scale();
+  EXPECT_TRUE(PlayerManager::Instance()->PlayerIsDefault) << "the hero is back";
+  SceneObject* flyButton = SceneObject::Find("Fly");
+  EXPECT_TRUE(flyButton && flyButton->ActiveInHierarchy()) << "with his power buttons";
+  EXPECT_TRUE(driver->WaitUntil([&] { return panel->Tracked().empty(); }, 3));
+
+  ASSERT_TRUE(PlayUntil(*driver, [] { return Reachable("ShopButton"); }, 10));
+  Open(*driver);
+  Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
+  EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// The entries that show a sale badge, by item id and badge text, looked at tab by tab as a player does.
+std::map<int, std::string> Badges(GameDriver& driver) {
+  std::map<int, std::string> out;
+  for (const char* tab : {"Weapons", "Ammo", "Money", "Clothes", "Hats", "Powers", "Boosts", "Cars", "Packs"}) {
+    if (!driver.Tap(tab)) continue;
+    driver.Step(2);
+    std::vector<ShopItem*> entries;
+    for (SceneObject* root : SceneManager::Active()->Roots()) root->GetAllInChildren<ShopItem>(entries);
+    for (ShopItem* e : entries)
+      if (e->SaleImage && e->SaleImage->Owner().ActiveInHierarchy() && e->GameItem && e->SaleText)
+        out[e->GameItem->ID] = e->SaleText->text;
+  }
+  return out;
+}
+
+TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMakeUpTheMissingMoney) {
+  std::map<int, std::string> badges;
+  {
+    auto driver = Boot(250);
+    PlayerInfoManager::SetGems(20);
+    Open(*driver);
+    badges = Badges(*driver);
+    ASSERT_EQ(badges.size(), 2u) << "two sales a day";
+    for (const auto& [id, text] : badges) {
+      EXPECT_TRUE(text == "-10%" || text == "-20%" || text == "-30%") << text;
+      int percent = SalesManager::currentSales.at(id);
+      GameItem* item = ItemsManager::GetItem(id);
+      EXPECT_EQ(ShopManager::ChargedPrice(*item), item->ShopVariables.price * (100 - percent) / 100)
+          << "prices in tens stay whole on sale";
+    }
+    // The hatchback costs more than the wallet holds: the exchange makes up the rest in whole hundreds.
+    Select(*driver, "Cars", "Hatchback", kHatchback);
+    GameItem* car = ShopManager::SelectedShopItem();
+    int need = ShopManager::ChargedPrice(*car) - 250;
+    int gems = (need + 99) / 100;
+    Tap(*driver, "GetMoneyButton");
+    ASSERT_TRUE(Shows("ExchangeButton"));
+    EXPECT_EQ(TextIn("Need"), "To buy this product you need " + std::to_string(need) + " money more");
+    EXPECT_EQ(TextIn("Deal"), std::to_string(gems * 100) + " money for " + std::to_string(gems) + " gems");
+    Tap(*driver, "ExchangeButton");
+    EXPECT_EQ(PlayerInfoManager::Money(), 250 + gems * 100);
+    EXPECT_EQ(PlayerInfoManager::Gems(), 20 - gems);
+    EXPECT_FALSE(ShopManager::BoughtAlredy(kHatchback)) << "the exchange buys money, not the car";
+    EXPECT_FALSE(Reachable("ExchangeButton"));
+    Tap(*driver, "BuyButton");
+    EXPECT_TRUE(ShopManager::BoughtAlredy(kHatchback));
+    EXPECT_EQ(PlayerInfoManager::Money(), 250 + gems * 100 - ShopManager::ChargedPrice(*car));
+    Tap(*driver, "CloseShopButton");
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+  AudioMixer::Main().Reset();
+  {
+    auto driver = Boot(-1);
+    Open(*driver);
+    EXPECT_EQ(Badges(*driver), badges) << "the same sales all day";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// The piece of a kind the hero shows, by the index in its row; -1 when none.
+int Shown(const OutfitPieces& pieces) {
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (pieces[i] && pieces[i]->ActiveSelf()) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird) {
+  GameDriver driver(At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  driver.Step(2);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("CoinsStoreButton", &why)) << why;
+  driver.Step(2);
+  EXPECT_EQ(TextIn("GetCoins2"), "Get Free (0/3)");
+  EXPECT_EQ(TextIn("CoinsBalance"), "0");
+  for (const char* shown : {"Get Free (1/3)", "Get Free (2/3)", "Get Free (0/3)"}) {
+    ASSERT_TRUE(driver.Tap("GetCoins2", &why)) << why;
+    driver.Step(2);
+    EXPECT_EQ(TextIn("GetCoins2"), shown);
+  }
+  EXPECT_EQ(SaveData::Coins(), 400) << "paid on the third view";
+  EXPECT_EQ(TextIn("CoinsBalance"), "400");
+  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "coins are not the shop's money";
+  ASSERT_TRUE(driver.Tap("CloseCoinsStore", &why)) << why;
+  driver.Step(2);
+  EXPECT_TRUE(Shows("PlayButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
+  {
+    GameDriver driver(At("Menu", profile));
+    ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    driver.Step(2);
+    auto tap = [&](std::string_view what) {
+      std::string why;
+      ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+      driver.Step(2);
+    };
+    tap("WardrobeButton");
+    tap("WearShirt");
+    tap("NextPiece");
+    tap("NextPiece");
+    SceneObject* select = SceneObject::Find("SelectPiece");
+    ASSERT_TRUE(select && select->Get<Button>()->interactable) << "another shirt than the stored one";
+    tap("SelectPiece");
+    EXPECT_EQ(Preferences::GetInt("Shirts"), 2);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_shirt.png");
+    tap("OutfitOverview");
+    tap("WearCap");
+    tap("NextPiece");
+    tap("SelectPiece");
+    EXPECT_EQ(Preferences::GetInt("Cap"), 1);
+    EXPECT_EQ(Preferences::GetInt("Hair"), 0) << "a cap takes the place of the hair";
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_cap.png");
+    tap("OutfitOverview");
+    tap("WardrobeDone");
+    ASSERT_TRUE(Shows("PlayButton"));
+    tap("PlayButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 15));
+    driver.Step(5);
+    SceneObject* hero = SceneObject::Find("Hero");
+    ASSERT_TRUE(hero);
+    PlayerDressManager* dress = hero->Get<PlayerDressManager>();
+    ASSERT_TRUE(dress);
+    EXPECT_EQ(Shown(dress->shirts), 2) << "the chosen shirt";
+    EXPECT_EQ(Shown(dress->cap), 1) << "the chosen cap";
+    EXPECT_EQ(Shown(dress->hair), 0) << "no second hair under the cap";
+    EXPECT_EQ(Shown(dress->bags), 0) << "nothing chosen, nothing worn";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+class PlayEconomyStreet : public ::testing::Test {
+ protected:
+  void TearDown() override { AudioMixer::Main().Reset(); }
+  GameDriver driver{At("Game", "")};
+};
+
+/// The nearest lying health pack of that size to a point, or none.
+SceneObject* PackNear(const Vec3& at, float within) {
+  std::vector<HealthPickup*> packs;
+  for (SceneObject* root : SceneManager::Active()->Roots()) root->GetAllInChildren<HealthPickup>(packs);
+  for (HealthPickup* p : packs)
+    if (Length(p->Owner().transform.Position() - at) < within) return &p->Owner();
+  return nullptr;
+}
+
+TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHurtAndAFallenGunmansRoundsAreTaken) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  SceneObject& body = hero->Owner();
+  const Vec3 start = body.transform.Position();
+  SceneObject* pack = PackNear(start, 10);
+  ASSERT_TRUE(pack) << "a small pack lies a few steps along the street";
+  const Vec3 packAt = pack->transform.Position();
+  auto onIt = [&] {
+    return Length(Vec3(body.transform.Position().x - packAt.x, 0, body.transform.Position().z - packAt.z)) < 0.3f;
+  };
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return packAt; }, onIt, 15));
+  driver.Step(5);
+  EXPECT_TRUE(pack->ActiveInHierarchy()) << "at full health the pack stays where it lies";
+  EXPECT_EQ(hero->Health.Current, hero->Health.Max);
+
+  // Hurt, he walks off and back onto it.
+  hero->Health.Current = 500;
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return start; }, [&] { return Length(body.transform.Position() - start) < 1.5f; }, 15));
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return packAt; }, [&] { return !pack->ActiveInHierarchy(); }, 15));
+  EXPECT_NEAR(hero->Health.Current, 500 + 0.2f * hero->Health.Max, 1) << "a small pack heals a fifth";
+
+  // A gunman fell here: his rounds lie on the pavement and walking over them fills the reserve.
+  Vec3 drop = body.transform.Position() + body.transform.Forward() * 3.0f;
+  PickUpManager::Instance().GenerateBulletsOnPoint(drop, AmmoTypes::mm9);
+  int before = AmmoManager::Instance()->Reserve(AmmoTypes::mm9);
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return drop; }, [&] { return AmmoManager::Instance()->Reserve(AmmoTypes::mm9) > before; },
+      15));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTakesTheHairsPlace) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerDressManager* dress = SceneObject::Find("Hero")->Get<PlayerDressManager>();
+  ASSERT_TRUE(dress);
+  auto tap = [&](std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  };
+  tap("PauseButton");
+  tap("PauseOutfitButton");
+  tap("NextHair");
+  EXPECT_EQ(Shown(dress->hair), 1);
+  tap("NextBag");
+  tap("NextBag");
+  EXPECT_EQ(Shown(dress->bags), 2);
+  EXPECT_EQ(Preferences::GetInt("Bag"), 2) << "stored as pressed";
+  tap("NextCap");
+  EXPECT_EQ(Shown(dress->cap), 1);
+  EXPECT_EQ(Shown(dress->hair), -1) << "a cap hides every hair piece";
+  EXPECT_EQ(Preferences::GetInt("Hair"), 0);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/outfit_buttons.png");
+  tap("OutfitBack");
+  EXPECT_TRUE(Reachable("ResumeButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePistolAndWalksOn) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(1000);
+  SceneObject& body = PlayerManager::Instance()->GetPlayer()->Owner();
+  SceneObject* front = SceneObject::Find("BoothFront");
+  ASSERT_TRUE(front);
+  const Vec3 spot = front->transform.Position();
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return spot; }, [] { return Reachable("BoothBuy"); }, 20))
+      << "stepping up to the counter across the street offers its guns";
+  EXPECT_EQ(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view looks at it";
+  EXPECT_EQ(TextIn("BoothItem"), "Pistol");
+  GameItem* pistol = ItemsManager::GetItem(kPistol);
+  EXPECT_EQ(TextIn("BoothPrice"), std::to_string(ShopManager::ShownPrice(*pistol)));
+  std::string why;
+  ASSERT_TRUE(driver.Tap("BoothNext", &why)) << why;
+  driver.Step(2);
+  EXPECT_EQ(TextIn("BoothItem"), "Shotgun");
+  EXPECT_EQ(TextIn("BoothPrice"), "Reach level 2");
+  driver.Wait(1);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/weapon_booth.png");
+  ASSERT_TRUE(driver.Tap("BoothPrevious", &why)) << why;
+  driver.Step(2);
+  ASSERT_TRUE(driver.Tap("BoothBuy", &why)) << why;
+  driver.Step(2);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol));
+  EXPECT_EQ(PlayerInfoManager::Money(), 1000 - ShopManager::ChargedPrice(*pistol));
+  EXPECT_EQ(PistolSlot(), 2) << "in the first free sidearm slot";
+  EXPECT_EQ(TextIn("BoothPrice"), "Owned");
+  ASSERT_TRUE(driver.Tap("BoothLeave", &why)) << why;
+  driver.Step(2);
+  EXPECT_FALSE(Reachable("BoothBuy"));
+  EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ class PlayMainRoad : public ::testing::Test {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-      if (!npc->Owner().ActiveInHierarchy() || npc->Dead) continue;
+      // A passer-by: not a keeper behind his counter nor a guard at the gangs' yard.
+      if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
       float d = Distance(npc->GetTransform().Position(), from);
       if (d < bestDistance) bestDistance = d, best = npc;
     }

@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "app/game_driver.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ability.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/stuff_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
@@ -60,6 +64,10 @@ class PlayPlayerInCity : public ::testing::Test {
 };
 
 TEST_F(PlayPlayerInCity, KickSendsAParkedCarFlyingForFiftyStaminaAndCoolsDownForThreeSeconds) {
+  // A profile with the kick bought and slotted: powers work only from their slots.
+  auto* kick = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kSuperKick));
+  ASSERT_NE(kick, nullptr);
+  StuffManager::Instance()->EquipAbility(kick, 0);
   SceneObject* car = NearestCar(hero->GetTransform().Position());
   ASSERT_NE(car, nullptr);
   SceneObject* other = NearestCar(car->transform.Position() + car->transform.Forward() * 13.0f);

@@ -19,6 +19,8 @@
 #include "runtime/profile/base_profile.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "platform/storage/preferences.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
@@ -434,6 +436,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     return false;
   }
   bool ok = RunScreens(dir);
+  ok = RunShop(dir) && ok;
   // The city's pictures show the city: the ad spaces that the screens left up are put away.
   AdsManager::HideBanner();
   AdsManager::HideMrec();
@@ -632,6 +635,123 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     driver.Wait(4);
     shot("robot_stands");
     break;
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunShop(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("shop_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  auto tap = [&](const char* what) {
+    std::string why;
+    if (driver.Tap(what, &why)) {
+      driver.Step(2);
+      return true;
+    }
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
+    ok = false;
+    return false;
+  };
+  // The menu's wardrobe first (consent was given on an earlier launch).
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("WardrobeButton") && !ui->FindWidget("WardrobeButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  if (tap("WardrobeButton")) {
+    driver.Wait(0.5f);
+    shot("wardrobe");
+    tap("WearShirt");
+    tap("NextPiece");
+    tap("NextPiece");
+    driver.Wait(0.3f);
+    shot("wardrobe_shirt");
+    tap("OutfitOverview");
+    tap("WardrobeDone");
+  }
+  if (tap("CoinsStoreButton")) {
+    tap("GetCoins2");
+    shot("coins_store");
+    tap("CloseCoinsStore");
+  }
+  SceneManager::Load("Game");
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(5000);  // a good while of street fights
+  // A full-screen ad placeholder of the start-up road closes with Escape.
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ShopButton") && !ui->FindWidget("ShopButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  if (!tap("ShopButton")) return false;
+  driver.Wait(1);
+  // A tab opens on its first entry; the jacket and the cap go on the dummy, then on the hero.
+  tap("Clothes");
+  driver.Wait(1.5f);
+  shot("clothes");
+  tap("BuyButton");
+  tap("Hats");
+  tap("Beanie");
+  driver.Wait(1.5f);
+  shot("hats");
+  tap("Powers");
+  driver.Wait(1.5f);
+  shot("powers");
+  tap("BuyButton");
+  tap("EquipButton");
+  driver.Wait(0.5f);
+  shot("power_slots");
+  tap("ActiveSlot1");
+  tap("Cars");
+  tap("Taxi");
+  driver.Wait(2);
+  shot("cars");
+  tap("OutfitButton");
+  driver.Wait(0.5f);
+  shot("outfit");
+  tap("CloseOutfitDialog");
+  tap("Boosts");
+  driver.Wait(1.5f);
+  tap("BuyButton");
+  tap("EquipButton");
+  tap("CloseShopButton");
+  driver.Wait(2.5f);
+  shot("power_up_hud");
+  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
+  driver.Wait(62);
+  // A rate prompt or an ad break may have come up meanwhile: answer it as a player would.
+  for (const char* dismiss : {"Later", "Continue"})
+    if (Ui* ui = Ui::Current(); ui && ui->FindWidget(dismiss) && ui->FindWidget(dismiss)->reachable) tap(dismiss);
+  if (tap("PauseButton") && tap("PauseOutfitButton")) {
+    tap("NextCap");
+    tap("NextBag");
+    shot("outfit_buttons");
+    tap("OutfitBack");
+    tap("ResumeButton");
+  }
+  // Across the street to the weapon booth.
+  SceneObject* hero = SceneObject::FindWithTag("Player");
+  SceneObject* booth = SceneObject::Find("BoothFront");
+  if (hero && booth) {
+    Vec3 spot = booth->transform.Position();
+    Ui* ui = Ui::Current();
+    auto offered = [ui] { return ui && ui->FindWidget("BoothBuy") && ui->FindWidget("BoothBuy")->reachable; };
+    if (WalkTo(
+            driver, *hero, [spot] { return spot; }, offered, 20)) {
+      driver.Wait(2);
+      shot("weapon_booth");
+      tap("BoothLeave");
+    } else {
+      std::fprintf(stderr, "tour: the hero did not reach the weapon booth\n");
+      ok = false;
+    }
   }
   return ok;
 }

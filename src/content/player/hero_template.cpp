@@ -1,6 +1,9 @@
 #include "content/player/hero_template.h"
 #include "content/vehicles/robot_templates.h"
 
+#include <map>
+#include <string>
+
 #include <memory>
 
 #include "camera_input/events/camera_event.h"
@@ -33,6 +36,9 @@
 #include "player/motor/animation_controller.h"
 #include "platform/render/line_renderer.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
+#include "content/shop/dressing.h"
+#include "content/shop/wardrobe.h"
+#include "economy/loadout/stuff_helper.h"
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
@@ -83,12 +89,11 @@ void AddRope(SceneObject& root, SceneObject& hand) {
   rope.HookPlaceholder = &Point("HookPlaceholder", hand, Vec3(0, -0.08f, 0));
 }
 
-void AddSkin(SceneObject& owner, const RigObjects& rig) {
-  SkinnedMeshRenderer& skin = owner.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
-  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
+/// The hero's look: a renderer per garment, so the shop's clothes can change each on its own. The dressing helper
+/// goes on the object with the animator, through which it finds the arms.
+void AddSkin(SceneObject& owner, const RigObjects& rig, SceneObject& animated, const humanoid::Outfit& look) {
+  StuffHelper& helper = animated.Add<StuffHelper>();
+  content::dressing::MakeDressable(owner, rig, Material::Create(Vec4(1), "Hero"), helper, &look);
 }
 
 /// One body of the ragdoll: its bone, shape and mass.
@@ -100,12 +105,12 @@ struct RagdollPart {
   float mass;
 };
 
-SceneObject& BuildHeroRagdoll() {
+SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look) {
   using namespace humanoid;
   SceneObject& root = SceneObject::CreateTemplate("HeroRagdoll");
   root.layer = layers::kSmallDynamic;
   RigObjects rig = BuildRigObjects(root);
-  AddSkin(root, rig);
+  AddSkin(root, rig, root, look);
   const RagdollPart parts[] = {
       {kHips, ColliderKind::Box, {0.30f, 0.20f, 0.20f}, {0, 0.05f, 0}, 12},
       {kChest, ColliderKind::Box, {0.34f, 0.35f, 0.20f}, {0, 0.12f, 0}, 14},
@@ -207,8 +212,8 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   }
 }
 
-SceneObject& BuildHero() {
-  SceneObject& root = SceneObject::CreateTemplate("Hero");
+SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
+  SceneObject& root = SceneObject::CreateTemplate(name);
   root.tag = std::string(tags::kPlayer);
   root.layer = layers::kCharacter;
 
@@ -226,7 +231,19 @@ SceneObject& BuildHero() {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = BuildRigObjects(model);
-  AddSkin(model, rig);
+  AddSkin(model, rig, root, look);
+  if (name == "Hero") {
+    // The menu's outfit choices, put on when the hero is enabled.
+    content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"));
+    PlayerDressManager& dress = root.Add<PlayerDressManager>();
+    dress.shirts = sets.shirts;
+    dress.cap = sets.cap;
+    dress.shorts = sets.shorts;
+    dress.glasses = sets.glasses;
+    dress.mask = sets.mask;
+    dress.hair = sets.hair;
+    dress.bags = sets.bags;
+  }
   AddClimbingSensors(root);
   AddRope(root, *rig.bones[humanoid::kHandR]);
 
@@ -256,7 +273,7 @@ SceneObject& BuildHero() {
   player.rootModel = &model;
   player.Health.Max = 800;
   player.stats.upgradeValues = HeroStatTable();
-  player.Ragdoll = &BuildHeroRagdoll();
+  player.Ragdoll = &BuildHeroRagdoll(look);
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
   // Off until a scripted walk takes the hero: it only steers, the motor moves the body.
@@ -355,12 +372,10 @@ std::vector<StatsMas> HeroStatTable() {
 SceneObject& RobotHeroTemplate() {
   static Ref<SceneObject> robot;
   if (robot) return *robot;
-  SceneObject& root = BuildHero();
-  root.name = "RobotHero";
+  // The hero's body dressed in the robot's plating, piece by piece.
+  const humanoid::Outfit* plating = outfits::Find("Robot");
+  SceneObject& root = BuildHero(plating ? *plating : outfits::All().front(), "RobotHero");
   SceneObject* model = root.FindDeep("Model");
-  if (SkinnedMeshRenderer* skin = model ? model->Get<SkinnedMeshRenderer>() : nullptr)
-    if (const humanoid::Outfit* plating = outfits::Find("Robot"))
-      skin->mesh = Mesh::Create(humanoid::BuildFigure(*plating));
   if (model) AddTransformerParts(root, *model);
   robot = &root;
   return root;
@@ -368,8 +383,18 @@ SceneObject& RobotHeroTemplate() {
 
 SceneObject& HeroTemplate() {
   static Ref<SceneObject> hero;
-  if (!hero) hero = &BuildHero();
+  if (!hero) hero = &BuildHero(outfits::All().front(), "Hero");
   return *hero;
+}
+
+SceneObject& StandInTemplate(std::string_view outfit) {
+  static std::map<std::string, Ref<SceneObject>, std::less<>> made;
+  auto it = made.find(outfit);
+  if (it != made.end() && it->second) return *it->second;
+  const humanoid::Outfit* look = outfits::Find(outfit);
+  SceneObject& built = BuildHero(look ? *look : outfits::All().front(), "StandIn" + std::string(outfit));
+  made[std::string(outfit)] = &built;
+  return built;
 }
 
 }  // namespace bay

@@ -2,6 +2,7 @@
 /// The hero as a template: a parentless body tagged "Player" with its pivot at the feet, a 75 kg rigid body, a
 /// 2 m capsule, the motor, the animator and the player, the figure's bones under "Model", and the surface sensor.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -41,6 +42,9 @@ inline constexpr int kLoanSlots[] = {6, 7};
 std::vector<StatsMas> HeroStatTable();
 /// Builds the hero template once; later calls return the same one.
 SceneObject& HeroTemplate();
+/// Another character with the hero's body, motor and rules in an outfit of the table, built once per outfit: the
+/// one a character changer puts in control.
+SceneObject& StandInTemplate(std::string_view outfit);
 /// The robot the hero becomes with the robot suit: the hero's body in the robot's plating, folding into a car on
 /// the `Action` input. Built once.
 SceneObject& RobotHeroTemplate();

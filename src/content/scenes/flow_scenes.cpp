@@ -37,8 +37,12 @@
 #include "hud/menus/enable_panel_activation.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/shop_screen_switch.h"
+#include "content/shop/coins_store_screen.h"
 #include "content/shop/shop_screen.h"
+#include "content/shop/wardrobe.h"
+#include "content/shop/weapon_booth_stand.h"
 #include "content/weapons/weapon_templates.h"
+#include "economy/items/items_manager.h"
 #include "hud/menus/ui_menu.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/input_field.h"
@@ -360,6 +364,7 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
   debug.Add<PlayerKiller>();
   debug.Add<DebugController>();
   debug.Add<TestUI>();
+  debug.Add<TestItemSystem>();
   SceneObject& log = Element("DebugLog", canvas, {0, 0}, {0, 0}, {kMargin, 260}, {900, 360}, {0, 0});
   Text& logText = Label(log, "", kCaptionSize, TextAnchor::LowerLeft, Rgba(palette::kUiText));
   logText.raycastTarget = false;
@@ -586,6 +591,8 @@ void BuildMenuScene(Scene&) {
         if (MainMenu* x = m.Get()) x->Quit();
       });
   });
+  content::BuildWardrobe(canvas, main, menuRoot, panels);
+  content::BuildCoinsStore(canvas, main, menuRoot, panels);
 }
 
 void BuildGameScene(Scene& scene) {
@@ -669,7 +676,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
   pausePanel.Add<FreesCursor>();
-  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 660});
+  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 780});
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 40},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<BackButton>();
@@ -717,11 +724,13 @@ void BuildGameScene(Scene& scene) {
   missions::BuildMissionHud(gamePanel, panels);
   game.achievmentUI = missions::BuildAchievementPopup(gamePanel);
   // The shop screen, a panel of its own over the preview room.
-  content::ShopParts shopParts = content::BuildShop(canvas, world.weapons);
+  content::ShopParts shopParts = content::BuildShop(canvas, world.weapons, world.hero, CityCarTemplates());
   shopParts.panel->SetActive(false);
   if (auto* heroWeapons = hero.Get<WeaponController>();
       heroWeapons && hero::kGemSlot < static_cast<int>(heroWeapons->WeaponSet.Slots.size()))
     heroWeapons->WeaponSet.Slots[hero::kGemSlot].BuyToUnlock = shopParts.weaponSlot;
+  content::BuildPowerUpStatus(gamePanel);
+  content::PlaceWeaponBooth(world.weapons, gamePanel);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
   shopSwitch.Panels = panels;
@@ -759,6 +768,7 @@ void BuildGameScene(Scene& scene) {
   races::BuildRaceHud(scene, canvas, gamePanel);
   GameManager& hub = HubPanels(canvas, gamePanel, hero);
   content::BuildPhone(canvas, gamePanel, hub, world);
+  content::BuildOutfitButtons(canvas, card, pausePanel, hero, hub, panels);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   BuildLevelResultPanels(canvas, gamePanel, panels, game);
   SceneEffectsAndDebugTools(canvas);

@@ -32,6 +32,7 @@
 #include "player/managers/player_manager.h"
 #include "platform/physics/physics.h"
 #include "content/layers.h"
+#include "content/shop/pick_up_kinds.h"
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/player_store_profile.h"
@@ -182,15 +183,16 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   content::Arsenal arsenal = content::PlaceArsenal();
   content::PlaceGunStands(arsenal.weapons, *hero.Get<WeaponController>());
   CameraRigParts rig = BuildCameraRig(camera, hero);
-  // The hero starts with his powers: wall climbing, the rope, flight and the kick; their buttons show with them.
+  // The powers are the shop's: each works only from an ability slot, so the hero starts without them, their
+  // buttons hidden and the kick off.
   if (auto* motor = hero.Get<AnimationController>()) {
-    motor->EnableClimbWalls = true;
-    motor->useRope = true;
-    motor->UseSuperFly = true;
+    motor->EnableClimbWalls = motor->useRope = motor->UseSuperFly = false;
     for (Ref<SceneObject>& b : motor->FlyInputs)
-      if (SceneObject* o = b.Get()) o->SetActive(true);
+      if (SceneObject* o = b.Get()) o->SetActive(false);
+    for (Ref<SceneObject>& b : motor->ShootRopeButtons)
+      if (SceneObject* o = b.Get()) o->SetActive(false);
   }
-  if (auto* kick = hero.GetInChildren<SuperKick>(true)) kick->SetEnabled(true);
+  if (auto* kick = hero.GetInChildren<SuperKick>(true)) kick->SetEnabled(false);
   if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr)
     if (Transform* panel = controls->transform.Find("Character"); panel && controls->Parent())
       content::BuildWeaponHud(panel->Owner(), *controls->Parent(), *hero.Get<WeaponController>(),
@@ -200,6 +202,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   ParkCars(at);
   KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
+  content::PlaceHealthPacks();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();

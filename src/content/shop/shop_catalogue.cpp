@@ -1,16 +1,31 @@
 #include "content/shop/shop_catalogue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/weapons/weapon.h"
+#include "content/art/outfits.h"
+#include "content/art/palette.h"
+#include "content/art/textures.h"
+#include "content/shop/dressing.h"
 #include "content/weapons/weapon_templates.h"
+#include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/game_item_pack.h"
 #include "economy/items/game_item_power_up.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/items/game_item_vehicle.h"
 #include "content/player/hero_template.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/abilities/super_kick.h"
+#include "player/motor/animation_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay::content {
 namespace {
@@ -50,10 +65,120 @@ struct AmmoRow {
   const char* description;
 };
 
+using humanoid::Outfit;
+using humanoid::Slot;
+
+/// A garment: the hero's outfit with one piece changed, drawn by the renderer of that piece's slot.
+struct GarmentRow {
+  const char* name;
+  int id, price, level;
+  Slot slot;
+  void (*change)(Outfit&);
+  PreviewCameraPositions camera;
+  PreviewAnimType pose;
+  const char* description;
+};
+
+/// A hat or glasses: a model on the head's placeholder.
+struct HeadRow {
+  const char* name;
+  int id, price, level;
+  Slot slot;
+  SkinSlot skinSlot;
+  void (*change)(Outfit&);
+  const char* description;
+};
+
+SkinSlot RendererOf(Slot s) {
+  for (const dressing::RendererSlot& r : dressing::kRendererSlots)
+    if (r.figure == s) return r.skin;
+  return SkinSlot::Body;
+}
+
+Outfit HeroWith(void (*change)(Outfit&), const char* name) {
+  Outfit o = outfits::All().front();
+  o.name = std::string("Shop/") + name;
+  change(o);
+  return o;
+}
+
+/// A disc in the power's colour with a white sign on it.
+std::shared_ptr<ImageData> PowerPicture(textures::Icon icon, palette::Srgb color) {
+  const int size = 160;
+  auto image = std::make_shared<ImageData>();
+  image->width = image->height = size;
+  image->pixels.assign(static_cast<size_t>(size * size * 4), 0);
+  ImageData sign = textures::MakeIcon(icon, 96);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
+      float edge = std::clamp(size * 0.46f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      if (edge <= 0) continue;
+      float rim = std::clamp(size * 0.46f - 6 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      uint8_t* p = &image->pixels[static_cast<size_t>((y * size + x) * 4)];
+      palette::Srgb c = rim > 0 ? color : palette::Shade(color, 0.7f);
+      float a = 0;
+      int sx = x - (size - sign.width) / 2, sy = y - (size - sign.height) / 2;
+      if (sx >= 0 && sy >= 0 && sx < sign.width && sy < sign.height)
+        a = sign.pixels[static_cast<size_t>((sy * sign.width + sx) * 4 + 3)] / 255.0f;
+      p[0] = static_cast<uint8_t>(c.r + (255 - c.r) * a);
+      p[1] = static_cast<uint8_t>(c.g + (255 - c.g) * a);
+      p[2] = static_cast<uint8_t>(c.b + (255 - c.b) * a);
+      p[3] = static_cast<uint8_t>(255 * edge);
+    }
+  return image;
+}
+
+struct PowerRow {
+  const char* name;
+  int id, price, level;
+  bool active;
+  PreviewAnimType pose;
+  textures::Icon icon;
+  palette::Srgb color;
+  const char* description;
+};
+
+/// A stand copy of a vehicle: only its drawn parts, at their places, so the shop room shows it without its rules.
+SceneObject& ShowModelOf(const SceneObject& vehicle) {
+  SceneObject& root = SceneObject::CreateTemplate(vehicle.name + "ShowModel");
+  std::vector<MeshRenderer*> renderers;
+  vehicle.GetAllInChildren<MeshRenderer>(renderers, true);
+  for (MeshRenderer* r : renderers) {
+    if (!r->mesh || !r->Owner().ActiveSelf()) continue;
+    SceneObject& part = SceneObject::CreateTemplate(r->Owner().name, &root);
+    Mat4 m = dressing::PlacementIn(r->Owner(), vehicle);
+    Vec3 scale(Length(Vec3(m[0])), Length(Vec3(m[1])), Length(Vec3(m[2])));
+    part.transform.SetLocalPosition(Vec3(m[3]));
+    part.transform.SetLocalRotation(glm::quat_cast(Mat4(Vec4(Vec3(m[0]) / scale.x, 0), Vec4(Vec3(m[1]) / scale.y, 0),
+                                                        Vec4(Vec3(m[2]) / scale.z, 0), Vec4(0, 0, 0, 1))));
+    part.transform.SetLocalScale(scale);
+    MeshRenderer& copy = part.Add<MeshRenderer>();
+    copy.mesh = r->mesh;
+    copy.materials = r->materials;
+  }
+  // Stand it on its wheels: the lowest point of every part rests on the stand.
+  float lowest = 1e9f;
+  for (int i = 0; i < root.ChildCount(); ++i) {
+    const SceneObject& part = *root.Child(i);
+    const MeshRenderer* r = part.Get<MeshRenderer>();
+    for (const Vec3& p : r->mesh->Data().positions)
+      lowest = std::min(lowest, part.transform.LocalPosition().y +
+                                    (part.transform.LocalRotation() * (p * part.transform.LocalScale())).y);
+  }
+  if (lowest < 1e8f)
+    for (int i = 0; i < root.ChildCount(); ++i) {
+      Transform& t = root.Child(i)->transform;
+      t.SetLocalPosition(t.LocalPosition() - Vec3(0, lowest, 0));
+    }
+  return root;
+}
+
 }  // namespace
 
-ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
+ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   using namespace item_ids;
+  const WeaponTemplates& w = in.weapons;
   ShopCatalogue out;
   SceneObject& root = SceneObject::Create("ShopItems");
   out.root = &root;
@@ -144,8 +269,236 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
   exchange.ShopVariables.HideInShop = true;
   out.exchange = &exchange;
 
+  // --- Clothes: each a piece of the hero's own figure, changed in cut or colour ---
+  SceneObject& clothes = Division(root, "Clothes", ItemsTypes::Clothes, 1410, "clothes_icon");
+  const GarmentRow garments[] = {
+      {"Leather Jacket", kLeatherJacket, 400, 1, Slot::Top, [](Outfit& o) { o.topColor = palette::kLeatherBlack; },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "Black leather over the orange shirt."},
+      {"Hoodie", kHoodie, 300, 1, Slot::Top,
+       [](Outfit& o) {
+         o.top = humanoid::TopStyle::Hoodie;
+         o.topColor = palette::kPaintRed;
+       },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "A red hoodie for cold nights on the bay."},
+      {"Track Top", kTrackTop, 250, 1, Slot::Top,
+       [](Outfit& o) {
+         o.top = humanoid::TopStyle::LongSleeve;
+         o.topColor = palette::kPaintGreen;
+       },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "Light and green, made for running."},
+      {"Padded Vest", kPaddedVest, 350, 2, Slot::Outer,
+       [](Outfit& o) {
+         o.outer = humanoid::OuterStyle::Vest;
+         o.outerColor = palette::kPaintOrange;
+       },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "Worn over any top."},
+      {"Tactical Vest", kTacticalVest, 900, 3, Slot::Outer,
+       [](Outfit& o) {
+         o.outer = humanoid::OuterStyle::Tactical;
+         o.outerColor = palette::kArmyGreen;
+       },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Body, "Pouches and straps over any top."},
+      {"Cargo Trousers", kCargoTrousers, 250, 1, Slot::Legs, [](Outfit& o) { o.legColor = palette::kKhaki; },
+       PreviewCameraPositions::WardrobeLegs, PreviewAnimType::Legs, "Khaki, with room in every pocket."},
+      {"Shorts", kShorts, 150, 1, Slot::Legs,
+       [](Outfit& o) {
+         o.legs = humanoid::LegStyle::Shorts;
+         o.legColor = palette::kPaintNavy;
+       },
+       PreviewCameraPositions::WardrobeLegs, PreviewAnimType::Legs, "For the beach by the harbour."},
+      {"Boots", kBoots, 300, 2, Slot::Shoes,
+       [](Outfit& o) {
+         o.shoes = humanoid::ShoeStyle::Boots;
+         o.shoeColor = palette::kLeather;
+       },
+       PreviewCameraPositions::WardrobeLegs, PreviewAnimType::Legs, "Heavy boots for rough landings."},
+      {"Gloves", kGloves, 120, 1, Slot::Gloves,
+       [](Outfit& o) {
+         o.gloves = true;
+         o.gloveColor = palette::kLeatherBlack;
+       },
+       PreviewCameraPositions::Wardrobe, PreviewAnimType::Hands, "Fingerless grip for the rope."},
+  };
+  for (const GarmentRow& r : garments) {
+    Outfit look = HeroWith(r.change, r.name);
+    std::string icon = std::string("clothes_") + r.name;
+    auto& item = Item<GameItemClothes>(clothes, r.name, r.id, r.price, r.description, icon);
+    item.ShopVariables.playerLvl = r.level;
+    item.SkinMesh = dressing::PieceOf(look, r.slot);
+    item.OccupiedSlots = {RendererOf(r.slot)};
+    item.PreviewVariables.CameraPosition = r.camera;
+    item.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+    item.PreviewVariables.PreviewAnimation = r.pose;
+    out.pictures.push_back({icon, std::make_shared<ImageData>(dressing::PictureOf(*item.SkinMesh))});
+  }
+  // One hidden default per renderer slot, in the hero's own clothes; empty ones keep their renderer off.
+  const Outfit& hero = outfits::All().front();
+  int nextDefault = kDefaultGarments;
+  auto addDefault = [&](SkinSlot slot, dressing::Piece piece, const char* name) {
+    auto& d = Item<GameItemClothes>(clothes, name, nextDefault++, 0, "", "");
+    d.ShopVariables.HideInShop = true;
+    d.OccupiedSlots = {slot};
+    d.HideByDefault = piece->indices.empty();
+    d.SkinMesh = std::move(piece);
+    out.defaults.push_back(&d);
+  };
+  for (const dressing::RendererSlot& r : dressing::kRendererSlots)
+    addDefault(r.skin, dressing::PieceOf(hero, r.figure),
+               (std::string("Default") + std::string(humanoid::SlotName(r.figure))).c_str());
+  addDefault(SkinSlot::Forearms, dressing::NoPiece(), "DefaultSleeves");
+  addDefault(SkinSlot::ExternalFoots, dressing::NoPiece(), "DefaultGaiters");
+
+  SceneObject& hats = Division(root, "Hats", ItemsTypes::Accessory, 1450, "hats_icon");
+  const HeadRow heads[] = {
+      {"Cap", kCap, 100, 1, Slot::Hat, SkinSlot::Hat,
+       [](Outfit& o) {
+         o.hat = humanoid::HatStyle::Cap;
+         o.hatColor = palette::kHeroAccent;
+       },
+       "An orange cap, peak to the front."},
+      {"Beanie", kBeanie, 120, 1, Slot::Hat, SkinSlot::Hat,
+       [](Outfit& o) {
+         o.hat = humanoid::HatStyle::Beanie;
+         o.hatColor = palette::kPaintPurple;
+       },
+       "A warm knitted beanie."},
+      {"Bandana", kBandana, 150, 2, Slot::Hat, SkinSlot::Hat,
+       [](Outfit& o) {
+         o.hat = humanoid::HatStyle::Bandana;
+         o.hatColor = palette::kPaintRed;
+       },
+       "Tied tight, ready for trouble."},
+      {"Helmet", kHelmet, 600, 3, Slot::Hat, SkinSlot::Hat,
+       [](Outfit& o) {
+         o.hat = humanoid::HatStyle::Helmet;
+         o.hatColor = palette::kArmyGreen;
+       },
+       "A hard shell for the battlefield."},
+      {"Sunglasses", kSunglasses, 200, 1, Slot::Glasses, SkinSlot::Glass, [](Outfit& o) { o.glasses = true; },
+       "Dark lenses for the bright bay."},
+  };
+  auto accessoryMaterial = Material::Create(Vec4(1), "Accessory");
+  for (const HeadRow& r : heads) {
+    Outfit look = HeroWith(r.change, r.name);
+    std::string icon = std::string("hat_") + r.name;
+    auto& item = Item<GameItemAccessory>(hats, r.name, r.id, r.price, r.description, icon);
+    item.ShopVariables.playerLvl = r.level;
+    item.OccupiedSlots = {r.skinSlot};
+    SceneObject& model = SceneObject::CreateTemplate(std::string(r.name) + "Model");
+    MeshRenderer& mr = model.Add<MeshRenderer>();
+    mr.mesh = Mesh::Create(*dressing::HeadPieceOf(look, r.slot));
+    mr.SetMaterial(accessoryMaterial);
+    item.ModelPrefab = &model;
+    item.PreviewVariables.CameraPosition = PreviewCameraPositions::WardrobeHead;
+    item.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+    item.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
+    out.pictures.push_back({icon, std::make_shared<ImageData>(dressing::PictureOf(*dressing::PieceOf(look, r.slot)))});
+  }
+
+  // --- The super powers: each works only from an ability slot; variants take slots of their own ---
+  SceneObject& powers = Division(root, "Powers", ItemsTypes::Ability, 1500, "power_Flight");
+  AnimationController* motor = in.hero ? in.hero->Get<AnimationController>() : nullptr;
+  Ref<SceneObject> flyButton = motor && !motor->FlyInputs.empty() ? motor->FlyInputs.front() : Ref<SceneObject>();
+  Ref<SceneObject> ropeButton =
+      motor && !motor->ShootRopeButtons.empty() ? motor->ShootRopeButtons.front() : Ref<SceneObject>();
+  using textures::Icon;
+  const PowerRow powerRows[] = {
+      {"Flight", kFlight, 800, 1, true, PreviewAnimType::IronFly, Icon::ArrowUp, palette::kPaintSkyBlue,
+       "Take off from anywhere and cruise over the rooftops."},
+      {"Blast-Proof Flight", kBlastProofFlight, 600, 3, false, PreviewAnimType::IronFly, Icon::Heart,
+       palette::kPaintOrange, "While flying, explosions do not hurt you."},
+      {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
+       palette::kPaintMint, "While flying, hitting walls does not hurt you."},
+      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintSilver,
+       "Shoot a rope to fly to a wall or pull things in."},
+      {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintNavy,
+       "The rope also works while you fly."},
+      {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
+       "Kick a car across the street."},
+      {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
+       "Land from any height on your feet."},
+      {"Landing Blast", kLandingBlast, 700, 3, false, PreviewAnimType::SuperLanding, Icon::Star, palette::kPaintOrange,
+       "Your super landing knocks everyone around you down."},
+      {"Wall Climb", kWallClimb, 200, 1, false, PreviewAnimType::ClimbWalls, Icon::Map, palette::kPaintGreen,
+       "Run up walls and over the top."},
+  };
+  for (const PowerRow& r : powerRows) {
+    std::string icon = std::string("power_") + r.name;
+    GameItemAbility* item = nullptr;
+    switch (r.id) {
+      case kFlight:
+      case kBlastProofFlight:
+      case kCrashProofFlight: {
+        auto& fly = Item<GameItemFly>(powers, r.name, r.id, r.price, r.description, icon);
+        fly.FlyButton = flyButton;
+        fly.ExplosionInvulnerInFly = r.id == kBlastProofFlight;
+        fly.CollisionInvulnerInFly = r.id == kCrashProofFlight;
+        item = &fly;
+        break;
+      }
+      case kRope:
+      case kRopeInFlight: {
+        auto& rope = Item<GameItemRope>(powers, r.name, r.id, r.price, r.description, icon);
+        rope.ShotRopeButton = ropeButton;
+        rope.UseInFly = r.id == kRopeInFlight;
+        item = &rope;
+        break;
+      }
+      case kSuperKick:
+        // The kick shows its own button beside something it can kick.
+        item = &Item<GameItemSuperKick>(powers, r.name, r.id, r.price, r.description, icon);
+        break;
+      case kSuperLanding:
+      case kLandingBlast: {
+        auto& landing = Item<GameItemSuperLanding>(powers, r.name, r.id, r.price, r.description, icon);
+        landing.SuperLandingExplosion = r.id == kLandingBlast;
+        item = &landing;
+        break;
+      }
+      default:
+        item = &Item<GameItemWallClimb>(powers, r.name, r.id, r.price, r.description, icon);
+        break;
+    }
+    item->IsActive = r.active;
+    item->ShopVariables.playerLvl = r.level;
+    item->PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+    item->PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+    item->PreviewVariables.PreviewAnimation = r.pose;
+    out.pictures.push_back({icon, PowerPicture(r.icon, r.color)});
+  }
+
+  // --- Cars for the garage: the one bought last waits there ---
+  SceneObject& garage = Division(root, "Cars", ItemsTypes::Vehicle, 1600, "car_Saloon");
+  const int carPrices[] = {0, 1200, 2500, 3000, 4000, 8000};
+  const int carLevels[] = {1, 1, 2, 2, 3, 5};
+  const int carIds[] = {kGarageSaloon, kHatchback, kPickup, kVan, kTaxi, kPoliceCar};
+  for (size_t i = 0; i < in.cars.size() && i < std::size(carIds); ++i) {
+    SceneObject* car = in.cars[i];
+    if (!car) continue;
+    std::string icon = "car_" + car->name;
+    std::string name = car->name == "PoliceCar" ? "Police Car" : car->name;
+    const DrivableVehicle* drive = car->GetInChildren<DrivableVehicle>(true);
+    std::string description =
+        i == 0 ? "Your own car, waiting in the garage." : "Bought cars wait in your garage, one at a time.";
+    auto& item = Item<GameItemVehicle>(garage, name, carIds[i], carPrices[i], description, icon);
+    item.ShopVariables.playerLvl = carLevels[i];
+    item.VehiclePrefab = car;
+    item.StatAttributes = {{StatsList::DrivingMaxSpeed, drive ? drive->MaxSpeed : 0},
+                           {StatsList::CarAcceleration, drive ? drive->Acceleration : 0},
+                           {StatsList::CarHealth, 0}};
+    if (car->name == "PoliceCar") item.AdditionalFeatures = {{"vip", "Siren and lights on the roof"}};
+    if (car->name == "Taxi") item.AdditionalFeatures = {{"cash", "A taxi sign on the roof"}};
+    item.PreviewVariables.PreviewModel = &ShowModelOf(*car);
+    item.PreviewVariables.CameraPosition = PreviewCameraPositions::Garage;
+    item.PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+    item.PreviewVariables.ItemPosition = PreviewItemPositions::Garage;
+    item.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
+    out.pictures.push_back({icon, std::make_shared<ImageData>(dressing::PictureOfModel(*car))});
+  }
+
+  // --- Power-ups: for a minute another character takes the hero's place, then a ten-minute recharge ---
+  SceneObject& powerUps = Division(root, "Boosts", ItemsTypes::PowerUp, 1800, "robot");
   // The robot suit: for a while the hero is the transforming robot, a car at the press of a button.
-  SceneObject& powerUps = Division(root, "Power-ups", ItemsTypes::PowerUp, 1400, "robot");
   auto& suit = Item<GameItemPlayerChanger>(powerUps, "Robot Suit", kRobotSuit, 2000,
                                            "Be the robot for two minutes: TRANSFORM folds you into a car.", "robot");
   suit.NewPlayerPrefab = &RobotHeroTemplate();
@@ -154,6 +507,56 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
   suit.PreviewVariables.CameraPosition = PreviewCameraPositions::GarageRobot;
   suit.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
   suit.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
+  if (in.standIn) {
+    struct ChangerRow {
+      const char* name;
+      int id, price, level;
+      const char* outfit;
+      textures::Icon icon;
+      palette::Srgb color;
+      const char* description;
+    };
+    const ChangerRow changers[] = {
+        {"Soldier Suit", kSoldierSuit, 700, 1, "Soldier", textures::Icon::Gun, palette::kArmyGreen,
+         "For a minute a soldier takes your place."},
+        {"Police Disguise", kPoliceDisguise, 900, 2, "PoliceOfficer", textures::Icon::Crown, palette::kPoliceBlue,
+         "For a minute you walk the streets as an officer."},
+    };
+    for (const ChangerRow& r : changers) {
+      SceneObject* character = in.standIn(r.outfit);
+      if (!character) continue;
+      std::string icon = std::string("powerup_") + r.name;
+      auto& item = Item<GameItemPlayerChanger>(powerUps, r.name, r.id, r.price, r.description, icon);
+      item.ShopVariables.playerLvl = r.level;
+      item.NewPlayerPrefab = character;
+      item.Duration = 60;
+      item.Cooldawn = 600;
+      item.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+      item.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+      item.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
+      out.pictures.push_back({icon, PowerPicture(r.icon, r.color)});
+    }
+  }
+
+  // --- Packs: several items for one price ---
+  SceneObject& packs = Division(root, "Packs", ItemsTypes::Pack, 1700, "pack");
+  auto pack = [&](const char* name, int id, int price, int level, std::vector<int> ids, const char* description) {
+    auto& p = Item<GameItemPack>(packs, name, id, price, description, "pack");
+    p.ShopVariables.playerLvl = level;
+    p.ShopVariables.InstantEquip = true;
+    for (int packed : ids)
+      for (int c = 0; c < root.ChildCount(); ++c)
+        for (int e = 0; e < root.Child(c)->ChildCount(); ++e)
+          if (GameItem* g = root.Child(c)->Child(e)->Get<GameItem>(); g && g->ID == packed)
+            p.PackedItems.push_back(Ref<GameItem>(g));
+    p.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+    p.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+    p.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
+  };
+  pack("Street Pack", kStreetPack, 550, 1, {kPistol, kRounds9mm, kCap},
+       "A pistol, two magazines and a cap, for less than apart.");
+  pack("Soldier Pack", kSoldierPack, 2600, 3, {kRifle, kRounds556, kTacticalVest, kHelmet},
+       "An assault rifle, two belts, a tactical vest and a helmet.");
 
   root.Add<ItemsManager>();
   return out;

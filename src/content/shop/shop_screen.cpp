@@ -4,29 +4,35 @@
 #include <memory>
 #include <string>
 
+#include "combat/weapons/dialog_superpower_slot_helper.h"
 #include "hud/menus/back_button.h"
 #include "platform/input/input.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
+#include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
-#include "content/art/clips.h"
 #include "content/art/outfits.h"
+#include "content/player/hero_template.h"
+#include "content/shop/dressing.h"
 #include "content/shop/shop_catalogue.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_skin.h"
+#include "economy/items/game_item_vehicle.h"
+#include "economy/items/power_up_time_status.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/preview/preview_manager.h"
-#include "hud/highlights/ui_color_shine.h"
-#include "platform/ui/ui_material.h"
 #include "economy/shop/new_item_mark.h"
 #include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_dialog_panel.h"
 #include "economy/shop/shop_info_panels.h"
 #include "economy/shop/shop_manager.h"
 #include "economy/shop/shop_sprites.h"
+#include "hud/highlights/ui_color_shine.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
@@ -44,6 +50,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_material.h"
+#include "player/stats/stat_icon_list.h"
 
 namespace bay::content {
 namespace {
@@ -79,7 +87,7 @@ std::shared_ptr<const Sprite> IconOf(Icon icon, palette::Srgb tint = palette::He
   return Sprite::FromImage(image, {}, 1);
 }
 
-void RegisterSprites(const WeaponTemplates& weapons) {
+void RegisterSprites(const WeaponTemplates& weapons, const ShopCatalogue& catalogue) {
   auto map = std::make_shared<std::map<std::string, std::shared_ptr<const Sprite>>>();
   auto& m = *map;
   m["coin"] = IconOf(Icon::Coin, palette::kUiMoney);
@@ -100,6 +108,18 @@ void RegisterSprites(const WeaponTemplates& weapons) {
   m["sale_10"] = PanelOf(palette::Hex(0x2E9E5B), palette::Hex(0x2E9E5B), "sale_10");
   m["sale_20"] = PanelOf(palette::Hex(0xE09A1F), palette::Hex(0xE09A1F), "sale_20");
   m["sale_30"] = PanelOf(palette::kUiNegative, palette::kUiNegative, "sale_30");
+  m["pack"] = IconOf(Icon::Cart, palette::kUiStar);
+  m["star"] = IconOf(Icon::Star, palette::kUiStar);
+  m["car"] = IconOf(Icon::Car);
+  m["heart"] = IconOf(Icon::Heart, palette::kUiNegative);
+  m["speed"] = IconOf(Icon::ArrowUp, palette::kUiStamina);
+  for (const auto& [name, image] : catalogue.pictures) m[name] = Sprite::FromImage(image, {}, 1);
+  // The tabs show a piece of what they hold.
+  auto alias = [&m](const char* tab, const char* picture) {
+    if (auto it = m.find(picture); it != m.end()) m[tab] = it->second;
+  };
+  alias("clothes_icon", "clothes_Hoodie");
+  alias("hats_icon", "hat_Cap");
   for (SceneObject* w : weapons.All()) {
     const Weapon* weapon = w ? w->Get<Weapon>() : nullptr;
     if (weapon && weapon->image) m["weapon_" + w->name] = Sprite::FromImage(weapon->image, {}, 1);
@@ -126,6 +146,11 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
       {"AimRifle", {PreviewAnimType::Rifle, PreviewAnimType::Shotgun, PreviewAnimType::Minigun}},
       {"AimHeavy", {PreviewAnimType::RPG}},
       {"MeleeSwing", {PreviewAnimType::Melee, PreviewAnimType::BaseBoll, PreviewAnimType::Knife, PreviewAnimType::AXE}},
+      {"Hover", {PreviewAnimType::IronFly}},
+      {"Rope", {PreviewAnimType::ShootRope}},
+      {"Land", {PreviewAnimType::SuperLanding}},
+      {"Climb", {PreviewAnimType::ClimbWalls}},
+      {"Kick", {PreviewAnimType::SuperKick}},
   };
   for (const auto& [name, types] : poses) {
     base.State(name, clip(name));
@@ -156,6 +181,8 @@ struct Room {
   std::map<PreviewCameraPositions, SceneObject*> cams;
   std::map<PreviewDummyPositions, SceneObject*> dummies;
   std::map<PreviewItemPositions, SceneObject*> items;
+  SceneObject* garageSpot = nullptr;
+  SceneObject* counterTop = nullptr;
 };
 
 SceneObject& Marker(SceneObject& parent, const char* name, Vec3 at, Vec3 lookAt) {
@@ -191,32 +218,31 @@ Room BuildRoom() {
   room.dummies[PreviewDummyPositions::Garage] = &stand;
   room.dummies[PreviewDummyPositions::None] = &Marker(root, "DummyAway", {0, -10, 0}, {0, -10, -5});
   room.items[PreviewItemPositions::Counter] = &Marker(root, "CounterTop", {2.2f, 1.05f, 0.6f}, {2.2f, 1.05f, -5});
-  room.items[PreviewItemPositions::Garage] = &Marker(root, "GarageSpot", {0, 0.12f, 0}, {0, 0.12f, -5});
+  room.items[PreviewItemPositions::Garage] = &Marker(root, "GarageSpot", {-1.4f, 0.02f, 0.6f}, {-1.4f, 0.02f, -5});
   room.items[PreviewItemPositions::None] = room.items[PreviewItemPositions::Counter];
+  room.garageSpot = room.items[PreviewItemPositions::Garage];
+  room.counterTop = room.items[PreviewItemPositions::Counter];
   // The dummy stands left of centre: the info panel covers the right of the screen.
   room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {1.3f, 1.6f, -3.6f}, {1.3f, 0.95f, 0.6f});
-  room.cams[PreviewCameraPositions::CounterHigh] = &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
+  room.cams[PreviewCameraPositions::CounterHigh] =
+      &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
   room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.25f, 1.3f, -3.6f}, {-0.2f, 0.95f, 0});
   room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.2f, -4.2f}, {-0.25f, 0.9f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
   room.cams[PreviewCameraPositions::WardrobeLegs] = &Marker(root, "CamLegs", {-0.2f, 0.7f, -2.6f}, {-0.2f, 0.5f, 0});
-  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {3.5f, 2.2f, -6}, {1, 0.6f, 0});
+  room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {2.6f, 5.0f, -11.6f}, {-2.0f, 0.7f, 0.6f});
   room.cams[PreviewCameraPositions::GarageRobot] = &Marker(root, "CamRobot", {3.5f, 3, -7}, {1, 1.4f, 0});
 
   // The dummy: the hero's figure on its own rig, posed by its own animator on real time.
   SceneObject& dummy = SceneObject::Create("PreviewDummy", &root);
   RigObjects rig = BuildRigObjects(dummy);
-  auto& skin = dummy.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfits::All().front()));
-  skin.SetMaterial(Material::Create(Vec4(1), "Hero"));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
   Animator& animator = dummy.Add<Animator>();
   animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
   animator.updateMode = AnimatorUpdateMode::UnscaledTime;
   animator.SetController(DummyAnimator());
   dummy.Add<PrevewAnimationController>();
   PreviewStuffHelper& helper = dummy.Add<PreviewStuffHelper>();
+  dressing::MakeDressable(dummy, rig, Material::Create(Vec4(1), "Hero"), helper);
   SceneObject& hand = SceneObject::Create("WeaponInHand", rig.bones[humanoid::kHandR]);
   hand.transform.SetLocalPosition({0, -0.08f, 0.02f});
   hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
@@ -260,7 +286,7 @@ Image& Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2
 
 SceneObject& BlankCategory() {
   SceneObject& o = SceneObject::CreateTemplate("BlankCategory");
-  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {250, 88});
+  o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {196, 88});
   Image& back = o.Add<Image>();
   back.type = ImageType::Sliced;
   back.sprite = shop_sprites::Get("tab_off");
@@ -268,8 +294,8 @@ SceneObject& BlankCategory() {
   b.targetGraphic = Ref<Graphic>(&back);
   auto& cat = o.Add<ShopCategory>();
   cat.Back = back;
-  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {48, 0}, {56, 56});
-  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {40, 0}, {-100, 0}, kBodySize * 0.95f);
+  cat.Icon = Picture(o, "Icon", {0, 0.5f}, {34, 0}, {44, 44});
+  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {30, 0}, {-76, 0}, kBodySize * 0.8f);
   cat.NameText->face = FontFace::Bold;
   Ref<ShopCategory> self(cat);
   OnClick(b, [self] {
@@ -313,8 +339,8 @@ SceneObject& BlankElement() {
   auto& entry = o.Add<ShopItem>();
   entry.Back = back;
   entry.Icon = Picture(o, "Icon", {0.5f, 1}, {0, -78}, {200, 120});
-  entry.NameText = Caption(o, "Name", "", {0, 0}, {1, 0}, {0, 78}, {-24, 44}, kBodySize * 0.85f,
-                           TextAnchor::MiddleCenter);
+  entry.NameText =
+      Caption(o, "Name", "", {0, 0}, {1, 0}, {0, 78}, {-24, 44}, kBodySize * 0.85f, TextAnchor::MiddleCenter);
   entry.NameText->bestFit = true;
   entry.NameText->bestFitMinSize = kCaptionSize * 0.8f;
   entry.NameText->bestFitMaxSize = kBodySize * 0.85f;
@@ -327,7 +353,8 @@ SceneObject& BlankElement() {
   badgeImage.type = ImageType::Sliced;
   badgeImage.raycastTarget = false;
   entry.SaleImage = badgeImage;
-  entry.SaleText = Caption(badge, "SaleText", "", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize, TextAnchor::MiddleCenter);
+  entry.SaleText =
+      Caption(badge, "SaleText", "", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCaptionSize, TextAnchor::MiddleCenter);
   entry.SaleText->face = FontFace::Bold;
   badge.SetActive(false);
   // A card the player has never selected shines, with a "NEW" tag in its top-left corner.
@@ -391,10 +418,17 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
 
 }  // namespace
 
-ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
+ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
+                    const std::vector<SceneObject*>& cars) {
   ShopParts parts;
-  RegisterSprites(weapons);
-  ShopCatalogue catalogue = BuildShopCatalogue(weapons);
+  ShopCatalogue catalogue =
+      BuildShopCatalogue({.weapons = weapons, .hero = hero, .cars = cars, .standIn = [](const char* outfit) {
+                            return &StandInTemplate(outfit);
+                          }});
+  RegisterSprites(weapons, catalogue);
+  // Where nothing is worn, the hero, his ragdoll (made later, it copies the hero's) and the dummy wear these.
+  std::vector<Ref<GameItemClothes>> defaults(catalogue.defaults.begin(), catalogue.defaults.end());
+  if (StuffHelper* heroLook = hero ? hero->Get<StuffHelper>() : nullptr) heroLook->DefaultClotheses = defaults;
   parts.weaponSlot = catalogue.weaponSlot;
 
   SceneObject& sales = SceneObject::Create("Sales");
@@ -416,15 +450,18 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
   close.Owner().Add<BackButton>();
   parts.close = &close;
-  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56},
-          {260, 90}, kTitleSize)
+  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56}, {260, 90},
+          kTitleSize)
       .face = FontFace::Bold;
   MakeTopBar(panel);
+  Button& outfitButton =
+      MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
+                 {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80}, static_cast<int>(Icon::Check));
 
-  SceneObject& tabs = Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60},
-                              {1200, 88}, {0, 0.5f});
+  SceneObject& tabs =
+      Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60}, {1800, 88}, {0, 0.5f});
   auto& row = tabs.Add<HorizontalLayoutGroup>();
-  row.spacing = 16;
+  row.spacing = 8;
   row.childControlWidth = row.childControlHeight = false;
   row.childAlignment = TextAnchor::MiddleLeft;
 
@@ -442,8 +479,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   ShopInfoPanel& basic = InfoPanel<ShopInfoPanel>(info, "DefaultInfo", ItemsTypes::None);
   ShopInfoPanelAmmo& ammoInfo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo", ItemsTypes::PatronContainer);
   ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -290}, {-60, 44}, kBodySize);
-  ammoInfo.CurrAmmoAmountText =
-      Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -340}, {-60, 44}, kBodySize);
+  ammoInfo.CurrAmmoAmountText = Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -340}, {-60, 44}, kBodySize);
   ShopInfoPanelWeapons& weaponInfo = InfoPanel<ShopInfoPanelWeapons>(info, "WeaponInfo", ItemsTypes::Weapon);
   SceneObject& wo = weaponInfo.Owner();
   weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -280, Rgba(palette::kUiNegative));
@@ -464,9 +500,57 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
     if (ShopInfoPanelWeapons* w = weaponRef.Get()) w->JumpToAmmoBuying();
   });
   ShopInfoPanel& bonusInfo = InfoPanel<ShopInfoPanel>(info, "BonusInfo", ItemsTypes::Bonus);
+  ShopInfoPanel& clothesInfo = InfoPanel<ShopInfoPanel>(info, "ClothesInfo", ItemsTypes::Clothes);
+  ShopInfoPanel& hatInfo = InfoPanel<ShopInfoPanel>(info, "HatInfo", ItemsTypes::Accessory);
+  ShopInfoPanel& powerInfo = InfoPanel<ShopInfoPanel>(info, "PowerInfo", ItemsTypes::Ability);
+  Caption(powerInfo.Owner(), "PowerHint", "Works only from one of your power slots.", {0, 1}, {1, 1}, {0, -290},
+          {-60, 44}, kCaptionSize, TextAnchor::MiddleLeft, Rgba(palette::kUiAccent));
+  ShopInfoPanel& packInfo = InfoPanel<ShopInfoPanel>(info, "PackInfo", ItemsTypes::Pack);
+  ShopInfoPanelPowerUp& powerUpInfo = InfoPanel<ShopInfoPanelPowerUp>(info, "PowerUpInfo", ItemsTypes::PowerUp);
+  powerUpInfo.RemainingTimeSlider =
+      StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -280, Rgba(palette::kUiPositive));
+  powerUpInfo.RemainingCooldownSlider =
+      StatBar(powerUpInfo.Owner(), "Cooldown", "Recharge", -330, Rgba(palette::kUiStamina));
+  ShopInfoPanelVehicles& carInfo = InfoPanel<ShopInfoPanelVehicles>(info, "VehicleInfo", ItemsTypes::Vehicle);
+  SceneObject& stats = Element("Stats", carInfo.Owner(), {0, 1}, {1, 1}, {0, -260}, {-60, 270}, {0.5f, 1});
+  auto& statRows = stats.Add<VerticalLayoutGroup>();
+  statRows.spacing = 8;
+  statRows.childControlWidth = true;
+  statRows.childControlHeight = false;
+  carInfo.statViewHolder = stats;
+  {
+    SceneObject& row = SceneObject::CreateTemplate("StatRow");
+    row.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
+    auto& view = row.Add<StatViewVehicles>();
+    view.icon = Picture(row, "StatIcon", {0, 0.5f}, {26, 0}, {40, 40});
+    view.nameStat = Caption(row, "StatName", "", {0, 0.5f}, {0, 0.5f}, {170, 0}, {210, 44}, kCaptionSize);
+    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {380, 0}, {150, 16});
+    Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+    SceneObject& fillObject = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image& fillImage = Panel(fillObject, Rgba(palette::kUiAccent));
+    fillImage.raycastTarget = false;
+    fillImage.type = ImageType::Filled;
+    view.fillImage = fillImage;
+    view.value =
+        Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {90, 44}, kCaptionSize, TextAnchor::MiddleRight);
+    carInfo.statViewPrefab = &row;
+    SceneObject& feature = SceneObject::CreateTemplate("FeatureRow");
+    feature.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
+    auto& line = feature.Add<AdditionalFeatureVehicles>();
+    line.image = Picture(feature, "FeatureIcon", {0, 0.5f}, {26, 0}, {40, 40});
+    line.description = Caption(feature, "FeatureText", "", {0, 0}, {1, 1}, {40, 0}, {-80, 0}, kCaptionSize);
+    carInfo.additionalFeaturePrefab = &feature;
+    auto icons = std::make_shared<StatIconList>();
+    icons->m_Details = {{"speed", StatsList::DrivingMaxSpeed, "Top speed"},
+                        {"car", StatsList::CarAcceleration, "Acceleration"},
+                        {"heart", StatsList::CarHealth, "Armour"}};
+    carInfo.statDefinitions = icons;
+  }
   infoManager.DefaultInfoPanelPrefab = basic;
-  infoManager.InfoPanelsPrefabs = {Ref<ShopInfoPanel>(ammoInfo), Ref<ShopInfoPanel>(weaponInfo),
-                                   Ref<ShopInfoPanel>(bonusInfo)};
+  infoManager.InfoPanelsPrefabs = {
+      Ref<ShopInfoPanel>(ammoInfo),    Ref<ShopInfoPanel>(weaponInfo),  Ref<ShopInfoPanel>(bonusInfo),
+      Ref<ShopInfoPanel>(clothesInfo), Ref<ShopInfoPanel>(hatInfo),     Ref<ShopInfoPanel>(powerInfo),
+      Ref<ShopInfoPanel>(packInfo),    Ref<ShopInfoPanel>(powerUpInfo), Ref<ShopInfoPanel>(carInfo)};
 
   SceneObject& buyBar = Element("BuyBar", panel, {1, 0}, {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 250}, {1, 0});
   Panel(buyBar);
@@ -492,8 +576,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   SceneObject& blocked = Fill("BlockedItemPanel", buyBar);
   Panel(blocked, Opaque(palette::Hex(0x2A1E22)));
   AddIcon(blocked, "LockIcon", Icon::Lock, {0, 0.5f}, {90, 0}, 80, Rgba(palette::kUiNegative));
-  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize)
-      .face = FontFace::Bold;
+  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize).face =
+      FontFace::Bold;
   Text& lvl = Caption(blocked, "LvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
                       TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
   lvl.face = FontFace::Bold;
@@ -539,6 +623,70 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   dialogClose.Owner().Add<BackButton>();
   weaponDialog.SetActive(false);
 
+  // The power slots: three active powers above, five passive ones below.
+  SceneObject& powerDialog = Element("PowerDialog", dialogs, kCenter, kCenter, {0, 0}, {1300, 700});
+  Panel(powerDialog);
+  Caption(powerDialog, "Title", "Choose a power slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
+          TextAnchor::MiddleCenter)
+      .face = FontFace::Bold;
+  SuperPowerDialogPanel& powerPanel = powerDialog.Add<SuperPowerDialogPanel>();
+  powerPanel.DialogPanelTypes = {ItemsTypes::Ability};
+  auto powerSlot = [&](bool active, int index, Vec2 at) {
+    std::string name = (active ? "ActiveSlot" : "PassiveSlot") + std::to_string(index + 1);
+    Button& slot = MakeButton(powerDialog, name, "", ButtonStyle::Secondary, kCenter, at, {200, 200});
+    auto& helper = slot.Owner().Add<DialogSuperpowerSlotHelper>();
+    helper.DialogPanel = powerPanel;
+    helper.SlotIndex = index;
+    helper.Active = active;
+    Caption(slot.Owner(), "SlotName", active ? "Active" : "Passive", {0, 0}, {1, 0}, {0, 26}, {0, 36},
+            kCaptionSize * 0.9f, TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
+    auto& view = slot.Owner().Add<DialogSlotView>();
+    view.Slot = helper;
+    view.Button = slot;
+    view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 16}, {130, 130});
+    powerPanel.DialogHelpers.push_back(helper);
+    Ref<DialogSlotHelper> h(helper);
+    OnClick(slot, [h] {
+      if (DialogSlotHelper* x = h.Get()) x->OnClick();
+    });
+  };
+  for (int i = 0; i < static_cast<int>(Loadout::kActiveSlots); ++i) powerSlot(true, i, {-230.0f + 230 * i, 110});
+  for (int i = 0; i < static_cast<int>(Loadout::kPassiveSlots); ++i) powerSlot(false, i, {-460.0f + 230 * i, -170});
+  Button& powerClose = MakeButton(powerDialog, "ClosePowerDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
+                                  {90, 90}, static_cast<int>(Icon::Close));
+  powerDialog.SetActive(false);
+
+  // What the hero wears now, slot by slot; opened by the "Outfit" button of the buy bar.
+  SceneObject& outfitDialog = Element("OutfitDialog", dialogs, kCenter, kCenter, {0, 0}, {1300, 640});
+  Panel(outfitDialog);
+  Caption(outfitDialog, "Title", "Wearing now", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
+          TextAnchor::MiddleCenter)
+      .face = FontFace::Bold;
+  SkinDialogPanel& outfitPanel = outfitDialog.Add<SkinDialogPanel>();
+  const std::pair<const char*, SkinSlot> outfitSlots[] = {{"Hat", SkinSlot::Hat},      {"Glasses", SkinSlot::Glass},
+                                                          {"Top", SkinSlot::Body},     {"Vest", SkinSlot::ExternalBody},
+                                                          {"Gloves", SkinSlot::Hands}, {"Trousers", SkinSlot::Thighs},
+                                                          {"Shoes", SkinSlot::Foots}};
+  for (size_t i = 0; i < std::size(outfitSlots); ++i) {
+    auto [label, skinSlot] = outfitSlots[i];
+    Vec2 at{-450.0f + 225 * static_cast<float>(i % 5), i < 5 ? 90.0f : -170.0f};
+    Button& slot =
+        MakeButton(outfitDialog, std::string("Wear") + label, "", ButtonStyle::Secondary, kCenter, at, {190, 190});
+    auto& helper = slot.Owner().Add<DialogSkinSlotHelper>();
+    helper.DialogPanel = outfitPanel;
+    helper.SlotType = skinSlot;
+    Caption(slot.Owner(), "SlotName", label, {0, 0}, {1, 0}, {0, 24}, {0, 36}, kCaptionSize * 0.9f,
+            TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
+    auto& view = slot.Owner().Add<DialogSlotView>();
+    view.Slot = helper;
+    view.Button = slot;
+    view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 14}, {120, 120});
+    outfitPanel.DialogHelpers.push_back(helper);
+  }
+  Button& outfitClose = MakeButton(outfitDialog, "CloseOutfitDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
+                                   {90, 90}, static_cast<int>(Icon::Close));
+  outfitDialog.SetActive(false);
+
   SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});
   Panel(exchangePanel);
   Text& needText = Caption(exchangePanel, "Need", "", {0, 1}, {1, 1}, {0, -80}, {-80, 100}, kHeadingSize * 0.9f,
@@ -557,8 +705,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   Caption(gemsPanel, "Text", "Not enough gems. Earn gems on missions and daily bonuses.", {0, 1}, {1, 1}, {0, -120},
           {-100, 160}, kHeadingSize * 0.8f, TextAnchor::MiddleCenter)
       .horizontalOverflow = HorizontalOverflow::Wrap;
-  Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
-                              {320, kButtonHeight}, static_cast<int>(Icon::Check));
+  Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90}, {320, kButtonHeight},
+                              static_cast<int>(Icon::Check));
   gemsPanel.SetActive(false);
   dialogs.SetActive(false);
 
@@ -591,7 +739,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   l.BuyButton = buy.Owner();
   l.OpenExchangePanelButton = exchange.Owner();
   l.DialogPanelPlaceholder = dialogs;
-  l.DialogPanelPrefabs = {Ref<ShopDialogPanel>(weaponPanel)};
+  l.DialogPanelPrefabs = {Ref<ShopDialogPanel>(weaponPanel), Ref<ShopDialogPanel>(powerPanel)};
   l.Background = fadeImage;
   shop.BuyGemsPanel = gemsPanel;
   shop.ExchangeItem = catalogue.exchange;
@@ -607,7 +755,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   for (auto [p, o] : room.dummies) preview.DummyPositionsToTransforms.push_back({p, o});
   for (auto [p, o] : room.items) preview.ItemPositionsToTransforms.push_back({p, o});
   PreviewRotator& rotator = shopObject.Add<PreviewRotator>();
-  rotator.RotatableTransforms = {Ref<SceneObject>(room.dummy)};
+  // Dragging turns the dummy and whatever stands on the counter or the car spot.
+  rotator.RotatableTransforms = {Ref<SceneObject>(room.dummy), Ref<SceneObject>(room.garageSpot),
+                                 Ref<SceneObject>(room.counterTop)};
   rotator.normalRotationSpeed = 0.15f;
   shopObject.SetActive(true);
 
@@ -642,6 +792,23 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   OnClick(dialogClose, [s] {
     if (ShopManager* x = s.Get()) x->CloseDialogPanel();
   });
+  OnClick(powerClose, [s] {
+    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
+  });
+  // Nothing in the rules opens the outfit dialog: its button shows it, refreshed, in the dialog backdrop.
+  Ref<SkinDialogPanel> outfitRef(outfitPanel);
+  OnClick(outfitButton, [s, outfitRef, dialogsRef] {
+    ShopManager* x = s.Get();
+    SkinDialogPanel* panel = outfitRef.Get();
+    if (!x || !panel) return;
+    if (SceneObject* d = dialogsRef.Get()) d->SetActive(true);
+    x->currDialogPanel = panel;
+    panel->Owner().SetActive(true);
+    panel->UpdatePanel(nullptr);
+  });
+  OnClick(outfitClose, [s] {
+    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
+  });
   OnClick(gemsOk, [s] {
     if (ShopManager* x = s.Get()) x->CloseGemsPanel();
   });
@@ -659,6 +826,44 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
     if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);
   });
   return parts;
+}
+
+void BuildPowerUpStatus(SceneObject& gamePanel) {
+  // Under the level badge, clear of the weapon box and the map.
+  SceneObject& strip =
+      Element("PowerUpStatus", gamePanel, kTopLeft, kTopLeft, {kMargin + 160, -kMargin - 120}, {400, 150}, {0, 1});
+  Image& back = Panel(strip, Rgba(palette::Hex(0x141A22, 200)));
+  back.raycastTarget = false;
+  SceneObject& content = Fill("Content", strip, 8);
+  auto& row = content.Add<HorizontalLayoutGroup>();
+  row.spacing = 8;
+  row.childControlWidth = row.childControlHeight = false;
+  row.childAlignment = TextAnchor::MiddleLeft;
+  PowerUpTimeStatusPanel& panel = strip.Add<PowerUpTimeStatusPanel>();
+  panel.ContentContainer = content;
+  auto& fitter = strip.Add<AspectRatioFitter>();
+  fitter.aspectMode = AspectMode::HeightControlsWidth;
+  fitter.aspectRatio = 1.5f;
+  auto& stripView = strip.Add<PowerUpTimeStatusPanelView>();
+  stripView.Background = back;
+  stripView.Fitter = fitter;
+
+  // One item: the power-up's picture, its time left under it and a gauge that fills as the time runs out.
+  SceneObject& item = SceneObject::CreateTemplate("PowerUpStatusItem");
+  item.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 134});
+  auto& status = item.Add<PowerUpTimeStatusItem>();
+  auto& view = item.Add<PowerUpTimeStatusView>();
+  view.Icon = Picture(item, "Icon", {0.5f, 1}, {0, -40}, {72, 72});
+  view.Timer = Caption(item, "Timer", "", {0, 0}, {1, 0}, {0, 36}, {0, 40}, kBodySize, TextAnchor::MiddleCenter);
+  view.Timer->face = FontFace::Bold;
+  SceneObject& gauge = Element("Gauge", item, {0.5f, 0}, {0.5f, 0}, {0, 9}, {90, 10});
+  Panel(gauge, Rgba(palette::kUiPanelLight)).raycastTarget = false;
+  SceneObject& fill = Element("Fill", gauge, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Image& fillImage = Panel(fill, Rgba(palette::kUiAccent));
+  fillImage.raycastTarget = false;
+  fillImage.type = ImageType::Filled;
+  view.Filler = fillImage;
+  panel.StatusItemPrefab = status;
 }
 
 }  // namespace bay::content

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <vector>
 /// The shop in the gameplay scene: its catalogue, the preview room with its dummy and camera, and the screen, a
 /// panel of the HUD canvas with category tabs, item cards, the info panel, the buy bar and the dialogs.
 
@@ -20,8 +22,12 @@ struct ShopParts {
   GameItem* weaponSlot = nullptr;  ///< The item that unlocks the hero's spare weapon slot.
 };
 
-/// Builds the shop's rules, items, room and screen (under `canvas`); `onClose` is bound by the caller.
-ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons);
+/// Builds the shop's rules, items, room and screen (under `canvas`); `onClose` is bound by the caller. The hero is
+/// dressed from the catalogue's defaults and lends the powers his buttons; the cars are sold for the garage.
+ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
+                    const std::vector<SceneObject*>& cars);
+/// The HUD's strip of running power-ups under the wallet: icon, time left and a gauge each.
+void BuildPowerUpStatus(SceneObject& gamePanel);
 
 }  // namespace content
 }  // namespace bay

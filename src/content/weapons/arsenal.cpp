@@ -11,6 +11,7 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/layers.h"
+#include "content/shop/pick_up_kinds.h"
 #include "content/sound/sound_library.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
@@ -122,6 +123,7 @@ Arsenal PlaceArsenal() {
   for (const Ref<SceneObject>& b : bullets)
     if (b) pickups.Pickups.emplace_back(b.Get()->Get<PickUp>());
   pickups.BulletsPickupSound = Sound("PickUpItem");
+  AddPickUpKinds(&pickups);
 
   Ensure<PlayerStoreProfile>("PlayerStoreProfile");
   Ensure<StuffManager>("StuffManager");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "camera_input/rig/camera_manager.h"
+#include "economy/items/game_item_ability.h"
 #include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
@@ -86,7 +88,9 @@ bool GameItemPlayerChanger::CanBeEquiped() const {
   if (!player) return false;
   const Transform& t = player->Owner().transform;
   Vec3 p0 = t.Position() + kVec3Up * kFreeSpaceLift;
-  AnimationController* def = pm->DefaulAnimationController.Get();
+  // Before the first switch the default controller is still the one in control.
+  AnimationController* def =
+      pm->DefaulAnimationController ? pm->DefaulAnimationController.Get() : pm->GetAnimationController();
   auto mask = def ? def->ObstaclesLayerMask : ~int32_t{0};
   auto blocked = [mask](const Vec3& from, const Vec3& along, float length) {
     return Physics::Raycast(from, along, nullptr, length, mask);
@@ -106,12 +110,24 @@ void GameItemPlayerChanger::Activate() {
       changer->Deactivate();
   PlayerManager* pm = PlayerManager::Instance();
   if (pm && NewPlayerPrefab) pm->SwitchPlayer(*NewPlayerPrefab);
+  // The hero's powers stay with him: their buttons go while another character is in control.
+  for (auto& slot : PlayerAbilityManager::ActiveAbilities)
+    if (GameItemAbility* a = slot.Get()) a->Disable();
+  for (auto& slot : PlayerAbilityManager::PasiveAbilities)
+    if (GameItemAbility* a = slot.Get()) a->Disable();
+  // The view follows whoever is in control.
+  if (CameraManager* view = CameraManager::Instance(); view && pm && pm->Replacement())
+    view->SetCameraTarget(pm->Replacement());
 }
 
 void GameItemPlayerChanger::Deactivate() {
   if (!isActive) return;
   GameItemPowerUp::Deactivate();
-  if (PlayerManager* pm = PlayerManager::Instance()) pm->ResetPlayer();
+  if (PlayerManager* pm = PlayerManager::Instance()) {
+    pm->ResetPlayer();
+    Player* hero = pm->GetPlayer();
+    if (CameraManager* view = CameraManager::Instance(); view && hero) view->SetCameraTarget(&hero->Owner());
+  }
   // The hero's own powers come back with him, buttons included.
   PlayerAbilityManager::EnableEbilities();
 }

@@ -1,6 +1,7 @@
 #include "economy/items/game_item_vehicle.h"
 
 #include "platform/core/scene_object.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -9,7 +10,9 @@ void GameItemVehicle::Init() {
   SceneObject* prefab = VehiclePrefab.Get();
   DrivableVehicle* vehicle = prefab ? prefab->GetInChildren<DrivableVehicle>(true) : nullptr;
   if (!vehicle) return;
-  VehicleStatus* status = vehicle->GetVehicleStatus();
+  // Read the template's status directly: asking the vehicle would cache it in the template, and every copy would
+  // then skip its own first initialisation.
+  VehicleStatus* status = prefab->GetInChildren<VehicleStatus>(true);
   float health = status ? status->Health.Max : 0;
   if (vehicle->MaxSpeed > maxSpeed) maxSpeed = vehicle->MaxSpeed;
   if (vehicle->Acceleration > maxAcceleration) maxAcceleration = vehicle->Acceleration;

@@ -7,8 +7,12 @@
 
 #include "economy/items/game_item_power_up.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/shop/shop_sprites.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -116,6 +120,27 @@ void PowerUpTimeStatusPanel::Fill() {
     item->Init(*p);
     trackedPowerUps.push_back(ref);
     powerUpToStatus[ref.RawId()] = item;
+  }
+}
+
+void PowerUpTimeStatusView::OnLateFrame() {
+  PowerUpTimeStatusItem* item = Owner().Get<PowerUpTimeStatusItem>();
+  if (!item) return;
+  if (Image* icon = Icon.Get(); icon && shownIcon != item->ShowedImage) {
+    shownIcon = item->ShowedImage;
+    shop_sprites::Apply(icon, shownIcon);
+  }
+  if (Image* filler = Filler.Get()) filler->SetFillAmount(item->FillAmount);
+  if (bay::Text* timer = Timer.Get()) timer->text = item->TimerText;
+}
+
+void PowerUpTimeStatusPanelView::OnLateFrame() {
+  PowerUpTimeStatusPanel* panel = Owner().Get<PowerUpTimeStatusPanel>();
+  if (!panel) return;
+  if (Image* background = Background.Get()) background->SetEnabled(panel->Shown);
+  if (AspectRatioFitter* fitter = Fitter.Get(); fitter && panel->Shown && fitter->aspectRatio != panel->AspectRatio) {
+    fitter->aspectRatio = panel->AspectRatio;
+    fitter->Fit();
   }
 }
 

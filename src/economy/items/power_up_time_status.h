@@ -12,6 +12,9 @@
 namespace bay {
 
 class GameItemPowerUp;
+class AspectRatioFitter;
+class Image;
+class Text;
 
 /// One HUD status item of an active power-up: its icon, the time left and a gauge of the time used.
 class PowerUpTimeStatusItem : public Component {
@@ -63,6 +66,25 @@ class PowerUpTimeStatusPanel : public Component {
   std::vector<Ref<GameItemPowerUp>> trackedPowerUps;
   std::map<ObjectId, Ref<PowerUpTimeStatusItem>> powerUpToStatus;
   std::optional<SlowUpdateProc> slowUpdateProc;
+};
+
+/// Draws a status item into its widgets each frame: the power-up's icon, the timer text and the gauge.
+class PowerUpTimeStatusView : public Component {
+ public:
+  Ref<Image> Icon, Filler;
+  Ref<bay::Text> Timer;
+  void OnLateFrame();
+
+ private:
+  IconName shownIcon;
+};
+
+/// Shows the panel's background exactly while the panel shows items, and sizes it to them through its fitter.
+class PowerUpTimeStatusPanelView : public Component {
+ public:
+  Ref<Image> Background;
+  Ref<AspectRatioFitter> Fitter;
+  void OnLateFrame();
 };
 
 }  // namespace bay

@@ -3,8 +3,40 @@
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
+#include <map>
 
 namespace bay {
+
+std::shared_ptr<Mesh> BodyPartSkin::MeshOf(const std::shared_ptr<const MeshData>& piece) {
+  if (!piece) return nullptr;
+  // Keyed by the piece itself, which the cache keeps alive, so an address is never reused for another piece.
+  static std::map<const MeshData*, std::pair<std::shared_ptr<const MeshData>, std::shared_ptr<Mesh>>> made;
+  auto it = made.find(piece.get());
+  if (it == made.end()) it = made.emplace(piece.get(), std::make_pair(piece, Mesh::Create(*piece))).first;
+  return it->second.second;
+}
+
+void BodyPartSkin::Wear(std::shared_ptr<const MeshData> piece, std::vector<std::string> pieceMaterials) {
+  mesh = std::move(piece);
+  materials = std::move(pieceMaterials);
+  if (Enabled()) Show();
+}
+
+void BodyPartSkin::Show() {
+  SkinnedMeshRenderer* renderer = Owner().Get<SkinnedMeshRenderer>();
+  if (!renderer) return;
+  if (mesh) renderer->mesh = MeshOf(mesh);
+  renderer->SetEnabled(!mesh || !mesh->indices.empty());
+}
+
+void BodyPartSkin::OnEnable() { Show(); }
+
+void BodyPartSkin::OnDisable() {
+  if (SkinnedMeshRenderer* renderer = Owner().Get<SkinnedMeshRenderer>()) renderer->SetEnabled(false);
+}
 
 BodyPartSkin* SlotRenderer::GetRenderer(SkinSlot slot) const {
   switch (slot) {

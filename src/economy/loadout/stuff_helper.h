@@ -11,13 +11,25 @@ namespace bay {
 
 class GameItemClothes;
 struct MeshData;
+class Mesh;
 
 /// What one body-part renderer draws now: clothes swap its mesh and materials at run time, and it is switched on
-/// and off on its own (the component's enabled state). The drawing side reads it.
+/// and off on its own (the component's enabled state), which switches the skinned renderer on its object with it.
 class BodyPartSkin : public Component {
  public:
   std::shared_ptr<const MeshData> mesh;
   std::vector<std::string> materials;
+
+  /// Puts the piece on: the renderer draws `piece` from now on.
+  void Wear(std::shared_ptr<const MeshData> piece, std::vector<std::string> pieceMaterials);
+  /// The drawable mesh of a piece, made once per piece and shared by every model that wears it.
+  static std::shared_ptr<Mesh> MeshOf(const std::shared_ptr<const MeshData>& piece);
+
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  void Show();
 };
 
 /// A character model's body-part renderers.

@@ -60,7 +60,16 @@ StuffHelper* StuffManager::CurrentHelper() {
 
 StuffHelper* StuffManager::CurrentHelperRagdoll() {
   PlayerManager* pm = PlayerManager::Instance();
-  return pm ? pm->DefaultRagdollStuffHelper.Get() : nullptr;
+  if (!pm) return nullptr;
+  // The ragdoll is made on first use; dressing it is a use, so it falls in the clothes the hero wears.
+  if (!pm->DefaultRagdollStuffHelper)
+    if (SceneObject* ragdoll = pm->PlayerRagdoll()) {
+      pm->DefaultRagdollStuffHelper = ragdoll->Get<StuffHelper>();
+      StuffHelper* made = pm->DefaultRagdollStuffHelper.Get();
+      StuffHelper* hero = pm->DefaultStuffHelper.Get();
+      if (made && hero && made->DefaultClotheses.empty()) made->DefaultClotheses = hero->DefaultClotheses;
+    }
+  return pm->DefaultRagdollStuffHelper.Get();
 }
 
 void StuffManager::Init() {
@@ -292,8 +301,7 @@ namespace {
 void PutOn(BodyPartSkin* renderer, const GameItemClothes& clothes) {
   if (!renderer) return;
   renderer->SetEnabled(true);
-  renderer->mesh = clothes.SkinMesh;
-  renderer->materials = clothes.SkinMaterials;
+  renderer->Wear(clothes.SkinMesh, clothes.SkinMaterials);
 }
 
 void TurnOff(BodyPartSkin* renderer) {

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
 
 namespace bay {
 
@@ -54,6 +55,18 @@ void CoinsStore::GiveReward(CoinsStoreItem& item) {
   int64_t sum = int64_t{SaveData::Coins()} + item.rewardAmount;
   SaveData::SetCoins(static_cast<int>(std::min<int64_t>(sum, SaveData::kMaxCoins)));
   coinsText = std::to_string(SaveData::Coins());
+}
+
+void CoinsStoreView::OnLateFrame() {
+  CoinsStore* store = Store.Get();
+  if (!store) return;
+  for (size_t i = 0; i < store->storeItems.size(); ++i) {
+    const CoinsStoreItem& item = store->storeItems[i];
+    if (Text* t = i < ProgressTexts.size() ? ProgressTexts[i].Get() : nullptr) t->text = item.progressText;
+    if (Text* t = i < RewardTexts.size() ? RewardTexts[i].Get() : nullptr) t->text = item.rewardAmountText;
+  }
+  if (Text* t = Balance.Get())
+    t->text = store->coinsText.empty() ? std::to_string(SaveData::Coins()) : store->coinsText;
 }
 
 }  // namespace bay

@@ -8,6 +8,8 @@
 
 namespace bay {
 
+class Text;
+
 /// One offer of the coins store: coins paid after a number of counted views.
 struct CoinsStoreItem {
   std::string id;  ///< Its view counter is kept under "StoreItem_AdsWatched_" and the id.
@@ -38,6 +40,16 @@ class CoinsStore : public Component {
 
   void OnStart() { InitializeStore(); }
   void OnEnable();
+};
+
+/// Draws the store's labels each frame: every item's progress and amount, and the balance once there is one.
+class CoinsStoreView : public Component {
+ public:
+  Ref<CoinsStore> Store;
+  std::vector<Ref<Text>> ProgressTexts, RewardTexts;  ///< Per item, in the store's order.
+  Ref<Text> Balance;
+
+  void OnLateFrame();
 };
 
 }  // namespace bay

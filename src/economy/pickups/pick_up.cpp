@@ -1,5 +1,7 @@
 #include "economy/pickups/pick_up.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "combat/ammo/ammo_manager.h"
@@ -56,6 +58,11 @@ void PickUp::OnPhysicsStep() {
 }
 
 void PickUp::CheckStreaming() {
+  // Only a drop streams out: a pick-up laid by a respawner spot would never come back, as nothing wakes the spot.
+  PickUpManager* manager = PickUpManager::TryInstance();
+  if (!manager) return;
+  const auto& drops = manager->DroppedPickups();
+  if (std::none_of(drops.begin(), drops.end(), [this](const Ref<PickUp>& p) { return p.Get() == this; })) return;
   SectorManager* sectors = SectorManager::TryInstance();
   if (sectors && !sectors->IsInActiveSector(Owner().transform.Position())) ReturnSelf();
 }

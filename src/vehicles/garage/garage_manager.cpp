@@ -126,6 +126,14 @@ void GarageManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
+void GarageManager::OnStart() {
+  // A new scene's garage already holds the main vehicle item's car; sending it back and out again at once would
+  // leave the bay empty.
+  auto* item = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kMainVehicleId));
+  if (item && MainRespawner && MainRespawner->ObjectPrefab == item->VehiclePrefab) return;
+  ResetVehicle();
+}
+
 void GarageManager::ResetVehicle() {
   auto* item = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kMainVehicleId));
   if (!item || !item->VehiclePrefab || !MainRespawner) return;

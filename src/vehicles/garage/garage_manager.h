@@ -71,7 +71,7 @@ class GarageManager : public Component {
   void ResetLuxuryVehicle();
 
   void OnCreate() { instance = this; }
-  void OnStart() { ResetVehicle(); }
+  void OnStart();
   void OnDestroy();
 
  private:

@@ -1,0 +1,133 @@
+#include "content/shop/pick_up_kinds.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "content/sound/sound_library.h"
+#include "economy/pickups/pick_up.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "runtime/respawn/object_respawner.h"
+
+namespace bay::content {
+namespace {
+
+constexpr float kTriggerRadius = 0.6f;  ///< Walking within this of a pick-up takes it (m).
+
+std::shared_ptr<AudioClip> Sound(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+/// A spinning model over a trigger; `model` draws it around the spin centre.
+template <class T>
+T& Template(const std::string& name, MeshData model) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(kTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::CreateTemplate("Spin", &o);
+  spin.transform.SetLocalPosition({0, 0.4f, 0});
+  SceneObject& look = SceneObject::CreateTemplate("Model", &spin);
+  look.layer = layers::kEffects;
+  auto& r = look.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(model));
+  r.SetMaterial(Material::Create(Vec4(1), "PickUp"));
+  T& pickup = o.Add<T>();
+  pickup.RotateCenter = &spin;
+  return pickup;
+}
+
+/// A white case with a red cross, bigger for the bigger packs.
+MeshData FirstAid(float size) {
+  MeshBuilder b("FirstAid");
+  b.SetColor(palette::kPoliceWhite);
+  b.Box(Vec3(0.34f, 0.22f, 0.14f) * size);
+  b.SetColor(palette::kPaintRed);
+  for (float side : {1.0f, -1.0f}) {
+    b.Push({0, 0, side * 0.072f * size});
+    b.Box(Vec3(0.16f, 0.05f, 0.005f) * size);
+    b.Box(Vec3(0.05f, 0.16f, 0.005f) * size);
+    b.Pop();
+  }
+  return b.Build();
+}
+
+MeshData EnergyCell() {
+  MeshBuilder b("EnergyCell");
+  b.SetColor(palette::kPaintSkyBlue);
+  b.Box({0.14f, 0.3f, 0.14f});
+  b.SetColor(palette::kGold);
+  b.Push({0, 0.17f, 0});
+  b.Box({0.08f, 0.04f, 0.08f});
+  b.Pop();
+  return b.Build();
+}
+
+/// The templates, made once: three health packs, then energy.
+const std::vector<Ref<SceneObject>>& Templates() {
+  using Type = PickUpManager::HealthPackType;
+  static std::vector<Ref<SceneObject>> made;
+  // Made again once the templates went with an earlier scene.
+  if (made.empty() || !made.front()) {
+    made.clear();
+    const std::pair<Type, float> packs[] = {{Type::Small, 0.8f}, {Type::Medium, 1.0f}, {Type::Large, 1.25f}};
+    for (auto [type, size] : packs) {
+      auto& h = Template<HealthPickup>("HealthPack" + std::to_string(static_cast<int>(type)), FirstAid(size));
+      h.HealthPackType = type;
+      made.push_back(&h.Owner());
+    }
+    made.push_back(&Template<EnergyPickup>("EnergyPickup", EnergyCell()).Owner());
+  }
+  return made;
+}
+
+SceneObject* HealthPackTemplate(int size) {
+  const auto& made = Templates();
+  return size >= 0 && size < 3 ? made[static_cast<size_t>(size)].Get() : nullptr;
+}
+
+}  // namespace
+
+void AddPickUpKinds(PickUpManager* pickupsOrNone) {
+  if (!pickupsOrNone) return;
+  PickUpManager& pickups = *pickupsOrNone;
+  for (const Ref<SceneObject>& t : Templates())
+    if (PickUp* p = t ? t->Get<PickUp>() : nullptr) pickups.Pickups.emplace_back(p);
+  pickups.HealthPackPickupSound = Sound("PickUpItem");
+  pickups.QuestItemPickupSound = Sound("PickUpItem");
+  pickups.WeaponItemPickupSound = Sound("PickUpItem");
+}
+
+void PlaceHealthPacks() {
+  struct Spot {
+    const char* landmark;
+    Vec2 offset;
+    int size;  ///< Small, medium, large.
+  };
+  const Spot spots[] = {{"PlayerSpawn", {6, 1.5f}, 0}, {"Hospital", {-4, 6}, 1}, {"Hospital", {4, 6}, 2}};
+  for (const Spot& s : spots) {
+    const Landmark* l = SharedCityPlan().FindLandmark(s.landmark);
+    SceneObject* pack = HealthPackTemplate(s.size);
+    if (!l || !pack) continue;
+    // A respawner lays it again a minute after it was taken, and the city's streaming wakes it with its sector.
+    SceneObject& spot = SceneObject::Create(std::string("HealthPackSpot") + std::to_string(s.size));
+    spot.transform.SetPosition(Vec3(l->position.x + s.offset.x, CityPlan::kKerbHeight, l->position.y + s.offset.y));
+    auto& respawner = spot.Add<ObjectRespawner>();
+    respawner.ObjectPrefab = pack;
+    respawner.ObjectType = RespawnedObjectType::Pickup;
+    respawner.RespawnTime = 60;
+  }
+}
+
+}  // namespace bay::content

@@ -1,0 +1,363 @@
+#include "content/shop/wardrobe.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/art/clips.h"
+#include "content/art/humanoid.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/outfits.h"
+#include "content/art/palette.h"
+#include "content/art/textures.h"
+#include "content/shop/dressing.h"
+#include "content/templates/humanoid_rig.h"
+#include "content/ui/theme.h"
+#include "economy/loadout/stuff_helper.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "runtime/hub/game_manager.h"
+
+namespace bay::content {
+namespace {
+
+using humanoid::Outfit;
+using humanoid::Slot;
+using namespace theme;
+
+constexpr float kProud = 0.006f;       ///< How far a piece stands off what it covers (m).
+constexpr Vec3 kFigureAt{0, -600, 0};  ///< The menu's figure stands far below everything.
+
+SceneObject& Child(const std::string& name, SceneObject& parent) {
+  return parent.IsTemplate() ? SceneObject::CreateTemplate(name, &parent) : SceneObject::Create(name, &parent);
+}
+
+/// Moves the piece out by `by` along its normals averaged over coinciding corners, so its flat faces stay joined.
+MeshData Proud(MeshData piece, float by) {
+  if (piece.normals.size() != piece.positions.size()) return piece;
+  auto key = [](const Vec3& p) {
+    auto q = [](float v) { return static_cast<int64_t>(std::lround(v * 10000.0f)); };
+    return std::array<int64_t, 3>{q(p.x), q(p.y), q(p.z)};
+  };
+  std::map<std::array<int64_t, 3>, Vec3> sums;
+  for (size_t i = 0; i < piece.positions.size(); ++i) sums[key(piece.positions[i])] += piece.normals[i];
+  for (Vec3& p : piece.positions) p += Normalize(sums[key(p)]) * by;
+  return piece;
+}
+
+/// One figure slot of the hero's outfit with `change` applied.
+MeshData PieceOf(const std::string& name, Slot slot, const std::function<void(Outfit&)>& change, float proud = kProud) {
+  Outfit look = outfits::All().front();
+  look.name = "Wardrobe/" + name;
+  change(look);
+  return Proud(*dressing::PieceOf(look, slot), proud);
+}
+
+Vec3 HeadAt() { return Vec3(glm::inverse(humanoid::InverseBindMatrices()[humanoid::kHead])[3]); }
+Vec3 ChestAt() { return Vec3(glm::inverse(humanoid::InverseBindMatrices()[humanoid::kChest])[3]); }
+
+MeshData Mask(palette::Srgb color) {
+  MeshBuilder b("Mask");
+  b.BindBone(humanoid::kHead);
+  b.SetColor(color);
+  b.Push(HeadAt() + Vec3(0, 0.035f, 0.1f));
+  b.Box({0.17f, 0.075f, 0.05f});
+  b.Pop();
+  return b.Build();
+}
+
+MeshData Backpack(palette::Srgb color) {
+  MeshBuilder b("Backpack");
+  b.BindBone(humanoid::kChest);
+  b.SetColor(color);
+  b.Push(ChestAt() + Vec3(0, 0.02f, -0.2f));
+  b.Box({0.3f, 0.38f, 0.14f});
+  b.Pop();
+  b.SetColor(palette::Shade(color, 0.75f));
+  b.Push(ChestAt() + Vec3(0, -0.06f, -0.285f));
+  b.Box({0.22f, 0.16f, 0.05f});
+  b.Pop();
+  return b.Build();
+}
+
+OutfitPieces Row(SceneObject& parent, const RigObjects& rig, const std::shared_ptr<Material>& material,
+                 const char* kind, std::vector<MeshData> pieces) {
+  OutfitPieces row;
+  pieces.insert(pieces.begin(), MeshData{});  // piece 0: nothing over the shop's clothes
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SceneObject& o = Child(std::string(kind) + std::to_string(i), parent);
+    if (!pieces[i].indices.empty()) {
+      SkinnedMeshRenderer& skin = o.Add<SkinnedMeshRenderer>();
+      skin.mesh = Mesh::Create(std::move(pieces[i]));
+      skin.SetMaterial(material);
+      for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
+      skin.bindPoses = humanoid::InverseBindMatrices();
+    }
+    o.SetActive(false);
+    row.push_back(&o);
+  }
+  return row;
+}
+
+std::shared_ptr<AnimatorController> Idle() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "WardrobeFigure";
+  c->Layer("Base").State("Idle", std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip("Idle")));
+  c->Layer("Base").Default("Idle");
+  return c;
+}
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+}  // namespace
+
+OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material) {
+  using namespace palette;
+  SceneObject& root = Child("Outfit", model);
+  OutfitSets s;
+  auto tee = [](const char* name, palette::Srgb color) {
+    // Over a jacket's lapels and collar, so a little prouder than the rest.
+    return PieceOf(
+        name, Slot::Top,
+        [color](Outfit& o) {
+          o.top = humanoid::TopStyle::TShirt;
+          o.topColor = color;
+        },
+        0.022f);
+  };
+  s.shirts =
+      Row(root, rig, material, "Shirt",
+          {tee("TeeWhite", kWhiteCotton), tee("TeeRed", kPaintRed), tee("TeeSky", kSky), tee("TeeBlack", kPaintBlack)});
+  // Over the hair the shop's head renderer draws, so well clear of it.
+  auto hat = [](const char* name, humanoid::HatStyle style, palette::Srgb color) {
+    return PieceOf(
+        name, Slot::Hat,
+        [style, color](Outfit& o) {
+          o.hat = style;
+          o.hatColor = color;
+        },
+        0.02f);
+  };
+  s.cap =
+      Row(root, rig, material, "Cap",
+          {hat("CapOrange", humanoid::HatStyle::Cap, kHeroAccent), hat("CapNavy", humanoid::HatStyle::Cap, kPaintNavy),
+           hat("BeanieGreen", humanoid::HatStyle::Beanie, kPaintGreen)});
+  auto shorts = [](const char* name, palette::Srgb color) {
+    return PieceOf(name, Slot::Legs, [color](Outfit& o) {
+      o.legs = humanoid::LegStyle::Shorts;
+      o.legColor = color;
+    });
+  };
+  s.shorts = Row(root, rig, material, "Shorts",
+                 {shorts("ShortsDenim", kDenim), shorts("ShortsKhaki", kKhaki), shorts("ShortsRed", kPaintRed)});
+  s.glasses = Row(root, rig, material, "Glasses",
+                  {PieceOf(
+                      "Glasses", Slot::Glasses, [](Outfit& o) { o.glasses = true; }, 0)});
+  s.mask = Row(root, rig, material, "Mask", {Mask(kPaintBlack), Mask(kWhiteCotton)});
+  auto hair = [](const char* name, humanoid::HairStyle style, palette::Srgb color, float proud) {
+    return PieceOf(
+        name, Slot::Hair,
+        [style, color](Outfit& o) {
+          o.hairStyle = style;
+          o.hair = color;
+        },
+        proud);
+  };
+  s.hair = Row(root, rig, material, "Hair",
+               {hair("HairLong", humanoid::HairStyle::Long, kHairBlack, kProud),
+                hair("HairPonytail", humanoid::HairStyle::Ponytail, kHairBrown, kProud),
+                hair("HairBlond", humanoid::HairStyle::Short, kHairBlond, 0.004f)});
+  s.bags = Row(root, rig, material, "Bag", {Backpack(kPaintNavy), Backpack(kHeroAccent)});
+  return s;
+}
+
+void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& menuRoot, MenuPanelManager& panels) {
+  // The figure: the hero as the shop dresses him by default, with the chooser's pieces, idling under a lamp.
+  SceneObject& stage = SceneObject::Create("WardrobeStage");
+  stage.transform.SetPosition(kFigureAt);
+  SceneObject& lamp = SceneObject::Create("Lamp", &stage);
+  lamp.transform.SetLocalPosition({0.6f, 2.6f, 1.8f});
+  Light& light = lamp.Add<Light>();
+  light.type = LightType::Point;
+  light.range = 8;
+  light.intensity = 2.4f;
+  SceneObject& figure = SceneObject::Create("WardrobeFigure", &stage);
+  figure.transform.SetLocalRotation(QuatFromEuler({0, -20, 0}));  // turned a little towards the buttons
+  RigObjects rig = BuildRigObjects(figure);
+  Animator& animator = figure.Add<Animator>();
+  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.updateMode = AnimatorUpdateMode::UnscaledTime;
+  animator.SetController(Idle());
+  auto material = Material::Create(Vec4(1), "Hero");
+  StuffHelper& look = figure.Add<StuffHelper>();
+  dressing::MakeDressable(figure, rig, material, look);
+  OutfitSets sets = AddOutfitPieces(figure, rig, material);
+
+  OutfitManager& chooser = stage.Add<OutfitManager>();
+  chooser.prefs = {"", "Shirts", "Cap", "Shorts", "Glasses", "Mask", "Hair", "Bag"};
+  chooser.currentOutPref.assign(OutfitManager::kKinds, 0);
+  chooser.shirts = sets.shirts;
+  chooser.cap = sets.cap;
+  chooser.shorts = sets.shorts;
+  chooser.glasses = sets.glasses;
+  chooser.mask = sets.mask;
+  chooser.hair = sets.hair;
+  chooser.bags = sets.bags;
+  // One camera per kind, 0 the whole figure; the figure stands left of centre, clear of the buttons.
+  const std::pair<Vec3, Vec3> views[OutfitManager::kKinds] = {
+      {{-0.7f, 1.3f, 3.6f}, {0.15f, 0.95f, 0}},  {{-0.45f, 1.35f, 2.1f}, {0.2f, 1.15f, 0}},
+      {{-0.3f, 1.75f, 1.0f}, {0.1f, 1.65f, 0}},  {{-0.4f, 0.9f, 1.6f}, {0.15f, 0.8f, 0}},
+      {{-0.2f, 1.68f, 0.8f}, {0.08f, 1.62f, 0}}, {{-0.2f, 1.65f, 0.8f}, {0.08f, 1.6f, 0}},
+      {{-0.3f, 1.75f, 1.0f}, {0.1f, 1.65f, 0}},  {{1.2f, 1.4f, -1.4f}, {0.1f, 1.15f, 0}}};
+  for (int i = 0; i < OutfitManager::kKinds; ++i) {
+    SceneObject& cam = SceneObject::Create("WardrobeCam" + std::to_string(i), &stage);
+    cam.transform.SetLocalPosition(views[i].first);
+    cam.transform.SetRotation(LookRotation(views[i].second - views[i].first));
+    Camera& c = cam.Add<Camera>();
+    c.fieldOfView = 40;
+    c.nearClip = 0.05f;
+    c.farClip = 30;
+    c.clear = CameraClear::SolidColor;
+    c.backgroundColor = Vec4(0.1f, 0.12f, 0.16f, 1);
+    c.shadows = false;
+    cam.SetActive(false);
+    chooser.cams.push_back(&cam);
+  }
+
+  // The panel: the kinds down the right, the arrows and the choice under the figure.
+  SceneObject& panel = Fill("WardrobePanel", canvas);
+  AddLabel(panel, "WardrobeTitle", "Wardrobe", {0, 1}, {0, 1}, {kMargin + 220, -kMargin - 50}, {440, 90}, kTitleSize)
+      .face = FontFace::Bold;
+  const char* kinds[] = {"Shirt", "Cap", "Shorts", "Glasses", "Mask", "Hair", "Bag"};
+  Ref<OutfitManager> c(chooser);
+  for (int i = 0; i < 7; ++i) {
+    Button& b = MakeButton(panel, std::string("Wear") + kinds[i], kinds[i], ButtonStyle::Secondary, {1, 1},
+                           {-kMargin - 170, -kMargin - 70 - 110.0f * i}, {320, 96});
+    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
+    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
+    mark.SetActive(false);
+    chooser.allDressBtns.push_back(b);
+    chooser.highlighters.push_back(&mark);
+    int kind = i + 1;
+    OnClick(b, [c, kind] {
+      if (OutfitManager* x = c.Get()) x->SelectOutfit(kind);
+    });
+  }
+  SceneObject& arrows = Element("OutfitArrows", panel, {0.5f, 0}, {0.5f, 0}, {-260, kMargin + 70}, {900, 120});
+  Button& previous = MakeButton(arrows, "PreviousPiece", "<", ButtonStyle::Secondary, {0, 0.5f}, {70, 0}, {120, 100});
+  Button& next = MakeButton(arrows, "NextPiece", ">", ButtonStyle::Secondary, {0, 0.5f}, {210, 0}, {120, 100});
+  Button& select = MakeButton(arrows, "SelectPiece", "Select", ButtonStyle::Primary, {0, 0.5f}, {470, 0}, {340, 100},
+                              static_cast<int>(textures::Icon::Check));
+  Button& overview =
+      MakeButton(arrows, "OutfitOverview", "Back", ButtonStyle::Secondary, {0, 0.5f}, {780, 0}, {240, 100});
+  arrows.SetActive(false);
+  chooser.leftRightPanel = arrows;
+  chooser.selectBtn = select;
+  Button& done = MakeButton(panel, "WardrobeDone", "Done", ButtonStyle::Primary, {0.5f, 0}, {-260, kMargin + 70},
+                            {420, 100}, static_cast<int>(textures::Icon::Check));
+  chooser.nextBtn = done;
+  OnClick(previous, [c] {
+    if (OutfitManager* x = c.Get()) x->ChangeOutfit(false);
+  });
+  OnClick(next, [c] {
+    if (OutfitManager* x = c.Get()) x->ChangeOutfit(true);
+  });
+  OnClick(select, [c] {
+    if (OutfitManager* x = c.Get()) x->LoadOutfit();
+  });
+  OnClick(overview, [c] {
+    if (OutfitManager* x = c.Get()) x->ExitOutSelection();
+  });
+  panel.SetActive(false);
+
+  // The menu's backdrop hides the figure; it steps aside while the wardrobe is open.
+  // Under the levels button, on the screen's bottom margin.
+  Button& open = MakeButton(mainPanel, "WardrobeButton", "Wardrobe", ButtonStyle::Secondary, {1, 0},
+                            {-kMargin - 40 - 470, kMargin + kButtonHeight * 0.4f}, {300, kButtonHeight * 0.8f});
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> panelRef(panel), rootRef(menuRoot), backdrop(canvas.FindDeep("Backdrop"));
+  OnClick(open, [c, p, panelRef, backdrop] {
+    OutfitManager* x = c.Get();
+    if (!x) return;
+    if (SceneObject* b = backdrop.Get()) b->SetActive(false);
+    if (MenuPanelManager* m = p.Get()) m->OpenPanel(panelRef.Get());
+    x->ExitOutSelection();
+  });
+  OnClick(done, [c, p, rootRef, backdrop] {
+    OutfitManager* x = c.Get();
+    if (!x) return;
+    x->ExitOutSelection();
+    for (const Ref<SceneObject>& cam : x->cams)
+      if (SceneObject* o = cam.Get()) o->SetActive(false);
+    if (SceneObject* b = backdrop.Get()) b->SetActive(true);
+    if (MenuPanelManager* m = p.Get()) m->OpenPanel(rootRef.Get());
+  });
+}
+
+void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject& pausePanel, SceneObject& hero,
+                        GameManager& hub, MenuPanelManager& panels) {
+  if (PlayerDressManager* dress = hero.Get<PlayerDressManager>()) {
+    hub.shirts = dress->shirts;
+    hub.cap = dress->cap;
+    hub.shorts = dress->shorts;
+    hub.glasses = dress->glasses;
+    hub.mask = dress->mask;
+    hub.hair = dress->hair;
+    hub.bags = dress->bags;
+  }
+  // The buttons down the right, clear of the hero in the middle of the view.
+  SceneObject& panel = Fill("OutfitPanel", canvas);
+  SceneObject& column = Element("OutfitButtons", panel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 190, 0}, {380, 960});
+  Panel(column);
+  OutfitHandler& handler = panel.Add<OutfitHandler>();
+  const std::pair<const char*, void (OutfitHandler::*)()> kinds[] = {
+      {"Shirt", &OutfitHandler::SelectShirt},  {"Cap", &OutfitHandler::SelectCap},
+      {"Shorts", &OutfitHandler::SelectShort}, {"Glasses", &OutfitHandler::SelectGlasses},
+      {"Mask", &OutfitHandler::SelectMask},    {"Hair", &OutfitHandler::SelectHair},
+      {"Bag", &OutfitHandler::SelectBag}};
+  Ref<OutfitHandler> h(handler);
+  float y = 400;
+  for (auto [label, select] : kinds) {
+    Button& b =
+        MakeButton(column, std::string("Next") + label, label, ButtonStyle::Secondary, {0.5f, 0.5f}, {0, y}, {320, 96});
+    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
+    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
+    mark.SetActive(false);
+    handler.highlighters.push_back(&mark);
+    OnClick(b, [h, select] {
+      if (OutfitHandler* x = h.Get()) (x->*select)();
+    });
+    y -= 110;
+  }
+  Button& back = MakeButton(column, "OutfitBack", "Back", ButtonStyle::Primary, {0.5f, 0.5f}, {0, y - 10}, {320, 96},
+                            static_cast<int>(textures::Icon::Check));
+  panel.SetActive(false);
+
+  Button& open = MakeButton(pauseCard, "PauseOutfitButton", "Outfit", ButtonStyle::Secondary, {0.5f, 0.5f}, {0, -340},
+                            {520, kButtonHeight});
+  Ref<MenuPanelManager> p(panels);
+  Ref<SceneObject> panelRef(panel), pauseRef(pausePanel);
+  OnClick(open, [p, panelRef] {
+    if (MenuPanelManager* m = p.Get()) m->OpenPanel(panelRef.Get());
+  });
+  OnClick(back, [p, pauseRef] {
+    if (MenuPanelManager* m = p.Get()) m->OpenPanel(pauseRef.Get());
+  });
+}
+
+}  // namespace bay::content

@@ -1,0 +1,38 @@
+#pragma once
+/// The outfit chooser of the main menu and the hero's outfit pieces in play. Seven kinds (shirt, cap, shorts,
+/// glasses, mask, hair, bag), each a row of alternative pieces of which one shows; piece 0 of every kind is empty, so
+/// the clothes the shop dressed the hero in show under it. The pieces are objects of their own, apart from the shop's
+/// body-part renderers and placeholders, and sit a few millimetres proud of the body so they cover what is under them.
+
+#include <memory>
+
+#include "economy/outfits/outfits.h"
+
+namespace bay {
+
+class GameManager;
+class Material;
+class MenuPanelManager;
+class SceneObject;
+struct RigObjects;
+
+namespace content {
+
+struct OutfitSets {
+  OutfitPieces shirts, cap, shorts, glasses, mask, hair, bags;
+};
+
+/// Adds every kind's pieces under `model` (an "Outfit" child), all hidden.
+OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material);
+
+/// The main menu's wardrobe: its button on `mainPanel`, the chooser's panel on `canvas`, and the figure with one
+/// camera per kind, far below the menu. Done returns to `menuRoot`.
+void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& menuRoot, MenuPanelManager& panels);
+
+/// The in-game outfit buttons, opened from the pause card: each press shows the next piece of a kind on the hero and
+/// stores it. The hub's outfit rows are the hero's pieces. Back returns to `pausePanel`.
+void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject& pausePanel, SceneObject& hero,
+                        GameManager& hub, MenuPanelManager& panels);
+
+}  // namespace content
+}  // namespace bay

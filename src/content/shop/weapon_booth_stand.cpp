@@ -1,0 +1,143 @@
+#include "content/shop/weapon_booth_stand.h"
+
+#include <functional>
+#include <string>
+
+#include "combat/weapons/weapon.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
+#include "content/art/textures.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "content/shop/shop_catalogue.h"
+#include "content/ui/theme.h"
+#include "content/weapons/weapon_templates.h"
+#include "economy/booth/ammo_shop.h"
+#include "economy/booth/weapon_booth.h"
+#include "platform/core/scene_object.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace bay::content {
+namespace {
+
+using namespace theme;
+
+constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
+constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
+
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
+void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
+  MeshBuilder b(name);
+  b.SetColor(color);
+  b.Push(at);
+  b.Box(size);
+  b.Pop();
+  SceneObject& o = SceneObject::Create(name, &parent);
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "Booth"));
+}
+
+}  // namespace
+
+void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
+  // Across the street from the spawn, its back to the block, facing the road: the hero sees it as he starts.
+  const CityPlan& plan = SharedCityPlan();
+  const Landmark* spawn = plan.FindLandmark("PlayerSpawn");
+  constexpr size_t kBlockAcross = 1 * 5 + 2;  // the block south of the spawn's road
+  if (!spawn || plan.blocks.size() <= kBlockAcross) return;
+  const GroundRect& across = plan.blocks[kBlockAcross];
+  Vec3 at(spawn->position.x + 4, CityPlan::kKerbHeight, across.max.y + 0.5f);
+  SceneObject& booth = SceneObject::Create("WeaponBooth");
+  booth.transform.SetPositionAndRotation(at, kQuatIdentity);  // its front, +z, faces the road
+  SceneObject& body = SceneObject::Create("Counter", &booth);
+  body.layer = layers::kSimpleStaticObject;
+  body.Add<BoxCollider>(kCounterSize, Vec3(0, kCounterSize.y / 2, 0));
+  auto& obstacle = body.Add<NavMeshObstacle>();
+  obstacle.size = kCounterSize + Vec3(0.4f, 0, 0.4f);
+  obstacle.center = Vec3(0, kCounterSize.y / 2, 0);
+  obstacle.carving = true;
+  Slab(booth, "CounterTop", {0, kCounterSize.y / 2, 0}, kCounterSize, palette::Hex(0x6E4B35));
+  Slab(booth, "Awning", {0, 2.6f, -0.1f}, {3.6f, 0.08f, 1.3f}, palette::kHeroAccent);
+  Slab(booth, "PostLeft", {-1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
+  Slab(booth, "PostRight", {1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
+
+  AmmoShop& rack = booth.Add<AmmoShop>();
+  rack.PushStrength = -1;  // slides 1 m along the rack's -x, which the turn below points at the street
+  rack.PushSpeed = 0.05f;
+  // The game's shop view: from 2 m out on the mount's street side it looks at the gun on offer.
+  rack.cameraMode = Modes::Type::Shop;
+  struct Row {
+    SceneObject* weapon;
+    int id;
+  };
+  using namespace item_ids;
+  const Row rows[] = {{w.pistol, kPistol}, {w.shotgun, kShotgun}, {w.rifle, kRifle}, {w.launcher, kLauncher}};
+  // Stepping in front of the counter offers the guns: the driver sits on that trigger.
+  SceneObject& front = SceneObject::Create("BoothFront", &booth);
+  front.layer = layers::kTrigger;
+  front.transform.SetLocalPosition({0, 1, 1.4f});
+  front.Add<BoxCollider>(Vec3(3.2f, 2, 1.6f)).SetTrigger(true);
+  WeaponBooth& driver = front.Add<WeaponBooth>();
+  driver.Booth = rack;
+  float x = -kRackSpacing * 1.5f;
+  for (const Row& r : rows) {
+    if (!r.weapon) continue;
+    // Each gun lies on its own sliding mount across the counter, turned so the mount's -x is the street side.
+    SceneObject& mount = SceneObject::Create(r.weapon->name + "Mount", &booth);
+    mount.transform.SetLocalPosition({x, kCounterSize.y + 0.06f, -0.35f});
+    mount.transform.SetLocalRotation(QuatFromEuler(Vec3(0, 90, 0)));
+    SceneObject& slide = SceneObject::Create("Slide", &mount);
+    if (SceneObject* model = r.weapon->FindDeep(r.weapon->name + "Model")) {
+      SceneObject& copy = Instantiate(*model, &slide);
+      copy.transform.SetLocalPose(Vec3(0), QuatFromEuler(Vec3(0, -90, 90)));
+    }
+    const Weapon* weapon = r.weapon->Get<Weapon>();
+    AmmoShop::WeaponInSale sale;
+    sale.WeaponName = weapon ? weapon->WeaponNameInList : WeaponNameList::None;
+    sale.WeaponObject = &slide;
+    rack.Weapons.push_back(sale);
+    driver.ItemIds.push_back(r.id);
+    x += kRackSpacing;
+  }
+
+  // The HUD panel: what is on offer, its price, the arrows, buy and leave.
+  SceneObject& panel = Element("WeaponBoothPanel", gamePanel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 260}, {900, 260});
+  Panel(panel);
+  driver.Panel = panel;
+  driver.NameText =
+      AddLabel(panel, "BoothItem", "", {0, 1}, {1, 1}, {0, -45}, {-60, 60}, kHeadingSize, TextAnchor::MiddleCenter);
+  driver.NameText->face = FontFace::Bold;
+  driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -100}, {-60, 50}, kBodySize,
+                              TextAnchor::MiddleCenter, {0.5f, 0.5f});
+  driver.PriceText->color = Rgba(palette::kUiMoney);
+  Button& previous = MakeButton(panel, "BoothPrevious", "<", ButtonStyle::Secondary, {0.5f, 0}, {-340, 70}, {120, 96});
+  Button& next = MakeButton(panel, "BoothNext", ">", ButtonStyle::Secondary, {0.5f, 0}, {-200, 70}, {120, 96});
+  Button& buy = MakeButton(panel, "BoothBuy", "Buy", ButtonStyle::Primary, {0.5f, 0}, {40, 70}, {300, 96},
+                           static_cast<int>(textures::Icon::Cart));
+  Button& leave = MakeButton(panel, "BoothLeave", "Leave", ButtonStyle::Secondary, {0.5f, 0}, {320, 70}, {220, 96});
+  Ref<WeaponBooth> d(driver);
+  OnClick(previous, [d] {
+    if (WeaponBooth* x = d.Get()) x->Next(-1);
+  });
+  OnClick(next, [d] {
+    if (WeaponBooth* x = d.Get()) x->Next(1);
+  });
+  OnClick(buy, [d] {
+    if (WeaponBooth* x = d.Get()) x->BuyOffered();
+  });
+  OnClick(leave, [d] {
+    if (WeaponBooth* x = d.Get()) x->Leave();
+  });
+  panel.SetActive(false);
+}
+
+}  // namespace bay::content

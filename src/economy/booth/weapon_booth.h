@@ -1,0 +1,44 @@
+#pragma once
+/// The weapon booth's driver: a hero who steps up to the booth is offered its weapons one by one (the booth slides
+/// the one on offer out and the view looks at it), buys it for money as in the shop, or walks away.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+class AmmoShop;
+class Collider;
+class GameItem;
+class Text;
+
+class WeaponBooth : public Component {
+ public:
+  Ref<AmmoShop> Booth;
+  std::vector<int> ItemIds;  ///< The shop item of each weapon of the booth, in its order.
+  Ref<SceneObject> Panel;    ///< Shown while the hero stands at the booth.
+  Ref<Text> NameText, PriceText;
+
+  /// The item on offer, or none.
+  GameItem* Offered() const;
+  /// Offers the next (`by` 1) or previous (-1) weapon, wrapping round.
+  void Next(int by);
+  /// Buys the weapon on offer when the shop would sell it; its slot is the first free one of its kind.
+  void BuyOffered();
+  void Leave();
+  bool AtTheBooth() const { return atTheBooth; }
+
+  void OnTriggerEnter(Collider& other);
+  void OnTriggerExit(Collider& other);
+  void OnDisable();
+
+ private:
+  void Offer(int index);
+  void Refresh();
+  bool atTheBooth = false;
+  int offered = 0;
+};
+
+}  // namespace bay
