@@ -34,7 +34,8 @@ inline constexpr int kHitProxy = 22;
 inline constexpr int kBoatWheel = 24;             ///< A boat's wheels: they run on the boat sheet and the ground.
 inline constexpr int kTrafficSensor = 23;  ///< A traffic car's box ahead: people, vehicles and red-light boxes. ///<
                                            ///< Per-bone damage colliders of living NPCs, found by shots only.
-inline constexpr int kCameraOverlay = 25;  ///< Drawn only by the fixed overlay camera (the speed lines).
+inline constexpr int kCameraOverlay = 25;
+inline constexpr int kWaterProbe = 26;     ///< One-shot probes that ask whether a spot is ground or water.  ///< Drawn only by the fixed overlay camera (the speed lines).
 inline constexpr int kDetail = 27;   ///< Small static dressing, culled early.
 inline constexpr int kSkyline = 30;  ///< Distant silhouettes, never culled.
 

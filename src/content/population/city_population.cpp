@@ -1,6 +1,7 @@
 #include "content/population/city_population.h"
 #include "content/population/city_traffic.h"
 #include "content/population/animals.h"
+#include "content/population/sharks.h"
 #include "content/population/combat_npcs.h"
 
 #include <memory>
@@ -242,6 +243,7 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int v
   traffic.CiviliansWeightPoints = &markers;
   AddCityTraffic(traffic, plan, vehicleCap);
   AddParkAnimals(plan);
+  PlaceBeachShark(plan);
   return traffic;
 }
 

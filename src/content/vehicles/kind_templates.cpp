@@ -288,9 +288,9 @@ MeshData ScooterBody() {
 
 /// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
 /// water sensor that freezes it once it has run aground.
-SceneObject& BuildTwoWheeler(bool boat) {
-  Frame f = boat ? MakeFrame<DrivableMotorcycle>("WaterScooter", 500, 900, ScooterBody(), Vec3(0.9f, 0.5f, 2.7f),
-                                                 Vec3(0, 0.15f, 0))
+SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshData* hullBody = nullptr) {
+  Frame f = boat ? MakeFrame<DrivableMotorcycle>(name, 500, 900, hullBody ? std::move(*hullBody) : ScooterBody(),
+                                                 Vec3(0.9f, 0.5f, 2.7f), Vec3(0, 0.15f, 0))
                  : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
                                                  Vec3(0, 0.25f, 0));
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
@@ -730,6 +730,10 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
 }
 
 }  // namespace
+
+SceneObject& BuildRideableScooter(const std::string& name, MeshData body) {
+  return BuildTwoWheeler(true, name.c_str(), &body);
+}
 
 KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {
   KindTemplates t;
