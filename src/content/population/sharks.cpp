@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kEnemyLength = 3.2f;     ///< m, snout to the root of the tail.
 constexpr float kRideableLength = 2.6f;  ///< Fits the water scooter's hull.
+constexpr float kRideableSink = 0.3f;     ///< m the rideable body lies lower than the scooter's.
 constexpr float kEnemyHealth = 300;
 constexpr float kHeadBehindPivot = 0.3f;  ///< Share of the length the body lies behind the agent's point.
 constexpr float kSwimSpeed = 5.5f;       ///< m/s: faster than a walk, slower than a sprint.
@@ -91,7 +92,7 @@ MeshData SharkJaw(float L) {
 
 }  // namespace
 
-MeshData SharkTrunk(float L) {
+MeshData SharkTrunk(float L, bool dorsalFin) {
   MeshBuilder b("SharkTrunk");
   const float ry = 0.15f * L;
   b.SetColor(kSharkGrey);
@@ -103,9 +104,11 @@ MeshData SharkTrunk(float L) {
   b.Sphere(1, 12, 6);
   b.Pop();
   b.SetColor(kSharkGrey);
-  b.Push(Vec3(0, 2 * ry - 0.03f * L, -0.02f * L));
-  b.TaperBox(Vec2(0.03f * L, 0.22f * L), Vec2(0.008f * L, 0.05f * L), 0.2f * L, Vec2(0, -0.09f * L));
-  b.Pop();
+  if (dorsalFin) {
+    b.Push(Vec3(0, 2 * ry - 0.03f * L, -0.02f * L));
+    b.TaperBox(Vec2(0.03f * L, 0.22f * L), Vec2(0.008f * L, 0.05f * L), 0.2f * L, Vec2(0, -0.09f * L));
+    b.Pop();
+  }
   for (float side : {-1.0f, 1.0f}) {
     b.Push(Vec3(side * 0.2f * L, 0.08f * L, 0.1f * L), QuatFromEuler(Vec3(0, side * -25, side * -20)));
     b.Box(Vec3(0.26f * L, 0.012f * L, 0.1f * L));
@@ -184,7 +187,7 @@ std::shared_ptr<AnimatorController> SharkController() {
 SceneObject& SharkModel(SceneObject& parent, float L) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &parent);
   model.layer = parent.layer;
-  Render(model, SharkTrunk(L));
+  Render(model, SharkTrunk(L, true));
   SceneObject& tail = SceneObject::CreateTemplate("Tail", &model);
   tail.transform.SetLocalPosition(Vec3(0, 0.15f * L, -0.45f * L));
   Render(tail, SharkTail(L));
@@ -270,6 +273,21 @@ SceneObject& EnemyShark() {
   return root;
 }
 
+/// The rideable shark's hull: low in the water so its back is the saddle, with no fin where the rider sits.
+MeshData RideableBody() {
+  MeshBuilder b("RideableShark");
+  b.Push(Vec3(0, -kRideableSink, 0));
+  b.Merge(SharkTrunk(kRideableLength, false));
+  b.Pop();
+  b.Push(Vec3(0, 0.15f * kRideableLength - kRideableSink, -0.45f * kRideableLength));
+  b.Merge(SharkTail(kRideableLength));
+  b.Pop();
+  b.Push(Vec3(0, 0.055f * kRideableLength - kRideableSink, 0.26f * kRideableLength));
+  b.Merge(SharkJaw(kRideableLength));
+  b.Pop();
+  return b.Build();
+}
+
 SceneObject& Probe(SceneObject& enemy, SceneObject& rideable) {
   SceneObject& probe = SceneObject::CreateTemplate("SharkProbe");
   probe.layer = layers::kWaterProbe;
@@ -290,7 +308,7 @@ const SharkTemplates& Sharks() {
   static Ref<SceneObject> kept[3];
   if (!kept[0] || !kept[1] || !kept[2]) {
     templates.enemy = &EnemyShark();
-    templates.rideable = &BuildRideableScooter("RideableShark", SharkTrunk(kRideableLength));
+    templates.rideable = &BuildRideableScooter("RideableShark", RideableBody());
     templates.probe = &Probe(*templates.enemy, *templates.rideable);
     kept[0] = templates.enemy;
     kept[1] = templates.rideable;

@@ -23,6 +23,6 @@ const SharkTemplates& Sharks();
 /// A hunting shark on the walk by the beach, back 90 s after each death.
 void PlaceBeachShark(const CityPlan& plan);
 /// The shark's trunk, `length` long along +z, its belly at y = 0 (no tail and no lower jaw).
-MeshData SharkTrunk(float length);
+MeshData SharkTrunk(float length, bool dorsalFin);
 
 }  // namespace bay::population

@@ -50,7 +50,11 @@ void SharkWaterCheck::Decide() {
     Player* player = ThePlayer();
     if (player && controllerShark) {
       const Transform& t = player->GetTransform();
-      pools->GetFromPool(*controllerShark, t.Position() + t.Forward() * kControllerSharkAhead, kQuatIdentity);
+      // Level with the water the probe met, not with the player on his quay: a shark in the air would hang
+      // there, since it wakes only when it touches water.
+      Vec3 at = t.Position() + t.Forward() * kControllerSharkAhead;
+      at.y = GetTransform().Position().y;
+      pools->GetFromPool(*controllerShark, at, kQuatIdentity);
     }
   } else if (enemyShark) {
     pools->GetFromPool(*enemyShark, GetTransform().Position(), kQuatIdentity);
