@@ -1,5 +1,7 @@
 #include "content/scenes/flow_scenes.h"
 
+#include "content/population/animals.h"
+
 #include <fmt/format.h>
 
 #include "content/city/city_respawners.h"
@@ -288,7 +290,10 @@ void HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   // The train's button and panel join the touch controls, beside the on-foot panel they replace.
   if (auto* interactions = hero.Get<PlayerInteractionsManager>())
     if (SceneObject* onFoot = interactions->GetInButton ? interactions->GetInButton->Parent() : nullptr)
-      if (SceneObject* controls = onFoot->Parent()) PlaceRailTrain(hub, *controls, onFoot);
+      if (SceneObject* controls = onFoot->Parent()) {
+        PlaceRailTrain(hub, *controls, onFoot);
+        population::BuildAnimalRidePanel(hub, *controls);
+      }
 
   SceneObject& revive = Fill("RevivePanel", canvas);
   Veil(revive, "ReviveVeil");
