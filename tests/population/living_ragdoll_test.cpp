@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -43,7 +44,14 @@ class LivingRagdolls : public RuntimeFixture {
       parent = &bone;
     }
     SceneObject& body = SceneObject::CreateTemplate("Walker");
+    body.layer = layers::kCharacter;
     auto& status = body.Add<HumanoidStatusNPC>();
+    body.Add<Rigidbody>(70.0f).SetKinematic(true);
+    SceneObject& sensor = SceneObject::CreateTemplate("WaterSensor", &body);
+    sensor.layer = layers::kWaterProbe;
+    sensor.transform.SetLocalPosition({0, 1.3f, 0});
+    sensor.Add<SphereCollider>(0.15f).SetTrigger(true);
+    status.WaterSensor = sensor.Add<CharacterWaterSensor>();
     status.faction = Faction::Civilian;
     status.Ragdoll = ragdoll;
     status.RagdollDestroyTime = 5;
@@ -142,6 +150,27 @@ TEST_F(LivingRagdolls, GettingUpLeavesTheRegistryAndDeepWaterKillsAtOnce) {
   EXPECT_TRUE(second.Dead);
   EXPECT_TRUE(npc->Dead) << "the owner dies with it";
   EXPECT_FLOAT_EQ(Length(again->FindDeep("chest")->Get<Rigidbody>()->Velocity()), 0) << "its bones stop";
+}
+
+TEST_F(LivingRagdolls, AnNpcStandingInDeepWaterDrownsAndItsBodyFloatsOnTheSurface) {
+  npc->Owner().SetActive(true);
+  lying->Get<RagdollStatus>()->WakeUp();
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition({0, 5, 0});
+  sea.Add<BoxCollider>(Vec3(100, 20, 100), Vec3(0, -10, 0)).SetTrigger(true);
+  Steps(20);
+  EXPECT_TRUE(npc->IsInWater);
+  for (int i = 0; i < 500 && !npc->Dead; ++i) Steps(1);  // 12 health four times a second
+  ASSERT_TRUE(npc->Dead) << "drowned";
+  RagdollDrowning* floating = nullptr;
+  for (RagdollDrowning* d : SceneObject::FindAllOfType<RagdollDrowning>())
+    if (d->isInit) floating = d;
+  ASSERT_NE(floating, nullptr) << "the corpse floats";
+  SceneObject* corpse = &floating->Owner();
+  EXPECT_FLOAT_EQ(floating->waterHight, 5) << "at the surface";
+  Steps(250);
+  EXPECT_NEAR(corpse->FindDeep("hips")->transform.Position().y, 5, 0.3f) << "afloat";
 }
 
 }  // namespace

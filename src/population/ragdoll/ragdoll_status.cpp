@@ -4,10 +4,15 @@
 
 #include "combat/entities/entity_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/character_water_sensor.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -42,6 +47,7 @@ void RagdollStatus::Init(HumanoidStatusNPC& newOwner, float maxHp, float current
   living = true;
   CollectBodies();
   SetUpReceivers(newFaction);
+  if (CharacterWaterSensor* sensor = WaterSensor.Get()) sensor->Init(*this);
   StopRoutine(wakeCheck);
   if (Owner().ActiveInHierarchy()) wakeCheck = StartRoutine(CheckWakeUpAbility());
 }
@@ -187,6 +193,12 @@ void RagdollStatus::Drowning(float waterDepth, float drowningDamageCounter) {
       body->SetVelocity(kVec3Zero);
       body->SetAngularVelocity(kVec3Zero);
     }
+  SceneObject* hipsBone = Owner().FindChild(HumanoidStatusNPC::HipsPath);
+  if (Rigidbody* hipsBody = hipsBone ? hipsBone->Get<Rigidbody>() : nullptr) {
+    RagdollDrowning* floating = Owner().Get<RagdollDrowning>();
+    if (!floating) floating = &Owner().Add<RagdollDrowning>();
+    floating->Init(*hipsBody, waterDepth);
+  }
 }
 
 void RagdollStatus::OnDisable() {
@@ -201,6 +213,56 @@ void RagdollStatus::OnDisable() {
   status->ForgetRagdoll(Owner());
   if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(status->Owner()))
     pools->ReturnToPool(&status->Owner());
+}
+
+// ---- Floating ----
+
+void RagdollDrowning::Init(Rigidbody& hipsBody, float hight) {
+  waterHight = hight;
+  isInit = true;
+  hips = hipsBody;
+  hipsBody.SetVelocity(kVec3Zero);
+}
+
+bool RagdollDrowning::PlayerSees() const {
+  PlayerManager* players = PlayerManager::Instance();
+  Player* player = players ? players->Player.Get() : nullptr;
+  if (!player) return true;
+  const Vec3 eyes = player->GetTransform().Position() + Vec3(0, 1.6f, 0);
+  const Vec3 to = GetTransform().Position() - eyes;
+  const float distance = Length(to);
+  const float reach = players->PlayerSignlineRadius > 0 ? players->PlayerSignlineRadius : kSightRadius;
+  if (distance > reach) return false;
+  if (distance < 0.01f) return true;
+  static const int32_t blockers = [] {
+    int32_t mask = 0;
+    for (const char* name : {"Terrain", "SimpleStaticObject", "Default"})
+      if (int layer = LayerNames::NameToLayer(name); layer >= 0) mask |= 1 << layer;
+    return mask;
+  }();
+  RaycastHit hit;
+  return !Physics::Raycast(eyes, to / distance, &hit, distance, blockers, TriggerQuery::Ignore);
+}
+
+void RagdollDrowning::OnPhysicsStep() {
+  Rigidbody* body = hips.Get();
+  if (!isInit || !body) return;
+  if (!PlayerSees()) {
+    if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner())) pools->ReturnToPool(&Owner());
+    return;
+  }
+  const float dt = Time::Delta();
+  Vec3 at = body->Position();
+  body->AddForce(kVec3Up * (kFloatingForce * (waterHight - at.y)));
+  Vec3 v = body->Velocity();
+  v.x = std::clamp(v.x, -ClampVelocity, ClampVelocity);
+  v.z = std::clamp(v.z, -ClampVelocity, ClampVelocity);
+  body->SetVelocity(v);
+  Vec3 w = body->AngularVelocity();
+  w.y = 0;
+  body->SetAngularVelocity(w);
+  at.y += (waterHight - at.y) * std::min(std::max(dt, 0.0f), 1.0f);
+  body->GetTransform().SetPosition(at);
 }
 
 // ---- The bones ----

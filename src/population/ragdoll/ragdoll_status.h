@@ -10,6 +10,7 @@
 
 namespace bay {
 
+class CharacterWaterSensor;
 class HumanoidStatusNPC;
 class RagdollDamageReciever;
 class Rigidbody;
@@ -36,6 +37,7 @@ class RagdollStatus : public HitEntity {
                                                                          "upper_arm.R", "shin.L", "shin.R"};
 
   Ref<SceneObject> BoneSource;  ///< Template of the sensor object put on the chest; none puts nothing there.
+  Ref<CharacterWaterSensor> WaterSensor;  ///< Finds deep water under the lying body, or none.
   std::vector<Ref<RagdollDamageReciever>> damageRecievers;
   float canNotWakeUpSpeed = kNpcRestSpeed;
   Ref<SceneObject> mainRootObject;
@@ -98,6 +100,26 @@ class RagdollDamageReciever : public HitEntity {
              float defenceReduction) override;
   void OnDie() override {}
   void OnCollisionEnter(const Collision& collision);
+};
+
+/// Keeps a drowned body afloat: its hips are drawn to the water's height and held from drifting, and it goes back
+/// to its pool once the player no longer sees it.
+class RagdollDrowning : public Component {
+ public:
+  static constexpr float kFloatingForce = 1100;  ///< N per metre below the water's height.
+  static constexpr float ClampVelocity = 0.5f;   ///< Horizontal drift (m/s) at most.
+  static constexpr float kSightRadius = 50;      ///< The player sees no further (m).
+
+  float waterHight = 0;
+  Ref<Rigidbody> hips;
+  bool isInit = false;
+
+  void Init(Rigidbody& hipsBody, float hight);
+  void OnPhysicsStep();
+  void OnDisable() { isInit = false; }
+
+ private:
+  bool PlayerSees() const;
 };
 
 }  // namespace bay
