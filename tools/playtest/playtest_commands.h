@@ -21,6 +21,8 @@ class PlaytestRunner {
   bool RunScreens(const std::string& dir);
   /// The pictures of the camera demo: its menus, a few of its views and the square's camera volume.
   bool RunCameraDemo(const std::string& dir);
+  /// The pictures of the city's creatures: the beach shark biting the hero, and the hero riding the horse.
+  bool RunPopulation(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 
