@@ -737,6 +737,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   Frame f = MakeFrame<DrivableAnimal>(spec.name, spec.mass, spec.health, std::move(spec.body), spec.hullSize,
                                       spec.hullCentre);
   auto& animal = static_cast<DrivableAnimal&>(*f.vehicle);
+  // An animal: hurting it while it carries someone is no attack on a driver.
+  f.hull->Get<VehicleStatus>()->animal = true;
+  f.hull->Get<VehicleStatus>()->HitEffect = HitEffectType::Blood;
   animal.HasEnterAnim = false;
   animal.HasExitAnim = false;
   animal.MaxSpeed = spec.topSpeed;
