@@ -13,7 +13,7 @@
 namespace bay {
 namespace {
 
-constexpr int kSectorLines = 10;  ///< The city's streaming grid: 10 by 10 sectors round the origin.
+constexpr int kSectorLines = CityPlan::kSectorLines;  ///< The city's streaming grid round the origin.
 
 int SectorOf(Vec2 p) {
   float start = -CityPlan::kSectorSize * kSectorLines / 2;
@@ -208,6 +208,7 @@ TEST_F(CityTraffic, TheManagerLoadsTheCityMapsIntoTheStreamingGridWithoutComplai
   CityPlan plan = MakeCityPlan();
   SectorManager& sectors = SceneObject::Create("Sectors").Add<SectorManager>();
   sectors.SectorSize = CityPlan::kSectorSize;
+  sectors.SectorLineCount = CityPlan::kSectorLines;
   SceneObject& o = SceneObject::Create("Traffic");
   o.SetActive(false);
   TrafficManager& manager = o.Add<TrafficManager>();

@@ -146,7 +146,7 @@ class PlayCombat : public ::testing::Test {
     const int frames = static_cast<int>(seconds * 60);
     bool attacking = false;
     for (int i = 0; i < frames && ref && !ref->Dead; ++i) {
-      TapAwayRewards();
+      play::TapAwayWhatHoldsTheGame(*driver);
       Vec3 d = ref->GetTransform().Position() - Hero()->transform.Position();
       d.y = 0;
       const bool close = Length(d) < reach;
@@ -163,21 +163,8 @@ class PlayCombat : public ::testing::Test {
     }
     driver->SetKey(Key::X, false);
     driver->Step(2);
-    TapAwayRewards();
+    play::TapAwayWhatHoldsTheGame(*driver);
     return !ref || ref->Dead;
-  }
-  /// What holds the game while the hero fights his way about is tapped away, as a player would: the reward card of
-  /// an achievement a kill unlocked, and the lines of a mission giver he walked up to.
-  void TapAwayRewards() {
-    for (int taps = 0; taps < 20; ++taps) {
-      const char* holder = play::Shows("CompleteOkButton") ? "CompleteOkButton"
-                           : play::Shows("DialogPanel")    ? "DialogPanel"
-                                                           : nullptr;
-      if (!holder) return;
-      driver->SetKey(Key::X, false);
-      driver->Tap(holder);
-      driver->Step(2);
-    }
   }
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   void Picture(const char* name) {

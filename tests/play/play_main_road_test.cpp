@@ -19,6 +19,9 @@
 #include "economy/loadout/loadout.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/ammo/ammo_manager.h"
+#include "economy/items/game_item_ammo.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/core/time.h"
 #include "population/factions/factions_manager.h"
@@ -74,6 +77,7 @@ class PlayMainRoad : public ::testing::Test {
   /// Goes after the nearest passer-by, sprinting while he is far, and punches him down with the fire button.
   /// False if he got away or was taken back into the crowd first.
   bool PunchDownAPasserBy(GameDriver& driver) {
+    TapAwayWhatHoldsTheGame(driver);
     SceneObject& hero = *Hero();
     HumanoidStatusNPC* victim = nullptr;
     if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
@@ -82,15 +86,27 @@ class PlayMainRoad : public ::testing::Test {
     Vec3 last = victim->GetTransform().Position();
     auto at = [&] { return ref ? (last = ref->GetTransform().Position()) : last; };
     auto gap = [&] { return Distance(at(), hero.transform.Position()); };
-    if (gap() > 6) {
-      driver.SetKey(Key::LeftShift, true);
-      WalkTo(driver, hero, at, [&] { return !ref || gap() < 5; }, 30);
-      driver.SetKey(Key::LeftShift, false);
+    // He sprints all the way: a passer-by who has seen a fight runs faster than a walk.
+    driver.SetKey(Key::LeftShift, true);
+    // Pressed close against a wall or a crowd he swings all the same.
+    const bool caught = WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30) || (ref && gap() < 2.5f);
+    driver.SetKey(Key::LeftShift, false);
+    if (!ref || !caught) return false;
+    // Close in, turn to face him and swing, again and again while he stands.
+    for (int round = 0; round < 20 && ref && !ref->Dead; ++round) {
+      TapAwayWhatHoldsTheGame(driver);
+      if (gap() > 1.3f) {
+        driver.SetKey(Key::LeftShift, gap() > 4);
+        WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.0f; }, 2);
+        driver.SetKey(Key::LeftShift, false);
+        continue;
+      }
+      TurnViewTowards(driver, at() - hero.transform.Position());
+      driver.SetKey(Key::X, true);
+      for (int frame = 0; frame < 30 && ref && !ref->Dead; ++frame) driver.Step(1);
+      driver.SetKey(Key::X, false);
+      driver.Step(1);
     }
-    if (!ref || !WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 15) || !ref) return false;
-    driver.SetKey(Key::X, true);
-    WalkTo(driver, hero, at, [&] { return !ref || ref->Dead; }, 10, 0.6f);
-    driver.SetKey(Key::X, false);
     driver.Step(2);
     return ref && ref->Dead;
   }
@@ -118,8 +134,7 @@ class PlayMainRoad : public ::testing::Test {
       (std::filesystem::temp_directory_path() / fmt::format("bayline-main-road-{}", ::getpid())).string();
 };
 
-// Off for now: the street fights of the third step take the run past the suite's time limit.
-TEST_F(PlayMainRoad, DISABLED_FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps) {
+TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps) {
   int money = 0;
   {
     GameDriver driver(At("Splash", profile));
@@ -252,28 +267,38 @@ TEST_F(PlayMainRoad, DISABLED_FromAFirstLaunchThroughTheCityAndTheShopToWhatARes
     ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
     driver.Step(10);
     bool shotDown = false;
-    for (int tries = 0; tries < 4 && !shotDown; ++tries) {
+    for (int tries = 0; tries < 6 && !shotDown; ++tries) {
       HumanoidStatusNPC* found = nullptr;
       if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
         break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
-      WalkTo(driver, hero, [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); },
-             [&] { return !target || Length(gap()) < 8; }, 30);
-      if (!target) continue;
-      TurnViewTowards(driver, gap());
-      driver.SetKey(Key::X, true);
-      for (int frame = 0; frame < 6 * 60 && target && !target->Dead; ++frame) {
-        if (frame % 10 == 0) TurnViewTowards(driver, gap());
-        driver.Step(1);
+      auto at = [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); };
+      // Aimed at his chest in short bursts; when he runs out of reach, a sprint after him first.
+      Vec3 lastSeen = at();
+      for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
+        TapAwayWhatHoldsTheGame(driver);
+        if (Length(gap()) > 9) {
+          driver.SetKey(Key::LeftShift, true);
+          WalkTo(driver, hero, at, [&] { return !target || Length(gap()) < 6; }, 3);
+          driver.SetKey(Key::LeftShift, false);
+          continue;
+        }
+        AimAt(driver, at() + Vec3(0, 1.3f, 0));
+        driver.SetKey(Key::X, true);
+        for (int frame = 0; frame < 15 && target && !target->Dead; ++frame) {
+          // Where he stood while alive: the shell leaves for its pool once his health is gone.
+          if (target->Health.Current > 0) lastSeen = at();
+          driver.Step(1);
+        }
+        driver.SetKey(Key::X, false);
       }
       driver.SetKey(Key::X, false);
       shotDown = target && target->Dead;
       if (shotDown) {
-        Vec3 fell = target->GetTransform().Position();
         bool ragdoll = false;
         for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
-          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), fell) < 2);
+          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), lastSeen) < 2);
         EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
       }
     }
@@ -308,6 +333,9 @@ TEST_F(PlayMainRoad, DISABLED_FromAFirstLaunchThroughTheCityAndTheShopToWhatARes
     EXPECT_FALSE(measured);
     driver.Step(2);
     EXPECT_FALSE(Shows("I agree"));
+    // A second start opens with an ad, which he closes.
+    driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3);
+    TapAwayWhatHoldsTheGame(driver);
     Tap(driver, "Play");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kGameScene && Hero(); }, 10));
     driver.Step(3);

@@ -32,6 +32,26 @@ inline bool Shows(std::string_view nameOrText) {
   return w && w->reachable;
 }
 
+/// Taps away what holds the game, as a player would: a full-screen ad that came up by itself, the reward card of an
+/// achievement, the lines of a mission giver he walked up to, and the request for a rating. Keys held are let go
+/// first.
+inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
+  for (int taps = 0; taps < 20; ++taps) {
+    if (Shows("FullScreenAd")) {
+      driver.Tap("Close");
+      driver.Step(2);
+      continue;
+    }
+    const char* holder = nullptr;
+    for (const char* h : {"CompleteOkButton", "DialogPanel", "Later"})
+      if (!holder && Shows(h)) holder = h;
+    if (!holder) return;
+    driver.SetKey(Key::X, false);
+    driver.Tap(holder);
+    driver.Step(2);
+  }
+}
+
 inline DriverOptions At(std::string scene, std::string profile = {}) {
   RegisterScenes();
   DriverOptions o;
@@ -66,6 +86,39 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
     }
     driver.Touch(7, InputEvent::Kind::FingerUp, p);
     driver.Step(2);
+  }
+}
+
+/// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on `point`: the
+/// view turns and tilts. The tilt's sense on the pad is found from the first drag.
+inline void AimAt(GameDriver& driver, const Vec3& point) {
+  IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
+  float tiltSense = 1;
+  float lastPitchError = 0;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    SceneObject* cam = SceneObject::FindWithTag("MainCamera");
+    if (!cam) return;
+    Vec3 f = cam->transform.Forward();
+    Vec3 d = Normalize(point - cam->transform.Position());
+    float yawError = Math::WrapPi(std::atan2(d.x, d.z) - std::atan2(f.x, f.z));
+    float pitchError = std::asin(std::clamp(d.y, -1.0f, 1.0f)) - std::asin(std::clamp(f.y, -1.0f, 1.0f));
+    if (attempt == 1 && std::fabs(pitchError) > std::fabs(lastPitchError)) tiltSense = -tiltSense;
+    lastPitchError = pitchError;
+    if (std::fabs(yawError) < 0.01f && std::fabs(pitchError) < 0.01f) return;
+    driver.Touch(7, InputEvent::Kind::FingerDown, at);
+    driver.Step(1);
+    Vec2 p = at;
+    const int steps = 10;
+    for (int i = 0; i < steps; ++i) {
+      p.x += yawError * pixelsPerRadian / steps;
+      p.y += tiltSense * pitchError * pixelsPerRadian / steps;
+      driver.Touch(7, InputEvent::Kind::FingerMove, p);
+      driver.Step(1);
+    }
+    driver.Touch(7, InputEvent::Kind::FingerUp, p);
+    driver.Step(1);
   }
 }
 

@@ -33,13 +33,12 @@ SmartHumanoidController* OfficerBrain() {
 // A wanted hero standing still: the police car drops its officer, who draws his pistol, picks the hero as his
 // target and goes for him. The car may knock the hero down as it pulls up; the officer keeps him in mind while he
 // lies there and takes him on once he is up.
-// Off for now: in the whole city (gang posts, the calming of the police, water sensors on every car) the officer
-// does not take the hero on within the wait; it passed before those came in.
-TEST(PlayPopulation, DISABLED_AnOfficerOutOfHisCarGoesForTheWantedHero) {
+TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
-  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  // Two wanted stars: the standing warms back by half a point a tick, so one star alone would be gone at once.
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -4.0f);
   Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
   ASSERT_NE(hero, nullptr);
   ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 30)) << "no officer got out";

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   auto* soak = cli.add_subcommand("soak", "Play from a first launch as a seeded random player, checking every frame");
   soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");
   soak->add_option("--minutes", minutes, "Game minutes to play")->check(CLI::PositiveNumber);
+  std::string faultShot;
+  soak->add_option("--fault-shot", faultShot, "On a fault, save a picture of the moment here (PNG)");
   CLI11_PARSE(cli, argc, argv);
 
   Log::SetFilter(LogLevel::Warning);
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     const bool ok = player.Play(minutes);
     std::printf("%s", player.Summary().c_str());
     if (!ok) std::printf("fault: %s\n", player.Fault().c_str());
+    if (!ok) std::printf("on screen: %s\n", player.Scene().c_str());
+    if (!ok && !faultShot.empty()) driver.Shot(faultShot);
     std::printf("errors %d hash %016llx\n", driver.Errors(), static_cast<unsigned long long>(player.Hash()));
     return ok ? 0 : 1;
   }

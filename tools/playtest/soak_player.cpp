@@ -52,7 +52,7 @@ const char* KindName(VehicleType type) {
 /// Whatever may stand between a player and play, in the order a player would close it.
 constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
-                                    "Cancel",      "ContinueButton",   "Continue",        "CloseButton",
+                                    "Cancel", "No", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
 
 }  // namespace
@@ -61,7 +61,10 @@ SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed) : driver(driver), rng(
 
 SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
 
-bool SoakPlayer::InPlay() const { return ActiveSceneName() == kGameScene && Hero() && Shown("PauseButton"); }
+// The weapon wheel stops time but leaves the pause button showing: a stopped game is not play.
+bool SoakPlayer::InPlay() const {
+  return ActiveSceneName() == kGameScene && Hero() && Shown("PauseButton") && Time::Scale() > 0;
+}
 
 bool SoakPlayer::TapIfShown(const char* nameOrText) {
   if (!Shown(nameOrText) || !driver.Tap(nameOrText)) return false;
@@ -320,6 +323,17 @@ void SoakPlayer::ToTheMenuAndBack() {
     if (!TapIfShown("Play") && !Dismiss()) Frames(10);
   if (driver.WaitUntil([&] { return InPlay(); }, 20)) Did("returns from the menu");
   Check();
+}
+
+std::string SoakPlayer::Scene() const {
+  std::string out = fmt::format("time scale {}, in play {}, pause button {}", Time::Scale(), InPlay(),
+                                Shown("PauseButton") ? "shown" : "not shown");
+  if (Ui* ui = Ui::Current())
+    for (const char* name : kDismissals)
+      if (auto w = ui->FindWidget(name))
+        out += fmt::format("; {} {}{}", name, w->reachable ? "reachable" : "covered",
+                           w->interactable ? "" : " (not interactable)");
+  return out;
 }
 
 std::string SoakPlayer::Summary() const {

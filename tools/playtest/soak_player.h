@@ -29,6 +29,9 @@ class SoakPlayer {
   const std::string& Fault() const { return fault; }
   /// What he got to do, one "name count" pair per line.
   std::string Summary() const;
+  /// What the player had in front of him: the time scale, whether he was in play, and which of the usual ways out
+  /// were on screen and could be tapped.
+  std::string Scene() const;
   /// A digest of where the run ended, equal for equal seeds on one build.
   uint64_t Hash() const;
 

@@ -160,6 +160,20 @@ class CityMaker {
     volume.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel, 0));
     auto& box = volume.Add<BoxCollider>(Vec3(kSeaExtent * 2, 40, kSeaExtent * 2), Vec3(0, -20, 0));
     box.SetTrigger(true);
+    WorldEdge(root);
+  }
+
+  /// Unseen walls out at sea, from the sea floor to far above the roofs: no one swims, sails, drives or flies past
+  /// the square the city streams in.
+  void WorldEdge(SceneObject& root) {
+    SceneObject& edge = SceneObject::Create("WorldEdge", &root);
+    edge.layer = layers::kTerrain;
+    const float half = CityPlan::kReachHalf, thick = 8, bottom = CityPlan::kSeaLevel - 40, top = 1500;
+    const float mid = (bottom + top) * 0.5f, height = top - bottom, span = half * 2 + thick * 2;
+    for (float side : {-1.0f, 1.0f}) {
+      AddBoxCollider(edge, Vec3(side * (half + thick * 0.5f), mid, 0), Vec3(thick, height, span));
+      AddBoxCollider(edge, Vec3(0, mid, side * (half + thick * 0.5f)), Vec3(span, height, thick));
+    }
   }
 
   bool IsJunction(int node) const { return plan.nodes[static_cast<size_t>(node)].links.size() >= 3; }

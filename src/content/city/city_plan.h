@@ -58,7 +58,10 @@ struct Landmark {
 };
 
 struct CityPlan {
-  static constexpr float kSectorSize = 64;       ///< Streaming sector edge (m); 10 by 10 cover the island and shore.
+  static constexpr float kSectorSize = 64;       ///< Streaming sector edge (m).
+  static constexpr int kSectorLines = 12;        ///< Sectors per side: the island and a wide belt of sea.
+  /// Half the side of the square the player may reach: the streaming grid's, less a margin for the world's edge.
+  static constexpr float kReachHalf = kSectorSize * kSectorLines * 0.5f - 4;
   static constexpr float kLaneWidth = 3;         ///< Each lane (m).
   static constexpr float kLaneSpacer = 0.5f;     ///< Gap between the centre line and the first lane (m).
   static constexpr float kSidewalkWidth = 3.5f;  ///< Each side (m).

@@ -229,7 +229,11 @@ std::span<SceneObject* const> CivilianTemplates() {
 TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int vehicleCap) {
   SceneObject& managers = SceneObject::Create("Population");
   if (!PoolManager::TryInstance()) managers.Add<PoolManager>();
-  if (!SectorManager::TryInstance()) managers.Add<SectorManager>().SectorSize = CityPlan::kSectorSize;
+  if (!SectorManager::TryInstance()) {
+    SectorManager& sectors = managers.Add<SectorManager>();
+    sectors.SectorSize = CityPlan::kSectorSize;
+    sectors.SectorLineCount = CityPlan::kSectorLines;
+  }
   if (!FactionsManager::TryInstance()) {
     // The police stand up for the city's people: hurting a civilian is a crime.
     managers.Add<FactionsManager>().NpcRelationsList = {

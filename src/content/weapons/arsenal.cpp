@@ -3,6 +3,9 @@
 #include "combat/combo/combo_effects.h"
 
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "combat/ammo/ammo_manager.h"
 #include "content/art/mesh_builder.h"
@@ -62,6 +65,33 @@ SceneObject& MoneyTemplate() {
   return o;
 }
 
+/// A small olive box of rounds, dropped by an armed one who fell; walking over it adds a stack of its kind.
+SceneObject& BulletsTemplate(AmmoTypes type) {
+  SceneObject& o = SceneObject::CreateTemplate(fmt::format("BulletsPickup_{}", EnumName(type)));
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(kMoneyTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, 0.3f, 0});
+  SceneObject& model = SceneObject::Create("Box", &spin);
+  model.layer = layers::kEffects;
+  MeshBuilder b("AmmoBox");
+  b.SetColor(palette::kOlive);
+  b.Box({0.26f, 0.14f, 0.16f});
+  b.SetColor(palette::kGold);
+  for (int i = 0; i < 3; ++i) {
+    b.Push({-0.07f + 0.07f * static_cast<float>(i), 0.09f, 0});
+    b.Box({0.035f, 0.05f, 0.035f});
+    b.Pop();
+  }
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.SetMaterial(Material::Create(Vec4(1), "AmmoBox"));
+  auto& pickup = o.Add<BulletsPickup>();
+  pickup.BulletType = type;
+  pickup.RotateCenter = &spin;
+  return o;
+}
+
 }  // namespace
 
 Arsenal PlaceArsenal() {
@@ -85,6 +115,14 @@ Arsenal PlaceArsenal() {
   if (!money) money = &MoneyTemplate();
   pickups.Pickups.emplace_back(money.Get()->Get<PickUp>());
   pickups.MoneyPickupSound = Sound("PickUpMoney");
+  // One box per kind of round: whoever falls with a gun drops the rounds it takes.
+  static std::vector<Ref<SceneObject>> bullets;
+  if (bullets.empty())
+    for (int t = static_cast<int>(AmmoTypes::mm9); t <= static_cast<int>(AmmoTypes::HVBattery); ++t)
+      bullets.emplace_back(&BulletsTemplate(static_cast<AmmoTypes>(t)));
+  for (const Ref<SceneObject>& b : bullets)
+    if (b) pickups.Pickups.emplace_back(b.Get()->Get<PickUp>());
+  pickups.BulletsPickupSound = Sound("PickUpItem");
 
   Ensure<PlayerStoreProfile>("PlayerStoreProfile");
   Ensure<StuffManager>("StuffManager");

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "combat/ammo/ammo_manager.h"
+#include "content/scenes/scenes.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "platform/core/scene_object.h"
+
+namespace bay {
+namespace {
+
+// Whoever falls with a gun drops a box of its rounds, whatever kind it takes; the hero walking over one of the
+// pistol's kind gains a stack for it.
+TEST(Arsenal, EveryKindOfRoundHasABoxToDropAndTheHeroTakesOne) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PickUpManager& pickups = PickUpManager::Instance();
+  SceneObject* hero = SceneObject::FindWithTag("Player");
+  ASSERT_TRUE(hero);
+  const Vec3 far = hero->transform.Position() + Vec3(30, 0, 30);
+  for (int t = static_cast<int>(AmmoTypes::mm9); t <= static_cast<int>(AmmoTypes::HVBattery); ++t)
+    EXPECT_NO_THROW(pickups.GenerateBulletsOnPoint(far, static_cast<AmmoTypes>(t))) << EnumName(AmmoTypes(t));
+
+  AmmoManager* ammo = AmmoManager::Instance();
+  ASSERT_TRUE(ammo && ammo->GetContainer(AmmoTypes::mm9));
+  const int before = ammo->Reserve(AmmoTypes::mm9);
+  pickups.GenerateBulletsOnPoint(hero->transform.Position(), AmmoTypes::mm9);
+  driver.Step(10);
+  EXPECT_GT(ammo->Reserve(AmmoTypes::mm9), before);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
