@@ -73,6 +73,8 @@ void SharkAttackManager::OnCreate() {
 
 void SharkAttackManager::OnEnable() { ResetShark(); }
 
+void SharkAttackManager::OnDisable() { CancelInvoke(kDeathCountdown); }
+
 void SharkAttackManager::ResetShark() {
   followPlayer = false;
   isDead = false;

@@ -51,6 +51,8 @@ class SharkAttackManager : public Component {
 
   void OnCreate();
   void OnEnable();
+  /// A shark sent home before its countdown ran out must not die later inside its pool.
+  void OnDisable();
   void OnFrame();
   /// The detection trigger on the shark's own object.
   void OnTriggerEnter(Collider& other);
