@@ -56,6 +56,7 @@ class LivingRagdolls : public RuntimeFixture {
     status.Ragdoll = ragdoll;
     status.RagdollDestroyTime = 5;
     status.Health.Max = status.Health.Current = 100;
+    walker = &body;
     npc = pools->GetFromPool(body, {10, 0, 10}, kQuatIdentity)->Get<HumanoidStatusNPC>();
     lying = npc->ReplaceOnRagdoll(true);
     ASSERT_NE(lying, nullptr);
@@ -71,6 +72,7 @@ class LivingRagdolls : public RuntimeFixture {
 
   PhysicsWorld physics;
   PoolManager* pools = nullptr;
+  SceneObject* walker = nullptr;
   HumanoidStatusNPC* npc = nullptr;
   SceneObject* lying = nullptr;
   RagdollStatus* status_ = nullptr;
@@ -150,6 +152,21 @@ TEST_F(LivingRagdolls, GettingUpLeavesTheRegistryAndDeepWaterKillsAtOnce) {
   EXPECT_TRUE(second.Dead);
   EXPECT_TRUE(npc->Dead) << "the owner dies with it";
   EXPECT_FLOAT_EQ(Length(again->FindDeep("chest")->Get<Rigidbody>()->Velocity()), 0) << "its bones stop";
+}
+
+TEST_F(LivingRagdolls, ACorpseSentHomeEarlyTakesItsDelayedReturnAlong) {
+  status_->OnDie();  // the owner dies with its ragdoll, which now lies as a corpse for 5 s
+  ASSERT_TRUE(npc->Dead);
+  ASSERT_TRUE(pools->IsInUse(*lying));
+  Steps(50);
+  pools->ReturnToPool(lying);  // as a floating corpse goes once the player no longer sees it
+  HumanoidStatusNPC& next = *pools->GetFromPool(*walker, {20, 0, 20}, kQuatIdentity)->Get<HumanoidStatusNPC>();
+  SceneObject* reused = next.ReplaceOnRagdoll(true);
+  ASSERT_EQ(reused, lying) << "the pool hands the same ragdoll out again";
+  Bone("chest").Get<Rigidbody>()->SetVelocity(Vec3(0, 0, 1));  // still tumbling: it stays down
+  Steps(250);  // past the old corpse's 5 s
+  EXPECT_TRUE(pools->IsInUse(*reused)) << "the old corpse's return pulled the new ragdoll";
+  EXPECT_TRUE(reused->Get<RagdollStatus>()->IsLiving());
 }
 
 TEST_F(LivingRagdolls, AnNpcStandingInDeepWaterDrownsAndItsBodyFloatsOnTheSurface) {
