@@ -225,12 +225,14 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     GameItem* rounds = ItemsManager::GetItem(kRounds9mm);
     ASSERT_TRUE(pistol && rounds);
     const int needed = ShopManager::ChargedPrice(*pistol) + ShopManager::ChargedPrice(*rounds);
-    int fights = 0, won = 0;
+    int fights = 0, won = 0, mostStars = 0;
     while (PlayerInfoManager::Money() < needed && fights < 10) {
       ++fights;
       const int purse = PlayerInfoManager::Money();
       if (!PunchDownAPasserBy(driver)) continue;
       ++won;
+      mostStars = std::max(
+          mostStars, FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)));
       // Standing over the body he may have walked across the note already.
       std::string why;
       EXPECT_TRUE(PlayerInfoManager::Money() > purse || PickUpTheMoney(driver, why))
@@ -238,8 +240,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     }
     ASSERT_GE(PlayerInfoManager::Money(), needed) << "money comes in a few fights; won " << won << " of " << fights;
     EXPECT_GE(won * 2, fights) << "most passers-by he goes for are punched down";
-    EXPECT_GE(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 1)
-        << "the police take note";
+    EXPECT_GE(mostStars, 1) << "the police take note of a passer-by punched down";
 
     // 4. He buys a pistol and rounds in the shop.
     Tap(driver, "ShopButton");

@@ -12,7 +12,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
+#include "player/character/player.h"
 #include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -52,7 +55,7 @@ const char* KindName(VehicleType type) {
 /// Whatever may stand between a player and play, in the order a player would close it.
 constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
-                                    "Cancel", "No", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
+                                    "Cancel", "No", "OK", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
 
 }  // namespace
@@ -325,9 +328,44 @@ void SoakPlayer::ToTheMenuAndBack() {
   Check();
 }
 
+void SoakPlayer::Did(const std::string& what) {
+  ++did[what];
+  recent.push_back(fmt::format("{} at {:.0f} s", what, Time::Now()));
+  if (recent.size() > 12) recent.pop_front();
+}
+
 std::string SoakPlayer::Scene() const {
   std::string out = fmt::format("time scale {}, in play {}, pause button {}", Time::Scale(), InPlay(),
                                 Shown("PauseButton") ? "shown" : "not shown");
+  if (SceneObject* hero = Hero()) {
+    const Vec3 p = hero->transform.Position();
+    const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    out += fmt::format("; hero at ({:.1f}, {:.1f}, {:.1f}) under \"{}\"{}{}", p.x, p.y, p.z,
+                       hero->Parent() ? hero->Parent()->Name() : "", interactions && interactions->inVehicle ? ", in a vehicle" : "",
+                       interactions && interactions->MovePlayerToVehicle ? ", moving to a vehicle" : "");
+    if (const Player* p = hero->Get<Player>()) {
+      if (p->MoveToCar) out += fmt::format(", walking to a door at \"{}\"", p->CarToMove ? p->CarToMove->Name() : "none");
+      if (p->rootModel && !p->rootModel->ActiveInHierarchy()) out += ", his model hidden";
+      if (p->Dead) out += ", dead";
+      if (SceneObject* body = p->CurrentRagdoll()) {
+        const Vec3 b = body->transform.Position();
+        out += fmt::format(", down as a ragdoll{} at ({:.1f}, {:.1f}, {:.1f})", body->ActiveInHierarchy() ? "" : " (inactive)", b.x, b.y, b.z);
+      }
+      if (SceneObject* model = p->rootModel.Get(); model && !model->transform.FindDeep("metarig"))
+        out += ", his skeleton out of his model";
+    }
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+      const Vec3 at = v->Owner().transform.Position();
+      if (Distance(at, p) < 4)
+        out += fmt::format("; a {} \"{}\" {:.1f} m off", KindName(v->GetVehicleType()), v->Owner().Name(), Distance(at, p));
+    }
+    if (PlayerManager* players = PlayerManager::Instance())
+      if (SceneObject* body = players->PlayerRagdoll(); body && body->ActiveInHierarchy()) {
+        const Vec3 b = body->transform.Position();
+        out += fmt::format("; lying as a ragdoll at ({:.1f}, {:.1f}, {:.1f})", b.x, b.y, b.z);
+      }
+  }
+  for (const std::string& r : recent) out += "; " + r;
   if (Ui* ui = Ui::Current())
     for (const char* name : kDismissals)
       if (auto w = ui->FindWidget(name))

@@ -4,6 +4,7 @@
 /// frame is checked for a logged error, a NaN pose, a hero under the world and a game stuck for a minute.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
 #include <string>
@@ -57,13 +58,14 @@ class SoakPlayer {
   bool TapIfShown(const char* nameOrText);
   bool InPlay() const;
   SceneObject* Hero() const;
-  void Did(const std::string& what) { ++did[what]; }
+  void Did(const std::string& what);
   float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng); }
 
   GameDriver& driver;
   std::mt19937_64 rng;
   std::map<std::string, int> did;
+  std::deque<std::string> recent;  ///< The last things done, with the game time, for a fault's report.
   std::string fault;
   double lastProgress = 0;    ///< Unscaled time at which the game last moved on.
   double lastGameTime = 0;

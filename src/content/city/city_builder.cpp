@@ -32,6 +32,7 @@ constexpr float kFloorHeight = 3.2f;
 constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade picture.
 constexpr float kGroundTile = 16;      ///< Edge of one ground collision tile (m).
 constexpr float kSeaExtent = 4000;      ///< Half the sea's size (m): past the far clip, so no edge shows.
+constexpr float kSeaBedDepth = 30;      ///< From the surface down to the sea bed (m); the water reaches 40.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
@@ -160,6 +161,11 @@ class CityMaker {
     volume.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel, 0));
     auto& box = volume.Add<BoxCollider>(Vec3(kSeaExtent * 2, 40, kSeaExtent * 2), Vec3(0, -20, 0));
     box.SetTrigger(true);
+    // The sea bed, well inside the water: whatever sinks comes to rest on it rather than fall for ever.
+    SceneObject& bed = SceneObject::Create("SeaBed", &root);
+    bed.layer = layers::kTerrain;
+    bed.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel - kSeaBedDepth, 0));
+    bed.Add<BoxCollider>(Vec3(kSeaExtent * 2, 4, kSeaExtent * 2), Vec3(0, -2, 0));
     WorldEdge(root);
   }
 
