@@ -126,7 +126,12 @@ void SharkAttackManager::DieNow() {
     animator->SetBool(kAttackParameter, false);
     animator->SetBool(kDieParameter, true);
   }
-  if (GameManager* gm = GameManager::Instance()) gm->SharkKilledByPlayer(Owner().name);
+  if (GameManager* gm = GameManager::Instance()) {
+    // Counted under the kind's own name, not the pooled copy's.
+    std::string_view name = Owner().name;
+    if (const size_t clone = name.find("(Clone)"); clone != std::string_view::npos) name = name.substr(0, clone);
+    gm->SharkKilledByPlayer(name);
+  }
   if (VehicleStatus* status = vehicleStatus.Get()) status->CustomDeadNow();
 }
 
