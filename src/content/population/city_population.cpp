@@ -125,6 +125,9 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   Limb(*rig.bones[kThighR], &hipsBody, kThighLength, 0.08f, 0.1f);
   Limb(*rig.bones[kShinL], rig.bones[kThighL]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
   Limb(*rig.bones[kShinR], rig.bones[kThighR]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
+  // The seven main bones carry their damage receivers from the start; the status binds them at each knock-down.
+  for (int bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
+    rig.bones[bone]->Add<RagdollDamageReciever>();
   RagdollStatus& lying = root.Add<RagdollStatus>();
   lying.WaterSensor = WaterSensorOn(hips, Vec3(0));
   return root;
