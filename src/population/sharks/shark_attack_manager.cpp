@@ -2,7 +2,6 @@
 
 #include "hud/values/danger_indicator.h"
 #include "platform/animation/animator.h"
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
