@@ -66,6 +66,20 @@ using bay::Press;
 using bay::ViewForward;
 using bay::WalkTo;
 
+/// A finger put down at `from` on the look pad, drawn by `by` pixels over `steps` frames and lifted.
+inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) {
+  driver.Touch(7, InputEvent::Kind::FingerDown, from);
+  driver.Step(1);
+  Vec2 p = from;
+  for (int i = 0; i < steps; ++i) {
+    p += by / static_cast<float>(steps);
+    driver.Touch(7, InputEvent::Kind::FingerMove, p);
+    driver.Step(1);
+  }
+  driver.Touch(7, InputEvent::Kind::FingerUp, p);
+  driver.Step(1);
+}
+
 /// Drags a finger over the look pad until the view looks along `direction` (flattened).
 inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
   IVec2 screen = Camera::ScreenSize();
@@ -75,17 +89,8 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
     Vec3 f = ViewForward();
     float error = Math::WrapPi(std::atan2(direction.x, direction.z) - std::atan2(f.x, f.z));
     if (std::fabs(error) < 0.03f) return;
-    driver.Touch(7, InputEvent::Kind::FingerDown, at);
+    DragOnTheLookPad(driver, at, Vec2(error * pixelsPerRadian, 0), 20);
     driver.Step(1);
-    Vec2 p = at;
-    const int steps = 20;
-    for (int i = 0; i < steps; ++i) {
-      p.x += error * pixelsPerRadian / steps;
-      driver.Touch(7, InputEvent::Kind::FingerMove, p);
-      driver.Step(1);
-    }
-    driver.Touch(7, InputEvent::Kind::FingerUp, p);
-    driver.Step(2);
   }
 }
 
@@ -107,18 +112,7 @@ inline void AimAt(GameDriver& driver, const Vec3& point) {
     if (attempt == 1 && std::fabs(pitchError) > std::fabs(lastPitchError)) tiltSense = -tiltSense;
     lastPitchError = pitchError;
     if (std::fabs(yawError) < 0.01f && std::fabs(pitchError) < 0.01f) return;
-    driver.Touch(7, InputEvent::Kind::FingerDown, at);
-    driver.Step(1);
-    Vec2 p = at;
-    const int steps = 10;
-    for (int i = 0; i < steps; ++i) {
-      p.x += yawError * pixelsPerRadian / steps;
-      p.y += tiltSense * pitchError * pixelsPerRadian / steps;
-      driver.Touch(7, InputEvent::Kind::FingerMove, p);
-      driver.Step(1);
-    }
-    driver.Touch(7, InputEvent::Kind::FingerUp, p);
-    driver.Step(1);
+    DragOnTheLookPad(driver, at, Vec2(yawError, tiltSense * pitchError) * pixelsPerRadian, 10);
   }
 }
 

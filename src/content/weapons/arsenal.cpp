@@ -41,15 +41,27 @@ T& Ensure(const char* name) {
   return SceneObject::Create(name).Add<T>();
 }
 
-/// A folded green note that spins above the ground where someone fell.
-SceneObject& MoneyTemplate() {
-  SceneObject& o = SceneObject::CreateTemplate("MoneyPickup");
+/// A drop that spins above the ground where someone fell, taken by walking within its trigger: a template named
+/// `name` with the model `mesh` on a spinning child, and the pick-up component `T`.
+template <class T>
+T& SpinningDrop(const std::string& name, const char* modelName, MeshData mesh, const char* material, float lift) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
   o.layer = layers::kTrigger;
   o.Add<SphereCollider>(kMoneyTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
   SceneObject& spin = SceneObject::Create("Spin", &o);
-  spin.transform.SetLocalPosition({0, 0.35f, 0});
-  SceneObject& model = SceneObject::Create("Note", &spin);
+  spin.transform.SetLocalPosition({0, lift, 0});
+  SceneObject& model = SceneObject::Create(modelName, &spin);
   model.layer = layers::kEffects;
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(mesh));
+  r.SetMaterial(Material::Create(Vec4(1), material));
+  T& pickup = o.Add<T>();
+  pickup.RotateCenter = &spin;
+  return pickup;
+}
+
+/// A folded green note.
+SceneObject& MoneyTemplate() {
   MeshBuilder b("MoneyNote");
   b.SetColor(palette::kPaintGreen);
   b.Box({0.32f, 0.02f, 0.16f});
@@ -57,23 +69,11 @@ SceneObject& MoneyTemplate() {
   b.Push({0, 0.012f, 0});
   b.Box({0.1f, 0.005f, 0.1f});
   b.Pop();
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Money"));
-  auto& pickup = o.Add<MoneyPickup>();
-  pickup.RotateCenter = &spin;
-  return o;
+  return SpinningDrop<MoneyPickup>("MoneyPickup", "Note", b.Build(), "Money", 0.35f).Owner();
 }
 
-/// A small olive box of rounds, dropped by an armed one who fell; walking over it adds a stack of its kind.
+/// A small olive box of rounds, dropped by an armed one; walking over it adds a stack of its kind.
 SceneObject& BulletsTemplate(AmmoTypes type) {
-  SceneObject& o = SceneObject::CreateTemplate(fmt::format("BulletsPickup_{}", EnumName(type)));
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(kMoneyTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::Create("Spin", &o);
-  spin.transform.SetLocalPosition({0, 0.3f, 0});
-  SceneObject& model = SceneObject::Create("Box", &spin);
-  model.layer = layers::kEffects;
   MeshBuilder b("AmmoBox");
   b.SetColor(palette::kOlive);
   b.Box({0.26f, 0.14f, 0.16f});
@@ -83,13 +83,10 @@ SceneObject& BulletsTemplate(AmmoTypes type) {
     b.Box({0.035f, 0.05f, 0.035f});
     b.Pop();
   }
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "AmmoBox"));
-  auto& pickup = o.Add<BulletsPickup>();
+  auto& pickup = SpinningDrop<BulletsPickup>(fmt::format("BulletsPickup_{}", EnumName(type)), "Box", b.Build(),
+                                             "AmmoBox", 0.3f);
   pickup.BulletType = type;
-  pickup.RotateCenter = &spin;
-  return o;
+  return pickup.Owner();
 }
 
 }  // namespace
