@@ -9,7 +9,9 @@
 #include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/human.h"
 #include "player/character/player.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/managers/player_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
@@ -25,6 +27,8 @@ bool IsSourcedBone(std::string_view name) {
          RagdollStatus::SourcedBonesNames.end();
 }
 }  // namespace
+
+HumanoidStatusNPC* RagdollStatus::Owner_() const { return owner.Get(); }
 
 void RagdollStatus::CollectBodies() {
   if (!rigidbodies.empty()) return;
@@ -50,6 +54,25 @@ void RagdollStatus::Init(HumanoidStatusNPC& newOwner, float maxHp, float current
   if (CharacterWaterSensor* sensor = WaterSensor.Get()) sensor->Init(*this);
   StopRoutine(wakeCheck);
   if (Owner().ActiveInHierarchy()) wakeCheck = StartRoutine(CheckWakeUpAbility());
+}
+
+void RagdollStatus::Init(Human& newCharacter, RagdollWakeUper& wake) {
+  Initialization(true);
+  mainRootObject = Owner();
+  EntityManager::Instance().RegisterLivingRagdoll(this);
+  owner = nullptr;
+  character = newCharacter;
+  wakeUper = wake;
+  Health.Setup(newCharacter.Health.Current, newCharacter.Health.Max);
+  defence = newCharacter.defence;
+  faction = newCharacter.faction;
+  Dead = false;
+  living = true;
+  canNotWakeUpSpeed = wake.IsPlayer() ? CanNotWakeUpSpeedPlayer : CanNotWakeUpSpeedNpc;
+  CollectBodies();
+  SetUpReceivers(faction);
+  // The wake-up component watches the bones and stands the character up itself.
+  StopRoutine(wakeCheck);
 }
 
 void RagdollStatus::SetUpReceivers(Faction newFaction) {
@@ -92,6 +115,8 @@ void RagdollStatus::DeInit() {
   }
   damageRecievers.clear();
   rigidbodies.clear();
+  character = nullptr;
+  wakeUper = nullptr;
   EntityManager::Instance().UnregisterRagdoll(this);
 }
 
@@ -168,12 +193,26 @@ void RagdollStatus::Abandon() {
 void RagdollStatus::OnHit(DamageType damageType, HitEntity* attacker, float damage, const Vec3& hitPos,
                           const Vec3& hitVector, float defenceReduction) {
   if (HumanoidStatusNPC* status = owner.Get()) status->KilledByAbillity = KilledByAbillity;
+  if (Human* human = character.Get()) human->KilledByAbillity = KilledByAbillity;
+  const bool wasDead = Dead;
+  Ref<RagdollStatus> self(this);
   HitEntity::OnHit(damageType, attacker, damage, hitPos, hitVector, defenceReduction);
+  // A lying character loses what its body loses; an NPC's body keeps it until it gets up.
+  if (!self || wasDead || !living) return;
+  if (Human* human = character.Get(); human && !human->Dead) human->Health.Change(-LastDamage);
 }
 
 void RagdollStatus::OnDie() {
   if (Dead) return;
   HitEntity::OnDie();
+  if (Human* human = character.Get()) {
+    // The character's own death flow takes the body over from here.
+    living = false;
+    character = nullptr;
+    human->KilledByAbillity = KilledByAbillity;
+    if (!human->Dead) human->Die(LastHitOwner.Get());
+    return;
+  }
   HumanoidStatusNPC* status = owner.Get();
   if (!status) return;
   status->KilledByAbillity = KilledByAbillity;
@@ -293,8 +332,14 @@ void RagdollDamageReciever::OnCollisionEnter(const Collision& collision) {
   SceneObject& other = collision.collider->Owner();
   if (SceneObject* root = rootParent.Get(); root && (&other == root || other.transform.IsChildOf(root->transform)))
     return;
-  // Ground and walls count only while the body lies loose; an NPC's ragdoll has no blend back into animation,
-  // so while it lives it always does, and only the impact speed below decides.
+  // Ground and walls count only while the body lies loose, not while it blends back into its get-up; an NPC's
+  // ragdoll has no such blend, so while it lives it always lies loose.
+  if (RagdollWakeUper* wake = status->wakeUper.Get(); wake && wake->CurrentState != RagdollState::Ragdolled) {
+    static const int statics[] = {LayerNames::NameToLayer("Terrain"), LayerNames::NameToLayer("SimpleStaticObject"),
+                                  LayerNames::NameToLayer("ComplexStaticObject")};
+    for (int layer : statics)
+      if (layer >= 0 && other.layer == layer) return;
+  }
   if (collision.contacts.empty()) return;
   const ContactPoint& contact = collision.contacts.front();
   const float h = Dot(collision.relativeVelocity, contact.normal);

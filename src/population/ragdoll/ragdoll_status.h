@@ -11,7 +11,9 @@
 namespace bay {
 
 class CharacterWaterSensor;
+class Human;
 class HumanoidStatusNPC;
+class RagdollWakeUper;
 class RagdollDamageReciever;
 class Rigidbody;
 struct Collision;
@@ -41,9 +43,13 @@ class RagdollStatus : public HitEntity {
   std::vector<Ref<RagdollDamageReciever>> damageRecievers;
   float canNotWakeUpSpeed = kNpcRestSpeed;
   Ref<SceneObject> mainRootObject;
+  Ref<RagdollWakeUper> wakeUper;  ///< The character's wake-up component; none for an NPC's ragdoll.
 
   /// Starts the living ragdoll of `owner` with its health, defence and faction.
   void Init(HumanoidStatusNPC& owner, float maxHp, float currentHp, const Defence& newDefence, Faction newFaction);
+  /// Starts the living ragdoll of a character whose wake-up component stands it up again (the player): hits on
+  /// the bones cost the character the same health, and a death on the ground is the character's.
+  void Init(Human& character, RagdollWakeUper& wake);
   /// The owner died: the ragdoll stays down as a corpse and goes home after `destroyTime` (none when <= 0).
   void EndAsDead(float destroyTime);
   /// Stands the owner up at the hips and sends the ragdoll home.
@@ -57,7 +63,7 @@ class RagdollStatus : public HitEntity {
   void ApplyForce(Rigidbody& appliedBodyPart, const Vec3& force);
 
   bool IsLiving() const { return living; }
-  HumanoidStatusNPC* Owner_() const { return owner.Get(); }
+  HumanoidStatusNPC* Owner_() const;
   /// Whether every bone with a receiver (every bone, before receivers exist) moves slower than the rest speed.
   bool AtRest() const;
 
@@ -73,6 +79,7 @@ class RagdollStatus : public HitEntity {
   void SetUpReceivers(Faction newFaction);
 
   Ref<HumanoidStatusNPC> owner;
+  Ref<Human> character;
   std::vector<Ref<Rigidbody>> rigidbodies;
   RoutineHandle wakeCheck;
   bool living = false;
