@@ -161,11 +161,15 @@ class CityMaker {
     volume.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel, 0));
     auto& box = volume.Add<BoxCollider>(Vec3(kSeaExtent * 2, 40, kSeaExtent * 2), Vec3(0, -20, 0));
     box.SetTrigger(true);
-    // The sea bed, well inside the water: whatever sinks comes to rest on it rather than fall for ever.
+    // The sea bed, well inside the water, as far as anyone can reach: whatever sinks comes to rest on it rather than
+    // fall for ever. It is laid in tiles, as the island's ground is, since wheel rays lose precision on one huge box.
     SceneObject& bed = SceneObject::Create("SeaBed", &root);
     bed.layer = layers::kTerrain;
     bed.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel - kSeaBedDepth, 0));
-    bed.Add<BoxCollider>(Vec3(kSeaExtent * 2, 4, kSeaExtent * 2), Vec3(0, -2, 0));
+    const float tile = CityPlan::kSectorSize, reach = CityPlan::kReachHalf + tile;
+    for (float x = -reach; x < reach; x += tile)
+      for (float z = -reach; z < reach; z += tile)
+        AddBoxCollider(bed, Vec3(x + tile * 0.5f, -2, z + tile * 0.5f), Vec3(tile, 4, tile));
     WorldEdge(root);
   }
 

@@ -18,6 +18,9 @@ constexpr float kAnchorPull = 0.1f;
 constexpr float kAnchorRelease = 0.05f;
 // Slip speeds are measured against at least this speed (m/s), so slip stays finite at a standstill.
 constexpr float kSlipSpeedFloor = 1.0f;
+/// The smallest rolling radius the tyre forces are worked out with (m): a popped tyre has a radius of 0 and rolls on
+/// what is left of its rim, and dividing by 0 would take the whole car to non-numbers.
+constexpr float kMinRollingRadius = 0.05f;
 // Stiffness past full compression, as a multiple of the spring.
 constexpr float kBumpStopFactor = 10.0f;
 
@@ -145,7 +148,8 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   }
   Rigidbody& rb = *body.rb;
   btRigidBody& bb = *body.body;
-  float inertia = std::max(0.5f * mass * radius * radius, 1e-3f);
+  const float rolls = std::max(radius, kMinRollingRadius);
+  float inertia = std::max(0.5f * mass * rolls * rolls, 1e-3f);
   float brake = std::max(0.0f, brakeTorque);
   if (!grounded) {
     // Free in the air: motor, brake (never reversing) and bearing damping act on the spin alone.
@@ -221,21 +225,21 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   float latGrip = fz * GripAt(sidewaysFriction, sideSlip);
   float fLat = Clamp(holding(vLat, Dot(offset, side), Dot(g, side), side), -latGrip, latGrip);
 
-  float drive = motorTorque / radius;
-  float brakeForce = brake / radius;
+  float drive = motorTorque / rolls;
+  float brakeForce = brake / rolls;
   float fLong = drive;
   if (brakeForce > 0) {
     float needed = holding(vLong, Dot(offset, forward), Dot(g, forward), forward);
     fLong = drive + Clamp(needed - drive, -brakeForce, brakeForce);
   }
-  float rolling = vLong / radius;
-  float forwardSlip = (spin * radius - vLong) / std::max(std::abs(vLong), kSlipSpeedFloor);
+  float rolling = vLong / rolls;
+  float forwardSlip = (spin * rolls - vLong) / std::max(std::abs(vLong), kSlipSpeedFloor);
   float longGrip = fz * GripAt(forwardFriction, forwardSlip);
   if (std::abs(fLong) > longGrip) {
     // The tyre breaks away: the wheel spins up under drive or locks under the brake.
     float sliding = fz * forwardFriction.Evaluate(std::max(std::abs(forwardSlip), forwardFriction.asymptoteSlip));
     fLong = std::copysign(std::min(longGrip, std::max(sliding, 0.0f)), fLong);
-    float net = motorTorque - fLong * radius - wheelDampingRate * spin;
+    float net = motorTorque - fLong * rolls - wheelDampingRate * spin;
     float next = spin + net / inertia * dt;
     float brakeStep = brake / inertia * dt;
     next = std::abs(next) <= brakeStep ? 0.0f : next - std::copysign(brakeStep, next);

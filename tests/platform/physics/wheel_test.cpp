@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace bay {
@@ -97,6 +99,26 @@ TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
   EXPECT_EQ(errors.errors.size(), 1u);
   EXPECT_EQ(car.wheels[1]->motorTorque, 0.0f);
   EXPECT_TRUE(std::isfinite(car.wheels[1]->Rpm()));
+}
+
+// A popped tyre has no radius left: the car drives on, limping, and every pose stays a number.
+TEST_F(WheelTest, ACarOnAPoppedTyreDrivesOnWithFinitePoses) {
+  Ground(300);
+  Car car = BuildCar(Vec3(0, 0.55f, 0));
+  Steps(50);
+  car.wheels[0]->radius = 0;
+  car.Drive(400, 0, 0);
+  Steps(200);
+  EXPECT_GT(car.Speed(), 3.0f);
+  for (WheelCollider* w : car.wheels) {
+    Vec3 p;
+    Quat q;
+    w->WorldPose(&p, &q);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+    EXPECT_TRUE(std::isfinite(w->Rpm()));
+  }
+  EXPECT_TRUE(std::isfinite(car.body->Velocity().x) && std::isfinite(car.body->Velocity().z));
 }
 
 TEST_F(WheelTest, BrakedCarStaysPutOnASlopeAndRollsWithoutBrakes) {
