@@ -30,6 +30,27 @@
 #include "platform/audio/audio_source.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "combat/effects/laser_tracer.h"
+#include "combat/projectiles/projectile.h"
+#include "platform/render/line_renderer.h"
+#include "vehicles/mech/drivable_mech.h"
+#include "vehicles/transformer/transformer.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
+#include "player/managers/player_manager.h"
+#include "content/shop/shop_catalogue.h"
+#include "content/scenes/city_scene.h"
+#include "population/npc/base_npc.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "hud/values/danger_indicator.h"
+#include "platform/ui/text.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/mech/mech_gun_controller.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "camera_input/controls/controls.h"
+#include "platform/animation/skeleton.h"
+#include "platform/physics/collider.h"
 
 namespace bay {
 namespace {
@@ -89,6 +110,19 @@ class PlayVehicles : public ::testing::Test {
     return boat && boat->Get<Boat>() && Distance(boat->transform.Position(), hero->GetTransform().Position()) < 10
                ? boat
                : nullptr;
+  }
+  /// The vehicle of that kind parked at the named spot: the hero goes near, and it comes out with the sector.
+  SceneObject* KindAtSpot(const char* spot, VehicleType kind) {
+    SceneObject* at = SceneObject::Find(spot, true);
+    if (!at) return nullptr;
+    Vec3 p = at->transform.Position();
+    hero->GetTransform().SetPosition(p + Vec3(-7, 0.3f, 0));
+    auto parked = [&]() -> SceneObject* {
+      SceneObject* v = NearestOfKind(p, kind);
+      return v && Distance(v->transform.Position(), p) < 3 ? v : nullptr;
+    };
+    driver.WaitUntil([&] { return parked() != nullptr; }, 5);
+    return parked();
   }
   /// The next parked car ahead of the one nearest the spawn.
   SceneObject* CarAhead() {
@@ -165,7 +199,7 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
 
 // The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
 TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
-  SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr) << "a motorbike stands in the city";
   Transform& b = bike->transform;
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
@@ -212,7 +246,7 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
 
 // The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
 TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
-  SceneObject* heli = NearestOfKind(hero->GetTransform().Position(), VehicleType::Copter);
+  SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
   ASSERT_NE(heli, nullptr) << "a helicopter stands in the city";
   Transform& h = heli->transform;
   hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
@@ -251,7 +285,7 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
 
 // The bicycle in the park: pedal off once seated, and a jump costs stamina.
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
-  SceneObject* bike = NearestOfKind(hero->GetTransform().Position(), VehicleType::Bicycle);
+  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
@@ -272,7 +306,7 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
 
 // The tank in the park: turn on the spot with the steering alone, then fire the cannon.
 TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
-  SceneObject* tank = NearestOfKind(hero->GetTransform().Position(), VehicleType::Tank);
+  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
   ASSERT_NE(tank, nullptr);
   Transform& t = tank->transform;
   hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
@@ -494,6 +528,316 @@ TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
   Shot(driver, "garage_driver_side");
   Hold(Key::W, 2);
   EXPECT_GT(Speed(), 5) << "and drives off";
+}
+
+
+/// The mech of that name standing in the city, or nullptr.
+SceneObject* MechNamed(std::string_view name) {
+  for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
+    if (m->carName == name && m->Owner().ActiveInHierarchy()) return &m->Owner();
+  return nullptr;
+}
+
+/// Puts the hero on the mech yard beside the spot of that mech and waits for it to come out with its
+/// sector.
+SceneObject* MechOnTheYard(GameDriver& driver, Player& hero, const std::string& name) {
+  SceneObject* spot = SceneObject::Find(name + "Spot", true);
+  if (!spot) return nullptr;
+  hero.GetTransform().SetPosition(spot->transform.Position() + Vec3(-9, 0.3f, 0));
+  driver.WaitUntil([&] { return MechNamed(name) != nullptr; }, 5);
+  return MechNamed(name);
+}
+
+bool LaserBeamShows() {
+  for (LaserTracer* t : SceneObject::FindAllOfType<LaserTracer>())
+    if (LineRenderer* l = t->CurrentLaser(); l && !l->positions.empty()) return true;
+  return false;
+}
+
+bool MissileFlies() {
+  for (HomingProjectile* p : SceneObject::FindAllOfType<HomingProjectile>())
+    if (p->Owner().ActiveInHierarchy() && (p->homingToFirstPos || p->homingToTarget)) return true;
+  return false;
+}
+
+// The Bigfoot in the park: board it, walk on, make a quarter turn by its button, fire the lasers and a missile
+// while it stands, and climb down again. Mechs face their -z.
+TEST_F(PlayVehicles, WalksTheBigfootTurnsItAQuarterAndFiresBothWeapons) {
+  SceneObject* mech = MechOnTheYard(driver, *hero, "MechBigfoot");
+  ASSERT_NE(mech, nullptr) << "a Bigfoot stands on the yard";
+  Transform& m = mech->transform;
+  auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
+  // Behind it, so the view looks the way it faces.
+  hero->GetTransform().SetPosition(m.Position() - facing() * 3.2f + m.Right() * 2.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == mech; }, 3))
+      << "the get-in button offers the Bigfoot";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  EXPECT_EQ(Panel(), ControlsType::Mech);
+  EXPECT_TRUE(Shows("TurnRight")) << "the Bigfoot offers its quarter turns";
+  float crouched = FindBone(m, "Root")->Position().y - m.Position().y;
+  driver.Wait(2);
+  EXPECT_GT(FindBone(m, "Root")->Position().y - m.Position().y, crouched + 0.3f) << "stood up";
+  Shot(driver, "mech_boarded");
+
+  Vec3 start = m.Position();
+  Vec3 ahead = facing();
+  Hold(Key::W, 3);
+  Shot(driver, "mech_walk");
+  EXPECT_GT(Dot(m.Position() - start, ahead), 2.5f) << "walks the way it faces";
+  EXPECT_GT(Dot(facing(), ahead), 0.99f) << "straight on";
+  EXPECT_GT(m.Up().y, 0.98f) << "upright";
+  driver.Wait(0.8f);
+
+  driver.SetKey(Key::X, true);
+  EXPECT_TRUE(driver.WaitUntil(LaserBeamShows, 2)) << "the lasers fire";
+  Shot(driver, "mech_lasers");
+  driver.SetKey(Key::X, false);
+  driver.SetKey(Key::Z, true);
+  EXPECT_TRUE(driver.WaitUntil(MissileFlies, 2)) << "a missile leaves the pod";
+  driver.SetKey(Key::Z, false);
+  driver.Wait(0.3f);
+  Shot(driver, "mech_missile");
+
+  ahead = facing();
+  Hold(Key::E, 0.3f);
+  driver.Wait(2);
+  EXPECT_NEAR(Dot(Cross(ahead, facing()), Vec3(0, 1, 0)), 1, 0.15f) << "a quarter turn to the right";
+  Shot(driver, "mech_turned");
+
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4))
+      << "climbed down";
+  EXPECT_GT(Distance(hero->GetTransform().Position(), m.Position()), 1.5f) << "beside it, not inside";
+  driver.Wait(3);
+  EXPECT_LT(FindBone(m, "Root")->Position().y - m.Position().y, crouched + 0.1f) << "the empty mech crouches";
+}
+
+
+// A car driven down the harbour slipway into the sea: the warning comes up and the engine dies.
+TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_NE(slip, nullptr);
+  Transform& s = slip->transform;
+  Vec3 down = Normalize(Vec3(-s.Forward().x, 0, -s.Forward().z));
+  // The parked car waits at the head of the slipway, facing the water.
+  Vec3 head = s.Position() + s.Forward() * 5.0f + s.Up() * 1.0f;
+  car->transform.SetPositionAndRotation(head, LookRotation(down));
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(head, LookRotation(down), true);
+  hero->GetTransform().SetPosition(head - c().Right() * 2.6f + c().Forward() * 1.5f);
+  driver.Wait(1);
+  GetIn();
+  DrivableVehicle& vehicle = *car->Get<DrivableVehicle>();
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return vehicle.DeepInWater; }, 12)) << "drove into the sea";
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.5f);
+  DangerIndicator* danger = DangerIndicator::Instance();
+  ASSERT_NE(danger, nullptr);
+  EXPECT_TRUE(danger->IsActive());
+  EXPECT_EQ(danger->Text->text, "You are drowning.");
+  ASSERT_TRUE(vehicle.controller);
+  EXPECT_FALSE(vehicle.controller->engineEnabled) << "the engine is off";
+  Shot(driver, "car_drowning");
+  Hold(Key::W, 1);
+  EXPECT_FALSE(vehicle.controller->engineEnabled) << "and stays off under the accelerator";
+}
+
+
+Transformer* RobotOutOfItsCar() {
+  for (Transformer* t : SceneObject::FindAllOfType<Transformer>())
+    if (t->Owner().ActiveInHierarchy() && !t->isPlayer) return t;
+  return nullptr;
+}
+
+SceneObject* RobotCarOnTheRoad() {
+  for (CarTransformer* c : SceneObject::FindAllOfType<CarTransformer>())
+    if (c->Owner().ActiveInHierarchy()) return &c->Owner();
+  return nullptr;
+}
+
+// On the mech yard the robot cars come at once: one hunts the hero down, stops beside him and stands up out of
+// its car as a robot that fights him.
+TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFight) {
+  SceneObject* yard = SceneObject::Find("RobotFastSpawnArea", true);
+  ASSERT_NE(yard, nullptr);
+  // On the street beside the yard, where a car can come.
+  // At the crossing nearest the yard, where a car can come.
+  Vec3 centre = yard->transform.Position(), street = centre;
+  float nearest = 1e9f;
+  for (const auto& node : SharedCityPlan().nodes) {
+    float d = glm::length(node.position - Vec2(centre.x, centre.z));
+    if (d < nearest) {
+      nearest = d;
+      street = Vec3(node.position.x, CityPlan::kGroundHeight, node.position.y);
+    }
+  }
+  hero->GetTransform().SetPosition(street + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return RobotCarOnTheRoad() != nullptr; }, 30)) << "a robot car comes";
+  SceneObject* robotCar = RobotCarOnTheRoad();
+  EXPECT_FALSE(robotCar->Get<DrivableVehicle>()->DummyDriver) << "nobody at its wheel";
+  EXPECT_EQ(robotCar->Get<DrivableVehicle>()->GetVehicleStatus()->faction, Faction::Transformer);
+  ASSERT_TRUE(driver.WaitUntil([] { return RobotOutOfItsCar() != nullptr; }, 90)) << "it catches up and transforms";
+  Transformer* robot = RobotOutOfItsCar();
+  EXPECT_TRUE(robot->transformating);
+  EXPECT_LT(Distance(robot->GetTransform().Position(), hero->GetTransform().Position()), 30) << "near the hero";
+  bay::WalkTo(
+      driver, hero->Owner(), [&] { return robot->GetTransform().Position(); },
+      [&] { return Distance(robot->GetTransform().Position(), hero->GetTransform().Position()) < 9; }, 1.8f);
+  Shot(driver, "robot_transforming");
+  ASSERT_TRUE(driver.WaitUntil([&] { return !robot->transformating; }, 3)) << "the fold plays out";
+  EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+  EXPECT_TRUE(robot->robotModel->ActiveSelf()) << "the robot stands";
+  EXPECT_FALSE(robot->transformationModel->ActiveSelf());
+  BaseNPC* npc = robot->Owner().Get<BaseNPC>();
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::Smart) << "and fights";
+  bay::WalkTo(
+      driver, hero->Owner(), [&] { return robot->GetTransform().Position(); },
+      [&] { return Distance(robot->GetTransform().Position(), hero->GetTransform().Position()) < 11; }, 4);
+  Shot(driver, "robot_fights");
+}
+
+
+// The spider: it walks on, stays flat on the ground, and its turret turns with the view while the hull keeps its
+// heading.
+TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
+  SceneObject* spider = MechOnTheYard(driver, *hero, "MechSpider");
+  ASSERT_NE(spider, nullptr);
+  Transform& m = spider->transform;
+  auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
+  hero->GetTransform().SetPosition(m.Position() - facing() * 3.5f + m.Right() * 2.6f - Vec3(0, 0.7f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == spider; }, 3))
+      << "the get-in button offers the spider";
+  driver.Wait(0.6f);  // landed
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  EXPECT_FALSE(Shows("TurnRight")) << "no quarter turns on a spider";
+  driver.Wait(2);
+  Vec3 start = m.Position();
+  Vec3 ahead = facing();
+  Hold(Key::W, 2.5f);
+  EXPECT_GT(Dot(m.Position() - start, ahead), 3) << "walks the way it faces";
+  EXPECT_GT(m.Up().y, 0.97f) << "flat on the ground";
+  Shot(driver, "spider_walk");
+
+  // A finger on the look pad swings the view a quarter round; the turret follows, the hull does not.
+  Vec3 heading = facing();
+  Vec2 from(900, 420);
+  driver.Touch(1, InputEvent::Kind::FingerDown, from);
+  driver.Step();
+  for (int i = 1; i <= 10; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-260, 0));
+  driver.Wait(0.5f);
+  Transform& turret = *m.FindDeep("Turret");
+  Vec3 view = CameraManager::Instance()->Camera().transform.Forward();
+  view = Normalize(Vec3(view.x, 0, view.z));
+  Vec3 guns = Normalize(Vec3(-turret.Forward().x, 0, -turret.Forward().z));
+  EXPECT_LT(Dot(view, heading), 0.9f) << "the view turned";
+  EXPECT_GT(Dot(guns, view), 0.97f) << "the guns look where the view looks";
+  EXPECT_GT(Dot(facing(), heading), 0.98f) << "the hull keeps its heading";
+  Shot(driver, "spider_turret");
+}
+
+
+// In the robot suit the hero is the robot: TRANSFORM folds him into a car he drives off in, and again stands him up,
+// with the damage the car took.
+TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr) << "the shop sells the robot suit";
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr) << "the hero is the robot now";
+  EXPECT_TRUE(Shows("Action")) << "with its TRANSFORM button";
+  Shot(driver, "robot_suit");
+
+  const float start = float(Time::Now());
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 6)) << "folded into a car";
+  EXPECT_NEAR(float(Time::Now()) - start, transformer->timeToTPose + transformer->timeToTransformation, 0.3f);
+  EXPECT_EQ(Panel(), ControlsType::Car);
+  EXPECT_TRUE(Shows("Action")) << "TRANSFORM is there in car form too";
+  SceneObject* carForm = transformer->car.Get();
+  ASSERT_NE(carForm, nullptr);
+  Shot(driver, "robot_car");
+  Vec3 from = carForm->transform.Position();
+  Hold(Key::W, 2.5f);
+  EXPECT_GT(Distance(carForm->transform.Position(), from), 4) << "and drives";
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*carForm) < 1; }, 5);
+  driver.SetKey(Key::S, false);
+  WearDown(*carForm, 0.6f);
+
+  driver.Wait(1.2f);
+  const float back = float(Time::Now());
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 1)) << "out of the car at once";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !transformer->transformating; }, 5)) << "and standing again";
+  EXPECT_NEAR(float(Time::Now()) - back, transformer->timeToTransformation, 0.3f);
+  EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
+  EXPECT_EQ(robot->GetTransform().Parent(), nullptr);
+  EXPECT_NEAR(robot->Health.Current / robot->Health.Max, 0.6f, 0.05f) << "the car's damage stays with the robot";
+  Hold(Key::W, 1);
+  Shot(driver, "robot_stands");
+}
+
+
+// A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
+TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  SceneObject* mech = MechOnTheYard(driver, *hero, "MechWalker");
+  ASSERT_NE(slip, nullptr);
+  ASSERT_NE(mech, nullptr);
+  Transform& s = slip->transform;
+  Vec3 down = Normalize(Vec3(-s.Forward().x, 0, -s.Forward().z));
+  // The walker waits at the head of the slipway, facing the water (mechs face their -z).
+  Vec3 head = s.Position() + s.Forward() * 6.0f + s.Up() * 0.3f;
+  Quat facing = LookRotation(-down);
+  mech->transform.SetPositionAndRotation(head, facing);
+  if (Rigidbody* body = mech->Get<Rigidbody>()) body->Teleport(head, facing, true);
+  Transform& m = mech->transform;
+  hero->GetTransform().SetPosition(head - down * 3.4f + m.Right() * 2.2f);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == mech; }, 3))
+      << "the get-in button offers the walker";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  driver.Wait(2);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 20)) << "thrown out in the deep water";
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(mech->Get<DrivableMech>()->DeepInWater);
+  EXPECT_LT(m.Position().y, CityPlan::kSeaLevel) << "the mech stands in the sea";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_TRUE(driver.WaitUntil([] { return !Shows("GetOutVehicle"); }, 6)) << "the on-foot controls again";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "and swims";
+  Shot(driver, "mech_in_water");
+}
+
+
+// The park's and the yard's vehicles stand at their spots however long the hero stays away: nothing sends them
+// home while their sector sleeps.
+TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {
+  driver.Wait(25);
+  struct Case {
+    const char* spot;
+    VehicleType kind;
+  } cases[] = {{"TankSpot", VehicleType::Tank},         {"HelicopterSpot", VehicleType::Copter},
+               {"MotorbikeSpot", VehicleType::Motorbike}, {"BicycleSpot", VehicleType::Bicycle},
+               {"MechBigfootSpot", VehicleType::Mech}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    EXPECT_NE(KindAtSpot(c.spot, c.kind), nullptr);
+  }
 }
 
 }  // namespace

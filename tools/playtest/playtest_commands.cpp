@@ -1,13 +1,17 @@
 #include "playtest_commands.h"
 
 #include "app/player_hands.h"
+#include "vehicles/mech/drivable_mech.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
-#include "player/character/player.h"
-#include "player/interaction/player_interactions_manager.h"
-#include "population/sharks/shark_attack_manager.h"
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "population/sharks/shark_attack_manager.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/character/player.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
@@ -248,7 +252,96 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     std::printf("%s\n", path.c_str());
   }
   ok = RunPopulation(dir) && ok;
+  ok = RunVehicles(dir) && ok;
   return RunCameraDemo(dir) && ok;
+}
+
+bool PlaytestRunner::RunVehicles(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("vehicles_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* spot = SceneObject::Find("MechBigfootSpot", true);
+  if (hero && spot) {
+    // The mechs come out with the yard's sector.
+    hero->transform.SetPosition(spot->transform.Position() + Vec3(20, 0.3f, 5));
+    driver.Wait(1);
+  }
+  SceneObject* bigfoot = nullptr;
+  for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
+    if (m->carName == "MechBigfoot" && m->Owner().ActiveInHierarchy()) bigfoot = &m->Owner();
+  if (!hero || !bigfoot) {
+    std::fprintf(stderr, "tour: no hero or no mech in the game\n");
+    return false;
+  }
+  // Looking back west at the row of mechs from the yard's east side.
+  Vec3 yard = bigfoot->transform.Position();
+  hero->transform.SetPositionAndRotation(yard + Vec3(20, 0.3f, 5), QuatFromEuler(Vec3(0, -100, 0)));
+  driver.Wait(1);
+  // Swing the view round to face the row, as a finger on the look pad would.
+  Vec2 from(900, 420);
+  driver.Touch(1, InputEvent::Kind::FingerDown, from);
+  driver.Step();
+  for (int i = 1; i <= 20; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-520, 0));
+  driver.Wait(0.5f);
+  shot("mech_yard");
+  // Aboard the Bigfoot, a few steps on.
+  hero->transform.SetPositionAndRotation(yard - bigfoot->transform.Forward() * -3.2f + bigfoot->transform.Right() * 2.0f +
+                                             Vec3(0, 0.2f, 0),
+                                         QuatFromEuler(Vec3(0, 90, 0)));
+  driver.Wait(0.5f);
+  Press(driver, Key::F);
+  driver.Wait(2.5f);
+  Hold(driver, Key::W, 2);
+  shot("mech_walk");
+  Press(driver, Key::F);
+  driver.Wait(1);
+  // The rail train, seen from the platform, then from its cab.
+  if (SceneObject* train = SceneObject::Find("RailTrain", true)) {
+    Transform& t = train->transform;
+    hero->transform.SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+    driver.Wait(1.5f);
+    shot("train_offer");
+    Press(driver, Key::F);
+    driver.Wait(2);
+    Press(driver, Key::W);
+    driver.Wait(4);
+    shot("train_ride");
+    Press(driver, Key::F);
+    driver.Wait(2);
+  }
+  // In the robot suit from the shop: folded into its car, then standing again.
+  for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
+    if (suit->ID != content::item_ids::kRobotSuit) continue;
+    ShopManager::Give(suit, true);
+    ShopManager::Equip(suit, false);
+    driver.Wait(1.5f);
+    shot("robot_suit");
+    Press(driver, Key::T);
+    driver.Wait(1.8f);
+    shot("robot_folding");
+    driver.Wait(2.5f);
+    Hold(driver, Key::W, 1.5f);
+    shot("robot_car");
+    Hold(driver, Key::S, 1.5f);
+    driver.Wait(1);
+    Press(driver, Key::T);
+    driver.Wait(4);
+    shot("robot_stands");
+    break;
+  }
+  return ok;
 }
 
 bool PlaytestRunner::RunPopulation(const std::string& dir) {

@@ -23,6 +23,8 @@ class PlaytestRunner {
   bool RunCameraDemo(const std::string& dir);
   /// The pictures of the city's creatures: the beach shark biting the hero, and the hero riding the horse.
   bool RunPopulation(const std::string& dir);
+  /// The pictures of the vehicle kinds in the game: the mechs on their yard, one walking, and the train.
+  bool RunVehicles(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 

@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -274,6 +275,20 @@ void SoakPlayer::Drive() {
   for (int tries = 0; tries < 3 && GameManager::playerIsDriving && fault.empty(); ++tries) {
     Press(driver, Key::F);
     driver.WaitUntil([] { return !GameManager::playerIsDriving; }, 4);
+  }
+  // Out of it, he is his own man again within a few seconds: moving under his own control, his body with him.
+  if (!GameManager::playerIsDriving && fault.empty()) {
+    // One who died with his car, or was thrown out and lies as a ragdoll, is the revive's or the wake-up's to free.
+    auto free = [this] {
+      SceneObject* h = Hero();
+      const Player* p = h ? h->Get<Player>() : nullptr;
+      if (!p || p->Dead || p->CurrentRagdoll()) return true;
+      const PlayerInteractionsManager* im = PlayerInteractionsManager::Instance();
+      return p->Enabled() && !im->inVehicle && !(p->animController && p->animController->IsGettingInOrOut()) &&
+             !h->Parent();
+    };
+    if (!driver.WaitUntil(free, 5))
+      fault = fmt::format("the hero got out of the {} but is still held", KindName(vehicle ? vehicle->GetVehicleType() : VehicleType::None));
   }
   Check();
 }

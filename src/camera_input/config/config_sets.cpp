@@ -51,6 +51,11 @@ SetList ThirdPersonSets() {
   }
   for (const char* still : {"WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"})
     Change(SetOf(sets, still), "FollowCoef", R(0, 0, 10));
+  // The mechs stand three to five metres tall: look over them from further back.
+  Change(SetOf(sets, "BigFoot"), "Distance", R(10, 0, 10));
+  Change(SetOf(sets, "BigFoot"), "TargetOffset", V3(1.8f, 6.0f, 0));
+  Change(SetOf(sets, "MechSpider"), "Distance", R(7, 0, 10));
+  Change(SetOf(sets, "MechSpider"), "TargetOffset", V3(0, 2.0f, 0));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMax", R(50, 0, 80));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMin", R(-50, -80, 0));
   return sets;
@@ -81,7 +86,7 @@ SetList ThirdPersonConfig::BuildDefaults() const { return ThirdPersonSets(); }
 SetList ThirdPersonConfigBIG::BuildDefaults() const { return ThirdPersonSets(); }
 
 SetList CarConfig::BuildDefaults() const {
-  SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus"});
+  SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus", "Train"});
   Change(SetOf(sets, "Bike"), "FOV", R(67, 20, 100));
   Change(SetOf(sets, "Tank"), "FOV", R(69, 20, 100));
   // The tank is long and tall: look from well behind, over the turret, not from inside the hull.
@@ -90,6 +95,10 @@ SetList CarConfig::BuildDefaults() const {
   Change(SetOf(sets, "Tank"), "DefaultYRotation", R(12, -80, 80));
   Change(SetOf(sets, "Helicopter"), "FOV", R(71, 20, 100));
   Change(SetOf(sets, "Bus"), "FOV", R(71, 20, 100));
+  // The locomotive is thirteen metres long: the view rides behind and above it.
+  Change(SetOf(sets, "Train"), "Distance", R(14, 0, 20));
+  Change(SetOf(sets, "Train"), "TargetOffset", V3(0, 3.5f, 0));
+  Change(SetOf(sets, "Train"), "DefaultYRotation", R(14, -80, 80));
   return sets;
 }
 

@@ -92,6 +92,36 @@ void HelicopterControlPanel::OnClose() {
 
 void HelicopterControlPanel::DefferedGetOutButtonActivate() { ShowObject(GetOutButton, true); }
 
+MechControlPanel& MechControlPanel::Instance() {
+  MechControlPanel* p = instance.Get();
+  if (!p) throw std::runtime_error("MechControlPanel is not initialized");
+  return *p;
+}
+
+void MechControlPanel::OnOpen() {
+  Enable(AimJoystick, false);
+  Enable(RotatePad, true);
+  Enable(MoveJoystick, true);
+  Invoke("DefferedGetOutButtonActivate", GetInAnimationLength, [this] { DefferedGetOutButtonActivate(); });
+}
+
+void MechControlPanel::OnClose() {
+  CancelInvoke("DefferedGetOutButtonActivate");
+  Enable(AimJoystick, false);
+  Enable(RotatePad, false);
+  Enable(MoveJoystick, false);
+  ShowObject(GetOutButton, false);
+  ShowObject(RotateRight, false);
+  ShowObject(RotateLeft, false);
+}
+
+void MechControlPanel::EnableToSideRotationButtons() {
+  ShowObject(RotateLeft, true);
+  ShowObject(RotateRight, true);
+}
+
+void MechControlPanel::DefferedGetOutButtonActivate() { ShowObject(GetOutButton, true); }
+
 void SubPanelsController::CheckControlPanel(SceneObject* panel, bool open) {
   if (!panel) return;
   if (ControlPanel* p = panel->Get<ControlPanel>()) {

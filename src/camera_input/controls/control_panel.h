@@ -108,6 +108,32 @@ class HelicopterControlPanel : public ControlPanel {
   static inline Ref<HelicopterControlPanel> instance;
 };
 
+/// The walking mech's panel: move stick and look pad, the launcher's reload ring, and the quarter-turn buttons that
+/// only a mech with side rotation shows.
+class MechControlPanel : public ControlPanel {
+ public:
+  Ref<JoyPad> AimJoystick;
+  Ref<TouchPad> RotatePad;
+  Ref<Joystick> MoveJoystick;
+  Ref<Image> ReloadIndicator;
+  Ref<SceneObject> GetOutButton;
+  Ref<SceneObject> RotateRight;
+  Ref<SceneObject> RotateLeft;
+  float GetInAnimationLength = 0;  ///< Seconds before the get-out button shows.
+
+  void OnCreate() { instance = Ref<MechControlPanel>(this); }
+  /// Throws when no mech panel exists.
+  static MechControlPanel& Instance();
+  static MechControlPanel* TryInstance() { return instance.Get(); }
+  void OnOpen() override;
+  void OnClose() override;
+  void EnableToSideRotationButtons();
+  void DefferedGetOutButtonActivate();
+
+ private:
+  static inline Ref<MechControlPanel> instance;
+};
+
 /// A panel made of sub-panels (on foot 0, flight 1), one shown at a time.
 class SubPanelsController : public ControlPanel {
  public:

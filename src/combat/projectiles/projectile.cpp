@@ -2,7 +2,10 @@
 
 #include "combat/areas/effect_area.h"
 #include "combat/explosions/explosion.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/time.h"
+#include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -89,6 +92,145 @@ void BallisticProjectile::DeInit() {
     b->SetAngularVelocity(kVec3Zero);
   }
   currentOwner = Ref<HitEntity>();
+  if (PoolManager* pool = PoolManager::TryInstance()) pool->ReturnToPool(&Owner());
+}
+
+// ---- HomingProjectile ----
+
+void HomingProjectile::SetCollider(bool on) {
+  if (bay::SphereCollider* c = sphereCollider.Get()) c->SetEnabled(on);
+}
+
+void HomingProjectile::Prepare(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
+                               DamageType damageType, float damageReduction) {
+  currentOwner = projectileOwner;
+  DefenceIgnorance = damageReduction;
+  HitDamageType = damageType;
+  if (explosionMaxDamage != kKeep) ExplosionDamage = explosionMaxDamage;
+  if (projectileDamage != kKeep) ProjectileDamage = projectileDamage;
+  if (!rigidbody) rigidbody = Owner().Get<Rigidbody>();
+  if (SceneObject* t = Trail.Get()) t->SetActive(true);
+  if (!sphereCollider) sphereCollider = Owner().Get<bay::SphereCollider>();
+  Transform& t = GetTransform();
+  startPosition = t.Position();
+  currentTargetPos = t.Position() + t.Right() * FirstPoint.x + t.Up() * FirstPoint.y + t.Forward() * FirstPoint.z;
+  homingToFirstPos = true;
+  homingToTarget = false;
+  homingStep = 0;
+}
+
+void HomingProjectile::Init(HitEntity* projectileOwner, float /*explosionMaxDamage*/, float projectileDamage,
+                            DamageType damageType, float damageReduction) {
+  if (!rigidbody) rigidbody = Owner().Get<Rigidbody>();
+  if (SceneObject* t = Trail.Get()) t->SetActive(true);
+  if (!sphereCollider) sphereCollider = Owner().Get<bay::SphereCollider>();
+  startPosition = GetTransform().Position();
+  currentOwner = projectileOwner;
+  DefenceIgnorance = damageReduction;
+  HitDamageType = damageType;
+  ProjectileDamage = projectileDamage;
+  currentTargetPos = startPosition + FirstPoint;
+  havePosition = homingToFirstPos = isSimple = true;
+  homingStep = 0;
+}
+
+void HomingProjectile::Init(const Vec3& position, HitEntity* projectileOwner, float explosionMaxDamage,
+                            float projectileDamage, DamageType damageType, float damageReduction) {
+  Prepare(projectileOwner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
+  endPosition = position;
+  havePosition = true;
+}
+
+void HomingProjectile::Init(HitEntity* target, HitEntity* projectileOwner, float explosionMaxDamage,
+                            float projectileDamage, DamageType damageType, float damageReduction) {
+  Prepare(projectileOwner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
+  currentTarget = target;
+  haveTarget = static_cast<bool>(currentTarget);
+}
+
+void HomingProjectile::Face(const Vec3& point) {
+  Transform& t = GetTransform();
+  Vec3 d = point - t.Position();
+  if (Length(d) > 1e-4f) t.SetRotation(LookRotation(Normalize(d)));
+}
+
+void HomingProjectile::OnPhysicsStep() {
+  Transform& t = GetTransform();
+  const float step = Time::Delta() * Speed;
+  auto along = [&](const Vec3& to) {
+    homingStep += step;
+    const float leg = Length(to - startPosition);
+    const float f = leg > 1e-5f ? Clamp01(homingStep / leg) : 1.0f;
+    t.SetPosition(Lerp(startPosition, to, f));
+  };
+  if (isSimple) {
+    if (Length(t.Position() - startPosition) >= kSimpleArmDistance) SetCollider(true);
+    return;
+  }
+  if (homingToFirstPos) {
+    along(currentTargetPos);
+    Face(currentTargetPos);
+    if (Length(t.Position() - currentTargetPos) <= kArrivedAtFirstPoint) {
+      homingToFirstPos = false;
+      homingToTarget = true;
+      startPosition = t.Position();
+      homingStep = 0;
+      SetCollider(true);
+    }
+  }
+  if (homingToTarget && haveTarget) {
+    HitEntity* target = currentTarget.Get();
+    if (!target) {
+      // The target is gone: fly on to where it was last aimed at.
+      haveTarget = false;
+      havePosition = true;
+      endPosition = currentTargetPos;
+      return;
+    }
+    const Vec3 node = target->GetTransform().Position();
+    currentTargetPos = node + target->NPCShootVectorOffset();
+    along(currentTargetPos);
+    Face(node);
+  } else if (havePosition && homingToTarget) {
+    Face(endPosition);
+    along(endPosition);
+    // Arrived at an aim point with nothing there (a shot at the sky): burst rather than hang in the air.
+    if (Length(t.Position() - endPosition) <= kArrivedAtPosition) {
+      havePosition = false;
+      onHit();
+    }
+  }
+}
+
+void HomingProjectile::OnCollisionEnter(const Collision& collision) {
+  if (!homingToFirstPos && !homingToTarget && !havePosition && !isSimple) return;  // already spent
+  HitEntity* victim = collision.object ? collision.object->Get<HitEntity>() : nullptr;
+  if (victim && !collision.contacts.empty()) {
+    const ContactPoint& c = collision.contacts.front();
+    victim->OnHit(DamageType::Explosion, currentOwner.Get(), ProjectileDamage, c.point, c.normal, 0);
+  }
+  onHit();
+}
+
+void HomingProjectile::onHit() {
+  PoolManager* pool = PoolManager::TryInstance();
+  if (pool && ExplosionPrefab) {
+    SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
+    if (Explosion* blast = e ? e->Get<Explosion>() : nullptr)
+      blast->Init(currentOwner.Get(), ExplosionDamage, ExplosionRange);
+  }
+  DeInit();
+}
+
+void HomingProjectile::DeInit() {
+  if (SceneObject* t = Trail.Get()) t->SetActive(false);
+  if (Rigidbody* b = rigidbody.Get()) {
+    b->SetVelocity(kVec3Zero);
+    b->SetAngularVelocity(kVec3Zero);
+  }
+  SetCollider(false);
+  currentOwner = Ref<HitEntity>();
+  homingToFirstPos = homingToTarget = haveTarget = havePosition = isSimple = false;
   if (PoolManager* pool = PoolManager::TryInstance()) pool->ReturnToPool(&Owner());
 }
 

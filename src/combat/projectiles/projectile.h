@@ -10,6 +10,7 @@ namespace bay {
 
 class EffectArea;
 class Rigidbody;
+class SphereCollider;
 
 class Projectile : public Component {
  public:
@@ -70,6 +71,47 @@ class EffectAreaProjectile : public BallisticProjectile {
   Ref<EffectArea> effectAreaScript;
 
   void onHit() override;
+};
+
+/// A missile that first flies to a way point ahead of its launcher, then chases a target entity or a world
+/// position with its position set each step; launched like a shell it flies under physics instead. Its collider
+/// stays off until the first way point (or 1.2 m clear of the launch), so it never strikes its launcher.
+class HomingProjectile : public Projectile {
+ public:
+  static constexpr float kArrivedAtFirstPoint = 0.1f;  ///< m.
+  static constexpr float kArrivedAtPosition = 0.01f;   ///< m.
+  static constexpr float kSimpleArmDistance = 1.2f;    ///< m.
+
+  Vec3 FirstPoint{0, 1, 3};  ///< Offset of the first way point, in the launcher's axes at launch.
+  float Speed = 10;          ///< m/s along the path.
+  float homingStep = 0;
+  Ref<Rigidbody> rigidbody;
+  Ref<HitEntity> currentOwner;
+  Vec3 currentTargetPos{0};
+  Vec3 endPosition{0};
+  Vec3 startPosition{0};
+  Ref<HitEntity> currentTarget;
+  bool homingToFirstPos = false, homingToTarget = false, haveTarget = false, havePosition = false;
+  Ref<bay::SphereCollider> sphereCollider;
+  bool isSimple = false;
+
+  /// Fired like a ballistic shell: flies under physics after the launcher's push.
+  void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+            float damageReduction) override;
+  void Init(const Vec3& position, HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
+            DamageType damageType, float damageReduction);
+  void Init(HitEntity* target, HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
+            DamageType damageType, float damageReduction);
+  void OnPhysicsStep();
+  void OnCollisionEnter(const Collision& collision);
+  void onHit() override;
+  void DeInit() override;
+
+ private:
+  void Prepare(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+               float damageReduction);
+  void Face(const Vec3& point);
+  void SetCollider(bool on);
 };
 
 }  // namespace bay

@@ -62,4 +62,29 @@ void RangeWeaponProjectile::Attack(HitEntity* /*owner*/, const Vec3& direction) 
   Launch(Normalize(direction), BaseVelocity());
 }
 
+bool RangeWeaponProjectile::FiresHomingProjectiles() const {
+  return Projectile && Projectile->Get<HomingProjectile>() != nullptr;
+}
+
+HomingProjectile* RangeWeaponProjectile::TakeHoming() {
+  PoolManager* pool = PoolManager::TryInstance();
+  Transform* muzzle = MuzzleTransform();
+  if (!pool || !Projectile || !muzzle) return nullptr;
+  SceneObject* copy = pool->GetFromPool(*Projectile, muzzle->Position(), muzzle->Rotation());
+  return copy ? copy->Get<HomingProjectile>() : nullptr;
+}
+
+void RangeWeaponProjectile::HomingAttack(HitEntity* /*owner*/, const Vec3& targetPosition) {
+  if (!PrepareAttack()) return;
+  if (HomingProjectile* missile = TakeHoming())
+    missile->Init(targetPosition, WeaponOwner(), Projectile::kKeep, Damage, WeaponDamageType, DefenceIgnorence);
+}
+
+void RangeWeaponProjectile::HomingAttack(HitEntity* owner, HitEntity* target) {
+  if (!PrepareAttack()) return;
+  if (owner && owner == target) return;
+  if (HomingProjectile* missile = TakeHoming())
+    missile->Init(target, WeaponOwner(), Projectile::kKeep, Damage, WeaponDamageType, DefenceIgnorence);
+}
+
 }  // namespace bay

@@ -6,6 +6,7 @@
 namespace bay {
 
 class Rigidbody;
+class HomingProjectile;
 
 class RangeWeaponProjectile : public RangedWeapon {
  public:
@@ -23,10 +24,17 @@ class RangeWeaponProjectile : public RangedWeapon {
   void Attack(HitEntity* owner) override;
   void Attack(HitEntity* owner, const Vec3& direction) override;
   using RangedWeapon::Attack;
+  /// A missile from the muzzle that chases the point; its template must carry a `HomingProjectile`.
+  void HomingAttack(HitEntity* owner, const Vec3& targetPosition);
+  /// The same chasing `target`; at its own owner the round is spent and nothing flies.
+  void HomingAttack(HitEntity* owner, HitEntity* target);
+  /// Whether the projectile template is a homing missile.
+  bool FiresHomingProjectiles() const;
 
  private:
   Vec3 BaseVelocity() const;
   void Launch(const Vec3& direction, const Vec3& baseVelocity);
+  HomingProjectile* TakeHoming();
 };
 
 }  // namespace bay

@@ -183,6 +183,27 @@ std::vector<Outfit> MakeTable() {
        .gloveColor = kOliveDark,
        .accent = kMetalGrey,
        .build = 1.1f},
+      // The transforming robot: plated in silver and navy, a visor for a face.
+      {.name = "Robot",
+       .skin = kPaintSilver,
+       .hair = kPaintSilver,
+       .hairStyle = HairStyle::Bald,
+       .top = TopStyle::LongSleeve,
+       .topColor = kPaintNavy,
+       .outer = OuterStyle::Tactical,
+       .outerColor = kPaintSilver,
+       .legColor = kPaintNavy,
+       .belt = true,
+       .beltColor = kPaintRed,
+       .shoes = ShoeStyle::Boots,
+       .shoeColor = kCharcoal,
+       .hat = HatStyle::Helmet,
+       .hatColor = kPaintRed,
+       .gloves = true,
+       .gloveColor = kPaintSilver,
+       .glasses = true,
+       .accent = kPaintRed,
+       .build = 1.2f},
   };
 }
 

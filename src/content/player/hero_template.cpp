@@ -1,4 +1,5 @@
 #include "content/player/hero_template.h"
+#include "content/vehicles/robot_templates.h"
 
 #include <memory>
 
@@ -319,6 +320,20 @@ std::vector<StatsMas> HeroStatTable() {
       {"Blast damage", StatsList::ExplosionDamageMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
       {"Blast force", StatsList::ExplosionForceMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f}},
   };
+}
+
+SceneObject& RobotHeroTemplate() {
+  static Ref<SceneObject> robot;
+  if (robot) return *robot;
+  SceneObject& root = BuildHero();
+  root.name = "RobotHero";
+  SceneObject* model = root.FindDeep("Model");
+  if (SkinnedMeshRenderer* skin = model ? model->Get<SkinnedMeshRenderer>() : nullptr)
+    if (const humanoid::Outfit* plating = outfits::Find("Robot"))
+      skin->mesh = Mesh::Create(humanoid::BuildFigure(*plating));
+  if (model) AddTransformerParts(root, *model);
+  robot = &root;
+  return root;
 }
 
 SceneObject& HeroTemplate() {

@@ -36,6 +36,9 @@ inline constexpr float kDriverProxySize = 0.5f;     ///< The seated hero's box t
 std::vector<StatsMas> HeroStatTable();
 /// Builds the hero template once; later calls return the same one.
 SceneObject& HeroTemplate();
+/// The robot the hero becomes with the robot suit: the hero's body in the robot's plating, folding into a car on
+/// the `Action` input. Built once.
+SceneObject& RobotHeroTemplate();
 /// Names every physics layer and applies the collision matrix, as the game's boot does.
 void ApplyContentLayers();
 

@@ -1,4 +1,6 @@
 #include "content/population/city_traffic.h"
+#include "content/vehicles/robot_templates.h"
+#include "vehicles/transformer/transformer.h"
 #include "content/population/combat_npcs.h"
 
 #include <algorithm>
@@ -117,9 +119,10 @@ SceneObject& TrafficDriverTemplate() {
   return o;
 }
 
-SceneObject& AutopilotTemplate() {
-  SceneObject& o = SceneObject::CreateTemplate("PoliceAutopilot");
-  auto& autopilot = o.Add<Autopilot>();
+template <class Pilot = Autopilot>
+SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  auto& autopilot = o.Add<Pilot>();
   auto& engine = o.Add<AudioSource>();
   engine.spatialBlend = 1;
   engine.loop = true;
@@ -206,6 +209,8 @@ void AddCityTraffic(TrafficManager& traffic, const CityPlan& plan, int vehicleCa
   traffic.TrafficDriverPrefab = &TrafficDriverTemplate();
   traffic.AutopilotPrefab = &AutopilotTemplate();
   traffic.RacerAutopilotPrefab = traffic.AutopilotPrefab;
+  traffic.TransformerAutopilotPrefab = &AutopilotTemplate<TransformerAutopilot>("RobotAutopilot");
+  AddRobotCars(traffic);
 
   SceneObject& proxy = HitProxy();
   auto& weights = SceneObject::Create("VehicleDriversWeight", &traffic.Owner()).Add<VehicleDriversWeight>();

@@ -8,6 +8,10 @@
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
+#include "content/vehicles/mech_templates.h"
+#include "runtime/respawn/object_respawner.h"
+#include "platform/physics/collider.h"
+#include "population/traffic/fast_spawn_area.h"
 #include "content/vehicles/home_garage.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "combat/controller/weapon_manager.h"
@@ -37,7 +41,9 @@ namespace bay {
 
 namespace {
 
-constexpr float kParkedFromKerb = 1.3f;  ///< Parked cars stand this far into the road from the kerb (m).
+constexpr float kParkedFromKerb = 1.3f;
+constexpr float kRobotZoneStreet = 12;
+constexpr float kParkedRespawnTime = 45;  ///< s before a taken vehicle stands at its spot again.  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
 
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
@@ -53,6 +59,18 @@ void ParkCars(const Vec3& spawn) {
   }
 }
 
+/// Parks a vehicle through a respawner bound to its sector: it comes out whenever the hero is near, and again a
+/// while after it was taken. A vehicle placed by hand would be sent home as soon as its sector sleeps.
+void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* name) {
+  SceneObject& berth = SceneObject::Create(name);
+  berth.transform.SetPositionAndRotation(at, facing);
+  berth.SetActive(false);
+  auto& respawner = berth.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = &vehicle;
+  respawner.RespawnTime = kParkedRespawnTime;
+  SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
+}
+
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
 /// on the lawn in front.
 void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
@@ -61,11 +79,30 @@ void PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   KindTemplates kinds = BuildKindTemplates(&weapons);
   Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
-  Instantiate(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east);
-  Instantiate(*kinds.tank, pad + Vec3(0, 0.6f, 16), east);
-  Instantiate(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east);
-  Instantiate(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east);
+  Park(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east, "HelicopterSpot");
+  Park(*kinds.tank, pad + Vec3(0, 0.6f, 16), east, "TankSpot");
+  Park(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east, "MotorbikeSpot");
+  Park(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east, "BicycleSpot");
   PlaceHarbour(*kinds.waterScooter);
+  // The mechs stand crouched in a row on the military helipad, facing east.
+  MechTemplates mechs = BuildMechTemplates(&weapons);
+  if (const Landmark* yard = SharedCityPlan().FindLandmark("Helipad")) {
+    Vec3 at(yard->position.x, CityPlan::kKerbHeight, yard->position.y);
+    Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
+    Park(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast, "MechWalkerSpot");
+    Park(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast, "MechBigfootSpot");
+    Park(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast, "MechSpiderSpot");
+    // Standing on the yard calls the robot cars at once: the mechs are there to meet them.
+    SceneObject& zone = SceneObject::Create("RobotFastSpawnArea");
+    zone.layer = layers::kTrigger;
+    // The whole block and the streets round it, where the robot cars can reach the hero.
+    Vec2 size(40, 40);
+    for (const GroundRect& block : SharedCityPlan().blocks)
+      if (block.Contains(yard->position)) size = block.Size() + Vec2(2 * kRobotZoneStreet);
+    zone.transform.SetPosition(at);
+    zone.Add<BoxCollider>(Vec3(size.x, 6, size.y), Vec3(0, 3, 0)).SetTrigger(true);
+    zone.Add<FastSpawnArea>();
+  }
 }
 
 /// What the shop and the equipment need on the hero: the stored loadout, a weapon set with a slot of each kind

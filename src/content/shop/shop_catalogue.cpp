@@ -6,6 +6,8 @@
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_power_up.h"
+#include "content/player/hero_template.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "platform/core/scene_object.h"
@@ -119,6 +121,17 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
   GameItemBonus& exchange = bonus("Exchange", kExchange, 0, BonusTypes::Money, 0, "", "cash");
   exchange.ShopVariables.HideInShop = true;
   out.exchange = &exchange;
+
+  // The robot suit: for a while the hero is the transforming robot, a car at the press of a button.
+  SceneObject& powerUps = Division(root, "Power-ups", ItemsTypes::PowerUp, 1400, "robot");
+  auto& suit = Item<GameItemPlayerChanger>(powerUps, "Robot Suit", kRobotSuit, 2000,
+                                           "Be the robot for two minutes: TRANSFORM folds you into a car.", "robot");
+  suit.NewPlayerPrefab = &RobotHeroTemplate();
+  suit.Duration = 120;
+  suit.ModelSizeVector = Vec3(2.2f, 2.4f, 4.8f);
+  suit.PreviewVariables.CameraPosition = PreviewCameraPositions::GarageRobot;
+  suit.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+  suit.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
 
   root.Add<ItemsManager>();
   return out;

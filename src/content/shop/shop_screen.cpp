@@ -85,6 +85,7 @@ void RegisterSprites(const WeaponTemplates& weapons) {
   m["ammo"] = IconOf(Icon::Ammo);
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
+  m["robot"] = IconOf(Icon::Car, palette::kPaintSilver);
   m["lock"] = IconOf(Icon::Lock);
   m["equip"] = PanelOf(palette::kUiPositive, palette::Hex(0x86E2A8), "equip");
   m["unequip"] = PanelOf(palette::kUiPanelLight, palette::kUiBorder, "unequip");

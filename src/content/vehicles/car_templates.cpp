@@ -1,4 +1,5 @@
 #include "content/vehicles/car_templates.h"
+#include "vehicles/transformer/transformer.h"
 
 #include <algorithm>
 
@@ -659,7 +660,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   body.SetDrag(kDrag);
   body.SetAngularDrag(kAngularDrag);
   auto& steering = root.Add<SteeringWheels>();
-  auto& car = root.Add<DrivableCar>();
+  DrivableCar& car = spec.robotForm ? root.Add<DrivableCarForTransformer>() : root.Add<DrivableCar>();
   car.carName = spec.name;
   car.MaxSpeed = spec.top_speed;
   car.Acceleration = spec.acceleration;

@@ -26,6 +26,7 @@ struct CarSpec {
   float top_speed = 120;  ///< km/h.
   float acceleration = 1.3f;  ///< Pull of the body: heavier cars need more to feel alike.
   RoofSign roof = RoofSign::None;
+  bool robotForm = false;  ///< The car form of the transforming robot, entered and left by its routine.
 };
 
 /// The shared pieces every car template points at.

@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "content/art/clips.h"
+#include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
+#include "content/art/pose.h"
+#include "content/templates/humanoid_rig.h"
 #include "content/art/palette.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -142,7 +146,7 @@ SceneObject& Point(SceneObject& parent, const char* name, const Vec3& at) {
 
 void PanelButton(SceneObject& panel, const char* name, const char* label, Vec2 at, Key key, GameManager& hub,
                  void (TrainManager::*press)(), int id) {
-  Button& b = theme::MakeButton(panel, name, label, theme::ButtonStyle::Secondary, {1, 0}, at, {190, 90});
+  Button& b = theme::MakeButton(panel, name, label, theme::ButtonStyle::Secondary, {1, 0}, at, {208, 90});
   b.Owner().Add<KeyShortcut>(key);
   SceneObject& glow = theme::Element("Highlight", b.Owner(), {0, 1}, {1, 1}, {0, 0}, {0, 8});
   glow.Add<Image>().color = Vec4(1, 0.8f, 0.2f, 0.9f);
@@ -185,7 +189,18 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   specific.getInTrainPos = Point(train, "GetInTrainPos", Vec3(0, 1.2f, -kLocoLength * 0.5f + 1.6f));
   specific.getOutTrainPos = Point(train, "GetOutTrainPos", Vec3(-kLocoWidth * 0.5f - 1.6f, 0.3f, -kLocoLength * 0.5f + 1.8f));
   specific.driver = Point(train, "Driver", Vec3(0, 1.2f, -kLocoLength * 0.5f + 1.6f));
-  specific.hip = Point(*specific.driver, "Hip", Vec3(0, 0.9f, 0));
+  // The driver's pose as bone objects with the hero's names, for his skeleton to take on in the cab.
+  SceneObject& seat = SceneObject::Create("PlayerSkeleton", specific.driver.Get());
+  RigObjects rig = BuildRigObjects(seat);
+  if (const ClipData* pose = FindHumanoidClip("Drive")) {
+    LocalPose sample = SampleClip(humanoid::Skeleton(), *pose, 0);
+    for (size_t i = 0; i < rig.bones.size() && i < sample.rotations.size(); ++i) {
+      if (!rig.bones[i]) continue;
+      rig.bones[i]->transform.SetLocalPosition(sample.positions[i]);
+      rig.bones[i]->transform.SetLocalRotation(sample.rotations[i]);
+    }
+  }
+  specific.hip = rig.bones[0];
   auto& horn = train.Add<AudioSource>();
   horn.clip = SharedClip("TrainHorn");
   horn.spatialBlend = 1;
@@ -202,7 +217,8 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   hub.trainSpline = follower;
 
   // The train button: boards when near, leaves while riding.
-  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-170, 420},
+  // Low in the middle, clear of the on-foot buttons, the vehicle button and the train's own panel.
+  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-850, 235},
                                      {170, 90});
   button.Owner().Add<KeyShortcut>(Key::F);
   Ref<GameManager> h(hub);

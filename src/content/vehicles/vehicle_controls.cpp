@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -163,6 +164,53 @@ void BuildCopterPanel(SceneObject& root) {
   panel.SetActive(false);
 }
 
+/// The walking mechs: a move stick, the lasers and the missiles with their reload ring, and the quarter-turn buttons
+/// that only a mech with side rotation shows.
+void BuildMechPanel(SceneObject& root) {
+  SceneObject& panel = theme::Element("Mech", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& look = LookPad(panel);
+  SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
+  Tint(area, kPadTint, false);
+  SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
+  Tint(base, theme::kTouchFill, true).raycastTarget = false;
+  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  Tint(knob, kKnobTint, true).raycastTarget = false;
+  Joystick& stick = area.Add<Joystick>();
+  stick.StaticPosition = true;
+  stick.Base = base;
+  stick.Thumb = knob;
+  stick.MovementRange = 120;
+  HoldButton(panel, "Fire", "LASER", {-200, 200}, Key::X, Vec4(0.2f, 0.6f, 0.85f, 0.6f));
+  SceneObject& rockets = HoldButton(panel, "Fire2", "RKT", {-380, 200}, Key::Z, Vec4(0.8f, 0.45f, 0.1f, 0.6f));
+  SceneObject& reload = theme::Element("Reload", rockets, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
+  ring.raycastTarget = false;
+  ring.type = ImageType::Filled;
+  SceneObject& left = HoldButton(panel, "TurnLeft", "L90", {-560, 200}, Key::Q, kKnobTint * Vec4(1, 1, 1, 0.5f));
+  SceneObject& right = HoldButton(panel, "TurnRight", "R90", {-560, 360}, Key::E, kKnobTint * Vec4(1, 1, 1, 0.5f));
+  auto& p = panel.Add<MechControlPanel>();
+  p.controlsType = ControlsType::Mech;
+  p.MoveJoystick = stick;
+  p.RotatePad = look.Get<TouchPad>();
+  p.ReloadIndicator = ring;
+  p.RotateLeft = left;
+  p.RotateRight = right;
+  left.SetActive(false);
+  right.SetActive(false);
+  panel.SetActive(false);
+}
+
+/// The robot's TRANSFORM button, above the left stick, on the `Action` virtual button and the T key.
+SceneObject& TransformButton(SceneObject& panel) {
+  SceneObject& b = theme::Element("Action", panel, {0, 0}, {0, 0}, {205, 560}, {130, 130});
+  Tint(b, Vec4(0.75f, 0.78f, 0.85f, 0.6f), true);
+  theme::Label(b, "TRANS\nFORM", theme::kBodySize).raycastTarget = false;
+  b.Add<VirtualButton>("Action");
+  b.Add<KeyShortcut>(Key::T);
+  b.SetActive(false);
+  return b;
+}
+
 Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
   Button& b = theme::MakeButton(parent, name, "", theme::ButtonStyle::Icon, {1, 0}, kButtonSpot,
                                 {kButtonSize, kButtonSize}, icon);
@@ -198,6 +246,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
   BuildTankPanel(root);
   BuildCopterPanel(root);
+  BuildMechPanel(root);
   // Every vehicle panel shares the one get-out button, over their look pads.
   Button& out = VehicleButton(root, "GetOutVehicle", theme::kGlyphExit);
   out.authoredClick.Add(nullptr, 0, [pim] {
@@ -205,6 +254,11 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   });
   out.Owner().SetActive(false);
   interactions.GetOutButton = out.Owner();
+  // The robot folds and unfolds from either panel.
+  auto& transform = root.Add<TransformerButtons>();
+  transform.Buttons.push_back(TransformButton(car));
+  if (SceneObject* onFoot = controls.GetControlPanel(ControlsType::Character))
+    transform.Buttons.push_back(TransformButton(*onFoot));
   auto& panel = car.Add<CarControlPanel>();
   panel.controlsType = ControlsType::Car;
   car.SetActive(false);

@@ -38,9 +38,12 @@ bool IsFriendly(const HitEntity* owner, const HitEntity& target) {
 }
 
 /// The shooter's own collider or one of his children's.
+/// The shooter, or the vehicle he sits in: a gun on a mech or a tank aims past its own hull.
 bool IsOwnBody(const HitEntity* owner, const SceneObject* hitObject) {
-  return owner && hitObject &&
-         (hitObject == &owner->Owner() || hitObject->transform.IsChildOf(owner->GetTransform()));
+  if (!owner || !hitObject) return false;
+  if (hitObject == &owner->Owner() || hitObject->transform.IsChildOf(owner->GetTransform())) return true;
+  const DrivableVehicle* ride = owner->Owner().GetInParent<DrivableVehicle>();
+  return ride && (hitObject == &ride->Owner() || hitObject->transform.IsChildOf(ride->GetTransform()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "player/managers/player_manager.h"
 
+#include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -81,6 +82,9 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
+  if (PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true)) init->Initialaize();
+  // The view follows whoever is in control.
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(replacement.Get());
 }
 
 void PlayerManager::ResetPlayer() {
@@ -95,6 +99,7 @@ void PlayerManager::ResetPlayer() {
   Player = hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
   AnimationController = DefaulAnimationController;
   PlayerIsDefault = true;
+  if (CameraManager* camera = CameraManager::Instance(); camera && hero) camera->SetCameraTarget(hero);
   SceneObject::Destroy(*other);
 }
 

@@ -14,6 +14,7 @@
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
+#include "vehicles/transformer/transformer.h"
 #include "population/traffic/vehicle_drivers_weight.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -249,7 +250,13 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
       if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = Time::Now();
       break;
     case Kind::Robot:
-      if (VehicleStatus* status = vehicle->GetVehicleStatus()) status->faction = Faction::Transformer;
+      if (VehicleStatus* status = vehicle->GetVehicleStatus()) {
+        // The car is as tough as the robot it turns into.
+        if (CarTransformer* robotCar = object->Get<CarTransformer>(); robotCar && robotCar->NPCRobotPrefab)
+          if (const HitEntity* robot = robotCar->NPCRobotPrefab->Get<HitEntity>())
+            status->Health.Max = status->Health.Current = robot->Health.Max;
+        status->faction = Faction::Transformer;
+      }
       if (Autopilot* autopilot = driverObject->Get<Autopilot>()) autopilot->InitChase(*body);
       if (currentTransformersCount >= TransformersMaxCount()) lastTransformerSpawnTime = Time::Now();
       break;

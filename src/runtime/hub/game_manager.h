@@ -74,6 +74,8 @@ class GameManager : public Component {
   void HandleTrain(bool riding);
   /// Leaves the train without stopping it, as a death does.
   void GetOutOnTrain();
+  /// Seats the hero's skeleton fully in the train driver's pose.
+  void SetPlayerRigOnTrain();
 
   // Riding an animal.
   std::vector<Ref<SceneObject>> animalComponents;  ///< Active while riding an animal (its panel).

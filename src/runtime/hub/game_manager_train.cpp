@@ -1,13 +1,17 @@
 // The gameplay hub's riding of the rail train: boarding swaps the on-foot controls for the train's panel and
 // parks the hero's own physics on the driver's seat; leaving puts him beside the track and stops the train dead.
 
+#include "camera_input/rig/camera_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/system/spline_follower.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/train/train_manager.h"
 
@@ -19,6 +23,22 @@ constexpr float kTrainButtonDelay = 1.5f;  ///< s from boarding or leaving to th
 Player* Hero() {
   PlayerManager* manager = PlayerManager::Instance();
   return manager ? manager->Player.Get() : nullptr;
+}
+
+Transform* HeroRig(Player& hero) {
+  if (SceneObject* model = hero.rootModel.Get())
+    if (Transform* rig = model->transform.Find(GameStat::ragdollName.metaRig)) return rig;
+  return hero.GetTransform().FindDeep(GameStat::ragdollName.metaRig);
+}
+
+/// The view follows the locomotive from behind and above while the hero drives it, and the hero again after.
+void FollowWithCamera(SceneObject& target, bool train) {
+  CameraManager* camera = CameraManager::Instance();
+  if (!camera) return;
+  camera->SetCameraTarget(&target);
+  Modes::Type mode = train ? Modes::Type::ThirdPersonVehicle : Modes::Type::ThirdPerson;
+  if (!camera->HasMode(mode)) return;
+  if (CameraMode* m = camera->SetMode(mode)) m->SetCameraConfigMode(train ? "Train" : "Default");
 }
 }  // namespace
 
@@ -36,6 +56,9 @@ void GameManager::GetInTrain() {
     if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(false);
     if (SplineFollower* follower = trainSpline.Get()) follower->speed = 0;
     if (manager) manager->GetOutOfTrain();
+    // The hips were lent to the cab's seat: give them back to the hero's own skeleton.
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->ResetCharacterHipsParent();
+    FollowWithCamera(hero->Owner(), false);
     return;
   }
   getInTrain = true;
@@ -47,6 +70,22 @@ void GameManager::GetInTrain() {
     body.SetLocalRotation(kQuatIdentity);
   }
   if (manager) manager->trainBrake = false;
+  SetPlayerRigOnTrain();
+  if (SplineFollower* follower = trainSpline.Get()) FollowWithCamera(follower->Owner(), true);
+}
+
+void GameManager::SetPlayerRigOnTrain() {
+  Player* hero = Hero();
+  TrainSpecific* train = trainSpecific.Get();
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  Transform* seatHips = train && train->hip ? &train->hip->transform : nullptr;
+  Transform* rig = hero ? HeroRig(*hero) : nullptr;
+  Transform* hips = rig ? GameStat::FindHipsChild(*rig) : nullptr;
+  if (!pim || !seatHips || !hips) return;
+  pim->skeletonOfCharacter = rig->Owner();
+  pim->characterHips = hips->Owner();
+  pim->MoveCharacterToSitPosition(*hips, *seatHips, 1);
+  pim->TweakingSkeletonForAnimal(*hips, *seatHips, 1);
 }
 
 void GameManager::HandleTrain(bool riding) {
@@ -59,13 +98,18 @@ void GameManager::HandleTrain(bool riding) {
 
 void GameManager::GetOutOnTrain() {
   HandleTrain(false);
-  if (Player* hero = Hero()) hero->Owner().transform.SetParent(nullptr, true);
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->ResetCharacterHipsParent();
+  if (Player* hero = Hero()) {
+    hero->Owner().transform.SetParent(nullptr, true);
+    FollowWithCamera(hero->Owner(), false);
+  }
 }
 
 void GameManager::DisableEnableTrainComponents(bool riding) {
   if (Player* hero = Hero()) {
     SceneObject& o = hero->Owner();
     hero->SetEnabled(!riding);
+    if (Animator* a = o.GetInChildren<Animator>(true)) a->SetEnabled(!riding);
     if (Collider* c = o.Get<Collider>()) c->SetEnabled(!riding);
     if (NavMeshAgent* agent = o.Get<NavMeshAgent>()) agent->SetEnabled(!riding);
     if (Rigidbody* body = hero->MainRigidbody()) {

@@ -159,6 +159,9 @@ class Autopilot : public Component {
   /// Steering towards the agent's desired velocity; full lock when it points behind.
   float NavigationSteer() const;
 
+ protected:
+  void StopAgent();
+
  private:
   void Init(Tactic newTactic, Rigidbody& vehicleBody);
   void InitSensors();
@@ -166,7 +169,6 @@ class Autopilot : public Component {
   void ChaseStep();
   void TourStep();
   void RaceStep();
-  void StopAgent();
   float MaxSpeed() const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;

@@ -2,6 +2,7 @@
 
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_manager.h"
+#include "hud/values/danger_indicator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -46,6 +47,10 @@ void VehicleController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehi
 
 void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
   IsInitialized = false;
+  if (drowningShown) {
+    drowningShown = false;
+    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
+  }
   if (EngineAudioSource) {
     EngineAudioSource->Stop();
     EngineAudioSource->clip = nullptr;
@@ -66,9 +71,17 @@ bool VehicleController::StepWater() {
     Drowning();
     // A controller is attached only while the player drives, so the radio in the cabin goes quiet with the engine.
     if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+    if (DangerIndicator* danger = DangerIndicator::Instance()) {
+      danger->Activate(kDrowningMessage);
+      drowningShown = true;
+    }
     return true;
   }
   EnableEngine();
+  if (drowningShown) {
+    drowningShown = false;
+    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
+  }
   return false;
 }
 

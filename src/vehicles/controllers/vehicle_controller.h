@@ -57,6 +57,9 @@ class VehicleController : public Component {
   /// Turns the engine off while the vehicle is deep in water; returns whether it is.
   bool StepWater();
   virtual void OnPhysicsStep() { StepWater(); }
+
+ private:
+  bool drowningShown = false;  ///< This controller raised the drowning warning.
 };
 
 }  // namespace bay

@@ -1,0 +1,139 @@
+#pragma once
+/// The transforming robot: a robot character that folds itself into a car and back. A transformation checks that the
+/// new form fits, pauses, plays the separate transformation model while a box grows to the robot's size, then shows
+/// the other form. The player's robot transforms on the `Action` input; robot cars of the traffic release a robot
+/// NPC that stands up out of the car and attacks. While the car exists it and the robot share one health.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include <vector>
+
+#include "platform/math/math.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/drivable/drivable_car.h"
+
+namespace bay {
+
+class AnimationController;
+class Animator;
+class BaseNPC;
+class BoxCollider;
+class HitEntity;
+class Rigidbody;
+struct Collision;
+
+enum class TransformerForm { Robot = 0, Car = 1 };
+
+class Transformer : public Component {
+ public:
+  static constexpr float kUpRayLength = 4;    ///< m of room a robot needs above its standing point.
+  static constexpr float kUpRayLift = 0.2f;  ///< m.
+  static constexpr float kLoudHitSpeed = 7;   ///< m/s.
+  static constexpr float kStrongHitSpeed = 30;
+  static constexpr float kLightBodyMass = 5;  ///< kg.
+
+  bool DebugLog = false;
+  TransformerForm currentForm = TransformerForm::Robot;
+  Ref<SceneObject> robotModel;
+  Ref<SceneObject> transformationModel;  ///< Plays the transformation with its own animator.
+  bool transformating = false;
+  float timeToTPose = 0.3f;            ///< s before the robot-to-car animation.
+  float timeToTransformation = 3.54f;  ///< s of the transformation animation.
+  Ref<SceneObject> carPrefab;          ///< The car form: a `DrivableCarForTransformer` template.
+  Vec3 carOffset{0};                   ///< The car relative to the robot, in the robot's axes.
+  Ref<BoxCollider> transformationCollider;
+  bool isPlayer = false;
+  float animationDirection = 1;
+  int32_t SpaceCheckMask = 0;
+  Ref<Animator> mainAnimator;
+  Ref<Animator> transformAnimator;
+  Ref<AnimationController> mainController;
+  Ref<BaseNPC> baseNpc;
+  Vec3 trColSize{0};
+  Vec3 trColCenter{0};
+  Ref<HitEntity> owner;
+  Ref<SceneObject> car;
+  float transformationStartTime = 0;
+  Ref<Rigidbody> rb;
+  bool inited = false;
+  float hitTimer = 1;
+  int bigDynamicLayer = 0;  ///< Bit of the "Terrain" layer, left out of the box test.
+  float transformationTryTime = -1e9f;
+  float transformationTryCD = 1;  ///< s between attempts.
+
+  void OnCreate();
+  void OnFrame();
+  void OnPhysicsStep();
+  void OnCollisionEnter(const Collision& collision);
+
+  void Init(TransformerForm form);
+  void DeInit();
+  void Transform();
+  void Transform(SceneObject* existingCar, HitEntity* target);
+  void ResetToRobotForm();
+  bool EnoughSpaceForCar();
+  bool EnoughSpaceForRobot();
+  /// The transformation box is growing.
+  bool Growing() const { return growing; }
+
+ private:
+  /// Where a running transformation is: the pause before folding, the fold into the car, the unfold out of it.
+  enum class Phase { None, Pause, Fold, Unfold };
+  void RobotToCar();
+  void CarToRobot(SceneObject* existingCar, HitEntity* target);
+  void BeginFold();
+  void EndFold();
+  void EndUnfold();
+  void Advance();
+  void PlaceRobotAtCar(SceneObject& carObject);
+  void ReleaseCar(SceneObject& carObject);
+  void SetTransformation(bool on, float direction);
+  void SyncSharedHealth();
+  Phase phase = Phase::None;
+  float phaseEnd = 0;  ///< Game time the current phase ends.
+  Ref<HitEntity> unfoldTarget;
+  float sharedHealth = 0;  ///< The health both forms held at the last step in car form.
+  bool sharing = false;    ///< This robot folded itself into `car`: the two share one health.
+  bool boxRemembered = false;
+  bool growing = false;
+};
+
+/// Shows the transform buttons only while the one in control is a transforming robot.
+class TransformerButtons : public Component {
+ public:
+  std::vector<Ref<SceneObject>> Buttons;
+  void OnFrame();
+};
+
+/// On a robot car of the traffic: the robot NPC it turns into.
+class CarTransformer : public Component {
+ public:
+  Ref<SceneObject> NPCRobotPrefab;
+  void OnStart();
+};
+
+/// The car form of the transforming robot, entered and left at once by the robot's own routine.
+class DrivableCarForTransformer : public DrivableCar {
+ public:
+  static constexpr float kDrownHeight = -14;  ///< m.
+  static constexpr float kWaterDamagePerSecond = 10;
+
+  bool IsAbleToEnter() override { return true; }
+  bool HasEnterAnimation() const override { return false; }
+  bool HasExitAnimation() const override { return false; }
+  bool IsControlsPlayerAnimations() const override { return true; }
+  void Init() override;
+  void OnPhysicsStep() override;
+};
+
+/// The robot car's driver: chases like a police car and, once caught up, turns the car into a robot NPC.
+class TransformerAutopilot : public Autopilot {
+ public:
+  Ref<SceneObject> transformer;  ///< The robot NPC it released.
+
+  void DropPassangers() override;
+  void DropedCopKillEvent() override { DriverWasKilled = true; }
+  void ChangeDropedCopKillEvent() override;
+};
+
+}  // namespace bay
