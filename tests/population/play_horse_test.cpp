@@ -37,6 +37,10 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   Player* hero = interactions->CurrentPlayer();
   GameManager* hub = GameManager::Instance();
   ASSERT_NE(hub, nullptr);
+  SceneObject* stall = SceneObject::Find("HorseSpot", true);
+  ASSERT_NE(stall, nullptr);
+  // Near the park the horse comes out into its paddock.
+  hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return Horse() != nullptr; }, 3)) << "no horse in the park";
   DrivableAnimal& horse = *Horse();
   Transform& h = horse.GetTransform();

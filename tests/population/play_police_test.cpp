@@ -7,7 +7,6 @@
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
-#include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
@@ -31,7 +30,8 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6));
   const auto first = ProbePolice().front();
   EXPECT_GT(Distance(first.position, hero), 50);
-  Player* player = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  Player* player = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_NE(player, nullptr);
   bool knockedDown = false;
   ASSERT_TRUE(driver.WaitUntil(
       [&] {

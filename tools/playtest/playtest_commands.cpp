@@ -366,8 +366,12 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
     std::fprintf(stderr, "tour: the game has no hero\n");
     return false;
   }
-  // The horse by the park, ridden at a gallop.
+  // The horse by the park, ridden at a gallop; it comes out into its paddock once the hero is near.
   DrivableAnimal* horse = nullptr;
+  if (SceneObject* stall = SceneObject::Find("HorseSpot", true)) {
+    hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
+    driver.WaitUntil([] { return !SceneObject::FindAllOfType<DrivableAnimal>().empty(); }, 3);
+  }
   for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>()) horse = a;
   if (!horse) {
     std::fprintf(stderr, "tour: no horse by the park\n");

@@ -5,6 +5,7 @@
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/ui/theme.h"
+#include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -18,6 +19,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/respawn/object_respawner.h"
 
 namespace bay::population {
 
@@ -63,6 +65,7 @@ constexpr palette::Srgb kHorseMane = palette::Hex(0x2B1D14);
 constexpr palette::Srgb kSaddle = palette::Hex(0x4A2C1A);
 constexpr float kHorseHipHeight = 1.05f;  ///< Where the legs hang from (m).
 constexpr float kHorseSpeed = 38;         ///< km/h at a gallop.
+constexpr float kHorseReturnTime = 60;    ///< s from the horse being taken away to the next one in the paddock.
 
 MeshData HorseBody() {
   MeshBuilder b("Horse");
@@ -181,9 +184,16 @@ void AddParkAnimals(const CityPlan& plan) {
   const Landmark* park = plan.FindLandmark("Park");
   if (!park) return;
   SceneObject& animals = SceneObject::Create("Animals");
-  // A saddled horse grazes by the lawn's edge, for anyone who wants a ride.
-  const Vec3 paddock(park->position.x + 12, CityPlan::kGroundHeight + 0.2f, park->position.y - 10);
-  Instantiate(BuildHorse(), paddock, QuatFromEuler(Vec3(0, 90, 0)), &animals);
+  // A saddled horse grazes by the lawn's edge, for anyone who wants a ride. Like the parked vehicles it comes out
+  // through a respawner bound to its sector, as a vehicle placed by hand would be sent home once its sector sleeps.
+  const Vec3 paddock(park->position.x + 12, CityPlan::kKerbHeight + 0.2f, park->position.y - 10);
+  SceneObject& stall = SceneObject::Create("HorseSpot");
+  stall.transform.SetPositionAndRotation(paddock, QuatFromEuler(Vec3(0, 90, 0)));
+  stall.SetActive(false);
+  auto& respawner = stall.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = &BuildHorse();
+  respawner.RespawnTime = kHorseReturnTime;
+  SceneObject::Create("HorseSpotSector").Add<SectorBoundSpot>().spot = stall;
   const char* names[] = {"Dog", "DarkDog"};
   for (int i = 0; i < 2; ++i) {
     const Vec3 at(park->position.x + (i - 0.5f) * kDogSpacing, CityPlan::kGroundHeight, park->position.y + 3);
