@@ -55,6 +55,7 @@ bool IsDrivenBy(const DrivableVehicle& vehicle, const Player& player) {
 constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
 constexpr float kPullUpDeceleration = 4;  ///< m/s² a chasing car plans to brake at when closing on a stopped target.
 constexpr float kPullUpGap = 7;           ///< m short of a stopped target where that braking would end.
+constexpr float kPullUpReach = 45;        ///< m within which a car closing on a stopped target starts to slow.
 constexpr float kBehindWantedShare = 0.1f;
 constexpr int kCopKillTag = 71;
 constexpr int kCrewSlotTag = 72;
@@ -406,7 +407,7 @@ void Autopilot::ChaseStep() {
     }
     if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
     // A target that has stopped is closed on no faster than the car can stop short of him from.
-    if (Length(aimBody->Velocity()) < kTargetSlowSpeed)
+    if (Length(aimBody->Velocity()) < kTargetSlowSpeed && d < kPullUpReach)
       wanted = std::min(wanted, std::sqrt(2 * kPullUpDeceleration * std::max(d - kPullUpGap, 0.f)) * kKmh);
     ProceedSensors(throttle, steer, wanted);
     ProceedStack(throttle, steer);
