@@ -90,8 +90,9 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->input);
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
+  OfflineServices::ResetForLaunch();
   OfflineServices::Install(
-      *engine, {.dataFolder = "data", .profileFolder = Application::DataPath(), .http = modules->http.get()});
+      *engine, {.dataFolder = o.dataDir, .profileFolder = Application::DataPath(), .http = modules->http.get()});
 
   if (SceneManager::Count() == 0) RegisterScenes();
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;

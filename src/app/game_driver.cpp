@@ -56,6 +56,7 @@ bool GameDriver::Boot() {
   a.height = options.height;
   a.profileDir = profileDir;
   a.scene = options.scene;
+  a.dataDir = options.dataDir;
   a.seed = options.seed;
   a.headless = true;
   a.virtualClock = true;

@@ -15,6 +15,7 @@ struct DriverOptions {
   uint64_t seed = 1;
   std::string profileDir;  ///< Empty: a fresh temporary folder, removed afterwards.
   std::string scene;       ///< Empty: the splash.
+  std::string dataDir = "data";  ///< Service settings and remote values.
   int width = 1280;
   int height = 720;
   /// Off, the profile says the tutorial hints are turned off, so they never cover the HUD a script plays on.

@@ -87,6 +87,8 @@ TEST_F(LevelSelect, APressRemembersTheLevelAndOpensTheLoadingPanel) {
   LevelSelectManager& m = Build(4);
   Tiles(m)[3]->SelectLevel();
   EXPECT_EQ(MApplication::CurrentLevel(), 4);
+  EXPECT_TRUE(MApplication::TakeLevelRun()) << "the game is asked to play it as a level run, once";
+  EXPECT_FALSE(MApplication::TakeLevelRun());
   EXPECT_EQ(panels->CurrentPanel(), loading);
   EXPECT_TRUE(loading->ActiveSelf());
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -212,7 +214,7 @@ TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
 }
 
 TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
-  std::string profile = ::testing::TempDir() + "/play_hud_settings";
+  std::string profile = fmt::format("{}/play_hud_settings-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
   float db = 1;
   {
@@ -244,7 +246,7 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
 }
 
 TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
-  std::string profile = ::testing::TempDir() + "/play_hud_consent";
+  std::string profile = fmt::format("{}/play_hud_consent-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
   {
     GameDriver driver(At("Menu", profile));

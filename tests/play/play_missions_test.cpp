@@ -2,6 +2,8 @@
 // through, the marked pickup, the missions panel and the arrow setting.
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -224,7 +226,7 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
 }
 
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
-  std::string profile = ::testing::TempDir() + "/play_first_wheels";
+  std::string profile = fmt::format("{}/play_first_wheels-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
   Boot(profile);
   Qwest* first = events->FindQwest(missions::kFirstWheels);

@@ -1,25 +1,50 @@
-// The ads layer in the real scenes, by input: the banner from the start of play, and a rewarded help offer
-// watched to its end.
+// The ads layer in the real scenes, by input: the app-open placeholder of the start-up, the banner from the start
+// of play, rewarded offers watched to their end or closed early, the timed break, the rate popup, the free-money
+// button, the session milestones, the remote values and the offline alert.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
 
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/sdk/ads_network.h"
+#include "platform/sdk/ads_mediation.h"
+#include "platform/sdk/analytics.h"
+#include "platform/sdk/native_dialogs.h"
 #include "platform/sdk/sdk_registry.h"
+#include "platform/sdk/store_review.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/application.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
-#include "services/ads/quorv_admob.h"
-#include "services/offline/offline_ads_network.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "services/ads/offline_ads_fullscreen.h"
+#include "services/analytics/ad_constants.h"
+#include "services/offline/local_analytics.h"
+#include "services/offline/offline_ads_mediation.h"
+#include "services/offline/offline_prompts.h"
+#include "services/offline/overlay_dialogs.h"
+#include "services/prompts/firebase_manager.h"
+#include "services/remote/quorv_remote_config.h"
+#include "vehicle_probe.h"
 
 namespace bay {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string ActiveScene() {
   Scene* s = SceneManager::Active();
@@ -36,6 +61,60 @@ void TapOrFail(GameDriver& driver, std::string_view what) {
   ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
 }
 
+OfflineAdsMediation& Ads() { return static_cast<OfflineAdsMediation&>(*SdkRegistry::Get<AdsMediation>()); }
+LocalAnalytics& Sink() { return static_cast<LocalAnalytics&>(*SdkRegistry::Get<Analytics>()); }
+std::string DialogTitle() {
+  auto* d = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>());
+  return d && d->Current() ? d->Current()->title : "";
+}
+
+/// A data folder of the test's own: the shipped service settings with the given reachability, and the remote values
+/// `remote` (an empty object leaves every remote value at its built-in default).
+class DataFolder {
+ public:
+  explicit DataFolder(const std::string& remote, int reachability = 2) {
+    path = fs::path(::testing::TempDir()) / fmt::format("bayline_play_services_{}_{}",
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                                        ::getpid());
+    fs::create_directories(path);
+    std::ifstream shipped("data/services.json");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string online = "\"reachability\": 2";
+    if (auto at = text.find(online); at != std::string::npos)
+      text.replace(at, online.size(), fmt::format("\"reachability\": {}", reachability));
+    std::ofstream(path / "services.json") << text;
+    std::ofstream(path / "remote_config.json") << remote;
+  }
+  ~DataFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  std::string Path() const { return path.string(); }
+
+ private:
+  fs::path path;
+};
+
+/// No picture is taken, so frames are not drawn: the minutes of play go faster.
+DriverOptions Quiet(std::string profile = {}) {
+  DriverOptions o;
+  o.profileDir = std::move(profile);
+  o.draw = false;
+  return o;
+}
+
+DriverOptions WithData(const DataFolder& data, std::string profile = {}) {
+  DriverOptions o = Quiet(std::move(profile));
+  o.dataDir = data.Path();
+  return o;
+}
+
+/// Closes the full-screen placeholder that start-up or a menu button may show, as a player does.
+void CloseAnyAd(GameDriver& driver, float within = 1.5f) {
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, within)) TapOrFail(driver, "Close");
+  driver.Step(2);
+}
+
 /// From the splash through the menu's Play into the city, as a returning player (the device is measured).
 void LaunchIntoPlay(GameDriver& driver) {
   RegisterScenes();
@@ -43,25 +122,103 @@ void LaunchIntoPlay(GameDriver& driver) {
   Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
   Preferences::SetInt("POLICY_ACCEPTED", 1);
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
-  // The start-up's app-open placeholder may still cover the menu: close it as a player does.
-  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 1.5f)) TapOrFail(driver, "Close");
-  driver.Step(2);
+  CloseAnyAd(driver);
   TapOrFail(driver, "Play");
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 10));
+  CloseAnyAd(driver, 2.5f);  // the play button's interstitial, when its capping allows it
 }
 
-TEST(PlayServices, TheBannerShowsFromTheStartOfPlay) {
-  GameDriver driver;
-  LaunchIntoPlay(driver);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("BannerPlaceholder"); }, 5)) << "the hub asks for it at the start";
-  driver.Wait(2);
-  EXPECT_TRUE(Shows("BannerPlaceholder")) << "nothing in play hides it";
-  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+bool FeedShows300() {
+  SceneObject* feed = SceneObject::Find("InGameLogPanel");
+  std::vector<Text*> lines;
+  if (feed) feed->GetAllInChildren<Text>(lines, false);
+  for (Text* t : lines)
+    if (t->text.find("300") != std::string::npos) return true;
+  return false;
+}
+
+/// The banner is drawn clear of every control a tap can reach, and a tap on it goes through to the game.
+void ExpectBannerClearOfControls() {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  SceneObject* banner = SceneObject::Find("BannerPlaceholder");
+  ASSERT_TRUE(banner && banner->ActiveInHierarchy());
+  Rect b = banner->Get<RectTransform>()->ScreenRect();
+  int controls = 0;
+  for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) {
+    SceneObject& o = s->Owner();
+    if (!ui.IsVisible(o)) continue;
+    Rect r = o.Get<RectTransform>()->ScreenRect();
+    if (!ui.WouldReach(o, r.Center())) continue;
+    ++controls;
+    bool overlap = r.x < b.x + b.width && b.x < r.x + r.width && r.y < b.y + b.height && b.y < r.y + r.height;
+    EXPECT_FALSE(overlap) << "the banner covers " << o.Name();
+  }
+  EXPECT_GT(controls, 3);
+  for (SceneObject* hit : ui.RaycastAll(b.Center()))
+    for (SceneObject* p = hit; p; p = p->Parent()) EXPECT_NE(p, banner) << "the banner takes a tap: " << hit->Name();
+}
+
+TEST(PlayServices, LaunchesShowTheAppOpenPlaceholderThenConsentAndProfileLeadToPlayWithAClearBanner) {
+  DataFolder data("{}");
+  GameDriver probe;  // only for a profile folder that outlives the first launch
+  std::string profile = probe.ProfileDir();
+  {
+    GameDriver driver(WithData(data, profile));
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+    ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 12)) << "the start-up's app-open ad";
+    EXPECT_EQ(Ads().Current().format, AdFormat::AppOpen);
+    EXPECT_EQ(Ads().Current().placement, "AppOpenFirstTime");
+    EXPECT_EQ(DialogTitle(), "") << "a local network counts as online: no alert";
+    driver.Step(2);
+    TapOrFail(driver, "Close");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+    driver.Step(3);
+    TapOrFail(driver, "I agree");
+    CloseAnyAd(driver, 3);  // the policy's interstitial
+    ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("ConfirmAvatarButton") != nullptr; }, 12));
+    driver.Wait(1);
+    TapOrFail(driver, "ConfirmAvatarButton");
+    CloseAnyAd(driver, 2);
+    ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12));
+    driver.Wait(0.5f);
+    TapOrFail(driver, "SaveProfileButton");
+    CloseAnyAd(driver, 2);
+    ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("PlayButton") != nullptr && Shows("PlayButton"); }, 12));
+    driver.Wait(0.5f);
+    TapOrFail(driver, "Play");
+    CloseAnyAd(driver, 2);
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 12));
+    CloseAnyAd(driver, 2);
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("BannerPlaceholder"); }, 5)) << "the hub asks for it at the start";
+    driver.Wait(2);
+    ExpectBannerClearOfControls();
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  GameDriver again(WithData(data, profile));
+  ASSERT_TRUE(again.Boot());
+  ASSERT_TRUE(again.WaitUntil([] { return Ads().Current().showing; }, 12));
+  EXPECT_EQ(Ads().Current().placement, "AppOpenSecondTimeonward");
+}
+
+TEST(PlayServices, TheBannerStaysClearOfTheControlsOnNarrowAndWideScreens) {
+  for (IVec2 size : {IVec2{1024, 768}, IVec2{2400, 1080}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+    DriverOptions o = Quiet();
+    o.width = size.x;
+    o.height = size.y;
+    GameDriver driver(o);
+    LaunchIntoPlay(driver);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("BannerPlaceholder"); }, 5));
+    ExpectBannerClearOfControls();
+  }
 }
 
 TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
-  GameDriver driver;
+  GameDriver driver(Quiet());
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(2);
@@ -91,6 +248,270 @@ TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
   EXPECT_FALSE(Shows("RevivePanel"));
   EXPECT_EQ(Time::Scale(), 1) << "play resumes";
   EXPECT_GE(hero->Health.Current, 799.0f) << "revived with the remote health on the spot";
+  EXPECT_EQ(Sink().Count("Player_Health_Revived_Rewarded_Video"), 1);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenSeconds) {
+  GameDriver driver(Quiet());  // the shipped capping: 10 s
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(11);  // past the start-up's app-open ad
+  // Back from the pause's settings asks for an interstitial behind the ad-break notice.
+  auto backFromSettings = [&] {
+    TapOrFail(driver, "PauseSettingsButton");
+    driver.Step(2);
+    TapOrFail(driver, "SettingsBackButton");
+    driver.Step();
+  };
+  TapOrFail(driver, "PauseButton");
+  driver.Step(2);
+  backFromSettings();
+  ASSERT_TRUE(Shows("AdBreakNotice"));
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().placement, "Inter_setting");
+  driver.Step(2);
+  TapOrFail(driver, "Close");
+  driver.Step(3);
+  backFromSettings();
+  EXPECT_FALSE(Shows("AdBreakNotice")) << "within 10 s of the last ad";
+  driver.Wait(2);
+  EXPECT_FALSE(Ads().Current().showing);
+  driver.Wait(8.5f);
+  backFromSettings();
+  EXPECT_TRUE(Shows("AdBreakNotice")) << "10 s on";
+  EXPECT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteAfterItsButton) {
+  DataFolder data("{}");  // the built-in values: a break and a rate popup every 60 s
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(55);
+  EXPECT_FALSE(Shows("AdLoadingPanel"));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8)) << "a minute of play";
+  EXPECT_EQ(Time::Scale(), 0) << "the game freezes";
+  driver.Wait(1.3f);
+  ASSERT_TRUE(Shows("AdBreakPanel"));
+  EXPECT_TRUE(Shows("MrecPlaceholder"));
+  // The rate popup's first minute ends with it; the break is drawn above and takes the tap.
+  TapOrFail(driver, "ContinueButton");
+  EXPECT_FALSE(Shows("AdBreakPanel"));
+  EXPECT_FALSE(Shows("MrecPlaceholder"));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdBreakNotice"); }, 0.5f)) << "the notice comes first";
+  driver.Wait(1.3f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 1));
+  EXPECT_EQ(Ads().Current().placement, "Inter_timer_ad");
+  TapOrFail(driver, "Close");
+  driver.Step(3);
+  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");
+  EXPECT_EQ(Time::Scale(), 1);
+  driver.Wait(55);
+  EXPECT_FALSE(Shows("AdLoadingPanel")) << "the next break waits a whole minute of play";
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, ALowRatingThanksAndComesBackAMinuteLaterAFiveStarRatingEndsThePopupForGood) {
+  DataFolder data(R"({"Inter_timer_ad": 0})");
+  GameDriver probe;
+  std::string profile = probe.ProfileDir();
+  {
+    GameDriver driver(WithData(data, profile));
+    LaunchIntoPlay(driver);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute of play";
+    TapOrFail(driver, "StarButton1");
+    driver.Wait(0.3f);
+    EXPECT_FALSE(Shows("ThankYouPanel"));
+    driver.Wait(0.4f);
+    ASSERT_TRUE(Shows("ThankYouPanel"));
+    EXPECT_EQ(Sink().Count("Rate_US_Less_Then_4"), 1);
+    TapOrFail(driver, "CloseButton");
+    driver.Wait(55);
+    EXPECT_FALSE(Shows("RateUsBG"));
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 8)) << "a minute after it was closed";
+    TapOrFail(driver, "StarButton4");
+    driver.Wait(1.2f);
+    EXPECT_EQ(Sink().Count("Rate_US_5_Star"), 1);
+    EXPECT_EQ(SceneObject::Find("RateUsPopup"), nullptr);
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  GameDriver again(WithData(data, profile));
+  LaunchIntoPlay(again);
+  if (HasFatalFailure()) return;
+  again.Step(3);
+  EXPECT_EQ(SceneObject::Find("RateUsPopup"), nullptr) << "rated, it never returns";
+}
+
+TEST(PlayServices, RemoteValuesTurnTheBreakOffAndSetTheHeroHealthAndTheFirstMilestoneComesAtAMinute) {
+  DataFolder data(R"({"Inter_timer_ad": 0, "player_max_health": 1250})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->Health.Max, 1250);
+  bool breakSeen = false;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        breakSeen = breakSeen || Shows("AdLoadingPanel") || Shows("AdBreakPanel");
+        return Sink().Count("Session_1_Minutes") > 0;
+      },
+      75));
+  EXPECT_NEAR(Time::RealNow(), 61.5, 1.5) << "the milestones count from the splash";
+  EXPECT_FALSE(breakSeen);
+  EXPECT_EQ(Sink().Count("Session_1_Minutes"), 1);
+}
+
+TEST(PlayServices, OfflineTheAlertReturnsAtEachTryAgain) {
+  DataFolder data("{}", 0);
+  GameDriver driver(WithData(data));
+  RegisterScenes();
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return DialogTitle() == "No Internet Connection"; }, 3));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TapOrFail(driver, "Try Again");
+    driver.Step(3);
+    EXPECT_EQ(DialogTitle(), "No Internet Connection") << "still offline";
+  }
+}
+
+TEST(PlayServices, ACriticalCarIsRepairedByAWatchedAdAndAnAdClosedEarlyLetsItDie) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(2);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  Player* hero = interactions->CurrentPlayer();
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+  // An earlier fight has worn the car down; the next hit would make it critical.
+  WearDown(*car, 0.4f);
+  driver.Step(2);
+  ASSERT_FALSE(Shows("YesNoContent"));
+  WearDown(*car, 0.07f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2)) << "the repair offer";
+  EXPECT_NEAR(HealthFraction(*car), 0.4f, 0.01f) << "the offer holds the blow off";
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6));
+  driver.Step(3);
+  EXPECT_NEAR(HealthFraction(*car), 0.9f, 0.01f) << "half its maximum back";
+  WearDown(*car, 0.6f);
+  driver.Step(2);
+  EXPECT_NEAR(HealthFraction(*car), 0.6f, 0.01f) << "and it can be hurt again";
+
+  driver.Wait(2.5f);  // past the rewarded delay
+  WearDown(*car, 0.07f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  driver.Step(2);
+  TapOrFail(driver, "Close");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 10)) << "the car dies, and the hero in it";
+  TapOrFail(driver, "NoReviveButton");  // ends the death, which the next launch in this process would find open
+  driver.Step(3);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, AnAdBoardInTheParkShowsItsAdWhenTheHeroComesNearAndFetchesAgainAfterHeLeft) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Step(3);
+  SceneObject* board = SceneObject::Find("AdBoardPark");
+  ASSERT_TRUE(board && board->ActiveInHierarchy()) << "the break puts the boards up";
+  NativeAdHolder* holder = board->GetInChildren<NativeAdHolder>();
+  ASSERT_NE(holder, nullptr);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  Transform& b = board->transform;
+  auto standAt = [&](float distance) {
+    hero->GetTransform().SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
+    driver.Wait(1);
+  };
+  standAt(20);
+  EXPECT_TRUE(Shows("AdSpace"));
+  EXPECT_FALSE(Shows("BigPicture"));
+  standAt(5);
+  EXPECT_TRUE(Shows("BigPicture")) << "an ad without an icon shows its big picture";
+  EXPECT_FALSE(holder->armed);
+  standAt(20);
+  driver.Wait(7);
+  EXPECT_EQ(holder->rearms, 1) << "7 s after the hero left";
+  EXPECT_TRUE(holder->armed);
+  standAt(5);
+  EXPECT_FALSE(holder->armed) << "it fetched again";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, TheMenuRateButtonAsksForStarsThenTheStoreReviewAndAfterThatOpensTheStorePage) {
+  GameDriver driver(Quiet());
+  RegisterScenes();
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+  CloseAnyAd(driver);
+  TapOrFail(driver, "RateUsButton");
+  driver.Step(2);
+  ASSERT_TRUE(Shows(FirebaseManager::kDialogTemplate));
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_FALSE(driver.Tap("RateButton")) << "no star chosen yet";
+  TapOrFail(driver, "3");
+  EXPECT_TRUE(Shows("FinalPanel")) << "four stars";
+  TapOrFail(driver, "RateButton");
+  driver.Step(2);
+  EXPECT_FALSE(Shows(FirebaseManager::kDialogTemplate));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(AdConstants::shouldDisplayRateMenu());
+  driver.Wait(0.5f);
+  EXPECT_EQ(static_cast<OfflineStoreReview&>(*SdkRegistry::Get<StoreReview>()).requests, 1);
+  TapOrFail(driver, "RateUsButton");
+  driver.Step(2);
+  EXPECT_FALSE(Shows(FirebaseManager::kDialogTemplate)) << "rated: the store page instead";
+  EXPECT_NE(Application::LastOpenedUrl().find(FirebaseManager::applicationIdentifier), std::string::npos);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefused) {
+  GameDriver driver(Quiet());  // the shipped values
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(2);
+  int money = PlayerInfoManager::Money();
+  TapOrFail(driver, "FreeMoneyButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().format, AdFormat::Rewarded);
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6)) << "watched to its end";
+  driver.Step(3);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  EXPECT_TRUE(driver.WaitUntil(FeedShows300, 2)) << "the feed shows it";
+
+  TapOrFail(driver, "FreeMoneyButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return DialogTitle() == "Try Later"; }, 1)) << "within 2 s of the last ad";
+  TapOrFail(driver, "OK");
+  driver.Step(3);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300) << "nothing paid";
+
+  // The shipped remote values keep the break and the rate popup's repeats rare: the first popup comes with the
+  // first minute, as the rules have it, and no break comes with it.
+  EXPECT_GE(QuorvRemoteConfig::Inter_timer_ad, 600);
+  EXPECT_GE(QuorvRemoteConfig::Rate_us_popup, 600);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

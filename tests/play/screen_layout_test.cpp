@@ -85,7 +85,8 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     driver.Step();
     ExpectTidy("pause", size);
     ASSERT_TRUE(driver.Tap("Resume"));
-    ASSERT_TRUE(driver.Tap("MissionsButton"));
+    std::string why;
+    ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
     driver.Step();
     ExpectTidy("missions", size);
     ASSERT_TRUE(driver.Tap("AchievementsButton"));

@@ -1,5 +1,7 @@
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "content/services/services_objects.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
@@ -15,6 +17,7 @@
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/analytics/quorv_session_analytics_manager.h"
 #include "services/help/free_money_manager.h"
+#include "services/offline/file_remote_config.h"
 #include "services/prompts/firebase_manager.h"
 #include "services_fixture.h"
 
@@ -88,15 +91,44 @@ TEST_F(Play, KeysComeFromTheSettingsAndAreNeverLogged) {
   EXPECT_EQ(Mediation().LoadRequests(AdFormat::Rewarded), 0);
 }
 
-TEST_F(Play, FailedRemoteFetchKeepsDefaults) {
-  WriteFile("remote_config.json", "{broken");
+struct FailedFetchCase {
+  const char* name;
+  const char* file;  ///< Null: no remote file at all.
+  bool throttled, canceled;
+  const char* taskLine;
+  const char* reasonLine;  ///< Null: no reason is logged.
+};
+
+class FailedFetch : public Play, public ::testing::WithParamInterface<FailedFetchCase> {};
+
+TEST_P(FailedFetch, KeepsTheDefaultsAndSaysWhy) {
+  const FailedFetchCase& c = GetParam();
+  if (c.file) WriteFile("remote_config.json", c.file);
   Boot();
+  auto& remote = static_cast<FileRemoteConfig&>(*SdkRegistry::Get<RemoteValues>());
+  if (c.throttled) remote.throttleUntilMs = WallClock::NowMs() + 60'000;
+  remote.cancelNextFetch = c.canceled;
   services_content::BuildAdsObject();
   Real(2);
   EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, 60);
+  EXPECT_TRUE(Logged(c.taskLine));
   EXPECT_TRUE(Logged(AdConstants::Colorize("Firebase Local Json Activated", "Red", true)));
+  std::string throttledLine = fmt::format("Fetch throttled until {}", remote.throttleUntilMs);
+  EXPECT_EQ(Logged(throttledLine), c.throttled);
+  EXPECT_EQ(Logged("Fetch failed for unknown reason"),
+            c.reasonLine && std::string_view(c.reasonLine) == "Fetch failed for unknown reason");
   EXPECT_EQ(Log::Filter(), LogLevel::Info) << "the log filter stays without a successful fetch";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Remote, FailedFetch,
+    ::testing::Values(FailedFetchCase{"Malformed", "{broken", false, false, "Fetch encountered an error.", nullptr},
+                      FailedFetchCase{"Missing", nullptr, false, false, "Fetch encountered an error.",
+                                      "Fetch failed for unknown reason"},
+                      FailedFetchCase{"Throttled", "{}", true, false, "Fetch encountered an error.", "throttled"},
+                      FailedFetchCase{"Canceled", "{}", false, true, "Fetch canceled.",
+                                      "Fetch failed for unknown reason"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Play, ThrowingFetchCompletionStartsAdsOnlyOnce) {
   QuorvAnalysisManager::failNextFetchCompletion = true;
@@ -333,6 +365,22 @@ TEST_F(Play, RatePopupLowAndHighRatings) {
   EXPECT_FALSE(popupObject) << "the popup is gone for good";
   prefs.Reopen();
   EXPECT_TRUE(RateUsPopup::IsRated()) << "never again, also after a restart";
+}
+
+TEST_F(Play, ADueRatePopupWaitsWhileTheHeroDrives) {
+  Launch(R"({"Inter_timer_ad": 0})");
+  RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);
+  bool driving = true;
+  popup.holdBack = [&] { return driving; };
+  Real(75);
+  EXPECT_FALSE(popup.rateUsBG->ActiveSelf());
+  driving = false;
+  Real(0.05f);
+  EXPECT_TRUE(popup.rateUsBG->ActiveSelf()) << "on foot, at once";
+  EXPECT_TRUE(RateUsPopup::IsFirstTimeRateUsDisplayed());
+  popup.Close();
+  Real(59);
+  EXPECT_FALSE(popup.rateUsBG->ActiveSelf()) << "the next one counts from the close";
 }
 
 TEST_F(Play, RateDialogFollowsRateKey) {

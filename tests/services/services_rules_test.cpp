@@ -14,6 +14,7 @@
 #include "services/prompts/country_checker.h"
 #include "services/prompts/internet_check.h"
 #include "services/prompts/native_popups.h"
+#include "services/remote/remote_config.h"
 #include "services_fixture.h"
 
 namespace bay {
@@ -44,11 +45,11 @@ TEST_F(ServiceRules, AdConstantsSwitchesAndColouring) {
 /// Fetches `values` (a JSON object text) through the local remote service and runs the copy pass.
 void FetchAndCopy(ServicesFixture& f, const std::string& values) {
   f.WriteFile("remote_config.json", values);
-  RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
+  RemoteValues* remote = SdkRegistry::Get<RemoteValues>();
   bool done = false, ok = false;
-  remote->Fetch([&](bool success) {
+  remote->Fetch([&](FetchEnd end) {
     done = true;
-    ok = success;
+    ok = end == FetchEnd::Completed;
   });
   for (int i = 0; i < 50 && !done; ++i) f.engine.Frame(0.02f);
   ASSERT_TRUE(done && ok);
@@ -74,6 +75,31 @@ TEST_F(ServiceRules, RemoteCopyPassReadsTypesAndKeepsDefaultsForMissingOrMalform
   EXPECT_TRUE(QuorvRemoteConfig::Intr_cheat_cls);
   EXPECT_TRUE(Logged("Remote Config key 'Intr_cheat_cls' not found."));
   EXPECT_TRUE(Logged("Remote Config key 'player_max_health' found its value'1250.7'."));
+}
+
+TEST_F(ServiceRules, OlderRemoteComponentReadsItsKeysTakesDefaultsAndStopsAtABadNumber) {
+  Boot();
+  WriteFile("remote_config.json", R"({"game_banner": true, "immer_main_menu": false, "gameplay_TimerAd": 90,
+                                       "player_max_health": "lots"})");
+  RemoteConfig& older = SceneObject::Create("Remote").Add<RemoteConfig>();
+  older.mrec_loading = true;
+  older.FetchFireBase();
+  Real(0.5f);
+  EXPECT_TRUE(older.game_banner);
+  EXPECT_TRUE(Logged("RemoteRC_game_banner True"));
+  EXPECT_FALSE(older.mrec_loading) << "a missing key takes its default";
+  EXPECT_TRUE(Logged("RemoteRC_mrec_loading Key Doen't exists"));
+  EXPECT_FALSE(older.immer_main_menu);
+  EXPECT_EQ(older.gameplay_TimerAd, 90);
+  EXPECT_TRUE(Logged("RemoteRC_gameplay_TimerAd 90"));
+  EXPECT_EQ(older.player_max_health, 800) << "an unreadable number ends the reading";
+  EXPECT_EQ(older.dependencyStatus, "unavailable, other");
+  // A later copy removes the registered one and stays unregistered itself.
+  Ref<SceneObject> first(&older.Owner());
+  SceneObject::Create("Remote2").Add<RemoteConfig>();
+  Real(0.02f);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(RemoteConfig::Instance(), nullptr);
 }
 
 TEST_F(ServiceRules, DeviceListSetsTheLogFilter) {

@@ -1,4 +1,9 @@
 #include "playtest_commands.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/items_manager.h"
+#include "hud/game/ui_game.h"
+#include "hud/highlights/ui_highlights_manager.h"
+#include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
 #include "vehicles/mech/drivable_mech.h"
@@ -14,6 +19,11 @@
 #include "player/character/player.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "player/character/player.h"
+#include "player/managers/player_manager.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
+#include "services/prompts/firebase_manager.h"
 
 #include <cctype>
 #include <cstdio>
@@ -121,6 +131,11 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
 
 namespace {
 
+bool Shows(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  return o && o->ActiveInHierarchy();
+}
+
 SceneObject* MainCamera() { return SceneObject::FindWithTag("MainCamera"); }
 
 bool Look(const Viewpoint& view) {
@@ -166,27 +181,54 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     ok = false;
     return false;
   };
+  // A full-screen ad that a step of the road asks for (after its ad-break notice) closes with Escape.
+  auto settle = [&](float within) {
+    driver.WaitUntil([] { return Shows("FullScreenAd"); }, within);
+    for (int i = 0; i < 3 && Shows("FullScreenAd"); ++i) {
+      Press(driver, Key::Escape);
+      driver.Wait(0.3f);
+    }
+  };
   // Each screen of the start-up road in the order a player meets it.
   SceneManager::Load("Splash");
   driver.Wait(1.5f);
   shot("splash");
+  if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+    driver.Wait(0.5f);
+    shot("app_open_ad");
+  }
+  settle(0.1f);
   SceneManager::Load("Menu");
   driver.Step(3);
+  settle(0.5f);
   // A first launch asks for consent, then for the profile, before the menu.
   shot("consent");
   if (tap("I agree")) {
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("ConfirmAvatarButton") != nullptr; }, 12);
     driver.Wait(1.5f);
     shot("profile");
     tap("ConfirmAvatarButton");
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
     driver.Wait(0.5f);
     shot("profile_form");
     tap("SaveProfileButton");
+    settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("RemoveAdsButton") != nullptr; }, 12);
     driver.Step(2);
   }
   shot("menu");
+  // The rate button's star dialog, before and after a good rating is picked.
+  if (tap("RateUsButton")) {
+    driver.Step(2);
+    shot("rate_dialog");
+    tap("3");
+    driver.Step(2);
+    shot("rate_dialog_stars");
+    tap("RateLaterButton");
+    driver.Step(2);
+  }
   if (tap("PlayerBadge")) {
     driver.Wait(0.5f);
     shot("player_picker");
@@ -202,6 +244,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step();
     shot("settings");
     tap("Back");
+    settle(2.5f);
   }
   if (tap("Quit")) {
     driver.Step();
@@ -212,14 +255,42 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Wait(1.5f);
     shot("play_loading");
   }
+  settle(2.5f);
   SceneManager::Load("Game");
   driver.Step(3);
+  settle(0.5f);
   if (InGameLogManager::Exists()) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
     InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
   }
   driver.Wait(0.8f);
   shot("hud");
+  if (tap("MiniMapFrame")) {
+    driver.Wait(0.5f);
+    shot("full_map");
+    tap("CloseMapButton");
+    driver.Step(2);
+  }
+  if (tap("LevelBadge")) {
+    driver.Step(2);
+    shot("hud_tooltip");
+  }
+  // The shop as a buying job shows it: the way to the bat rung.
+  if (UIHighlightsManager* guide = UIHighlightsManager::Instance()) {
+    guide->SetTargetItem(ItemsManager::GetItem(content::item_ids::kBat));
+    guide->ActivateShopButtonsHighlights(true);
+    driver.Step(2);
+    shot("hud_shop_ringed");
+    if (tap("ShopButton")) {
+      driver.Wait(1);
+      shot("shop_guide");
+      tap("CloseShopButton");
+      driver.Step(2);
+    }
+    guide->ActivateShopButtonsHighlights(false);
+    guide->SetTargetItem(nullptr);
+  }
+  RunServiceScreens(shot, tap);
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
@@ -228,7 +299,85 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
       shot("home_loading");
     }
   }
+  // A level from the list: its clock on the HUD, then its result card.
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  if (tap("LevelsButton")) {
+    driver.Step(2);
+    shot("levels");
+  }
+  MApplication::SetCurrentLevel(1);
+  MApplication::RequestLevelRun(true);
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  settle(0.5f);
+  shot("hud_level_run");
+  if (UIGame* hud = UIGame::Instance()) {
+    hud->Complete(true, 2);
+    driver.Step(3);
+    shot("level_complete");
+  }
   return ok;
+}
+
+void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& shot,
+                                       const std::function<bool(const char*)>& tap) {
+  // The ad board on the beach: blank from afar, its ad once the hero comes near.
+  SceneObject* board = SceneObject::Find("AdBoardBeach");
+  Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr;
+  Transform* hero = player ? &player->GetTransform() : nullptr;
+  SceneObject* camera = MainCamera();
+  if (board && hero && camera && board->ActiveInHierarchy()) {
+    // Staged for the picture: the board is turned to face the view, and the hero stands before it.
+    Vec3 view = camera->transform.Forward();
+    view.y = 0;
+    view = Normalize(view);
+    Transform& b = board->transform;
+    b.SetRotation(LookRotation(-view));
+    for (float distance : {16.0f, 7.0f}) {
+      hero->SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
+      hero->SetRotation(LookRotation(view));
+      driver.Wait(2.5f);
+      shot(distance > 10 ? "ad_board_far" : "ad_board_near");
+    }
+  }
+  // A free-money offer watched to its end: the question, the rewarded placeholder, the feed.
+  if (tap("FreeMoneyButton")) {
+    driver.Step(2);
+    shot("free_money_offer");
+    tap("YesButton");
+    driver.Wait(1);
+    shot("rewarded_ad");
+    driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 6);
+    driver.Wait(0.5f);
+    shot("free_money_paid");
+  }
+  // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
+  if (InGameAd* adBreak = InGameAd::Instance()) {
+    driver.Wait(10.5f);  // an interstitial waits out the capping after the rewarded ad
+    adBreak->ActiveAdBreakPanel();
+    driver.Step(2);
+    shot("ad_break");
+    tap("ContinueButton");
+    driver.Wait(0.3f);
+    shot("ad_break_notice");
+    if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 3)) {
+      driver.Wait(0.5f);
+      shot("interstitial");
+      Press(driver, Key::Escape);
+      driver.Wait(0.5f);
+    }
+  }
+  if (RateUsPopup* popup = SceneObject::FindOfType<RateUsPopup>()) {
+    popup->Show();
+    driver.Step(2);
+    shot("rate_popup");
+    tap("StarButton1");
+    driver.Wait(0.7f);
+    shot("rate_thanks");
+    tap("CloseButton");
+    driver.Step(2);
+  }
 }
 
 bool PlaytestRunner::RunTour(const std::string& dir) {
@@ -239,6 +388,9 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     return false;
   }
   bool ok = RunScreens(dir);
+  // The city's pictures show the city: the ad spaces that the screens left up are put away.
+  AdsManager::HideBanner();
+  AdsManager::HideMrec();
   SceneManager::Load("CityTour");
   driver.Step(2);
   for (const Viewpoint& view : CityViewpoints()) {

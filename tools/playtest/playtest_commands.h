@@ -2,6 +2,7 @@
 /// Runs playtest scripts (one command per line: wait, state, tap, key, touch) and the picture tour against a booted
 /// game.
 
+#include <functional>
 #include <istream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,9 @@ class PlaytestRunner {
   bool RunCameraDemo(const std::string& dir);
   /// The pictures of the city's creatures: the beach shark biting the hero, and the hero riding the horse.
   bool RunPopulation(const std::string& dir);
+  /// The pictures of the ads and prompts over play: an ad board, an offer, a rewarded ad, the break, an
+  /// interstitial, the rate popup.
+  void RunServiceScreens(const std::function<void(const char*)>& shot, const std::function<bool(const char*)>& tap);
   /// The pictures of the vehicle kinds in the game: the mechs on their yard, one walking, and the train.
   bool RunVehicles(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "hud/menus/back_button.h"
 #include "content/ui/theme.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "missions/credits/credits_manager.h"
@@ -70,6 +71,7 @@ void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObj
   Ref<SceneObject> settingsRef(settingsPanel), creditsRef(panel);
   Button& back = MakeButton(card, "CloseCreditsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                             {380, kButtonHeight}, static_cast<int>(Icon::Check));
+  back.Owner().Add<BackButton>();
   OnClick(back, [switcher, settingsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(settingsRef.Get());
   });

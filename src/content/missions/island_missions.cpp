@@ -1,10 +1,13 @@
 #include "content/missions/island_missions.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "hud/menus/back_button.h"
+#include "platform/input/input.h"
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
@@ -20,6 +23,7 @@
 #include "missions/achievements/achievment_panel.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/authoring/task_node.h"
+#include "content/shop/shop_catalogue.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/engine/qwest_start.h"
@@ -65,6 +69,9 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
+constexpr float kGearUpStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
+constexpr int kGearUpAllowance = 150;     ///< Money handed over for the bat.
+constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
@@ -248,6 +255,22 @@ Vec3 FirstWheelsCarSpot() {
   return Vec3(spawn.x + 50, 0.5f, kerbZ);
 }
 
+Vec3 GearUpStart() {
+  // On the beach road, a little along from where the coast cruise leaves its car.
+  Vec3 road = Ground(NearestRoadNode(Place("Beach")));
+  return road + Vec3(kGearUpStartOffset, CityPlan::kKerbHeight, 0);
+}
+
+Vec3 YardBrawlStart() {
+  // On the kerb of the road nearest the yard, where its people come and go.
+  Vec2 yard = Place("GangYard");
+  Vec2 road = NearestRoadNode(yard);
+  Vec2 toYard = yard - road;
+  float length = std::sqrt(toYard.x * toYard.x + toYard.y * toYard.y);
+  Vec2 kerb = length > 0 ? road + toYard / length * kYardKerbOffset : road;
+  return Ground(kerb, CityPlan::kKerbHeight);
+}
+
 Vec3 FirstWheelsGoal() {
   // The route: east along the spawn's street, left up the avenue, right into the hospital's street, whose
   // east-going lanes lie south of its centre line (right-hand traffic).
@@ -325,6 +348,19 @@ void BuildMissionWorld() {
   leaveAtBeach.PointRadius = kVehiclePointRadius;
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
 
+  // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
+  QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
+  auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
+  takeDown.RequiredVictimsCount = 3;
+  takeDown.MarksCount = 3;
+
+  // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
+  // shows the way to it.
+  QwestNode& gear = tree.Mission(coast.Owner(), kGearUp, "Gear up", GearUpStart(), 100);
+  auto& buyBat = tree.Task<BuyGameItemTaskNode>(gear, "BuyTheBat", "Buy a baseball bat in the shop");
+  buyBat.ItemID = content::item_ids::kBat;
+  buyBat.AddMoneyBeforeStartTask = kGearUpAllowance;
+
   // The first job's pickup waits at the kerb while the job can still be played.
   const auto& cars = CityCarTemplates();
   SceneObject& spot = SceneObject::Create("FirstWheelsPickupSpot", &root);
@@ -363,6 +399,9 @@ std::shared_ptr<const Sprite> RecordSprite(bool marked) {
 SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("QwestPanel", hud);
   Veil(panel, "QwestVeil");
+  // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
   Panel(card);
   AddLabel(card, "Title", "Missions", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -412,6 +451,7 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   });
   Button& close = MakeButton(card, "CloseMissionsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {330, 90},
                              {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  close.Owner().Add<BackButton>();
   Ref<MenuPanelManager> switcher(panels);
   Ref<SceneObject> gameRef(gamePanel);
   OnClick(close, [switcher, gameRef] {
@@ -474,6 +514,9 @@ SceneObject& AchievementRowTemplate() {
 void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPanelManager& panels) {
   SceneObject& panel = Fill("AchievementsPanel", hud);
   Veil(panel, "AchievementsVeil");
+  // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
   Panel(card);
   AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -488,6 +531,7 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
   achievements.AchievPanelItem = AchievementRowTemplate();
   Button& back = MakeButton(card, "CloseAchievementsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                             {360, kButtonHeight}, static_cast<int>(Icon::Check));
+  back.Owner().Add<BackButton>();
   Ref<MenuPanelManager> switcher(panels);
   Ref<SceneObject> missionsRef(missionsPanel), panelRef(panel);
   OnClick(back, [switcher, missionsRef] {
@@ -535,6 +579,7 @@ void BuildCompletePanel(SceneObject& canvas) {
   complete.HeaderLabel = header;
   Button& ok = MakeButton(card, "CompleteOkButton", "Great", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                           {380, kButtonHeight}, static_cast<int>(Icon::Check));
+  ok.Owner().Add<BackButton>();
   Ref<QwestCompletePanel> handle(complete);
   OnClick(ok, [handle] {
     if (QwestCompletePanel* p = handle.Get()) p->HideQwestInfo();
@@ -744,6 +789,7 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
 
   Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                              {420, kButtonHeight});
+  close.Owner().Add<BackButton>();
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> backRef(back);
   OnClick(close, [p, backRef] {

@@ -19,6 +19,8 @@ namespace missions {
 inline constexpr std::string_view kFirstWheels = "FirstWheels";
 inline constexpr std::string_view kParkParcel = "ParkParcel";
 inline constexpr std::string_view kCoastCruise = "CoastCruise";
+inline constexpr std::string_view kGearUp = "GearUp";
+inline constexpr std::string_view kYardBrawl = "YardBrawl";
 
 /// Reach of a start trigger and of a point on foot at scale 1 (m).
 inline constexpr float kStartRadius = 1.6f;
@@ -28,6 +30,10 @@ inline constexpr float kVehiclePointRadius = 6;
 /// Where things stand, from the city plan.
 Vec3 FirstWheelsStart();
 Vec3 FirstWheelsCarSpot();
+/// The start of the shop job that follows the coast cruise.
+Vec3 GearUpStart();
+/// The start of the brawl by the gangs' yard.
+Vec3 YardBrawlStart();
 Vec3 FirstWheelsGoal();
 
 /// The event manager with the mission tree, the templates, the vehicle spots and the arrow. Call before anything

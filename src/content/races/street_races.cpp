@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
@@ -172,6 +173,7 @@ void RaceMission(SceneObject& container, GameEventManager& events, std::string_v
   if (SceneObject* marks = events.MapMarksListTransform.Get()) {
     SceneObject& mark = SceneObject::Create(std::string(name) + "Mark", marks);
     mission.MMMark = mark.Add<MarkForMiniMap>();
+    StyleMiniMapMark(*mission.MMMark, textures::Icon::Car, palette::kUiGem);
   }
   SceneObject& taskObject = SceneObject::Create("Race", &o);
   RaceTaskNode& task = taskObject.Add<RaceTaskNode>();

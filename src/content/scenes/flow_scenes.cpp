@@ -19,6 +19,8 @@
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/scenes/hud_marks.h"
+#include "content/scenes/level_result_screens.h"
+#include "content/scenes/shop_highlights.h"
 #include "content/vehicles/rail_train.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
@@ -27,6 +29,7 @@
 #include "hud/game/ui_game.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/menus/back_button.h"
+#include "hud/menus/enable_panel_activation.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/shop_screen_switch.h"
 #include "content/shop/shop_screen.h"
@@ -38,6 +41,7 @@
 #include "hud/settings/settings.h"
 #include "hud/values/danger_indicator.h"
 #include "hud/values/player_info_display.h"
+#include "hud/values/ui_descriptor.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tween.h"
@@ -124,6 +128,7 @@ void YesNoPanel(SceneObject& owner) {
   UniversalYesNoPanel& panel = canvas.Add<UniversalYesNoPanel>();
   SceneObject& content = Fill("YesNoContent", canvas);
   Veil(content);
+  content.Add<FreesCursor>();  // the pointer is free for the answer, also over play
   SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
   Panel(dialog);
   SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
@@ -134,6 +139,7 @@ void YesNoPanel(SceneObject& owner) {
                            {300, kButtonHeight}, static_cast<int>(Icon::Check));
   Button& no = MakeButton(dialog, "NoButton", "No", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
                           {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  no.Owner().Add<BackButton>();  // the back key declines
   Ref<UniversalYesNoPanel> handle(panel);
   OnClick(yes, [handle] {
     if (auto* p = handle.Get()) p->YesClick();
@@ -392,6 +398,7 @@ void BuildMenuScene(Scene&) {
   WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1});
   SceneObject& bar = MakeTopBar(main);
   BindWallet(bar);
+  services_content::BuildMenuRateButton(main);
   constexpr float kColumnX = kMargin + 40, kColumnWidth = 560;
   constexpr float kRow = kButtonHeight + 20;
   Button& play =
@@ -481,6 +488,9 @@ void BuildMenuScene(Scene&) {
   SceneObject& loading = LoadingCover(canvas, "LoadingPanel", fill);
   loading.SetActive(false);
   SceneObject& levelsPanel = missions::BuildLevelSelect(canvas, menuRoot, loading, panels);
+  MenuPreSetter& preSetter = canvas.Add<MenuPreSetter>();
+  preSetter.MenuPanelManager = panels;
+  preSetter.LevelsPanel = levelsPanel;
   {
     Ref<MenuPanelManager> lp(panels);
     Ref<SceneObject> levelsRef(levelsPanel);
@@ -614,9 +624,24 @@ void BuildGameScene(Scene& scene) {
   warning.Text = dangerText;
   danger.SetActive(false);
 
+  // The tooltip, drawn over the HUD wherever it is shown.
+  SceneObject& tip = Element("Tooltip", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 140});
+  Canvas& tipLayer = tip.Add<Canvas>();
+  tipLayer.overrideSorting = true;
+  tipLayer.sortOrder = kModalSortOrder - 10;
+  SceneObject& tipBox = Fill("TooltipBox", tip);
+  Panel(tipBox, Opaque(palette::kUiPanelLight)).raycastTarget = false;
+  Text& tipText = AddLabel(tipBox, "TooltipText", "", {0, 0}, {1, 1}, {0, 0}, {-40, -20}, kCaptionSize);
+  tipText.raycastTarget = false;
+  UIDescriptor& tooltip = tip.Add<UIDescriptor>();
+  tooltip.Container = tipBox.Get<RectTransform>();
+  tooltip.DescriptionText = tipText;
+  tipBox.SetActive(false);
+
   // The pause panel: the world stands still behind a veil.
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
+  pausePanel.Add<FreesCursor>();
   SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 660});
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 40},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
@@ -630,8 +655,17 @@ void BuildGameScene(Scene& scene) {
   // Settings from the pause: the same rows as the menu's, applied at once; back returns to the pause card.
   SceneObject& settingsPanel = Fill("PauseSettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
+  settingsPanel.Add<FreesCursor>();
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   Settings& switches = settingsPanel.Add<Settings>();
+  // Its opening and closing are told however they happen: its buttons or the back key.
+  EnablePanelActivation& shown = settingsPanel.Add<EnablePanelActivation>();
+  shown.enableEvent.Add(nullptr, 0, [] {
+    if (GameManager* h = GameManager::Instance()) h->OnSettingsPanelOpened();
+  });
+  shown.disableEvent.Add(nullptr, 0, [] {
+    if (GameManager* h = GameManager::Instance()) h->OnSettingsPanelClosed();
+  });
   BuildSoundAndQualityRows(settingsCard, switches, kSettingsTop, true);
   Button& settingsBack = MakeButton(settingsCard, "SettingsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0},
                                     {0, 100}, {420, kButtonHeight}, static_cast<int>(Icon::Check));
@@ -663,6 +697,7 @@ void BuildGameScene(Scene& scene) {
   shopSwitch.UIGame = game;
   shopSwitch.ShopPanel = shopParts.panel;
   shopSwitch.GamePanel = gamePanel;
+  if (shopParts.shop) BuildShopHighlights(canvas, shopButton.Owner(), *shopParts.panel, *shopParts.shop, *shopParts.close);
   Ref<ShopScreenSwitch> shopRef(shopSwitch);
   OnClick(shopButton, [shopRef] {
     if (ShopScreenSwitch* x = shopRef.Get()) x->Open();
@@ -693,13 +728,14 @@ void BuildGameScene(Scene& scene) {
   races::BuildRaceHud(scene, canvas, gamePanel);
   HubPanels(canvas, gamePanel, hero);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
+  BuildLevelResultPanels(canvas, gamePanel, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
   BuildRadioPanel(scene, canvas);
   // Under the pause and the other screens, over the play view only.
   if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
     radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
-  services_content::BuildGameplayServices();
+  services_content::BuildGameplayServices(&gamePanel);
   missions::BuildTrainings(scene);
   missions::BuildCutscenes(scene, canvas, gamePanel, panels);
   FillHelpTargets();
@@ -738,17 +774,11 @@ void BuildGameScene(Scene& scene) {
   Ref<SceneObject> settingsRef(settingsPanel);
   OnClick(pauseSettings, [p, settingsRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
-    if (GameManager* h = GameManager::Instance()) {
-      h->OnPauseSettings();
-      h->OnSettingsPanelOpened();
-    }
+    if (GameManager* h = GameManager::Instance()) h->OnPauseSettings();
   });
   OnClick(settingsBack, [p, pauseRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(pauseRef.Get());
-    if (GameManager* h = GameManager::Instance()) {
-      h->OnSettingsPanelClosed();
-      h->OnPauseSettingsBack();
-    }
+    if (GameManager* h = GameManager::Instance()) h->OnPauseSettingsBack();
   });
   OnClick(home, [g] {
     if (GameManager* h = GameManager::Instance()) h->OnPauseHome();

@@ -1,6 +1,7 @@
 #include "content/scenes/hud_minimap.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "content/art/palette.h"
 #include "content/art/textures.h"
@@ -31,6 +32,7 @@ namespace {
 
 using namespace theme;
 
+constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr float kMapDepth = -600;     ///< The map world lies this far below the streets, out of every other ray (m).
 constexpr int kMapPixels = 768;       ///< The map camera's picture, square; sharp enough for the full map.
 constexpr float kFullMapOnScreen = 900;  ///< The full map's side (layout units).
@@ -295,7 +297,34 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
     t.raycastTarget = false;
     y -= 110;
   }
+  // What the marks mean, in their own colours, and the waypoint below.
+  SceneObject& key = Element("MarkKey", side, {0, 1}, {1, 1}, {0, -420}, {0, 200}, {0.5f, 1});
+  struct KeyEntry {
+    textures::Icon icon;
+    palette::Srgb colour;
+    const char* text;
+  };
+  const KeyEntry entries[] = {{textures::Icon::Star, palette::kUiAccent, "Mission"},
+                              {textures::Icon::Car, palette::kUiGem, "Race"},
+                              {textures::Icon::Map, palette::kUiPositive, "Metro"},
+                              {textures::Icon::Heart, palette::kUiHealth, "Hospital"},
+                              {textures::Icon::Star, palette::kPoliceBlue, "Police"},
+                              {textures::Icon::Car, palette::kUiAccent, "Garage"}};
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    const KeyEntry& e = entries[i];
+    Vec2 at{i % 2 == 0 ? 36.0f : 206.0f, -32.0f - 58.0f * static_cast<float>(i / 2)};
+    SceneObject& disc = Element("KeyDisc", key, {0, 1}, {0, 1}, at, {52, 52});
+    Image& round = disc.Add<Image>();
+    round.sprite = CircleSprite();
+    round.color = Opaque(e.colour);
+    round.raycastTarget = false;
+    AddIcon(disc, "KeyIcon", e.icon, kMiddle, {0, 0}, 32).raycastTarget = false;
+    AddLabel(key, "KeyText", e.text, {0, 1}, {0, 1}, {at.x + 40, at.y}, {140, 52}, kCaptionSize,
+             TextAnchor::MiddleLeft, {0, 0.5f})
+        .raycastTarget = false;
+  }
   SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 200}, {0, 80}, {0.5f, 0});
+  legend.Add<MapLegendManager>();
   AddGlyph(legend, "WaypointKey", kGlyphPlace, {0, 0.5f}, {36, 0}, 52, Rgba(palette::kUiStar));
   AddLabel(legend, "WaypointText", "Your waypoint shows on screen with its distance", {0, 0}, {1, 1}, {40, 0},
            {-80, 0}, kCaptionSize, TextAnchor::MiddleLeft)

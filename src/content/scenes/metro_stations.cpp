@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/menus/back_button.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/city/city_plan.h"
@@ -104,6 +105,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   }
   Button& leave = MakeButton(card, "LeaveMetroButton", "Leave", ButtonStyle::Secondary, {0.5f, 0}, {0, 70},
                              {360, kButtonHeight}, static_cast<int>(Icon::Close));
+  leave.Owner().Add<BackButton>();
   leave.authoredClick.Add(nullptr, 0, [m] {
     if (MetroManager* x = m.Get()) x->ExitMetro();
   });

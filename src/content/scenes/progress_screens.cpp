@@ -1,10 +1,18 @@
 #include "content/scenes/progress_screens.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include <fmt/format.h>
+
+#include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
+#include "hud/menus/on_panel_activate.h"
 #include "hud/menus/upgrade_screen.h"
-#include "hud/values/level_display.h"
+#include "hud/settings/ui_set_up_helper.h"
+#include "hud/values/player_info_display.h"
+#include "hud/values/ui_descriptor.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_system.h"
@@ -16,6 +24,7 @@
 #include "player/level/level_manager.h"
 #include "player/stats/stats_manager.h"
 #include "player/stats/upgrade_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/scene_tools/scene_tools.h"
 
 namespace bay {
@@ -65,6 +74,8 @@ const std::vector<Tab>& Tabs() {
   return tabs;
 }
 
+constexpr float kBadgeTipSeconds = 3;  ///< The badge's tooltip stays this long (real time).
+
 void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
 /// One stat's row: name and hint, its value now and next, a bar of the levels bought, and the buy button.
@@ -109,10 +120,11 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
 }
 
 void Badge(SceneObject& gamePanel, ProgressScreens& out) {
-  constexpr float kLeft = kMargin + 2 * kSmallButtonSize + 48;  // Right of the pause and shop buttons.
+  // Right of the pause, shop and missions buttons.
+  constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;
   SceneObject& badge = Element("LevelBadge", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin}, {400, kSmallButtonSize},
                                {0, 1});
-  Panel(badge).raycastTarget = false;
+  Panel(badge);
   SceneObject& circle = Element("LevelCircle", badge, {0, 0.5f}, {0, 0.5f}, {12, 0}, {88, 88}, {0, 0.5f});
   Image& disc = circle.Add<Image>();
   disc.sprite = CircleSprite();
@@ -140,12 +152,41 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   count.raycastTarget = false;
   open.Owner().Add<KeyShortcut>().key = Key::U;
 
-  LevelDisplay& display = badge.Add<LevelDisplay>();
-  display.LevelText = level;
-  display.ExperienceFill = fill;
-  display.ExperienceText = exp;
-  display.PointsBadge = points;
-  display.PointsText = count;
+  // Each part of the badge follows its own value.
+  auto& levelValue = level.Owner().Add<PlayerIntInfoDisplay>();
+  levelValue.InfoType = PlayerInfoType::LvL;
+  levelValue.TextLink = level;
+  levelValue.grouped = false;
+  Slider& expSlider = fill.Owner().Parent()->Add<Slider>();
+  expSlider.interactable = false;
+  expSlider.fillRect = fill.Owner().Get<RectTransform>();
+  fill.type = ImageType::Simple;
+  auto& expValue = badge.Add<PlayerExperienceDisplay>();
+  expValue.SliderLink = expSlider;
+  expValue.TextLink = exp;
+  points.Add<LevelUpedButton>();
+  auto& pointsValue = count.Owner().Add<PlayerIntInfoDisplay>();
+  pointsValue.InfoType = PlayerInfoType::UpgradePoints;
+  pointsValue.TextLink = count;
+  pointsValue.grouped = false;
+  // The VIP crown beside the caption: dim until a VIP level is bought.
+  Image& crown = AddIcon(badge, "VipBadge", Icon::Crown, {0, 1}, {118 + 130 + 60, -30}, 36,
+                         Vec4(1, 1, 1, 0.22f));
+  crown.raycastTarget = false;
+  badge.Add<PlayerVipLevelDisplay>().ImageLink = crown;
+  // A tap on the badge explains it for a few seconds.
+  Ref<RectTransform> badgeRect(*badge.Get<RectTransform>());
+  OnClick(badge.Add<Button>(), [badgeRect] {
+    UIDescriptor* tooltip = UIDescriptor::Instance();
+    if (!tooltip || !badgeRect) return;
+    LevelManager* levels = LevelManager::Instance();
+    int level = PlayerInfoManager::Level();
+    int threshold = levels ? levels->ThresholdOfLevel(level) : 0;
+    tooltip->ShowInfo(*badgeRect.Get(),
+                      fmt::format("Level {}: {} more XP to the next level. Each level brings an upgrade point.",
+                                  level, std::max(threshold - PlayerInfoManager::Experience(), 0)),
+                      kBadgeTipSeconds);
+  });
   out.badge = &badge;
   out.upgradesButton = &open.Owner();
 }
@@ -158,8 +199,12 @@ void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
   Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.85f, TextAnchor::MiddleCenter,
                   Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
-  banner.Add<TurnOffIn10sec>().timeDelay = 4;
-  banner.SetActive(false);
+  banner.SetActive(false);  // before its closer is added, which would start the countdown at once
+  AudioSource& voice = banner.Add<AudioSource>();
+  voice.mixerGroup = "Sound";
+  OnPanelActivate& closer = banner.Add<OnPanelActivate>();
+  closer.OnPanelEnableClip = SharedClip("LevelUp");
+  closer.OnPanelDisableClip = SharedClip("UiBack");
   Ref<SceneObject> b(banner);
   auto previous = levels.OnLevelUpAction;
   levels.OnLevelUpAction = [b, previous] {
@@ -200,6 +245,8 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   out.closeButton = &close.Owner();
 
   constexpr float kTabWidth = 300, kTabGap = 20, kTabsTop = -175;
+  // The HUD root keeps the tabs' pages; the player's set-up hands them to the upgrade manager.
+  UISetUpHelper& tabs = canvas.Add<UISetUpHelper>();
   float x = 48 + kTabWidth / 2;
   for (const Tab& tab : Tabs()) {
     Button& button = MakeButton(card, std::string("Tab") + tab.title, tab.title, ButtonStyle::Secondary, {0, 1},
@@ -213,7 +260,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     arranger.alignmentAxis = ChildArranger::Axis::Y;
     arranger.spacing = -kRowHeight;
     arranger.ArrangeChildren();
-    upgrades.Panels.push_back({tab.title, tab.type, page, {}});
+    tabs.Panels.push_back({tab.title, tab.type, page, {}});
     UpgradeElement* first = list.transform.ChildCount() ? list.transform.Child(0)->Owner().Get<UpgradeElement>() : nullptr;
     Ref<UpgradeElement> tabElement(first);
     OnClick(button, [tabElement] {
@@ -221,7 +268,8 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     });
     x += kTabWidth + kTabGap;
   }
-  upgrades.SwitchBackground(PanelsList::Personage);
+  for (const UpgradePanel& page : tabs.Panels)  // the first tab open
+    if (SceneObject* on = page.OnState.Get()) on->SetActive(page.type == PanelsList::Personage);
   panel.SetActive(false);
   out.upgradePanel = &panel;
   return out;

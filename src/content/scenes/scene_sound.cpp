@@ -240,7 +240,8 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
     if (!radio) radio = root->Get<RadioManager>();
   if (!radio) return;
   using namespace theme;
-  SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 20}, kRadioPanelSize, {0.5f, 1});
+  // Low in the middle, over the banner and between the driving controls; the top row is full.
+  SceneObject& panel = Element("RadioPanel", hud, {0.5f, 0}, {0.5f, 0}, {0, 124}, kRadioPanelSize, {0.5f, 0});
   Panel(panel, Vec4(0.05f, 0.07f, 0.1f, 0.72f)).raycastTarget = false;
   SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {136, 0}, {88, 88});
   Image& logoImage = logo.Add<Image>();

@@ -1,15 +1,33 @@
 #include "content/services/services_objects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "content/services/services_overlay.h"
 
+#include "content/art/mesh_builder.h"
+#include "content/art/textures.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
@@ -19,6 +37,7 @@
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/ads/quorv_admob.h"
 #include "services/ads/testing_ads.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/analytics/quorv_session_analytics_manager.h"
 #include "services/analytics/tenjin_sdk_initializer.h"
@@ -28,6 +47,7 @@
 #include "services/prompts/firebase_manager.h"
 #include "services/prompts/internet_check.h"
 #include "services/prompts/native_popups.h"
+#include "services/remote/remote_config.h"
 
 namespace bay::services_content {
 
@@ -49,6 +69,8 @@ AdsControl AllOn(int delay) {
       c.ApplovinAppOpenAd = c.AdmobAppOpenAd = true;
   return c;
 }
+
+SceneObject& BuildRateDialog();
 
 SceneObject& Child(SceneObject& parent, const char* name, bool active = false) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -95,7 +117,9 @@ SceneObject& BuildAdsObject() {
   ads.Add<DeviceSettingsManager>()._adsSettingsPrefab = ShippedAdsSettings();
   ads.Add<QuorvAdmob>();
   ads.Add<TenjinSdkInitializer>();
-  ads.Add<FirebaseManager>();
+  ads.Add<FirebaseManager>().rateDialogMaker = BuildRateDialog;
+  // A find-or-create singleton gives way by destroying its own object, so it has one of its own.
+  SceneObject::Create("AnalyticsManager", &ads).Add<AnalyticsManager>();
   QuorvAnalysisManager& analysis = ads.Add<QuorvAnalysisManager>();
   analysis.adController = &controller;
   analysis.analyticsType = AnalyticsType::HOST;
@@ -107,8 +131,243 @@ SceneObject& BuildAdsObject() {
   return ads;
 }
 
-SceneObject& BuildGameplayServices() {
+namespace {
+
+constexpr int kRateDialogSortOrder = 900;  ///< Above the menu and the HUD, below the ads overlay.
+
+/// The star picture tinted: bright for a chosen star, dim for the others.
+std::shared_ptr<const Sprite> StarPicture(Vec4 tint) {
+  auto image = std::make_shared<ImageData>(textures::MakeIcon(textures::Icon::Star, 128));
+  for (size_t i = 0; i + 3 < image->pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      image->pixels[i + c] = static_cast<uint8_t>(std::clamp(image->pixels[i + c] * tint[c], 0.0f, 255.0f));
+  return Sprite::FromImage(image, {}, 1, "rate_star");
+}
+
+/// The star dialog of the rate button: five stars named by their index, the rate and later buttons, and the
+/// closing note that a good rating brings up.
+SceneObject& BuildRateDialog() {
   using namespace theme;
+  static const std::shared_ptr<const Sprite> kActive = StarPicture(Opaque(palette::kUiStar));
+  static const std::shared_ptr<const Sprite> kPassive = StarPicture({0.35f, 0.38f, 0.42f, 1});
+  SceneObject& root = MakeCanvas(FirebaseManager::kDialogTemplate, kRateDialogSortOrder);
+  Veil(root);
+  Modal(root);
+  NativeAndroidRateDialogListener& listener = root.Add<NativeAndroidRateDialogListener>();
+  listener.activeStar = kActive;
+  listener.passiveStar = kPassive;
+  SceneObject& card = Element("RateCard", root, kCenter, kCenter, {0, 0}, {980, 600});
+  Panel(card);
+  listener.titleText = AddLabel(card, "Title", "", {0, 1}, {1, 1}, {0, -60}, {-80, 70}, kTitleSize * 0.8f);
+  listener.titleText->face = FontFace::Bold;
+  AddLabel(card, "Message", "Tap a star to rate the game.", {0, 1}, {1, 1}, {0, -130}, {-80, 50}, kBodySize).color =
+      Rgba(palette::kUiTextMuted);
+  Ref<NativeAndroidRateDialogListener> handle(listener);
+  for (int i = 0; i < NativeAndroidRateDialogListener::kStarCount; ++i) {
+    std::string name = std::to_string(i);
+    SceneObject& star = Element(name, card, kCenter, kCenter, {(static_cast<float>(i) - 2) * 150, 20}, {130, 130});
+    Image& picture = star.Add<Image>();
+    picture.sprite = kPassive;
+    picture.preserveAspect = true;
+    listener.stars.push_back(picture);
+    star.Add<Button>().authoredClick.Add(nullptr, 0, [handle, name] {
+      if (NativeAndroidRateDialogListener* l = handle.Get()) l->starsClicked(name);
+    });
+  }
+  SceneObject& note = Element("FinalPanel", card, kCenter, kCenter, {0, -90}, {900, 56});
+  Label(note, "Thank you! Tap Rate to tell the store too.", kBodySize, TextAnchor::MiddleCenter,
+        Rgba(palette::kUiPositive), FontFace::Bold);
+  note.SetActive(false);
+  listener.finalPanel = note;
+  listener.rateButton = MakeButton(card, "RateButton", "Rate", ButtonStyle::Primary, {0.5f, 0}, {190, 90},
+                                   {340, kButtonHeight}, static_cast<int>(Icon::Star));
+  listener.exitButton = MakeButton(card, "RateLaterButton", "Later", ButtonStyle::Secondary, {0.5f, 0}, {-190, 90},
+                                   {340, kButtonHeight}, static_cast<int>(Icon::Close));
+  listener.rateButton->authoredClick.Add(nullptr, 0, [handle] {
+    if (NativeAndroidRateDialogListener* l = handle.Get()) l->rateInStoreClicked();
+  });
+  listener.exitButton->authoredClick.Add(nullptr, 0, [handle] {
+    if (NativeAndroidRateDialogListener* l = handle.Get()) l->laterBtnClicked();
+  });
+  return root;
+}
+
+// ---- In-world ad boards ----
+
+constexpr float kBoardSide = 3.2f;      ///< The square face (m).
+constexpr float kBoardBottom = 2.8f;    ///< Above a walker's head (m).
+constexpr float kPostSpread = 1.4f;     ///< Each post from the middle (m).
+constexpr Vec3 kBoardVolume{10, 3, 9};  ///< Before the face, where the player "sees" the board (m).
+
+/// A square poster: a coloured ground, a white star and a yellow band (rows run from the foot up).
+ImageData Poster(int size) {
+  ImageData image = textures::Blank(size, size, palette::kUiAccent);
+  ImageData star = textures::MakeIcon(textures::Icon::Star, size * 5 / 8);
+  int off = (size - star.width) / 2;
+  for (int y = 0; y < star.height; ++y)
+    for (int x = 0; x < star.width; ++x) {
+      const uint8_t* src = &star.pixels[static_cast<size_t>(y * star.width + x) * 4];
+      uint8_t* dst = &image.pixels[static_cast<size_t>((y + off - size / 16) * size + x + off) * 4];
+      float a = src[3] / 255.0f;
+      for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(dst[c] * (1 - a) + 255 * a);
+    }
+  const palette::Srgb band = palette::kUiStar;
+  for (int y = size * 13 / 16; y < size * 15 / 16; ++y)
+    for (int x = size / 16; x < size * 15 / 16; ++x) {
+      uint8_t* dst = &image.pixels[static_cast<size_t>(y * size + x) * 4];
+      dst[0] = band.r;
+      dst[1] = band.g;
+      dst[2] = band.b;
+    }
+  return image;
+}
+
+/// One face of the board: a textured quad just before the frame, seen from the board's forward side.
+SceneObject& BoardFace(SceneObject& board, const char* name, ImageData image) {
+  MeshBuilder b(name);
+  b.SetUvScale(kBoardSide);
+  float h = kBoardSide / 2, y = kBoardBottom + h, z = 0.12f;
+  b.Quad({h, y + h, z}, {-h, y + h, z}, {-h, y - h, z}, {h, y - h, z});
+  SceneObject& face = SceneObject::Create(name, &board);
+  auto& r = face.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  auto m = Material::Create(Vec4(1), name);
+  m->shading = Shading::Unlit;
+  m->vertexColors = false;
+  m->texture = Texture::Create(std::move(image));
+  m->textureOffset = {0.5f, 0.5f - y / kBoardSide};
+  r.SetMaterial(m);
+  return face;
+}
+
+/// Watches the volume before the board's face: the player coming in lets the holder fetch, the player going out
+/// starts the handler's re-arm; and shows the ad's big picture once the logo check lets it, else the blank space.
+class AdBoardView : public Component {
+ public:
+  Ref<NativeAdHolder> holder;
+  Ref<NativeAdExitHandler> exitHandler;
+  Ref<CheckLogo> logo;
+  Ref<SceneObject> blank, picture;
+
+  void OnFrame() {
+    bool in = HeroInside();
+    if (in != heroInside) {
+      heroInside = in;
+      if (in && holder) holder->Fetch();
+      if (!in && exitHandler) exitHandler->PlayerLeft();
+    }
+  }
+  void OnLateFrame() {
+    bool big = logo && logo->bigImgAlpha > 0.5f;
+    if (picture && picture->ActiveSelf() != big) picture->SetActive(big);
+    if (blank && blank->ActiveSelf() == big) blank->SetActive(!big);
+  }
+
+ private:
+  bool HeroInside() const {
+    PlayerManager* players = PlayerManager::Instance();
+    Player* hero = players ? players->GetPlayer() : nullptr;
+    if (!hero) return false;
+    Vec3 local =
+        Inverse(Owner().transform.Rotation()) * (hero->GetTransform().Position() - Owner().transform.Position());
+    return std::fabs(local.x) <= kBoardVolume.x / 2 && local.y >= -1 && local.y <= kBoardVolume.y && local.z >= 0.5f &&
+           local.z <= 0.5f + kBoardVolume.z;
+  }
+  bool heroInside = false;
+};
+
+/// A board on two posts facing `yaw`; the volume before its face fetches an ad as the player comes near. Built
+/// switched off: the timed break's `SetAllImmersive` puts it up when the remote values allow.
+SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
+  SceneObject& board = SceneObject::Create(name);
+  board.transform.SetPosition({at.x, 0, at.y});
+  board.transform.SetRotation(QuatFromEuler({0, yaw, 0}));
+  MeshBuilder frame(name);
+  frame.SetColor(palette::kUiPanel);
+  // The posts carry no colliders: the boards stand clear of the paths and stay out of the simulation.
+  for (float side : {-1.0f, 1.0f}) {
+    frame.Push({side * kPostSpread, kBoardBottom / 2, 0});
+    frame.Box({0.16f, kBoardBottom, 0.16f});
+    frame.Pop();
+  }
+  frame.Push({0, kBoardBottom + kBoardSide / 2, 0});
+  frame.Box({kBoardSide + 0.2f, kBoardSide + 0.2f, 0.2f});
+  frame.Pop();
+  auto& r = board.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(frame.Build());
+  auto m = Material::Create(Vec4(1), name);
+  r.SetMaterial(m);
+
+  SceneObject& blank =
+      BoardFace(board, "AdSpace", textures::RoundedPanel(128, 12, 6, palette::Hex(0xF4F4F6), palette::Hex(0xC9CED6)));
+  SceneObject& picture = BoardFace(board, "BigPicture", Poster(256));
+  picture.SetActive(false);
+
+  // The ad's side of the board: the holder, its re-arm after the player left, and the logo check, which runs a wait
+  // and so lives here, on an object that stays active, not on the picture that it hides.
+  SceneObject& ad = SceneObject::Create("NativeAd", &board);
+  NativeAdHolder& holder = ad.Add<NativeAdHolder>();
+  NativeAdExitHandler& exitHandler = ad.Add<NativeAdExitHandler>();
+  exitHandler.holder = holder;
+  CheckLogo& logo = ad.Add<CheckLogo>();
+  logo.nativeAdHolder = holder;
+  AdBoardView& view = board.Add<AdBoardView>();
+  view.holder = holder;
+  view.exitHandler = exitHandler;
+  view.logo = logo;
+  view.blank = blank;
+  view.picture = picture;
+  board.SetActive(false);
+  return board;
+}
+
+/// Boards in the open places of the city, each facing the way people come.
+std::vector<Ref<SceneObject>> BuildAdBoards() {
+  const CityPlan& plan = SharedCityPlan();
+  std::vector<Ref<SceneObject>> boards;
+  const std::pair<const char*, Vec3> spots[] = {{"Park", {0, 0, 0}}, {"Beach", {12, 0, 0}}};
+  for (auto& [place, where] : spots)
+    if (const Landmark* l = plan.FindLandmark(place))
+      boards.push_back(AdBoard(std::string("AdBoard") + place, l->position + Vec2(where.x, where.z), where.y));
+  return boards;
+}
+
+/// Left of the wallet, so the offer sits by the money it adds to.
+void FreeMoneyButton(SceneObject& hudPanel) {
+  using namespace theme;
+  constexpr float kWalletWidth = 540, kGap = 20;
+  constexpr Vec2 kSize{190, kTopBarHeight};
+  Button& button = MakeButton(hudPanel, "FreeMoneyButton", "Free", ButtonStyle::Primary, {1, 1},
+                              {-kMargin - kWalletWidth - kGap - kSize.x / 2, -kMargin - kSize.y / 2}, kSize,
+                              static_cast<int>(Icon::Coin));
+  // The plain kind: the yes/no question stops game time, which the improved kind needs to come back.
+  SceneObject& holder = SceneObject::Create("FreeMoney", &hudPanel);
+  FreeMoneyManager& free = holder.Add<FreeMoneyManager>();
+  free.MoneyButton = button.Owner();
+  Ref<FreeMoneyManager> handle(free);
+  button.authoredClick.Add(nullptr, 0, [handle] {
+    if (FreeMoneyManager* f = handle.Get()) f->ButtonClick();
+  });
+}
+
+}  // namespace
+
+void BuildMenuRateButton(SceneObject& menuPanel) {
+  using namespace theme;
+  // Under the wallet's right end, above the island card.
+  constexpr float kGap = 20;
+  Button& button = MakeButton(menuPanel, "RateUsButton", "", ButtonStyle::Icon, {1, 1},
+                              {-kMargin - kTopBarHeight / 2, -kMargin - kTopBarHeight - kGap - kTopBarHeight / 2},
+                              {kTopBarHeight, kTopBarHeight}, static_cast<int>(Icon::Star));
+  Ref<RateUs> rate(button.Owner().Add<RateUs>());
+  button.authoredClick.Add(nullptr, 0, [rate] {
+    if (RateUs* r = rate.Get()) r->ShowRateUsPanel();
+  });
+}
+
+SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
+  using namespace theme;
+  if (hudPanel) FreeMoneyButton(*hudPanel);
   // One canvas above the HUD and its modal question: the break and the rate popup appear unasked in play.
   SceneObject& root = MakeCanvas("GameplayServices", kServicesSortOrder);
   if (!UniversalYesNoPanel::Instance()) root.Add<UniversalYesNoPanel>();
@@ -132,6 +391,7 @@ SceneObject& BuildGameplayServices() {
   // The timed ad break: a loading cover, then a card whose button shows the interstitial.
   SceneObject& breakRoot = Fill("InGameAd", root);
   InGameAd& adBreak = breakRoot.Add<InGameAd>();
+  if (hudPanel) adBreak.Im_all = BuildAdBoards();
   SceneObject& loading = Fill("AdLoadingPanel", breakRoot);
   Veil(loading);
   Modal(loading);
@@ -140,8 +400,8 @@ SceneObject& BuildGameplayServices() {
   SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
   Veil(breakPanel);
   Modal(breakPanel);
-  SceneObject& breakCard = Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420},
-                                   {1, 0.5f});
+  SceneObject& breakCard =
+      Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420}, {1, 0.5f});
   Panel(breakCard);
   AddLabel(breakCard, "Title", "Time for a short break", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
            TextAnchor::MiddleCenter, {0.5f, 1})
@@ -164,6 +424,10 @@ SceneObject& BuildGameplayServices() {
   // The rate popup: five stars and a way out; the thank-you card after a low rating.
   SceneObject& rate = Fill("RateUsPopup", root);
   RateUsPopup& popup = rate.Add<RateUsPopup>();
+  popup.holdBack = [] {
+    PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+    return hero && hero->IsDrivingAVehicle();
+  };
   SceneObject& bg = Fill("RateUsBG", rate);
   Veil(bg);
   Modal(bg);
@@ -205,6 +469,8 @@ SceneObject& BuildGameplayServices() {
   popup.rateUsBG = bg;
   popup.rateUsPanel = panel;
   popup.thankYouPanel = thanks;
+  // Both may come with the same minute of play: the break, which stops the game, is drawn above the popup.
+  breakRoot.transform.SetSiblingIndex(rate.transform.SiblingIndex() + 1);
   return root;
 }
 
@@ -230,6 +496,22 @@ void RegisterAdsTestScene() {
     board.Add<CheckLogo>();
     SceneObject& free = SceneObject::Create("FreeMoneyButtonHolder");
     free.Add<FreeMoneyManagerImproved>().MoneyButton = &Child(free, "FreeMoneyButton", true);
+    // The small ad components that have no part in play yet.
+    SceneObject& small = SceneObject::Create("SmallAdComponents");
+    SceneObject::Create("IdleMrecManager", &small).Add<IdleMrecManager>();
+    SceneObject::Create("LowIntersititialManager", &small).Add<LowIntersititialManager>();
+    SceneObject::Create("AdmobRewardedInterstitialManager", &small).Add<AdmobRewardedInterstitialManager>();
+    SceneObject::Create("AdmobInitlizationManager", &small).Add<AdmobInitlizationManager>();
+    SceneObject::Create("AppOpenAdLauncher", &small).Add<AppOpenAdLauncher>();
+    small.Add<LogEventFirebase>();
+    small.Add<HandleHealthRewardedVideo>();
+    // The older remote-values component; nothing starts it.
+    SceneObject::Create("RemoteConfig").Add<RemoteConfig>();
+    // The short waiting panel of the store's rating.
+    SceneObject& waiting = SceneObject::Create("RateWaitingPanel");
+    IOSRateMenuSupportManager& panel = waiting.Add<IOSRateMenuSupportManager>();
+    panel.txt_Loading = &Child(waiting, "LoadingText", true);
+    panel.txt_Ok = &Child(waiting, "OkText");
   });
 }
 

@@ -13,8 +13,11 @@ namespace services_content {
 AdsSettings ShippedAdsSettings();
 /// The persistent ads object; only the first copy lives.
 SceneObject& BuildAdsObject();
-/// Help offers, the timed ad break with its panels and the rate popup with its five stars.
-SceneObject& BuildGameplayServices();
+/// Help offers, the timed ad break with its panels and the rate popup with its five stars; with the HUD's play
+/// panel, also the free-money button beside its wallet.
+SceneObject& BuildGameplayServices(SceneObject* hudPanel = nullptr);
+/// The menu's rate button, top right under the wallet; it opens the star dialog until the player has rated.
+void BuildMenuRateButton(SceneObject& menuPanel);
 /// Registers the scene "AdsTest" with the house ads, the stand-alone banner, the waiting panel and the harness.
 void RegisterAdsTestScene();
 

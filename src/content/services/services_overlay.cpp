@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "content/ui/theme.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -24,50 +28,95 @@ namespace bay {
 
 namespace {
 
-namespace palette {
-constexpr Vec4 kShade{0, 0, 0, 0.72f};
-constexpr Vec4 kAdCard{0.13f, 0.47f, 0.71f, 1};
-constexpr Vec4 kBanner{0.96f, 0.76f, 0.18f, 1};
-constexpr Vec4 kMrec{0.30f, 0.69f, 0.31f, 1};
-constexpr Vec4 kDialog{0.97f, 0.97f, 0.98f, 1};
-constexpr Vec4 kButton{0.13f, 0.47f, 0.71f, 1};
-constexpr Vec4 kInk{0.12f, 0.13f, 0.16f, 1};
-constexpr Vec4 kWhite{1, 1, 1, 1};
-}  // namespace palette
+using namespace theme;
 
-SceneObject& Box(const char* name, SceneObject& parent, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec4 color,
-                 bool blocks = true) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  o.Add<RectTransform>().Place(aMin, aMax, pos, size);
-  Image& i = o.Add<Image>();
-  i.color = color;
-  i.raycastTarget = blocks;
-  return o;
-}
+constexpr Vec4 kShade{0.02f, 0.03f, 0.05f, 0.9f};  ///< Behind a full-screen ad: the game barely shows.
+constexpr Vec4 kAdPaper{0.97f, 0.97f, 0.98f, 1};   ///< Banner and MREC: light, so they read as ads, not HUD.
+constexpr Vec4 kAdInk{0.12f, 0.13f, 0.16f, 1};
+constexpr Vec4 kAdInkMuted{0.38f, 0.41f, 0.46f, 1};
+constexpr Vec2 kCardSize{1120, 640};
+constexpr float kDialogButtonSpacing = 330;
 
-Text& Label(const char* name, SceneObject& parent, Vec2 pos, Vec2 size, float fontSize, Vec4 color) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  o.Add<RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  Text& t = o.Add<Text>();
-  t.fontSize = fontSize;
-  t.color = color;
-  t.alignment = TextAnchor::MiddleCenter;
-  return t;
-}
+OfflineAdsMediation* Mediation() { return dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>()); }
+OfflineAdsNetwork* Network() { return dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>()); }
+OverlayDialogs* Dialogs() { return dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>()); }
 
-const char* FormatName(AdFormat f) {
+/// What the placeholder card says for each full-screen format.
+struct CardText {
+  const char* kind;
+  const char* title;
+  const char* note;
+};
+
+CardText TextFor(AdFormat f) {
   switch (f) {
     case AdFormat::Rewarded:
-      return "Rewarded ad";
+      return {"Rewarded video", "Watch and earn", "Watch to the end to collect your reward."};
     case AdFormat::AppOpen:
-      return "Welcome back";
+      return {"App open", "Welcome back", "Your city is waiting for you."};
     default:
-      return "Advertisement";
+      return {"Advertisement", "A short break", "Ads keep Bayline free to play."};
   }
 }
 
+/// The full-screen ad on screen from either service, for drawing.
+struct Showing {
+  bool on = false;
+  AdFormat format = AdFormat::Interstitial;
+  std::string placement;
+  double shownAt = 0;
+  float seconds = 0;        ///< It closes by itself after this long (0: only when closed).
+  float rewardSeconds = 0;  ///< Rewarded: it pays after this long.
+  bool rewarded = false;
+};
+
+Showing FindShowing() {
+  Showing s;
+  if (OfflineAdsMediation* ads = Mediation(); ads && ads->Current().showing) {
+    const auto& c = ads->Current();
+    s = {true, c.format, c.placement, c.shownAt, ads->FullScreenSeconds(), ads->RewardedSeconds(), c.rewarded};
+  } else if (OfflineAdsNetwork* net = Network(); net && net->AppOpenShowing()) {
+    s = {true, AdFormat::AppOpen, "", net->AppOpenShownAt(), net->FullScreenSeconds(), 0, false};
+  }
+  return s;
+}
+
+void CloseShowing() {
+  if (OfflineAdsMediation* ads = Mediation(); ads && ads->Current().showing)
+    ads->CloseFullScreen();
+  else if (OfflineAdsNetwork* net = Network())
+    net->CloseAppOpen();
+}
+
+std::string Seconds(double s) { return fmt::format("{} s", static_cast<int>(std::ceil(std::max(0.0, s)))); }
+
 void Show(const Ref<SceneObject>& o, bool on) {
   if (o && o->ActiveSelf() != on) o->SetActive(on);
+}
+
+/// An ad-coloured rounded badge with "AD" in it, as real ads carry.
+void AdBadge(SceneObject& parent, Vec2 anchor, Vec2 position, float height) {
+  SceneObject& badge = Element("AdBadge", parent, anchor, anchor, position, {height * 1.8f, height});
+  Panel(badge, Opaque(palette::kUiStar)).raycastTarget = false;
+  Label(badge, "AD", height * 0.55f, TextAnchor::MiddleCenter, kAdInk, FontFace::Bold);
+}
+
+/// A light placeholder that takes no pointers, so the controls under or beside it keep working.
+SceneObject& AdSpace(const char* name, SceneObject& root, Vec2 anchor, Vec2 position, Vec2 size, const char* caption,
+                     const char* subcaption) {
+  SceneObject& o = Element(name, root, anchor, anchor, position, size);
+  Panel(o, kAdPaper).raycastTarget = false;
+  bool tall = size.y > 160;
+  AdBadge(o, {0, 1}, {62, tall ? -34.0f : -size.y / 2}, tall ? 44 : 40);
+  Text& title = AddLabel(o, "Label", caption, {0, 0}, {1, 1}, {tall ? 0.0f : 60.0f, tall ? 10.0f : 0.0f},
+                         {tall ? -40.0f : -180.0f, tall ? -120.0f : 0.0f}, tall ? kHeadingSize : kBodySize);
+  title.color = kAdInk;
+  title.face = FontFace::Bold;
+  Text& sub =
+      AddLabel(o, "Sub", subcaption, {0, 0}, {1, 0}, {0, tall ? 40.0f : 18.0f}, {-40, 36}, kCaptionSize * 0.85f);
+  sub.color = kAdInkMuted;
+  if (!tall) Show(Ref<SceneObject>(&sub.Owner()), false);
+  return o;
 }
 
 }  // namespace
@@ -78,39 +127,64 @@ void ServicesOverlayView::OnCreate() {
 }
 
 void ServicesOverlayView::OnLateFrame() {
-  auto* ads = dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>());
-  bool full = ads && ads->Current().showing;
-  Show(fullScreen, full);
-  // A key closes the placeholder too; the panel holds the game's keys, so the raw keys are read.
-  if (full && ads->Current().format != AdFormat::Banner) {
-    if (Input* in = Input::Current();
-        in && (in->RawKeyDown(Key::Escape) || in->RawKeyDown(Key::Space) || in->RawKeyDown(Key::Enter)))
-      ads->CloseFullScreen();
-  }
-  if (full) {
-    const auto& c = ads->Current();
-    if (fullScreenTitle) fullScreenTitle->text = FormatName(c.format);
-    double shown = Time::RealNow() - c.shownAt;
-    if (fullScreenNote)
-      fullScreenNote->text = c.format == AdFormat::Rewarded && !c.rewarded
-                                 ? fmt::format("Reward in {:.0f} s · \"{}\"", std::max(0.0, 3.0 - shown), c.placement)
-                                 : fmt::format("Placement \"{}\" · click or press a key to close", c.placement);
-  }
+  ShowFullScreen();
   // The banner comes from either service: the mediation's, or the second network's when the remote values pick it.
-  auto* network = dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>());
+  OfflineAdsMediation* ads = Mediation();
+  OfflineAdsNetwork* network = Network();
   Show(banner, (ads && ads->ViewOf(AdFormat::Banner).visible) || (network && network->BannerVisible()));
   Show(mrec, ads && ads->ViewOf(AdFormat::Mrec).visible);
   Show(adBreak, AdsManager::AdBreakShowing());
-  auto* dialogs = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>());
+  ShowDialog();
+}
+
+void ServicesOverlayView::ShowFullScreen() {
+  Showing s = FindShowing();
+  Show(fullScreen, s.on);
+  if (!s.on) return;
+  // A key closes the placeholder too; the panel holds the game's keys, so the raw keys are read.
+  if (Input* in = Input::Current();
+      in && (in->RawKeyDown(Key::Escape) || in->RawKeyDown(Key::Space) || in->RawKeyDown(Key::Enter))) {
+    CloseShowing();
+    return;
+  }
+  CardText text = TextFor(s.format);
+  if (fullScreenKind) fullScreenKind->text = text.kind;
+  if (fullScreenPlacement) fullScreenPlacement->text = s.placement.empty() ? "" : "Placement " + s.placement;
+  if (fullScreenTitle) fullScreenTitle->text = text.title;
+  if (fullScreenNote) fullScreenNote->text = text.note;
+  double shown = Time::RealNow() - s.shownAt;
+  bool paying = s.format == AdFormat::Rewarded;
+  float span = paying ? s.rewardSeconds : s.seconds;
+  if (fullScreenProgress) fullScreenProgress->SetFillAmount(span > 0 ? static_cast<float>(shown / span) : 1);
+  if (!fullScreenCountdown) return;
+  if (paying)
+    fullScreenCountdown->text = s.rewarded ? std::string("Reward earned") : "Reward in " + Seconds(span - shown);
+  else
+    fullScreenCountdown->text = span > 0 ? "Closes in " + Seconds(span - shown) : std::string("Close when you like");
+}
+
+void ServicesOverlayView::ShowDialog() {
+  OverlayDialogs* dialogs = Dialogs();
   const DialogRequest* d = dialogs ? dialogs->Current() : nullptr;
   Show(dialog, d != nullptr);
   if (!d) return;
+  // The back key closes a dialog that may be cancelled, without an answer.
+  if (Input* in = Input::Current(); in && in->RawKeyDown(Key::Escape) && d->cancelable) {
+    dialogs->Cancel();
+    return;
+  }
   if (dialogTitle) dialogTitle->text = d->title;
   if (dialogMessage) dialogMessage->text = d->message;
+  size_t used = std::min(d->buttons.size(), dialogButtons.size());
   for (size_t i = 0; i < dialogButtons.size(); ++i) {
-    bool used = i < d->buttons.size();
-    if (dialogButtons[i]) Show(Ref<SceneObject>(&dialogButtons[i]->Owner()), used);
-    if (used && dialogLabels[i]) dialogLabels[i]->text = d->buttons[i];
+    if (!dialogButtons[i]) continue;
+    SceneObject& b = dialogButtons[i]->Owner();
+    Show(Ref<SceneObject>(&b), i < used);
+    if (i >= used) continue;
+    // Laid out in screen order, centred as a group.
+    float x = (static_cast<float>(i) - (static_cast<float>(used) - 1) / 2) * kDialogButtonSpacing;
+    if (RectTransform* r = b.Get<RectTransform>()) r->Place({0.5f, 0}, {0.5f, 0}, {x, 90}, {300, kButtonHeight});
+    if (dialogLabels[i]) dialogLabels[i]->text = d->buttons[i];
   }
 }
 
@@ -118,47 +192,62 @@ namespace services_content {
 
 SceneObject& BuildServicesOverlay() {
   if (ServicesOverlayView* existing = SceneObject::FindOfType<ServicesOverlayView>(true)) return existing->Owner();
-  SceneObject& root = SceneObject::Create("ServicesOverlay");
-  root.Add<RectTransform>();
-  Canvas& canvas = root.Add<Canvas>();
-  canvas.sortOrder = ServicesOverlayView::kSortOrder;
+  SceneObject& root = MakeCanvas("ServicesOverlay", ServicesOverlayView::kSortOrder);
   ServicesOverlayView& view = root.Add<ServicesOverlayView>();
 
   // Banner along the bottom edge and MREC at the top left: both clear of the HUD's controls, and they let clicks
   // through.
-  view.banner = &Box("BannerPlaceholder", root, {0.5f, 0}, {0.5f, 0}, {0, 50}, {640, 100}, palette::kBanner, false);
-  Label("Label", *view.banner, {0, 0}, {620, 90}, 34, palette::kInk).text = "Banner ad";
+  view.banner = &AdSpace("BannerPlaceholder", root, {0.5f, 0}, {0, 50}, {640, 100}, "Banner ad", "");
   // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
-  view.mrec = &Box("MrecPlaceholder", root, {0, 1}, {0, 1}, {242, -250}, {420, 350}, palette::kMrec, false);
-  Label("Label", *view.mrec, {0, 0}, {400, 100}, 38, palette::kWhite).text = "MREC 300 × 250";
+  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, {242, -250}, {420, 350}, "Sponsored", "MREC · 300 × 250");
 
-  view.adBreak = &Box("AdBreakNotice", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, palette::kShade);
-  Label("Label", *view.adBreak, {0, 0}, {1200, 160}, 96, palette::kWhite).text = "Ad break";
+  view.adBreak = &Fill("AdBreakNotice", root);
+  view.adBreak->Add<Image>().color = kShade;
+  SceneObject& notice = Element("Card", *view.adBreak, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 300});
+  Panel(notice);
+  AdBadge(notice, {0.5f, 1}, {0, -70}, 56);
+  AddLabel(notice, "Label", "Ad break", {0, 0}, {1, 1}, {0, -10}, {-40, -200}, kTitleSize).face = FontFace::Bold;
+  AddLabel(notice, "Sub", "The ad starts in a moment.", {0, 0}, {1, 0}, {0, 60}, {-40, 50}, kBodySize).color =
+      Rgba(palette::kUiTextMuted);
 
-  view.fullScreen = &Box("FullScreenAd", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, palette::kShade);
-  SceneObject& card = Box("Card", *view.fullScreen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1400, 800}, palette::kAdCard);
-  view.fullScreenTitle = &Label("Title", card, {0, 180}, {1300, 160}, 110, palette::kWhite);
-  view.fullScreenNote = &Label("Note", card, {0, -60}, {1300, 80}, 44, palette::kWhite);
-  SceneObject& close = Box("Close", card, {1, 1}, {1, 1}, {-70, -70}, {100, 100}, palette::kWhite);
-  Label("X", close, {0, 0}, {100, 100}, 60, palette::kInk).text = "×";
-  close.Add<Button>().onClick.Add(&close, 0, [] {
-    if (auto* ads = dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>())) ads->CloseFullScreen();
-  });
+  view.fullScreen = &Fill("FullScreenAd", root);
+  view.fullScreen->Add<Image>().color = kShade;
+  SceneObject& card = Element("Card", *view.fullScreen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize);
+  Panel(card);
+  AdBadge(card, {0, 1}, {90, -70}, 56);
+  view.fullScreenKind =
+      &AddLabel(card, "Kind", "", {0, 1}, {1, 1}, {10, -70}, {-320, 56}, kHeadingSize * 0.8f, TextAnchor::MiddleLeft);
+  view.fullScreenKind->face = FontFace::Bold;
+  view.fullScreenTitle = &AddLabel(card, "Title", "", {0, 0.5f}, {1, 0.5f}, {0, 90}, {-80, 120}, kDisplaySize);
+  view.fullScreenTitle->face = FontFace::Bold;
+  view.fullScreenNote = &AddLabel(card, "Note", "", {0, 0.5f}, {1, 0.5f}, {0, -20}, {-80, 60}, kBodySize);
+  view.fullScreenPlacement = &AddLabel(card, "Placement", "", {0, 0.5f}, {1, 0.5f}, {0, -80}, {-80, 44}, kCaptionSize);
+  view.fullScreenPlacement->color = Rgba(palette::kUiTextMuted);
+  view.fullScreenProgress = &MakeBar(card, "Progress", {0.5f, 0}, {0, 190}, {880, 28}, Opaque(palette::kUiAccent));
+  view.fullScreenCountdown = &AddLabel(card, "Countdown", "", {0.5f, 0}, {0.5f, 0}, {0, 130}, {880, 56}, kHeadingSize);
+  view.fullScreenCountdown->face = FontFace::Bold;
+  AddLabel(card, "Hint", "Click the cross or press Esc to close", {0, 0}, {1, 0}, {0, 60}, {-80, 44}, kCaptionSize)
+      .color = Rgba(palette::kUiTextMuted);
+  Button& close = MakeButton(card, "Close", "", ButtonStyle::Icon, {1, 1}, {-76, -76},
+                             {kSmallButtonSize * 0.8f, kSmallButtonSize * 0.8f}, static_cast<int>(Icon::Close));
+  close.onClick.Add(&close.Owner(), 0, [] { CloseShowing(); });
 
-  view.dialog = &Box("Dialog", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, palette::kShade);
-  SceneObject& sheet = Box("Sheet", *view.dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 460}, palette::kDialog);
-  view.dialogTitle = &Label("Title", sheet, {0, 150}, {920, 80}, 54, palette::kInk);
-  view.dialogMessage = &Label("Message", sheet, {0, 40}, {920, 120}, 38, palette::kInk);
+  view.dialog = &Fill("Dialog", root);
+  view.dialog->Add<Image>().color = {0.02f, 0.03f, 0.05f, 0.72f};
+  SceneObject& sheet = Element("Sheet", *view.dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1040, 480});
+  Panel(sheet);
+  view.dialogTitle = &AddLabel(sheet, "Title", "", {0, 1}, {1, 1}, {0, -70}, {-80, 70}, kHeadingSize);
+  view.dialogTitle->face = FontFace::Bold;
+  view.dialogMessage = &AddLabel(sheet, "Message", "", {0, 0.5f}, {1, 0.5f}, {0, 30}, {-100, 130}, kBodySize);
   for (int i = 0; i < ServicesOverlayView::kMaxDialogButtons; ++i) {
-    SceneObject& b =
-        Box("Button", sheet, {0.5f, 0.5f}, {0.5f, 0.5f}, {300.0f - 300.0f * i, -150}, {260, 90}, palette::kButton);
-    Text& label = Label("Label", b, {0, 0}, {250, 80}, 36, palette::kWhite);
-    Button& button = b.Add<Button>();
-    button.onClick.Add(&b, 0, [i] {
-      if (auto* d = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>())) d->Press(i);
+    Button& button = MakeButton(sheet, "Button", "Button", i == 0 ? ButtonStyle::Primary : ButtonStyle::Secondary,
+                                {0.5f, 0}, {0, 90}, {300, kButtonHeight});
+    button.onClick.Add(&button.Owner(), 0, [i] {
+      if (OverlayDialogs* d = Dialogs()) d->Press(i);
     });
+    SceneObject* label = button.Owner().FindDeep("Label");
     view.dialogButtons.push_back(&button);
-    view.dialogLabels.push_back(&label);
+    view.dialogLabels.push_back(Ref<Text>(label ? label->Get<Text>() : nullptr));
   }
   // Panels that appear unasked over play free a captured mouse and hold back the game's keys while they show.
   for (SceneObject* o : {view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()}) {

@@ -1,7 +1,7 @@
 #pragma once
-/// The look of the local services: a top canvas that draws the full-screen ad placeholder (closed by its button),
-/// the banner and MREC placeholders, the ad-break notice and the device-style dialogs with their buttons, following
-/// what the stand-ins and the facade report each frame.
+/// The look of the local services: a top canvas that draws the full-screen ad placeholder (a titled card with a
+/// countdown and a close button), the banner and MREC placeholders, the ad-break notice and the device-style
+/// dialogs with their buttons, following what the stand-ins and the facade report each frame.
 
 #include <vector>
 
@@ -12,6 +12,7 @@ namespace bay {
 class SceneObject;
 class Text;
 class Button;
+class Image;
 
 class ServicesOverlayView : public Component {
  public:
@@ -19,13 +20,19 @@ class ServicesOverlayView : public Component {
   static constexpr int kMaxDialogButtons = 3;
 
   Ref<SceneObject> fullScreen, banner, mrec, adBreak, dialog;
-  Ref<Text> fullScreenTitle, fullScreenNote, dialogTitle, dialogMessage;
+  Ref<Text> fullScreenKind, fullScreenTitle, fullScreenNote, fullScreenPlacement, fullScreenCountdown;
+  Ref<Text> dialogTitle, dialogMessage;
+  Ref<Image> fullScreenProgress;  ///< Fills as the ad runs its course.
   std::vector<Ref<Button>> dialogButtons;
   std::vector<Ref<Text>> dialogLabels;
 
   /// Keeps the overlay across scene loads.
   void OnCreate();
   void OnLateFrame();
+
+ private:
+  void ShowFullScreen();
+  void ShowDialog();
 };
 
 namespace services_content {

@@ -118,6 +118,12 @@ ShopCatalogue BuildShopCatalogue(const WeaponTemplates& w) {
   bonus("Roll of Cash", kCashSmall, 5, BonusTypes::Money, 500, "500 money for your wallet.", "cash");
   bonus("Case of Cash", kCashLarge, 20, BonusTypes::Money, 2500, "2 500 money, the best rate.", "cash");
   bonus("VIP Pass", kVip1, 50, BonusTypes::VIP, 1, "VIP level 1: opens VIP offers.", "vip");
+  // Each pass lifts the VIP level by one, from the level below; the HUD's crown takes the pass's colour.
+  bonus("VIP Silver", kVip2, 150, BonusTypes::VIP, 2, "VIP level 2: more money and experience from everything.",
+        "vip2")
+      .ShopVariables.VipLvl = 1;
+  bonus("VIP Gold", kVip3, 400, BonusTypes::VIP, 3, "VIP level 3: the most money and experience.", "vip3")
+      .ShopVariables.VipLvl = 2;
   GameItemBonus& exchange = bonus("Exchange", kExchange, 0, BonusTypes::Money, 0, "", "cash");
   exchange.ShopVariables.HideInShop = true;
   out.exchange = &exchange;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "hud/menus/back_button.h"
+#include "platform/input/input.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "content/art/humanoid.h"
@@ -86,6 +88,8 @@ void RegisterSprites(const WeaponTemplates& weapons) {
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
   m["robot"] = IconOf(Icon::Car, palette::kPaintSilver);
+  m["vip2"] = IconOf(Icon::Crown, palette::Hex(0xC9D3DE));
+  m["vip3"] = IconOf(Icon::Crown, palette::kUiStar);
   m["lock"] = IconOf(Icon::Lock);
   m["equip"] = PanelOf(palette::kUiPositive, palette::Hex(0x86E2A8), "equip");
   m["unequip"] = PanelOf(palette::kUiPanelLight, palette::kUiBorder, "unequip");
@@ -399,6 +403,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
 
   // The screen.
   SceneObject& panel = Fill("ShopPanel", canvas);
+  panel.Add<FreesCursor>();  // its buttons take the mouse
   parts.panel = &panel;
   SceneObject& fade = Fill("Backdrop", panel);
   Image& fadeImage = fade.Add<Image>();
@@ -408,6 +413,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   Button& close = MakeButton(panel, "CloseShopButton", "", ButtonStyle::Icon, kTopLeft,
                              {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
+  close.Owner().Add<BackButton>();
   parts.close = &close;
   Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56},
           {260, 90}, kTitleSize)
@@ -528,6 +534,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons) {
   }
   Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                    {90, 90}, static_cast<int>(Icon::Close));
+  dialogClose.Owner().Add<BackButton>();
   weaponDialog.SetActive(false);
 
   SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "hud/game/winner_stars_controller.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "missions/levels/level_select.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "runtime/flow/constants.h"
+#include "runtime/flow/m_application.h"
 #include "runtime/session/gameplay_utils.h"
 #include "services/ads/ads_manager.h"
 
@@ -83,7 +86,6 @@ void UIGame::UpdateSlider() {
 }
 
 void UIGame::Complete(bool won, int starsCount) {
-  (void)starsCount;
   if (_isCompleted) return;
   _isCompleted = true;
   GameplayUtils::PauseGame();
@@ -91,7 +93,18 @@ void UIGame::Complete(bool won, int starsCount) {
   if (MenuPanelManager* manager = PanelManager.Get(); manager && panel) manager->OpenPanel(panel);
   if (panel) {
     if (AudioSource* source = panel->Get<AudioSource>()) source->Play();
+    if (won)
+      if (auto* stars = panel->Get<WinnerStarsController>()) stars->SetStarts(starsCount);
   }
+  if (!won) return;
+  // The level's best is kept, and winning opens the next one.
+  int level = MApplication::CurrentLevel();
+  LevelInfo record = LevelsProfile::GetLevelInfo(level);
+  if (record.StarsCount() < starsCount) {
+    record._starsCount = starsCount;
+    LevelsProfile::SetLevelInfo(level, record);
+  }
+  if (!LevelsProfile::GetLevelInfo(level + 1).IsAvailable()) LevelsProfile::SetLevelInfo(level + 1, {0, true});
 }
 
 void UIGame::SetProgress(float value) {

@@ -1,5 +1,6 @@
 #pragma once
-/// While its object shows and back buttons are on, a press of P clicks the button on the same object.
+/// While its object shows, nothing covers it and back buttons are on, a press of P clicks the button on the same
+/// object.
 
 #include "platform/core/component.h"
 

@@ -45,6 +45,7 @@ void Settings::SetSound(bool on) {
 void Settings::Cross() {
   AdsManager::HideMrec();
   Owner().SetActive(false);
+  AdsManager::ShowInterstitilAd("Intr_sting_clos", true);
 }
 
 }  // namespace bay

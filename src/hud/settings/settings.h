@@ -28,7 +28,7 @@ class Settings : public Component {
   void OnEnable();
   void SetMusic(bool on);
   void SetSound(bool on);
-  /// The close button: hides the panel.
+  /// The close button: hides the panel and asks for the closing interstitial behind the ad-break notice.
   void Cross();
 };
 

@@ -1,14 +1,19 @@
 #pragma once
 /// HUD texts bound to one of the player's values (money, gems, level...) that redraw whenever it changes.
 
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/math/math.h"
 #include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
 
+class Image;
+class Sprite;
+class Slider;
 class Text;
 
 class PlayerInfoDisplayBase : public Component {
@@ -47,6 +52,42 @@ class PlayerIntInfoDisplay : public PlayerInfoDisplayBase {
   PlayerInfoType GetInfoType() const override { return InfoType; }
   void Display() override;
   void OnStart() { Bind(this); }
+};
+
+/// The experience towards the next level: the slider's fill and "200 / 1210 XP". It redraws on a change of the
+/// level too, as the threshold moves with it.
+class PlayerExperienceDisplay : public PlayerInfoDisplayBase {
+ public:
+  Ref<Slider> SliderLink;
+  Ref<Text> TextLink;
+
+  PlayerInfoType GetInfoType() const override { return PlayerInfoType::Experience; }
+  void Display() override;
+  void OnStart();
+};
+
+/// The VIP level's picture: the icon of the shop's VIP item of that level, lit; at level 0 the image keeps the
+/// picture and colour it was given.
+class PlayerVipLevelDisplay : public PlayerInfoDisplayBase {
+ public:
+  Ref<Image> ImageLink;
+
+  PlayerInfoType GetInfoType() const override { return PlayerInfoType::VipLvL; }
+  void Display() override;
+  void OnStart() { Bind(this); }
+
+ private:
+  bool sceneLookTaken = false;
+  std::shared_ptr<const Sprite> sceneSprite;
+  Vec4 sceneColor{1, 1, 1, 1};
+};
+
+/// Shown exactly while the player has upgrade points to spend. It listens from its creation, so it must start
+/// active; hidden, it keeps listening.
+class LevelUpedButton : public Component {
+ public:
+  void OnCreate();
+  void Activator(int upgradePoints);
 };
 
 }  // namespace bay

@@ -12,6 +12,7 @@
 
 #include "missions/events/i_event.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/scene_object.h"
 
 namespace bay {
@@ -88,6 +89,8 @@ class GameEventManager : public Component {
   void QwestFailed(Qwest* qwest);
   void QwestCancel(Qwest* qwest);
   void QwestResolved(Qwest* qwest);
+  /// Raised when a mission ends: true when it was completed, false when it failed.
+  static inline bay::Event<bool> OnQwestEnded;
   /// The player entered or left a vehicle or switched models.
   void RefreshQwestArrow() {}
   /// A refused race is offered again.

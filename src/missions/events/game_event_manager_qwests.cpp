@@ -122,6 +122,7 @@ void GameEventManager::QwestFailed(Qwest* qwest) {
   EndQwest(qwest, false);
   // A failed mission can be tried again at once; its trigger comes back once the player is clear of it.
   if (wasActive) OfferQwest(qwest);
+  if (wasActive) OnQwestEnded.Raise(false);
 }
 
 void GameEventManager::QwestCancel(Qwest* qwest) { EndQwest(qwest, true); }
@@ -151,6 +152,7 @@ void GameEventManager::QwestResolved(Qwest* qwest) {
   }
   if (MarkedQwest == qwest) MarkFirstActive();
   OfferNextQuests();
+  OnQwestEnded.Raise(true);
 }
 
 void GameEventManager::OfferNextQuests() {

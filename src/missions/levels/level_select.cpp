@@ -72,6 +72,7 @@ void LevelSelectManager::OnCreate() {
 void LevelSelectManager::SelectLevel(int level) {
   if (GameManager::ShowDebugs) Log::Info("Selected level = {}", level);
   MApplication::SetCurrentLevel(level);
+  MApplication::RequestLevelRun(true);
   if (bay::MenuPanelManager* m = MenuPanelManager.Get()) m->OpenPanel(LoadingPanel.Get());
   Invoke("LoadLevel", kLoadDelay, [this] { LoadLevel(); });
 }

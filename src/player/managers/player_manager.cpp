@@ -2,6 +2,7 @@
 
 #include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/weapon_controller.h"
+#include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
@@ -35,6 +36,10 @@ void PlayerManager::SetUpPlayer(bool required) {
   defaultPlayerInstance = &p->Owner();
   AnimationController = p->Owner().Get<bay::AnimationController>();
   if (!DefaultWeaponController) DefaultWeaponController = p->Owner().Get<WeaponController>();
+  // The HUD root holds the upgrade screen's tab panels; the upgrade manager takes them with the player. Both are
+  // looked up in the scene, as the set-up may run before they have woken.
+  if (auto* helper = SceneObject::FindOfType<UISetUpHelper>(true))
+    if (auto* upgrades = SceneObject::FindOfType<UpgradeManager>(true)) upgrades->Panels = helper->Panels;
   if (PlayerInitializer* init = p->Owner().Get<PlayerInitializer>())
     init->Initialaize();
   else

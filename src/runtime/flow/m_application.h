@@ -1,6 +1,8 @@
 #pragma once
 /// The process-wide holder of the chosen level and of the menu panel that opens first; lives for the whole run.
 
+#include <utility>
+
 #include "runtime/flow/constants.h"
 
 namespace bay {
@@ -15,6 +17,9 @@ class MApplication {
   static void SetCurrentLevel(int level) { instance().currentLevel = level; }
   static Constants::MenuState MenuState() { return instance().menuState; }
   static void SetMenuState(Constants::MenuState state) { instance().menuState = state; }
+  /// Asks the next gameplay scene to play the current level as a timed run; `TakeLevelRun` answers once.
+  static void RequestLevelRun(bool requested) { instance().levelRun = requested; }
+  static bool TakeLevelRun() { return std::exchange(instance().levelRun, false); }
   /// True once the first use has asked the host to keep the screen awake.
   static bool ScreenKeptAwake() { return instance().screenAwake; }
 
@@ -23,6 +28,7 @@ class MApplication {
   int currentLevel = 1;  ///< Starts at level 1.
   Constants::MenuState menuState = Constants::MenuState::None;
   bool screenAwake = false;
+  bool levelRun = false;
 };
 
 }  // namespace bay

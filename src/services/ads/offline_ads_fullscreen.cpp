@@ -93,6 +93,13 @@ void NativeAdExitHandler::OnStart() {
 
 void NativeAdExitHandler::PlayerLeft() { StartRoutine(Rearm(this)); }
 
+void NativeAdHolder::Fetch() {
+  if (!armed) return;
+  armed = false;
+  adLoaded.Raise();
+  impression.Raise();
+}
+
 Routine NativeAdExitHandler::Rearm(NativeAdExitHandler* self) {
   co_await Seconds(kRearmSeconds);
   if (NativeAdHolder* h = self->holder.Get()) {

@@ -82,6 +82,8 @@ class NativeAdHolder : public Component {
     armed = true;
     ++rearms;
   }
+  /// An armed board fetches an ad when the player enters its volume: loaded, then the impression.
+  void Fetch();
 };
 
 class NativeAdExitHandler : public Component {
@@ -90,7 +92,7 @@ class NativeAdExitHandler : public Component {
   Ref<NativeAdHolder> holder;
   void OnCreate();
   void OnStart();
-  /// The player (tagged "Player") left the board's trigger; the physics trigger calls this.
+  /// The player left the board's volume.
   void PlayerLeft();
 
  private:

@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/sdk/ads_mediation.h"
-#include "platform/sdk/remote_config.h"
+#include "platform/sdk/remote_values.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/system/system_info.h"
 #include "services/ads/ad_controller.h"
@@ -150,7 +150,7 @@ void PluginCallbacksTest::promptReviewDialog() {
 
 void PluginCallbacksTest::OnRemoteDataFetched(const std::map<std::string, std::string>&) {
   Log::Info("Remote data fetched for the harness");
-  RemoteConfig* r = SdkRegistry::Get<RemoteConfig>();
+  RemoteValues* r = SdkRegistry::Get<RemoteValues>();
   if (!r) return;
   try {
     for (const std::string& key : r->Keys()) {

@@ -11,7 +11,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/cloud_messaging.h"
 #include "platform/sdk/crash_reporting.h"
-#include "platform/sdk/remote_config.h"
+#include "platform/sdk/remote_values.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
@@ -82,37 +82,42 @@ Routine QuorvAnalysisManager::firebaseAnalysis(QuorvAnalysisManager* self) {
 
 void QuorvAnalysisManager::FetchFireBase() {
   Log::Info("FetchFireBase Start");
-  RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
+  RemoteValues* remote = SdkRegistry::Get<RemoteValues>();
   if (!remote) {
     Log::Info("no remote configuration service; the defaults serve");
     return;
   }
   Ref<QuorvAnalysisManager> self(this);
-  remote->Fetch([self](bool success) {
-    if (QuorvAnalysisManager* m = self.Get()) m->FetchComplete(success);
+  remote->Fetch([self](FetchEnd end) {
+    if (QuorvAnalysisManager* m = self.Get()) m->FetchComplete(end);
   });
 }
 
-void QuorvAnalysisManager::FetchComplete(bool success) {
+void QuorvAnalysisManager::FetchComplete(FetchEnd end) {
   try {
     if (failNextFetchCompletion) {
       failNextFetchCompletion = false;
       throw std::runtime_error("remote service state unreadable");
     }
-    Log::Info("{}", success ? "Fetch completed successfully!" : "Fetch encountered an error.");
-    RemoteConfig* remote = SdkRegistry::Get<RemoteConfig>();
-    FetchStatus status = remote ? remote->LastFetchStatus() : FetchStatus::Failure;
-    if (status == FetchStatus::Success) {
+    Log::Info("{}", end == FetchEnd::Canceled  ? "Fetch canceled."
+                    : end == FetchEnd::Faulted ? "Fetch encountered an error."
+                                               : "Fetch completed successfully!");
+    RemoteValues* remote = SdkRegistry::Get<RemoteValues>();
+    FetchInfo info = remote ? remote->Info() : FetchInfo{FetchStatus::Failure, FetchFailure::Error};
+    if (info.lastFetchStatus == FetchStatus::Success) {
       remote->Activate();
-      Log::Info("Remote data loaded and ready (last fetch time {}).", WallClock::NowMs());
+      Log::Info("Remote data loaded and ready (last fetch time {}).", info.fetchTimeMs);
       OnRemoteDataFetched();
       QuorvRemoteConfig::FetchRemoteVariables();
       OnRemoteConfigInitialized.Raise();
-    } else if (status == FetchStatus::Failure) {
+    } else if (info.lastFetchStatus == FetchStatus::Failure) {
       Log::Info("{}", AdConstants::Colorize("Firebase Local Json Activated", "Red", true));
       OnRemoteConfigInitialized.Raise();
-      Log::Info("Fetch failed for unknown reason");
-    } else if (status == FetchStatus::Pending) {
+      if (info.failure == FetchFailure::Throttled)
+        Log::Info("Fetch throttled until {}", info.throttledUntilMs);
+      else if (info.failure == FetchFailure::Error)
+        Log::Info("Fetch failed for unknown reason");
+    } else if (info.lastFetchStatus == FetchStatus::Pending) {
       Log::Info("Latest Fetch call still pending.");
     }
   } catch (const std::exception& e) {
@@ -256,8 +261,8 @@ void QuorvAnalysisManager::PaidAdAnalytics(std::string_view, const AdInfo& info)
 
 namespace {
 
-RemoteConfig* ActiveRemote(const std::string& name) {
-  RemoteConfig* r = SdkRegistry::Get<RemoteConfig>();
+RemoteValues* ActiveRemote(const std::string& name) {
+  RemoteValues* r = SdkRegistry::Get<RemoteValues>();
   if (!r || !r->Has(name)) {
     Log::Info("Remote Config key '{}' not found.", name);
     return nullptr;
@@ -272,7 +277,7 @@ void Malformed(const std::string& name, const std::string& text) {
 }  // namespace
 
 bool QuorvAnalysisManager::FetchValue(const std::string& name, bool current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, "");
   std::string lower;
@@ -291,7 +296,7 @@ bool QuorvAnalysisManager::FetchValue(const std::string& name, bool current) {
 }
 
 int QuorvAnalysisManager::FetchValue(const std::string& name, int current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, "");
   char* end = nullptr;
@@ -307,7 +312,7 @@ int QuorvAnalysisManager::FetchValue(const std::string& name, int current) {
 }
 
 std::string QuorvAnalysisManager::FetchValue(const std::string& name, const std::string& current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, current);
   Log::Info("Remote Config key '{}' found its value'{}'.", name, t);
@@ -316,7 +321,7 @@ std::string QuorvAnalysisManager::FetchValue(const std::string& name, const std:
 
 std::vector<std::string> QuorvAnalysisManager::FetchValue(const std::string& name,
                                                           const std::vector<std::string>& current) {
-  RemoteConfig* r = ActiveRemote(name);
+  RemoteValues* r = ActiveRemote(name);
   if (!r) return current;
   std::string t = r->GetString(name, "");
   std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/sdk/ads_mediation.h"
+#include "platform/sdk/remote_values.h"
 #include "services/ads/ad_controller.h"
 
 namespace bay {
@@ -59,7 +60,7 @@ class QuorvAnalysisManager : public Component {
   void PaidAdAnalytics(std::string_view adString, const AdInfo& info);
 
   void FetchFireBase();
-  void FetchComplete(bool success);
+  void FetchComplete(FetchEnd end);
   void OnRemoteDataFetched();
   void SetupPluginRemoteData();
   void OnFetchAdsSettings(const FirebaseRemoteData& data);

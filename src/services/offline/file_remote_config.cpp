@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/wall_clock.h"
 #include "runtime/profile/json_value.h"
 #include "services/offline/offline_scheduler.h"
 
@@ -37,24 +38,33 @@ bool FileRemoteConfig::ParseValues(const std::string& text, std::map<std::string
   return true;
 }
 
-void FileRemoteConfig::Fetch(std::function<void(bool)> done) {
+void FileRemoteConfig::Fetch(std::function<void(FetchEnd)> done) {
   ++fetches;
-  status = FetchStatus::Pending;
+  info.lastFetchStatus = FetchStatus::Pending;
   scheduler.After(kFetchSeconds, [this, done] {
+    auto finish = [&](FetchEnd end, FetchFailure failure) {
+      info.lastFetchStatus = failure == FetchFailure::None ? FetchStatus::Success : FetchStatus::Failure;
+      info.failure = failure;
+      if (done) done(end);
+    };
+    if (cancelNextFetch) {
+      cancelNextFetch = false;
+      return finish(FetchEnd::Canceled, FetchFailure::Error);
+    }
+    if (throttleUntilMs > WallClock::NowMs()) {
+      info.throttledUntilMs = throttleUntilMs;
+      return finish(FetchEnd::Faulted, FetchFailure::Throttled);
+    }
     std::ifstream in(path);
+    if (!in) return finish(FetchEnd::Faulted, FetchFailure::Error);
+    std::stringstream text;
+    text << in.rdbuf();
     std::map<std::string, std::string> values;
-    bool ok = false;
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      ok = ParseValues(text.str(), values);
-    }
-    if (ok) {
-      fetched = std::move(values);
-      hasFetched = true;
-    }
-    status = ok ? FetchStatus::Success : FetchStatus::Failure;
-    if (done) done(ok);
+    if (!ParseValues(text.str(), values)) return finish(FetchEnd::Faulted, FetchFailure::Invalid);
+    fetched = std::move(values);
+    hasFetched = true;
+    info.fetchTimeMs = WallClock::NowMs();
+    finish(FetchEnd::Completed, FetchFailure::None);
   });
 }
 

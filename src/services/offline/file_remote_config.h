@@ -1,25 +1,27 @@
 #pragma once
 /// A local remote-configuration service: a fetch reads a flat JSON object of keys from a file a moment later;
-/// values are kept as texts and read as bool, double or string. A missing or malformed file fails the fetch.
+/// values are kept as texts and read as bool, double or string. A missing file fails the fetch with an error, a
+/// malformed one as invalid. Tests can script a throttled or a cancelled fetch.
 
 #include <map>
 #include <string>
 
-#include "platform/sdk/remote_config.h"
+#include "platform/sdk/remote_values.h"
 
 namespace bay {
 
 class OfflineScheduler;
 
-class FileRemoteConfig : public RemoteConfig {
+class FileRemoteConfig : public RemoteValues {
  public:
   static constexpr float kFetchSeconds = 0.2f;  ///< Real time a fetch takes (s).
 
   FileRemoteConfig(OfflineScheduler& scheduler, std::string path);
   void SetDefaults(const std::map<std::string, std::string>& defaults) override { this->defaults = defaults; }
-  void Fetch(std::function<void(bool success)> done) override;
+  void Fetch(std::function<void(FetchEnd)> done) override;
   bool Activate() override;
-  FetchStatus LastFetchStatus() const override { return status; }
+  FetchStatus LastFetchStatus() const override { return info.lastFetchStatus; }
+  FetchInfo Info() const override { return info; }
   bool Has(const std::string& key) const override;
   std::vector<std::string> Keys() const override;
   bool GetBool(const std::string& key, bool fallback) const override;
@@ -29,6 +31,8 @@ class FileRemoteConfig : public RemoteConfig {
   /// Reads a JSON object text into texts by key; false when it is not one.
   static bool ParseValues(const std::string& text, std::map<std::string, std::string>& out);
   int FetchCount() const { return fetches; }
+  int64_t throttleUntilMs = 0;  ///< Above the wall clock, the next fetch is refused as throttled until then.
+  bool cancelNextFetch = false;
 
  private:
   const std::string* Find(const std::string& key) const;
@@ -36,7 +40,7 @@ class FileRemoteConfig : public RemoteConfig {
   std::string path;
   std::map<std::string, std::string> defaults, fetched, active;
   bool hasFetched = false;
-  FetchStatus status = FetchStatus::NotFetched;
+  FetchInfo info;
   int fetches = 0;
 };
 

@@ -67,6 +67,9 @@ class OfflineAdsMediation : public AdsMediation {
   bool HasConsent() const { return hasConsent; }
   int InitializeCalls() const { return initializeCalls; }
   void SetFullScreenSeconds(float s) { fullScreenSeconds = s; }
+  /// How long a full-screen ad stays up by itself (real s; 0 until closed) and when a rewarded one pays.
+  float FullScreenSeconds() const { return fullScreenSeconds; }
+  float RewardedSeconds() const { return rewardedSeconds; }
 
  private:
   void Answer(std::function<void()> action, float delay = 0);

@@ -1,5 +1,6 @@
 #include "services/offline/offline_ads_network.h"
 
+#include "platform/core/time.h"
 #include "platform/system/application.h"
 #include "platform/system/system_info.h"
 #include "services/offline/offline_scheduler.h"
@@ -85,6 +86,7 @@ void OfflineAdsNetwork::ShowAppOpen() {
   }
   appOpenReady = false;
   appOpenShowing = true;
+  appOpenShownAt = Time::RealNow();
   uint64_t id = ++showSequence;
   scheduler.After(0, [this] {
     Application::SetPaused(true);

@@ -33,6 +33,8 @@ class OfflineAdsNetwork : public AdsNetwork {
   bool BannerCreated() const { return bannerCreated; }
   bool BannerVisible() const { return bannerVisible; }
   bool AppOpenShowing() const { return appOpenShowing; }
+  double AppOpenShownAt() const { return appOpenShownAt; }  ///< Real time (s).
+  float FullScreenSeconds() const { return fullScreenSeconds; }
   int InitializeCalls() const { return initializeCalls; }
   int BannerLoads() const { return bannerLoads; }
   int AppOpenLoads() const { return appOpenLoads; }
@@ -53,6 +55,7 @@ class OfflineAdsNetwork : public AdsNetwork {
   std::string bannerUnit;
   bool appOpenReady = false;
   bool appOpenShowing = false;
+  double appOpenShownAt = 0;
   int initializeCalls = 0;
   int bannerLoads = 0;
   int appOpenLoads = 0;

@@ -4,6 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdk/sdk_registry.h"
+#include "services/ads/ad_controller.h"
+#include "services/analytics/ad_constants.h"
 #include "services/device/reachability.h"
 #include "services/device/services_settings.h"
 #include "services/offline/file_remote_config.h"
@@ -13,6 +15,7 @@
 #include "services/offline/offline_prompts.h"
 #include "services/offline/offline_scheduler.h"
 #include "services/offline/overlay_dialogs.h"
+#include "services/remote/quorv_remote_config.h"
 
 namespace bay {
 
@@ -46,12 +49,18 @@ void OfflineServices::Install(Engine& engine, const OfflineServicesSetup& setup)
   SdkRegistry::Install<AdsNetwork>(
       std::make_shared<OfflineAdsNetwork>(scheduler, s.adLoadSeconds, s.fullScreenSeconds));
   SdkRegistry::Install<Analytics>(std::make_shared<LocalAnalytics>(setup.profileFolder));
-  SdkRegistry::Install<RemoteConfig>(
+  SdkRegistry::Install<RemoteValues>(
       std::make_shared<FileRemoteConfig>(scheduler, (fs::path(setup.dataFolder) / kRemoteFile).string()));
   SdkRegistry::Install<NativeDialogs>(std::make_shared<OverlayDialogs>(scheduler));
   SdkRegistry::Install<StoreReview>(std::make_shared<OfflineStoreReview>(scheduler));
   SdkRegistry::Install<NotificationPermission>(std::make_shared<OfflineNotificationPermission>(scheduler));
   SdkRegistry::Install<InstallAttribution>(std::make_shared<OfflineAttribution>());
+}
+
+void OfflineServices::ResetForLaunch() {
+  AdConstants::Reset();
+  QuorvRemoteConfig::Reset();
+  AdController::ResetStatics();
 }
 
 void OfflineServices::Uninstall(Engine& engine) {

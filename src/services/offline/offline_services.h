@@ -24,6 +24,9 @@ class OfflineServices {
 
   static void Install(Engine& engine, const OfflineServicesSetup& setup);
   static void Uninstall(Engine& engine);
+  /// Puts the services' process-wide switches, flags and remote values back to their first-use values, as a new
+  /// process has them; a launch that follows another in the same process calls it first.
+  static void ResetForLaunch();
   /// The answer pump, or null before Install.
   static OfflineScheduler* Scheduler();
   static HttpClient* Http();

@@ -8,6 +8,9 @@
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/ad_constants.h"
@@ -63,6 +66,8 @@ void FirebaseManager::promptReviewDialog() {
     Log::Info("Rate event called");
     if (rateDialogTemplate) {
       dialog = &Instantiate(*rateDialogTemplate);
+    } else if (rateDialogMaker) {
+      dialog = &rateDialogMaker();
     } else {
       SceneObject& d = SceneObject::Create(kDialogTemplate);
       d.Add<NativeAndroidRateDialogListener>();
@@ -86,6 +91,14 @@ void NativeAndroidRateDialogListener::OnStart() {
   Time::SetScale(0);
   rateButtonInteractable = false;
   title = "Enjoying " + productName;
+  ShowState();
+}
+
+void NativeAndroidRateDialogListener::ShowState() {
+  if (Text* t = titleText.Get()) t->text = title;
+  for (size_t i = 0; i < stars.size() && i < starActive.size(); ++i)
+    if (Image* star = stars[i].Get()) star->sprite = starActive[i] ? activeStar : passiveStar;
+  if (Button* b = rateButton.Get()) b->interactable = rateButtonInteractable;
 }
 
 void NativeAndroidRateDialogListener::starsClicked(const std::string& starName) {
@@ -97,6 +110,7 @@ void NativeAndroidRateDialogListener::starsClicked(const std::string& starName) 
   }
   for (size_t i = 0; i < starActive.size(); ++i) starActive[i] = static_cast<int>(i) <= index;
   rateButtonInteractable = true;
+  ShowState();
   if (index > kLowStarsLimit) SetActive(finalPanel, true);
 }
 
@@ -142,12 +156,13 @@ void RateUsPopup::OnCreate() {
 void RateUsPopup::OnFrame() {
   if (IsRated() || IsActive(rateUsBG) || IsActive(thankYouPanel)) return;
   timerCount += Time::Delta();
-  if (!IsFirstTimeRateUsDisplayed() && timerCount >= kFirstShowSeconds) {
-    SetIsFirstTimeRateUsDisplayed(true);
-    Show();
-  } else if (timerCount >= static_cast<float>(QuorvRemoteConfig::Rate_us_popup)) {
-    Show();
-  }
+  bool first = !IsFirstTimeRateUsDisplayed() && timerCount >= kFirstShowSeconds;
+  bool again = timerCount >= static_cast<float>(QuorvRemoteConfig::Rate_us_popup);
+  if (!first && !again) return;
+  // The popup holds back the game's keys, which would leave a car at speed without a driver.
+  if (holdBack && holdBack()) return;
+  if (first) SetIsFirstTimeRateUsDisplayed(true);
+  Show();
 }
 
 void RateUsPopup::Show() {

@@ -4,6 +4,7 @@
 /// star popup during play; `IOSRateMenuSupportManager` is a short waiting panel.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace bay {
 
 class SceneObject;
+class Sprite;
+class Text;
+class Image;
+class Button;
 
 class FirebaseManager : public Component {
  public:
@@ -22,8 +27,9 @@ class FirebaseManager : public Component {
   static constexpr const char* kStorePrefix = "https://play.google.com/store/apps/details?id=";
   static inline std::string applicationIdentifier = "com.bayline.game";
 
-  /// The star dialog's template; when none is set a bare dialog object is made.
+  /// The star dialog's template; when none is set, `rateDialogMaker` builds it, else a bare dialog object is made.
   Ref<SceneObject> rateDialogTemplate;
+  std::function<SceneObject&()> rateDialogMaker;
 
   static FirebaseManager* Instance() { return instance.Get(); }
   static inline Event<> reviewDialogMethod;
@@ -56,12 +62,21 @@ class NativeAndroidRateDialogListener : public Component {
   Ref<SceneObject> finalPanel;
   bool rateButtonInteractable = true;
   int index = 1;
+  /// The dialog's widgets, where the layout has them: the star pictures off and on, the title, one image per
+  /// star and the two buttons.
+  std::shared_ptr<const Sprite> passiveStar, activeStar;
+  Ref<Text> titleText;
+  std::vector<Ref<Image>> stars;
+  Ref<Button> rateButton, exitButton;
 
   void OnStart();
   /// `starName` is the star object's name, its index from "0".
   void starsClicked(const std::string& starName);
   void rateInStoreClicked();
   void laterBtnClicked();
+
+ private:
+  void ShowState();
 };
 
 class RateUs : public Component {
@@ -81,6 +96,8 @@ class RateUsPopup : public Component {
   Ref<SceneObject> rateUsBG, rateUsPanel, thankYouPanel;
   std::vector<Ref<SceneObject>> stars;  ///< One highlight per star.
   float timerCount = 0;
+  /// While this answers true (the hero drives), a popup that is due waits, and shows as soon as it answers false.
+  std::function<bool()> holdBack;
 
   static bool IsRated();
   static void SetIsRated(bool v);

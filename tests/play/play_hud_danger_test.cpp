@@ -1,0 +1,98 @@
+// The danger warning in play: a motorbike in deep water off the port raises "You are drowning.", whose panel
+// pulses, down in a second and up in the next, and stands still while the game is paused.
+
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "app/player_hands.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "hud/values/danger_indicator.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "play/vehicle_probe.h"
+#include "play_support.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "vehicles/drivable/vehicle_type.h"
+
+namespace bay {
+namespace {
+
+/// Open sea off a landmark: no ground above the water's depth.
+bool SeaNear(const Landmark& l, Vec3* at) {
+  for (float off = 8; off < 80; off += 4) {
+    Vec3 p(l.position.x, 5, l.position.y - off);
+    RaycastHit hit;
+    bool ground =
+        Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore);
+    if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
+      *at = Vec3(p.x, CityPlan::kSeaLevel + 0.5f, p.z - 10);
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTime) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  Player* hero = interactions->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  // The park's motorbike comes out with its sector once the hero is near.
+  SceneObject* spot = SceneObject::Find("MotorbikeSpot", true);
+  ASSERT_NE(spot, nullptr);
+  hero->GetTransform().SetPosition(spot->transform.Position() + Vec3(-7, 0.3f, 0));
+  SceneObject* bike = nullptr;
+  driver.WaitUntil([&] { return (bike = NearestOfKind(spot->transform.Position(), VehicleType::Motorbike)) != nullptr; }, 5);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  driver.Wait(0.5f);
+
+  // Rider and bike go off the port together, as if ridden over its edge.
+  const Landmark* port = SharedCityPlan().FindLandmark("Port1");
+  ASSERT_NE(port, nullptr);
+  Vec3 sea;
+  ASSERT_TRUE(SeaNear(*port, &sea));
+  Rigidbody* body = bike->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  body->Teleport(sea, b.Rotation(), true);
+  DangerIndicator* warning = DangerIndicator::Instance();
+  ASSERT_NE(warning, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([&] { return warning->IsActive(); }, 6)) << "deep water stops the bike";
+  SceneObject* panel = SceneObject::Find("DangerPanel");
+  ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+  EXPECT_EQ(SceneObject::Find("DangerText")->Get<Text>()->text, "You are drowning.");
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/drowning.png");
+
+  // From full, down to nothing in a second and back up in the next.
+  Image* image = panel->Get<Image>();
+  driver.Wait(1);
+  EXPECT_LT(image->Alpha(), 0.1f);
+  driver.Wait(1);
+  EXPECT_GT(image->Alpha(), 0.9f);
+
+  // A pause holds the pulse where it is.
+  ASSERT_TRUE(driver.Tap("PauseButton"));
+  driver.Step(2);
+  float held = image->Alpha();
+  driver.Wait(0.5f);
+  EXPECT_FLOAT_EQ(image->Alpha(), held);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,85 @@
+// Screen marks in play: the brawl by the gangs' yard marks the nearest people. Turned away from them, the hero's
+// view keeps each mark on the edge of the inner rectangle (a tenth of the screen in from each side), never in the
+// middle of the screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/game_driver.h"
+#include "app/player_hands.h"
+#include "content/missions/island_missions.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "play_support.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+namespace {
+
+TEST(PlayHudMarks, TheBrawlsMarksStayOnTheInnerEdgeWhenTheViewTurnsAway) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  GameEventManager& events = GameEventManager::Instance();
+  Qwest* brawl = events.FindQwest(missions::kYardBrawl);
+  ASSERT_NE(brawl, nullptr);
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  hero.transform.SetPosition(missions::YardBrawlStart() + Vec3(4, 0, 0));
+  driver.Step(3);
+  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::YardBrawlStart(); },
+                     [&] { return std::ranges::find(events.ActiveQwests, brawl) != events.ActiveQwests.end(); }, 15))
+      << "walking into the light starts the brawl";
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step();
+  }
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  auto marked = [&] {
+    int n = 0;
+    for (const auto& m : marks->DynamicMarks()) n += m && m->target.Get() && m->mark.Get();
+    return n;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return marked() > 0; }, 4)) << "the nearest people are marked";
+
+  // Look straight away from the first one.
+  SceneObject* first = nullptr;
+  for (const auto& m : marks->DynamicMarks())
+    if (m && m->target.Get()) first = m->target.Get();
+  ASSERT_NE(first, nullptr);
+  Vec3 away = hero.transform.Position() - first->transform.Position();
+  away.y = 0;
+  play::TurnViewTowards(driver, away);
+  driver.Step(3);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/brawl_marks.png");
+
+  Vec2 screen(Ui::Current()->ScreenSize());
+  int onEdge = 0, checked = 0;
+  for (const auto& m : marks->DynamicMarks()) {
+    if (!m || m->target.Get() != first || !m->mark.Get()) continue;
+    Vec3 at = m->mark->Owner().transform.Position();
+    float x = at.x / screen.x, y = at.y / screen.y;
+    ++checked;
+    EXPECT_GE(x, 0.1f - 0.01f);
+    EXPECT_LE(x, 0.9f + 0.01f);
+    EXPECT_GE(y, 0.1f - 0.01f);
+    EXPECT_LE(y, 0.9f + 0.01f);
+    bool edge = std::fabs(x - 0.1f) < 0.01f || std::fabs(x - 0.9f) < 0.01f || std::fabs(y - 0.1f) < 0.01f ||
+                std::fabs(y - 0.9f) < 0.01f;
+    onEdge += edge;
+  }
+  ASSERT_EQ(checked, 1);
+  EXPECT_EQ(onEdge, 1) << "a target behind the view is marked on the inner edge";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

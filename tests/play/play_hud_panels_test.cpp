@@ -1,0 +1,271 @@
+// Every screen of the city and of the menu is left by a finger, by the mouse and by the back key, and no order of
+// panels leaves time stopped with nothing to press. A level chosen from the menu's list is played as a timed run
+// whose lost mission brings up the result panel, which offers another try and leads back to the list.
+
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/game_driver.h"
+#include "content/missions/island_missions.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/application.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "play_support.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "hud/marks/metro_mark_for_mini_map.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+enum class Way { Finger, Mouse, BackKey };
+
+const char* NameOf(Way w) { return w == Way::Finger ? "finger" : w == Way::Mouse ? "mouse" : "back key"; }
+
+class PlayHudPanels : public ::testing::Test {
+ protected:
+  void Boot(const char* scene) {
+    driver = std::make_unique<GameDriver>(play::At(scene));
+    ASSERT_TRUE(driver->Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+    driver->Step(3);
+  }
+  /// Presses a control the way given; the back key stands for the control that carries it.
+  ::testing::AssertionResult Press(std::string_view control, Way way) {
+    std::string why;
+    if (way == Way::BackKey) {
+      driver->SetKey(Key::P, true);
+      driver->Step();
+      driver->SetKey(Key::P, false);
+      driver->Step(2);
+      return ::testing::AssertionSuccess();
+    }
+    if (way == Way::Finger) {
+      if (!driver->Tap(control, &why)) return ::testing::AssertionFailure() << control << ": " << why;
+      driver->Step();
+      return ::testing::AssertionSuccess();
+    }
+    auto widget = Ui::Current()->FindWidget(control);
+    if (!widget || !widget->reachable) return ::testing::AssertionFailure() << control << " is not there to click";
+    Input* input = driver->App().GetInput();
+    input->InjectMouse(InputEvent::Kind::MouseMove, widget->center);
+    driver->Step();
+    input->InjectMouse(InputEvent::Kind::MouseDown, widget->center);
+    driver->Step();
+    input->InjectMouse(InputEvent::Kind::MouseUp, widget->center);
+    driver->Step(2);
+    return ::testing::AssertionSuccess();
+  }
+  std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunning) {
+  Boot("Game");
+  struct Screen {
+    const char* opener;
+    const char* shown;  ///< What only the open screen shows.
+    const char* closer;
+  };
+  const Screen screens[] = {{"PauseButton", "ResumeButton", "ResumeButton"},
+                            {"UpgradesButton", "UpgradeCard", "CloseButton"},
+                            {"MiniMapFrame", "FullMapCard", "CloseMapButton"},
+                            {"MissionsButton", "CloseMissionsButton", "CloseMissionsButton"},
+                            {"ShopButton", "CloseShopButton", "CloseShopButton"}};
+  for (const Screen& s : screens)
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+      SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
+      ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+      ASSERT_TRUE(Press(s.opener, Way::Finger));
+      driver->Step(3);
+      ASSERT_TRUE(Shows(s.shown));
+      EXPECT_FALSE(Shows("PauseButton")) << "the screen replaces the game's controls";
+      ASSERT_TRUE(Press(s.closer, way));
+      ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3)) << "back in play";
+      EXPECT_FALSE(Shows(s.shown));
+      EXPECT_EQ(Time::Scale(), 1);
+    }
+
+  // The upgrade screen's tabs switch its pages (the HUD root hands them to the upgrade manager).
+  ASSERT_TRUE(Press("UpgradesButton", Way::Finger));
+  driver->Step(3);
+  auto page = [](const char* name) {
+    SceneObject* o = SceneObject::Find(name);
+    return o && o->ActiveInHierarchy();
+  };
+  EXPECT_TRUE(page("PageHero"));
+  EXPECT_FALSE(page("PageArmour"));
+  ASSERT_TRUE(Press("TabArmour", Way::Finger));
+  EXPECT_TRUE(page("PageArmour"));
+  EXPECT_FALSE(page("PageHero"));
+  ASSERT_TRUE(Press("CloseButton", Way::BackKey));
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+
+  // Deeper: pause, its settings, back to the pause by the key, then to play by the key. The settings' opening and
+  // closing are told once each (without the analytics service they only reach the log).
+  int opened = 0, closed = 0;
+  int listener = Log::AddListener([&](LogLevel, std::string_view m) {
+    opened += m == "Quorv_Pause_SettingsPanel_Opened";
+    closed += m == "Quorv_Pause_SettingsPanel_Closed";
+  });
+  ASSERT_TRUE(Press("PauseButton", Way::Finger));
+  driver->Step(10);  // the card has grown into place
+  ASSERT_TRUE(Press("PauseSettingsButton", Way::Mouse));
+  EXPECT_TRUE(Shows("SettingsBackButton")) << "the pointer is free on the pause card";
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(Press("SettingsBackButton", Way::BackKey));
+  EXPECT_TRUE(Shows("ResumeButton")) << "one key press goes back one screen";
+  EXPECT_EQ(closed, 1);
+  Log::RemoveListener(listener);
+  ASSERT_TRUE(Press("ResumeButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  // The missions screen leads to the achievements; each back goes one screen up.
+  ASSERT_TRUE(Press("MissionsButton", Way::Finger));
+  if (Shows("AchievementsButton")) {
+    ASSERT_TRUE(Press("AchievementsButton", Way::Finger));
+    ASSERT_TRUE(Press("CloseAchievementsButton", Way::BackKey));
+    EXPECT_TRUE(Shows("CloseMissionsButton"));
+  }
+  ASSERT_TRUE(Press("CloseMissionsButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
+  Boot("Game");
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  Metro& station = *metro.Metros[0].Get();
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+    SCOPED_TRACE(NameOf(way));
+    hero.transform.SetPosition(station.EnterPoint->transform.Position() + Vec3(30, 0, 0));
+    driver->Step(5);
+    hero.transform.SetPosition(station.EnterPoint->transform.Position());
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroButton"); }, 3)) << "at the station";
+    ASSERT_TRUE(Press("MetroButton", Way::Finger));
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("LeaveMetroButton"); }, 3));
+    EXPECT_EQ(Time::Scale(), 0);
+    // The map marks this station as the current one, in its bright yellow.
+    auto* here = station.Owner().GetInChildren<MetroMarkForMiniMap>(true);
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->IconColorNow(), MetroMarkForMiniMap::kCurrentColor);
+    driver->Step(10);
+    ASSERT_TRUE(Press("LeaveMetroButton", way));
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 5)) << "back in the street";
+    EXPECT_FALSE(Shows("LeaveMetroButton"));
+    EXPECT_EQ(Time::Scale(), 1);
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
+  Boot("Menu");
+  struct Screen {
+    const char* opener;
+    const char* closer;
+  };
+  const Screen screens[] = {{"SettingsButton", "BackButton"}, {"LevelsButton", "LevelsBackButton"}};
+  for (const Screen& s : screens)
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+      SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
+      ASSERT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 3));
+      ASSERT_TRUE(Press(s.opener, Way::Finger));
+      ASSERT_TRUE(Shows(s.closer));
+      EXPECT_FALSE(Shows("PlayButton"));
+      ASSERT_TRUE(Press(s.closer, way));
+      EXPECT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 2));
+    }
+  // The quit question: the back key answers no.
+  ASSERT_TRUE(Press("QuitButton", Way::Finger));
+  auto asking = [] { return Ui::Current()->FindWidget("Are you sure you want to quit?").has_value(); };
+  ASSERT_TRUE(asking());
+  ASSERT_TRUE(Press("NoButton", Way::BackKey));
+  EXPECT_FALSE(asking());
+  EXPECT_FALSE(Application::IsQuitting());
+  EXPECT_TRUE(Shows("PlayButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeadsBackToTheList) {
+  std::string profile = fmt::format("{}/play_hud_levels-{}", ::testing::TempDir(), ::getpid());
+  std::filesystem::remove_all(profile);
+  GameDriver driver(play::At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+  driver.Step(3);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("1", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
+  driver.Step(3);
+  SceneObject* clock = SceneObject::Find("LevelTimer");
+  ASSERT_TRUE(clock && clock->ActiveInHierarchy()) << "a level run shows its clock";
+  driver.Wait(2);
+  SceneObject* time = SceneObject::Find("LevelTime");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->Get<Text>()->text.substr(0, 5), "00:02");
+
+  // Into the first mission's light, through its talk, then give it up on the missions screen; once more after
+  // trying the level again.
+  auto giveUp = [&] {
+    SceneObject* hero = SceneObject::Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(play::WalkTo(driver, *hero, [] { return missions::FirstWheelsStart(); },
+                             [] { return DialogManager::Instance().Playing(); }, 15));
+    for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+      driver.Tap("DialogPanel");
+      driver.Step();
+    }
+    driver.Step(2);
+    ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
+    driver.Step();
+    ASSERT_TRUE(driver.Tap("Give up", &why)) << why;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("LoseLevelsButton"); }, 2)) << "the lost mission ends the run";
+    EXPECT_TRUE(Ui::Current()->FindWidget("Level failed").has_value());
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_FALSE(Shows("PauseButton"));
+  };
+  giveUp();
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_failed.png");
+  ASSERT_TRUE(driver.Tap("RetryButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] {
+    SceneObject* c = SceneObject::Find("LevelTimer");
+    return c && c->ActiveInHierarchy() && Time::Scale() == 1;
+  }, 5)) << "the level starts again, timed";
+  EXPECT_EQ(SceneObject::Find("LevelTime")->Get<Text>()->text.substr(0, 5), "00:00");
+  giveUp();
+
+  // The list again, opened first in the menu.
+  ASSERT_TRUE(driver.Tap("LoseLevelsButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Menu"; }, 7));
+  driver.Step(3);
+  EXPECT_TRUE(Shows("LevelsBackButton")) << "the menu opens on the level list";
+  EXPECT_FALSE(Shows("PlayButton"));
+  ASSERT_TRUE(driver.Tap("LevelsBackButton", &why)) << why;
+  driver.Step();
+  EXPECT_TRUE(Shows("PlayButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace bay

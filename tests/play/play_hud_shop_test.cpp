@@ -1,0 +1,193 @@
+// The shop's guidance in play: the job after the coast cruise asks for a baseball bat. The shop button rings, the
+// moving ring points at the bat's tab and then at the bat, the buy button glows once the bat is chosen, and after
+// the purchase (its reward card taken, its weapon-slot offer declined by the back key) the way out rings until the
+// shop is left. Played as a level from the menu's list, the same job wins the level.
+
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/game_driver.h"
+#include "app/player_hands.h"
+#include "content/missions/island_missions.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/shop/shop_element.h"
+#include "hud/game/winner_stars_controller.h"
+#include "missions/levels/level_select.h"
+#include "platform/core/time.h"
+#include "economy/shop/shop_manager.h"
+#include "hud/highlights/ui_highlights_manager.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/qwest/qwest_profile.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/rect_transform.h"
+#include "play_support.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+namespace {
+
+bool Lit(const Ref<SceneObject>& highlight) { return highlight.Get() && highlight->ActiveInHierarchy(); }
+
+/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+/// A finger on the middle of a control that has no name of its own.
+void TapOn(GameDriver& driver, SceneObject& control) {
+  Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();
+  driver.Touch(7, InputEvent::Kind::FingerDown, at);
+  driver.Step();
+  driver.Touch(7, InputEvent::Kind::FingerUp, at);
+  driver.Step(2);
+}
+
+TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
+  std::string profile = fmt::format("{}/play_hud_shop-{}", ::testing::TempDir(), ::getpid());
+  std::filesystem::remove_all(profile);
+  GameDriver driver(play::At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  QwestProfile::SetQwestStatus({{std::string(missions::kCoastCruise), true}});  // the cruise is done
+  SceneManager::Load("Game");
+  driver.Step(3);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* gear = events->FindQwest(missions::kGearUp);
+  ASSERT_NE(gear, nullptr);
+  ASSERT_NE(UIHighlightsManager::Instance(), nullptr);
+  UIHighlightsManager& h = *UIHighlightsManager::Instance();
+  ASSERT_EQ(h.m_ShopButtons.size(), 1u);
+  EXPECT_FALSE(Lit(h.m_ShopButtons[0]));
+
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  hero.transform.SetPosition(missions::GearUpStart() + Vec3(0, 0, 4));
+  driver.Step(3);
+  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::GearUpStart(); },
+                     [&] { return std::ranges::find(events->ActiveQwests, gear) != events->ActiveQwests.end(); }, 15))
+      << "walking into the light starts the job";
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step();
+  }
+  ASSERT_TRUE(driver.WaitUntil([&] { return Lit(h.m_ShopButtons[0]); }, 2)) << "the shop button rings";
+
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;
+  driver.Wait(1);
+  ShopManager* shop = ShopManager::Instance();
+  ASSERT_NE(shop, nullptr);
+  ShopItem* bat = nullptr;
+  ShopCategory* batTab = nullptr;
+  ASSERT_TRUE(shop->GetShopItem(content::item_ids::kBat, bat, batTab));
+  ASSERT_TRUE(bat && batTab);
+  SceneObject* guide = h.m_DinamicHighLights.Get();
+  ASSERT_NE(guide, nullptr);
+  if (shop->activeCategory.Get() != batTab) {
+    ASSERT_TRUE(guide->ActiveInHierarchy()) << "the ring points the way";
+    EXPECT_LT(Distance(guide->transform.Position(), batTab->Owner().transform.Position()), 1.0f) << "at the tab";
+    Shot(driver, "shop_guide_tab");
+    TapOn(driver, batTab->Owner());
+  }
+  if (shop->currentItem.Get() != bat) {
+    ASSERT_TRUE(guide->ActiveInHierarchy());
+    EXPECT_LT(Distance(guide->transform.Position(), bat->Owner().transform.Position()), 1.0f) << "then at the bat";
+    EXPECT_FALSE(Lit(h.m_BuyShopButton));
+    Shot(driver, "shop_guide_entry");
+    TapOn(driver, bat->Owner());
+  }
+  ASSERT_EQ(shop->currentItem.Get(), bat);
+  EXPECT_FALSE(guide->ActiveInHierarchy());
+  EXPECT_TRUE(Lit(h.m_BuyShopButton)) << "the buy button glows for the chosen bat";
+  Shot(driver, "shop_guide_buy");
+
+  ASSERT_TRUE(driver.Tap("BuyButton", &why)) << why;
+  driver.Step(3);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(bat->GameItem.Get()));
+  EXPECT_FALSE(Lit(h.m_ShopButtons[0]));
+  EXPECT_TRUE(Lit(h.m_ExitShopButton)) << "then the way out rings";
+  // The job's reward card comes up over the shop; the player takes it. Then the shop offers a weapon slot for the
+  // bat, which the back key declines.
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CompleteOkButton"); }, 3));
+  ASSERT_TRUE(driver.Tap("CompleteOkButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CloseDialog"); }, 2));
+  Press(driver, Key::P);
+  driver.Step(2);
+  EXPECT_FALSE(play::Shows("CloseDialog"));
+  ASSERT_TRUE(driver.Tap("CloseShopButton", &why)) << why;
+  driver.Step(2);
+  EXPECT_FALSE(Lit(h.m_ExitShopButton)) << "leaving the shop puts it out";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  std::filesystem::remove_all(profile);
+}
+
+TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
+  std::string profile = fmt::format("{}/play_hud_level_win-{}", ::testing::TempDir(), ::getpid());
+  std::filesystem::remove_all(profile);
+  GameDriver driver(play::At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  QwestProfile::SetQwestStatus({{std::string(missions::kCoastCruise), true}});
+  driver.Step(3);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("1", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
+  driver.Step(3);
+  Qwest* gear = GameEventManager::Instance().FindQwest(missions::kGearUp);
+  ASSERT_NE(gear, nullptr);
+  SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  hero.transform.SetPosition(missions::GearUpStart() + Vec3(0, 0, 4));
+  driver.Step(3);
+  auto& active = GameEventManager::Instance().ActiveQwests;
+  ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::GearUpStart(); },
+                     [&] { return std::ranges::find(active, gear) != active.end(); }, 15));
+
+  // Into the shop, the bat, the purchase; the reward card and the slot offer answered.
+  ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;
+  driver.Wait(1);
+  ShopManager* shop = ShopManager::Instance();
+  ShopItem* bat = nullptr;
+  ShopCategory* batTab = nullptr;
+  ASSERT_TRUE(shop && shop->GetShopItem(content::item_ids::kBat, bat, batTab));
+  if (shop->activeCategory.Get() != batTab) TapOn(driver, batTab->Owner());
+  if (shop->currentItem.Get() != bat) TapOn(driver, bat->Owner());
+  ASSERT_TRUE(driver.Tap("BuyButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CompleteOkButton"); }, 3));
+  EXPECT_FALSE(play::Shows("WinLevelsButton")) << "the result waits for the reward card";
+  ASSERT_TRUE(driver.Tap("CompleteOkButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CloseDialog"); }, 2));
+  Press(driver, Key::P);
+  driver.Step(2);
+  ASSERT_TRUE(driver.Tap("CloseShopButton", &why)) << why;
+
+  // Time runs again, and the level is judged: three stars for a quick win, and the next level opens.
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("WinLevelsButton"); }, 3)) << "the win card";
+  auto* stars = SceneObject::FindOfType<WinnerStarsController>();
+  ASSERT_NE(stars, nullptr);
+  EXPECT_EQ(stars->Shown(), 3);
+  EXPECT_EQ(LevelsProfile::GetLevelInfo(1).StarsCount(), 3);
+  EXPECT_TRUE(LevelsProfile::GetLevelInfo(2).IsAvailable());
+  EXPECT_EQ(Time::Scale(), 0);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_won.png");
+  ASSERT_TRUE(driver.Tap("WinLevelsButton", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Menu"; }, 7));
+  driver.Step(3);
+  EXPECT_TRUE(play::Shows("LevelsBackButton")) << "the list, with level 2 open";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace bay
