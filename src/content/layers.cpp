@@ -30,6 +30,7 @@ constexpr std::array kLayers{
     LayerInfo{kGunStand, "GunStand"},
     LayerInfo{kGunPickUpSensor, "GunPickUpSensor"},
     LayerInfo{kCameraOverlay, "CameraOverlay"},
+    LayerInfo{kWaterProbe, "WaterProbe"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
 };
@@ -44,10 +45,10 @@ struct Row {
   unsigned with;
 };
 constexpr std::array kRows{
-    Row{kDefault, kSolid | Mask({kBoatWheel})},
-    Row{kTerrain, kSolid | Mask({kBoatWheel})},
-    Row{kSimpleStaticObject, kSolid | Mask({kBoatWheel})},
-    Row{kDetail, kSolid | Mask({kBoatWheel})},
+    Row{kDefault, kSolid | Mask({kBoatWheel, kWaterProbe})},
+    Row{kTerrain, kSolid | Mask({kBoatWheel, kWaterProbe})},
+    Row{kSimpleStaticObject, kSolid | Mask({kBoatWheel, kWaterProbe})},
+    Row{kDetail, kSolid | Mask({kBoatWheel, kWaterProbe})},
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
     Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor})},
     Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
@@ -56,7 +57,9 @@ constexpr std::array kRows{
     // Sensors must meet neither ground, water nor sight triggers.
     Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
     Row{kSightTrigger, Mask({kCharacter})},
-    Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor})},
+    Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor, kWaterProbe})},
+    // A probe asks only "ground or water?", so it meets nothing else on its way down.
+    Row{kWaterProbe, kStatic | Mask({kWater})},
     // Any entry starts a zone, so only the hero's own sensor may touch it, never an NPC.
     Row{kAmbientSound, Mask({kPlayerSensor})},
     // A stand offers its gun to the hero alone, through a sensor that feels nothing else.

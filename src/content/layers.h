@@ -37,6 +37,7 @@ inline constexpr int kTrafficSensor = 23;  ///< A traffic car's box ahead: peopl
 inline constexpr int kGunStand = 26;       ///< Gun stands' volumes; they touch only the hero's pick-up sensor.
 inline constexpr int kGunPickUpSensor = 28;  ///< The hero's sensor that stands answer to; touches only stands.
 inline constexpr int kCameraOverlay = 25;  ///< Drawn only by the fixed overlay camera (the speed lines).
+inline constexpr int kWaterProbe = 29;     ///< One-shot probes that ask whether a spot is ground or water.
 inline constexpr int kDetail = 27;   ///< Small static dressing, culled early.
 inline constexpr int kSkyline = 30;  ///< Distant silhouettes, never culled.
 

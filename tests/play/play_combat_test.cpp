@@ -448,10 +448,14 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f + car->transform.Forward() * 1.5f;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->transform.Rotation());
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
-  driver->SetKey(Key::F, true);
-  driver->Step(1);
-  driver->SetKey(Key::F, false);
-  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 8)) << car->name;
+  // Pressed again while he is still getting up from a knock-down, as a player would.
+  for (int press = 0; press < 8 && !PlayerInteractionsManager::Instance()->inVehicle; ++press) {
+    driver->SetKey(Key::F, true);
+    driver->Step(1);
+    driver->SetKey(Key::F, false);
+    driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 1);
+  }
+  ASSERT_TRUE(PlayerInteractionsManager::Instance()->inVehicle) << car->name;
   driver->Step(2);
   EXPECT_FALSE(burst->IsActive()) << "getting in ends the buff";
   EXPECT_FLOAT_EQ(knife->Damage, sharp) << "and the knife is as it was";

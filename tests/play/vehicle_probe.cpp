@@ -8,6 +8,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/damage/car_damage.h"
 #include "vehicles/damage/vehicle_status.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
@@ -104,6 +105,8 @@ SceneObject* NearestOfKind(const Vec3& point, VehicleType kind) {
   float nearest = 1e9f;
   for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
     if (v->GetVehicleType() != kind) continue;
+    // A rideable animal reports the motorbike's kind for its rider, but it is no machine.
+    if (dynamic_cast<DrivableAnimal*>(v)) continue;
     float d = Distance(v->GetTransform().Position(), point);
     if (d < nearest) nearest = d, best = &v->Owner();
   }

@@ -6,6 +6,7 @@
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "player/character/player.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
@@ -29,7 +30,17 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6));
   const auto first = ProbePolice().front();
   EXPECT_GT(Distance(first.position, hero), 50);
-  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 25)) << "no officer got out";
+  Player* player = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_NE(player, nullptr);
+  bool knockedDown = false;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        knockedDown = knockedDown || player->CurrentRagdoll() != nullptr;
+        return PoliceOnFoot() > 0;
+      },
+      25))
+      << "no officer got out";
+  EXPECT_FALSE(knockedDown) << "the police car pulling up ran the hero over";
   ASSERT_EQ(ProbePolice().size(), 1u) << "one star, one police car";
   driver.Wait(1);
   Shot(driver, "police_arrived");

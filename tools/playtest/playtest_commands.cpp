@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "population/sharks/shark_attack_manager.h"
 
 namespace bay {
 
@@ -453,6 +455,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     std::printf("%s\n", path.c_str());
   }
   ok = RunCombat(dir) && ok;
+  ok = RunPopulation(dir) && ok;
   ok = RunVehicles(dir) && ok;
   return RunCameraDemo(dir) && ok;
 }
@@ -800,6 +803,88 @@ bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   } else {
     std::fprintf(stderr, "tour: the demo has no hero or no square volume\n");
     ok = false;
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunPopulation(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("population_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  // A full-screen ad placeholder shown on coming back closes with Escape.
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("PauseButton") && !ui->FindWidget("PauseButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
+  if (!hero) {
+    std::fprintf(stderr, "tour: the game has no hero\n");
+    return false;
+  }
+  // The horse by the park, ridden at a gallop; it comes out into its paddock once the hero is near.
+  DrivableAnimal* horse = nullptr;
+  if (SceneObject* stall = SceneObject::Find("HorseSpot", true)) {
+    hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
+    driver.WaitUntil([] { return !SceneObject::FindAllOfType<DrivableAnimal>().empty(); }, 3);
+  }
+  for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>()) horse = a;
+  if (!horse) {
+    std::fprintf(stderr, "tour: no horse by the park\n");
+    return false;
+  }
+  Transform& h = horse->GetTransform();
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 1.6f + Vec3(0, 0.3f, 0));
+  driver.Wait(1.5f);
+  Press(driver, Key::F);
+  if (!driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) {
+    std::fprintf(stderr, "tour: the hero never got on the horse\n");
+    return false;
+  }
+  // Round the tree ahead and away across the lawn.
+  driver.SetKey(Key::W, true);
+  Hold(driver, Key::A, 1.2f);
+  driver.Wait(1.5f);
+  driver.SetKey(Key::W, false);
+  shot("horse");
+  // Off again by the ride button, then down to the beach.
+  driver.SetKey(Key::S, true);
+  driver.Wait(2);
+  driver.SetKey(Key::S, false);
+  if (!driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget("AnimalRideButton"); }, 4) ||
+      !driver.Tap("AnimalRideButton") || !driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) {
+    std::fprintf(stderr, "tour: the hero never got off the horse\n");
+    return false;
+  }
+  driver.Wait(1.5f);
+  // The beach shark, seen from the side as it comes for the hero and bites.
+  SceneObject* spot = SceneObject::Find("BeachSharkSpot", true);
+  if (spot) {
+    hero->GetTransform().SetPosition(spot->transform.Position() + Vec3(30, 0.5f, 0));
+    auto live = [] {
+      for (SharkAttackManager* s : SceneObject::FindAllOfType<SharkAttackManager>())
+        if (s->Owner().ActiveInHierarchy()) return s;
+      return static_cast<SharkAttackManager*>(nullptr);
+    };
+    if (driver.WaitUntil([&] { return live() != nullptr; }, 10)) {
+      SharkAttackManager* shark = live();
+      const Vec3 view = ViewForward();
+      const Vec3 side = Normalize(Vec3(view.z, 0, -view.x));
+      hero->GetTransform().SetPosition(shark->GetTransform().Position() - side * 9.0f + Vec3(0, 0.5f, 0));
+      driver.WaitUntil([&] { return shark->isDead; }, 10);
+      driver.Wait(0.3f);
+      shot("shark");
+    } else {
+      std::fprintf(stderr, "tour: no shark by the beach\n");
+      ok = false;
+    }
   }
   return ok;
 }

@@ -24,6 +24,8 @@ class PlaytestRunner {
   bool RunCameraDemo(const std::string& dir);
   /// The shop: clothes on the dummy, the powers and their slots, the cars, the outfit, and a power-up on the HUD.
   bool RunShop(const std::string& dir);
+  /// The pictures of the city's creatures: the beach shark biting the hero, and the hero riding the horse.
+  bool RunPopulation(const std::string& dir);
   /// The pictures of the ads and prompts over play: an ad board, an offer, a rewarded ad, the break, an
   /// interstitial, the rate popup.
   void RunServiceScreens(const std::function<void(const char*)>& shot, const std::function<bool(const char*)>& tap);

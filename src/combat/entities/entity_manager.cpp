@@ -80,6 +80,23 @@ HitEntity* EntityManager::Find(const Vec3& pos, float radius, std::string_view i
 
 namespace bay {
 
+void EntityManager::RegisterLivingRagdoll(HitEntity* ragdoll) { Insert(livingRagdolls, ragdoll); }
+
+void EntityManager::UnregisterRagdoll(HitEntity* ragdoll) { Erase(livingRagdolls, ragdoll); }
+
+void EntityManager::ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) {
+  lastRagdollSweep = {point, radius};
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools) return;
+  // A return unregisters the ragdoll, so the walk runs over a copy.
+  std::vector<Ref<HitEntity>> lying = livingRagdolls;
+  for (const Ref<HitEntity>& ref : lying) {
+    HitEntity* e = ref.Get();
+    if (!e || Length(e->Owner().transform.Position() - point) > radius) continue;
+    if (pools->IsInUse(e->Owner())) pools->ReturnToPool(&e->Owner());
+  }
+}
+
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius) {
   PoolManager* pools = PoolManager::TryInstance();
   // A return can unregister entities, so the walk runs over a copy.

@@ -46,9 +46,12 @@ class EntityManager {
   /// The same walk for the police only: police NPCs, and police cars that the player does not drive; then the
   /// living ragdolls there.
   void ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, float radius);
-  /// Returns the living ragdolls within the radius to their pools. Ragdolls come with the characters; until then
-  /// only the last sweep is recorded.
-  void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) { lastRagdollSweep = {point, radius}; }
+  /// A knocked-down body's ragdoll while it lies alive, until `UnregisterRagdoll`.
+  void RegisterLivingRagdoll(HitEntity* ragdoll);
+  void UnregisterRagdoll(HitEntity* ragdoll);
+  bool IsLivingRagdoll(const HitEntity* ragdoll) const { return Contains(livingRagdolls, ragdoll); }
+  /// Returns the living ragdolls whose object lies within the radius to their pools, and records the sweep.
+  void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius);
   std::pair<Vec3, float> LastRagdollSweep() const { return lastRagdollSweep; }
 
  private:
@@ -60,6 +63,7 @@ class EntityManager {
   std::vector<Ref<HitEntity>> enemies;
   std::vector<Ref<HitEntity>> players;
   std::vector<Ref<HitEntity>> killedEntities;
+  std::vector<Ref<HitEntity>> livingRagdolls;
   std::pair<Vec3, float> lastRagdollSweep{Vec3(0), 0.0f};
   std::map<ObjectId, double> overallCallers;  ///< Per disturber, the game time of its last alarm that went through.
 };

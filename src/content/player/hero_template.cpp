@@ -43,6 +43,7 @@
 #include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
 #include "population/npc/driver_status.h"
+#include "population/ragdoll/ragdoll_status.h"
 
 namespace bay {
 
@@ -157,6 +158,10 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look) {
   animator.SetController(controller);
   // Physics poses a lying ragdoll; the animator runs only while it gets up.
   animator.SetEnabled(false);
+  // The lying hero stays a target: damage receivers on the seven main bones, bound by the status at each fall.
+  for (Bone bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
+    rig.bones[static_cast<size_t>(bone)]->Add<RagdollDamageReciever>();
+  root.Add<RagdollStatus>();
   return root;
 }
 

@@ -4,13 +4,22 @@
 #include "content/art/palette.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
+#include "content/ui/theme.h"
+#include "content/vehicles/harbour.h"
+#include "content/vehicles/kind_templates.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "population/animals/animals.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/respawn/object_respawner.h"
 
 namespace bay::population {
 
@@ -51,7 +60,107 @@ MeshData DogMesh(bool dark) {
   b.Pop();
   return b.Build();
 }
+constexpr palette::Srgb kHorseCoat = palette::Hex(0x8B5A2B);
+constexpr palette::Srgb kHorseMane = palette::Hex(0x2B1D14);
+constexpr palette::Srgb kSaddle = palette::Hex(0x4A2C1A);
+constexpr float kHorseHipHeight = 1.05f;  ///< Where the legs hang from (m).
+constexpr float kHorseSpeed = 38;         ///< km/h at a gallop.
+constexpr float kHorseReturnTime = 60;    ///< s from the horse being taken away to the next one in the paddock.
+
+MeshData HorseBody() {
+  MeshBuilder b("Horse");
+  b.SetColor(kHorseCoat);
+  b.Push(Vec3(0, 1.22f, 0));
+  b.BevelBox(Vec3(0.52f, 0.55f, 1.6f), 0.12f);  // barrel
+  b.Pop();
+  b.Push(Vec3(0, 1.55f, 0.85f), QuatFromEuler(Vec3(35, 0, 0)));
+  b.BevelBox(Vec3(0.26f, 0.7f, 0.36f), 0.06f);  // neck
+  b.Pop();
+  b.Push(Vec3(0, 1.86f, 1.17f), QuatFromEuler(Vec3(55, 0, 0)));
+  b.BevelBox(Vec3(0.24f, 0.58f, 0.28f), 0.05f);  // head, nose down
+  b.Pop();
+  for (float x : {-0.07f, 0.07f}) {
+    b.Push(Vec3(x, 2.05f, 1.02f));
+    b.Cone(0.035f, 0.12f, 4);  // ears
+    b.Pop();
+  }
+  b.SetColor(palette::kEyeDark);
+  for (float x : {-0.125f, 0.125f}) {
+    b.Push(Vec3(x, 1.9f, 1.16f));
+    b.Box(Vec3(0.02f, 0.04f, 0.04f));
+    b.Pop();
+  }
+  b.SetColor(kHorseMane);
+  b.Push(Vec3(0, 1.66f, 0.78f), QuatFromEuler(Vec3(35, 0, 0)));
+  b.Box(Vec3(0.08f, 0.72f, 0.12f));  // mane
+  b.Pop();
+  b.Push(Vec3(0, 1.32f, -0.8f), QuatFromEuler(Vec3(160, 0, 0)));
+  b.Cylinder(0.07f, 0.03f, 0.75f, 6);  // tail
+  b.Pop();
+  b.SetColor(kSaddle);
+  b.Push(Vec3(0, 1.5f, 0.02f));
+  b.BevelBox(Vec3(0.56f, 0.08f, 0.5f), 0.03f);  // saddle
+  b.Pop();
+  for (float x : {-0.3f, 0.3f}) {
+    b.Push(Vec3(x, 1.2f, 0.02f));
+    b.Box(Vec3(0.02f, 0.5f, 0.05f));  // stirrup straps
+    b.Pop();
+  }
+  return b.Build();
+}
+
+/// One leg hanging from its hip point to the hoof at y = -`kHorseHipHeight`.
+MeshData HorseLeg() {
+  MeshBuilder b("HorseLeg");
+  b.SetColor(kHorseCoat);
+  b.Push(Vec3(0, -0.5f, 0));
+  b.Cylinder(0.05f, 0.09f, 0.52f, 6);  // upper leg
+  b.Pop();
+  b.Push(Vec3(0, -0.95f, 0));
+  b.Cylinder(0.045f, 0.05f, 0.45f, 6);  // cannon
+  b.Pop();
+  b.SetColor(kHorseMane);
+  b.Push(Vec3(0, -kHorseHipHeight + 0.05f, 0.01f));
+  b.BevelBox(Vec3(0.11f, 0.1f, 0.13f), 0.02f);  // hoof
+  b.Pop();
+  return b.Build();
+}
+
 }  // namespace
+
+SceneObject& BuildHorse() {
+  RideableAnimalSpec spec;
+  spec.name = "Horse";
+  spec.body = HorseBody();
+  for (float z : {0.62f, -0.62f})
+    for (float x : {-0.17f, 0.17f}) spec.legs.emplace_back(Vec3(x, kHorseHipHeight, z), HorseLeg());
+  spec.hullSize = Vec3(0.6f, 0.9f, 2.0f);
+  spec.hullCentre = Vec3(0, 1.2f, 0.1f);
+  spec.mass = 550;
+  spec.health = 600;
+  spec.topSpeed = kHorseSpeed;
+  spec.hoofRadius = 0.3f;
+  spec.hoofSpread = Vec2(0.22f, 0.62f);
+  spec.riderHips = 1.62f;
+  spec.saddleZ = -0.05f;
+  SceneObject& horse = BuildRideableAnimal(std::move(spec));
+  horse.Get<AnimalSpecific>()->getOnPoint = horse.FindChild("EnterFirst");
+  return horse;
+}
+
+void BuildAnimalRidePanel(GameManager& hub, SceneObject& controls) {
+  SceneObject& panel = theme::Element("AnimalPanel", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Button& off = theme::MakeButton(panel, "AnimalRideButton", "", theme::ButtonStyle::Icon, {1, 0}, {-380, 560},
+                                  {150, 150}, theme::kGlyphExit);
+  off.Owner().Add<KeyShortcut>(Key::F);
+  off.authoredClick.Add(nullptr, 0, [] {
+    if (PlayerInteractionsManager* p = PlayerInteractionsManager::Instance()) p->GetOutFromVehicle(false);
+  });
+  off.Owner().SetActive(false);
+  hub.animalRideBtn = off.Owner().Get<Image>();
+  hub.animalComponents = {panel};
+  panel.SetActive(false);
+}
 
 SceneObject& BuildDog(const char* name, bool dark) {
   SceneObject& dog = SceneObject::CreateTemplate(name);
@@ -75,6 +184,17 @@ void AddParkAnimals(const CityPlan& plan) {
   const Landmark* park = plan.FindLandmark("Park");
   if (!park) return;
   SceneObject& animals = SceneObject::Create("Animals");
+  // A saddled horse grazes by the lawn's edge, for anyone who wants a ride. Like the parked vehicles it comes out
+  // through a respawner bound to its sector, as a vehicle placed by hand would be sent home once its sector sleeps.
+  // Across the lawn from the gun stand, so riding up to one never offers the other.
+  const Vec3 paddock(park->position.x - 12, CityPlan::kKerbHeight + 0.2f, park->position.y + 10);
+  SceneObject& stall = SceneObject::Create("HorseSpot");
+  stall.transform.SetPositionAndRotation(paddock, QuatFromEuler(Vec3(0, 90, 0)));
+  stall.SetActive(false);
+  auto& respawner = stall.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = &BuildHorse();
+  respawner.RespawnTime = kHorseReturnTime;
+  SceneObject::Create("HorseSpotSector").Add<SectorBoundSpot>().spot = stall;
   const char* names[] = {"Dog", "DarkDog"};
   for (int i = 0; i < 2; ++i) {
     const Vec3 at(park->position.x + (i - 0.5f) * kDogSpacing, CityPlan::kGroundHeight, park->position.y + 3);

@@ -1,6 +1,7 @@
 #include "content/population/city_population.h"
 #include "content/population/city_traffic.h"
 #include "content/population/animals.h"
+#include "content/population/sharks.h"
 #include "content/population/combat_npcs.h"
 
 #include <memory>
@@ -28,6 +29,7 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/dummy_npc_sensor.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -43,6 +45,7 @@ constexpr float kSensorAhead = 0.75f;          ///< Sensor centre ahead of the f
 constexpr float kSensorHeight = 0.9f;          ///< Above the feet, clear of kerbs (m).
 constexpr float kLimbRadius = 0.07f;           ///< m.
 constexpr float kRagdollTotalMass = 70;        ///< kg, shared out over the bones.
+constexpr float kWaterSensorRadius = 0.15f;    ///< m.
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
@@ -86,6 +89,15 @@ void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, floa
   joint.connectedBody = parent;
 }
 
+/// A small trigger that finds the water volumes a body is in, on the layer that meets only ground and water.
+CharacterWaterSensor& WaterSensorOn(SceneObject& parent, const Vec3& at) {
+  SceneObject& o = SceneObject::CreateTemplate("WaterSensor", &parent);
+  o.layer = layers::kWaterProbe;
+  o.transform.SetLocalPosition(at);
+  o.Add<SphereCollider>(kWaterSensorRadius).SetTrigger(true);
+  return o.Add<CharacterWaterSensor>();
+}
+
 SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   SceneObject& root = SceneObject::CreateTemplate(outfit.name + "Ragdoll");
   root.layer = layers::kSmallDynamic;
@@ -113,7 +125,11 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   Limb(*rig.bones[kThighR], &hipsBody, kThighLength, 0.08f, 0.1f);
   Limb(*rig.bones[kShinL], rig.bones[kThighL]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
   Limb(*rig.bones[kShinR], rig.bones[kThighR]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
-  root.Add<RagdollStatus>();
+  // The seven main bones carry their damage receivers from the start; the status binds them at each knock-down.
+  for (int bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
+    rig.bones[bone]->Add<RagdollDamageReciever>();
+  RagdollStatus& lying = root.Add<RagdollStatus>();
+  lying.WaterSensor = WaterSensorOn(hips, Vec3(0));
   return root;
 }
 
@@ -159,6 +175,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   Rigidbody& body = root.Add<Rigidbody>(kBodyMass);
   body.SetLocks(kLockRotationX | kLockRotationZ);
   status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
+  status.WaterSensor = WaterSensorOn(root, Vec3(0, kShotHeight, 0));
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
@@ -246,6 +263,7 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int v
   traffic.CiviliansWeightPoints = &markers;
   AddCityTraffic(traffic, plan, vehicleCap);
   AddParkAnimals(plan);
+  PlaceBeachShark(plan);
   return traffic;
 }
 

@@ -186,6 +186,14 @@ bool BakeRoadNavigation(const CityPlan& plan) {
                                           Vec3(width, kRoadSlabHeight, length + width), road,
                                           QuatFromEuler(Vec3(0, yaw, 0))));
   }
+  // The park's lawn too, so its animals have somewhere to roam.
+  if (const Landmark* park = plan.FindLandmark("Park"))
+    for (const GroundRect& block : plan.blocks)
+      if (block.Contains(park->position)) {
+        const Vec2 mid = block.Center(), size = block.Size();
+        sources.push_back(NavBuildSource::Box(Vec3(mid.x, CityPlan::kKerbHeight - kRoadSlabHeight * 0.5f, mid.y),
+                                              Vec3(size.x, kRoadSlabHeight, size.y), kNavAreaWalkable));
+      }
   NavBakeSettings settings;
   settings.agentRadius = kAgentRadius;
   settings.cellSize = 0.5f;

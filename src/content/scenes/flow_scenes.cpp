@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/phone_panel.h"
 #include "economy/items/game_item.h"
+#include "content/population/animals.h"
 
 #include <fmt/format.h>
 
@@ -312,7 +313,10 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   // The train's button and panel join the touch controls, beside the on-foot panel they replace.
   if (auto* interactions = hero.Get<PlayerInteractionsManager>())
     if (SceneObject* onFoot = interactions->GetInButton ? interactions->GetInButton->Parent() : nullptr)
-      if (SceneObject* controls = onFoot->Parent()) PlaceRailTrain(hub, *controls, onFoot);
+      if (SceneObject* controls = onFoot->Parent()) {
+        PlaceRailTrain(hub, *controls, onFoot);
+        population::BuildAnimalRidePanel(hub, *controls);
+      }
 
   SceneObject& revive = Fill("RevivePanel", canvas);
   Veil(revive, "ReviveVeil");

@@ -22,6 +22,8 @@
 #include "player/sensors/water_sensor.h"
 #include "vehicles/air/helicopter_controller.h"
 #include "vehicles/boat/boat.h"
+#include "population/animals/animals.h"
+#include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -288,9 +290,9 @@ MeshData ScooterBody() {
 
 /// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
 /// water sensor that freezes it once it has run aground.
-SceneObject& BuildTwoWheeler(bool boat) {
-  Frame f = boat ? MakeFrame<DrivableMotorcycle>("WaterScooter", 500, 900, ScooterBody(), Vec3(0.9f, 0.5f, 2.7f),
-                                                 Vec3(0, 0.15f, 0))
+SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshData* hullBody = nullptr) {
+  Frame f = boat ? MakeFrame<DrivableMotorcycle>(name, 500, 900, hullBody ? std::move(*hullBody) : ScooterBody(),
+                                                 Vec3(0.9f, 0.5f, 2.7f), Vec3(0, 0.15f, 0))
                  : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
                                                  Vec3(0, 0.25f, 0));
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
@@ -730,6 +732,66 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
 }
 
 }  // namespace
+
+SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
+  Frame f = MakeFrame<DrivableAnimal>(spec.name, spec.mass, spec.health, std::move(spec.body), spec.hullSize,
+                                      spec.hullCentre);
+  auto& animal = static_cast<DrivableAnimal&>(*f.vehicle);
+  // An animal: hurting it while it carries someone is no attack on a driver.
+  f.hull->Get<VehicleStatus>()->animal = true;
+  f.hull->Get<VehicleStatus>()->HitEffect = HitEffectType::Blood;
+  animal.HasEnterAnim = false;
+  animal.HasExitAnim = false;
+  animal.MaxSpeed = spec.topSpeed;
+  Rigidbody& body = *f.root->Get<Rigidbody>();
+  body.SetLocks(kLockRotationX | kLockRotationZ);  // Stands on its legs.
+  body.SetAngularDrag(3);
+  Points(animal, *f.root, spec.hullSize.x * 0.5f + 0.6f, 0, 0.1f);
+  // It walks on four hidden wheels at its hooves.
+  SceneObject& holder = Child(*f.root, "Hooves");
+  animal.Wheels = holder;
+  static const MeshData hoof = WheelMesh(0.3f, 0.1f, 8, palette::kCharcoal, false);
+  const Vec2 h = spec.hoofSpread;
+  WheelCollider* front[2] = {};
+  for (int i = 0; i < 4; ++i) {
+    const float x = i % 2 == 0 ? -h.x : h.x, z = i < 2 ? h.y : -h.y;
+    WheelCollider& w = AddWheel(holder, i < 2 ? "FrontHoof" : "HindHoof", Vec3(x, spec.hoofRadius, z), spec.hoofRadius,
+                                0.15f, 40000, 4000, hoof, false, false);
+    w.Owner().Child(0)->SetActive(false);
+    w.sidewaysFriction.stiffness = 2.2f;
+    if (i < 2) front[i] = &w;
+  }
+  f.root->Get<SteeringWheels>()->Wheels = {*front[0], *front[1]};
+  std::vector<Ref<SceneObject>> legs;
+  for (auto& [hip, mesh] : spec.legs) legs.emplace_back(&MeshChild(*f.root, "Leg", std::move(mesh), hip));
+  auto& gait = f.root->Add<AnimalGait>();
+  gait.legs = std::move(legs);
+  auto& specific = f.root->Add<AnimalSpecific>();
+  specific.defaultDistance = 6;
+  specific.height = 2.5f;
+
+  SceneObject& s = SceneObject::CreateTemplate(spec.name + "Saddle");
+  auto& saddle = s.Add<VehicleSpecific>();
+  saddle.Name = VehicleList::None;
+  saddle.MaxLength = spec.hullSize.z;
+  saddle.MaxWidth = spec.hullSize.x;
+  saddle.MaxHeight = spec.hullSize.y + spec.hullCentre.y;
+  saddle.HasRadio = false;
+  saddle.Skeleton = SeatSkeleton(s, Vec3(0, spec.riderHips - humanoid::kHipHeight, spec.saddleZ), "Ride");
+  // The rider's stand-in rides at his chest, up on the saddle: at the root it would stand the animal on it.
+  saddle.PlayerDriverStatusPosition = saddle.DriverStatusPosition = Vec3(0, spec.riderHips + 0.3f, spec.saddleZ);
+  animal.VehicleSpecificPrefab = saddle;
+
+  SceneObject& c = Controller(spec.name + "Rider");
+  auto& rider = c.Add<CarController>();
+  rider.ConfigName = "Bike";
+  animal.VehicleControllerPrefab = c;
+  return *f.root;
+}
+
+SceneObject& BuildRideableScooter(const std::string& name, MeshData body) {
+  return BuildTwoWheeler(true, name.c_str(), &body);
+}
 
 KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {
   KindTemplates t;

@@ -16,6 +16,7 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/sensors/surface_sensor.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -213,6 +214,8 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
       wake = w.Get<bay::RagdollWakeUper>();
     }
     if (wake) wake->Init(*this);
+    // The lying body stays a target: its status takes the hits for the character.
+    if (RagdollStatus* lying = ragdoll->Get<RagdollStatus>(); lying && wake) lying->Init(*this, *wake);
   }
   return ragdoll;
 }

@@ -18,11 +18,13 @@
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/entry/rewarded_video_check.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/police/police_siren.h"
 
 namespace bay {
@@ -314,9 +316,13 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   if (vehicle->controller) vehicle->controller->Animate(*vehicle);
   player->ProceedDriverStatus(*vehicle, true, 0);
   ClearNearestVehicle();
-  SwitchInOutVehicleButtons(false, true, true);
+  // On an animal the hub's own ride button is the way off.
+  const bool animal = dynamic_cast<DrivableAnimal*>(vehicle) != nullptr;
+  SwitchInOutVehicleButtons(false, !animal, true);
   inVehicle = true;
   GetInVehicleEvent();
+  if (animal)
+    if (GameManager* hub = GameManager::Instance()) hub->GetOnAnimal();
 }
 
 void PlayerInteractionsManager::GetInVehicleEvent() {
@@ -478,6 +484,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   DrivableVehicle& vehicle = *LastDrivableVehicle;
   bay::Player* player = CurrentPlayer();
   if (!player) return;
+  if (dynamic_cast<DrivableAnimal*>(&vehicle))
+    if (GameManager* hub = GameManager::Instance()) hub->GetOutOnAnimal();
   if (isRaggdol) {
     // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll.
     player->Owner().SetParent(nullptr, true);

@@ -1,5 +1,8 @@
 #include "population/animals/animals.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -83,6 +86,28 @@ void NavMeshAgentMonitor::OnFrame() {
   } else {
     timeSinceLastMove = 0;
     lastPosition = at;
+  }
+}
+
+void AnimalGait::OnStart() {
+  if (!body) body = Owner().Get<Rigidbody>();
+}
+
+void AnimalGait::OnFrame() {
+  Rigidbody* own = body.Get();
+  if (!own || legs.empty()) return;
+  Vec3 v = own->Velocity();
+  const float forward = Dot(v, GetTransform().Forward());
+  v.y = 0;
+  const float speed = Length(v);
+  phase = std::fmod(phase + (forward >= 0 ? 1.0f : -1.0f) * speed / strideLength * 2 * kPi * Time::Delta(), 2 * kPi);
+  const float reach = fullStrideSpeed > 0 ? std::min(speed / fullStrideSpeed, 1.0f) : 1.0f;
+  for (size_t i = 0; i < legs.size(); ++i) {
+    SceneObject* leg = legs[i].Get();
+    if (!leg) continue;
+    // Front left with hind right, front right with hind left.
+    const float offset = (i == 0 || i == 3) ? 0.0f : kPi;
+    leg->transform.SetLocalRotation(QuatFromEuler(Vec3(std::sin(phase + offset) * swingAngle * reach, 0, 0)));
   }
 }
 

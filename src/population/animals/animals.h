@@ -6,6 +6,7 @@
 /// sits, how the view follows, and the ride button's icons.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/random.h"
@@ -16,8 +17,8 @@ namespace bay {
 
 class NavMeshAgent;
 class Rigidbody;
+class SceneObject;
 struct Sprite;
-class Transform;
 
 class AnimalController : public Component {
  public:
@@ -59,9 +60,9 @@ class NavMeshAgentMonitor : public Component {
 
 class AnimalSpecific : public Component {
  public:
-  Ref<Transform> metarig;     ///< Root of the bones the rider is fitted to.
-  Ref<Transform> hip;
-  Ref<Transform> getOnPoint;  ///< Where the rider mounts.
+  Ref<SceneObject> metarig;     ///< Root of the bones the rider is fitted to.
+  Ref<SceneObject> hip;
+  Ref<SceneObject> getOnPoint;  ///< Where the rider mounts.
   float defaultDistance = 5;  ///< View distance while riding (m).
   float height = 2;           ///< View height while riding (m).
   std::shared_ptr<Sprite> getOutSprite;  ///< The ride button while riding.
@@ -71,6 +72,21 @@ class AnimalSpecific : public Component {
   void OnCreate();
   /// Makes the animal's body kinematic.
   void HandleRB();
+};
+
+/// Swings an animal's legs in a walk that follows how fast its body goes: still legs at rest, a full stride from
+/// `fullStrideSpeed` on. Diagonal pairs move together, as a trotting animal's do.
+class AnimalGait : public Component {
+ public:
+  std::vector<Ref<SceneObject>> legs;  ///< Front left, front right, hind left, hind right; each turns about its hip.
+  float strideLength = 2.4f;         ///< m covered in one whole cycle.
+  float swingAngle = 28;             ///< Degrees either way at a full stride.
+  float fullStrideSpeed = 3;         ///< m/s.
+  Ref<Rigidbody> body;               ///< Own when not set.
+  float phase = 0;                   ///< Radians.
+
+  void OnStart();
+  void OnFrame();
 };
 
 /// The line both stuck checks log when they move an agent on.

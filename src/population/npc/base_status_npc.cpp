@@ -12,6 +12,7 @@
 #include "economy/pickups/pick_up_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -96,6 +97,7 @@ void BaseStatusNPC::OnDie() {
 
 void HumanoidStatusNPC::Init() {
   BaseStatusNPC::Init();
+  if (CharacterWaterSensor* sensor = WaterSensor.Get()) sensor->Init(*this);
   isDeadHandled = false;
 }
 
@@ -183,6 +185,14 @@ SceneObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
   } else if (RagdollDestroyTime > 0) {
     pools.ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
   }
+  // Fallen in deep water: the body floats where the water stands.
+  if (IsInWater)
+    if (SceneObject* hips = ragdoll->FindChild(HipsPath))
+      if (Rigidbody* body = hips->Get<Rigidbody>()) {
+        RagdollDrowning* floating = ragdoll->Get<RagdollDrowning>();
+        if (!floating) floating = &ragdoll->Add<RagdollDrowning>();
+        floating->Init(*body, LastWaterHeight);
+      }
   return ragdoll;
 }
 

@@ -12,6 +12,7 @@
 namespace bay {
 
 class BaseNPC;
+class CharacterWaterSensor;
 class SceneObject;
 struct Collision;
 
@@ -72,6 +73,7 @@ class HumanoidStatusNPC : public BaseStatusNPC {
   static constexpr const char* HipsPath = "metarig/hips";
 
   bool Ragdollable = true;
+  Ref<CharacterWaterSensor> WaterSensor;  ///< Tells the body when it stands in deep water.
   Ref<SceneObject> Ragdoll;       ///< Template of the ragdoll body.
   float RagdollDestroyTime = 10;  ///< s a dead ragdoll lies before going home; 0 or less keeps it.
   float LastWaterHeight = 0;

@@ -1,15 +1,34 @@
 #include "population/ragdoll/ragdoll_status.h"
 
+#include <algorithm>
+
+#include "combat/entities/entity_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/human.h"
+#include "player/character/player.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
+#include "player/managers/player_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/character_water_sensor.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
 
 namespace {
 constexpr float kHipsAboveFeet = 0.95f;  ///< Where a standing figure's hips are above its feet (m).
+
+bool IsSourcedBone(std::string_view name) {
+  return std::find(RagdollStatus::SourcedBonesNames.begin(), RagdollStatus::SourcedBonesNames.end(), name) !=
+         RagdollStatus::SourcedBonesNames.end();
+}
 }  // namespace
+
+HumanoidStatusNPC* RagdollStatus::Owner_() const { return owner.Get(); }
 
 void RagdollStatus::CollectBodies() {
   if (!rigidbodies.empty()) return;
@@ -21,25 +40,109 @@ void RagdollStatus::CollectBodies() {
 void RagdollStatus::Init(HumanoidStatusNPC& newOwner, float maxHp, float currentHp, const Defence& newDefence,
                          Faction newFaction) {
   Initialization(true);
+  mainRootObject = Owner();
+  EntityManager::Instance().RegisterLivingRagdoll(this);
   owner = &newOwner;
+  canNotWakeUpSpeed = CanNotWakeUpSpeedNpc;
   Health.Setup(currentHp, maxHp);
   defence = newDefence;
   faction = newFaction;
   Dead = false;
   living = true;
   CollectBodies();
+  SetUpReceivers(newFaction);
+  if (CharacterWaterSensor* sensor = WaterSensor.Get()) sensor->Init(*this);
   StopRoutine(wakeCheck);
   if (Owner().ActiveInHierarchy()) wakeCheck = StartRoutine(CheckWakeUpAbility());
 }
 
+void RagdollStatus::Init(Human& newCharacter, RagdollWakeUper& wake) {
+  Initialization(true);
+  mainRootObject = Owner();
+  EntityManager::Instance().RegisterLivingRagdoll(this);
+  owner = nullptr;
+  character = newCharacter;
+  wakeUper = wake;
+  Health.Setup(newCharacter.Health.Current, newCharacter.Health.Max);
+  defence = newCharacter.defence;
+  faction = newCharacter.faction;
+  Dead = false;
+  living = true;
+  canNotWakeUpSpeed = wake.IsPlayer() ? CanNotWakeUpSpeedPlayer : CanNotWakeUpSpeedNpc;
+  CollectBodies();
+  SetUpReceivers(faction);
+  // The wake-up component watches the bones and stands the character up itself.
+  StopRoutine(wakeCheck);
+}
+
+void RagdollStatus::SetUpReceivers(Faction newFaction) {
+  damageRecievers.clear();
+  PoolManager* pools = PoolManager::TryInstance();
+  for (const Ref<Rigidbody>& ref : rigidbodies) {
+    Rigidbody* body = ref.Get();
+    if (!body || !IsSourcedBone(body->Owner().name)) continue;
+    SceneObject& bone = body->Owner();
+    RagdollDamageReciever* receiver = bone.Get<RagdollDamageReciever>();
+    if (!receiver) receiver = &bone.Add<RagdollDamageReciever>();
+    damageRecievers.emplace_back(receiver);
+    receiver->RdStatus = this;
+    receiver->faction = newFaction;
+    receiver->SetNPCShootVectorOffset(kVec3Zero);
+    receiver->rigidBody = body;
+    receiver->rootParent = Owner();
+    receiver->DamageMultiplier = bone.name == HeadName ? HeadDamageMultiplier : DefaultDamageMultiplier;
+    if (bone.name != ChestName || !BoneSource) continue;
+    SceneObject* sensor = pools ? pools->GetFromPool(*BoneSource) : nullptr;
+    // Without a sensor the set-up stops here, as the bones after the chest have nothing to report to.
+    if (!sensor) break;
+    sensor->SetParent(&bone, false);
+    sensor->transform.SetLocalPosition(kVec3Zero);
+    sensor->transform.SetLocalRotation(kQuatIdentity);
+    receiver->RecieverSensor = sensor;
+  }
+}
+
+void RagdollStatus::DeInit() {
+  PoolManager* pools = PoolManager::TryInstance();
+  for (const Ref<RagdollDamageReciever>& ref : damageRecievers) {
+    RagdollDamageReciever* receiver = ref.Get();
+    if (!receiver) continue;
+    if (SceneObject* sensor = receiver->RecieverSensor.Get(); sensor && pools && pools->IsInUse(*sensor))
+      pools->ReturnToPool(sensor);
+    receiver->RecieverSensor = nullptr;
+    // The receiver stays on its bone for the ragdoll's next use; without a status it ignores everything.
+    receiver->RdStatus = nullptr;
+  }
+  damageRecievers.clear();
+  rigidbodies.clear();
+  character = nullptr;
+  wakeUper = nullptr;
+  EntityManager::Instance().UnregisterRagdoll(this);
+}
+
+void RagdollStatus::ApplyForce(Rigidbody& appliedBodyPart, const Vec3& force) {
+  for (const Ref<Rigidbody>& ref : rigidbodies) {
+    Rigidbody* body = ref.Get();
+    if (!body) continue;
+    body->AddForce(body == &appliedBodyPart ? force * ToSpecificBodyForceCounter : force, ForceMode::VelocityChange);
+  }
+}
+
 bool RagdollStatus::AtRest() const {
+  bool any = false;
+  for (const Ref<RagdollDamageReciever>& ref : damageRecievers)
+    if (const RagdollDamageReciever* receiver = ref.Get()) {
+      any = true;
+      if (receiver->Magnitude() > canNotWakeUpSpeed) return false;
+    }
+  if (any) return true;
   for (const auto& body : rigidbodies)
-    if (body && Length(body->Velocity()) > kNpcRestSpeed) return false;
+    if (body && Length(body->Velocity()) > canNotWakeUpSpeed) return false;
   return true;
 }
 
 Routine RagdollStatus::CheckWakeUpAbility() {
-  co_await Seconds(kCheckPeriod);
+  co_await Seconds(BeginCheckWakeUpAbilityTime);
   while (!AtRest()) co_await Seconds(kCheckPeriod);
   WakeUp();
 }
@@ -48,6 +151,7 @@ void RagdollStatus::WakeUp() {
   HumanoidStatusNPC* status = owner.Get();
   living = false;
   owner = nullptr;
+  DeInit();
   if (status && !status->Dead) {
     SceneObject& body = status->Owner();
     SceneObject* hips = Owner().FindChild(HumanoidStatusNPC::HipsPath);
@@ -65,6 +169,7 @@ void RagdollStatus::WakeUp() {
 void RagdollStatus::EndAsDead(float destroyTime) {
   living = false;
   owner = nullptr;
+  DeInit();
   StopRoutine(wakeCheck);
   CancelInvoke();
   if (destroyTime > 0) {
@@ -81,18 +186,33 @@ void RagdollStatus::Abandon() {
   living = false;
   owner = nullptr;
   StopRoutine(wakeCheck);
+  DeInit();
   if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner())) pools->ReturnToPool(&Owner());
 }
 
 void RagdollStatus::OnHit(DamageType damageType, HitEntity* attacker, float damage, const Vec3& hitPos,
                           const Vec3& hitVector, float defenceReduction) {
   if (HumanoidStatusNPC* status = owner.Get()) status->KilledByAbillity = KilledByAbillity;
+  if (Human* human = character.Get()) human->KilledByAbillity = KilledByAbillity;
+  const bool wasDead = Dead;
+  Ref<RagdollStatus> self(this);
   HitEntity::OnHit(damageType, attacker, damage, hitPos, hitVector, defenceReduction);
+  // A lying character loses what its body loses; an NPC's body keeps it until it gets up.
+  if (!self || wasDead || !living) return;
+  if (Human* human = character.Get(); human && !human->Dead) human->Health.Change(-LastDamage);
 }
 
 void RagdollStatus::OnDie() {
   if (Dead) return;
   HitEntity::OnDie();
+  if (Human* human = character.Get()) {
+    // The character's own death flow takes the body over from here.
+    living = false;
+    character = nullptr;
+    human->KilledByAbillity = KilledByAbillity;
+    if (!human->Dead) human->Die(LastHitOwner.Get());
+    return;
+  }
   HumanoidStatusNPC* status = owner.Get();
   if (!status) return;
   status->KilledByAbillity = KilledByAbillity;
@@ -100,9 +220,132 @@ void RagdollStatus::OnDie() {
   status->Die(LastHitOwner.Get());
 }
 
+void RagdollStatus::Drowning(float waterDepth, float drowningDamageCounter) {
+  (void)waterDepth;
+  (void)drowningDamageCounter;
+  if (Dead) return;
+  // Deep water ends a living ragdoll at once; its bones stop where they are and the corpse floats.
+  std::vector<Ref<Rigidbody>> bodies = rigidbodies;
+  OnDie();
+  for (const Ref<Rigidbody>& ref : bodies)
+    if (Rigidbody* body = ref.Get()) {
+      body->SetVelocity(kVec3Zero);
+      body->SetAngularVelocity(kVec3Zero);
+    }
+  SceneObject* hipsBone = Owner().FindChild(HumanoidStatusNPC::HipsPath);
+  if (Rigidbody* hipsBody = hipsBone ? hipsBone->Get<Rigidbody>() : nullptr) {
+    RagdollDrowning* floating = Owner().Get<RagdollDrowning>();
+    if (!floating) floating = &Owner().Add<RagdollDrowning>();
+    floating->Init(*hipsBody, waterDepth);
+  }
+}
+
 void RagdollStatus::OnDisable() {
   StopRoutine(wakeCheck);
   CancelInvoke();
+  // Sent home from outside (a sweep round the player) while its owner still lay in it: the owner goes too.
+  HumanoidStatusNPC* status = living ? owner.Get() : nullptr;
+  living = false;
+  owner = nullptr;
+  DeInit();
+  if (!status) return;
+  status->ForgetRagdoll(Owner());
+  if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(status->Owner()))
+    pools->ReturnToPool(&status->Owner());
+}
+
+// ---- Floating ----
+
+void RagdollDrowning::Init(Rigidbody& hipsBody, float hight) {
+  waterHight = hight;
+  isInit = true;
+  hips = hipsBody;
+  hipsBody.SetVelocity(kVec3Zero);
+}
+
+bool RagdollDrowning::PlayerSees() const {
+  PlayerManager* players = PlayerManager::Instance();
+  Player* player = players ? players->Player.Get() : nullptr;
+  if (!player) return true;
+  const Vec3 eyes = player->GetTransform().Position() + Vec3(0, 1.6f, 0);
+  const Vec3 to = GetTransform().Position() - eyes;
+  const float distance = Length(to);
+  const float reach = players->PlayerSignlineRadius > 0 ? players->PlayerSignlineRadius : kSightRadius;
+  if (distance > reach) return false;
+  if (distance < 0.01f) return true;
+  static const int32_t blockers = [] {
+    int32_t mask = 0;
+    for (const char* name : {"Terrain", "SimpleStaticObject", "Default"})
+      if (int layer = LayerNames::NameToLayer(name); layer >= 0) mask |= 1 << layer;
+    return mask;
+  }();
+  RaycastHit hit;
+  return !Physics::Raycast(eyes, to / distance, &hit, distance, blockers, TriggerQuery::Ignore);
+}
+
+void RagdollDrowning::OnPhysicsStep() {
+  Rigidbody* body = hips.Get();
+  if (!isInit || !body) return;
+  if (!PlayerSees()) {
+    if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner())) pools->ReturnToPool(&Owner());
+    return;
+  }
+  const float dt = Time::Delta();
+  Vec3 at = body->Position();
+  body->AddForce(kVec3Up * (kFloatingForce * (waterHight - at.y)));
+  Vec3 v = body->Velocity();
+  v.x = std::clamp(v.x, -ClampVelocity, ClampVelocity);
+  v.z = std::clamp(v.z, -ClampVelocity, ClampVelocity);
+  body->SetVelocity(v);
+  Vec3 w = body->AngularVelocity();
+  w.y = 0;
+  body->SetAngularVelocity(w);
+  at.y += (waterHight - at.y) * std::min(std::max(dt, 0.0f), 1.0f);
+  body->GetTransform().SetPosition(at);
+}
+
+// ---- The bones ----
+
+Rigidbody* RagdollDamageReciever::BodyPartRigidbody() const { return rigidBody.Get(); }
+
+float RagdollDamageReciever::Magnitude() const {
+  const Rigidbody* body = rigidBody.Get();
+  return body ? Length(body->Velocity()) : 0.0f;
+}
+
+void RagdollDamageReciever::OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos,
+                                  const Vec3& hitVector, float defenceReduction) {
+  RagdollStatus* status = RdStatus.Get();
+  if (!status) return;
+  Ref<RagdollDamageReciever> self(this);
+  status->OnHit(damageType, owner, damage * DamageMultiplier, hitPos, hitVector, defenceReduction);
+  if (!self) return;
+  // The push follows the weapon's own damage, not the bone's multiple of it.
+  if (Rigidbody* body = rigidBody.Get(); body && RdStatus)
+    RdStatus->ApplyForce(*body, Normalize(hitVector) * std::min(damage, MaxVelocityCounter) / AppliedForceReducer);
+  SpecifficEffect(hitPos);
+}
+
+void RagdollDamageReciever::OnCollisionEnter(const Collision& collision) {
+  RagdollStatus* status = RdStatus.Get();
+  if (!status || !collision.collider) return;
+  SceneObject& other = collision.collider->Owner();
+  if (SceneObject* root = rootParent.Get(); root && (&other == root || other.transform.IsChildOf(root->transform)))
+    return;
+  // Ground and walls count only while the body lies loose, not while it blends back into its get-up; an NPC's
+  // ragdoll has no such blend, so while it lives it always lies loose.
+  if (RagdollWakeUper* wake = status->wakeUper.Get(); wake && wake->CurrentState != RagdollState::Ragdolled) {
+    static const int statics[] = {LayerNames::NameToLayer("Terrain"), LayerNames::NameToLayer("SimpleStaticObject"),
+                                  LayerNames::NameToLayer("ComplexStaticObject")};
+    for (int layer : statics)
+      if (layer >= 0 && other.layer == layer) return;
+  }
+  if (collision.contacts.empty()) return;
+  const ContactPoint& contact = collision.contacts.front();
+  const float h = Dot(collision.relativeVelocity, contact.normal);
+  if (std::abs(h) < kCollisionThreshold) return;
+  if (faction == Faction::Player && other.layer == kVehicleLayer) return;
+  status->OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);
 }
 
 }  // namespace bay

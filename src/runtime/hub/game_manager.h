@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/math/math.h"
 
 namespace bay {
@@ -13,6 +14,8 @@ class CameraManager;
 class SplineFollower;
 class TrainSpecific;
 class Slider;
+class Image;
+class DrivableAnimal;
 
 /// The gameplay scene's hub: the HUD's ad-backed offers (revive, health and stamina refills, the police offer,
 /// rewarded vehicles), the pause and settings buttons with their events and MREC ads, capped kill counters, and
@@ -94,6 +97,18 @@ class GameManager : public Component {
   /// Seats the hero's skeleton fully in the train driver's pose.
   void SetPlayerRigOnTrain();
 
+  // Riding an animal.
+  std::vector<Ref<SceneObject>> animalComponents;  ///< Active while riding an animal (its panel).
+  Ref<Image> animalRideBtn;                        ///< The dismount button, shown a while after mounting.
+
+  /// The player has reached the animal and sits on it: the riding controls replace the on-foot ones.
+  void GetOnAnimal();
+  /// Off the animal again (the dismount button, or a death while riding).
+  void GetOutOnAnimal();
+  void HandleAnimal(bool riding);
+  /// Calms the animal a second after the dismount: it stands where it was left.
+  void DiableInput();
+
   void OnCreate();
   void OnDestroy();
   void OnStart();
@@ -161,6 +176,10 @@ class GameManager : public Component {
   float shownHealth = -1, shownStamina = -1, shownStars = -1;
   void DisableEnableTrainComponents(bool riding);
   void ShowPhone(bool open);
+  Routine DisableEnableAnimalComponents(bool riding, Ref<DrivableAnimal> animal);
+  void SeatRider(DrivableAnimal& animal);
+  /// The animal the current mount or dismount began with, so a car coming near meanwhile changes nothing.
+  Ref<DrivableAnimal> riddenAnimal;
   static void CountKill(int& counter, std::string_view prefix, std::string_view detail);
   static inline Ref<GameManager> instance;
 };

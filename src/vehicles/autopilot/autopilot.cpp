@@ -53,6 +53,9 @@ bool IsDrivenBy(const DrivableVehicle& vehicle, const Player& player) {
 }
 
 constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
+constexpr float kPullUpDeceleration = 4;  ///< m/s² a chasing car plans to brake at when closing on a stopped target.
+constexpr float kPullUpGap = 7;           ///< m short of a stopped target where that braking would end.
+constexpr float kPullUpReach = 45;        ///< m within which a car closing on a stopped target starts to slow.
 constexpr float kBehindWantedShare = 0.1f;
 constexpr int kCopKillTag = 71;
 constexpr int kCrewSlotTag = 72;
@@ -366,6 +369,8 @@ void Autopilot::ChaseStep() {
     isStacked = false;
     ProceedSensors(throttle, steer, 0);
     isStacked = stacked;
+    // Pulling up beside someone: the front sensor that sees him must not soften the stop into a ram.
+    throttle = std::min(throttle, std::clamp(-speed * kKmh / SpeedAccuracy, -1.f, 0.f));
     if (speed < 5 && exitBlockTime <= 0) {
       exitBlockTime = ExitBlockedCheckFreq;
       DrivableVehicle* vehicle = drivableVehicle.Get();
@@ -401,6 +406,9 @@ void Autopilot::ChaseStep() {
       wanted = cruiseVel * kBehindWantedShare;
     }
     if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
+    // A target that has stopped is closed on no faster than the car can stop short of him from.
+    if (Length(aimBody->Velocity()) < kTargetSlowSpeed && d < kPullUpReach)
+      wanted = std::min(wanted, std::sqrt(2 * kPullUpDeceleration * std::max(d - kPullUpGap, 0.f)) * kKmh);
     ProceedSensors(throttle, steer, wanted);
     ProceedStack(throttle, steer);
   }

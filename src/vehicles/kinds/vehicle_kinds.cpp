@@ -10,6 +10,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/air/helicopter_controller.h"
@@ -158,6 +159,28 @@ void DrivableBike::GetOut() {
 void DrivableBike::OnCollisionEnter(const Collision& collision) {
   if (!controller) return;
   // Another kind's controller (a ridden animal's) has no knock to take.
+  if (auto* bike = dynamic_cast<BikeController*>(controller.Get())) bike->DropFromSpeed(ImpactSpeed(collision));
+}
+
+// ---- Rideable animal ----
+
+void DrivableAnimal::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
+
+Animator* DrivableAnimal::GetAnimator() { return Owner().Get<Animator>(); }
+
+void DrivableAnimal::Drive(Component* driver) {
+  DrivableVehicle::Drive(driver);
+  SetTriggerActive(bikeTrigger, true);
+}
+
+void DrivableAnimal::GetOut() {
+  DrivableVehicle::GetOut();
+  SetTriggerActive(bikeTrigger, false);
+}
+
+void DrivableAnimal::OnCollisionEnter(const Collision& collision) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!controller || !interactions || !interactions->inVehicle) return;
   if (auto* bike = dynamic_cast<BikeController*>(controller.Get())) bike->DropFromSpeed(ImpactSpeed(collision));
 }
 

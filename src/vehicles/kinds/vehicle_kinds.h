@@ -70,6 +70,29 @@ class DrivableBike : public DrivableVehicle {
   Animator* GetAnimator();
 };
 
+/// A rideable animal: it walks on hidden wheels under a ground controller and hands hard knocks, like the bicycle,
+/// to a bicycle controller when one rides it. Its status initialises itself, so `Init` does nothing.
+class DrivableAnimal : public DrivableVehicle {
+ public:
+  Ref<SceneObject> metarig;  ///< Root of the saddle's rider bones.
+  Ref<SceneObject> DriverStatPoint;
+  Ref<BikeTrigger> bikeTrigger;
+  bool HasEnterAnim = true;
+  bool HasExitAnim = true;
+
+  VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
+  bool HasEnterAnimation() const override { return HasEnterAnim; }
+  bool HasExitAnimation() const override { return HasExitAnim; }
+  bool IsControlsPlayerAnimations() const override { return true; }
+  void CheckLocationOnGround() override;
+  void Init() override {}
+  void Drive(Component* driver) override;
+  void GetOut() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  /// The animator on the animal itself.
+  Animator* GetAnimator();
+};
+
 class DrivableHelicopter : public DrivableVehicle {
  public:
   Ref<SceneObject> GunController;  ///< Template of the pooled gun controller.

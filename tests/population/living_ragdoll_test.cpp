@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "../runtime/runtime_fixture.h"
+#include "combat/entities/entity_manager.h"
+#include "content/layers.h"
+#include "content/player/hero_template.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/character_water_sensor.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "runtime/pools/pool_manager.h"
+
+namespace bay {
+namespace {
+
+/// A pooled NPC body whose ragdoll has bodies on four bones (three with receivers, one without), floating with no
+/// gravity so that only hits move them.
+class LivingRagdolls : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    ApplyContentLayers();
+    engine.AddModule(&physics);
+    Physics::SetGravity(kVec3Zero);
+    pools = &SceneObject::Create("Pools").Add<PoolManager>();
+    SceneObject::Create("Factions").Add<FactionsManager>();
+    SceneObject::Create("Events").Add<GameEventManager>();
+    SceneObject& ragdoll = SceneObject::CreateTemplate("Ragdoll");
+    ragdoll.Add<RagdollStatus>();
+    SceneObject& metarig = SceneObject::CreateTemplate("metarig", &ragdoll);
+    SceneObject* parent = &metarig;
+    float y = 0.95f;
+    for (const char* name : {"hips", "chest", "head", "forearm.L"}) {
+      SceneObject& bone = SceneObject::CreateTemplate(name, parent);
+      bone.layer = layers::kSmallDynamic;
+      bone.transform.SetLocalPosition({0, parent == &metarig ? y : 0.3f, 0});
+      bone.Add<Rigidbody>(5.0f);
+      bone.Add<SphereCollider>(0.1f);
+      parent = &bone;
+    }
+    SceneObject& body = SceneObject::CreateTemplate("Walker");
+    body.layer = layers::kCharacter;
+    auto& status = body.Add<HumanoidStatusNPC>();
+    body.Add<Rigidbody>(70.0f).SetKinematic(true);
+    SceneObject& sensor = SceneObject::CreateTemplate("WaterSensor", &body);
+    sensor.layer = layers::kWaterProbe;
+    sensor.transform.SetLocalPosition({0, 1.3f, 0});
+    sensor.Add<SphereCollider>(0.15f).SetTrigger(true);
+    status.WaterSensor = sensor.Add<CharacterWaterSensor>();
+    status.faction = Faction::Civilian;
+    status.Ragdoll = ragdoll;
+    status.RagdollDestroyTime = 5;
+    status.Health.Max = status.Health.Current = 100;
+    walker = &body;
+    npc = pools->GetFromPool(body, {10, 0, 10}, kQuatIdentity)->Get<HumanoidStatusNPC>();
+    lying = npc->ReplaceOnRagdoll(true);
+    ASSERT_NE(lying, nullptr);
+    status_ = lying->Get<RagdollStatus>();
+  }
+  void TearDown() override {
+    RuntimeFixture::TearDown();
+    engine.RemoveModule(&physics);
+  }
+  SceneObject& Bone(const char* name) const { return *lying->FindDeep(name); }
+  RagdollDamageReciever* Receiver(const char* name) const { return Bone(name).Get<RagdollDamageReciever>(); }
+  Vec3 Velocity(const char* name) const { return Bone(name).Get<Rigidbody>()->Velocity(); }
+
+  PhysicsWorld physics;
+  PoolManager* pools = nullptr;
+  SceneObject* walker = nullptr;
+  HumanoidStatusNPC* npc = nullptr;
+  SceneObject* lying = nullptr;
+  RagdollStatus* status_ = nullptr;
+};
+
+TEST_F(LivingRagdolls, TheMainBonesTakeHitsTheHeadFiveTimesAsHardAndOtherBonesNone) {
+  ASSERT_NE(Receiver("head"), nullptr);
+  ASSERT_NE(Receiver("hips"), nullptr);
+  EXPECT_EQ(Receiver("forearm.L"), nullptr) << "not one of the seven";
+  EXPECT_EQ(status_->damageRecievers.size(), 3u);
+  struct Case {
+    const char* bone;
+    float lost;
+  };
+  for (Case c : {Case{"head", 50}, Case{"chest", 10}, Case{"hips", 10}}) {
+    const float before = status_->Health.Current;
+    Receiver(c.bone)->OnHit(DamageType::Bullet, nullptr, 10, Vec3(0), Vec3(1, 0, 0), 0);
+    EXPECT_FLOAT_EQ(before - status_->Health.Current, c.lost) << c.bone;
+  }
+}
+
+TEST_F(LivingRagdolls, AShotPushesEveryBoneAndTheStruckOneHarder) {
+  Receiver("chest")->OnHit(DamageType::Bullet, nullptr, 40, Vec3(0), Vec3(3, 0, 0), 0);
+  Steps(1);
+  EXPECT_NEAR(Velocity("chest").x, 1.125f, 1e-3f) << "15 / 20 times 1.5";
+  EXPECT_NEAR(Velocity("hips").x, 0.75f, 1e-3f);
+  EXPECT_NEAR(Velocity("forearm.L").x, 0.75f, 1e-3f) << "every body of the ragdoll";
+}
+
+TEST_F(LivingRagdolls, HardImpactsHurtByTheirSpeedSoftOnesAndTheOwnLimbsDoNot) {
+  SceneObject& wall = SceneObject::Create("Car");
+  wall.layer = layers::kBigDynamic;
+  Collider& car = wall.Add<BoxCollider>();
+  Collider& ownLimb = *Bone("forearm.L").Get<Collider>();
+  struct Case {
+    Collider* other;
+    float along;  ///< Relative speed along the normal.
+    Faction faction;
+    float lost;
+  };
+  const Case cases[] = {{&car, 5.9f, Faction::Civilian, 0},    {&car, 8, Faction::Civilian, 8},
+                        {&car, -7, Faction::Civilian, -7},     {&ownLimb, 20, Faction::Civilian, 0},
+                        {&car, 8, Faction::Player, 0}};
+  for (const Case& c : cases) {
+    RagdollDamageReciever& hips = *Receiver("hips");
+    hips.faction = c.faction;
+    Collision hit;
+    hit.collider = c.other;
+    hit.relativeVelocity = Vec3(0, c.along, 0);
+    hit.contacts.push_back({Vec3(0), Vec3(0, 1, 0), 0, nullptr, c.other});
+    const float before = status_->Health.Current;
+    hips.OnCollisionEnter(hit);
+    EXPECT_FLOAT_EQ(before - status_->Health.Current, c.lost) << c.along;
+  }
+}
+
+TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo) {
+  EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status_));
+  EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
+  EXPECT_FALSE(pools->IsInUse(*lying));
+  EXPECT_FALSE(pools->IsInUse(npc->Owner())) << "a body left lying nowhere keeps no slot";
+  EXPECT_FALSE(npc->Dead);
+  EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));
+  EXPECT_EQ(Receiver("head")->RdStatus.Get(), nullptr) << "a receiver with no status ignores hits";
+}
+
+TEST_F(LivingRagdolls, GettingUpLeavesTheRegistryAndDeepWaterKillsAtOnce) {
+  Steps(60);  // still bones: up after the first check
+  EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));
+  EXPECT_TRUE(npc->Owner().ActiveSelf());
+
+  SceneObject* again = npc->ReplaceOnRagdoll(true);
+  ASSERT_NE(again, nullptr);
+  RagdollStatus& second = *again->Get<RagdollStatus>();
+  again->FindDeep("chest")->Get<Rigidbody>()->SetVelocity(Vec3(0, 0, 4));
+  second.Drowning(3, 1);
+  EXPECT_TRUE(second.Dead);
+  EXPECT_TRUE(npc->Dead) << "the owner dies with it";
+  EXPECT_FLOAT_EQ(Length(again->FindDeep("chest")->Get<Rigidbody>()->Velocity()), 0) << "its bones stop";
+}
+
+TEST_F(LivingRagdolls, ACorpseSentHomeEarlyTakesItsDelayedReturnAlong) {
+  status_->OnDie();  // the owner dies with its ragdoll, which now lies as a corpse for 5 s
+  ASSERT_TRUE(npc->Dead);
+  ASSERT_TRUE(pools->IsInUse(*lying));
+  Steps(50);
+  pools->ReturnToPool(lying);  // as a floating corpse goes once the player no longer sees it
+  HumanoidStatusNPC& next = *pools->GetFromPool(*walker, {20, 0, 20}, kQuatIdentity)->Get<HumanoidStatusNPC>();
+  SceneObject* reused = next.ReplaceOnRagdoll(true);
+  ASSERT_EQ(reused, lying) << "the pool hands the same ragdoll out again";
+  Bone("chest").Get<Rigidbody>()->SetVelocity(Vec3(0, 0, 1));  // still tumbling: it stays down
+  Steps(250);  // past the old corpse's 5 s
+  EXPECT_TRUE(pools->IsInUse(*reused)) << "the old corpse's return pulled the new ragdoll";
+  EXPECT_TRUE(reused->Get<RagdollStatus>()->IsLiving());
+}
+
+TEST_F(LivingRagdolls, AnNpcStandingInDeepWaterDrownsAndItsBodyFloatsOnTheSurface) {
+  npc->Owner().SetActive(true);
+  lying->Get<RagdollStatus>()->WakeUp();
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition({0, 5, 0});
+  sea.Add<BoxCollider>(Vec3(100, 20, 100), Vec3(0, -10, 0)).SetTrigger(true);
+  Steps(20);
+  EXPECT_TRUE(npc->IsInWater);
+  for (int i = 0; i < 500 && !npc->Dead; ++i) Steps(1);  // 12 health four times a second
+  ASSERT_TRUE(npc->Dead) << "drowned";
+  RagdollDrowning* floating = nullptr;
+  for (RagdollDrowning* d : SceneObject::FindAllOfType<RagdollDrowning>())
+    if (d->isInit) floating = d;
+  ASSERT_NE(floating, nullptr) << "the corpse floats";
+  SceneObject* corpse = &floating->Owner();
+  EXPECT_FLOAT_EQ(floating->waterHight, 5) << "at the surface";
+  Steps(250);
+  EXPECT_NEAR(corpse->FindDeep("hips")->transform.Position().y, 5, 0.3f) << "afloat";
+}
+
+}  // namespace
+}  // namespace bay

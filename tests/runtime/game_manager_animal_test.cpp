@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "runtime_fixture.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/animals/animals.h"
+#include "runtime/hub/game_manager.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+
+namespace bay {
+namespace {
+
+/// The hub with its on-foot and riding panels and the ride button, and a horse the player has just boarded.
+class AnimalRiding : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    interactions = &SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+    SceneObject& horseObject = SceneObject::Create("Horse");
+    horseObject.Add<Rigidbody>(500.0f).SetKinematic(true);
+    horse = &horseObject.Add<DrivableAnimal>();
+    horseObject.Add<AnimalSpecific>();
+    interactions->LastDrivableVehicle = horse;
+    hub = &SceneObject::Create("Hub").Add<GameManager>();
+    onFoot = &SceneObject::Create("OnFootPanel");
+    riding = &SceneObject::Create("AnimalPanel");
+    button = &SceneObject::Create("AnimalRideButton", riding);
+    hub->playerComponents = {onFoot};
+    hub->animalComponents = {riding};
+    hub->animalRideBtn = button->Add<Image>();
+    riding->SetActive(false);
+    button->SetActive(false);
+  }
+  void Seconds(float s) { Steps(static_cast<int>(s / Time::FixedDelta() + 0.5f)); }
+
+  PlayerInteractionsManager* interactions = nullptr;
+  DrivableAnimal* horse = nullptr;
+  GameManager* hub = nullptr;
+  SceneObject *onFoot = nullptr, *riding = nullptr, *button = nullptr;
+};
+
+TEST_F(AnimalRiding, MountingSwapsThePanelsFreesTheAnimalAndShowsTheButtonAfterTwoAndAHalfSeconds) {
+  hub->GetOnAnimal();
+  EXPECT_FALSE(onFoot->ActiveSelf());
+  EXPECT_TRUE(riding->ActiveSelf());
+  EXPECT_FALSE(horse->MainRigidbody()->IsKinematic()) << "free to walk";
+  Seconds(2.4f);
+  EXPECT_FALSE(button->ActiveSelf());
+  Seconds(0.2f);
+  EXPECT_TRUE(button->ActiveSelf());
+
+  hub->GetOutOnAnimal();
+  EXPECT_FALSE(button->ActiveSelf()) << "hidden at once";
+  EXPECT_TRUE(onFoot->ActiveSelf());
+  EXPECT_FALSE(riding->ActiveSelf());
+  EXPECT_TRUE(horse->MainRigidbody()->IsKinematic()) << "the animal stands where it was left";
+}
+
+TEST_F(AnimalRiding, AQuickDismountEndsOnFootWhenBothSequencesHaveRun) {
+  hub->GetOnAnimal();
+  Seconds(1);
+  // Meanwhile a car comes nearer: the dismount still calms the animal the ride began with.
+  SceneObject& car = SceneObject::Create("Car");
+  car.Add<Rigidbody>(1000.0f);
+  interactions->LastDrivableVehicle = &car.Add<DrivableMotorcycle>();
+  hub->GetOutOnAnimal();
+  EXPECT_TRUE(horse->MainRigidbody()->IsKinematic());
+  Seconds(4);
+  EXPECT_FALSE(button->ActiveSelf()) << "the last sequence started decides";
+  EXPECT_TRUE(onFoot->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace bay
