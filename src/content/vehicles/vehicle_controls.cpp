@@ -97,6 +97,31 @@ SceneObject& LookPad(SceneObject& panel) {
   return look;
 }
 
+/// A fixed move stick at the bottom left: its track and its knob.
+Joystick& MoveStick(SceneObject& panel) {
+  SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
+  Tint(area, kPadTint, false);
+  SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
+  Tint(base, theme::kTouchFill, true).raycastTarget = false;
+  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  Tint(knob, kKnobTint, true).raycastTarget = false;
+  Joystick& stick = area.Add<Joystick>();
+  stick.StaticPosition = true;
+  stick.Base = base;
+  stick.Thumb = knob;
+  stick.MovementRange = 120;
+  return stick;
+}
+
+/// The filled ring over a fire button that shows its reload.
+Image& ReloadRing(SceneObject& button) {
+  SceneObject& reload = theme::Element("Reload", button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
+  ring.raycastTarget = false;
+  ring.type = ImageType::Filled;
+  return ring;
+}
+
 /// The two-wheeler panels: steering, throttle and a lean lever on the arrow keys; the bicycle adds a jump.
 void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, bool jump) {
   SceneObject& panel = theme::Element(name, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -120,10 +145,7 @@ void BuildTankPanel(SceneObject& root) {
   Joystick& steer = SteerLever(panel);
   Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
   SceneObject& fire = HoldButton(panel, "Fire", "FIRE", {-420, 200}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
-  SceneObject& reload = theme::Element("Reload", fire, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
-  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
-  ring.raycastTarget = false;
-  ring.type = ImageType::Filled;
+  Image& ring = ReloadRing(fire);
   auto& p = panel.Add<TankControlPanel>();
   p.controlsType = ControlsType::Tank;
   p.Joysticks = {steer, pedals};
@@ -135,27 +157,14 @@ void BuildTankPanel(SceneObject& root) {
 void BuildCopterPanel(SceneObject& root) {
   SceneObject& panel = theme::Element("Copter", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& look = LookPad(panel);
-  SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
-  Tint(area, kPadTint, false);
-  SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
-  Tint(base, theme::kTouchFill, true).raycastTarget = false;
-  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
-  Tint(knob, kKnobTint, true).raycastTarget = false;
-  Joystick& stick = area.Add<Joystick>();
-  stick.StaticPosition = true;
-  stick.Base = base;
-  stick.Thumb = knob;
-  stick.MovementRange = 120;
+  Joystick& stick = MoveStick(panel);
   Joystick& lift = PedalLever(panel, "Altitude", -170, kGlyphDown, kGlyphUp);
   lift.verticalAxisName = "Vertical_Heli";
   lift.keyUp = Key::Space;
   lift.keyDown = Key::LeftShift;
   HoldButton(panel, "Fire", "GUN", {-420, 160}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
   SceneObject& rockets = HoldButton(panel, "Fire2", "RKT", {-420, 330}, Key::Z, Vec4(0.8f, 0.45f, 0.1f, 0.6f));
-  SceneObject& reload = theme::Element("Reload", rockets, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
-  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
-  ring.raycastTarget = false;
-  ring.type = ImageType::Filled;
+  Image& ring = ReloadRing(rockets);
   auto& p = panel.Add<HelicopterControlPanel>();
   p.controlsType = ControlsType::Copter;
   p.MoveJoystick = stick;
@@ -169,23 +178,10 @@ void BuildCopterPanel(SceneObject& root) {
 void BuildMechPanel(SceneObject& root) {
   SceneObject& panel = theme::Element("Mech", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& look = LookPad(panel);
-  SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
-  Tint(area, kPadTint, false);
-  SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
-  Tint(base, theme::kTouchFill, true).raycastTarget = false;
-  SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
-  Tint(knob, kKnobTint, true).raycastTarget = false;
-  Joystick& stick = area.Add<Joystick>();
-  stick.StaticPosition = true;
-  stick.Base = base;
-  stick.Thumb = knob;
-  stick.MovementRange = 120;
+  Joystick& stick = MoveStick(panel);
   HoldButton(panel, "Fire", "LASER", {-200, 200}, Key::X, Vec4(0.2f, 0.6f, 0.85f, 0.6f));
   SceneObject& rockets = HoldButton(panel, "Fire2", "RKT", {-380, 200}, Key::Z, Vec4(0.8f, 0.45f, 0.1f, 0.6f));
-  SceneObject& reload = theme::Element("Reload", rockets, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
-  Image& ring = Tint(reload, Vec4(1, 0.85f, 0.3f, 0.5f), true);
-  ring.raycastTarget = false;
-  ring.type = ImageType::Filled;
+  Image& ring = ReloadRing(rockets);
   SceneObject& left = HoldButton(panel, "TurnLeft", "L90", {-560, 200}, Key::Q, kKnobTint * Vec4(1, 1, 1, 0.5f));
   SceneObject& right = HoldButton(panel, "TurnRight", "R90", {-560, 360}, Key::E, kKnobTint * Vec4(1, 1, 1, 0.5f));
   auto& p = panel.Add<MechControlPanel>();
