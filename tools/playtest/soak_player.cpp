@@ -283,6 +283,8 @@ void SoakPlayer::Drive() {
       SceneObject* h = Hero();
       const Player* p = h ? h->Get<Player>() : nullptr;
       if (!p || p->Dead || p->CurrentRagdoll()) return true;
+      // A question that stopped the game (a race start he drove into) is the stood-still check's to watch.
+      if (Time::Scale() == 0) return true;
       const PlayerInteractionsManager* im = PlayerInteractionsManager::Instance();
       return p->Enabled() && !im->inVehicle && !(p->animController && p->animController->IsGettingInOrOut()) &&
              !h->Parent();
