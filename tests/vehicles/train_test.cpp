@@ -68,10 +68,10 @@ TEST_F(TrainTest, WithTheEngineOffThePedalsDoNothingAndLeavingBrakesARunningTrai
   EXPECT_FALSE(manager->trainEngine);
   EXPECT_TRUE(manager->trainBrake) << "switching off forces the brake";
   EXPECT_FALSE(manager->trainAccelerator);
-  for (auto press : {&TrainManager::TrainAccelerator, &TrainManager::TrainReverse}) {
-    (manager->*press)();
-    EXPECT_FALSE(manager->trainAccelerator || manager->trainReverse);
-  }
+  manager->TrainAccelerator();
+  EXPECT_FALSE(manager->trainAccelerator || manager->trainReverse) << "the gas pedal";
+  manager->TrainReverse();
+  EXPECT_FALSE(manager->trainAccelerator || manager->trainReverse) << "the reverse";
   manager->TrainEngine();
   EXPECT_TRUE(manager->trainEngine);
   EXPECT_TRUE(manager->trainBrake) << "the brake stays on when starting";
