@@ -579,16 +579,10 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   if (weapons && weapons->tracer) mg.Tracer = weapons->tracer;
   guns.MinigunPrefab = minigun;
   if (weapons && weapons->rocket) {
-    SceneObject& pods = SceneObject::CreateTemplate("RocketPods");
-    auto& rl = pods.Add<RangeWeaponProjectile>();
-    rl.Name = "RocketPods";
-    rl.WeaponDamageType = DamageType::Explosion;
-    rl.Damage = 80;
-    rl.AttackDelay = 0.6f;
-    rl.AttackDistance = 300;
-    rl.IsFiniteAmmo = false;
-    rl.AmmoCartridgeCapacity = rl.actualAmmoCount = 4;
-    rl.RechargeDelay = 3;
+    const content::LauncherShape rlShape{.damage = 80, .attackDelay = 0.6f, .reach = 300,
+                                         .capacity = 4, .rechargeDelay = 3};
+    auto& rl = content::BuildVehicleLauncher("RocketPods", rlShape);
+    SceneObject& pods = rl.Owner();
     rl.ProjectileSpeedRate = 70;
     rl.SoundAttack = Clip("ShotLauncher");
     rl.Projectile = weapons->rocket;
@@ -711,16 +705,10 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   if (weapons && weapons->rocket) {
     SceneObject& g = SceneObject::CreateTemplate("TankGun");
     auto& gun = g.Add<TankGunController>();
-    SceneObject& cannon = SceneObject::CreateTemplate("TankCannon");
-    auto& shell = cannon.Add<RangeWeaponProjectile>();
-    shell.Name = "TankCannon";
-    shell.WeaponDamageType = DamageType::Explosion;
-    shell.Damage = 150;
-    shell.AttackDelay = 2.5f;
-    shell.AttackDistance = 300;
-    shell.IsFiniteAmmo = false;
-    shell.AmmoCartridgeCapacity = shell.actualAmmoCount = 1;
-    shell.RechargeDelay = 2.5f;
+    const content::LauncherShape shellShape{.damage = 150, .attackDelay = 2.5f, .reach = 300,
+                                            .capacity = 1, .rechargeDelay = 2.5f};
+    auto& shell = content::BuildVehicleLauncher("TankCannon", shellShape);
+    SceneObject& cannon = shell.Owner();
     shell.ProjectileSpeedRate = 90;
     shell.IgnoreMuzzleDirection = false;
     shell.SoundAttack = Clip("ShotLauncher");

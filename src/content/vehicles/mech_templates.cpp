@@ -393,16 +393,10 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   tracer.LifeTime = 0.12f;
   tracer.LaserScatter = 0.05f;
   guns.RangedWeaponPrefab = laser;
-  SceneObject& launcher = SceneObject::CreateTemplate("MechLauncher");
-  auto& pod = launcher.Add<RangeWeaponProjectile>();
-  pod.Name = "MechLauncher";
-  pod.WeaponDamageType = DamageType::Explosion;
-  pod.Damage = 60;
-  pod.AttackDelay = 1.5f;
-  pod.AttackDistance = 250;
-  pod.IsFiniteAmmo = false;
-  pod.AmmoCartridgeCapacity = pod.actualAmmoCount = 1;
-  pod.RechargeDelay = 1.5f;
+  const content::LauncherShape podShape{.damage = 60, .attackDelay = 1.5f, .reach = 250,
+                                        .capacity = 1, .rechargeDelay = 1.5f};
+  auto& pod = content::BuildVehicleLauncher("MechLauncher", podShape);
+  SceneObject& launcher = pod.Owner();
   pod.SoundAttack = Sound("ShotLauncher");
   pod.Projectile = HomingMissile(weapons);
   guns.LauncherPrefab = launcher;

@@ -570,6 +570,20 @@ SceneObject& BuildFists(SceneObject* holder) {
   return o;
 }
 
+RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShape& shape) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  auto& w = o.Add<RangeWeaponProjectile>();
+  w.Name = name;
+  w.WeaponDamageType = DamageType::Explosion;
+  w.Damage = shape.damage;
+  w.AttackDelay = shape.attackDelay;
+  w.AttackDistance = shape.reach;
+  w.IsFiniteAmmo = false;
+  w.AmmoCartridgeCapacity = w.actualAmmoCount = shape.capacity;
+  w.RechargeDelay = shape.rechargeDelay;
+  return w;
+}
+
 SceneObject& BuildBulletTrace() {
   SceneObject& trace = SceneObject::CreateTemplate("BulletTrace");
   trace.layer = layers::kEffects;

@@ -8,6 +8,7 @@
 namespace bay {
 
 class Explosion;
+class RangeWeaponProjectile;
 class SceneObject;
 
 namespace content {
@@ -53,6 +54,17 @@ SceneObject& BuildBulletTrace();
 SceneObject& BuildBat(SceneObject* holder);
 /// A pistol whose shots draw `tracer` (none: no trace); under `holder` it belongs to that template.
 SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer);
+/// The shape of a vehicle's launcher: explosive shots of endless ammunition, `capacity` at a time.
+struct LauncherShape {
+  float damage = 0;
+  float attackDelay = 0;  ///< Between shots (s).
+  float reach = 0;        ///< Attack distance (m).
+  int capacity = 1;
+  float rechargeDelay = 0;  ///< Refilling the capacity (s).
+};
+/// A vehicle-mounted launcher template named `name` (a tank's cannon, a helicopter's or a mech's rockets); the
+/// caller gives it its projectile and sound.
+RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShape& shape);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.
