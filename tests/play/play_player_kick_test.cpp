@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "play/play_support.h"
 #include "app/game_driver.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ability.h"
@@ -32,18 +33,8 @@ void Shot(GameDriver& driver, const char* name) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
 }
 
-class PlayPlayerInCity : public ::testing::Test {
+class PlayPlayerInCity : public play::HeroInTheCity {
  protected:
-  void SetUp() override {
-    RegisterScenes();
-    ASSERT_TRUE(driver.Boot());
-    driver.Wait(1);
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-    ASSERT_NE(interactions, nullptr);
-    hero = interactions->CurrentPlayer();
-    ASSERT_NE(hero, nullptr);
-  }
-  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
 
   void Press(Key key) {
     driver.SetKey(key, true);
@@ -59,8 +50,6 @@ class PlayPlayerInCity : public ::testing::Test {
     hero->GetTransform().SetPositionAndRotation(at, LookRotation(c.Right(), kVec3Up));
   }
 
-  GameDriver driver{{.scene = "Game"}};
-  Player* hero = nullptr;
 };
 
 TEST_F(PlayPlayerInCity, KickSendsAParkedCarFlyingForFiftyStaminaAndCoolsDownForThreeSeconds) {

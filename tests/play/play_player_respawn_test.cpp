@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "play/play_support.h"
 #include "app/game_driver.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -21,18 +22,8 @@
 namespace bay {
 namespace {
 
-class PlayPlayerRespawn : public ::testing::Test {
+class PlayPlayerRespawn : public play::HeroInTheCity {
  protected:
-  void SetUp() override {
-    RegisterScenes();
-    ASSERT_TRUE(driver.Boot());
-    driver.Wait(1);
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-    ASSERT_NE(interactions, nullptr);
-    hero = interactions->CurrentPlayer();
-    ASSERT_NE(hero, nullptr);
-  }
-  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
   Vec3 Pos() const { return hero->GetTransform().Position(); }
   /// Open sea within a short swim of the landmark: no ground above the water's depth.
   static bool SeaNear(const Landmark& l, Vec3* at) {
@@ -49,8 +40,6 @@ class PlayPlayerRespawn : public ::testing::Test {
     return false;
   }
 
-  GameDriver driver{{.scene = "Game"}};
-  Player* hero = nullptr;
 };
 
 TEST_F(PlayPlayerRespawn, DrownsOffThePortAndAfterDecliningTheReviveStandsAtTheNearestPort) {

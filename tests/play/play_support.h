@@ -1,4 +1,6 @@
 #pragma once
+
+#include <gtest/gtest.h>
 /// What playthrough tests share: the active scene, what the screen shows, and a player's hands on the keys.
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <string_view>
 
 #include "app/game_driver.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "app/player_hands.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
@@ -115,6 +119,24 @@ inline void AimAt(GameDriver& driver, const Vec3& point) {
     DragOnTheLookPad(driver, at, Vec2(yawError, tiltSense * pitchError) * pixelsPerRadian, 10);
   }
 }
+
+/// The gameplay scene booted straight into play, a second settled, with the hero at hand; no error may be logged.
+class HeroInTheCity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    driver.Wait(1);
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    ASSERT_NE(interactions, nullptr);
+    hero = interactions->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+  }
+  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
+
+  GameDriver driver{{.scene = "Game"}};
+  Player* hero = nullptr;
+};
 
 /// Opens the weapon wheel with Tab and taps the slot.
 inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = nullptr) {
