@@ -287,6 +287,8 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   agent.updateRotation = false;
   agent.SetEnabled(false);
   player.DriverStatusPrefab = &BuildDriverStatus();
+  // The hero's parts: his weapons, held in a hand, credit him; a shot to his head counts double.
+  AddBodyParts(rig, player, {.head = hero::kHeadShotFactor, .torso = 1, .limbs = 1});
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
   // The left hand's goal and elbow hint: a gun's grip point carries them while the hero aims it.
   ShootinIKHandler& grip = root.Add<ShootinIKHandler>();

@@ -49,6 +49,8 @@ constexpr float kWaterSensorRadius = 0.15f;    ///< m.
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
+constexpr float kHeadShotFactor = 4;  ///< A pistol's head shot floors a passer-by.
+constexpr float kLimbShotFactor = 0.75f;
 constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
 
 std::shared_ptr<const ClipData> Clip(const char* name) {
@@ -180,6 +182,8 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = Skin(model, *outfit);
+  // Shots strike the parts of the body: a head shot counts for several to the chest, an arm or a leg for less.
+  AddBodyParts(rig, status, {.head = kHeadShotFactor, .torso = 1, .limbs = kLimbShotFactor});
   Animator& animator = root.Add<Animator>();
   animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
   animator.applyRootMotion = true;

@@ -34,6 +34,10 @@ class PlayerInteractionsManager : public Component {
   static constexpr float kScanPeriod = 0.1f;      ///< (s).
   static constexpr float kSeatReachedSqr = 0.1f;  ///< The walk-in lerp ends this near the entry point (m²).
   static constexpr float kTeleportRetry = 0.25f;  ///< (s).
+  static constexpr float kLyingBikeUpDot = 0.2f;  ///< A bike whose up · world up is at most this lies on its side.
+  static constexpr float kLyingBikeLift = 1;      ///< A lying bike is lifted this much before it is righted (m).
+  static constexpr float kRightingLookAhead = 2;  ///< A bike is righted by facing a point this far ahead (m).
+  static constexpr float kCopterSeatBlendLength = 3;  ///< (s).
 
   /// The cached manager, else the first one in the scene, cached; may be nullptr.
   static PlayerInteractionsManager* Instance();
@@ -87,6 +91,12 @@ class PlayerInteractionsManager : public Component {
   /// The get-out button's action; `isRaggdol` when a two-wheeler throws its rider off.
   void GetOutFromVehicle(bool isRaggdol = false);
   void GetInOutCar(bool isIn);
+  /// A motorbike: righted before the walk to the nearer side; left fast it is jumped off (into ragdoll from 20 m/s).
+  void GetInOutMoto(bool isIn, bool isRagdoll);
+  /// A bicycle; `crash` when it threw its rider off.
+  void GetInOutBike(bool isIn, bool crash = false);
+  /// A copter: its seat blend lasts 3 s; left in the air, the player jumps out and falls.
+  void GetInOutHelicopter(bool isIn);
   void GetInOutTank(bool isIn);
   void GetInOutMech(bool isIn);
   /// The final death while seated: the death flow runs with the vehicle flag set and the body leaves the vehicle.
@@ -106,6 +116,9 @@ class PlayerInteractionsManager : public Component {
   Transform* GetDriverHips(DrivableVehicle& vehicle);
   void ResetCharacterHipsParent();
   void StopTweakingSkeleton();
+  /// Moves the player's skeleton into the bicycle's rider place (`on`) or back under the player's model; with
+  /// `isAnimatorRebind` the animator that is to drive it is rebound (and, back home, the skeleton's pose reset).
+  void SwitchSkeletons(bool on, bool isAnimatorRebind);
 
   /// False without a player; otherwise replaces a waiting teleport by one to the pose and answers true at once.
   bool TeleportPlayerToPosition(const Vec3& position, const Quat& rotation);
@@ -125,6 +138,9 @@ class PlayerInteractionsManager : public Component {
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
   void WalkInLerp();
+  /// Sends the player walking to entry point `index` (0 when the vehicle lacks it), or takes over at once when the
+  /// vehicle has no entry point; the seat blend will last `seatBlendLength` seconds.
+  void WalkToEntryPoint(size_t index, float seatBlendLength);
   void SeatBlend();
   void TweakRecursive(Transform& character, Transform& sample, float tic);
   bool currentStateForGetInButton = false;
