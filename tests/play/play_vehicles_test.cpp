@@ -244,6 +244,39 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
 }
 
+// Left at speed, the motorbike is jumped off: the hero lands on his feet (no ragdoll below 20 m/s) and the bike,
+// its lean lock gone, rolls on without him.
+TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  Rigidbody* body = bike->Get<Rigidbody>();
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->Locks() & kLockRotationZ) << "held upright while ridden";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) >= 9; }, 6)) << "up to speed";
+  Press(Key::F);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+      << "jumped off";
+  driver.Wait(0.3f);
+  Shot(driver, "moto_jump_off");
+  EXPECT_FALSE(body->Locks() & kLockRotationZ) << "the bike is let go";
+  EXPECT_FALSE(hero->CurrentRagdoll()) << "below 20 m/s he stays on his feet";
+  driver.Wait(2);
+  EXPECT_FALSE(hero->CurrentRagdoll());
+  EXPECT_TRUE(hero->Owner().ActiveInHierarchy());
+  EXPECT_GT(Distance(hero->GetTransform().Position(), b.Position()), 2) << "the bike rolled on without him";
+  Shot(driver, "moto_jumped_off");
+  EXPECT_EQ(Panel(), ControlsType::Character);
+}
+
 // The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
 TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);

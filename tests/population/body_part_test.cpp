@@ -4,7 +4,9 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
+#include "content/population/city_population.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
 
 namespace bay {
 namespace {
@@ -116,6 +118,35 @@ TEST_F(BodyParts, PartsAreQueryOnlyAndMeetNoBody) {
   // The ball fell through the part (on a layer of its own) onto the box's top.
   EXPECT_NEAR(ball.transform.Position().y, 1.8f + 0.1f, 0.05f);
   EXPECT_FLOAT_EQ(body.Health.Current, 1000);
+}
+
+TEST_F(BodyParts, EachPasserByCopyIsStruckThroughItsOwnHeadAndLimbs) {
+  SceneObject& npc = population::BuildNpcTemplate("Civilian1");
+  SceneObject& a = Instantiate(npc, Vec3(0, 0, 5), kQuatIdentity);
+  SceneObject& b = Instantiate(npc, Vec3(4, 0, 5), kQuatIdentity);
+  for (SceneObject* copy : {&a, &b}) {
+    std::vector<BodyPartDamageReciever*> parts;
+    copy->GetAllInChildren<BodyPartDamageReciever>(parts, true);
+    ASSERT_EQ(parts.size(), 11u) << "head, chest, hips, four arm and four leg parts";
+    for (BodyPartDamageReciever* part : parts) {
+      EXPECT_EQ(part->RerouteEntity.Get(), copy->Get<HumanoidStatusNPC>());
+      EXPECT_EQ(part->Owner().layer, layers::kHitProxy);
+      EXPECT_TRUE(part->MainCollider && part->MainCollider->IsTrigger());
+    }
+  }
+  Steps(1);
+  HumanoidStatusNPC& status = *a.Get<HumanoidStatusNPC>();
+  status.Initialization(true);
+  Transform* head = a.transform.FindDeep("head");
+  ASSERT_TRUE(head);
+  const Vec3 aim = head->Position() + Vec3(0, 0.1f, 0);
+  const CastResult& r = targets->ShootFromAt(shooter, Vec3(aim.x, aim.y, 0), Vec3(0, 0, 1), 50);
+  auto* part = dynamic_cast<BodyPartDamageReciever*>(r.HitEntity.Get());
+  ASSERT_TRUE(part) << "the shot crosses the root capsule into the head";
+  EXPECT_EQ(part->RerouteEntity.Get(), &status);
+  EXPECT_EQ(r.TargetType, TargetType::Enemy);
+  part->OnHit(DamageType::Bullet, shooter, 20, r.HitPosition, Vec3(0, 0, 1), 0);
+  EXPECT_FLOAT_EQ(status.Health.Current, status.Health.Max - 80) << "a head shot counts four times";
 }
 
 }  // namespace
