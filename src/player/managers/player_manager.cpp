@@ -2,10 +2,12 @@
 
 #include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/weapon_controller.h"
+#include "economy/loadout/stuff_helper.h"
 #include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
 
@@ -50,8 +52,16 @@ SceneObject* PlayerManager::PlayerRagdoll() {
   if (!playerRagdollInstance && Player && Player->Ragdoll) {
     playerRagdollInstance = &Instantiate(*Player->Ragdoll);
     playerRagdollInstance->SetActive(false);
+    if (!replacement) defaultRagdollInstance = playerRagdollInstance;
   }
   return playerRagdollInstance.Get();
+}
+
+void PlayerManager::LeaveVehicleAndRagdoll() {
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+      interactions && interactions->inVehicle)
+    interactions->InstantExitVehicle();
+  if (bay::Player* p = GetPlayer()) p->ResetRagdoll();
 }
 
 HitEntity* PlayerManager::PlayerAsTarget() const {
@@ -78,6 +88,7 @@ bay::AnimationController* PlayerManager::GetAnimationController() const {
 
 void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   ResetPlayer();
+  LeaveVehicleAndRagdoll();
   SceneObject* hero = Hero();
   if (!DefaulAnimationController) DefaulAnimationController = GetAnimationController();
   Vec3 at = hero ? hero->transform.Position() : Vec3(0);
@@ -85,8 +96,13 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   replacement = &Instantiate(prefab, at, facing);
   Player = replacement->GetInChildren<bay::Player>(true);
   AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
+  CurrentStuffHelper = replacement->GetInChildren<StuffHelper>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
+  // The hero's ragdoll waits for him; the replacement falls as its own body.
+  if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
+  playerRagdollInstance = nullptr;
+  if (Player && Player->Ragdoll) PlayerRagdoll();
   if (PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true)) init->Initialaize();
   // The view follows whoever is in control.
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(replacement.Get());
@@ -95,6 +111,7 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
 void PlayerManager::ResetPlayer() {
   SceneObject* other = replacement.Get();
   if (!other) return;
+  LeaveVehicleAndRagdoll();
   SceneObject* hero = Hero();
   if (hero) {
     hero->transform.SetPosition(other->transform.Position());
@@ -103,7 +120,12 @@ void PlayerManager::ResetPlayer() {
   replacement = nullptr;
   Player = hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
   AnimationController = DefaulAnimationController;
+  CurrentStuffHelper = DefaultStuffHelper;
   PlayerIsDefault = true;
+  if (SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll != defaultRagdollInstance.Get())
+    SceneObject::Destroy(*ragdoll);
+  playerRagdollInstance = defaultRagdollInstance;
+  if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   if (CameraManager* camera = CameraManager::Instance(); camera && hero) camera->SetCameraTarget(hero);
   SceneObject::Destroy(*other);
 }

@@ -26,12 +26,14 @@ class PlayerManager : public Component {
   Ref<SceneObject> DefaultPlayerObject;  ///< None: the player found at creation.
   Ref<StuffHelper> DefaultStuffHelper;
   Ref<StuffHelper> DefaultRagdollStuffHelper;               ///< May be none.
+  Ref<StuffHelper> CurrentStuffHelper;                      ///< The character in control's; none: the default's.
   Ref<bay::AnimationController> DefaulAnimationController;  ///< None: the one found at creation.
 
   /// The cached instance, else the scene's, cached; may be nullptr.
   static PlayerManager* Instance();
 
-  /// The player's one pre-made ragdoll, made from its template on first use.
+  /// The current player's one pre-made ragdoll, made from its template on first use. A replacement has its own,
+  /// which goes with it; the hero's waits, deactivated, until he is back.
   SceneObject* PlayerRagdoll();
 
   /// The character in control, its weapon controller and its motor.
@@ -40,9 +42,10 @@ class PlayerManager : public Component {
   /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
-  /// Puts a copy of the template in control in the hero's place.
+  /// Puts a copy of the template in control in the hero's place: the player first leaves any vehicle at once and
+  /// rises from any ragdoll.
   void SwitchPlayer(const SceneObject& prefab);
-  /// Gives control back to the hero and discards the replacement.
+  /// Gives control back to the hero and discards the replacement and its ragdoll.
   void ResetPlayer();
   SceneObject* Replacement() const { return replacement.Get(); }
 
@@ -55,6 +58,9 @@ class PlayerManager : public Component {
   static inline Ref<PlayerManager> instance;
   Ref<SceneObject> defaultPlayerInstance;
   Ref<SceneObject> playerRagdollInstance;
+  Ref<SceneObject> defaultRagdollInstance;
+  /// Out of any vehicle and any ragdoll, as the character in control is about to change.
+  void LeaveVehicleAndRagdoll();
   Ref<SceneObject> replacement;
   SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
 };

@@ -1,0 +1,42 @@
+#include "economy/loadout/stuff_helper.h"
+#include "player_fixture.h"
+
+namespace bay {
+namespace {
+
+using PlayerSwitch = PlayerScene;
+
+// Each character in control falls as its own body: a replacement's ragdoll goes with it, the hero's never does.
+TEST_F(PlayerSwitch, EachCharacterKeepsItsOwnRagdollAndTheHerosSurvivesEverySwitch) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  Run(0.1f);
+  PlayerManager& players = *PlayerManager::Instance();
+  Ref<SceneObject> heroRagdoll = players.PlayerRagdoll();
+  ASSERT_TRUE(heroRagdoll);
+
+  players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+  Ref<SceneObject> first = players.PlayerRagdoll();
+  ASSERT_TRUE(first);
+  EXPECT_NE(first.Get(), heroRagdoll.Get());
+  EXPECT_EQ(players.GetPlayer()->RagdollInstance(), first.Get()) << "a knock-down uses the replacement's body";
+  Ref<SceneObject> firstPlayer = players.Replacement();
+
+  players.SwitchPlayer(StandInTemplate("Soldier"));
+  Ref<SceneObject> second = players.PlayerRagdoll();
+  Run(0.1f);
+  EXPECT_FALSE(first) << "the first replacement's ragdoll went with it";
+  EXPECT_FALSE(firstPlayer);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(heroRagdoll) << "the hero's ragdoll is never destroyed";
+  EXPECT_FALSE(heroRagdoll->ActiveSelf());
+
+  players.ResetPlayer();
+  Run(0.1f);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(players.PlayerRagdoll(), heroRagdoll.Get()) << "back in control, the hero falls as himself";
+  EXPECT_EQ(players.GetPlayer(), player);
+  EXPECT_EQ(players.CurrentStuffHelper.Get(), players.DefaultStuffHelper.Get());
+}
+
+}  // namespace
+}  // namespace bay
