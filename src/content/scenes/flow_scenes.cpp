@@ -1,4 +1,5 @@
 #include "content/scenes/flow_scenes.h"
+#include "content/player/hero_bars.h"
 
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
@@ -623,6 +624,7 @@ void BuildGameScene(Scene& scene) {
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
+  if (Player* player = hero.Get<Player>()) BuildHeroBars(gamePanel, *player);
   MiniMap* miniMap = nullptr;
   if (Camera* camera = view ? view->Get<Camera>() : nullptr) {
     miniMap = &BuildHudMinimap(gamePanel, hero, *camera);

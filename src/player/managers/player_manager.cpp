@@ -99,6 +99,11 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   CurrentStuffHelper = replacement->GetInChildren<StuffHelper>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
+  // The HUD's health and stamina bars show whoever is in control.
+  if (bay::Player* old = hero ? hero->GetInChildren<bay::Player>(true) : nullptr; old && Player) {
+    Player->Health.StatDisplay = old->Health.StatDisplay;
+    Player->Stamina.StatDisplay = old->Stamina.StatDisplay;
+  }
   // The hero's ragdoll waits for him; the replacement falls as its own body.
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   playerRagdollInstance = nullptr;
@@ -122,6 +127,11 @@ void PlayerManager::ResetPlayer() {
   AnimationController = DefaulAnimationController;
   CurrentStuffHelper = DefaultStuffHelper;
   PlayerIsDefault = true;
+  // The bars show the hero's own values again.
+  if (bay::Player* p = Player.Get()) {
+    p->Health.Setup(p->Health.Current, p->Health.Max);
+    p->Stamina.Setup(p->Stamina.Current, p->Stamina.Max);
+  }
   if (SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll != defaultRagdollInstance.Get())
     SceneObject::Destroy(*ragdoll);
   playerRagdollInstance = defaultRagdollInstance;
