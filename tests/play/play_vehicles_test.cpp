@@ -8,49 +8,50 @@
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
+#include "camera_input/controls/controls.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/rig/camera_manager.h"
-#include "content/scenes/scenes.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/time.h"
-#include "platform/ui/ui.h"
-#include "player/character/player.h"
-#include "player/interaction/player_interactions_manager.h"
-#include "player/ragdoll/game_stat.h"
-#include "population/traffic/traffic_manager.h"
-#include "runtime/pools/pool_manager.h"
-#include "play/vehicle_probe.h"
-#include "runtime/respawn/object_respawner.h"
-#include "vehicles/boat/boat.h"
-#include "vehicles/train/train_manager.h"
-#include "vehicles/garage/garage_manager.h"
-#include "content/city/city_plan.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/system/spline_follower.h"
-#include "platform/audio/audio_source.h"
-#include "runtime/hub/game_manager.h"
-#include "runtime/sectors/sector_manager.h"
 #include "combat/effects/laser_tracer.h"
 #include "combat/projectiles/projectile.h"
-#include "platform/render/line_renderer.h"
-#include "vehicles/mech/drivable_mech.h"
-#include "vehicles/transformer/transformer.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/scenes.h"
+#include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
-#include "player/managers/player_manager.h"
-#include "content/shop/shop_catalogue.h"
-#include "content/scenes/city_scene.h"
-#include "population/npc/base_npc.h"
-#include "vehicles/driver/dummy_driver.h"
 #include "hud/values/danger_indicator.h"
+#include "platform/animation/skeleton.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/line_renderer.h"
+#include "platform/system/spline_follower.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "play/vehicle_probe.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "player/ragdoll/game_stat.h"
+#include "population/npc/base_npc.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "runtime/sectors/sector_manager.h"
+#include "vehicles/boat/boat.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "vehicles/garage/garage_manager.h"
+#include "vehicles/mech/drivable_mech.h"
 #include "vehicles/mech/mech_gun_controller.h"
-#include "combat/weapons/ranged_weapon.h"
-#include "camera_input/controls/controls.h"
-#include "platform/animation/skeleton.h"
-#include "platform/physics/collider.h"
+#include "vehicles/train/train_manager.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 namespace {
@@ -253,6 +254,10 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
   driver.Wait(0.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  ASSERT_TRUE(interactions->GetInButtonImage);
+  EXPECT_EQ(interactions->GetInButtonImage->sprite, interactions->GetInSprites.Motorbike) << "the button shows a bike";
+  EXPECT_NE(interactions->GetInSprites.Motorbike, interactions->GetInSprites.Car);
+  Shot(driver, "moto_offered");
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
   Rigidbody* body = bike->Get<Rigidbody>();
@@ -314,6 +319,8 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   float left = h.Position().y;
   driver.Wait(5);
   EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_LT(hero->GetTransform().Position().y, left - 3) << "and so does he, who jumped from it in the air";
 }
 
 // The bicycle in the park: pedal off once seated, and a jump costs stamina.

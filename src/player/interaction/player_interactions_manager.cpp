@@ -14,12 +14,14 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 #include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "player/sensors/water_sensor.h"
+#include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "vehicles/car/simple_wheel_controller.h"
@@ -750,6 +752,7 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     return;
   }
   currentStateForGetInButton = vehicleIn;
+  if (DrivableVehicle* vehicle = LastDrivableVehicle.Get()) SwitchSpriteOnGetInButton(vehicle->GetVehicleType());
   if (wait || outFromCar) {
     StartRoutine(InVehicleButton());
     StartRoutine(OutVehicleButton(vehicleOut));
@@ -757,6 +760,43 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
   }
   GetInButton->SetActive(vehicleIn);
   GetOutButton->SetActive(vehicleOut);
+}
+
+void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
+  Image* image = GetInButtonImage.Get();
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  if (!image) return;
+  const Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
+  const AnimalSpecific* animal = vehicle ? vehicle->Owner().GetInChildren<AnimalSpecific>(true) : nullptr;
+  std::shared_ptr<const Sprite> picture;
+  switch (kind) {
+    case VehicleType::Car:
+      picture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Car;
+      break;
+    case VehicleType::Motorbike:
+      picture = boat && boat->getInSprite       ? boat->getInSprite
+                : animal && animal->getInSprite ? animal->getInSprite
+                                                : GetInSprites.Motorbike;
+      break;
+    case VehicleType::Bicycle:
+      picture = GetInSprites.Bicycle;
+      break;
+    case VehicleType::Tank:
+      picture = GetInSprites.Tank;
+      break;
+    case VehicleType::Copter:
+      picture = GetInSprites.Copter;
+      break;
+    case VehicleType::Mech:
+      picture = GetInSprites.Mech;
+      break;
+    case VehicleType::Boat:
+      picture = GetInSprites.Boat;
+      break;
+    default:
+      break;
+  }
+  if (picture) image->sprite = picture;
 }
 
 Routine PlayerInteractionsManager::InVehicleButton() {

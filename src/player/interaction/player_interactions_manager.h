@@ -10,14 +10,22 @@
 #include "platform/core/component.h"
 #include "platform/math/math.h"
 #include "runtime/ticks/slow_update_proc.h"
+#include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
 
 class Collider;
+class Image;
 class Player;
+struct Sprite;
 class SceneObject;
 class Transform;
 class DrivableVehicle;
+
+/// The get-in button's picture for each kind of vehicle.
+struct SpritesForGetInButton {
+  std::shared_ptr<const Sprite> Car, Motorbike, Bicycle, Tank, Copter, Mech, Boat;
+};
 
 class PlayerInteractionsManager : public Component {
  public:
@@ -49,6 +57,8 @@ class PlayerInteractionsManager : public Component {
   bool MovePlayerToVehicle = false;
   Ref<SceneObject> GetInButton;   ///< The HUD's get-in button.
   Ref<SceneObject> GetOutButton;  ///< The HUD's get-out button.
+  Ref<Image> GetInButtonImage;    ///< The picture on the get-in button, which follows the offered vehicle.
+  SpritesForGetInButton GetInSprites;
   Ref<SceneObject> skeletonOfCharacter;  ///< The player's own skeleton root ("metarig").
   Ref<SceneObject> characterHips;
   Ref<SceneObject> skeletonInVehicle;  ///< The seat skeleton's root.
@@ -107,6 +117,8 @@ class PlayerInteractionsManager : public Component {
   void ResetGetInOutButtons();
   /// Shows or hides the get-in and get-out buttons, at once or, with `wait` or during an exit, after 5 s.
   void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
+  /// Puts the kind's picture on the get-in button: a boat's or a rideable animal's own, else the kind's.
+  void SwitchSpriteOnGetInButton(VehicleType kind);
 
   // Seat posing.
   void MoveCharacterToSitPosition(Transform& character, Transform& sample, float tic);
