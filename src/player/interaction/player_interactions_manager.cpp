@@ -233,7 +233,7 @@ void PlayerInteractionsManager::GetInVehicleFun() {
       GetInOutBike(true);
       break;
     case VehicleType::Copter:
-      // A copter afloat is boarded from its floats only, which this entry does not offer.
+      // A copter down in the water cannot be boarded.
       if (vehicle->WaterSensor && vehicle->WaterSensor->InWater()) return;
       GetInOutHelicopter(true);
       break;
