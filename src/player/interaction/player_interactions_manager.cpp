@@ -425,8 +425,16 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   bay::Player* player = CurrentPlayer();
   if (!vehicle || !player) return;
+  // On an animal the hub's own ride button is the way off.
+  const bool animal = vehicle->Owner().Get<AnimalSpecific>() != nullptr || dynamic_cast<DrivableAnimal*>(vehicle);
+  if (animal)
+    if (AnimationController* motor = player->animController.Get()) motor->ResetTriggersForAnimal();
   RemoveObstacles();
-  Log::Info("Interaction allowed");
+  if (animal) {
+    Log::Info("Interaction allowed with animal");
+  } else {
+    Log::Info("Interaction allowed");
+  }
   forceEnter = false;
   MovePlayerToVehicle = true;
   vehicle->Drive(player);
@@ -440,8 +448,6 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   if (vehicle->controller) vehicle->controller->Animate(*vehicle);
   player->ProceedDriverStatus(*vehicle, true, 0);
   ClearNearestVehicle();
-  // On an animal the hub's own ride button is the way off.
-  const bool animal = dynamic_cast<DrivableAnimal*>(vehicle) != nullptr;
   SwitchInOutVehicleButtons(false, !animal, true);
   inVehicle = true;
   GetInVehicleEvent();
