@@ -57,6 +57,23 @@ SceneObject* PlayerManager::PlayerRagdoll() {
   return playerRagdollInstance.Get();
 }
 
+void PlayerManager::TakeOverHud(bay::Player& from, bay::Player& to) {
+  // The bars show whoever is in control.
+  to.Health.StatDisplay = from.Health.StatDisplay;
+  to.Stamina.StatDisplay = from.Stamina.StatDisplay;
+  // So do the weapon's picture and rounds, and the sprint button. The hero's powers (rope, flight, kick) are his
+  // own: their buttons stay with him.
+  WeaponController* fromWeapons = from.Owner().Get<WeaponController>();
+  WeaponController* toWeapons = to.Owner().Get<WeaponController>();
+  if (fromWeapons && toWeapons) {
+    toWeapons->AmmoText = fromWeapons->AmmoText;
+    toWeapons->WeaponImage = fromWeapons->WeaponImage;
+  }
+  bay::AnimationController* fromMotor = from.Owner().Get<bay::AnimationController>();
+  bay::AnimationController* toMotor = to.Owner().Get<bay::AnimationController>();
+  if (fromMotor && toMotor) toMotor->SprintButton = fromMotor->SprintButton;
+}
+
 void PlayerManager::LeaveVehicleAndRagdoll() {
   if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
       interactions && interactions->inVehicle)
@@ -99,11 +116,8 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   CurrentStuffHelper = replacement->GetInChildren<StuffHelper>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
-  // The HUD's health and stamina bars show whoever is in control.
-  if (bay::Player* old = hero ? hero->GetInChildren<bay::Player>(true) : nullptr; old && Player) {
-    Player->Health.StatDisplay = old->Health.StatDisplay;
-    Player->Stamina.StatDisplay = old->Stamina.StatDisplay;
-  }
+  if (bay::Player* old = hero ? hero->GetInChildren<bay::Player>(true) : nullptr; old && Player)
+    TakeOverHud(*old, *Player);
   // The hero's ragdoll waits for him; the replacement falls as its own body.
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   playerRagdollInstance = nullptr;

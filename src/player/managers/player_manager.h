@@ -61,6 +61,8 @@ class PlayerManager : public Component {
   Ref<SceneObject> defaultRagdollInstance;
   /// Out of any vehicle and any ragdoll, as the character in control is about to change.
   void LeaveVehicleAndRagdoll();
+  /// The HUD's links of the hero pass to the replacement: health and stamina bars, weapon picture and rounds, sprint.
+  static void TakeOverHud(bay::Player& from, bay::Player& to);
   Ref<SceneObject> replacement;
   SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
 };
