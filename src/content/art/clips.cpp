@@ -874,4 +874,8 @@ const ClipData* FindHumanoidClip(std::string_view name) {
   return nullptr;
 }
 
+std::shared_ptr<const ClipData> SharedHumanoidClip(std::string_view name) {
+  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
+}
+
 }  // namespace bay

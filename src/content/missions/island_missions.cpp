@@ -10,52 +10,52 @@
 
 #include <fmt/format.h>
 
-#include "hud/menus/back_button.h"
-#include "platform/input/input.h"
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
-#include "content/art/textures.h"
 #include "content/art/palette.h"
-#include "economy/pickups/quest_pick_up.h"
-#include "content/shop/shop_catalogue.h"
+#include "content/art/textures.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/shop/pick_up_kinds.h"
+#include "content/shop/shop_catalogue.h"
 #include "content/ui/theme.h"
+#include "economy/pickups/quest_pick_up.h"
 #include "hud/marks/mark_for_mini_map.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/on_panel_activate.h"
-#include "platform/audio/audio_source.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/achievements/achievment_panel.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/authoring/task_node.h"
-#include "content/shop/shop_catalogue.h"
+#include "missions/cutscenes/cutscene_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
-#include "missions/panel/direction_arrow.h"
-#include "missions/cutscenes/cutscene_manager.h"
 #include "missions/levels/level_select.h"
-#include "missions/races/race_manager.h"
-#include "missions/training/clickable_reverse.h"
-#include "platform/core/scene.h"
-#include "missions/training/training_manager.h"
+#include "missions/panel/direction_arrow.h"
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/races/race_manager.h"
 #include "missions/tasks/qwest_point.h"
-#include "platform/ui/layout_group.h"
+#include "missions/training/clickable_reverse.h"
+#include "missions/training/training_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
@@ -111,9 +111,7 @@ void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nul
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
   MeshBuilder ring("MissionRing");
   ring.Cylinder(radius, radius, 0.06f, 24, true);
-  ring.Push(Vec3(0, 0.06f, 0));
-  ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
-  ring.Pop();
+  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
   AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, "MissionRing"));
   if (height <= 0) return;
   MeshBuilder column("MissionColumn");
@@ -149,12 +147,8 @@ SceneObject& BuildArrow() {
   SceneObject& arrow = SceneObject::Create("DirectionArrow");
   arrow.Add<DirectionArrow>();
   MeshBuilder b("DirectionArrow");
-  b.Push(Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0}));
-  b.Cone(0.42f, 0.8f, 4);
-  b.Pop();
-  b.Push(Vec3(0, 0, -0.35f));
-  b.Box(Vec3(0.26f, 0.14f, 0.7f));
-  b.Pop();
+  b.Cone({Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0})}, 0.42f, 0.8f, 4);
+  b.Box({Vec3(0, 0, -0.35f)}, Vec3(0.26f, 0.14f, 0.7f));
   SceneObject& model = SceneObject::Create("ArrowModel", &arrow);
   model.layer = layers::kEffects;
   auto& r = model.Add<MeshRenderer>();
@@ -249,10 +243,14 @@ SceneObject& PhoneDropTemplate() {
   phone.SetColor(palette::kPaintBlack);
   phone.Box(Vec3(0.16f, 0.3f, 0.03f));
   phone.SetColor(palette::kPaintSkyBlue);
-  phone.Push(Vec3(0, 0.02f, 0.016f));
-  phone.Box(Vec3(0.13f, 0.22f, 0.005f));
-  phone.Pop();
-  QuestPickUp& pickup = SpinningPickUp<QuestPickUp>("QuestPhone", phone.Build(), 0.8f, 0.3f, 1.8f);
+  phone.Box({Vec3(0, 0.02f, 0.016f)}, Vec3(0.13f, 0.22f, 0.005f));
+  QuestPickUp& pickup = content::SpinningPickUp<QuestPickUp>({.name = "QuestPhone",
+                                                              .mesh = phone.Build(),
+                                                              .material = "QuestPhone",
+                                                              .radius = 0.8f,
+                                                              .triggerHeight = 0.3f,
+                                                              .lift = 0.3f,
+                                                              .scale = 1.8f});
   pickup.PickupType = QwestPickupType::Phone;
   return pickup.Owner();
 }

@@ -101,8 +101,6 @@ constexpr float kSettingsTop = 300;  ///< The first settings row, from the card'
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// The wallet and progress service lives across scenes; whichever scene comes first makes it. The stored sound
 /// switches reach the mixer before anything plays.
 void EnsurePlayerValues() {

@@ -20,8 +20,6 @@ namespace {
 using namespace theme;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 Ref<Profile> profileRef;
 Ref<PlayerProfile> formRef;
 Ref<AvatarSelectionManager> pickerRef;

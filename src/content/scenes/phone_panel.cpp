@@ -41,8 +41,6 @@ constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe
               kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
               kGlyphCall = 0xe0b0, kGlyphClose = 0xe5cd;
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 std::shared_ptr<AudioClip> Sound(const char* name) {
   const sounds::Entry* e = sounds::Find(name);
   return e ? AudioClip::Create(e->clip) : nullptr;
@@ -127,13 +125,9 @@ void BuildAccessories(GameManager& hub, SceneObject& hero) {
     for (int i = 0; i < 2; ++i) {
       MeshBuilder b("Helmet");
       b.SetColor(colors[i]);
-      b.Push({0, 0.1f, 0}, kQuatIdentity, Vec3(1, 0.85f, 1.1f));
-      b.Sphere(0.15f, 12, 8);
-      b.Pop();
+      b.Sphere({{0, 0.1f, 0}, kQuatIdentity, Vec3(1, 0.85f, 1.1f)}, 0.15f, 12, 8);
       b.SetColor(palette::kCharcoal);
-      b.Push({0, 0.09f, 0.13f});
-      b.Box({0.2f, 0.06f, 0.04f});
-      b.Pop();
+      b.Box({{0, 0.09f, 0.13f}}, {0.2f, 0.06f, 0.04f});
       hub.HeadHelmetCheatManager.emplace_back(&Accessory(*head, i ? "HelmetChrome" : "HelmetRed", b));
     }
   }
@@ -145,9 +139,7 @@ void BuildAccessories(GameManager& hub, SceneObject& hero) {
     for (int i = 0; i < 3; ++i) {
       MeshBuilder b("Bracelet");
       b.SetColor(bands[i]);
-      b.Push({0, -0.2f, 0});
-      b.Cylinder(0.05f, 0.05f, 0.05f, 10);
-      b.Pop();
+      b.Cylinder({{0, -0.2f, 0}}, 0.05f, 0.05f, 0.05f, 10);
       list.emplace_back(&Accessory(*forearm, "Bracelet", b));
     }
   }

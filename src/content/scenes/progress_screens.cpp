@@ -76,8 +76,6 @@ const std::vector<Tab>& Tabs() {
 
 constexpr float kBadgeTipSeconds = 3;  ///< The badge's tooltip stays this long (real time).
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// One stat's row: name and hint, its value now and next, a bar of the levels bought, and the buy button.
 void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& screen) {
   SceneObject& row = Element(std::string("Row") + spec.name, page, {0, 1}, {1, 1}, {0, 0}, {-80, kRowHeight - 14},

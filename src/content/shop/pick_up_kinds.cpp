@@ -33,19 +33,7 @@ std::shared_ptr<AudioClip> Sound(const char* name) {
 /// A spinning model over a trigger; `model` draws it around the spin centre.
 template <class T>
 T& Template(const std::string& name, MeshData model) {
-  SceneObject& o = SceneObject::CreateTemplate(name);
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(kTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::CreateTemplate("Spin", &o);
-  spin.transform.SetLocalPosition({0, 0.4f, 0});
-  SceneObject& look = SceneObject::CreateTemplate("Model", &spin);
-  look.layer = layers::kEffects;
-  auto& r = look.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(std::move(model));
-  r.SetMaterial(Material::Create(Vec4(1), "PickUp"));
-  T& pickup = o.Add<T>();
-  pickup.RotateCenter = &spin;
-  return pickup;
+  return SpinningPickUp<T>({.name = name, .mesh = std::move(model), .material = "PickUp", .radius = kTriggerRadius});
 }
 
 /// A white case with a red cross, bigger for the bigger packs.
@@ -68,9 +56,7 @@ MeshData EnergyCell() {
   b.SetColor(palette::kPaintSkyBlue);
   b.Box({0.14f, 0.3f, 0.14f});
   b.SetColor(palette::kGold);
-  b.Push({0, 0.17f, 0});
-  b.Box({0.08f, 0.04f, 0.08f});
-  b.Pop();
+  b.Box({{0, 0.17f, 0}}, {0.08f, 0.04f, 0.08f});
   return b.Build();
 }
 
@@ -98,6 +84,21 @@ SceneObject* HealthPackTemplate(int size) {
 }
 
 }  // namespace
+
+SceneObject& BuildSpinningModel(SpinningPickUpShape shape) {
+  SceneObject& o = SceneObject::CreateTemplate(shape.name);
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(shape.radius, Vec3(0, shape.triggerHeight, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, shape.lift, 0});
+  SceneObject& model = SceneObject::Create(shape.modelName, &spin);
+  model.layer = layers::kEffects;
+  if (shape.scale != 1) model.transform.SetLocalScale(Vec3(shape.scale));
+  auto& r = model.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(std::move(shape.mesh));
+  r.SetMaterial(Material::Create(Vec4(1), shape.material));
+  return spin;
+}
 
 void AddPickUpKinds(PickUpManager* pickupsOrNone) {
   if (!pickupsOrNone) return;

@@ -137,9 +137,6 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
   c->name = "PreviewDummy";
   c->Int("AnimationType");
   AnimatorLayer& base = c->Layer("Base");
-  auto clip = [](const char* name) {
-    return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-  };
   const std::pair<const char*, std::vector<PreviewAnimType>> poses[] = {
       {"Idle", {PreviewAnimType::Idle, PreviewAnimType::ShowOff, PreviewAnimType::Body, PreviewAnimType::Legs}},
       {"AimPistol", {PreviewAnimType::Pistol}},
@@ -153,7 +150,7 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
       {"Kick", {PreviewAnimType::SuperKick}},
   };
   for (const auto& [name, types] : poses) {
-    base.State(name, clip(name));
+    base.State(name, SharedHumanoidClip(name));
     for (PreviewAnimType t : types)
       base.AnyTransition(name).Equals("AnimationType", static_cast<float>(t)).FixedDuration(0.25f);
   }
@@ -164,9 +161,7 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
   MeshBuilder b(name);
   b.SetColor(color);
-  b.Push(at);
-  b.Box(size);
-  b.Pop();
+  b.Box({at}, size);
   SceneObject& o = SceneObject::Create(name, &parent);
   auto& r = o.Add<MeshRenderer>();
   r.mesh = Mesh::Create(b.Build());
@@ -237,7 +232,7 @@ Room BuildRoom() {
   SceneObject& dummy = SceneObject::Create("PreviewDummy", &root);
   RigObjects rig = BuildRigObjects(dummy);
   Animator& animator = dummy.Add<Animator>();
-  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.avatar = humanoid::SharedSkeleton();
   animator.updateMode = AnimatorUpdateMode::UnscaledTime;
   animator.SetController(DummyAnimator());
   dummy.Add<PrevewAnimationController>();

@@ -32,14 +32,10 @@ using namespace theme;
 constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
   MeshBuilder b(name);
   b.SetColor(color);
-  b.Push(at);
-  b.Box(size);
-  b.Pop();
+  b.Box({at}, size);
   SceneObject& o = SceneObject::Create(name, &parent);
   auto& r = o.Add<MeshRenderer>();
   r.mesh = Mesh::Create(b.Build());

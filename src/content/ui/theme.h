@@ -6,6 +6,7 @@
 /// area that holds at 4:3 and at 20:9 is about 1640 x 960 layout units, so edge-anchored bars and centred panels
 /// of at most that size never overlap or leave the screen.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,9 @@ enum class ButtonStyle { Primary, Secondary, Danger, Icon };
 /// kit `Icon` as an int, or an icon font code point (0xe000 and up).
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
                    Vec2 anchor, Vec2 position, Vec2 size, int icon = -1);
+/// Runs `handler` on every click of `b`, as a listener authored with the screen (owned by nobody, so it lasts as long
+/// as the button).
+void OnClick(Button& b, std::function<void()> handler);
 /// A labelled switch: a track that turns accent while on, with a knob.
 Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
                    float width);

@@ -250,45 +250,32 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     tb.SetColor(m.trim);
     tb.Sphere(0.32f, 10, 8);
     tb.SetColor(m.hull);
-    tb.Push(Vec3(0, -m.legLength * 0.5f, 0));
-    tb.BevelBox(Vec3(0.42f, m.legLength, 0.5f), 0.1f);
-    tb.Pop();
+    tb.BevelBox({Vec3(0, -m.legLength * 0.5f, 0)}, Vec3(0.42f, m.legLength, 0.5f), 0.1f);
     Model(thigh, tb);
     SceneObject& shin = Node(thigh, std::string("Shin") + s, Vec3(0, -m.legLength, 0));
     MeshBuilder sb("Shin");
     sb.SetColor(m.trim);
     sb.Sphere(0.28f, 10, 8);
     sb.SetColor(m.hull);
-    sb.Push(Vec3(0, -m.legLength, 0.05f));
-    sb.TaperBox(Vec2(0.36f, 0.44f), Vec2(0.5f, 0.6f), m.legLength * 0.9f, Vec2(0, 0));
-    sb.Pop();
+    sb.TaperBox({Vec3(0, -m.legLength, 0.05f)}, Vec2(0.36f, 0.44f), Vec2(0.5f, 0.6f), m.legLength * 0.9f, Vec2(0, 0));
     sb.SetColor(palette::kCharcoal);
-    sb.Push(Vec3(0, -m.legLength * 0.3f, 0.33f));
-    sb.Cylinder(0.08f, 0.08f, m.legLength * 0.55f, 6);  // piston
-    sb.Pop();
+    sb.Cylinder({Vec3(0, -m.legLength * 0.3f, 0.33f)}, 0.08f, 0.08f, m.legLength * 0.55f, 6);  // piston
     Model(shin, sb);
     SceneObject& foot = Node(shin, std::string("Foot") + s, Vec3(0, -m.legLength, 0));
     MeshBuilder fb("Foot");
     fb.SetColor(palette::kCharcoal);
-    fb.Push(Vec3(0, -0.14f, -0.2f));
-    fb.BevelBox(Vec3(0.7f, 0.28f, 1.25f), 0.08f);
-    fb.Pop();
+    fb.BevelBox({Vec3(0, -0.14f, -0.2f)}, Vec3(0.7f, 0.28f, 1.25f), 0.08f);
     Model(foot, fb);
   }
   // The hull: a cockpit block with a canopy facing -z, armour plates and the guns' arms.
   MeshBuilder hb("Hull");
   hb.SetColor(m.hull);
-  hb.Push(Vec3(0, m.hullHeight * 0.5f, 0));
-  hb.BevelBox(Vec3(m.hullWidth, m.hullHeight, m.hullDepth), 0.18f);
-  hb.Pop();
+  hb.BevelBox({Vec3(0, m.hullHeight * 0.5f, 0)}, Vec3(m.hullWidth, m.hullHeight, m.hullDepth), 0.18f);
   hb.SetColor(m.trim);
-  hb.Push(Vec3(0, m.hullHeight * 0.62f, -m.hullDepth * 0.5f - 0.02f));
-  hb.Box(Vec3(m.hullWidth * 0.7f, m.hullHeight * 0.32f, 0.06f));  // canopy
-  hb.Pop();
+  hb.Box({Vec3(0, m.hullHeight * 0.62f, -m.hullDepth * 0.5f - 0.02f)},
+         Vec3(m.hullWidth * 0.7f, m.hullHeight * 0.32f, 0.06f));  // canopy
   hb.SetColor(palette::kCharcoal);
-  hb.Push(Vec3(0, -0.05f, 0));
-  hb.Box(Vec3(m.hipWidth * 2 + 0.2f, 0.3f, 0.6f));  // hip bar
-  hb.Pop();
+  hb.Box({Vec3(0, -0.05f, 0)}, Vec3(m.hipWidth * 2 + 0.2f, 0.3f, 0.6f));  // hip bar
   Model(pelvis, hb);
   for (int side = 0; side < 2; ++side) {
     const float x = (side == 0 ? -1 : 1) * (m.hullWidth * 0.5f + 0.3f);
@@ -297,13 +284,9 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     ab.SetColor(m.trim);
     ab.BevelBox(Vec3(0.5f, 0.55f, 1.0f), 0.1f);
     ab.SetColor(palette::kCharcoal);
-    ab.Push(Vec3(0, 0, -0.45f), QuatFromEuler(Vec3(-90, 0, 0)));
-    ab.Cylinder(0.12f, 0.1f, 1.1f, 8);  // laser barrel along -z
-    ab.Pop();
+    ab.Cylinder({Vec3(0, 0, -0.45f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.12f, 0.1f, 1.1f, 8);  // laser barrel along -z
     ab.SetColor(palette::kPaintSkyBlue);
-    ab.Push(Vec3(0, 0, -1.56f), QuatFromEuler(Vec3(-90, 0, 0)));
-    ab.Cylinder(0.07f, 0.07f, 0.04f, 8);
-    ab.Pop();
+    ab.Cylinder({Vec3(0, 0, -1.56f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.07f, 0.07f, 0.04f, 8);
     Model(arm, ab);
     Node(arm, side == 0 ? "LasergunPoint1" : "LasergunPoint2", Vec3(0, 0, -1.6f))
         .transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
@@ -315,9 +298,7 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
   pb.BevelBox(Vec3(0.8f, 0.45f, 1.1f), 0.08f);
   pb.SetColor(palette::kPaintRed);
   for (float px : {-0.2f, 0.2f}) {
-    pb.Push(Vec3(px, 0, -0.56f));
-    pb.Box(Vec3(0.22f, 0.22f, 0.02f));
-    pb.Pop();
+    pb.Box({Vec3(px, 0, -0.56f)}, Vec3(0.22f, 0.22f, 0.02f));
   }
   Model(pod, pb);
   Node(pod, "LauncherPoint1", Vec3(0, 0, -0.7f)).transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
@@ -332,13 +313,9 @@ SceneObject& HomingMissile(const content::WeaponTemplates* weapons) {
   o.layer = layers::kSmallDynamic;
   MeshBuilder b("HomingMissile");
   b.SetColor(palette::kPaintWhite);
-  b.Push({0, 0, -0.25f}, QuatFromEuler({90, 0, 0}));
-  b.Cylinder(0.07f, 0.07f, 0.5f, 8);
-  b.Pop();
+  b.Cylinder({{0, 0, -0.25f}, QuatFromEuler({90, 0, 0})}, 0.07f, 0.07f, 0.5f, 8);
   b.SetColor(palette::kPaintRed);
-  b.Push({0, 0, 0.25f}, QuatFromEuler({90, 0, 0}));
-  b.Cone(0.07f, 0.18f, 8);
-  b.Pop();
+  b.Cone({{0, 0, 0.25f}, QuatFromEuler({90, 0, 0})}, 0.07f, 0.18f, 8);
   Model(o, b);
   auto& sphere = o.Add<SphereCollider>(0.15f);
   sphere.SetEnabled(false);
@@ -575,13 +552,9 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   SceneObject& body = Node(root, "Root", Vec3(0, 0.2f, 0));
   MeshBuilder hb("SpiderBody");
   hb.SetColor(palette::kPaintPurple);
-  hb.Push(Vec3(0, 0, 0), kQuatIdentity, Vec3(1, 0.45f, 1.1f));
-  hb.Sphere(1.15f, 14, 10);
-  hb.Pop();
+  hb.Sphere({Vec3(0, 0, 0), kQuatIdentity, Vec3(1, 0.45f, 1.1f)}, 1.15f, 14, 10);
   hb.SetColor(palette::kCharcoal);
-  hb.Push(Vec3(0, -0.25f, 0));
-  hb.Cylinder(0.9f, 0.7f, 0.2f, 12);
-  hb.Pop();
+  hb.Cylinder({Vec3(0, -0.25f, 0)}, 0.9f, 0.7f, 0.2f, 12);
   Model(body, hb);
   const char* names[] = {"Hip.FL", "Hip.FR", "Hip.BL", "Hip.BR"};
   const Vec3 corners[] = {{-0.8f, 0, -0.8f}, {0.8f, 0, -0.8f}, {-0.8f, 0, 0.8f}, {0.8f, 0, 0.8f}};
@@ -595,18 +568,13 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
     lb.SetColor(palette::kCharcoal);
     lb.Sphere(0.22f, 8, 6);
     lb.SetColor(palette::kPaintPurple);
-    lb.Push(Vec3(0, 0.3f, 0.6f), QuatFromEuler(Vec3(-30, 0, 0)));
-    lb.BevelBox(Vec3(0.26f, 0.26f, 1.4f), 0.06f);
-    lb.Pop();
+    lb.BevelBox({Vec3(0, 0.3f, 0.6f), QuatFromEuler(Vec3(-30, 0, 0))}, Vec3(0.26f, 0.26f, 1.4f), 0.06f);
     lb.SetColor(palette::kCharcoal);
-    lb.Push(Vec3(0, 0.65f, 1.22f));
-    lb.Sphere(0.18f, 8, 6);
-    lb.Pop();
+    lb.Sphere({Vec3(0, 0.65f, 1.22f)}, 0.18f, 8, 6);
     lb.SetColor(palette::kPaintPurple);
     // The shin: from the foot on the ground up to the knee.
-    lb.Push(Vec3(0, -1.2f, 1.55f), QuatFromEuler(Vec3(-10, 0, 0)));
-    lb.TaperBox(Vec2(0.1f, 0.1f), Vec2(0.24f, 0.24f), 1.88f, Vec2(0));
-    lb.Pop();
+    lb.TaperBox({Vec3(0, -1.2f, 1.55f), QuatFromEuler(Vec3(-10, 0, 0))}, Vec2(0.1f, 0.1f), Vec2(0.24f, 0.24f), 1.88f,
+                Vec2(0));
     Model(leg, lb);
   }
   // The turret turns with the view; its guns face -z like the mech.
@@ -616,14 +584,10 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   tb.Cylinder(0.65f, 0.5f, 0.45f, 12);
   tb.SetColor(palette::kCharcoal);
   for (float x : {-0.35f, 0.35f}) {
-    tb.Push(Vec3(x, 0.22f, -0.3f), QuatFromEuler(Vec3(-90, 0, 0)));
-    tb.Cylinder(0.08f, 0.07f, 1.1f, 8);
-    tb.Pop();
+    tb.Cylinder({Vec3(x, 0.22f, -0.3f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.08f, 0.07f, 1.1f, 8);
   }
   tb.SetColor(palette::kOliveDark);
-  tb.Push(Vec3(0, 0.55f, 0.1f));
-  tb.BevelBox(Vec3(0.5f, 0.3f, 0.7f), 0.05f);
-  tb.Pop();
+  tb.BevelBox({Vec3(0, 0.55f, 0.1f)}, Vec3(0.5f, 0.3f, 0.7f), 0.05f);
   Model(turret, tb);
   mech.rotatedPart = turret;
   auto facing = QuatFromEuler(Vec3(0, 180, 0));
