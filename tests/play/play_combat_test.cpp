@@ -274,7 +274,7 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
 // fire on him, and his shots wound the hero.
 // Off for now: since the guns learnt the friend-in-the-line check and the shot alarm, the officer fires from far
 // down the street and none of his shots lands within the wait.
-TEST_F(PlayCombat, DISABLED_AfterAKillAnOfficerComesAndShootsTheHero) {
+TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   Boot();
   HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
   ASSERT_TRUE(found);
