@@ -13,6 +13,7 @@ const GunPoseGroup kGunPoses[] = {
     {"Pistol", {R::Pistol, R::Revolver, R::Lasergun}},
     {"Rifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
     {"Heavy", {R::Launcher, R::RocketLauncher, R::Minigun}},
+    {"Eyes", {R::FireEyes}},
 };
 }  // namespace
 

@@ -15,7 +15,8 @@ struct GunPoseGroup {
   std::vector<RangedWeaponType> kinds;
 };
 
-/// The pistol, rifle and heavy groups of the clip library.
+/// The groups of the clip library: pistols, rifles, heavy guns, and the eyes (the fire eyes, fired with the hands
+/// down).
 std::span<const GunPoseGroup> PistolAndRifleGunPoses();
 std::span<const GunPoseGroup> AllGunPoses();
 

@@ -803,6 +803,11 @@ std::vector<ClipData> MakeLibrary() {
       {{0.0f, With(heavy, {J(kChest, -6, 20), J(kSpine, -3, 8)}), {0, -0.03f, -0.04f}},
        {0.2f, heavy, {0, -0.03f, 0}},
        {0.6f, heavy, {0, -0.03f, 0}}});
+  // Fire from the eyes: the hands stay down, the trunk and head lean into the beams.
+  const std::vector<JointAngles> eyes = With(Relaxed(), {J(kChest, 4), J(kNeck, 3), J(kHead, 4)});
+  add({.name = "AimEyes", .length = 2.0f, .loop = true}, {{0.0f, eyes, {}}, {1.0f, With(eyes, {J(kChest, 6)}), {}}});
+  add({.name = "ShootEyes", .length = 1.0f, .loop = true},
+      {{0.0f, With(eyes, {J(kHead, -4), J(kChest, 2)}), {}}, {0.15f, eyes, {}}, {0.6f, eyes, {}}});
   // Two-handed swing for bats and bars: hands together in front, the trunk winds up to the right and sweeps across.
   std::vector<JointAngles> bat{J(kUpperArmR, -55, -25, 0),
                                J(kForearmR, -55),

@@ -461,10 +461,11 @@ SceneObject& LaserBeam() {
   SceneObject& o = SceneObject::CreateTemplate("LaserBeam");
   o.layer = layers::kEffects;
   auto& line = o.Add<LineRenderer>();
-  line.startWidth = 0.05f;
-  line.endWidth = 0.03f;
-  line.startColor = {0.45f, 1, 1, 1};
-  line.endColor = {0.2f, 0.7f, 1, 0.8f};
+  // Wide and deep enough in colour to read against a pale street from behind the hero.
+  line.startWidth = 0.09f;
+  line.endWidth = 0.07f;
+  line.startColor = {0.3f, 1, 1, 1};
+  line.endColor = {0.1f, 0.55f, 1, 0.95f};
   return o;
 }
 
@@ -493,6 +494,44 @@ SceneObject& LaserGun(SceneObject& beam) {
   AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
   auto& tracer = o.Add<LaserTracer>();
   tracer.LaserPrefab = &beam;
+  return o;
+}
+
+/// The hero's fire eyes: two scorching beams from his eyes, paid for in stamina like the laser gun.
+SceneObject& FireEyesPower() {
+  SceneObject& beam = SceneObject::CreateTemplate("FireEyesBeam");
+  beam.layer = layers::kEffects;
+  auto& line = beam.Add<LineRenderer>();
+  line.startWidth = 0.06f;
+  line.endWidth = 0.12f;
+  line.startColor = {1, 0.95f, 0.5f, 1};
+  line.endColor = {1, 0.35f, 0.1f, 0.9f};
+
+  SceneObject& o = SceneObject::CreateTemplate("FireEyes");
+  auto& g = Gun<FireEyes>(o, WeaponNameList::Ability, WeaponTypes::Heavy, RangedWeaponType::FireEyes, AmmoTypes::None);
+  g.WeaponDamageType = DamageType::Energy;
+  g.ShotSfx = ShotSFXType::AlternativeLaser;
+  g.IsFiniteAmmo = false;
+  g.EnergyCost = 5;
+  SetStats(g,
+           {.name = "Fire Eyes",
+            .damage = 30,
+            .attackDelay = 0.25f,
+            .reach = 120,
+            .capacity = 16,
+            .rechargeDelay = 1.5f,
+            .kick = 0.5f,
+            .shotSound = "ShotLaser"},
+           nullptr);
+  g.image = Icon(palette::kPaintRed, {{0.15f, 0.4f, 0.42f, 0.55f}, {0.58f, 0.4f, 0.85f, 0.55f}});
+  AddMuzzle(o, 0, 0);
+  SceneObject& second = SceneObject::Create("SecondMuzzle", &o);
+  g.SecondMuzzle = &second;
+  auto& tracer = o.Add<FireEyesTracer>();
+  tracer.LaserPrefab = &beam;
+  tracer.SecondMuzzle = &second;
+  tracer.LaserScatter = 0.08f;
+  tracer.LifeTime = 0.2f;
   return o;
 }
 
@@ -739,6 +778,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   t.laserBeam = &LaserBeam();
   t.laser = &LaserGun(*t.laserBeam);
   t.minigun = &Minigun(trace);
+  t.fireEyes = &FireEyesPower();
   {
     SceneObject& o = SceneObject::CreateTemplate("GasLauncher");
     auto& g = Gun<RangeWeaponProjectile>(o, WeaponNameList::Launcher, WeaponTypes::Heavy, RangedWeaponType::Launcher,

@@ -1,6 +1,6 @@
 #pragma once
 /// The hero's weapons as pooled templates (fists, a bat, a knife, a pistol, a revolver, a submachine gun, a rifle, a
-/// shotgun, a laser gun, a minigun, a rocket and a gas launcher) and the scene's
+/// shotgun, a laser gun, a minigun, a rocket and a gas launcher, and his fire eyes) and the scene's
 /// combat effect services (muzzle flash, traces, blood, sparks, smoke and explosions).
 
 #include <vector>
@@ -26,12 +26,14 @@ struct WeaponTemplates {
   SceneObject* revolver = nullptr;
   SceneObject* laser = nullptr;    ///< Spends stamina; each shot draws a jagged beam.
   SceneObject* minigun = nullptr;  ///< Fires only once its barrels have spun up.
+  SceneObject* fireEyes = nullptr;  ///< Beams from the holder's eyes.
   SceneObject* laserBeam = nullptr;
   SceneObject* tracer = nullptr;
   SceneObject* rocket = nullptr;
   SceneObject* gasShell = nullptr;
   SceneObject* poisonCloud = nullptr;
-  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher, smg, revolver, laser, minigun};
+  std::vector<SceneObject*> All() const {
+    return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher, smg, revolver, laser, minigun, fireEyes};
   }
 };
 
