@@ -12,7 +12,8 @@ using R = RangedWeaponType;
 const GunPoseGroup kGunPoses[] = {
     {"Pistol", {R::Pistol, R::Revolver, R::Lasergun}},
     {"Rifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
-    {"Heavy", {R::Launcher, R::RocketLauncher, R::Minigun}},
+    {"Heavy", {R::Launcher, R::RocketLauncher}},
+    {"Minigun", {R::Minigun}},
     {"Eyes", {R::FireEyes}},
 };
 }  // namespace

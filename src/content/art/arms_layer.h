@@ -15,8 +15,8 @@ struct GunPoseGroup {
   std::vector<RangedWeaponType> kinds;
 };
 
-/// The groups of the clip library: pistols, rifles, heavy guns, and the eyes (the fire eyes, fired with the hands
-/// down).
+/// The groups of the clip library: pistols, rifles, launchers, the minigun, and the eyes (the fire eyes, fired with the
+/// hands down).
 std::span<const GunPoseGroup> PistolAndRifleGunPoses();
 std::span<const GunPoseGroup> AllGunPoses();
 
