@@ -104,9 +104,6 @@ Vec2 NearestRoadNode(Vec2 p) {
   return best;
 }
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
-
 /// A glowing ring on the ground with a column of light above it, the look of every mission place.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
   MeshBuilder ring("MissionRing");
@@ -696,9 +693,7 @@ void BuildCompletePanel(SceneObject& canvas) {
                           {380, kButtonHeight}, static_cast<int>(Icon::Check));
   ok.Owner().Add<BackButton>();
   Ref<QwestCompletePanel> handle(complete);
-  OnClick(ok, [handle] {
-    if (QwestCompletePanel* p = handle.Get()) p->HideQwestInfo();
-  });
+  OnClick(ok, handle, &QwestCompletePanel::HideQwestInfo);
   panel.SetActive(false);
 }
 
@@ -727,9 +722,7 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   dialogs.ActorText = actor;
   dialogs.MenuManager = panels;
   Ref<DialogManager> handle(dialogs);
-  OnClick(tap, [handle] {
-    if (DialogManager* d = handle.Get()) d->Continue();
-  });
+  OnClick(tap, handle, &DialogManager::Continue);
   panel.SetActive(false);
 }
 
@@ -820,12 +813,8 @@ void BuildTrainings(Scene& scene) {
   manager.Pointers = {pointer.Get<RectTransform>()};
   manager.EmptyHelper = helper.Get<RectTransform>();
   Ref<TrainingManager> handle(manager);
-  OnClick(tap, [handle] {
-    if (TrainingManager* m = handle.Get()) m->ClickOnBlockerPanel();
-  });
-  OnClick(skip, [handle] {
-    if (TrainingManager* m = handle.Get()) m->SkipTraining();
-  });
+  OnClick(tap, handle, &TrainingManager::ClickOnBlockerPanel);
+  OnClick(skip, handle, &TrainingManager::SkipTraining);
 
   // The trainings point at controls built before them; without one, that training is left out.
   if (SceneObject* stick = find("MoveStick")) {

@@ -102,9 +102,7 @@ SceneObject& Screen(SceneObject& phone, const char* name, const char* title) {
 Button& HomeButton(SceneObject& screen, Ref<PhoneCallCheatsManager> phone) {
   Button& home = MakeButton(screen, "PhoneHome", "", ButtonStyle::Icon, {0.5f, 0}, {0, 70},
                             {kSmallButtonSize, kSmallButtonSize}, kGlyphHome);
-  OnClick(home, [phone] {
-    if (auto* p = phone.Get()) p->OpenMainPanel();
-  });
+  OnClick(home, phone, &PhoneCallCheatsManager::OpenMainPanel);
   return home;
 }
 
@@ -157,9 +155,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Phone));
   open.Owner().Add<KeyShortcut>(Key::P);
-  OnClick(open, [h] {
-    if (GameManager* g = h.Get()) g->PhoneCallToggle();
-  });
+  OnClick(open, h, &GameManager::PhoneCallToggle);
   hub.phoneCallButtonOpen = open.Owner();
 
   // The phone stands at the right of the view, so the street stays in sight while dialling.

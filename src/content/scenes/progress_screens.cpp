@@ -111,9 +111,7 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
   element.progressBar = bar;
   if (SceneObject* icon = buy.Owner().FindDeep("Icon")) element.ButtonImage = icon->Get<Image>();
   Ref<UpgradeElement> e(element);
-  OnClick(buy, [e] {
-    if (UpgradeElement* x = e.Get()) x->Upgrade();
-  });
+  OnClick(buy, e, &UpgradeElement::Upgrade);
   screen.rows.push_back({element, value, state, buy, spec.style});
 }
 
@@ -261,9 +259,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     tabs.Panels.push_back({tab.title, tab.type, page, {}});
     UpgradeElement* first = list.transform.ChildCount() ? list.transform.Child(0)->Owner().Get<UpgradeElement>() : nullptr;
     Ref<UpgradeElement> tabElement(first);
-    OnClick(button, [tabElement] {
-      if (UpgradeElement* e = tabElement.Get()) e->SwitchButton();
-    });
+    OnClick(button, tabElement, &UpgradeElement::SwitchButton);
     x += kTabWidth + kTabGap;
   }
   for (const UpgradePanel& page : tabs.Panels)  // the first tab open

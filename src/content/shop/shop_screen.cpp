@@ -67,8 +67,6 @@ constexpr float kListWidth = 640, kInfoWidth = 560;
 constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.
 constexpr Vec2 kCardSize{280, 236};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 // --- Pictures ---
 
 std::shared_ptr<const Sprite> PanelOf(palette::Srgb fill, palette::Srgb edge, const char* name) {
@@ -293,9 +291,7 @@ SceneObject& BlankCategory() {
   cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {30, 0}, {-76, 0}, kBodySize * 0.8f);
   cat.NameText->face = FontFace::Bold;
   Ref<ShopCategory> self(cat);
-  OnClick(b, [self] {
-    if (ShopCategory* c = self.Get()) c->OnClick();
-  });
+  OnClick(b, self, &ShopCategory::OnClick);
   return o;
 }
 
@@ -370,9 +366,7 @@ SceneObject& BlankElement() {
   newMark.mark = tag;
   newMark.shine = shine;
   Ref<ShopItem> self(entry);
-  OnClick(b, [self] {
-    if (ShopItem* e = self.Get()) e->OnClick();
-  });
+  OnClick(b, self, &ShopItem::OnClick);
   return o;
 }
 
@@ -491,9 +485,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Caption(ammoBox, "BuyAmmo", "Buy ammo >", {1, 0.5f}, {1, 0.5f}, {-100, 0}, {190, 50}, kCaptionSize,
           TextAnchor::MiddleRight, Rgba(palette::kUiAccent));
   Ref<ShopInfoPanelWeapons> weaponRef(weaponInfo);
-  OnClick(ammoJump, [weaponRef] {
-    if (ShopInfoPanelWeapons* w = weaponRef.Get()) w->JumpToAmmoBuying();
-  });
+  OnClick(ammoJump, weaponRef, &ShopInfoPanelWeapons::JumpToAmmoBuying);
   ShopInfoPanel& bonusInfo = InfoPanel<ShopInfoPanel>(info, "BonusInfo", ItemsTypes::Bonus);
   ShopInfoPanel& clothesInfo = InfoPanel<ShopInfoPanel>(info, "ClothesInfo", ItemsTypes::Clothes);
   ShopInfoPanel& hatInfo = InfoPanel<ShopInfoPanel>(info, "HatInfo", ItemsTypes::Accessory);
@@ -609,9 +601,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 20}, {170, 110});
     weaponPanel.DialogHelpers.push_back(helper);
     Ref<DialogSlotHelper> h(helper);
-    OnClick(slot, [h] {
-      if (DialogSlotHelper* x = h.Get()) x->OnClick();
-    });
+    OnClick(slot, h, &DialogSlotHelper::OnClick);
   }
   Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                    {90, 90}, static_cast<int>(Icon::Close));
@@ -641,9 +631,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 16}, {130, 130});
     powerPanel.DialogHelpers.push_back(helper);
     Ref<DialogSlotHelper> h(helper);
-    OnClick(slot, [h] {
-      if (DialogSlotHelper* x = h.Get()) x->OnClick();
-    });
+    OnClick(slot, h, &DialogSlotHelper::OnClick);
   };
   for (int i = 0; i < static_cast<int>(Loadout::kActiveSlots); ++i) powerSlot(true, i, {-230.0f + 230 * i, 110});
   for (int i = 0; i < static_cast<int>(Loadout::kPassiveSlots); ++i) powerSlot(false, i, {-460.0f + 230 * i, -170});
@@ -760,9 +748,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Ref<ShopManager> s(shop);
   OnClick(buy, [] { ShopManager::Buy(); });
   OnClick(equip, [] { ShopManager::Equip(); });
-  OnClick(exchange, [s] {
-    if (ShopManager* x = s.Get()) x->OpenExchangePanel();
-  });
+  OnClick(exchange, s, &ShopManager::OpenExchangePanel);
   Ref<Text> need(needText), deal(dealText);
   Ref<SceneObject> dialogsRef(dialogs);
   // The exchange opens inside the dialog backdrop and shows the offer the shop worked out.
@@ -784,12 +770,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     if (ShopManager* x = s.Get()) x->CloseExchangePanel();
     if (SceneObject* d = dialogsRef.Get()) d->SetActive(false);
   });
-  OnClick(dialogClose, [s] {
-    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
-  });
-  OnClick(powerClose, [s] {
-    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
-  });
+  OnClick(dialogClose, s, &ShopManager::CloseDialogPanel);
+  OnClick(powerClose, s, &ShopManager::CloseDialogPanel);
   // Nothing in the rules opens the outfit dialog: its button shows it, refreshed, in the dialog backdrop.
   Ref<SkinDialogPanel> outfitRef(outfitPanel);
   OnClick(outfitButton, [s, outfitRef, dialogsRef] {
@@ -801,12 +783,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     panel->Owner().SetActive(true);
     panel->UpdatePanel(nullptr);
   });
-  OnClick(outfitClose, [s] {
-    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
-  });
-  OnClick(gemsOk, [s] {
-    if (ShopManager* x = s.Get()) x->CloseGemsPanel();
-  });
+  OnClick(outfitClose, s, &ShopManager::CloseDialogPanel);
+  OnClick(gemsOk, s, &ShopManager::CloseGemsPanel);
   // The equip button names what it will do; "Owned" shows for what is bought and needs no button.
   Ref<Text> equipLabel(equip.Owner().FindDeep("Label")->Get<Text>());
   Ref<SceneObject> ownedRef(owned), buyPanelRef(buyPanel), equipRef(equip.Owner());

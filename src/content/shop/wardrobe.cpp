@@ -116,8 +116,6 @@ std::shared_ptr<AnimatorController> Idle() {
   return c;
 }
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 }  // namespace
 
 OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material) {
@@ -271,12 +269,8 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   OnClick(next, [c] {
     if (OutfitManager* x = c.Get()) x->ChangeOutfit(true);
   });
-  OnClick(select, [c] {
-    if (OutfitManager* x = c.Get()) x->LoadOutfit();
-  });
-  OnClick(overview, [c] {
-    if (OutfitManager* x = c.Get()) x->ExitOutSelection();
-  });
+  OnClick(select, c, &OutfitManager::LoadOutfit);
+  OnClick(overview, c, &OutfitManager::ExitOutSelection);
   panel.SetActive(false);
 
   // The menu's backdrop hides the figure; it steps aside while the wardrobe is open.

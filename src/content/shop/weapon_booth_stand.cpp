@@ -127,12 +127,8 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
   OnClick(next, [d] {
     if (WeaponBooth* x = d.Get()) x->Next(1);
   });
-  OnClick(buy, [d] {
-    if (WeaponBooth* x = d.Get()) x->BuyOffered();
-  });
-  OnClick(leave, [d] {
-    if (WeaponBooth* x = d.Get()) x->Leave();
-  });
+  OnClick(buy, d, &WeaponBooth::BuyOffered);
+  OnClick(leave, d, &WeaponBooth::Leave);
   panel.SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 
 #include "content/art/palette.h"
 #include "content/art/textures.h"
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/ui/text.h"
 
@@ -106,6 +107,13 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
 /// Runs `handler` on every click of `b`, as a listener authored with the screen (owned by nobody, so it lasts as long
 /// as the button).
 void OnClick(Button& b, std::function<void()> handler);
+/// Calls `method` of `target` on every click of `b`, while `target` lives.
+template <class T, class R>
+void OnClick(Button& b, Ref<T> target, R (T::*method)()) {
+  OnClick(b, [target, method] {
+    if (T* t = target.Get()) (t->*method)();
+  });
+}
 /// A labelled switch: a track that turns accent while on, with a knob.
 Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
                    float width);

@@ -227,9 +227,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
                                     {0, -kWheelRadius - 190}, {260, 90});
   close.Owner().Add<KeyShortcut>(Key::Escape);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  OnClick(close, [panel] {
-    if (ChooseWeaponPanel* p = panel.Get()) p->ClosePanel();
-  });
+  OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
   wheel.SetActive(false);
   return wheel;
 }
@@ -284,9 +282,7 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   if (combos) BuildComboMeter(game, *combos);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  OnClick(open, [panel] {
-    if (ChooseWeaponPanel* p = panel.Get()) p->OpenPanel();
-  });
+  OnClick(open, panel, &ChooseWeaponPanel::OpenPanel);
   if (manager) manager->chooseWeaponPanel = &wheel;
 }
 
