@@ -64,11 +64,6 @@ MeshData Hook() {
   return b.Build();
 }
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 SceneObject& ItemTemplate(const char* name, Set set, MeshData mesh) {
   CollectionPickup& pickup = content::SpinningPickUp<CollectionPickup>({.name = name,
                                                                         .mesh = std::move(mesh),
@@ -78,7 +73,7 @@ SceneObject& ItemTemplate(const char* name, Set set, MeshData mesh) {
                                                                         .lift = kFloat,
                                                                         .scale = 1.6f});
   pickup.CollectionType = set;
-  pickup.collectionPickupSound = Sound("PickUpMoney");
+  pickup.collectionPickupSound = sounds::Clip("PickUpMoney");
   return pickup.Owner();
 }
 

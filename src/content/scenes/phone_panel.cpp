@@ -41,11 +41,6 @@ constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe
               kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
               kGlyphCall = 0xe0b0, kGlyphClose = 0xe5cd;
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 /// A code that calls up a vehicle: the row it fills, what the player reads and what he dials.
 struct CodeRow {
   Row row;
@@ -166,9 +161,9 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Panel(phone, body);
   auto& cheats = phone.Add<PhoneCallCheatsManager>();
   Ref<PhoneCallCheatsManager> c(cheats);
-  cheats.callDialSound = Sound("Countdown");
-  cheats.btnClickSound = Sound("UiClick");
-  cheats.callEndSound = Sound("UiBack");
+  cheats.callDialSound = sounds::Clip("Countdown");
+  cheats.btnClickSound = sounds::Clip("UiClick");
+  cheats.callEndSound = sounds::Clip("UiBack");
   cheats.objsToOff = {open.Owner()};
   auto press = [c](void (PhoneCallCheatsManager::*op)()) {
     return [c, op] {

@@ -25,11 +25,6 @@ namespace {
 
 constexpr float kTriggerRadius = 0.6f;  ///< Walking within this of a pick-up takes it (m).
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 /// A spinning model over a trigger; `model` draws it around the spin centre.
 template <class T>
 T& Template(const std::string& name, MeshData model) {
@@ -105,9 +100,9 @@ void AddPickUpKinds(PickUpManager* pickupsOrNone) {
   PickUpManager& pickups = *pickupsOrNone;
   for (const Ref<SceneObject>& t : Templates())
     if (PickUp* p = t ? t->Get<PickUp>() : nullptr) pickups.Pickups.emplace_back(p);
-  pickups.HealthPackPickupSound = Sound("PickUpItem");
-  pickups.QuestItemPickupSound = Sound("PickUpItem");
-  pickups.WeaponItemPickupSound = Sound("PickUpItem");
+  pickups.HealthPackPickupSound = sounds::Clip("PickUpItem");
+  pickups.QuestItemPickupSound = sounds::Clip("PickUpItem");
+  pickups.WeaponItemPickupSound = sounds::Clip("PickUpItem");
 }
 
 void PlaceHealthPacks() {

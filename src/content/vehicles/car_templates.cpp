@@ -86,11 +86,6 @@ std::shared_ptr<Material> LightMaterial() {
   }();
   return m;
 }
-std::shared_ptr<AudioClip> Clip(std::string_view name) {
-  const sounds::Entry* entry = sounds::Find(name);
-  return entry ? AudioClip::Create(entry->clip) : nullptr;
-}
-
 AudioSource& Source(SceneObject& o, float spatial) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
@@ -126,7 +121,7 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   siren.BlueLight = lamp("BlueLight", 1, palette::kSirenBlue);
   SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
   siren.SirenAudioSource = Source(speaker, 1);
-  siren.SirenSound = Clip("Siren");
+  siren.SirenSound = sounds::Clip("Siren");
 }
 
 std::shared_ptr<Material> BrakeMaterial() {
@@ -534,7 +529,7 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
   fire.sizeOverLifeEnd = 0.3f;
   fire.radius = 0.8f;
   auto& bang = Source(root, 1);
-  bang.clip = Clip("Explosion");
+  bang.clip = sounds::Clip("Explosion");
   bang.playOnEnable = true;
   bang.maxDistance = 250;
   (void)kit;
@@ -589,8 +584,8 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   specific.MaxHeight = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
   specific.GetOutAnimationTime = 1;
   for (const char* engine : {"EngineCar", "EngineCar", "EngineSport"})
-    if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
-  specific.BrakeSound = Clip("TyreSqueal");
+    if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
+  specific.BrakeSound = sounds::Clip("TyreSqueal");
   MeshBuilder b("BrakeLights");
   b.SetColor(palette::kTaillight);
   float mid = kBodyBottom + s.bodyHeight * 0.5f;

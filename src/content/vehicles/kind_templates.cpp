@@ -42,11 +42,6 @@ std::shared_ptr<Material> Paint() {
   return m;
 }
 
-std::shared_ptr<AudioClip> Clip(std::string_view name) {
-  const sounds::Entry* entry = sounds::Find(name);
-  return entry ? AudioClip::Create(entry->clip) : nullptr;
-}
-
 AudioSource& Source(SceneObject& o, float spatial) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
@@ -298,9 +293,9 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
   specific.MaxLeanAngle = 28;
   specific.HelmAngle = 30;
   for (const char* engine : {"EngineBike", "EngineBike", "EngineBike"})
-    if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
+    if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
-  if (!boat) specific.BrakeSound = Clip("TyreSqueal");
+  if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
   specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.42f) : Vec3(0, 0.78f, 0.5f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
@@ -379,7 +374,7 @@ SceneObject& BuildBicycle() {
   auto& rider = c.Add<BikeController>();
   rider.EngineTorque = 260;
   rider.ConfigName = "Bike";
-  if (auto pedal = Clip("FootstepConcrete1")) {
+  if (auto pedal = sounds::Clip("FootstepConcrete1")) {
     rider.cycleSound = Source(c, 0);
     rider.cycleSound->clip = pedal;
     rider.cycleSound->loop = true;
@@ -464,7 +459,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   heli.SmallBlade = tailRotor;
   SceneObject& blades = Child(*f.root, "Blades");
   AudioSource& bladeSound = Source(blades, 1);
-  bladeSound.clip = Clip("EngineHelicopter");
+  bladeSound.clip = sounds::Clip("EngineHelicopter");
   bladeSound.loop = true;
   heli.MinigunPoint = Child(*f.root, "MinigunPoint", Vec3(0, 0.45f, 1.95f));
   heli.RocketsPoints = {Child(*f.root, "PodLeft", Vec3(-1.15f, 0.75f, 1.1f)),
@@ -499,7 +494,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   mg.ScatterAngle = 1.2f;
   mg.IsFiniteAmmo = false;
   mg.AmmoCartridgeCapacity = mg.actualAmmoCount = 1000;
-  mg.SoundAttack = Clip("ShotRifle");
+  mg.SoundAttack = sounds::Clip("ShotRifle");
   if (weapons && weapons->tracer) mg.Tracer = weapons->tracer;
   guns.MinigunPrefab = minigun;
   if (weapons && weapons->rocket) {
@@ -508,7 +503,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
     auto& rl = content::BuildVehicleLauncher("RocketPods", rlShape);
     SceneObject& pods = rl.Owner();
     rl.ProjectileSpeedRate = 70;
-    rl.SoundAttack = Clip("ShotLauncher");
+    rl.SoundAttack = sounds::Clip("ShotLauncher");
     rl.Projectile = weapons->rocket;
     guns.LauncherPrefab = pods;
   }
@@ -610,7 +605,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   driver.BrakeTorque = 2500;
   driver.SteerTorque = 3;
   driver.EngineTorqueCurve = Curve::Linear(0, 1, 60, 0.4f);
-  driver.EngineRunningAudioClip = Clip("EngineTank");
+  driver.EngineRunningAudioClip = sounds::Clip("EngineTank");
   driver.EngineAudioSource = Source(c, 0);
   tank.VehicleControllerPrefab = c;
 
@@ -623,7 +618,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
     SceneObject& cannon = shell.Owner();
     shell.ProjectileSpeedRate = 90;
     shell.IgnoreMuzzleDirection = false;
-    shell.SoundAttack = Clip("ShotLauncher");
+    shell.SoundAttack = sounds::Clip("ShotLauncher");
     shell.Projectile = weapons->rocket;
     gun.LauncherPrefab = cannon;
     tank.GunController = g;

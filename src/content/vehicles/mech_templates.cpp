@@ -42,11 +42,6 @@ std::shared_ptr<Material> Paint() {
   return m;
 }
 
-std::shared_ptr<AudioClip> Sound(std::string_view name) {
-  const sounds::Entry* entry = sounds::Find(name);
-  return entry ? AudioClip::Create(entry->clip) : nullptr;
-}
-
 SceneObject& Node(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
   SceneObject& o = SceneObject::CreateTemplate(name, &parent);
   o.layer = layers::kBigDynamic;
@@ -364,7 +359,7 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   gun.IsFiniteAmmo = false;
   gun.AmmoCartridgeCapacity = gun.actualAmmoCount = 1000;
   gun.ShotSfx = ShotSFXType::Laser;
-  gun.SoundAttack = Sound("ShotSniper");
+  gun.SoundAttack = sounds::Clip("ShotSniper");
   auto& tracer = laser.Add<LaserTracer>();
   tracer.LaserPrefab = beam;
   tracer.LifeTime = 0.12f;
@@ -374,7 +369,7 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
                                         .capacity = 1, .rechargeDelay = 1.5f};
   auto& pod = content::BuildVehicleLauncher("MechLauncher", podShape);
   SceneObject& launcher = pod.Owner();
-  pod.SoundAttack = Sound("ShotLauncher");
+  pod.SoundAttack = sounds::Clip("ShotLauncher");
   pod.Projectile = HomingMissile(weapons);
   guns.LauncherPrefab = launcher;
   made = g;
@@ -435,9 +430,9 @@ Controller& MakeController(DrivableMech& mech, const char* name, const char* cam
   pilot.CameraModeType = 0;  // the orbiting third-person view: the guns fire where it looks
   pilot.ConfigName = cameraSet;
   pilot.GroundMask = int32_t(layers::kGroundMask & ~layers::Mask({layers::kBigDynamic}));
-  pilot.FootStepsClip = Sound("Metal");
-  pilot.IdleClip = Sound("EngineTank");
-  pilot.StadUp = pilot.SitDown = Sound("HitMetal");
+  pilot.FootStepsClip = sounds::Clip("Metal");
+  pilot.IdleClip = sounds::Clip("EngineTank");
+  pilot.StadUp = pilot.SitDown = sounds::Clip("HitMetal");
   auto& engine = c.Add<AudioSource>();
   engine.spatialBlend = 0.6f;
   engine.minDistance = 5;
@@ -471,7 +466,7 @@ SceneObject& BuildBiped(const Biped& m, const content::WeaponTemplates* weapons)
   Specific(mech, m.model, box);
   if (m.sideTurns) {
     auto& pilot = MakeController<MechBigfootController>(mech, "BigfootController", "BigFoot");
-    pilot.toSideRotation = pilot.toBackRotation = Sound("HitMetal");
+    pilot.toSideRotation = pilot.toBackRotation = sounds::Clip("HitMetal");
   } else {
     MakeController<MechController>(mech, "WalkerController", "BigFoot");
   }

@@ -31,11 +31,6 @@ namespace {
 
 constexpr float kMoneyTriggerRadius = 0.6f;  ///< Walking within this of a dropped note takes it (m).
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 template <class T>
 T& Ensure(const char* name) {
   if (T* found = SceneObject::FindOfType<T>(true)) return *found;
@@ -101,7 +96,7 @@ Arsenal PlaceArsenal() {
   static Ref<SceneObject> money;
   if (!money) money = &MoneyTemplate();
   pickups.Pickups.emplace_back(money.Get()->Get<PickUp>());
-  pickups.MoneyPickupSound = Sound("PickUpMoney");
+  pickups.MoneyPickupSound = sounds::Clip("PickUpMoney");
   // One box per kind of round: whoever falls with a gun drops the rounds it takes.
   static std::vector<Ref<SceneObject>> bullets;
   if (bullets.empty())
@@ -109,7 +104,7 @@ Arsenal PlaceArsenal() {
       bullets.emplace_back(&BulletsTemplate(static_cast<AmmoTypes>(t)));
   for (const Ref<SceneObject>& b : bullets)
     if (b) pickups.Pickups.emplace_back(b.Get()->Get<PickUp>());
-  pickups.BulletsPickupSound = Sound("PickUpItem");
+  pickups.BulletsPickupSound = sounds::Clip("PickUpItem");
   AddPickUpKinds(&pickups);
 
   Ensure<PlayerStoreProfile>("PlayerStoreProfile");

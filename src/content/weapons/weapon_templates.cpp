@@ -44,11 +44,6 @@ using palette::Srgb;
 
 constexpr int kIconSize = 64;
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = name ? sounds::Find(name) : nullptr;
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 /// A flat icon: the weapon's side view as filled rectangles in its main colour on a clear ground.
 struct IconRect {
   float x0, y0, x1, y1;  ///< 0..1, y downwards.
@@ -175,8 +170,8 @@ void SetStats(RangedWeapon& g, const GunStats& s, SceneObject* tracer) {
   g.RechargeDelay = s.rechargeDelay;
   g.ScatterAngle = s.scatter;
   g.FireKickPower = s.kick;
-  g.SoundAttack = Sound(s.shotSound);
-  g.RechargeSound = Sound(s.reloadSound);
+  g.SoundAttack = s.shotSound ? sounds::Clip(s.shotSound) : nullptr;
+  g.RechargeSound = s.reloadSound ? sounds::Clip(s.reloadSound) : nullptr;
   g.Tracer = tracer;
 }
 
@@ -302,8 +297,8 @@ SceneObject& Knife() {
   w.AttackDistance = 1.2f;
   w.Damage = 55;
   w.AttackDelay = 0.5f;
-  w.SoundAttack = Sound("HitKick");
-  w.SoundHit = Sound("HitPunch");
+  w.SoundAttack = sounds::Clip("HitKick");
+  w.SoundHit = sounds::Clip("HitPunch");
   w.image = Icon(palette::kChrome, {{0.08f, 0.4f, 0.36f, 0.62f}, {0.34f, 0.44f, 0.94f, 0.58f}});
   MeshBuilder b("Knife");
   b.SetColor(palette::kLeatherBlack);
@@ -598,8 +593,8 @@ SceneObject& BuildFists(SceneObject* holder) {
   w.AttackDistance = 1;
   w.Damage = 34;  // three punches put a passer-by down
   w.AttackDelay = 0.6f;
-  w.SoundAttack = Sound("HitPunch");
-  w.SoundHit = Sound("HitPunch");
+  w.SoundAttack = sounds::Clip("HitPunch");
+  w.SoundHit = sounds::Clip("HitPunch");
   w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
   return o;
 }
@@ -637,8 +632,8 @@ SceneObject& BuildBat(SceneObject* holder) {
   w.AttackDistance = 1.6f;
   w.Damage = 25;
   w.AttackDelay = 0.9f;
-  w.SoundAttack = Sound("HitKick");
-  w.SoundHit = Sound("HitKick");
+  w.SoundAttack = sounds::Clip("HitKick");
+  w.SoundHit = sounds::Clip("HitKick");
   w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
   MeshBuilder b("Bat");
   b.SetColor(palette::kBark);
@@ -897,7 +892,7 @@ CombatEffects BuildCombatEffects() {
   puff.gravity = -0.1f;
   puff.sizeOverLifeEnd = 2.5f;
   auto& esfx = expObject.Add<ExplosionSFX>();
-  esfx.DefaultSound = Sound("Explosion");
+  esfx.DefaultSound = sounds::Clip("Explosion");
   fx.explosionSfx = &expObject;
 
   SceneObject& blast = SceneObject::CreateTemplate("RocketExplosion");
