@@ -343,12 +343,10 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   auto& guns = g.Add<MechGunController>();
   guns.LimitedShotDirections = true;
   guns.audioSource = g.Add<AudioSource>();
-  SceneObject& beam = SceneObject::CreateTemplate("MechLaserBeam");
-  beam.layer = layers::kEffects;
-  auto& line = beam.Add<LineRenderer>();
-  line.startWidth = 0.12f;
-  line.endWidth = 0.06f;
-  line.startColor = line.endColor = Vec4(0.4f, 0.95f, 1, 1);
+  SceneObject& beam = content::BuildBeamTemplate("MechLaserBeam", {.startWidth = 0.12f,
+                                                                   .endWidth = 0.06f,
+                                                                   .startColor = Vec4(0.4f, 0.95f, 1, 1),
+                                                                   .endColor = Vec4(0.4f, 0.95f, 1, 1)});
   SceneObject& laser = SceneObject::CreateTemplate("MechLaser");
   auto& gun = laser.Add<RangedWeapon>();
   gun.Name = "MechLaser";

@@ -453,15 +453,10 @@ SceneObject& Revolver(SceneObject& trace) {
 
 /// The beam a laser shot leaves: a thin bright line, taken from the pool.
 SceneObject& LaserBeam() {
-  SceneObject& o = SceneObject::CreateTemplate("LaserBeam");
-  o.layer = layers::kEffects;
-  auto& line = o.Add<LineRenderer>();
   // Wide and deep enough in colour to read against a pale street from behind the hero.
-  line.startWidth = 0.09f;
-  line.endWidth = 0.07f;
-  line.startColor = {0.3f, 1, 1, 1};
-  line.endColor = {0.1f, 0.55f, 1, 0.95f};
-  return o;
+  return BuildBeamTemplate(
+      "LaserBeam",
+      {.startWidth = 0.09f, .endWidth = 0.07f, .startColor = {0.3f, 1, 1, 1}, .endColor = {0.1f, 0.55f, 1, 0.95f}});
 }
 
 /// A laser pistol: no rounds, each shot spends stamina and draws a jagged beam for half a second.
@@ -494,13 +489,9 @@ SceneObject& LaserGun(SceneObject& beam) {
 
 /// The hero's fire eyes: two scorching beams from his eyes, paid for in stamina like the laser gun.
 SceneObject& FireEyesPower() {
-  SceneObject& beam = SceneObject::CreateTemplate("FireEyesBeam");
-  beam.layer = layers::kEffects;
-  auto& line = beam.Add<LineRenderer>();
-  line.startWidth = 0.06f;
-  line.endWidth = 0.12f;
-  line.startColor = {1, 0.95f, 0.5f, 1};
-  line.endColor = {1, 0.35f, 0.1f, 0.9f};
+  SceneObject& beam = BuildBeamTemplate(
+      "FireEyesBeam",
+      {.startWidth = 0.06f, .endWidth = 0.12f, .startColor = {1, 0.95f, 0.5f, 1}, .endColor = {1, 0.35f, 0.1f, 0.9f}});
 
   SceneObject& o = SceneObject::CreateTemplate("FireEyes");
   auto& g = Gun<FireEyes>(o, WeaponNameList::Ability, WeaponTypes::Heavy, RangedWeaponType::FireEyes, AmmoTypes::None);
@@ -611,6 +602,17 @@ RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShap
   w.AmmoCartridgeCapacity = w.actualAmmoCount = shape.capacity;
   w.RechargeDelay = shape.rechargeDelay;
   return w;
+}
+
+SceneObject& BuildBeamTemplate(const char* name, const BeamShape& shape) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kEffects;
+  auto& line = o.Add<LineRenderer>();
+  line.startWidth = shape.startWidth;
+  line.endWidth = shape.endWidth;
+  line.startColor = shape.startColor;
+  line.endColor = shape.endColor;
+  return o;
 }
 
 SceneObject& BuildBulletTrace() {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/math/math.h"
+
 namespace bay {
 
 class Explosion;
@@ -50,6 +52,15 @@ struct CombatEffects {
 /// The bare hands: a melee weapon whose two punches open a trigger in front of the chest. Under `holder` (a
 /// character template's fists holder) it is that character's own; without one it is a template of its own.
 SceneObject& BuildFists(SceneObject* holder);
+/// How a beam weapon's line looks: widths at the muzzle and the far end (m), and colours there.
+struct BeamShape {
+  float startWidth = 0.05f;
+  float endWidth = 0.05f;
+  Vec4 startColor{1};
+  Vec4 endColor{1};
+};
+/// The line template that a laser tracer takes from the pool for each beam.
+SceneObject& BuildBeamTemplate(const char* name, const BeamShape& shape);
 /// The streak a shot draws from the muzzle.
 SceneObject& BuildBulletTrace();
 /// A baseball bat; under `holder` it belongs to that template, as with the fists.
