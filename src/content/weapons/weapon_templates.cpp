@@ -44,6 +44,9 @@ using palette::Srgb;
 
 constexpr int kIconSize = 64;
 
+/// The library's clip for a table's sound field; a field left empty has none.
+std::shared_ptr<AudioClip> OptionalSound(const char* name) { return name ? sounds::Clip(name) : nullptr; }
+
 /// A flat icon: the weapon's side view as filled rectangles in its main colour on a clear ground.
 struct IconRect {
   float x0, y0, x1, y1;  ///< 0..1, y downwards.
@@ -125,6 +128,33 @@ SpecialWeaponComboController& ComboSet(SceneObject& weapon, const std::string& n
   return controller;
 }
 
+/// What sets one melee weapon apart from the next.
+struct MeleeStats {
+  const char* name = "";
+  WeaponNameList inList = WeaponNameList::None;
+  WeaponTypes type = WeaponTypes::Melee;
+  MeleeWeapon::MeleeWeaponType kind = MeleeWeapon::MeleeWeaponType::Hand;
+  float reach = 0;  ///< Attack distance (m).
+  float damage = 0;
+  float attackDelay = 0;  ///< Between swings (s).
+  const char* swingSound = nullptr;
+  const char* hitSound = nullptr;
+};
+
+MeleeWeapon& Melee(SceneObject& o, const MeleeStats& s) {
+  auto& w = o.Add<MeleeWeapon>();
+  w.Name = s.name;
+  w.WeaponNameInList = s.inList;
+  w.Type = s.type;
+  w.MeleeType = s.kind;
+  w.AttackDistance = s.reach;
+  w.Damage = s.damage;
+  w.AttackDelay = s.attackDelay;
+  w.SoundAttack = OptionalSound(s.swingSound);
+  w.SoundHit = OptionalSound(s.hitSound);
+  return w;
+}
+
 /// A swing of a melee weapon and the trigger it opens, in the weapon's space (m).
 void AddSwing(SceneObject& o, MeleeWeapon& w, MeleeAttackState state, float length, const Vec3& at, const Vec3& size) {
   SceneObject& t = SceneObject::Create(o.name + "Trigger" + std::to_string(w.MeleeAnimations.size()), &o);
@@ -170,8 +200,8 @@ void SetStats(RangedWeapon& g, const GunStats& s, SceneObject* tracer) {
   g.RechargeDelay = s.rechargeDelay;
   g.ScatterAngle = s.scatter;
   g.FireKickPower = s.kick;
-  g.SoundAttack = s.shotSound ? sounds::Clip(s.shotSound) : nullptr;
-  g.RechargeSound = s.reloadSound ? sounds::Clip(s.reloadSound) : nullptr;
+  g.SoundAttack = OptionalSound(s.shotSound);
+  g.RechargeSound = OptionalSound(s.reloadSound);
   g.Tracer = tracer;
 }
 
@@ -288,17 +318,16 @@ SceneObject& GasShell(SceneObject& cloud) {
 /// The knife: quick stabs; a chain of its kills sharpens it and sets it glowing for a while.
 SceneObject& Knife() {
   SceneObject& o = SceneObject::CreateTemplate("Knife");
-  auto& w = o.Add<MeleeWeapon>();
-  w.Name = "Knife";
-  w.WeaponNameInList = WeaponNameList::Knife;
-  w.Type = WeaponTypes::Melee;
-  w.MeleeType = MeleeWeapon::MeleeWeaponType::Knife;
+  auto& w = Melee(o, {.name = "Knife",
+                      .inList = WeaponNameList::Knife,
+                      .type = WeaponTypes::Melee,
+                      .kind = MeleeWeapon::MeleeWeaponType::Knife,
+                      .reach = 1.2f,
+                      .damage = 55,
+                      .attackDelay = 0.5f,
+                      .swingSound = "HitKick",
+                      .hitSound = "HitPunch"});
   AddSwing(o, w, MeleeAttackState::StabRight1, 0.45f, {0, 0.1f, 0.25f}, Vec3(0.35f, 0.35f, 0.6f));
-  w.AttackDistance = 1.2f;
-  w.Damage = 55;
-  w.AttackDelay = 0.5f;
-  w.SoundAttack = sounds::Clip("HitKick");
-  w.SoundHit = sounds::Clip("HitPunch");
   w.image = Icon(palette::kChrome, {{0.08f, 0.4f, 0.36f, 0.62f}, {0.34f, 0.44f, 0.94f, 0.58f}});
   MeshBuilder b("Knife");
   b.SetColor(palette::kLeatherBlack);
@@ -574,18 +603,17 @@ SceneObject& Minigun(SceneObject& trace) {
 
 SceneObject& BuildFists(SceneObject* holder) {
   SceneObject& o = holder ? SceneObject::Create("Fists", holder) : SceneObject::CreateTemplate("Fists");
-  auto& w = o.Add<MeleeWeapon>();
-  w.Name = "Fists";
-  w.WeaponNameInList = WeaponNameList::Fists;
-  w.Type = WeaponTypes::None;
-  w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
+  auto& w = Melee(o, {.name = "Fists",
+                      .inList = WeaponNameList::Fists,
+                      .type = WeaponTypes::None,
+                      .kind = MeleeWeapon::MeleeWeaponType::Hand,
+                      .reach = 1,
+                      .damage = 34,  // three punches put a passer-by down
+                      .attackDelay = 0.6f,
+                      .swingSound = "HitPunch",
+                      .hitSound = "HitPunch"});
   AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
   AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
-  w.AttackDistance = 1;
-  w.Damage = 34;  // three punches put a passer-by down
-  w.AttackDelay = 0.6f;
-  w.SoundAttack = sounds::Clip("HitPunch");
-  w.SoundHit = sounds::Clip("HitPunch");
   w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
   return o;
 }
@@ -625,17 +653,16 @@ SceneObject& BuildBulletTrace() {
 
 SceneObject& BuildBat(SceneObject* holder) {
   SceneObject& o = holder ? SceneObject::Create("Bat", holder) : SceneObject::CreateTemplate("Bat");
-  auto& w = o.Add<MeleeWeapon>();
-  w.Name = "Bat";
-  w.WeaponNameInList = WeaponNameList::Bat;
-  w.Type = WeaponTypes::Melee;
-  w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+  auto& w = Melee(o, {.name = "Bat",
+                      .inList = WeaponNameList::Bat,
+                      .type = WeaponTypes::Melee,
+                      .kind = MeleeWeapon::MeleeWeaponType::DoubleHand,
+                      .reach = 1.6f,
+                      .damage = 25,
+                      .attackDelay = 0.9f,
+                      .swingSound = "HitKick",
+                      .hitSound = "HitKick"});
   AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
-  w.AttackDistance = 1.6f;
-  w.Damage = 25;
-  w.AttackDelay = 0.9f;
-  w.SoundAttack = sounds::Clip("HitKick");
-  w.SoundHit = sounds::Clip("HitKick");
   w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
   MeshBuilder b("Bat");
   b.SetColor(palette::kBark);
