@@ -1,6 +1,7 @@
 #include "content/vehicles/mech_templates.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -150,6 +151,40 @@ std::vector<BoneKeys> With(std::vector<BoneKeys> a, BoneKeys b) {
   return a;
 }
 
+/// The clips every mech's legs play.
+struct LegClips {
+  Clip crouched, standUp, idle, walk, back, turnRight, turnLeft, sitDown;
+};
+
+/// A mech's legs: crouched until "Up" stands it up, then walking and turning on a 2D blend of "Turn" and "Forward"
+/// until "Down" sits it down again. `moreStates` and `moreTransitions` add a kind's own moves after the common ones.
+std::shared_ptr<AnimatorController> MechLegs(std::string name, const LegClips& legs,
+                                             const std::function<void(AnimatorLayer&)>& moreStates,
+                                             const std::function<void(AnimatorLayer&)>& moreTransitions) {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = std::move(name);
+  c->Float("Forward").Float("Turn").Trigger("Up").Trigger("Down").Trigger("Right90").Trigger("Left90");
+  c->Trigger("Turn180").Bool("MakeShoot");
+  auto& base = c->Layer("Base");
+  base.State("Crouched", legs.crouched);
+  base.State("StandUp", legs.standUp);
+  base.State("Locomotion", BlendTree::Freeform2D("Turn", "Forward",
+                                                 {{legs.idle, {0, 0}},
+                                                  {legs.walk, {0, 1}},
+                                                  {legs.back, {0, -1}},
+                                                  {legs.turnRight, {1, 0}},
+                                                  {legs.turnLeft, {-1, 0}}}));
+  moreStates(base);
+  base.State("SitDown", legs.sitDown);
+  base.Default("Crouched");
+  base.Transition("Crouched", "StandUp").If("Up").FixedDuration(0.1f);
+  base.Transition("StandUp", "Locomotion").ExitTime(1).FixedDuration(0.15f);
+  moreTransitions(base);
+  base.AnyTransition("SitDown").If("Down").FixedDuration(0.3f).NoSelf();
+  base.Transition("SitDown", "Crouched").ExitTime(1).FixedDuration(0.1f);
+  return c;
+}
+
 std::shared_ptr<AnimatorController> BipedController(const Biped& m) {
   const float h = StandHeight(m);
   const float dip = 2 * m.legLength * (1 - std::cos(45 * kDeg2Rad));
@@ -202,36 +237,24 @@ std::shared_ptr<AnimatorController> BipedController(const Biped& m) {
     fireKeys.push_back(BoneKeys{arm, fireTimes, {Vec3(0), Vec3(-6, 0, 0), Vec3(0)}, {}});
   Clip fire = MakeClip("Fire", 0.3f, true, fireKeys);
 
-  auto c = std::make_shared<AnimatorController>();
-  c->name = std::string(m.name) + "Legs";
-  c->Float("Forward").Float("Turn").Trigger("Up").Trigger("Down").Trigger("Right90").Trigger("Left90");
-  c->Trigger("Turn180").Bool("MakeShoot");
-  auto& base = c->Layer("Base");
-  base.State("Crouched", crouched);
-  base.State("StandUp", standUp);
-  base.State("Locomotion", BlendTree::Freeform2D("Turn", "Forward",
-                                                  {{idle, {0, 0}},
-                                                   {walk, {0, 1}},
-                                                   {backWalk, {0, -1}},
-                                                   {turnR, {1, 0}},
-                                                   {turnL, {-1, 0}}}));
-  base.State("Right90", right90);
-  base.State("Left90", left90);
-  base.State("Turn180", turn180);
-  base.State("Fire", fire);
-  base.State("SitDown", sitDown);
-  base.Default("Crouched");
-  base.Transition("Crouched", "StandUp").If("Up").FixedDuration(0.1f);
-  base.Transition("StandUp", "Locomotion").ExitTime(1).FixedDuration(0.15f);
-  for (const char* turn : {"Right90", "Left90", "Turn180"}) {
-    base.Transition("Locomotion", turn).If(turn).FixedDuration(0.15f);
-    base.Transition(turn, "Locomotion").ExitTime(1).FixedDuration(0.15f);
-  }
-  base.Transition("Locomotion", "Fire").If("MakeShoot").FixedDuration(0.1f);
-  base.Transition("Fire", "Locomotion").IfNot("MakeShoot").FixedDuration(0.15f);
-  base.AnyTransition("SitDown").If("Down").FixedDuration(0.3f).NoSelf();
-  base.Transition("SitDown", "Crouched").ExitTime(1).FixedDuration(0.1f);
-  return c;
+  // The walkers also turn on the spot by quarters and play a recoil while they fire.
+  const LegClips legs{crouched, standUp, idle, walk, backWalk, turnR, turnL, sitDown};
+  return MechLegs(
+      std::string(m.name) + "Legs", legs,
+      [&](AnimatorLayer& base) {
+        base.State("Right90", right90);
+        base.State("Left90", left90);
+        base.State("Turn180", turn180);
+        base.State("Fire", fire);
+      },
+      [](AnimatorLayer& base) {
+        for (const char* turn : {"Right90", "Left90", "Turn180"}) {
+          base.Transition("Locomotion", turn).If(turn).FixedDuration(0.15f);
+          base.Transition(turn, "Locomotion").ExitTime(1).FixedDuration(0.15f);
+        }
+        base.Transition("Locomotion", "Fire").If("MakeShoot").FixedDuration(0.1f);
+        base.Transition("Fire", "Locomotion").IfNot("MakeShoot").FixedDuration(0.15f);
+      });
 }
 
 /// The legs of a walker as bone objects with their segments; the root bone holds the hull.
@@ -516,26 +539,9 @@ std::shared_ptr<AnimatorController> SpiderController() {
   Clip sitDown = MakeClip("SitDown", 1.2f, false,
                           With(legsAt({0, 1.2f}, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, {0, -20}),
                                RootKeys({0, 1.2f}, {up, down}, {0, 0})));
-  auto c = std::make_shared<AnimatorController>();
-  c->name = "SpiderLegs";
-  c->Float("Forward").Float("Turn").Trigger("Up").Trigger("Down").Trigger("Right90").Trigger("Left90");
-  c->Trigger("Turn180").Bool("MakeShoot");
-  auto& base = c->Layer("Base");
-  base.State("Crouched", crouched);
-  base.State("StandUp", standUp);
-  base.State("Locomotion", BlendTree::Freeform2D("Turn", "Forward",
-                                                  {{idle, {0, 0}},
-                                                   {walk, {0, 1}},
-                                                   {back, {0, -1}},
-                                                   {turnR, {1, 0}},
-                                                   {turnL, {-1, 0}}}));
-  base.State("SitDown", sitDown);
-  base.Default("Crouched");
-  base.Transition("Crouched", "StandUp").If("Up").FixedDuration(0.1f);
-  base.Transition("StandUp", "Locomotion").ExitTime(1).FixedDuration(0.15f);
-  base.AnyTransition("SitDown").If("Down").FixedDuration(0.3f).NoSelf();
-  base.Transition("SitDown", "Crouched").ExitTime(1).FixedDuration(0.1f);
-  return c;
+  return MechLegs(
+      "SpiderLegs", {crouched, standUp, idle, walk, back, turnR, turnL, sitDown}, [](AnimatorLayer&) {},
+      [](AnimatorLayer&) {});
 }
 
 SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
