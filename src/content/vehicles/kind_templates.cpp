@@ -485,16 +485,9 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   SceneObject& g = SceneObject::CreateTemplate("HelicopterGuns");
   auto& guns = g.Add<HelicopterGunController>();
   Source(g, 1);
-  SceneObject& minigun = SceneObject::CreateTemplate("Minigun");
-  auto& mg = minigun.Add<RangedWeapon>();
-  mg.Name = "Minigun";
-  mg.Damage = 12;
-  mg.AttackDelay = 0.09f;
-  mg.AttackDistance = 250;
-  mg.ScatterAngle = 1.2f;
-  mg.IsFiniteAmmo = false;
-  mg.AmmoCartridgeCapacity = mg.actualAmmoCount = 1000;
-  mg.SoundAttack = sounds::Clip("ShotRifle");
+  auto& mg = content::BuildVehicleGun(
+      "Minigun", {.damage = 12, .attackDelay = 0.09f, .reach = 250, .scatter = 1.2f, .shotSound = "ShotRifle"});
+  SceneObject& minigun = mg.Owner();
   if (weapons && weapons->tracer) mg.Tracer = weapons->tracer;
   guns.MinigunPrefab = minigun;
   if (weapons && weapons->rocket) {

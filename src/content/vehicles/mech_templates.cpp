@@ -370,17 +370,10 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
                                                                    .endWidth = 0.06f,
                                                                    .startColor = Vec4(0.4f, 0.95f, 1, 1),
                                                                    .endColor = Vec4(0.4f, 0.95f, 1, 1)});
-  SceneObject& laser = SceneObject::CreateTemplate("MechLaser");
-  auto& gun = laser.Add<RangedWeapon>();
-  gun.Name = "MechLaser";
-  gun.Damage = 22;
-  gun.AttackDelay = 0.18f;
-  gun.AttackDistance = 160;
-  gun.ScatterAngle = 0.4f;
-  gun.IsFiniteAmmo = false;
-  gun.AmmoCartridgeCapacity = gun.actualAmmoCount = 1000;
+  auto& gun = content::BuildVehicleGun(
+      "MechLaser", {.damage = 22, .attackDelay = 0.18f, .reach = 160, .scatter = 0.4f, .shotSound = "ShotSniper"});
+  SceneObject& laser = gun.Owner();
   gun.ShotSfx = ShotSFXType::Laser;
-  gun.SoundAttack = sounds::Clip("ShotSniper");
   auto& tracer = laser.Add<LaserTracer>();
   tracer.LaserPrefab = beam;
   tracer.LifeTime = 0.12f;

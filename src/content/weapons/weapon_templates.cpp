@@ -632,6 +632,20 @@ RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShap
   return w;
 }
 
+RangedWeapon& BuildVehicleGun(const char* name, const VehicleGunShape& shape) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  auto& g = o.Add<RangedWeapon>();
+  g.Name = name;
+  g.Damage = shape.damage;
+  g.AttackDelay = shape.attackDelay;
+  g.AttackDistance = shape.reach;
+  g.ScatterAngle = shape.scatter;
+  g.IsFiniteAmmo = false;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = shape.capacity;
+  g.SoundAttack = OptionalSound(shape.shotSound);
+  return g;
+}
+
 SceneObject& BuildBeamTemplate(const char* name, const BeamShape& shape) {
   SceneObject& o = SceneObject::CreateTemplate(name);
   o.layer = layers::kEffects;

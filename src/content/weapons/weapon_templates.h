@@ -11,6 +11,7 @@ namespace bay {
 
 class Explosion;
 class RangeWeaponProjectile;
+class RangedWeapon;
 class SceneObject;
 
 namespace content {
@@ -78,6 +79,18 @@ struct LauncherShape {
 /// A vehicle-mounted launcher template named `name` (a tank's cannon, a helicopter's or a mech's rockets); the
 /// caller gives it its projectile and sound.
 RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShape& shape);
+/// The shape of a vehicle's gun: hit-scan shots of endless ammunition.
+struct VehicleGunShape {
+  float damage = 0;
+  float attackDelay = 0;  ///< Between shots (s).
+  float reach = 0;        ///< Attack distance (m).
+  float scatter = 0;      ///< Half angle of the scatter cone (degrees).
+  int capacity = 1000;
+  const char* shotSound = nullptr;
+};
+/// A vehicle-mounted gun template named `name` (a helicopter's minigun, a mech's lasers); the caller gives it its
+/// tracer and shot effect.
+RangedWeapon& BuildVehicleGun(const char* name, const VehicleGunShape& shape);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.
