@@ -11,6 +11,7 @@
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/city_scene.h"
@@ -104,9 +105,7 @@ SceneObject& WormTemplate() {
   }
   b.SetColor(palette::kCharcoal);
   b.Box({{0, 1.5f, 0.12f}}, {0.3f, 0.08f, 0.08f});  // the mouth
-  auto& r = body.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "CaveWorm"));
+  AddPlainModel(body, b.Build(), "CaveWorm");
   // The worm's states are its four clips: its animator plays them by name.
   auto c = std::make_shared<AnimatorController>();
   AnimatorLayer& base = c->Layer("Base");
@@ -154,9 +153,7 @@ void BuildCombatLabScene(Scene& scene) {
     b.BevelBox({{0, 0.9f, 0}}, {0.55f, 1.7f, 0.5f}, 0.06f);
     b.SetColor(palette::kPaintRed);
     b.Cylinder({{0, 1.3f, 0.26f}}, 0.15f, 0.15f, 0.02f, 16);
-    auto& r = dummy.Add<MeshRenderer>();
-    r.mesh = Mesh::Create(b.Build());
-    r.SetMaterial(Material::Create(Vec4(1), "Dummy"));
+    AddPlainModel(dummy, b.Build(), "Dummy");
   }
   auto& meter = dummy.Add<DPSMeter>();
   meter.faction = Faction::Gang;

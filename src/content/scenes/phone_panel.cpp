@@ -7,6 +7,7 @@
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/art/textures.h"
 #include "content/layers.h"
 #include "content/scenes/gameplay_world.h"
@@ -15,6 +16,7 @@
 #include "economy/items/game_item_vehicle.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/input/input.h"
 #include "runtime/hub/game_manager.h"
 #include "services/ads/ads_manager.h"
 
@@ -105,9 +106,7 @@ Button& HomeButton(SceneObject& screen, Ref<PhoneCallCheatsManager> phone) {
 SceneObject& Accessory(SceneObject& bone, const char* name, MeshBuilder& b) {
   SceneObject& o = SceneObject::Create(name, &bone);
   o.layer = layers::kCharacter;
-  auto& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Accessory"));
+  AddPlainModel(o, b.Build(), "Accessory");
   o.SetActive(false);
   return o;
 }

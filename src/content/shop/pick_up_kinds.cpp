@@ -6,6 +6,7 @@
 
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
@@ -89,9 +90,7 @@ SceneObject& BuildSpinningModel(SpinningPickUpShape shape) {
   SceneObject& model = SceneObject::Create(shape.modelName, &spin);
   model.layer = layers::kEffects;
   if (shape.scale != 1) model.transform.SetLocalScale(Vec3(shape.scale));
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(std::move(shape.mesh));
-  r.SetMaterial(Material::Create(Vec4(1), shape.material));
+  AddPlainModel(model, std::move(shape.mesh), shape.material);
   return spin;
 }
 

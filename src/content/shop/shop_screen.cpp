@@ -5,14 +5,13 @@
 #include <string>
 
 #include "combat/weapons/dialog_superpower_slot_helper.h"
-#include "hud/menus/back_button.h"
-#include "platform/input/input.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/outfits.h"
+#include "content/art/plain_model.h"
 #include "content/player/hero_template.h"
 #include "content/shop/dressing.h"
 #include "content/shop/shop_catalogue.h"
@@ -33,9 +32,11 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/shop/shop_sprites.h"
 #include "hud/highlights/ui_color_shine.h"
+#include "hud/menus/back_button.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -157,13 +158,7 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
 }
 
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
-  MeshBuilder b(name);
-  b.SetColor(color);
-  b.Box({at}, size);
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Room"));
+  bay::Slab(parent, name, at, size, color, "Room");
 }
 
 struct Room {

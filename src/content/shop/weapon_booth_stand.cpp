@@ -6,6 +6,7 @@
 #include "combat/weapons/weapon.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/art/textures.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -33,13 +34,7 @@ constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
 
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
-  MeshBuilder b(name);
-  b.SetColor(color);
-  b.Box({at}, size);
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Booth"));
+  bay::Slab(parent, name, at, size, color, "Booth");
 }
 
 }  // namespace

@@ -7,20 +7,21 @@
 #include "combat/areas/effect_area.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/controller/weapon_manager.h"
-#include "combat/fx/base_fx.h"
 #include "combat/effects/gun_sfx.h"
 #include "combat/effects/hit_effects.h"
+#include "combat/effects/laser_tracer.h"
 #include "combat/effects/trace_sfx.h"
 #include "combat/explosions/explosion.h"
 #include "combat/explosions/explosion_sfx.h"
+#include "combat/fx/base_fx.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
-#include "combat/effects/laser_tracer.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_clip.h"
@@ -28,11 +29,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/line_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "player/ik/limb_reach.h"
 
@@ -66,9 +67,7 @@ std::shared_ptr<ImageData> Icon(Srgb color, std::initializer_list<IconRect> rect
 
 void AddModel(SceneObject& o, MeshBuilder& b) {
   SceneObject& model = SceneObject::Create(o.name + "Model", &o);
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "WeaponPaint"));
+  AddPlainModel(model, b.Build(), "WeaponPaint");
 }
 
 /// A barrel along +z from the grip.
