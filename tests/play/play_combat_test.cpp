@@ -11,67 +11,72 @@
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
-#include "camera_input/utils/camera_math.h"
-#include "combat/ammo/activate_gun.h"
 #include "combat/areas/effect_area.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
-#include "combat/debug/debug_tools.h"
-#include "combat/demo/demo_enemies.h"
-#include "combat/effects/laser_tracer.h"
-#include "combat/effects/screen_effects.h"
 #include "combat/fx/base_fx.h"
-#include "combat/phone/phone_call_cheats_manager.h"
 #include "combat/weapons/melee_weapon.h"
-#include "combat/weapons/ranged_weapon.h"
-#include "combat/weapons/special_ranged_weapons.h"
-#include "combat/weapons/weapon_controller.h"
-#include "content/city/city_plan.h"
-#include "content/layers.h"
-#include "content/player/hero_template.h"
-#include "content/scenes/combat_lab.h"
-#include "content/scenes/flow_scenes.h"
-#include "content/scenes/scenes.h"
-#include "content/shop/shop_catalogue.h"
-#include "content/weapons/arsenal.h"
-#include "economy/items/game_item_ammo.h"
-#include "economy/items/items_manager.h"
-#include "economy/loadout/loadout.h"
-#include "economy/loadout/player_store_profile.h"
-#include "economy/pickups/pick_up_manager.h"
-#include "economy/shop/shop_manager.h"
-#include "hud/panels/universal_yes_no_panel.h"
-#include "hud/values/wanted_stars_display.h"
-#include "missions/engine/qwest_start.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/time.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
-#include "platform/storage/preferences.h"
-#include "platform/ui/image.h"
+#include "platform/animation/skeleton.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
-#include "player/aiming/target_manager.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/special_ranged_weapons.h"
+#include "combat/ammo/activate_gun.h"
+#include "missions/engine/qwest_start.h"
+#include "combat/debug/debug_tools.h"
+#include "combat/demo/demo_enemies.h"
+#include "combat/effects/screen_effects.h"
+#include "content/scenes/combat_lab.h"
+#include "platform/ui/image.h"
+#include "economy/items/game_item_ammo.h"
+#include "combat/phone/phone_call_cheats_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "content/player/hero_template.h"
+#include "economy/items/items_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "combat/effects/laser_tracer.h"
+#include "platform/render/line_renderer.h"
 #include "player/character/player.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/scenes/flow_scenes.h"
+#include "content/scenes/scenes.h"
+#include "content/shop/shop_catalogue.h"
+#include "content/weapons/arsenal.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "camera_input/utils/camera_math.h"
+#include "content/layers.h"
+#include "hud/values/wanted_stars_display.h"
+#include "platform/render/particle_system.h"
+#include "player/aiming/target_manager.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "content/city/city_plan.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/collider.h"
 #include "player/stats/world_stat_bar.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
-#include "population/ragdoll/ragdoll_status.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic_probe.h"
-#include "runtime/hub/game_manager.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
-#include "vehicles/drivable/drivable_car.h"
-#include "vehicles/drivable/drivable_vehicle.h"
+#include "play/play_support.h"
 
 namespace bay {
 namespace {
@@ -275,9 +280,7 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
 
 // A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
 // fire on him, and his shots wound the hero.
-// Off for now: since the guns learnt the friend-in-the-line check and the shot alarm, the officer fires from far
-// down the street and none of his shots lands within the wait.
-TEST_F(PlayCombat, DISABLED_AfterAKillAnOfficerComesAndShootsTheHero) {
+TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   Boot();
   HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
   ASSERT_TRUE(found);
@@ -593,6 +596,39 @@ TEST_F(PlayCombat, TheLaserDrawsAJaggedBeamOnStaminaAndTheMinigunFiresOnceSpunUp
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The fire eyes: picked on the wheel, fire spends stamina and lays one beam from each of the hero's eyes to where the
+// shot landed; both are gone a moment after the last shot.
+TEST_F(PlayCombat, TheFireEyesLayABeamFromEachEyeOfTheHero) {
+  BootWithLoadout({{4, content::item_ids::kFireEyes}});
+  WeaponController& weapons = *Weapons();
+  auto* eyes = dynamic_cast<FireEyes*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
+  ASSERT_TRUE(eyes) << "the fire eyes fill the heavy slot";
+  auto* tracer = eyes->Get<FireEyesTracer>();
+  ASSERT_TRUE(tracer && eyes->SecondMuzzle);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 4));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == eyes; }, 1));
+  driver->Step(5);
+  Player* hero = Hero()->Get<Player>();
+  const float stamina = hero->Stamina.Current;
+  driver->SetKey(Key::X, true);
+  auto laid = [](const LineRenderer* line) { return line && line->positions.size() >= 2; };
+  ASSERT_TRUE(driver->WaitUntil([&] { return laid(tracer->CurrentLaser()) && laid(tracer->SecondLaser()); }, 3))
+      << "a shot lays both beams";
+  driver->SetKey(Key::X, false);
+  EXPECT_LE(hero->Stamina.Current, stamina - eyes->EnergyCost + 0.5f) << "each shot spends stamina";
+  const Transform* head = FindBone(Hero()->transform, "head");
+  ASSERT_TRUE(head);
+  const Vec3 right = tracer->CurrentLaser()->positions.front(), left = tracer->SecondLaser()->positions.front();
+  EXPECT_LT(Length(right - head->Position()), 0.25f) << "the first beam leaves the head";
+  EXPECT_LT(Length(left - head->Position()), 0.25f) << "so does the second";
+  EXPECT_NEAR(Length(right - left), 0.072f, 0.02f) << "one from each eye";
+  EXPECT_GT(Length(tracer->CurrentLaser()->positions.back() - right), 1) << "and they reach out into the street";
+  Picture("fire_eyes");
+  driver->Wait(0.5f);
+  EXPECT_TRUE(tracer->CurrentLaser()->positions.empty() && tracer->SecondLaser()->positions.empty())
+      << "the beams fade soon after the last shot";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
 
 TEST_F(PlayCombat, AGunStandStopsTimeAndItsGunTakenForAVideoStaysOpenOnTheWheel) {
   BootWithLoadout({});

@@ -2,12 +2,12 @@
 
 #include "combat/areas/effect_area.h"
 #include "combat/explosions/explosion.h"
-#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/time.h"
 #include "player/damage/hit_entity.h"
-#include "population/npc/body_part_damage_reciever.h"
 #include "runtime/pools/pool_manager.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 

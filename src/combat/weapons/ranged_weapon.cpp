@@ -4,23 +4,23 @@
 #include <cmath>
 
 #include "combat/controller/weapon_manager.h"
-#include "combat/entities/entity_manager.h"
-#include "combat/weapons/weapon_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "player/aiming/target_manager.h"
+#include "player/character/player.h"
+#include "combat/entities/entity_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
-#include "player/aiming/target_manager.h"
-#include "player/character/player.h"
-#include "player/damage/hit_entity.h"
-#include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
-#include "population/npc/body_part_damage_reciever.h"
+#include "player/managers/player_manager.h"
+#include "combat/weapons/weapon_controller.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/help/helpful_ads.h"
+#include "player/damage/hit_entity.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 

@@ -11,7 +11,6 @@
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
-#include "content/art/palette.h"
 #include "content/city/city_plan.h"
 #include "content/city/city_road_maps.h"
 #include "content/layers.h"
@@ -26,17 +25,18 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/skinned_mesh_renderer.h"
-#include "platform/render/sprite_renderer.h"
-#include "player/stats/world_stat_bar.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
-#include "population/npc/character_water_sensor.h"
 #include "population/npc/dummy_npc_sensor.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "content/art/palette.h"
+#include "platform/render/sprite_renderer.h"
+#include "player/stats/world_stat_bar.h"
 
 namespace bay::population {
 
@@ -60,16 +60,12 @@ constexpr float kHeadShotFactor = 4;  ///< A pistol's head shot floors a passer-
 constexpr float kLimbShotFactor = 0.75f;
 constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
 
-std::shared_ptr<const ClipData> Clip(const char* name) {
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-}
-
 std::shared_ptr<AnimatorController> WalkerAnimator() {
   auto c = std::make_shared<AnimatorController>();
   c->Bool(SimpleHumanoidController::kWalkParameter);
   AnimatorLayer& base = c->Layer("Base");
-  base.State("Idle", Clip("Idle"));
-  base.State("Walk", Clip("Walk"));
+  base.State("Idle", SharedHumanoidClip("Idle"));
+  base.State("Walk", SharedHumanoidClip("Walk"));
   base.Default("Idle");
   base.Transition("Idle", "Walk").If(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
   base.Transition("Walk", "Idle").IfNot(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
@@ -211,7 +207,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   // Shots strike the parts of the body: a head shot counts for several to the chest, an arm or a leg for less.
   AddBodyParts(rig, status, {.head = kHeadShotFactor, .torso = 1, .limbs = kLimbShotFactor});
   Animator& animator = root.Add<Animator>();
-  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.avatar = humanoid::SharedSkeleton();
   animator.applyRootMotion = true;
   animator.SetController(WalkerAnimator());
 
