@@ -368,6 +368,7 @@ void Player::OnPhysicsStep() {
   in.fly = IsFlying();
   in.attackState = attackState;
   animController->Move(in);
+  if (Owner().ActiveInHierarchy() && !IsFlying()) Footsteps();
 }
 
 }  // namespace bay
