@@ -31,3 +31,23 @@ TEST_F(Footsteps, WalkingPlaysHisStepsFromHisOwnSourceAndStandingStillIsSilent) 
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(Footsteps, BelowFifteenPercentStaminaTheWarningSoundsUntilHeHasRecovered) {
+  SpawnHero(Vec3(0, 0.05f, 0));
+  Run(0.5f);
+  AudioSource* warning = player->StaminaAduioSource.Get();
+  ASSERT_TRUE(warning && warning->clip) << "the hero carries the warning";
+  EXPECT_FALSE(warning->IsPlaying());
+  player->Stamina.Set(player->Stamina.Max * 0.1f);
+  Run(0.1f);
+  EXPECT_TRUE(warning->IsPlaying()) << "low: the warning sounds";
+  player->Stamina.Set(player->Stamina.Max * 0.5f);
+  Run(0.1f);
+  EXPECT_FALSE(warning->IsPlaying()) << "recovered: it stops";
+}
+
+}  // namespace
+}  // namespace bay

@@ -46,7 +46,8 @@ std::shared_ptr<AnimatorController> BlinkController() {
   base.State("Idle", idle);
   base.State("Blink", flash);
   base.Default("Idle");
-  base.AnyTransition("Blink").If("Blink").FixedDuration(0);
+  // A flash runs to its end: asked again meanwhile (stamina running low asks every step), the next one follows it.
+  base.AnyTransition("Blink").If("Blink").FixedDuration(0).NoSelf();
   base.Transition("Blink", "Idle").ExitTime(1).FixedDuration(0);
   return c;
 }

@@ -285,6 +285,15 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
     if (auto clip = sounds::Clip(step)) player.footsteps.push_back(clip);
   for (const char* stroke : {"SwimStroke", "FootstepWater1", "FootstepWater2"})
     if (auto clip = sounds::Clip(stroke)) player.SwimSplashes.push_back(clip);
+  if (auto wind = sounds::Clip("FlyWhoosh")) player.FlySounds.push_back(wind);
+  if (auto warning = sounds::Clip("LowStamina")) {
+    SceneObject& o = SceneObject::CreateTemplate("StaminaWarning", &root);
+    auto& source = o.Add<AudioSource>();
+    source.clip = warning;
+    source.spatialBlend = 0;
+    source.playOnEnable = false;
+    player.StaminaAduioSource = &source;
+  }
   // The hero's parts: his weapons, held in a hand, credit him; a shot to his head counts double.
   AddBodyParts(rig, player, {.head = hero::kHeadShotFactor, .torso = 1, .limbs = 1});
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
