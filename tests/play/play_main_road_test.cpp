@@ -1,5 +1,5 @@
 // The main road through the game, from a first launch, played by input only: the start-up, walking about the
-// city, a street fight for money, the shop, and what a restart keeps.
+// city, a street fight for money, the shop, the first mission by car, and what a restart keeps.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,13 @@
 #include "hud/values/wanted_stars_display.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "content/missions/island_missions.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/qwest/qwest_profile.h"
+#include "play/drive_support.h"
 #include "play/play_support.h"
 
 namespace bay {
@@ -138,7 +145,7 @@ class PlayMainRoad : public ::testing::Test {
       (std::filesystem::temp_directory_path() / fmt::format("bayline-main-road-{}", ::getpid())).string();
 };
 
-TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps) {
+TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARestartKeeps) {
   int money = 0;
   {
     GameDriver driver(At("Splash", profile));
@@ -319,7 +326,54 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     EXPECT_TRUE(stars->Row->ActiveInHierarchy());
     driver.Shot("/tmp/main_road_shot_down.png");
 
-    // 5. A mission by car comes here: he walks into it, drives the marked car round two corners and is paid.
+    // 5. He walks into the first mission's light, takes the marked pickup, drives it round two corners to the
+    // hospital by the keys and is paid.
+    GameEventManager* events = GameEventManager::TryInstance();
+    ASSERT_TRUE(events);
+    Qwest* job = events->FindQwest(missions::kFirstWheels);
+    ASSERT_TRUE(job);
+    TapAwayWhatHoldsTheGame(driver);
+    const int beforeJob = PlayerInfoManager::Money();
+    // Wherever the fights took him, he runs back along the streets, round the blocks, to the light.
+    driver.SetKey(Key::LeftShift, true);
+    const Vec3 light = missions::FirstWheelsStart();
+    const Vec2 from = NearestCrossing({hero.transform.Position().x, hero.transform.Position().z});
+    const Vec2 to = NearestCrossing({light.x, light.z});
+    for (Vec2 corner : {from, NearestCrossing({from.x, to.y}), to}) {
+      const Vec3 at(corner.x, 0, corner.y);
+      WalkTo(driver, hero, [&] { return at; },
+             [&] { return Distance(hero.transform.Position() * Vec3(1, 0, 1), at) < 2; }, 30);
+    }
+    const bool met =
+        WalkTo(driver, hero, [&] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20);
+    driver.SetKey(Key::LeftShift, false);
+    ASSERT_TRUE(met) << "walking into the light starts the mission; he stopped at " << hero.transform.Position().x
+                     << ", " << hero.transform.Position().z;
+    TapAwayWhatHoldsTheGame(driver);
+    ASSERT_FALSE(DialogManager::Instance().Playing()) << "the giver's lines are tapped through";
+    SceneObject* pickup = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+    ASSERT_TRUE(pickup) << "the job's pickup waits at the kerb";
+    auto* interactions = PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(WalkTo(driver, hero, [&] { return pickup->transform.Position() - pickup->transform.Right() * 2.2f; },
+                       [&] { return Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+        << "at the pickup's door the get-in button offers it";
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+    driver.Step(2);
+    const bool reached = DriveAlong(driver, *pickup, FirstWheelsRoute(), 60);
+    driver.Shot("/tmp/main_road_at_the_hospital.png");
+    ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
+    ASSERT_TRUE(driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "the giver thanks him";
+    TapAwayWhatHoldsTheGame(driver);
+    EXPECT_GE(PlayerInfoManager::Money(), beforeJob + 500) << "the job pays";
+    EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
+    EXPECT_EQ(Time::Scale(), 1);
+    money = PlayerInfoManager::Money();
 
     // Home by the pause panel, as a session ends.
     Tap(driver, "PauseButton");
@@ -328,7 +382,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 
-  // 6. Started again: no benchmark, no consent, and the money and the pistol are still his.
+  // 6. Started again: no benchmark, no consent, and the money, the pistol and the finished job are still his.
   {
     GameDriver driver(At("Splash", profile));
     ASSERT_TRUE(driver.Boot());
@@ -350,6 +404,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     driver.Step(3);
     EXPECT_EQ(PlayerInfoManager::Money(), money);
     EXPECT_EQ(PistolSlot(), 2);
+    EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels))) << "the job stays done";
     WeaponController* weapons = Hero()->Get<WeaponController>();
     ASSERT_TRUE(weapons);
     EXPECT_TRUE(weapons->WeaponSet.Slots[2].WeaponInstance) << "the pistol is in his hands' reach";
