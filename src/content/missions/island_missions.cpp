@@ -667,6 +667,9 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
 void BuildCompletePanel(SceneObject& canvas) {
   SceneObject& panel = Fill("MissionCompletePanel", canvas);
   Veil(panel, "CompleteVeil");
+  // Shown over play when a mission ends: the mouse leaves the view for its button, and the game's keys wait.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("CompleteCard", panel, kCenter, kCenter, {0, 0}, {820, 620});
   Panel(card);
   Text& header = AddLabel(card, "CompleteHeader", "", {0, 1}, {1, 1}, {0, -40}, {-80, 90}, kTitleSize,

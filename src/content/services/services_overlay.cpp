@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/scenes/flow_scenes.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -36,6 +37,10 @@ constexpr Vec4 kAdInk{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec4 kAdInkMuted{0.38f, 0.41f, 0.46f, 1};
 constexpr Vec2 kCardSize{1120, 640};
 constexpr float kDialogButtonSpacing = 330;
+// The MREC over the menus sits at the top left, on the title; over play it goes lower and smaller, into the gap of
+// the left edge between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it.
+constexpr Vec2 kMrecMenuPosition{242, -250}, kMrecMenuSize{420, 350};
+constexpr Vec2 kMrecPlayPosition{213, -440}, kMrecPlaySize{360, 300};
 
 OfflineAdsMediation* Mediation() { return dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>()); }
 OfflineAdsNetwork* Network() { return dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>()); }
@@ -133,8 +138,18 @@ void ServicesOverlayView::OnLateFrame() {
   OfflineAdsNetwork* network = Network();
   Show(banner, (ads && ads->ViewOf(AdFormat::Banner).visible) || (network && network->BannerVisible()));
   Show(mrec, ads && ads->ViewOf(AdFormat::Mrec).visible);
+  PlaceMrec();
   Show(adBreak, AdsManager::AdBreakShowing());
   ShowDialog();
+}
+
+void ServicesOverlayView::PlaceMrec() {
+  SceneObject* o = mrec.Get();
+  RectTransform* r = o && o->ActiveSelf() ? o->Get<RectTransform>() : nullptr;
+  if (!r) return;
+  Scene* scene = SceneManager::Active();
+  const bool play = scene && (scene->Name() == kGameScene || scene->Name() == "GamePlay");
+  r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, play ? kMrecPlaySize : kMrecMenuSize);
 }
 
 void ServicesOverlayView::ShowFullScreen() {
@@ -199,7 +214,8 @@ SceneObject& BuildServicesOverlay() {
   // through.
   view.banner = &AdSpace("BannerPlaceholder", root, {0.5f, 0}, {0, 50}, {640, 100}, "Banner ad", "");
   // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
-  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, {242, -250}, {420, 350}, "Sponsored", "MREC · 300 × 250");
+  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, kMrecMenuPosition, kMrecMenuSize, "Sponsored",
+                       "MREC · 300 × 250");
 
   view.adBreak = &Fill("AdBreakNotice", root);
   view.adBreak->Add<Image>().color = kShade;
