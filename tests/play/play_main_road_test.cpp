@@ -23,7 +23,11 @@
 #include "combat/ammo/ammo_manager.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/shop/shop_manager.h"
+#include "content/layers.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
@@ -69,13 +73,17 @@ class PlayMainRoad : public ::testing::Test {
   /// Where the view is drawn from.
   static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
 
-  /// The nearest living passer-by.
+  /// The nearest living passer-by he can see: one round the corner of a block would lead him into its wall.
   static HumanoidStatusNPC* NearestPasserBy(Vec3 from) {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
+    const Vec3 chest(0, 1.3f, 0);
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
       // A passer-by: not a keeper behind his counter nor a guard at the gangs' yard.
       if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      if (Physics::Linecast(from + chest, npc->GetTransform().Position() + chest, nullptr,
+                            1 << layers::kSimpleStaticObject))
+        continue;
       float d = Distance(npc->GetTransform().Position(), from);
       if (d < bestDistance) bestDistance = d, best = npc;
     }
@@ -334,16 +342,17 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     ASSERT_TRUE(job);
     TapAwayWhatHoldsTheGame(driver);
     const int beforeJob = PlayerInfoManager::Money();
-    // Wherever the fights took him, he runs back along the streets, round the blocks, to the light.
+    // Wherever the fights took him, he runs back by the streets to the light, as the map shows the way.
     driver.SetKey(Key::LeftShift, true);
     const Vec3 light = missions::FirstWheelsStart();
-    const Vec2 from = NearestCrossing({hero.transform.Position().x, hero.transform.Position().z});
-    const Vec2 to = NearestCrossing({light.x, light.z});
-    for (Vec2 corner : {from, NearestCrossing({from.x, to.y}), to}) {
-      const Vec3 at(corner.x, 0, corner.y);
-      WalkTo(driver, hero, [&] { return at; },
-             [&] { return Distance(hero.transform.Position() * Vec3(1, 0, 1), at) < 2; }, 30);
-    }
+    Navigation* navigation = Navigation::Current();
+    ASSERT_TRUE(navigation);
+    const NavMesh& streets = navigation->Mesh();
+    const NavHit here = streets.SamplePosition(hero.transform.Position(), 30), there = streets.SamplePosition(light, 30);
+    const NavPath way = streets.CalculatePath(here.position, there.position);
+    for (const Vec3& corner : way.corners)
+      WalkTo(driver, hero, [&] { return corner; },
+             [&] { return Distance(hero.transform.Position() * Vec3(1, 0, 1), corner * Vec3(1, 0, 1)) < 2; }, 30);
     const bool met =
         WalkTo(driver, hero, [&] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20);
     driver.SetKey(Key::LeftShift, false);

@@ -253,7 +253,9 @@ TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
 }
 
 TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenSeconds) {
-  GameDriver driver(Quiet());  // the shipped capping: 10 s
+  // The built-in capping of 10 s, with the shipped timed break and rate popup out of the way.
+  DataFolder data(R"({"Inter_timer_ad": 600, "Rate_us_popup": 900, "adDelayTime_sdk": 10})");
+  GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(11);  // past the start-up's app-open ad
