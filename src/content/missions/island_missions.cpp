@@ -714,7 +714,9 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   catcher.color = {0, 0, 0, 0.25f};
   Button& tap = panel.Add<Button>();
   tap.targetGraphic = catcher;
-  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 20}, {1500, 300}, {0.5f, 0});
+  // Its foot stands above the banner ad along the bottom edge, so no line of a long reply goes under it.
+  constexpr float kAboveBanner = 120;
+  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kAboveBanner}, {1500, 300}, {0.5f, 0});
   Panel(box).raycastTarget = false;
   SceneObject& speaker = Element("ActorPlate", box, {0, 1}, {0, 1}, {40, 30}, {420, 72}, {0, 0.5f});
   Panel(speaker, Opaque(palette::kUiAccent)).raycastTarget = false;
