@@ -163,6 +163,11 @@ void ServicesOverlayView::ShowFullScreen() {
     return;
   }
   CardText text = TextFor(s.format);
+  // The app-open card of the very first launch greets a newcomer, not a returning player.
+  if (s.format == AdFormat::AppOpen && s.placement == "AppOpenFirstTime") {
+    text.title = "Welcome to Bayline";
+    text.note = "Your city is about to open.";
+  }
   if (fullScreenKind) fullScreenKind->text = text.kind;
   if (fullScreenPlacement) fullScreenPlacement->text = s.placement.empty() ? "" : "Placement " + s.placement;
   if (fullScreenTitle) fullScreenTitle->text = text.title;
