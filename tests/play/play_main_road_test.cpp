@@ -265,8 +265,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     EXPECT_GE(won * 2, caughtUp) << "most passers-by he catches up with are punched down";
     EXPECT_GE(mostStars, 1) << "the police take note of a passer-by punched down";
 
-    // 4. He buys a pistol and rounds in the shop.
-    Tap(driver, "ShopButton");
+    // 4. He buys a pistol and rounds in the shop, opened by its key, as the mouse is looking round.
+    Press(driver, Key::B);
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3));
     Tap(driver, "Weapons");
     Tap(driver, "Pistol");

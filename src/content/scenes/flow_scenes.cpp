@@ -621,6 +621,8 @@ void BuildGameScene(Scene& scene) {
   Button& shopButton = MakeButton(gamePanel, "ShopButton", "", ButtonStyle::Icon, kTopLeft,
                                   {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
+  // On a desktop the mouse looks round during play, so the shop has a key of its own.
+  shopButton.Owner().Add<KeyShortcut>(Key::B);
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
   MiniMap* miniMap = nullptr;
