@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "economy/shop/shop_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/offline_ads_network.h"
@@ -39,8 +40,10 @@ constexpr Vec2 kCardSize{1120, 640};
 constexpr float kDialogButtonSpacing = 330;
 // The MREC over the menus sits at the top left, on the title; over play it goes lower and smaller, into the gap of
 // the left edge between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it.
+// Over the shop it takes the foot of the shelves, which scroll, clear of the shop's centred dialogs and their buttons.
 constexpr Vec2 kMrecMenuPosition{242, -250}, kMrecMenuSize{420, 350};
 constexpr Vec2 kMrecPlayPosition{213, -440}, kMrecPlaySize{360, 300};
+constexpr Vec2 kMrecShopPosition{213, 185};
 
 OfflineAdsMediation* Mediation() { return dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>()); }
 OfflineAdsNetwork* Network() { return dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>()); }
@@ -149,7 +152,10 @@ void ServicesOverlayView::PlaceMrec() {
   if (!r) return;
   Scene* scene = SceneManager::Active();
   const bool play = scene && (scene->Name() == kGameScene || scene->Name() == "GamePlay");
-  r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, play ? kMrecPlaySize : kMrecMenuSize);
+  if (play && ShopManager::IsOpen())
+    r->Place({0, 0}, {0, 0}, kMrecShopPosition, kMrecPlaySize);
+  else
+    r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, play ? kMrecPlaySize : kMrecMenuSize);
 }
 
 void ServicesOverlayView::ShowFullScreen() {
