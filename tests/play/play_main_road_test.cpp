@@ -285,8 +285,11 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     Weapon* gun = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
     ASSERT_TRUE(gun) << "the bought pistol is in slot 2";
     {
+      Press(driver, Key::Tab);
+      driver.Step(2);
+      EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the open wheel frees the mouse for its slots";
       std::string why;
-      ASSERT_TRUE(PickOnTheWheel(driver, 2, &why)) << why;
+      ASSERT_TRUE(driver.Tap("WeaponSlot2", &why)) << why;
     }
     ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
     driver.Step(10);
@@ -348,11 +351,17 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     Navigation* navigation = Navigation::Current();
     ASSERT_TRUE(navigation);
     const NavMesh& streets = navigation->Mesh();
-    const NavHit here = streets.SamplePosition(hero.transform.Position(), 30), there = streets.SamplePosition(light, 30);
-    const NavPath way = streets.CalculatePath(here.position, there.position);
-    for (const Vec3& corner : way.corners)
-      WalkTo(driver, hero, [&] { return corner; },
-             [&] { return Distance(hero.transform.Position() * Vec3(1, 0, 1), corner * Vec3(1, 0, 1)) < 2; }, 30);
+    // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him.
+    const Vec3 there = streets.SamplePosition(light, 30).position;
+    for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
+         ++look) {
+      const NavPath way = streets.CalculatePath(streets.SamplePosition(hero.transform.Position(), 30).position, there);
+      auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
+      auto next = std::find_if(way.corners.begin(), way.corners.end(), [&](const Vec3& c) { return flat(c) > 2.5f; });
+      if (next == way.corners.end()) break;
+      const Vec3 to = *next;
+      WalkTo(driver, hero, [&] { return to; }, [&] { return flat(to) < 2; }, 4);
+    }
     const bool met =
         WalkTo(driver, hero, [&] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20);
     driver.SetKey(Key::LeftShift, false);
@@ -365,8 +374,14 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
     ASSERT_TRUE(pickup) << "the job's pickup waits at the kerb";
     auto* interactions = PlayerInteractionsManager::Instance();
-    ASSERT_TRUE(WalkTo(driver, hero, [&] { return pickup->transform.Position() - pickup->transform.Right() * 2.2f; },
-                       [&] { return Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+    // Round its tail to the driver's door, on the road side, wherever he comes from.
+    Transform& bed = pickup->transform;
+    auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
+    const Vec3 tail = bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f;
+    const Vec3 door = bed.Position() - bed.Right() * 2.2f;
+    WalkTo(driver, hero, [&] { return tail; }, [&] { return flat(tail) < 1.5f; }, 15);
+    ASSERT_TRUE(WalkTo(driver, hero, [&] { return door; },
+                       [&] { return flat(door) < 1.2f && Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
         << "at the pickup's door the get-in button offers it";
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";

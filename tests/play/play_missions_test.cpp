@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/game_driver.h"
+#include "platform/input/input.h"
 #include "play/drive_support.h"
 #include "play/play_support.h"
 #include "content/city/city_plan.h"
@@ -231,6 +232,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   }
   EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
   EXPECT_TRUE(Shows("MissionCompletePanel"));
+  EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the mouse that looks round is free for its button";
   Shot(*driver, "first_wheels_paid");
   Tap("CompleteOkButton");
   driver->Step(2);
