@@ -73,16 +73,17 @@ class PlayMainRoad : public ::testing::Test {
   /// Where the view is drawn from.
   static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
 
-  /// The nearest living passer-by he can see: one round the corner of a block would lead him into its wall.
-  static HumanoidStatusNPC* NearestPasserBy(Vec3 from) {
+  /// The nearest living passer-by; `inSight`, only one he can see, since running after one round the corner of a
+  /// block would lead him into its wall.
+  static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false) {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
     const Vec3 chest(0, 1.3f, 0);
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
       // A passer-by: not a keeper behind his counter nor a guard at the gangs' yard.
       if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
-      if (Physics::Linecast(from + chest, npc->GetTransform().Position() + chest, nullptr,
-                            1 << layers::kSimpleStaticObject))
+      if (inSight && Physics::Linecast(from + chest, npc->GetTransform().Position() + chest, nullptr,
+                                       1 << layers::kSimpleStaticObject))
         continue;
       float d = Distance(npc->GetTransform().Position(), from);
       if (d < bestDistance) bestDistance = d, best = npc;
@@ -96,7 +97,7 @@ class PlayMainRoad : public ::testing::Test {
     TapAwayWhatHoldsTheGame(driver);
     SceneObject& hero = *Hero();
     HumanoidStatusNPC* victim = nullptr;
-    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
+    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position(), true)) != nullptr; }, 20))
       return false;
     Ref<HumanoidStatusNPC> ref(victim);
     Vec3 last = victim->GetTransform().Position();
