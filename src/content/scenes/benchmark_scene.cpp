@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/benchmark/performance_test.h"
+#include "runtime/flow/scene_loader.h"
 #include "runtime/performance/auto_frame_rate_manager.h"
 #include "runtime/performance/garbage_memory_manager.h"
 
@@ -104,7 +105,13 @@ void BuildBenchmarkScene(Scene&) {
   PerformanceDetecting& detecting = screen.Add<PerformanceDetecting>();
   detecting.TestGroups = {{"Processor and frames", {&cpu, &fps}}, {"Load", {&load}}};
   BenchmarkScreen(detecting);
-  detecting.nextScene = SceneManager::Exists("MainMenu") ? "MainMenu" : "Streets";
+  // The menu loads behind the screen and shows once the benchmark has chosen a level.
+  if (SceneManager::Exists(SceneLoader::NameOf(SceneLoader::SceneName::Menu))) {
+    SceneLoader& loader = screen.Add<SceneLoader>();
+    loader.sceneName = SceneLoader::SceneName::Menu;
+    loader.isGamePlay = false;
+    detecting.sceneLoader = loader;
+  }
   screen.Add<ClearGC>();
 }
 

@@ -1,0 +1,165 @@
+// The gameplay hub's delivery-number panel behind the pause card, and the gangs' boss who comes out for the yard
+// sweep, played by input in the real gameplay scene.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "content/missions/island_missions.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/qwest/qwest_profile.h"
+#include "play/play_support.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
+#include "population/npc/base_status_npc.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/respawn/object_respawner.h"
+
+namespace bay {
+namespace {
+
+class PlayRuntimeHub : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-hub-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+  }
+  void TearDown() override {
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot() {
+    driver.reset();
+    driver = std::make_unique<GameDriver>(play::At("Game", profile));
+    ASSERT_TRUE(driver->Boot());
+    driver->Wait(1);
+  }
+  /// Through the splash and the menu's play button, so the ads service stands behind the offers.
+  void LaunchIntoPlay() {
+    driver = std::make_unique<GameDriver>(play::At("", profile));
+    ASSERT_TRUE(driver->Boot());
+    Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    ASSERT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Menu"; }, 12));
+    if (driver->WaitUntil([] { return play::Shows("FullScreenAd"); }, 1.5f)) Tap("Close");
+    driver->Step(2);
+    Tap("Play");
+    ASSERT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 10));
+    driver->Wait(1);
+    play::TapAwayWhatHoldsTheGame(*driver);
+  }
+  void Tap(std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    driver->Step(2);
+  }
+  void Shot(const char* name) {
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+  }
+  static Player* Hero() {
+    PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
+    return p ? p->CurrentPlayer() : nullptr;
+  }
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+};
+
+/// The row of the code list that shows `name`, with its number beside it.
+std::string CodeShownFor(const std::string& name) {
+  SceneObject* list = SceneObject::Find("CheatCodes", true);
+  if (!list) return "<no list>";
+  for (int i = 0; i < list->ChildCount(); ++i) {
+    SceneObject* row = list->Child(i);
+    if (!row->ActiveSelf() || row->ChildCount() < 2) continue;
+    if (row->Child(0)->Get<Text>()->text == name) return row->Child(1)->Get<Text>()->text;
+  }
+  return "<no row>";
+}
+
+TEST_F(PlayRuntimeHub, TheDeliveryNumbersOpenFromThePauseAfterOneVideoAVisit) {
+  LaunchIntoPlay();
+  if (HasFatalFailure()) return;
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(hub, nullptr);
+  Tap("PauseButton");
+  SceneObject* mark = SceneObject::Find("PauseCheatsButton")->FindDeep("AdLabel");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->ActiveInHierarchy()) << "the button says a video comes first";
+  Tap("PauseCheatsButton");
+  Shot("cheat_pause");
+  EXPECT_FALSE(play::Shows("CloseCheatCodes")) << "not before the video";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("FullScreenAd"); }, 5));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("CloseCheatCodes"); }, 15)) << "the watched video opens it";
+  Shot("cheat_codes");
+  EXPECT_TRUE(hub->isShownCheatAd);
+  EXPECT_FALSE(mark->ActiveSelf());
+  EXPECT_EQ(CodeShownFor("Taxi"), "5550110");
+  EXPECT_EQ(CodeShownFor("Tank"), "5550124");
+  EXPECT_EQ(Time::Scale(), 0) << "still paused behind it";
+
+  ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("FullScreenAd"); }, 10));
+  Tap("CloseCheatCodes");
+  // Closing may bring its interstitial; the pause card is there again behind it.
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("PauseCheatsButton"); }, 10));
+  EXPECT_FALSE(play::Shows("CloseCheatCodes"));
+  Shot("cheat_closed");
+  Tap("PauseCheatsButton");
+  EXPECT_TRUE(play::Shows("CloseCheatCodes")) << "the second time in the visit it opens at once";
+  EXPECT_FALSE(play::Shows("FullScreenAd"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
+  Boot();
+  QwestProfile::SetQwestStatus(
+      {{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});
+  Boot();
+  SceneObject* postObject = SceneObject::Find("BossPost", true);
+  ASSERT_NE(postObject, nullptr);
+  auto* post = postObject->Get<ObjectBossRespawner>();
+  ASSERT_NE(post, nullptr);
+  Qwest* sweep = GameEventManager::TryInstance() ? GameEventManager::TryInstance()->FindQwest(missions::kYardSweep)
+                                                 : nullptr;
+  ASSERT_NE(sweep, nullptr);
+  QwestStart* start = nullptr;
+  for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+    if (s->Qwest == sweep && s->Owner().ActiveInHierarchy()) start = s;
+  ASSERT_NE(start, nullptr) << "the sweep is offered";
+  const Vec3 at = start->GetTransform().Position();
+
+  // In the yard before the sweep: the boss keeps out of sight.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
+  driver->Wait(3);
+  EXPECT_TRUE(postObject->ActiveInHierarchy());
+  EXPECT_EQ(post->ControlledObject(), nullptr);
+  EXPECT_TRUE(post->IsInvoking(ObjectBossRespawner::kCheckName)) << "he waits for the task";
+
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [at] { return at; },
+                     [] { return DialogManager::Instance().Playing(); }, 12));
+  for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) Tap("DialogPanel");
+  ASSERT_TRUE(driver->WaitUntil([&] { return post->ControlledObject() != nullptr; }, 3)) << "the sweep brings him";
+  SceneObject* boss = post->ControlledObject();
+  auto* status = boss->GetInChildren<HumanoidStatusNPC>();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->faction, Faction::Boss);
+  EXPECT_TRUE(boss->ActiveInHierarchy());
+  EXPECT_LT(Distance(boss->transform.Position(), postObject->transform.Position()), 3.0f);
+  EXPECT_FALSE(post->IsInvoking(ObjectBossRespawner::kCheckName));
+  driver->Wait(0.5f);
+  Shot("gang_boss");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
