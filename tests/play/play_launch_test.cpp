@@ -18,7 +18,11 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "platform/storage/preferences.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "runtime/flow/load_scene_manager.h"
+#include "runtime/flow/splash_image_fade_switcher.h"
+#include "runtime/session/sync_stored_data.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/quality/quality_manager.h"
@@ -62,6 +66,11 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
   {
     GameDriver driver(At("Splash", profile));
     ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    auto* pictures = SceneObject::FindOfType<SplashImageFadeSwitcher>();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->Switching()) << "the splash turns through its pictures";
+    EXPECT_TRUE(Preferences::HasKey(SyncStoredData::VersionKeyHesh)) << "a fresh install keeps the layout's key";
     driver.Wait(2.5f);
     EXPECT_EQ(ActiveScene(), "Splash");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 1.5f))
@@ -111,6 +120,7 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
         },
         30));  // the splash's app-open ad answers on the wall clock, so the game time it takes varies
     EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
+    EXPECT_EQ(Preferences::GetInt(SplashManager::kLaunchKey, 0), 2);
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   std::filesystem::remove_all(profile);

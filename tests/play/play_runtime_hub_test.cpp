@@ -156,8 +156,6 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   EXPECT_TRUE(boss->ActiveInHierarchy());
   EXPECT_LT(Distance(boss->transform.Position(), postObject->transform.Position()), 3.0f);
   EXPECT_FALSE(post->IsInvoking(ObjectBossRespawner::kCheckName));
-  driver->Wait(0.5f);
-  Shot("gang_boss");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
