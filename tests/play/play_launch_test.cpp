@@ -126,6 +126,31 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
   std::filesystem::remove_all(profile);
 }
 
+TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu) {
+  GameDriver driver(At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);  // accepted on an earlier launch, so the menu asks nothing
+  driver.Wait(1);
+  TapOrFail(driver, "PauseButton");
+  driver.Wait(0.3f);
+  TapOrFail(driver, "HomeButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("PlayButton"); }, 20));
+  TapOrFail(driver, "SettingsButton");
+  driver.Wait(0.3f);
+  QualityManager::SetQualityLevel(0);  // a level the test never picks
+  TapOrFail(driver, "Test device");
+  driver.Wait(0.3f);
+  EXPECT_TRUE(Shows("DeviceTestCover")) << "a cover shows while the test loads";
+  EXPECT_EQ(ActiveScene(), "Menu");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 5));
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 20)) << "back in the menu when it ends";
+  driver.Step(2);
+  EXPECT_TRUE(Shows("PlayButton")) << "the menu opens as before";
+  EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
+  EXPECT_GE(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex) << "the measure picks the level again";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayRuntimeLaunch, LowQualityCapsTrafficAtThreeAndThree) {
   GameDriver driver(At("Game"));
   ASSERT_TRUE(driver.Boot());

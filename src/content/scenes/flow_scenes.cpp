@@ -80,6 +80,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "platform/input/input.h"
 #include "services/help/helpful_ads.h"
+#include "runtime/flow/load_scene_controller.h"
 #include "runtime/flow/main_menu.h"
 #include "runtime/flow/splash_image_fade_switcher.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -99,6 +100,9 @@ constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kBottomLeft{0, 0};
 constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr int kGlyphDialpad = 0xe0bc;
+constexpr int kGlyphSpinner = 0xe863;  ///< Two arrows chasing round a circle.
+constexpr int kGlyphSpeed = 0xe9e4;    ///< A speedometer.
+constexpr float kDeviceTestDelay = 0.2f;
 /// The layout of the stored progress; a new value carries old progress over once at the next launch.
 constexpr const char* kStoredDataVersion = "bayline-1";
 constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
@@ -107,7 +111,7 @@ constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
 constexpr float kFeedLineHeight = 64;
-constexpr Vec2 kSettingsCardSize{1100, 960};
+constexpr Vec2 kSettingsCardSize{1100, 1040};
 constexpr float kSettingsTop = 300;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
@@ -392,6 +396,33 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   return hub;
 }
 
+/// Right of the settings card's foot row: the first-run device test once more, which picks the graphics level
+/// again and comes back to the menu. A cover with a turning ring shows while it loads.
+void DeviceTestButton(SceneObject& canvas, SceneObject& settingsCard) {
+  Image* bar = nullptr;
+  SceneObject& cover = LoadingCover(canvas, "DeviceTestCover", bar);
+  if (SceneObject* caption = cover.FindChild("Caption"))
+    if (Text* t = caption->Get<Text>()) t->text = "Getting the device test ready…";
+  bar->Owner().Parent()->SetActive(false);
+  Text& ring = AddGlyph(cover, "Spinner", kGlyphSpinner, kCenter, {0, -130}, 96, Rgba(palette::kUiAccent));
+  AsyncSceneLoader& loader = cover.Add<AsyncSceneLoader>();
+  loader.spinner = ring.Owner();
+  cover.SetActive(false);
+
+  Button& test = MakeButton(settingsCard, "DeviceTestButton", "Test device", ButtonStyle::Secondary, kCenter,
+                            {190, -305}, {340, 80}, kGlyphSpeed);
+  LoadSceneController& load = test.Owner().Add<LoadSceneController>();
+  load.SceneToLoad = Constants::Scenes::PerformanceDetecting;
+  load.Loader = loader;
+  load.Delay = kDeviceTestDelay;
+  Ref<LoadSceneController> loadRef(load);
+  Ref<SceneObject> coverRef(cover);
+  OnClick(test, [loadRef, coverRef] {
+    if (SceneObject* c = coverRef.Get()) c->SetActive(true);
+    if (LoadSceneController* l = loadRef.Get()) l->Load();
+  });
+}
+
 /// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
 /// on-screen log they write to.
 void SceneEffectsAndDebugTools(SceneObject& canvas) {
@@ -565,6 +596,7 @@ void BuildMenuScene(Scene&) {
   back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
   missions::BuildCreditsPanel(canvas, settingsPanel, settingsCard, panels);
+  DeviceTestButton(canvas, settingsCard);
 
   // The loading cover of the play button.
   Image* fill = nullptr;
