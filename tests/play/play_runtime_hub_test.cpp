@@ -24,6 +24,8 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "platform/sdk/sdk_registry.h"
+#include "services/offline/local_analytics.h"
 
 namespace bay {
 namespace {
@@ -117,6 +119,16 @@ TEST_F(PlayRuntimeHub, TheDeliveryNumbersOpenFromThePauseAfterOneVideoAVisit) {
   Tap("PauseCheatsButton");
   EXPECT_TRUE(play::Shows("CloseCheatCodes")) << "the second time in the visit it opens at once";
   EXPECT_FALSE(play::Shows("FullScreenAd"));
+  const auto& sink = static_cast<LocalAnalytics&>(*SdkRegistry::Get<Analytics>());
+  EXPECT_EQ(sink.Count("Pause_Cheat_Btn"), 2);
+  EXPECT_EQ(sink.Count("Pause_CheatPanel_Opened"), 2);
+  EXPECT_EQ(sink.Count("Pause_CheatPanel_Closed"), 1);
+  EXPECT_EQ(sink.Count("PausePanel_Closed"), 0) << "the list opens over the pause card";
+  Tap("CloseCheatCodes");
+  play::TapAwayWhatHoldsTheGame(*driver);
+  Tap("ResumeButton");
+  EXPECT_EQ(sink.Count("PausePanel_Closed"), 1);
+  EXPECT_EQ(Time::Scale(), 1);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

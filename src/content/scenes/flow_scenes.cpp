@@ -769,6 +769,10 @@ void BuildGameScene(Scene& scene) {
                                    {0, -80}, {520, kButtonHeight}, kGlyphDialpad);
   Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -200},
                             {520, kButtonHeight}, kGlyphHome);
+  // Its closing is told however it happens: resuming, the back key, or a screen opened from it.
+  pausePanel.Add<EnablePanelActivation>().disableEvent.Add(nullptr, 0, [] {
+    if (GameManager* h = GameManager::Instance()) h->OnPausePanelClosed();
+  });
   pausePanel.SetActive(false);
 
   // Settings from the pause: the same rows as the menu's, applied at once; back returns to the pause card.
