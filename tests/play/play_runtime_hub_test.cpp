@@ -17,6 +17,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "play/play_support.h"
+#include "play/vehicle_probe.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
@@ -24,6 +25,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "runtime/scene_tools/scene_tools.h"
 #include "platform/sdk/sdk_registry.h"
 #include "services/offline/local_analytics.h"
 
@@ -168,6 +170,36 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   EXPECT_TRUE(boss->ActiveInHierarchy());
   EXPECT_LT(Distance(boss->transform.Position(), postObject->transform.Position()), 3.0f);
   EXPECT_FALSE(post->IsInvoking(ObjectBossRespawner::kCheckName));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayRuntimeHub, TheMetroEntranceMarksHideWhileTheHeroDrives) {
+  Boot();
+  std::vector<SceneObject*> marks;
+  for (HideMe* station : SceneObject::FindAllOfType<HideMe>(true))
+    for (const Ref<SceneObject>& m : station->Models)
+      if (m && m->name == "EntranceMark") marks.push_back(m.Get());
+  ASSERT_GE(marks.size(), 2u) << "one before each station's stairs";
+  for (SceneObject* m : marks) EXPECT_TRUE(m->ActiveSelf());
+
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+  Press(*driver, Key::F);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  driver->Step(2);
+  for (SceneObject* m : marks) EXPECT_FALSE(m->ActiveSelf()) << "a driver has no use for them";
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->sitInVehicle; }, 10));
+  driver->Step(2);
+  for (SceneObject* m : marks) EXPECT_TRUE(m->ActiveSelf()) << "back on foot, they are there again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
