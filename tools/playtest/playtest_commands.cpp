@@ -347,6 +347,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
+    // The delivery numbers come after a rewarded video, watched to its end.
+    if (tap("Delivery numbers") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
+      shot("delivery_numbers");
+      driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 10);
+      tap("CloseCheatCodes");
+      settle(2.5f);
+    }
     if (tap("Main menu")) {
       driver.Wait(2);
       shot("home_loading");
