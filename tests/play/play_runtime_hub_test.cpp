@@ -19,6 +19,7 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
 #include "population/npc/base_status_npc.h"
@@ -170,6 +171,19 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   EXPECT_TRUE(boss->ActiveInHierarchy());
   EXPECT_LT(Distance(boss->transform.Position(), postObject->transform.Position()), 3.0f);
   EXPECT_FALSE(post->IsInvoking(ObjectBossRespawner::kCheckName));
+  if (std::getenv("BAYLINE_SHOTS")) {
+    // A picture of him from a few steps before him, drawn over the play view.
+    driver->Wait(0.5f);
+    const Vec3 face = boss->transform.Position() + Vec3(0, 1.4f, 0);
+    SceneObject& view = SceneObject::Create("BossShotCamera");
+    view.transform.SetPositionAndRotation(face + boss->transform.Forward() * 4.0f + Vec3(1.5f, 0.4f, 0),
+                                          LookRotation(face - (face + boss->transform.Forward() * 4.0f +
+                                                               Vec3(1.5f, 0.4f, 0))));
+    view.Add<Camera>().depth = 50;
+    driver->Step(2);
+    Shot("gang_boss");
+    SceneObject::DestroyImmediate(view);
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
