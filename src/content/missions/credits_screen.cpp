@@ -75,9 +75,9 @@ void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObj
   OnClick(back, [switcher, settingsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(settingsRef.Get());
   });
-  // Left of the card's foot row, under the switches.
-  Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, kCenter, {-190, -305},
-                            {340, 80}, static_cast<int>(Icon::Star));
+  // Left of the back button in the card's foot row, clear of the switches.
+  Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, kCenter, {-370, -380},
+                            {280, 80}, static_cast<int>(Icon::Star));
   OnClick(open, [switcher, creditsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(creditsRef.Get());
   });

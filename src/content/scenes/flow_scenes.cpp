@@ -111,7 +111,7 @@ constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
 constexpr float kFeedLineHeight = 64;
-constexpr Vec2 kSettingsCardSize{1100, 1040};
+constexpr Vec2 kSettingsCardSize{1100, 960};
 constexpr float kSettingsTop = 300;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
@@ -396,8 +396,8 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   return hub;
 }
 
-/// Right of the settings card's foot row: the first-run device test once more, which picks the graphics level
-/// again and comes back to the menu. A cover with a turning ring shows while it loads.
+/// Right of the back button in the settings card's foot row: the first-run device test once more, which picks the
+/// graphics level again and comes back to the menu. A cover with a turning ring shows while it loads.
 void DeviceTestButton(SceneObject& canvas, SceneObject& settingsCard) {
   Image* bar = nullptr;
   SceneObject& cover = LoadingCover(canvas, "DeviceTestCover", bar);
@@ -410,7 +410,7 @@ void DeviceTestButton(SceneObject& canvas, SceneObject& settingsCard) {
   cover.SetActive(false);
 
   Button& test = MakeButton(settingsCard, "DeviceTestButton", "Test device", ButtonStyle::Secondary, kCenter,
-                            {190, -305}, {340, 80}, kGlyphSpeed);
+                            {370, -380}, {280, 80}, kGlyphSpeed);
   LoadSceneController& load = test.Owner().Add<LoadSceneController>();
   load.SceneToLoad = Constants::Scenes::PerformanceDetecting;
   load.Loader = loader;
