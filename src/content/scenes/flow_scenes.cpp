@@ -801,6 +801,9 @@ void BuildGameScene(Scene& scene) {
 
   Image* fill = nullptr;
   SceneObject& loading = LoadingCover(canvas, "LoadingScreen", fill);
+  // This cover only ever leads out of the city.
+  if (SceneObject* caption = loading.FindChild("Caption"))
+    if (Text* t = caption->Get<Text>()) t->text = "Back to the menu…";
   // The fake loading moves a slider; its fill is the bar.
   SceneObject& barObject = fill->Owner();
   Slider& slider = barObject.Parent()->Add<Slider>();
