@@ -348,7 +348,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step();
     shot("pause");
     // The delivery numbers come after a rewarded video, watched to its end.
-    if (tap("Delivery numbers") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
+    if (tap("PauseCheatsButton") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
       shot("delivery_numbers");
       driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 10);
       tap("CloseCheatCodes");

@@ -765,7 +765,7 @@ void BuildGameScene(Scene& scene) {
   resume.Owner().Add<BackButton>();
   Button& pauseSettings = MakeButton(card, "PauseSettingsButton", "Settings", ButtonStyle::Secondary, kCenter,
                                      {0, 40}, {520, kButtonHeight}, kGlyphSettings);
-  Button& pauseCheats = MakeButton(card, "PauseCheatsButton", "Delivery numbers", ButtonStyle::Secondary, kCenter,
+  Button& pauseCheats = MakeButton(card, "PauseCheatsButton", "Vehicle codes", ButtonStyle::Secondary, kCenter,
                                    {0, -80}, {520, kButtonHeight}, kGlyphDialpad);
   Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -200},
                             {520, kButtonHeight}, kGlyphHome);
