@@ -19,6 +19,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/system_info.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/flow/splash_image_fade_switcher.h"
@@ -148,6 +149,26 @@ TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu
   EXPECT_TRUE(Shows("PlayButton")) << "the menu opens as before";
   EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
   EXPECT_GE(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex) << "the measure picks the level again";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayRuntimeLaunch, ADeviceShortOfMemoryIsToldSoAndPlaysOnAnyway) {
+  GameDriver driver(At(PerformanceDetecting::kSceneName));
+  ASSERT_TRUE(driver.Boot());
+  struct Memory {
+    int was = SystemInfo::SystemMemoryMb();
+    ~Memory() { SystemInfo::SetSystemMemoryMb(was); }
+  } restore;
+  SystemInfo::SetSystemMemoryMb(500);  // before the screen starts measuring
+  driver.Step(3);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play anyway"); }, 2)) << "too little memory ends the test at once";
+  EXPECT_NE(TextOf("Message").find("less memory"), std::string::npos) << TextOf("Message");
+  EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
+  driver.Wait(2);
+  EXPECT_EQ(ActiveScene(), PerformanceDetecting::kSceneName) << "the menu waits for the choice";
+  TapOrFail(driver, "Play anyway");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 5));
+  EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
