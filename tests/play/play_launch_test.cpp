@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/game_driver.h"
@@ -163,6 +164,7 @@ TEST(PlayRuntimeLaunch, ADeviceShortOfMemoryIsToldSoAndPlaysOnAnyway) {
   driver.Step(3);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play anyway"); }, 2)) << "too little memory ends the test at once";
   EXPECT_NE(TextOf("Message").find("less memory"), std::string::npos) << TextOf("Message");
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/benchmark_memory.png");
   EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
   driver.Wait(2);
   EXPECT_EQ(ActiveScene(), PerformanceDetecting::kSceneName) << "the menu waits for the choice";
