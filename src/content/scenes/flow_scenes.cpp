@@ -85,6 +85,7 @@
 #include "runtime/flow/splash_image_fade_switcher.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/profile/clear_prefs_button.h"
 #include "player/managers/player_debug.h"
 #include "runtime/scene_tools/scene_effects.h"
 #include "runtime/scene_tools/scene_tools.h"
@@ -434,6 +435,7 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
 
   SceneObject& debug = SceneObject::Create("DebugTools");
   debug.Add<TestsHelper>();
+  debug.Add<ClearPrefsButton>();
   debug.Add<PlayerHealthInfinite>();
   debug.Add<PlayerKiller>();
   debug.Add<DebugController>();
