@@ -761,7 +761,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
   pausePanel.Add<FreesCursor>();
-  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 780});
+  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 820});
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 170},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<BackButton>();
