@@ -168,6 +168,7 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   auto* status = boss->GetInChildren<HumanoidStatusNPC>();
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->faction, Faction::Boss);
+  EXPECT_GT(status->Health.Max, 100) << "tougher than his guards";
   EXPECT_TRUE(boss->ActiveInHierarchy());
   EXPECT_LT(Distance(boss->transform.Position(), postObject->transform.Position()), 3.0f);
   EXPECT_FALSE(post->IsInvoking(ObjectBossRespawner::kCheckName));

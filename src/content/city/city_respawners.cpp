@@ -13,6 +13,7 @@ namespace bay {
 namespace {
 
 constexpr float kGuardRespawnSeconds = 60;
+constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 
 struct Post {
@@ -62,7 +63,9 @@ void PlaceGangPosts(const CityPlan& plan) {
                                             QuatFromEuler(Vec3(0, 180, 0)));
   SceneObject::Create("Placeholder", &bossPost);
   ObjectBossRespawner& boss = bossPost.Add<ObjectBossRespawner>();
-  boss.ObjectPrefab = GangTemplate("GangBoss", Faction::Boss);
+  SceneObject& bossTemplate = GangTemplate("GangBoss", Faction::Boss);
+  if (auto* status = bossTemplate.Get<HumanoidStatusNPC>()) status->Health.Max = status->Health.Current = kBossHealth;
+  boss.ObjectPrefab = bossTemplate;
   boss.ObjectType = RespawnedObjectType::Entity;
   boss.RespawnTime = kGuardRespawnSeconds;
   boss.SpawnGuardNpc = true;
