@@ -149,7 +149,8 @@ TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu
   driver.Step(2);
   EXPECT_TRUE(Shows("PlayButton")) << "the menu opens as before";
   EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
-  EXPECT_GE(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex) << "the measure picks the level again";
+  EXPECT_GE(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex)
+      << "the measure picks the level again";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -16,18 +16,18 @@
 #include "missions/engine/qwest_start.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
-#include "play/play_support.h"
-#include "play/vehicle_probe.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/sdk/sdk_registry.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/scene_tools/scene_tools.h"
-#include "platform/sdk/sdk_registry.h"
 #include "services/offline/local_analytics.h"
 
 namespace bay {
@@ -144,8 +144,8 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   ASSERT_NE(postObject, nullptr);
   auto* post = postObject->Get<ObjectBossRespawner>();
   ASSERT_NE(post, nullptr);
-  Qwest* sweep = GameEventManager::TryInstance() ? GameEventManager::TryInstance()->FindQwest(missions::kYardSweep)
-                                                 : nullptr;
+  Qwest* sweep =
+      GameEventManager::TryInstance() ? GameEventManager::TryInstance()->FindQwest(missions::kYardSweep) : nullptr;
   ASSERT_NE(sweep, nullptr);
   QwestStart* start = nullptr;
   for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
@@ -160,8 +160,8 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   EXPECT_EQ(post->ControlledObject(), nullptr);
   EXPECT_TRUE(post->IsInvoking(ObjectBossRespawner::kCheckName)) << "he waits for the task";
 
-  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [at] { return at; },
-                     [] { return DialogManager::Instance().Playing(); }, 12));
+  ASSERT_TRUE(WalkTo(
+      *driver, Hero()->Owner(), [at] { return at; }, [] { return DialogManager::Instance().Playing(); }, 12));
   for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) Tap("DialogPanel");
   ASSERT_TRUE(driver->WaitUntil([&] { return post->ControlledObject() != nullptr; }, 3)) << "the sweep brings him";
   SceneObject* boss = post->ControlledObject();
@@ -177,9 +177,9 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
     driver->Wait(0.5f);
     const Vec3 face = boss->transform.Position() + Vec3(0, 1.4f, 0);
     SceneObject& view = SceneObject::Create("BossShotCamera");
-    view.transform.SetPositionAndRotation(face + boss->transform.Forward() * 4.0f + Vec3(1.5f, 0.4f, 0),
-                                          LookRotation(face - (face + boss->transform.Forward() * 4.0f +
-                                                               Vec3(1.5f, 0.4f, 0))));
+    view.transform.SetPositionAndRotation(
+        face + boss->transform.Forward() * 4.0f + Vec3(1.5f, 0.4f, 0),
+        LookRotation(face - (face + boss->transform.Forward() * 4.0f + Vec3(1.5f, 0.4f, 0))));
     view.Add<Camera>().depth = 50;
     driver->Step(2);
     Shot("gang_boss");

@@ -111,11 +111,11 @@ TEST_F(GameFlow, OnePictureFadesOutAndInAgainEverySwitchTime) {
   o.SetActive(true);
   EXPECT_EQ(image.sprite, picture);
   EXPECT_FLOAT_EQ(image.color.w, 1);
-  Steps(100);   // 2 s: the fade-out begins
-  Steps(13);    // a quarter second into it
+  Steps(100);  // 2 s: the fade-out begins
+  Steps(13);   // a quarter second into it
   EXPECT_LT(image.color.w, 0.6f);
   EXPECT_GT(image.color.w, 0.4f);
-  Steps(13);    // through the bottom and back up
+  Steps(13);  // through the bottom and back up
   EXPECT_LT(image.color.w, 0.2f);
   Steps(30);
   EXPECT_FLOAT_EQ(image.color.w, 1);

@@ -382,15 +382,17 @@ ImageData MakePostcard(Postcard mood, int width, int height) {
     float sunHeight;  ///< Above the horizon, in picture heights.
     float litShare;   ///< Share of windows lit.
   };
-  const Mood m = mood == Postcard::Dusk    ? Mood{palette::Hex(0x2B2F5C), palette::Hex(0xF09A5A), palette::Hex(0xFFD38A),
-                                                  palette::Hex(0x2A2436), palette::Hex(0xFFC870), palette::Hex(0x1E2A48),
-                                                  palette::Hex(0x9A5A5E), 0.08f, 0.25f}
-                 : mood == Postcard::Beach ? Mood{palette::kSkyZenith, palette::kSkyHorizon, palette::Hex(0xFFF6D8),
-                                                  palette::Hex(0x6E8398), palette::Hex(0xB9D3E6), palette::Hex(0x1F7A8C),
-                                                  palette::Hex(0x5FB2C8), 0.3f, 0.0f}
-                                           : Mood{palette::Hex(0x070B1A), palette::Hex(0x1C2A4A), palette::Hex(0xE8ECF4),
-                                                  palette::Hex(0x0E1220), palette::Hex(0xFFD27A), palette::Hex(0x060A14),
-                                                  palette::Hex(0x16223C), 0.22f, 0.4f};
+  using palette::Hex;
+  // Sky from the top to the horizon, the sun (or moon), the towers and their lit windows, the water near and far.
+  static const Mood kMoods[] = {
+      {Hex(0x2B2F5C), Hex(0xF09A5A), Hex(0xFFD38A), Hex(0x2A2436), Hex(0xFFC870), Hex(0x1E2A48), Hex(0x9A5A5E), 0.08f,
+       0.25f},
+      {palette::kSkyZenith, palette::kSkyHorizon, Hex(0xFFF6D8), Hex(0x6E8398), Hex(0xB9D3E6), Hex(0x1F7A8C),
+       Hex(0x5FB2C8), 0.3f, 0.0f},
+      {Hex(0x070B1A), Hex(0x1C2A4A), Hex(0xE8ECF4), Hex(0x0E1220), Hex(0xFFD27A), Hex(0x060A14), Hex(0x16223C), 0.22f,
+       0.4f},
+  };
+  const Mood& m = kMoods[static_cast<size_t>(mood)];
   const float horizon = 0.64f;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Vec2 sunAt(0.72f * aspect, horizon - m.sunHeight);

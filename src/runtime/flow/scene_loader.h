@@ -20,10 +20,10 @@ class SceneLoader : public Component {
   static constexpr float kReadyProgress = 0.9f;  ///< A held-back load stops here until it may be shown.
   static constexpr float kFullBar = 99.9f;
 
-  Ref<Text> m_Text;         ///< The percentage, as "057%".
-  float smoothTime = 3;     ///< How fast the shown progress follows its target.
-  float current = 1;        ///< The shown progress (%).
-  float total = 100;        ///< Its target (%).
+  Ref<Text> m_Text;      ///< The percentage, as "057%".
+  float smoothTime = 3;  ///< How fast the shown progress follows its target.
+  float current = 1;     ///< The shown progress (%).
+  float total = 100;     ///< Its target (%).
   bool startLoading = false;
   /// The gameplay loading screen: the bar runs by itself and the scene is shown once it is full.
   bool isGamePlay = false;

@@ -18,7 +18,7 @@ class SplashImageFadeSwitcher : public Component {
  public:
   Ref<Image> loadingImage;
   std::vector<std::shared_ptr<const Sprite>> backgroundSprites;
-  float switchTime = 2;      ///< Seconds a picture stays before the next fade.
+  float switchTime = 2;       ///< Seconds a picture stays before the next fade.
   float fadeDuration = 0.5f;  ///< Seconds of the fade-out, and again of the fade-in.
   int currentIndex = 0;       ///< The picture on show.
 
