@@ -20,7 +20,6 @@ using namespace theme;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 constexpr Vec2 kTileSize{170, 210};
 
 /// The week: money and gems that grow towards the seventh day.
@@ -112,9 +111,7 @@ void BuildDailyBonus(SceneObject& canvas) {
   manager.GetBonusButton = claim.Owner();
   manager.ContentContainer = lines;
   Ref<DailyBonusesManager> handle(manager);
-  OnClick(claim, [handle] {
-    if (DailyBonusesManager* m = handle.Get()) m->ProceedCurrentBonus();
-  });
+  OnClick(claim, handle, &DailyBonusesManager::ProceedCurrentBonus);
   panel.SetActive(false);
 }
 

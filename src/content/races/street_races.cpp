@@ -79,9 +79,7 @@ const Vec2& Spawn() {
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour, const char* name) {
   MeshBuilder ring(name);
   ring.Cylinder(radius, radius, 0.06f, 32, true);
-  ring.Push(Vec3(0, 0.06f, 0));
-  ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
-  ring.Pop();
+  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
   AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
   MeshBuilder column(name);
   column.Cylinder(radius * 0.35f, radius * 0.2f, height, 16, false);

@@ -28,6 +28,7 @@ namespace bay::content {
 
 namespace {
 
+using theme::OnClick;
 using theme::Rgba;
 
 constexpr float kWheelRadius = 250;
@@ -139,8 +140,6 @@ void BuildWantedStars(SceneObject& game) {
   row.SetActive(false);
 }
 
-void Clicked(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// A flat square ring: the frame a chosen slot wears.
 std::shared_ptr<ImageData> SelectedFrame() {
   constexpr int n = 64, edge = 5;
@@ -228,9 +227,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
                                     {0, -kWheelRadius - 190}, {260, 90});
   close.Owner().Add<KeyShortcut>(Key::Escape);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  Clicked(close, [panel] {
-    if (ChooseWeaponPanel* p = panel.Get()) p->ClosePanel();
-  });
+  OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
   wheel.SetActive(false);
   return wheel;
 }
@@ -285,9 +282,7 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   if (combos) BuildComboMeter(game, *combos);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  Clicked(open, [panel] {
-    if (ChooseWeaponPanel* p = panel.Get()) p->OpenPanel();
-  });
+  OnClick(open, panel, &ChooseWeaponPanel::OpenPanel);
   if (manager) manager->chooseWeaponPanel = &wheel;
 }
 
