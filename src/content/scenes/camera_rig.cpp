@@ -72,25 +72,28 @@ SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key
   return b;
 }
 
-CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
-  SceneObject& panel = Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  SceneObject& lookObj = Element("LookPad", panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
+/// The three touch widgets of a character sub-panel: the look pad over the right of the screen, the move stick at
+/// the bottom left and the aim pad in the right thumb's cluster, which takes over from the look pad while held.
+template <class Panel>
+Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stickTint) {
+  SceneObject& lookObj = Element((prefix + "LookPad").c_str(), panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
   Tinted(lookObj, kPadTint);
   TouchPad& look = lookObj.Add<TouchPad>();
   look.HorizontalAxisName = "Horizontal_R";
   look.VerticalAxisName = "Vertical_R";
 
-  SceneObject& moveObj = Element("MoveStick", panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
+  SceneObject& moveObj = Element((prefix + "MoveStick").c_str(), panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
   Tinted(moveObj, kPadTint);
   SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
   SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
   theme::StickLook(base, thumb);
+  if (Transform* rim = base.transform.Find("Rim"); rim && stickTint.w > 0)
+    if (Image* ring = rim->Owner().Get<Image>()) ring->color = stickTint;
   Joystick& move = moveObj.Add<Joystick>();
   move.Base = Ref<SceneObject>(base);
   move.Thumb = Ref<SceneObject>(thumb);
 
-  // The right thumb's cluster round the jump button; the fire button and the vehicle button join it.
-  SceneObject& aimObj = theme::TouchButton(panel, "AimPad", theme::kGlyphAim, {1, 0}, {-620, 330}, 160);
+  SceneObject& aimObj = theme::TouchButton(panel, prefix + "AimPad", theme::kGlyphAim, {1, 0}, {-620, 330}, 160);
   JoyPad& aim = aimObj.Add<JoyPad>();
   aim.PadControlStyle = ControlStyle::Look;
   aim.JoySensitivity = kAimSensitivity;
@@ -99,9 +102,31 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   aim.SetEnabled(false);
   aimObj.Add<LookControlsSwitcher>();
 
-  Button(panel, "Jump", {-170, 170}, Key::Space, theme::kGlyphJump, theme::kTouchButtonLarge);
+  auto& p = panel.Add<Panel>();
+  p.AimJoystick = Ref<JoyPad>(aim);
+  p.RotatePad = Ref<TouchPad>(look);
+  p.MoveJoystick = Ref<Joystick>(move);
+  return p;
+}
+
+/// The character's panel: sub-panel 0 on foot, 1 in flight, one shown at a time. The buttons both share (sprint,
+/// rope, flight, kick) sit on the panel itself; jump and crouch only on foot. Sub-panel 0 is shown from the start
+/// without being opened, so it is built open: stick and look pad on, aim pad off.
+SubPanelsController& BuildCharacterPanel(SceneObject& controls) {
+  SceneObject& panel = Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& onFoot = Element("OnFoot", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& foot = CharacterWidgets<SubCharacterPanel>(onFoot, "", Vec4(0));
+  foot.controlsType = ControlsType::OnFoot;
+  SceneObject& inFlight = Element("InFlight", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  // The flight stick's ring is tinted sky blue, so a glance tells the two apart.
+  auto& flight = CharacterWidgets<CharacterFlyControlPanel>(inFlight, "Fly", Vec4(0.45f, 0.75f, 1, 0.55f));
+  flight.controlsType = ControlsType::OnFly;
+  inFlight.SetActive(false);
+
+  // The right thumb's cluster round the jump button; the fire button and the vehicle button join it.
+  Button(onFoot, "Jump", {-170, 170}, Key::Space, theme::kGlyphJump, theme::kTouchButtonLarge);
+  Button(onFoot, "Crouch", {-140, 400}, Key::C, theme::kGlyphCrouch);
   Button(panel, "Sprint", {-400, 110}, Key::LeftShift, theme::kGlyphSprint);
-  Button(panel, "Crouch", {-140, 400}, Key::C, theme::kGlyphCrouch);
   // The powers' buttons stay hidden until the hero has the power.
   SceneObject& rope = Button(panel, "ShootRope", {-140, 590}, Key::Q, theme::kGlyphRope);
   rope.SetActive(false);
@@ -111,12 +136,10 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   SceneObject& kick = Button(panel, "SuperKick", {-620, 540}, Key::E, theme::kGlyphKick);
   kick.SetActive(false);
 
-  auto& cp = panel.Add<CharacterControlPanel>();
-  cp.controlsType = ControlsType::Character;
-  cp.AimJoystick = Ref<JoyPad>(aim);
-  cp.RotatePad = Ref<TouchPad>(look);
-  cp.MoveJoystick = Ref<Joystick>(move);
-  return cp;
+  auto& sub = panel.Add<SubPanelsController>();
+  sub.controlsType = ControlsType::Character;
+  sub.ControlPanels = {Ref<SceneObject>(onFoot), Ref<SceneObject>(inFlight)};
+  return sub;
 }
 
 SceneObject& ModeObject(SceneObject& root, const char* name) { return SceneObject::Create(name, &root); }
@@ -332,7 +355,7 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();
-  CharacterControlPanel& character = BuildCharacterPanel(controls);
+  SubPanelsController& character = BuildCharacterPanel(controls);
   menus.FirstOpen = Ref<SceneObject>(character.Owner());
   parts.controls = &controls.Add<ControlsPanelManager>();
   ui.SetActive(true);
