@@ -19,7 +19,6 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/motor/animation_controller.h"
@@ -46,13 +45,8 @@ class PlayCameraCity : public play::HeroInTheCity {
   ControlsType Panel() { return ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(); }
   /// Puts the hero at `at`, facing east as he starts, and lets the view settle behind him.
   void StandAt(Vec2 at, float settle = 2) {
-    // Just above the ground, which a lawn lifts a little over the kerb; a jump, not a flight across the city.
-    Vec3 p(at.x, CityPlan::kKerbHeight + 0.1f, at.y);
-    Quat east = QuatFromEuler(Vec3(0, 90, 0));
-    if (Rigidbody* body = Body().Owner().Get<Rigidbody>())
-      body->Teleport(p, east, true);
-    else
-      Body().SetPositionAndRotation(p, east);
+    // A little above the ground, which a lawn lifts over the kerb.
+    Body().SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight + 0.4f, at.y), QuatFromEuler(Vec3(0, 90, 0)));
     driver.Wait(settle);
   }
 
