@@ -45,8 +45,10 @@ class PlayCameraCity : public play::HeroInTheCity {
   ControlsType Panel() { return ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(); }
   /// Puts the hero at `at`, facing east as he starts, and lets the view settle behind him.
   void StandAt(Vec2 at, float settle = 2) {
-    // A little above the ground, which a lawn lifts over the kerb.
-    Body().SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight + 0.4f, at.y), QuatFromEuler(Vec3(0, 90, 0)));
+    // The game's own teleport, which the knock-down check of a sudden move lets pass; a little above the ground,
+    // which a lawn lifts over the kerb.
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+        Vec3(at.x, CityPlan::kKerbHeight + 0.2f, at.y), QuatFromEuler(Vec3(0, 90, 0)));
     driver.Wait(settle);
   }
 
