@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_input/config/config.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -18,7 +19,6 @@
 
 namespace bay {
 
-class Config;
 class Collider;
 
 enum class CollisionClass { Collision = 0, Trigger = 1, Ignore = 2, IgnoreTransparent = 3 };

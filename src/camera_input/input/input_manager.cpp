@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "camera_input/collision/camera_collision.h"
-#include "camera_input/config/config.h"
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_instance.h"
 #include "camera_input/rig/camera_manager.h"
