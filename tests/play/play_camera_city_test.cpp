@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <cstdlib>
 #include <limits>
 
 #include "camera_input/collision/transparency_manager.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/rig/view_lens.h"
@@ -226,6 +235,90 @@ TEST_F(PlayCameraCity, TheHelicopterViewWidensAndItsGetOutButtonComesAfterFiveSe
   EXPECT_NEAR(Time::Now() - boarded, 5, 0.6f) << "the get-out button waits five seconds";
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 71, 0.5f);
   Shot(driver, "camera_city_helicopter");
+}
+
+/// The pistol in its wheel slot from a saved loadout, as a purchase leaves it, and picked on the wheel.
+class PlayCameraAim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-camera-aim-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+    Boot();
+    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
+    PlayerStoreProfile::SaveLoadout();
+    driver.reset();
+    Boot();
+    driver->Wait(1);
+    std::string why;
+    ASSERT_TRUE(play::PickOnTheWheel(*driver, 2, &why)) << why;
+    driver->Wait(1);
+    rig = CameraManager::Instance();
+    ASSERT_NE(rig, nullptr);
+  }
+  void TearDown() override {
+    if (driver) {
+      EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+    }
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot() {
+    RegisterScenes();
+    driver = std::make_unique<GameDriver>(
+        DriverOptions{.profileDir = profile, .scene = "Game", .width = 1920, .height = 1080});
+    ASSERT_TRUE(driver->Boot());
+  }
+  float Fov() { return ViewLens::Of(rig->Camera()).fieldOfView; }
+  float Elevation() {
+    Vec3 f = rig->Camera().transform.Forward();
+    return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg;
+  }
+  float Yaw() {
+    Vec3 f = rig->Camera().transform.Forward();
+    return std::atan2(f.x, f.z);
+  }
+
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+  CameraManager* rig = nullptr;
+};
+
+TEST_F(PlayCameraAim, HoldingTheAimPadNarrowsTheViewEachShotKicksItUpAndReleasingGivesTheLookPadBack) {
+  auto* weapons = SceneObject::Find("Hero")->Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon());
+  ASSERT_NE(pistol, nullptr) << "the pistol in hand";
+  EXPECT_NEAR(Fov(), 60, 0.5f);
+  auto pad = Ui::Current()->FindWidget("AimPad");
+  ASSERT_TRUE(pad && pad->reachable);
+
+  // Down on the aim pad: the view narrows to the aim set's 40 within an eighth of a second.
+  driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
+  driver->Wait(0.15f);
+  EXPECT_NEAR(Fov(), 40, 1.0f);
+  // Held, the pad fires; each shot tilts the view up a little.
+  int rounds = pistol->AmmoInCartridgeCount();
+  float before = Elevation();
+  float highest = before;
+  for (int i = 0; i < 30 && pistol->AmmoInCartridgeCount() == rounds; ++i) {
+    driver->Step();
+    highest = std::max(highest, Elevation());
+  }
+  ASSERT_LT(pistol->AmmoInCartridgeCount(), rounds) << "a shot";
+  for (int i = 0; i < 10; ++i) {
+    driver->Step();
+    highest = std::max(highest, Elevation());
+  }
+  EXPECT_GT(highest, before + 0.3f) << "the shot kicks the view up";
+  driver->Touch(5, InputEvent::Kind::FingerUp, pad->center);
+  driver->Wait(0.5f);
+  EXPECT_NEAR(Fov(), 60, 0.5f) << "back to the on-foot field of view";
+
+  // The look pad turns the view again.
+  float start = Yaw();
+  play::DragOnTheLookPad(*driver, {1250, 650}, {240, 0}, 24);
+  EXPECT_NEAR(std::remainder(Yaw() - start, 2 * kPi), 1, 0.1f);
+  EXPECT_TRUE(IsFinite(rig->Camera().transform.Position()));
 }
 
 }  // namespace
