@@ -193,12 +193,9 @@ TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootO
   // Down again by the same button: the on-foot controls come back.
   driver.Wait(1.2f);  // the toggle's cool-down
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("Fly"); }, 2));
-  driver.SetKey(Key::V, true);
-  driver.Step(3);
-  driver.SetKey(Key::V, false);
-  ASSERT_TRUE(driver.WaitUntil([&] { return !motor->IsSuperFlying; }, 2))
-      << static_cast<int>(motor->CurAnimState()) << " flying " << hero->IsFlying() << " at " << Body().Position().x
-      << "," << Body().Position().y;
+  // A one-frame tap: it holds until a physics step has seen it, even in a frame that has none.
+  ASSERT_TRUE(driver.Tap("Fly", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([&] { return !motor->IsSuperFlying; }, 2));
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("MoveStick"); }, 10)) << "the on-foot sub-panel on landing";
   EXPECT_TRUE(play::Shows("Jump"));
   EXPECT_FALSE(play::Shows("FlyMoveStick"));
