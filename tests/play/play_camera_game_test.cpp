@@ -212,7 +212,7 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 60, 0.5f);
 }
 
-TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDown) {
+TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDownAndTheRespawnStandsBehindTheHero) {
   // The debug kill key ends the hero where he stands; the revive offer stops the game.
   driver.SetKey(Key::KeypadMinus, true);
   driver.Step();
@@ -227,6 +227,16 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDown) {
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(Yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "circling at 0.5 radians a second";
   Shot(driver, "camera_game_dead");
+
+  // After the respawn the view is behind him again, over the on-foot controls.
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 20));
+  driver.Wait(2);
+  hero = &PlayerInteractionsManager::Instance()->CurrentPlayer()->Owner();
+  Vec3 rel = Cam().transform.Position() - hero->transform.Position();
+  EXPECT_LT(Dot(rel, hero->transform.Forward()), -1.0f) << "behind the hero";
+  EXPECT_GT(rel.y, 0.5f);
+  EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character);
+  EXPECT_TRUE(Shows("MoveStick")) << "the on-foot sub-panel";
 }
 
 TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHoldsWhilePaused) {
