@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "camera_input/collision/camera_collision.h"
 #include "camera_input/collision/transparency_manager.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
@@ -144,7 +145,7 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.2f, 0), Vec3(back.x, 0, back.y), &hit, 3));
   SceneObject& treeObj = hit.collider->Owner();
-  ASSERT_TRUE(treeObj.CompareTag(std::string(tags::kCameraTransparent)));
+  ASSERT_NE(treeObj.Get<TransparentCollision>(), nullptr) << "a see-through prop for the camera";
   std::shared_ptr<Material> material = treeObj.Get<MeshRenderer>()->materials.front();
   EXPECT_NEAR(material->color.w, TransparencyManager::Instance().TransparencyMax, 0.02f) << "faded to half";
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance behind a see-through prop";

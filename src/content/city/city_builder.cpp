@@ -551,7 +551,7 @@ class CityMaker {
       // A tree between the view and the hero fades rather than pulling the view in to its trunk; each has its own
       // material, so only the one in the way fades.
       if (p.kind == PropKind::Tree) {
-        o.tag = std::string(tags::kCameraTransparent);
+        o.Add<TransparentCollision>();
         auto own = std::make_shared<Material>(*materials.flat);
         own->name = "Tree";
         r.materials = {own};
