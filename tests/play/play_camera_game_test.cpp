@@ -316,7 +316,7 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedAndTheCustomPresetFeedsTheStrategyView) {
+TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCustomPresetFeedsTheStrategyView) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
   ASSERT_TRUE(driver.Boot());
@@ -359,6 +359,13 @@ TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedAndTheCustomPresetFeedsT
   tap("Despawn");
   EXPECT_FALSE(spawnedRef) << "removed";
   EXPECT_EQ(rig->CameraTarget.Get(), hero);
+
+  // The aim lock holds the aim input until it is tapped again.
+  auto aiming = [] { return InputManager::Instance().GetInput<bool>(InputType::Aim, false); };
+  tap("AlwaysAim");
+  EXPECT_TRUE(aiming()) << "aimed without a finger on the screen";
+  tap("AlwaysAim");
+  EXPECT_FALSE(aiming());
 
   // The Custom preset: the strategy view, fed only by what outside code pushes.
   tap("ModeCustom");

@@ -236,6 +236,15 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
     demo.SetupRTS();
     InputManager::Instance().SetInputPreset(InputPreset::Custom);
   });
+  y -= kButton.y + 8;
+  // A toggle that holds the aim input, for trying the presets' aim without holding anything.
+  auto& always = theme::MakeButton(canvas, "AlwaysAim", "Aim lock", theme::ButtonStyle::Secondary, {0, 1}, {130, y},
+                                   kButton);
+  AlwaysAimCheck& check = always.Owner().Add<AlwaysAimCheck>();
+  always.onClick.Add(&check, 0, [&check] {
+    check.OnClick();
+    check.isAimingTest();
+  });
   static constexpr const char* kEffects[] = {"Earthquake", "Yes", "No", "FireKick", "Stomp", "Fall", "Explosion", "Sprint"};
   y = -40;
   for (const char* name : kEffects) {
