@@ -229,7 +229,7 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
     b.onClick.Add(&demo, 0, [&demo, setup] { (demo.*setup)(); });
     y -= kButton.y + 8;
   }
-  // The strategy view fed by outside code through the Custom preset: the mouse, as the test script pushes it.
+  // The strategy view fed by outside code through the Custom preset: the mouse, as `TestCustomInput` pushes it.
   auto& custom = theme::MakeButton(canvas, "ModeCustom", "Custom", theme::ButtonStyle::Secondary, {0, 1}, {130, y},
                                    kButton);
   custom.onClick.Add(&demo, 0, [&demo] {
