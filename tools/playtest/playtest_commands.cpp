@@ -856,11 +856,17 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
       float gap = other.area.min.x - lot.area.max.x;
       float low = std::max(lot.area.min.y, other.area.min.y), high = std::min(lot.area.max.y, other.area.max.y);
       if (gap > 2.5f && gap < 7 && high - low > 12 && lot.height >= 6 && other.height >= 6)
-        passages.push_back({lot.area.max.x + gap * 0.5f, low + 3});
+        passages.push_back({lot.area.max.x + gap * 0.5f, (low + high) * 0.5f - 2});
     }
   }
+  // Where the view stands from the hero, on the ground: the tree goes on that line, two metres behind him.
+  Vec2 back{-1, 0};
+  if (SceneObject* cam = SceneObject::FindWithTag("MainCamera")) {
+    Vec3 rel = cam->transform.Position() - start;
+    if (glm::length(Vec2(rel.x, rel.z)) > 0.5f) back = glm::normalize(Vec2(rel.x, rel.z));
+  }
   for (const Prop& p : plan.props)
-    if (p.kind == PropKind::Tree) trees.push_back(p.position + Vec2(2.2f, 0));
+    if (p.kind == PropKind::Tree) trees.push_back(p.position - back * 2.0f);
   if (auto at = nearest(walls)) {
     standAt(*at, 90);
     shot("wall");
@@ -868,7 +874,7 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   if (auto at = nearest(passages)) {
     standAt(*at, 0);
     driver.SetKey(Key::W, true);
-    driver.Wait(1);
+    driver.Wait(0.5f);
     driver.SetKey(Key::W, false);
     driver.Wait(0.5f);
     shot("passage");
@@ -881,15 +887,20 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   }
   // At the wheel of the nearest parked car, pulling away.
   standAt(Vec2(start.x, start.z), 90);
+  DrivableCar* car = nullptr;
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+    if (!car || Distance(c->GetTransform().Position(), start) < Distance(car->GetTransform().Position(), start))
+      car = c;
   bool drove = false;
-  for (DrivableCar* car : SceneObject::FindAllOfType<DrivableCar>()) {
-    Transform& c = car->Owner().transform;
-    if (drove || car->CurrentDriver || Distance(c.Position(), start) > 30) continue;
+  if (car) {
+    Transform& c = car->GetTransform();
     hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-    if (!driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) continue;
-    Press(driver, Key::F);
-    if (!driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) break;
-    drove = true;
+    if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
+      Press(driver, Key::F);
+      drove = driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10);
+    }
+  }
+  if (drove) {
     driver.SetKey(Key::W, true);
     driver.Wait(2.5f);
     driver.SetKey(Key::W, false);
@@ -900,8 +911,9 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6);
     Press(driver, Key::F);
     driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
+  } else {
+    std::fprintf(stderr, "tour: no car to drive near the spawn\n");
   }
-  if (!drove) std::fprintf(stderr, "tour: no car to drive near the spawn\n");
   // In flight over the street, on the flight controls.
   if (AnimationController* motor = hero->Owner().Get<AnimationController>()) {
     motor->UseSuperFly = true;
