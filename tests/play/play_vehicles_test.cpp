@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "camera_input/collision/camera_collision.h"
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "camera_input/controls/controls_panel_manager.h"
@@ -759,6 +760,8 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr) << "the hero is the robot now";
   EXPECT_TRUE(Shows("Action")) << "with its TRANSFORM button";
+  ASSERT_NE(CameraCollision::Instance(), nullptr);
+  EXPECT_EQ(CameraCollision::Instance()->GetConfig()->GetCurrentMode(), "Transformer") << "and its camera collision";
   Shot(driver, "robot_suit");
 
   const float start = float(Time::Now());

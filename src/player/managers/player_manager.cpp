@@ -1,5 +1,6 @@
 #include "player/managers/player_manager.h"
 
+#include "camera_input/collision/camera_collision.h"
 #include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "hud/settings/ui_set_up_helper.h"
@@ -87,9 +88,12 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
-  if (PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true)) init->Initialaize();
-  // The view follows whoever is in control.
+  PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true);
+  if (init) init->Initialaize();
+  // The view follows whoever is in control, with the collision set of that character.
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(replacement.Get());
+  if (CameraCollision* collision = CameraCollision::Instance())
+    collision->SetCollisionConfig(init ? init->CollisionConfigName : "Default");
 }
 
 void PlayerManager::ResetPlayer() {
@@ -105,6 +109,7 @@ void PlayerManager::ResetPlayer() {
   AnimationController = DefaulAnimationController;
   PlayerIsDefault = true;
   if (CameraManager* camera = CameraManager::Instance(); camera && hero) camera->SetCameraTarget(hero);
+  if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
   SceneObject::Destroy(*other);
 }
 
