@@ -19,6 +19,8 @@
 #include "player/ragdoll/game_stat.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "economy/loadout/stuff_helper.h"
+#include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
@@ -233,6 +235,16 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4)) << "the brakes stop it";
   driver.SetKey(Key::S, false);
   EXPECT_TRUE(interactions->inVehicle) << "still riding";
+  play::TurnViewTowards(driver, b.Right());
+  Shot(driver, "moto_rider_side");
+  // Both hands hold the grips at the bar ends, which turn with the bar.
+  StuffHelper* look = hero->Owner().Get<StuffHelper>();
+  ASSERT_NE(look, nullptr);
+  for (auto [hand, grip] : {std::pair{look->LeftHand.Get(), "GripL"}, std::pair{look->RightHand.Get(), "GripR"}}) {
+    Transform* held = b.FindDeep(grip);
+    ASSERT_TRUE(hand && held) << grip;
+    EXPECT_LT(Distance(hand->transform.Position(), held->Position()), 0.05f) << grip;
+  }
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   Press(Key::F);

@@ -31,6 +31,7 @@
 #include "vehicles/tank/tank_controller.h"
 #include "vehicles/two_wheel/bike_controller.h"
 #include "vehicles/two_wheel/bike_trigger.h"
+#include "player/ik/limb_reach.h"
 #include "vehicles/two_wheel/motorcycle_controller.h"
 
 namespace bay {
@@ -243,6 +244,27 @@ MeshData HandlebarMesh() {
   return b.Build();
 }
 
+/// The rider's hands on the grips: each arm reaches for a grip at a bar end, which turns with the bar, the elbow
+/// out to its side; the hand keeps the seated pose's turn.
+void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
+  if (!specific.Helm || !specific.Skeleton) return;
+  auto& hands = specificObject.Add<MyCustomIK>();
+  SceneObject& bar = *specific.Helm;
+  for (int side : {-1, 1}) {
+    const bool right = side > 0;
+    Transform* seatHand = specific.Skeleton->transform.FindDeep(right ? "hand.R" : "hand.L");
+    SceneObject& grip = Child(bar, right ? "GripR" : "GripL", Vec3(0.28f * float(side), 0, -0.02f));
+    if (seatHand) grip.transform.SetRotation(seatHand->Rotation());
+    SceneObject& elbow = Child(specificObject, right ? "ElbowR" : "ElbowL", Vec3(0.55f * float(side), 0.55f, -0.05f));
+    MyCustomIK::Limb limb;
+    limb.LimbName = right ? MotorcycleController::kRightArmLimb : MotorcycleController::kLeftArmLimb;
+    limb.target = grip;
+    limb.elbowTarget = elbow;
+    hands.Limbs.push_back(limb);
+  }
+  specific.HandsIKController = hands;
+}
+
 BikeTrigger& RiderTrigger(SceneObject& root, const Vec3& centre, const Vec3& size) {
   SceneObject& o = Child(root, "BikeTrigger");
   o.layer = layers::kCollisionSensor;
@@ -341,7 +363,7 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
     if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
   if (!boat) specific.BrakeSound = Clip("TyreSqueal");
-  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.42f) : Vec3(0, 0.78f, 0.5f));
+  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.38f) : Vec3(0, 0.8f, 0.4f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
@@ -352,6 +374,7 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
   light.SetActive(false);
   specific.Taillights.push_back(light);
   specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.38f, -0.28f), "Ride");
+  HandsOnTheBar(s, specific);
   bike.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("MotorbikeController");

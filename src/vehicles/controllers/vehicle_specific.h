@@ -18,6 +18,7 @@ namespace bay {
 
 class Animator;
 class AudioClip;
+class MyCustomIK;
 class MeshRenderer;
 class SceneObject;
 class Transform;
@@ -77,6 +78,9 @@ class MotorcycleSpecific : public CarSpecific {
   float HelmAngle = 30;              ///< Handlebar degrees at the full steer angle.
   float MaxLeanAngle = 30;           ///< Largest visual lean (degrees).
   Ref<SceneObject> FrontWheelPoint;  ///< Fork point the front wheel model hangs from.
+  /// The rider's two arms, "LeftArm" and "RightArm", reaching for the grips on the handlebar; the ride binds the
+  /// rider's bones to them.
+  Ref<MyCustomIK> HandsIKController;
 };
 
 /// A helicopter model: how long the pilot takes to climb out.
