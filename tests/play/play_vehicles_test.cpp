@@ -10,6 +10,9 @@
 #include "app/player_hands.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/rig/camera_manager.h"
+#include "camera_input/controls/control_panel.h"
+#include "platform/ui/image.h"
+#include "platform/render/particle_system.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -339,9 +342,31 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   Vec3 eye = CameraManager::Instance()->Camera().transform.Position();
   EXPECT_GT(Distance(eye, t.Position()), 5) << "behind the tank";
   EXPECT_GT(eye.y, t.Position().y + 2.5f) << "above the turret";
+  // The engine breathes from its exhaust for the whole ride.
+  auto smoke = [&] {
+    int puffs = 0;
+    for (Transform* effect : t.FindDeep("Exhaust")->Children())
+      if (effect->Owner().ActiveInHierarchy()) {
+        std::vector<ParticleSystem*> emitters;
+        effect->Owner().GetAllInChildren<ParticleSystem>(emitters);
+        for (ParticleSystem* ps : emitters) puffs += ps->ParticleCount();
+      }
+    return puffs;
+  };
+  EXPECT_GT(smoke(), 5) << "the exhaust smokes";
   Press(Key::X);
   driver.Wait(0.2f);
   Shot(driver, "tank_fire");
+  Image* reload = TankControlPanel::Instance()->ReloadIndicator.Get();
+  ASSERT_NE(reload, nullptr);
+  EXPECT_LT(reload->FillAmount(), 0.3f) << "the shot empties the reload ring";
+  EXPECT_TRUE(driver.WaitUntil([&] { return reload->FillAmount() >= 1; }, 4)) << "and it fills again";
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 4));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "out of the tank";
+  driver.Wait(0.5f);
+  EXPECT_EQ(smoke(), 0) << "the parked tank's exhaust is gone";
 }
 
 // The water scooter at the harbour slipway: walk down the slope to it, get on, sail out over the bay and get off

@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "player/sensors/water_sensor.h"
 #include "vehicles/air/helicopter_controller.h"
 #include "vehicles/boat/boat.h"
@@ -665,6 +666,34 @@ MeshData BarrelMesh() {
   return b.Build();
 }
 
+/// A pooled puff effect of the tank: a rising plume from the exhaust or a low dust cloud behind a wheel.
+SceneObject& TankPuffs(const char* name, const Vec4& colour, float rate, float size, float life, float speed,
+                       float pitch) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kEffects;
+  SceneObject& emitter = SceneObject::CreateTemplate("Puffs", &o);
+  emitter.layer = layers::kEffects;
+  emitter.transform.SetLocalRotation(QuatFromEuler(Vec3(pitch, 0, 0)));
+  auto& ps = emitter.Add<ParticleSystem>();
+  ps.rate = rate;
+  ps.lifetimeMin = life * 0.6f;
+  ps.lifetimeMax = life;
+  ps.speedMin = speed * 0.5f;
+  ps.speedMax = speed;
+  ps.sizeMin = size * 0.6f;
+  ps.sizeMax = size;
+  ps.sizeOverLifeEnd = 3;
+  ps.startColor = colour;
+  ps.startColorAlt = colour * Vec4(0.8f, 0.8f, 0.8f, 1);
+  ps.colorOverLifeEnd = Vec4(1, 1, 1, 0);
+  ps.coneAngle = 18;
+  ps.radius = 0.08f;
+  ps.gravity = -0.03f;
+  ps.drag = 0.8f;
+  ps.maxParticles = 120;
+  return o;
+}
+
 SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   Frame f = MakeFrame<DrivableTank>("Tank", 9000, 6000, TankHull(), Vec3(3.2f, 1.0f, 5.8f), Vec3(0, 0.35f, 0));
   auto& tank = static_cast<DrivableTank&>(*f.vehicle);
@@ -723,6 +752,10 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   driver.EngineTorqueCurve = Curve::Linear(0, 1, 60, 0.4f);
   driver.EngineRunningAudioClip = Clip("EngineTank");
   driver.EngineAudioSource = Source(c, 0);
+  // Grey breath of the idling engine, with dark soot puffs in it; the wheels kick up a little dust.
+  driver.NormalExhaustGas = TankPuffs("TankExhaust", Vec4(0.72f, 0.72f, 0.72f, 0.5f), 14, 0.32f, 1.8f, 1.8f, -90);
+  driver.HeavyExhaustGas = TankPuffs("TankExhaustSoot", Vec4(0.16f, 0.15f, 0.14f, 0.55f), 3, 0.35f, 2.2f, 2.4f, -90);
+  driver.WheelSlipPrefab = TankPuffs("TankWheelDust", Vec4(0.62f, 0.56f, 0.45f, 0.3f), 1.5f, 0.35f, 1.2f, 0.8f, -160);
   tank.VehicleControllerPrefab = c;
 
   if (weapons && weapons->rocket) {
