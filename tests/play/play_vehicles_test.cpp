@@ -153,8 +153,16 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "walked to the door and got in";
   EXPECT_EQ(hero->GetTransform().Parent(), &c);
+  // The driver's door swings out on its hinge and shut behind him.
+  Transform* door = c.FindDeep("DoorL");
+  ASSERT_NE(door, nullptr) << "the car shows its doors while driven";
+  // The panel hangs back from the hinge: open, its rear edge stands out to the left.
+  auto doorOpen = [&] { return Dot(-door->Forward(), -c.Right()) > 0.5f; };
+  EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "the door opens";
+  Shot(driver, "drive_door_open");
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 4));
   driver.Wait(1.5f);
+  EXPECT_GT(Dot(door->Forward(), c.Forward()), 0.99f) << "and closes";
   Shot(driver, "drive_seated");
   Transform& rig = *hero->rootModel->transform.Find("metarig");
   EXPECT_EQ(GameStat::FindHipsChild(rig), nullptr) << "the hips ride the seat skeleton now";

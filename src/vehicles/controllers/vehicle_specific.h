@@ -66,8 +66,10 @@ class CarSpecific : public VehicleSpecific, public IInitable {
   std::shared_ptr<AudioClip> BrakeSound;
   std::vector<Ref<MeshRenderer>> BodyRenderers;
 
+  /// Painting is left to the vehicle that takes the specific, so its parts match that vehicle's body.
   void Init() override {}
-  void DeInit() override {}
+  /// Doors and moving parts go back to the template's pose, so they start closed next time.
+  void DeInit() override;
 };
 
 /// A motorbike model: the handlebar that turns with the steering, how far it turns and how far the bike leans. It

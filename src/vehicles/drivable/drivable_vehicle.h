@@ -133,6 +133,8 @@ class DrivableVehicle : public Component, public IInitable {
   virtual void SteerStabilization(float /*steer*/) {}
   virtual void GetOut();
   virtual void StopVehicle();
+  /// Opens a door for someone getting in or out; only cars have doors to open.
+  virtual void OpenVehicleDoor(VehicleDoor /*door*/, bool /*isGettingIn*/) {}
   virtual Vec3 GetExitPosition(bool toLeft);
   /// Whether the driver's side is blocked for getting out; `offset` is where to put the driver instead (from the
   /// driver's position). The column test over the driver's capsule is skipped with `horizontalCheckOnly`.
