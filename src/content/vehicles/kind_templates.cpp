@@ -340,6 +340,10 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
       w->Owner().layer = layers::kBoatWheel;
       w->Owner().Child(0)->SetActive(false);
       w->sidewaysFriction.stiffness = 1.1f;
+      // For tuning the hull's height: the debug log says whether the water lies just under each wheel.
+      auto& probe = w->Owner().Add<WheelWaterDetection>();
+      probe.wheelCollider = *w;
+      probe.waterLayer = int32_t(LayerMask::Of(layers::kWater));
     }
     SceneObject& sensorObject = Child(*f.root, "WaterSensor", Vec3(0, -0.3f, 0));
     sensorObject.Add<BoxCollider>(Vec3(0.6f, 0.5f, 1.6f)).SetTrigger(true);
@@ -725,6 +729,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   towerBody.SetAngularDrag(4);
   auto& towerBox = tower.Add<BoxCollider>(Vec3(1.9f, 0.65f, 2.5f), Vec3(0, 0.32f, -0.1f));
   f.hull->Get<VehicleStatus>()->AdditionalColliders = {towerBox};
+  // The turret is a body of its own: what it knocks into counts as a knock of the tank (sound, damage, crushing).
+  tower.Add<OnCollisionEnterRerouting>().Reciever = tank;
   auto& hinge = tower.Add<HingeJoint>();
   hinge.connectedBody = f.root->Get<Rigidbody>();
   hinge.axis = Vec3(0, 1, 0);
