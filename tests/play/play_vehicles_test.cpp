@@ -267,6 +267,35 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
 }
 
+// Full throttle east out of the park: whatever the bike meets first at speed throws the rider off as a ragdoll,
+// and the bike is left behind.
+TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  driver.Wait(0.5f);
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  const bool thrown = driver.WaitUntil(
+      [&] {
+        fastest = std::max(fastest, BodySpeed(*bike));
+        return !interactions->inVehicle;
+      },
+      25);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(thrown) << "the ride ends against something";
+  EXPECT_GT(fastest, 15) << "at speed";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_FALSE(bike->Get<DrivableVehicle>()->controller) << "the bike is left riderless";
+  Shot(driver, "moto_thrown");
+}
+
 // The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
 TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
