@@ -232,12 +232,17 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   Vec3 heading = b.Forward();
   Hold(Key::W, 2.8f);
   EXPECT_GT(BodySpeed(*bike), 6) << "pulls away";
+  StuffHelper* body = hero->Owner().Get<StuffHelper>();
+  ASSERT_TRUE(body && body->LeftUpperArm);
+  Transform& chest = *body->LeftUpperArm->transform.Parent()->Parent();
+  const Quat upright = chest.LocalRotation();
   EXPECT_GT(Dot(b.Position() - start, heading), 8) << "along its nose";
   EXPECT_GT(b.Up().y, 0.95f) << "upright on the straight";
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::D, true);
   driver.Wait(0.7f);
   EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
+  EXPECT_LT(std::fabs(glm::dot(chest.LocalRotation(), upright)), 0.9999f) << "the rider bends with the bar";
   Shot(driver, "moto_lean");
   driver.SetKey(Key::D, false);
   driver.SetKey(Key::W, false);

@@ -34,6 +34,7 @@
 #include "vehicles/two_wheel/bike_trigger.h"
 #include "player/ik/limb_reach.h"
 #include "vehicles/two_wheel/motorcycle_controller.h"
+#include "vehicles/two_wheel/motorcycle_hands.h"
 
 namespace bay {
 
@@ -245,6 +246,9 @@ MeshData HandlebarMesh() {
   return b.Build();
 }
 
+constexpr float kRiderLeanSpine = 12;  ///< Degrees the spine bends forward at a full turn of the bar.
+constexpr float kRiderLeanChest = 8;
+
 /// The rider's hands on the grips: each arm reaches for a grip at a bar end, which turns with the bar, the elbow
 /// out to its side; the hand keeps the seated pose's turn.
 void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
@@ -264,6 +268,18 @@ void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
     hands.Limbs.push_back(limb);
   }
   specific.HandsIKController = hands;
+  // The rider bends over the tank as the bar turns; the ride binds his spine and chest.
+  auto& lean = specificObject.Add<MotorcicleHandsPositionController>();
+  lean.SteeringWheel = bar;
+  lean.MaxSteeringAngle = specific.HelmAngle;
+  Transform* seatSpine = specific.Skeleton->transform.FindDeep("spine");
+  Transform* seatChest = specific.Skeleton->transform.FindDeep("chest");
+  if (seatSpine && seatChest) {
+    lean.spine.zeroSpinePosition = seatSpine->LocalEulerAngles();
+    lean.spine.maxSpinePosition = lean.spine.zeroSpinePosition + Vec3(kRiderLeanSpine, 0, 0);
+    lean.spine.zeroChestPosition = seatChest->LocalEulerAngles();
+    lean.spine.maxChestPosition = lean.spine.zeroChestPosition + Vec3(kRiderLeanChest, 0, 0);
+  }
 }
 
 BikeTrigger& RiderTrigger(SceneObject& root, const Vec3& centre, const Vec3& size) {

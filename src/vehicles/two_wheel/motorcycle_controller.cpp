@@ -22,6 +22,7 @@
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/two_wheel/bike_trigger.h"
+#include "vehicles/two_wheel/motorcycle_hands.h"
 
 namespace bay {
 
@@ -86,6 +87,17 @@ void MotorcycleController::SwithDriverModel(bool isGetin) {
   if (!hands) return;
   PlayerManager* players = PlayerManager::Instance();
   StuffHelper* rider = isGetin && players ? players->CurrentStuffHelper() : nullptr;
+  if (auto* lean = motorcycleSpecific->Owner().Get<MotorcicleHandsPositionController>()) {
+    // The spine and chest lie above the upper arm, wherever the seat has put the rider's hips.
+    auto above = [](SceneObject* bone, std::string_view name) -> SceneObject* {
+      for (Transform* t = bone ? bone->transform.Parent() : nullptr; t; t = t->Parent())
+        if (t->Owner().Name() == name) return &t->Owner();
+      return nullptr;
+    };
+    SceneObject* arm = rider ? rider->LeftUpperArm.Get() : nullptr;
+    lean->spine.spineTransform = above(arm, "spine");
+    lean->spine.chestTransform = above(arm, "chest");
+  }
   // The seated pose is where each arm starts from, turned with the bike as it stands now.
   Transform* seat = motorcycleSpecific->PlayerSkeleton();
   auto seatRotation = [&](const Ref<SceneObject>& bone, Quat fallback) {
