@@ -356,18 +356,20 @@ void DrivableVehicle::OnPhysicsStep() {
     CurrentDriver->Drowning(waterDepth, 1);
     if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().VehicleDrawingEvent(this);
   }
-  // An NPC at the wheel of a sinking vehicle is thrown into the water.
-  if (DeepInWater && DummyDriver) {
-    Ref<bay::DummyDriver> npc = DummyDriver;
-    npc->DropRagdoll(nullptr, kVec3Zero, false, true, waterDepth);
-    ResetDriver();
-  }
+  DrowningDummyDriver();
   CheckLocationOnGround();
   verySlowTimer -= Time::Delta();
   if (verySlowTimer <= 0) {
     verySlowTimer = kVerySlowUpdatePeriod;
     VerySlowUpdate();
   }
+}
+
+void DrivableVehicle::DrowningDummyDriver() {
+  if (!DeepInWater || !DummyDriver) return;
+  Ref<bay::DummyDriver> npc = DummyDriver;
+  npc->DropRagdoll(nullptr, kVec3Zero, false, true, waterDepth);
+  ResetDriver();
 }
 
 namespace {

@@ -156,6 +156,8 @@ class DrivableVehicle : public Component, public IInitable {
   void ChangeSubstrate(bool isSubstrate);
   /// Nobody drives any more.
   void ResetDriver() { CurrentDriver = nullptr; }
+  /// An NPC at the wheel of a vehicle deep in water is thrown into the water as a ragdoll.
+  void DrowningDummyDriver();
   /// Carves the navigation mesh with the detection box while the player walks to a door; false when already on.
   virtual bool AddObstacle();
   virtual void RemoveObstacle();
