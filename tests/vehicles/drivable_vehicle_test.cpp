@@ -115,6 +115,16 @@ TEST_F(DrivableVehicleTest, ATakenCarDrivesOnItsWheelsAndALeftOneRestsOnItsSubst
   EXPECT_TRUE(car.Wheels->ActiveSelf());
   EXPECT_FALSE(car.VehicleSubstrateColider->ActiveSelf());
   EXPECT_FLOAT_EQ(car.GetVehicleStatus()->Health.Current, car.GetVehicleStatus()->Health.Max);
+  // Boarded again before the door has shut behind the last driver: the new ride stays on its wheels.
+  car.Drive(nullptr);
+  Steps(1);
+  car.GetOut();
+  Steps(5);
+  car.Drive(nullptr);
+  Steps(int(1.1f / Time::FixedDelta()));
+  EXPECT_TRUE(car.controller);
+  EXPECT_TRUE(car.Wheels->ActiveSelf());
+  EXPECT_FALSE(car.VehicleSubstrateColider->ActiveSelf());
 }
 
 TEST_F(DrivableVehicleTest, InitWithoutAControllerTemplateFails) {

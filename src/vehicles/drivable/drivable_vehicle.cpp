@@ -266,8 +266,11 @@ void DrivableVehicle::GetOut() {
   oldController->DeInit([self]() {
     DrivableVehicle* vehicle = self.Get();
     if (!vehicle) return;
-    vehicle->ChangeSubstrate(true);
-    if (vehicle->SimpleModel) vehicle->SimpleModel->SetActive(true);
+    // Boarded again while the door was still swinging shut: the new ride keeps its wheels and model.
+    if (!vehicle->controller) {
+      vehicle->ChangeSubstrate(true);
+      if (vehicle->SimpleModel) vehicle->SimpleModel->SetActive(true);
+    }
     if (vehicle->oldController) {
       SceneObject& object = vehicle->oldController->Owner();
       vehicle->oldController = nullptr;
