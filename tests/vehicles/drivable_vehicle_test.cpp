@@ -4,6 +4,7 @@
 #include "content/vehicles/car_templates.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
+#include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -115,6 +116,14 @@ TEST_F(DrivableVehicleTest, ATakenCarDrivesOnItsWheelsAndALeftOneRestsOnItsSubst
   EXPECT_TRUE(car.Wheels->ActiveSelf());
   EXPECT_FALSE(car.VehicleSubstrateColider->ActiveSelf());
   EXPECT_FLOAT_EQ(car.GetVehicleStatus()->Health.Current, car.GetVehicleStatus()->Health.Max);
+  // While driven the car is on its driver's side; once he is out, on nobody's.
+  auto& taker = SceneObject::Create("Driver").Add<HitEntity>();
+  taker.faction = Faction::Player;
+  car.Drive(&taker);
+  EXPECT_EQ(car.GetVehicleStatus()->faction, Faction::Player);
+  car.GetOut();
+  EXPECT_EQ(car.GetVehicleStatus()->faction, Faction::NoneFaction);
+  Steps(int(1.1f / Time::FixedDelta()));
   // Boarded again before the door has shut behind the last driver: the new ride stays on its wheels.
   car.Drive(nullptr);
   Steps(1);

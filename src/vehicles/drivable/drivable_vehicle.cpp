@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/sensors/water_sensor.h"
+#include "population/animals/animals.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/traffic_driver.h"
 #include "runtime/pools/pool_manager.h"
@@ -236,7 +237,11 @@ void DrivableVehicle::Drive(Component* driver) {
   if (!VehicleControllerPrefab || controller) return;
   ChangeSubstrate(false);
   if (!vehStatus && GetVehicleStatus()) vehStatus->Initialization(true);
-  if (VehicleStatus* status = GetVehicleStatus()) status->SetCameraIgnoreCollision();
+  if (VehicleStatus* status = GetVehicleStatus()) {
+    status->SetCameraIgnoreCollision();
+    // The vehicle fights on its driver's side while he drives it.
+    if (auto* taker = dynamic_cast<HitEntity*>(driver)) status->faction = taker->faction;
+  }
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
   PoolManager* pools = PoolManager::TryInstance();
   HandOverFromNpc(driver);
@@ -258,7 +263,12 @@ void DrivableVehicle::Drive(Component* driver) {
 
 void DrivableVehicle::GetOut() {
   CurrentDriver = nullptr;
-  if (VehicleStatus* status = GetVehicleStatus()) status->RemoveCameraIgnoreCollision();
+  // Off a rideable animal the animal keeps its side and the camera keeps looking through it.
+  if (!Owner().Get<AnimalSpecific>())
+    if (VehicleStatus* status = GetVehicleStatus()) {
+      status->RemoveCameraIgnoreCollision();
+      status->faction = Faction::NoneFaction;
+    }
   if (!controller) return;
   oldController = controller;
   controller = nullptr;
@@ -366,6 +376,12 @@ void DrivableVehicle::OnPhysicsStep() {
     verySlowTimer = kVerySlowUpdatePeriod;
     VerySlowUpdate();
   }
+}
+
+void DrivableVehicle::ResetDriver() {
+  CurrentDriver = nullptr;
+  if (Owner().Get<AnimalSpecific>()) return;
+  if (VehicleStatus* status = GetVehicleStatus()) status->faction = Faction::NoneFaction;
 }
 
 void DrivableVehicle::DrowningDummyDriver() {

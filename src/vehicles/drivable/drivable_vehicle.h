@@ -154,8 +154,8 @@ class DrivableVehicle : public Component, public IInitable {
   void ApplyCenterOfMass(Transform* newCenterOfMass);
   void CalculateInertiaTensor();
   void ChangeSubstrate(bool isSubstrate);
-  /// Nobody drives any more.
-  void ResetDriver() { CurrentDriver = nullptr; }
+  /// Nobody drives any more: the vehicle is on nobody's side (a rideable animal keeps its own).
+  void ResetDriver();
   /// An NPC at the wheel of a vehicle deep in water is thrown into the water as a ragdoll.
   void DrowningDummyDriver();
   /// Carves the navigation mesh with the detection box while the player walks to a door; false when already on.
