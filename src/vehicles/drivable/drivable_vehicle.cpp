@@ -22,6 +22,7 @@
 #include "population/animals/animals.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/traffic_driver.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -443,6 +444,7 @@ void DrivableVehicle::DestroyVehicle() {
     pools->ReturnToPool(&Owner());
     return;
   }
+  if (GameManager::ShowDebugs) Log::Info("Shouldn't happen: Vehicle Destroy on DrivableVehicle");
   SceneObject::Destroy(Owner());
 }
 
