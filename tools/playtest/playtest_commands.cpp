@@ -635,6 +635,59 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     Press(driver, Key::F);
     driver.Wait(2);
   }
+  // The park's motorbike with its rider's hands on the grips, seen from the side, then the tank smoking.
+  auto parked = [](const char* spotName, VehicleType kind) -> SceneObject* {
+    SceneObject* spot = SceneObject::Find(spotName, true);
+    SceneObject* best = nullptr;
+    float nearest = 8;
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+      if (!spot || v->GetVehicleType() != kind || !v->Owner().ActiveInHierarchy()) continue;
+      float d = Distance(v->GetTransform().Position(), spot->transform.Position());
+      if (d < nearest) nearest = d, best = &v->Owner();
+    }
+    return best;
+  };
+  auto board = [&](const char* spotName, VehicleType kind, float side) -> SceneObject* {
+    if (SceneObject* spot = SceneObject::Find(spotName, true)) {
+      hero->transform.SetPosition(spot->transform.Position() + Vec3(0, 0.3f, 0));
+      driver.Wait(1.5f);  // the park's sector comes in
+    }
+    SceneObject* v = parked(spotName, kind);
+    if (!v) return nullptr;
+    hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
+    driver.Wait(0.8f);
+    Press(driver, Key::F);
+    driver.Wait(2.5f);
+    return v;
+  };
+  auto swingView = [&](float pixels) {
+    Vec2 from(900, 420);
+    driver.Touch(1, InputEvent::Kind::FingerDown, from);
+    driver.Step();
+    for (int i = 1; i <= 10; ++i) {
+      driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(pixels * float(i) / 10, 0));
+      driver.Step();
+    }
+    driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(pixels, 0));
+    driver.Wait(0.5f);
+  };
+  if (board("MotorbikeSpot", VehicleType::Motorbike, 1.6f)) {
+    Hold(driver, Key::W, 1.2f);
+    Hold(driver, Key::S, 1.2f);
+    swingView(-260);
+    shot("moto_rider");
+    driver.Wait(3);
+    Press(driver, Key::F);
+    driver.Wait(1.5f);
+  }
+  if (board("TankSpot", VehicleType::Tank, 2.8f)) {
+    Hold(driver, Key::W, 1.5f);
+    driver.Wait(1);
+    shot("tank_smoke");
+    driver.Wait(3);
+    Press(driver, Key::F);
+    driver.Wait(1.5f);
+  }
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
     if (suit->ID != content::item_ids::kRobotSuit) continue;

@@ -6,6 +6,7 @@
 #include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "economy/loadout/stuff_helper.h"
 #include "player/character/player.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
@@ -65,6 +66,12 @@ bay::Player* PlayerManager::GetPlayer() const {
   if (bay::Player* p = Player.Get()) return p;
   SceneObject* hero = Hero();
   return hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
+}
+
+StuffHelper* PlayerManager::CurrentStuffHelper() const {
+  if (bay::Player* p = GetPlayer())
+    if (StuffHelper* helper = p->Owner().GetInChildren<StuffHelper>(true)) return helper;
+  return DefaultStuffHelper.Get();
 }
 
 WeaponController* PlayerManager::GetWeaponController() const {

@@ -37,6 +37,8 @@ class PlayerManager : public Component {
   /// The character in control, its weapon controller and its motor.
   bay::Player* GetPlayer() const;
   WeaponController* GetWeaponController() const;
+  /// The dressable model of the character in control (its arm bones among others), else the hero's.
+  StuffHelper* CurrentStuffHelper() const;
   /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
