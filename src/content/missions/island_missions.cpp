@@ -272,7 +272,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // The yard sweep: the bat only, on foot.
   QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
   sweep.StartDialog = kYardSweepStartDialog;
-  auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", "Knock down five people with the bat");
+  auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
   massacre.WeaponItemID = content::item_ids::kBat;
   massacre.RequiredVictimsCount = 5;
   massacre.MarksCount = 5;
@@ -663,6 +663,9 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
 void BuildCompletePanel(SceneObject& canvas) {
   SceneObject& panel = Fill("MissionCompletePanel", canvas);
   Veil(panel, "CompleteVeil");
+  // Shown over play when a mission ends: the mouse leaves the view for its button, and the game's keys wait.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("CompleteCard", panel, kCenter, kCenter, {0, 0}, {820, 620});
   Panel(card);
   Text& header = AddLabel(card, "CompleteHeader", "", {0, 1}, {1, 1}, {0, -40}, {-80, 90}, kTitleSize,
@@ -705,7 +708,9 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   catcher.color = {0, 0, 0, 0.25f};
   Button& tap = panel.Add<Button>();
   tap.targetGraphic = catcher;
-  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 20}, {1500, 300}, {0.5f, 0});
+  // Its foot stands above the banner ad along the bottom edge, so no line of a long reply goes under it.
+  constexpr float kAboveBanner = 120;
+  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kAboveBanner}, {1500, 300}, {0.5f, 0});
   Panel(box).raycastTarget = false;
   SceneObject& speaker = Element("ActorPlate", box, {0, 1}, {0, 1}, {40, 30}, {420, 72}, {0, 0.5f});
   Panel(speaker, Opaque(palette::kUiAccent)).raycastTarget = false;
@@ -827,7 +832,7 @@ void BuildTrainings(Scene& scene) {
   }
   if (SceneObject* shop = find("ShopButton")) {
     auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
-                                               "The shop sells guns, rounds and upgrades for the money you earn.");
+                                               "The shop, or B, sells guns, rounds and powers for the money you earn.");
     manager.StartTrainings.emplace_back(&hintShop);
   }
   if (SceneObject* getIn = find("GetInVehicle")) {

@@ -391,6 +391,7 @@ SceneObject& RobotHeroTemplate() {
   SceneObject& root = BuildHero(plating ? *plating : outfits::All().front(), "RobotHero");
   SceneObject* model = root.FindDeep("Model");
   if (model) AddTransformerParts(root, *model);
+  if (auto* init = root.GetInChildren<PlayerInitializer>(true)) init->CollisionConfigName = "Transformer";
   robot = &root;
   return root;
 }

@@ -133,7 +133,7 @@ void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, 
   lean.keyUp = Key::Up;
   lean.keyDown = Key::Down;
   if (jump) HoldButton(panel, "Jump", "JUMP", {-620, 200}, Key::Space, kKnobTint * Vec4(1, 1, 1, 0.5f));
-  auto& p = panel.Add<TankControlPanel>();
+  auto& p = panel.Add<BikeControlPanel>();
   p.controlsType = type;
   p.Joysticks = {steer, pedals, lean};
   panel.SetActive(false);

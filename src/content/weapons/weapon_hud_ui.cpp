@@ -19,6 +19,7 @@
 #include "player/aiming/target_manager.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -182,6 +183,8 @@ std::shared_ptr<ImageData> LockPicture() {
 SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& wheel = theme::Fill("WeaponWheel", game);
   theme::Veil(wheel);
+  // The mouse that looks round during play leaves the view for the slots while the wheel is open.
+  wheel.Add<FreesCursor>();
   wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   const auto frame = SelectedFrame();
@@ -224,7 +227,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     }
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
-                                    {0, -kWheelRadius - 190}, {260, 90});
+                                    {0, -kWheelRadius - 140}, {260, 90});  // clear of the banner ad below
   close.Owner().Add<KeyShortcut>(Key::Escape);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);

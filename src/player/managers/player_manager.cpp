@@ -1,11 +1,13 @@
 #include "player/managers/player_manager.h"
 
+#include "camera_input/collision/camera_collision.h"
 #include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/stuff_helper.h"
 #include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "economy/loadout/stuff_helper.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_initializer.h"
@@ -93,6 +95,12 @@ bay::Player* PlayerManager::GetPlayer() const {
   return hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
 }
 
+StuffHelper* PlayerManager::CurrentStuffHelper() const {
+  if (bay::Player* p = GetPlayer())
+    if (StuffHelper* helper = p->Owner().GetInChildren<StuffHelper>(true)) return helper;
+  return DefaultStuffHelper.Get();
+}
+
 WeaponController* PlayerManager::GetWeaponController() const {
   if (SceneObject* o = replacement.Get()) return o->GetInChildren<WeaponController>(true);
   return DefaultWeaponController.Get();
@@ -113,7 +121,6 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   replacement = &Instantiate(prefab, at, facing);
   Player = replacement->GetInChildren<bay::Player>(true);
   AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
-  CurrentStuffHelper = replacement->GetInChildren<StuffHelper>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
   if (bay::Player* old = hero ? hero->GetInChildren<bay::Player>(true) : nullptr; old && Player)
@@ -122,9 +129,12 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   playerRagdollInstance = nullptr;
   if (Player && Player->Ragdoll) PlayerRagdoll();
-  if (PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true)) init->Initialaize();
-  // The view follows whoever is in control.
+  PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true);
+  if (init) init->Initialaize();
+  // The view follows whoever is in control, with the collision set of that character.
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(replacement.Get());
+  if (CameraCollision* collision = CameraCollision::Instance())
+    collision->SetCollisionConfig(init ? init->CollisionConfigName : "Default");
 }
 
 void PlayerManager::ResetPlayer() {
@@ -139,7 +149,6 @@ void PlayerManager::ResetPlayer() {
   replacement = nullptr;
   Player = hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
   AnimationController = DefaulAnimationController;
-  CurrentStuffHelper = DefaultStuffHelper;
   PlayerIsDefault = true;
   // The bars show the hero's own values again.
   if (bay::Player* p = Player.Get()) {
@@ -151,6 +160,7 @@ void PlayerManager::ResetPlayer() {
   playerRagdollInstance = defaultRagdollInstance;
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   if (CameraManager* camera = CameraManager::Instance(); camera && hero) camera->SetCameraTarget(hero);
+  if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
   SceneObject::Destroy(*other);
 }
 

@@ -26,7 +26,6 @@ class PlayerManager : public Component {
   Ref<SceneObject> DefaultPlayerObject;  ///< None: the player found at creation.
   Ref<StuffHelper> DefaultStuffHelper;
   Ref<StuffHelper> DefaultRagdollStuffHelper;               ///< May be none.
-  Ref<StuffHelper> CurrentStuffHelper;                      ///< The character in control's; none: the default's.
   Ref<bay::AnimationController> DefaulAnimationController;  ///< None: the one found at creation.
 
   /// The cached instance, else the scene's, cached; may be nullptr.
@@ -39,6 +38,8 @@ class PlayerManager : public Component {
   /// The character in control, its weapon controller and its motor.
   bay::Player* GetPlayer() const;
   WeaponController* GetWeaponController() const;
+  /// The dressable model of the character in control (its arm bones among others), else the hero's.
+  StuffHelper* CurrentStuffHelper() const;
   /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
