@@ -311,12 +311,13 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   EXPECT_EQ(Panel(), ControlsType::Character);
 }
 
-// Full throttle east out of the park: whatever the bike meets first at speed throws the rider off as a ragdoll,
-// and the bike is left behind.
+// Full throttle east across the park from 25 m behind the bike's spot, so it is past the drop speed when it meets
+// the first building: that throws the rider off as a ragdoll, and the bike is left behind.
 TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
+  b.SetPosition(b.Position() - b.Forward() * 25.0f);  // a longer run-up than the spot gives
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
   driver.Wait(0.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
