@@ -106,7 +106,11 @@ class PlayMainRoad : public ::testing::Test {
     // He sprints all the way: a passer-by who has seen a fight runs faster than a walk.
     driver.SetKey(Key::LeftShift, true);
     // Pressed close against a wall or a crowd he swings all the same.
-    const bool caught = WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30) || (ref && gap() < 2.5f);
+    // One who runs away further still is let go, as a player would rather not follow him into the sea.
+    const float tooFar = std::max(40.0f, gap() + 10);
+    const bool caught =
+        WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30, 0.15f, [&] { return gap() < tooFar; }) ||
+        (ref && gap() < 2.5f);
     driver.SetKey(Key::LeftShift, false);
     if (!ref || !caught) return false;
     ++caughtUp;
