@@ -73,8 +73,8 @@ class PlayMainRoad : public ::testing::Test {
   /// Where the view is drawn from.
   static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
 
-  /// The nearest living passer-by; `inSight`, only one he can see, since running after one round the corner of a
-  /// block would lead him into its wall.
+  /// The nearest living passer-by; `inSight`, only one he can see within 60 m, since running after one round the
+  /// corner of a block would lead him into its wall.
   static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false) {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
@@ -86,6 +86,7 @@ class PlayMainRoad : public ::testing::Test {
                                        1 << layers::kSimpleStaticObject))
         continue;
       float d = Distance(npc->GetTransform().Position(), from);
+      if (inSight && d > 60) continue;
       if (d < bestDistance) bestDistance = d, best = npc;
     }
     return best;
@@ -106,9 +107,12 @@ class PlayMainRoad : public ::testing::Test {
     // He sprints all the way: a passer-by who has seen a fight runs faster than a walk.
     driver.SetKey(Key::LeftShift, true);
     // Pressed close against a wall or a crowd he swings all the same.
-    const bool caught = WalkTo(
-                            driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30) ||
-                        (ref && gap() < 2.5f);
+    // One who runs away further still is let go, as a player would rather not follow him into the sea.
+    const float tooFar = std::max(40.0f, gap() + 10);
+    const bool caught =
+        WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30, 0.15f,
+               [&] { return gap() < tooFar && hero.transform.Position().y > -0.5f; }) ||
+        (ref && gap() < 2.5f);
     driver.SetKey(Key::LeftShift, false);
     if (!ref || !caught) return false;
     ++caughtUp;
