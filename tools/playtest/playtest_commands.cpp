@@ -3,6 +3,7 @@
 #include "economy/items/items_manager.h"
 #include "hud/game/ui_game.h"
 #include "hud/highlights/ui_highlights_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
@@ -222,6 +223,8 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("app_open_ad");
   }
   settle(0.1f);
+  // The road goes past the first-run benchmark, as for a device measured before.
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
   SceneManager::Load("Menu");
   driver.Step(3);
   settle(0.5f);
@@ -348,6 +351,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
+    // The delivery numbers come after a rewarded video, watched to its end.
+    if (tap("PauseCheatsButton") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
+      shot("delivery_numbers");
+      driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 10);
+      tap("CloseCheatCodes");
+      settle(2.5f);
+    }
     if (tap("Main menu")) {
       driver.Wait(2);
       shot("home_loading");
@@ -624,6 +634,59 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     shot("train_ride");
     Press(driver, Key::F);
     driver.Wait(2);
+  }
+  // The park's motorbike with its rider's hands on the grips, seen from the side, then the tank smoking.
+  auto parked = [](const char* spotName, VehicleType kind) -> SceneObject* {
+    SceneObject* spot = SceneObject::Find(spotName, true);
+    SceneObject* best = nullptr;
+    float nearest = 8;
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+      if (!spot || v->GetVehicleType() != kind || !v->Owner().ActiveInHierarchy()) continue;
+      float d = Distance(v->GetTransform().Position(), spot->transform.Position());
+      if (d < nearest) nearest = d, best = &v->Owner();
+    }
+    return best;
+  };
+  auto board = [&](const char* spotName, VehicleType kind, float side) -> SceneObject* {
+    if (SceneObject* spot = SceneObject::Find(spotName, true)) {
+      hero->transform.SetPosition(spot->transform.Position() + Vec3(0, 0.3f, 0));
+      driver.Wait(1.5f);  // the park's sector comes in
+    }
+    SceneObject* v = parked(spotName, kind);
+    if (!v) return nullptr;
+    hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
+    driver.Wait(0.8f);
+    Press(driver, Key::F);
+    driver.Wait(2.5f);
+    return v;
+  };
+  auto swingView = [&](float pixels) {
+    Vec2 from(900, 420);
+    driver.Touch(1, InputEvent::Kind::FingerDown, from);
+    driver.Step();
+    for (int i = 1; i <= 10; ++i) {
+      driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(pixels * float(i) / 10, 0));
+      driver.Step();
+    }
+    driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(pixels, 0));
+    driver.Wait(0.5f);
+  };
+  if (board("MotorbikeSpot", VehicleType::Motorbike, 1.6f)) {
+    Hold(driver, Key::W, 1.2f);
+    Hold(driver, Key::S, 1.2f);
+    swingView(-260);
+    shot("moto_rider");
+    driver.Wait(3);
+    Press(driver, Key::F);
+    driver.Wait(1.5f);
+  }
+  if (board("TankSpot", VehicleType::Tank, 2.8f)) {
+    Hold(driver, Key::W, 1.5f);
+    driver.Wait(1);
+    shot("tank_smoke");
+    driver.Wait(3);
+    Press(driver, Key::F);
+    driver.Wait(1.5f);
   }
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {

@@ -228,6 +228,16 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
     });
     in.Owner().SetActive(false);
     interactions.GetInButton = in.Owner();
+    // The button shows what it offers.
+    if (SceneObject* icon = in.Owner().FindDeep("Icon")) interactions.GetInButtonImage = icon->Get<Image>();
+    using theme::Icon;
+    interactions.GetInSprites = {.Car = theme::IconSprite(Icon::Car),
+                                 .Motorbike = theme::IconSprite(Icon::Motorbike),
+                                 .Bicycle = theme::IconSprite(Icon::Bicycle),
+                                 .Tank = theme::IconSprite(Icon::Tank),
+                                 .Copter = theme::IconSprite(Icon::Helicopter),
+                                 .Mech = theme::IconSprite(Icon::Mech),
+                                 .Boat = theme::IconSprite(Icon::Boat)};
   }
 
   SceneObject& car = theme::Element("Car", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
