@@ -11,6 +11,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -370,6 +373,24 @@ std::string SoakPlayer::Scene() const {
       }
       if (SceneObject* model = p->rootModel.Get(); model && !model->transform.FindDeep("metarig"))
         out += ", his skeleton out of his model";
+      out += fmt::format("; player {}", p->Enabled() ? "on" : "off");
+      if (const AnimationController* motor = p->animController.Get()) {
+        out += fmt::format(", motor {} state {} on ground {}{}{}", motor->Enabled() ? "on" : "off",
+                           static_cast<int>(motor->CurAnimState()), motor->AnimOnGround,
+                           motor->IsGettingInOrOut() ? ", getting in or out" : "", motor->tweakStart ? ", tweaking" : "");
+        if (const Animator* animator = motor->MainAnimator.Get())
+          out += fmt::format(", animator {} in \"{}\"", animator->Enabled() ? "on" : "off",
+                             animator->GetCurrentStateInfo(0).name);
+        if (const Rigidbody* body = motor->Body()) {
+          const Vec3 v = body->Velocity();
+          out += fmt::format(", body {} moving ({:.2f}, {:.2f}, {:.2f})", body->IsKinematic() ? "kinematic" : "dynamic",
+                             v.x, v.y, v.z);
+        }
+        if (const Collider* capsule = motor->Capsule()) out += capsule->Enabled() ? ", capsule on" : ", capsule off";
+        if (const SceneObject* model = motor->CharacterModel.Get())
+          out += fmt::format(", model at ({:.1f}, {:.1f}, {:.1f})", model->transform.Position().x,
+                             model->transform.Position().y, model->transform.Position().z);
+      }
     }
     for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
       const Vec3 at = v->Owner().transform.Position();
