@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     SoakPlayer player(driver, seed);
     const bool ok = player.Play(minutes);
     std::printf("%s", player.Summary().c_str());
+    std::printf("%s", player.Vitals().c_str());
     if (!ok) std::printf("fault: %s\n", player.Fault().c_str());
     if (!ok) std::printf("on screen: %s\n", player.Scene().c_str());
     if (!ok && !faultShot.empty()) driver.Shot(faultShot);

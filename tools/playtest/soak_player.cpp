@@ -1,13 +1,18 @@
 #include "soak_player.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "app/player_hands.h"
 #include "content/scenes/flow_scenes.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -116,6 +121,10 @@ bool SoakPlayer::Dismiss() {
     Did("deaths");
     return TapIfShown(Pick(2) == 0 && Shown("ReviveButton") ? "ReviveButton" : "NoReviveButton");
   }
+  if (Shown("LeaveGunButton")) {
+    Did("gun stands");
+    return TapIfShown(Pick(2) == 0 ? "TakeGunButton" : "LeaveGunButton");
+  }
   for (const char* name : kDismissals)
     if (TapIfShown(name)) return true;
   return false;
@@ -149,7 +158,56 @@ bool SoakPlayer::Play(float minutes) {
   return fault.empty();
 }
 
+void SoakPlayer::ReadVitals() {
+  Reading r;
+  r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
+  r.objects = ObjectRegistry::LiveCount();
+  SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
+    if (!o.Parent()) ++r.byName[o.Name()];
+    return false;
+  });
+  // Resident pages, the second figure of the process's memory line.
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    long size = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) == 2)
+      r.residentMb = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    std::fclose(f);
+  }
+  vitals.push_back(r);
+}
+
+std::string SoakPlayer::Vitals() const {
+  std::string out;
+  for (const Reading& r : vitals)
+    out += fmt::format("vitals minute {} memory {:.0f} MB objects {}\n", r.minute, r.residentMb, r.objects);
+  const Reading* base = nullptr;
+  for (const Reading& r : vitals)
+    if (!base && r.minute >= 10) base = &r;
+  if (base && &vitals.back() != base) {
+    const Reading& last = vitals.back();
+    out += fmt::format("growth after minute {}: memory {:+.0f} MB, objects {:+d}\n", base->minute,
+                       last.residentMb - base->residentMb,
+                       static_cast<long long>(last.objects) - static_cast<long long>(base->objects));
+    // The names that gained most, for finding what piles up.
+    std::vector<std::pair<int, std::string>> gains;
+    for (const auto& [name, count] : last.byName) {
+      auto it = base->byName.find(name);
+      int gain = count - (it == base->byName.end() ? 0 : it->second);
+      if (gain > 0) gains.emplace_back(-gain, name);
+    }
+    std::sort(gains.begin(), gains.end());
+    for (size_t i = 0; i < gains.size() && i < 8; ++i)
+      out += fmt::format("  grew: \"{}\" {:+d}\n", gains[i].second, -gains[i].first);
+  }
+  return out;
+}
+
 void SoakPlayer::Act() {
+  // Counted in play only: the menu holds a different set of objects.
+  if (InPlay() && Time::RealNow() >= nextVitals) {
+    ReadVitals();
+    nextVitals = (std::floor(Time::RealNow() / (kVitalsMinutes * 60)) + 1) * kVitalsMinutes * 60;
+  }
   if (!InPlay()) {
     triedToMove = false;
     if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
