@@ -12,6 +12,7 @@
 #include "app/player_hands.h"
 #include "content/scenes/flow_scenes.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -158,12 +159,16 @@ bool SoakPlayer::Play(float minutes) {
   return fault.empty();
 }
 
-void SoakPlayer::ReadVitals() {
+void SoakPlayer::ReadVitals(bool fresh) {
   Reading r;
+  r.fresh = fresh;
   r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
   r.objects = ObjectRegistry::LiveCount();
+  for (SceneObject* t : Engine::Current().TemplateScene().Roots()) ++r.byName["template " + t->Name()];
   SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
-    if (!o.Parent()) ++r.byName[o.Name()];
+    // Pooled instances are counted under their pool's holder, so a pool that keeps growing shows by name.
+    if (!o.Parent() || o.Parent()->Name().ends_with("_Pool"))
+      ++r.byName[o.Parent() ? o.Parent()->Name() + "/" + o.Name() : o.Name()];
     return false;
   });
   // Resident pages, the second figure of the process's memory line.
@@ -179,24 +184,30 @@ void SoakPlayer::ReadVitals() {
 std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
-    out += fmt::format("vitals minute {} memory {:.0f} MB objects {}\n", r.minute, r.residentMb, r.objects);
-  const Reading* base = nullptr;
-  for (const Reading& r : vitals)
-    if (!base && r.minute >= 10) base = &r;
-  if (base && &vitals.back() != base) {
-    const Reading& last = vitals.back();
-    out += fmt::format("growth after minute {}: memory {:+.0f} MB, objects {:+d}\n", base->minute,
-                       last.residentMb - base->residentMb,
-                       static_cast<long long>(last.objects) - static_cast<long long>(base->objects));
+    out += fmt::format("vitals minute {} memory {:.0f} MB objects {}{}\n", r.minute, r.residentMb, r.objects,
+                       r.fresh ? " (a fresh load)" : "");
+  // Readings in play and readings just after a fresh load are compared each with their own kind.
+  for (bool fresh : {false, true}) {
+    const Reading *base = nullptr, *last = nullptr;
+    for (const Reading& r : vitals)
+      if (r.fresh == fresh && r.minute >= 10) {
+        if (!base) base = &r;
+        last = &r;
+      }
+    if (!base || last == base) continue;
+    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, objects {:+d}\n",
+                       fresh ? "over fresh loads" : "in play", base->minute, last->minute,
+                       last->residentMb - base->residentMb,
+                       static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
     // The names that gained most, for finding what piles up.
     std::vector<std::pair<int, std::string>> gains;
-    for (const auto& [name, count] : last.byName) {
+    for (const auto& [name, count] : last->byName) {
       auto it = base->byName.find(name);
       int gain = count - (it == base->byName.end() ? 0 : it->second);
       if (gain > 0) gains.emplace_back(-gain, name);
     }
     std::sort(gains.begin(), gains.end());
-    for (size_t i = 0; i < gains.size() && i < 8; ++i)
+    for (size_t i = 0; i < gains.size() && i < 5; ++i)
       out += fmt::format("  grew: \"{}\" {:+d}\n", gains[i].second, -gains[i].first);
   }
   return out;
@@ -402,7 +413,10 @@ void SoakPlayer::ToTheMenuAndBack() {
   Frames(60);
   for (int i = 0; i < 60 && ActiveSceneName() != kGameScene && fault.empty(); ++i)
     if (!TapIfShown("Play") && !Dismiss()) Frames(10);
-  if (driver.WaitUntil([&] { return InPlay(); }, 20)) Did("returns from the menu");
+  if (driver.WaitUntil([&] { return InPlay(); }, 20)) {
+    Did("returns from the menu");
+    ReadVitals(true);
+  }
   Check();
 }
 

@@ -63,7 +63,7 @@ class SoakPlayer {
   bool Dismiss();
   bool TapIfShown(const char* nameOrText);
   bool InPlay() const;
-  void ReadVitals();
+  void ReadVitals(bool fresh = false);
   SceneObject* Hero() const;
   void Did(const std::string& what);
   float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
@@ -83,7 +83,8 @@ class SoakPlayer {
     int minute = 0;
     double residentMb = 0;
     size_t objects = 0;
-    std::map<std::string, int> byName;  ///< Root objects of the loaded scenes by name.
+    bool fresh = false;  ///< Taken just after a return from the menu, in a newly loaded city.
+    std::map<std::string, int> byName;  ///< Root objects, pooled instances and templates by name.
   };
   std::vector<Reading> vitals;
   double nextVitals = 0;  ///< Unscaled time of the next reading.
