@@ -67,16 +67,6 @@ std::shared_ptr<AnimatorController> WalkerAnimator() {
   return c;
 }
 
-/// Gives the figure under `root` its skin in the outfit; returns the rig.
-RigObjects Skin(SceneObject& root, const humanoid::Outfit& outfit) {
-  RigObjects rig = BuildRigObjects(root);
-  SkinnedMeshRenderer& skin = root.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfit));
-  skin.SetMaterial(Material::Create(Vec4(1), outfit.name));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
-  return rig;
-}
 
 /// A ragdoll bone: a body with a capsule running `length` down its local -y, jointed to its parent's body.
 void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, float massShare) {
@@ -101,7 +91,7 @@ CharacterWaterSensor& WaterSensorOn(SceneObject& parent, const Vec3& at) {
 SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   SceneObject& root = SceneObject::CreateTemplate(outfit.name + "Ragdoll");
   root.layer = layers::kSmallDynamic;
-  RigObjects rig = Skin(root, outfit);
+  RigObjects rig = BuildSkinnedFigure(root, outfit);
   using namespace humanoid;
   SceneObject& hips = *rig.bones[kHips];
   hips.layer = layers::kSmallDynamic;
@@ -179,7 +169,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  RigObjects rig = Skin(model, *outfit);
+  RigObjects rig = BuildSkinnedFigure(model, *outfit);
   Animator& animator = root.Add<Animator>();
   animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
   animator.applyRootMotion = true;
@@ -217,7 +207,7 @@ SceneObject& BuildSeatedDriverModel(const char* outfitName) {
   if (!outfit) outfit = &outfits::All()[1];
   SceneObject& root = SceneObject::CreateTemplate(std::string("Seated") + outfit->name);
   root.layer = layers::kBigDynamic;
-  Skin(root, *outfit);
+  BuildSkinnedFigure(root, *outfit);
   return root;
 }
 

@@ -50,12 +50,7 @@ std::shared_ptr<const ClipData> LabClip(const char* name) {
 Animator& Figure(SceneObject& root, const humanoid::Outfit& outfit, std::shared_ptr<AnimatorController> controller) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  RigObjects rig = BuildRigObjects(model);
-  SkinnedMeshRenderer& skin = model.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfit));
-  skin.SetMaterial(Material::Create(Vec4(1), outfit.name));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
+  BuildSkinnedFigure(model, outfit);
   Animator& a = model.Add<Animator>();
   a.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
   a.SetController(std::move(controller));
