@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     if (!ok) std::printf("on screen: %s\n", player.Scene().c_str());
     if (!ok && !faultShot.empty()) driver.Shot(faultShot);
     std::printf("errors %d hash %016llx\n", driver.Errors(), static_cast<unsigned long long>(player.Hash()));
+    // Out before the process ends: a leak checker that fails the exit does not flush what is still buffered.
+    std::fflush(stdout);
     return ok ? 0 : 1;
   }
   PlaytestRunner runner(driver);
