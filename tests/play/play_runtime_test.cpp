@@ -17,6 +17,7 @@
 #include "runtime/profile/base_profile.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sectors/stash_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/sound/background_music.h"
 #include "runtime/sound/radio_manager.h"
@@ -45,6 +46,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "runtime/flow/scene_loader.h"
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -143,7 +145,8 @@ TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   engine().LoadSceneNow(PerformanceDetecting::kSceneName, false);
   auto* screen = SceneObject::FindOfType<PerformanceDetecting>();
   ASSERT_NE(screen, nullptr);
-  std::string next = screen->nextScene;
+  ASSERT_NE(screen->sceneLoader.Get(), nullptr);
+  std::string next = SceneLoader::NameOf(screen->sceneLoader->sceneName);
   Run(12);
   EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
   EXPECT_GE(QualityManager::QualityLevel(), 6);
@@ -334,13 +337,14 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-/// The police around: officers on foot and police cars that the player does not drive.
+/// The police around: officers on foot and the police cars sent out for him that the player does not drive. The
+/// police car parked empty at the kerb of the spawn's street is no patrol.
 int PoliceAround() {
   int n = 0;
   for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
     if (npc->faction == Faction::Police && !npc->Dead) ++n;
   for (PoliceSiren* siren : SceneObject::FindAllOfType<PoliceSiren>())
-    if (!siren->playerIsdDriving) ++n;
+    if (!siren->playerIsdDriving && PoolManager::Instance().IsInUse(siren->Owner())) ++n;
   return n;
 }
 
@@ -383,8 +387,7 @@ void LaunchIntoPlay(GameDriver& driver) {
   driver.Wait(1);
 }
 
-// Off for now: the "ad is not available" note still covers the refill offer at the second try.
-TEST_F(PlayRuntime, DISABLED_LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVideo) {
+TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVideo) {
   GameDriver driver;
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;

@@ -3,6 +3,7 @@
 #include "economy/items/items_manager.h"
 #include "hud/game/ui_game.h"
 #include "hud/highlights/ui_highlights_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
@@ -218,6 +219,8 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("app_open_ad");
   }
   settle(0.1f);
+  // The road goes past the first-run benchmark, as for a device measured before.
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
   SceneManager::Load("Menu");
   driver.Step(3);
   settle(0.5f);
@@ -344,6 +347,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
+    // The delivery numbers come after a rewarded video, watched to its end.
+    if (tap("PauseCheatsButton") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
+      shot("delivery_numbers");
+      driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 10);
+      tap("CloseCheatCodes");
+      settle(2.5f);
+    }
     if (tap("Main menu")) {
       driver.Wait(2);
       shot("home_loading");

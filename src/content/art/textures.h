@@ -52,6 +52,11 @@ enum class Icon { Star, Heart, Coin, Gem, Play, Pause, Close, Check, Plus, Arrow
 /// A white icon on transparency, anti-aliased, drawn inside a square of `size` pixels.
 ImageData MakeIcon(Icon icon, int size = 96);
 
+/// The island's moods for loading pictures: dusk over the bay, noon on the beach, the harbour by night.
+enum class Postcard { Dusk, Beach, Night };
+/// A wide picture of the city's skyline across the water under that sky (row 0 at the top).
+ImageData MakePostcard(Postcard mood, int width = 640, int height = 360);
+
 struct Named {
   std::string name;
   ImageData image;

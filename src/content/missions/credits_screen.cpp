@@ -37,8 +37,6 @@ const char* const kLines[] = {
     "Thanks for playing!",
 };
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 }  // namespace
 
 void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObject& settingsCard,
@@ -75,8 +73,9 @@ void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObj
   OnClick(back, [switcher, settingsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(settingsRef.Get());
   });
-  Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, kCenter, {0, -120},
-                            {320, 72}, static_cast<int>(Icon::Star));
+  // Left of the back button in the card's foot row, clear of the switches.
+  Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, kCenter, {-370, -380},
+                            {280, 80}, static_cast<int>(Icon::Star));
   OnClick(open, [switcher, creditsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(creditsRef.Get());
   });

@@ -51,16 +51,12 @@ constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
 constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
 
-std::shared_ptr<const ClipData> Clip(const char* name) {
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-}
-
 std::shared_ptr<AnimatorController> WalkerAnimator() {
   auto c = std::make_shared<AnimatorController>();
   c->Bool(SimpleHumanoidController::kWalkParameter);
   AnimatorLayer& base = c->Layer("Base");
-  base.State("Idle", Clip("Idle"));
-  base.State("Walk", Clip("Walk"));
+  base.State("Idle", SharedHumanoidClip("Idle"));
+  base.State("Walk", SharedHumanoidClip("Walk"));
   base.Default("Idle");
   base.Transition("Idle", "Walk").If(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
   base.Transition("Walk", "Idle").IfNot(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
@@ -171,7 +167,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   model.layer = layers::kCharacter;
   RigObjects rig = BuildSkinnedFigure(model, *outfit);
   Animator& animator = root.Add<Animator>();
-  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.avatar = humanoid::SharedSkeleton();
   animator.applyRootMotion = true;
   animator.SetController(WalkerAnimator());
 
