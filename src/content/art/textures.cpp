@@ -272,6 +272,8 @@ float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) {
 }
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
+/// A ring of outer radius `r` and width `w`.
+float Ring(Vec2 p, Vec2 c, float r, float w) { return std::abs(glm::length(p - c) - (r - w * 0.5f)) - w * 0.5f; }
 
 /// Signed distance of an icon at p (x right, y up, both in -1..1).
 float IconDistance(Icon icon, Vec2 p) {
@@ -361,6 +363,46 @@ float IconDistance(Icon icon, Vec2 p) {
                                          p),
                          Circle(p, {-0.25f, -0.6f}, 0.14f)),
                    Circle(p, {0.45f, -0.6f}, 0.14f));
+    case Icon::Motorbike: {
+      float wheels = Union(Ring(p, {-0.55f, -0.35f}, 0.3f, 0.12f), Ring(p, {0.55f, -0.35f}, 0.3f, 0.12f));
+      float body = PolygonDistance({{-0.45f, -0.2f}, {-0.2f, 0.15f}, {0.35f, 0.15f}, {0.5f, -0.2f}}, p);
+      float bars = Box(p, {0.5f, 0.3f}, {0.08f, 0.22f}, 0.03f);
+      return Union(Union(wheels, body), bars);
+    }
+    case Icon::Bicycle: {
+      float wheels = Union(Ring(p, {-0.5f, -0.3f}, 0.34f, 0.09f), Ring(p, {0.5f, -0.3f}, 0.34f, 0.09f));
+      float frame = Cut(PolygonDistance({{-0.5f, -0.3f}, {-0.1f, 0.3f}, {0.45f, 0.3f}, {0.05f, -0.3f}}, p),
+                        PolygonDistance({{-0.3f, -0.22f}, {-0.08f, 0.16f}, {0.27f, 0.16f}, {0.05f, -0.18f}}, p));
+      float seat = Box(p, {-0.12f, 0.42f}, {0.14f, 0.05f}, 0.02f);
+      return Union(Union(wheels, frame), seat);
+    }
+    case Icon::Helicopter: {
+      float cabin = Box(p, {-0.15f, -0.1f}, {0.38f, 0.27f}, 0.25f);
+      float tail = PolygonDistance({{0.15f, 0.0f}, {0.85f, 0.08f}, {0.85f, -0.04f}, {0.15f, -0.2f}}, p);
+      float rotor = Union(Box(p, {-0.15f, 0.5f}, {0.75f, 0.04f}), Box(p, {-0.15f, 0.3f}, {0.05f, 0.16f}));
+      float skid = Box(p, {-0.15f, -0.55f}, {0.45f, 0.04f});
+      return Union(Union(cabin, tail), Union(rotor, skid));
+    }
+    case Icon::Tank: {
+      float tracks = Box(p, {0, -0.4f}, {0.85f, 0.2f}, 0.2f);
+      float hull = Box(p, {0, -0.08f}, {0.65f, 0.14f}, 0.04f);
+      float turret = Box(p, {-0.1f, 0.2f}, {0.32f, 0.16f}, 0.1f);
+      float barrel = Box(p, {0.5f, 0.24f}, {0.4f, 0.05f});
+      return Union(Union(tracks, hull), Union(turret, barrel));
+    }
+    case Icon::Mech: {
+      float head = Cut(Box(p, {0, 0.45f}, {0.3f, 0.22f}, 0.08f), Box(p, {0, 0.47f}, {0.18f, 0.05f}));
+      float body = Box(p, {0, 0.02f}, {0.45f, 0.2f}, 0.06f);
+      float legs = Union(Box(p, {-0.3f, -0.5f}, {0.1f, 0.3f}), Box(p, {0.3f, -0.5f}, {0.1f, 0.3f}));
+      float arms = Union(Box(p, {-0.62f, -0.05f}, {0.1f, 0.28f}, 0.04f), Box(p, {0.62f, -0.05f}, {0.1f, 0.28f}, 0.04f));
+      return Union(Union(head, body), Union(legs, arms));
+    }
+    case Icon::Boat: {
+      float hull = PolygonDistance({{-0.85f, -0.2f}, {0.85f, -0.2f}, {0.55f, -0.6f}, {-0.55f, -0.6f}}, p);
+      float sail = PolygonDistance({{-0.05f, -0.1f}, {-0.05f, 0.8f}, {0.55f, -0.1f}}, p);
+      float mast = Box(p, {-0.12f, 0.3f}, {0.04f, 0.5f});
+      return Union(Union(hull, sail), mast);
+    }
   }
   return 1;
 }
@@ -476,12 +518,19 @@ std::vector<Named> Gallery() {
   all.push_back({"water_normals", WaterNormals()});
   all.push_back({"panel", RoundedPanel(64, 16, 3, palette::kUiPanel, palette::kUiBorder)});
   all.push_back({"soft_circle", SoftCircle()});
-  const std::pair<Icon, const char*> icons[] = {
-      {Icon::Star, "star"}, {Icon::Heart, "heart"},      {Icon::Coin, "coin"},   {Icon::Gem, "gem"},
-      {Icon::Play, "play"}, {Icon::Pause, "pause"},      {Icon::Close, "close"}, {Icon::Check, "check"},
-      {Icon::Plus, "plus"}, {Icon::ArrowUp, "arrow_up"}, {Icon::Map, "map"},     {Icon::Phone, "phone"},
-      {Icon::Car, "car"},   {Icon::Gun, "gun"},          {Icon::Ammo, "ammo"},   {Icon::Cash, "cash"},
-      {Icon::Crown, "crown"}, {Icon::Lock, "lock"},   {Icon::Cart, "cart"}};
+  const std::pair<Icon, const char*> icons[] = {{Icon::Star, "star"},       {Icon::Heart, "heart"},
+                                                {Icon::Coin, "coin"},       {Icon::Gem, "gem"},
+                                                {Icon::Play, "play"},       {Icon::Pause, "pause"},
+                                                {Icon::Close, "close"},     {Icon::Check, "check"},
+                                                {Icon::Plus, "plus"},       {Icon::ArrowUp, "arrow_up"},
+                                                {Icon::Map, "map"},         {Icon::Phone, "phone"},
+                                                {Icon::Car, "car"},         {Icon::Gun, "gun"},
+                                                {Icon::Ammo, "ammo"},       {Icon::Cash, "cash"},
+                                                {Icon::Crown, "crown"},     {Icon::Lock, "lock"},
+                                                {Icon::Cart, "cart"},       {Icon::Motorbike, "motorbike"},
+                                                {Icon::Bicycle, "bicycle"}, {Icon::Helicopter, "helicopter"},
+                                                {Icon::Tank, "tank"},       {Icon::Mech, "mech"},
+                                                {Icon::Boat, "boat"}};
   for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
   return all;
 }

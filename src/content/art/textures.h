@@ -48,7 +48,33 @@ ImageData RoundedPanel(int size, int radius, int border, palette::Srgb fill = pa
 /// A white disc whose alpha fades to zero at the rim, for particles.
 ImageData SoftCircle(int size = 64);
 
-enum class Icon { Star, Heart, Coin, Gem, Play, Pause, Close, Check, Plus, ArrowUp, Map, Phone, Car, Gun, Ammo, Cash, Crown, Lock, Cart };
+enum class Icon {
+  Star,
+  Heart,
+  Coin,
+  Gem,
+  Play,
+  Pause,
+  Close,
+  Check,
+  Plus,
+  ArrowUp,
+  Map,
+  Phone,
+  Car,
+  Gun,
+  Ammo,
+  Cash,
+  Crown,
+  Lock,
+  Cart,
+  Motorbike,
+  Bicycle,
+  Helicopter,
+  Tank,
+  Mech,
+  Boat,
+};
 /// A white icon on transparency, anti-aliased, drawn inside a square of `size` pixels.
 ImageData MakeIcon(Icon icon, int size = 96);
 

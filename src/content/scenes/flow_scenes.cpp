@@ -1,4 +1,5 @@
 #include "content/scenes/flow_scenes.h"
+#include "content/player/hero_bars.h"
 
 #include <memory>
 #include <utility>
@@ -688,6 +689,7 @@ void BuildGameScene(Scene& scene) {
   shopButton.Owner().Add<KeyShortcut>(Key::B);
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
+  if (Player* player = hero.Get<Player>()) BuildHeroBars(gamePanel, *player);
   MiniMap* miniMap = nullptr;
   if (Camera* camera = view ? view->Get<Camera>() : nullptr) {
     miniMap = &BuildHudMinimap(gamePanel, hero, *camera);
