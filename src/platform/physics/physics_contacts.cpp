@@ -85,6 +85,16 @@ struct TriggerProbe : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   std::vector<ColliderHost*> found;
   explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
+  /// A query from the trigger meets only what the broadphase would pair it with: its own body never, and no layer
+  /// it does not collide with. The rest is skipped before the narrow test (the ground under a car's sensor, say).
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == self) return false;
+    // A trigger pair needs a body on one side, and not the same body on both.
+    if (PhysicsWorldImpl::BodyOf(self) == PhysicsWorldImpl::BodyOf(other)) return false;
+    return Physics::LayersCollide(PhysicsWorldImpl::LayerOf(self), PhysicsWorldImpl::LayerOf(other));
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > 0) return 0;
