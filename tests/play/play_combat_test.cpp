@@ -16,6 +16,7 @@
 #include "combat/combo/combo_manager.h"
 #include "combat/fx/base_fx.h"
 #include "combat/weapons/melee_weapon.h"
+#include "platform/animation/skeleton.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
@@ -272,9 +273,7 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
 
 // A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
 // fire on him, and his shots wound the hero.
-// Off for now: since the guns learnt the friend-in-the-line check and the shot alarm, the officer fires from far
-// down the street and none of his shots lands within the wait.
-TEST_F(PlayCombat, DISABLED_AfterAKillAnOfficerComesAndShootsTheHero) {
+TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   Boot();
   HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
   ASSERT_TRUE(found);
@@ -590,6 +589,39 @@ TEST_F(PlayCombat, TheLaserDrawsAJaggedBeamOnStaminaAndTheMinigunFiresOnceSpunUp
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The fire eyes: picked on the wheel, fire spends stamina and lays one beam from each of the hero's eyes to where the
+// shot landed; both are gone a moment after the last shot.
+TEST_F(PlayCombat, TheFireEyesLayABeamFromEachEyeOfTheHero) {
+  BootWithLoadout({{4, content::item_ids::kFireEyes}});
+  WeaponController& weapons = *Weapons();
+  auto* eyes = dynamic_cast<FireEyes*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
+  ASSERT_TRUE(eyes) << "the fire eyes fill the heavy slot";
+  auto* tracer = eyes->Get<FireEyesTracer>();
+  ASSERT_TRUE(tracer && eyes->SecondMuzzle);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 4));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == eyes; }, 1));
+  driver->Step(5);
+  Player* hero = Hero()->Get<Player>();
+  const float stamina = hero->Stamina.Current;
+  driver->SetKey(Key::X, true);
+  auto laid = [](const LineRenderer* line) { return line && line->positions.size() >= 2; };
+  ASSERT_TRUE(driver->WaitUntil([&] { return laid(tracer->CurrentLaser()) && laid(tracer->SecondLaser()); }, 3))
+      << "a shot lays both beams";
+  driver->SetKey(Key::X, false);
+  EXPECT_LE(hero->Stamina.Current, stamina - eyes->EnergyCost + 0.5f) << "each shot spends stamina";
+  const Transform* head = FindBone(Hero()->transform, "head");
+  ASSERT_TRUE(head);
+  const Vec3 right = tracer->CurrentLaser()->positions.front(), left = tracer->SecondLaser()->positions.front();
+  EXPECT_LT(Length(right - head->Position()), 0.25f) << "the first beam leaves the head";
+  EXPECT_LT(Length(left - head->Position()), 0.25f) << "so does the second";
+  EXPECT_NEAR(Length(right - left), 0.072f, 0.02f) << "one from each eye";
+  EXPECT_GT(Length(tracer->CurrentLaser()->positions.back() - right), 1) << "and they reach out into the street";
+  Picture("fire_eyes");
+  driver->Wait(0.5f);
+  EXPECT_TRUE(tracer->CurrentLaser()->positions.empty() && tracer->SecondLaser()->positions.empty())
+      << "the beams fade soon after the last shot";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
 
 TEST_F(PlayCombat, AGunStandStopsTimeAndItsGunTakenForAVideoStaysOpenOnTheWheel) {
   BootWithLoadout({});

@@ -1,5 +1,5 @@
 // The main road through the game, from a first launch, played by input only: the start-up, walking about the
-// city, a street fight for money, the shop, and what a restart keeps.
+// city, a street fight for money, the shop, the first mission by car, and what a restart keeps.
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,24 @@
 #include "combat/ammo/ammo_manager.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/shop/shop_manager.h"
+#include "content/layers.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "hud/values/wanted_stars_display.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "content/missions/island_missions.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/qwest/qwest_profile.h"
+#include "play/drive_support.h"
 #include "play/play_support.h"
 
 namespace bay {
@@ -62,13 +73,18 @@ class PlayMainRoad : public ::testing::Test {
   /// Where the view is drawn from.
   static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
 
-  /// The nearest living passer-by.
-  static HumanoidStatusNPC* NearestPasserBy(Vec3 from) {
+  /// The nearest living passer-by; `inSight`, only one he can see, since running after one round the corner of a
+  /// block would lead him into its wall.
+  static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false) {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
+    const Vec3 chest(0, 1.3f, 0);
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
       // A passer-by: not a keeper behind his counter nor a guard at the gangs' yard.
       if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      if (inSight && Physics::Linecast(from + chest, npc->GetTransform().Position() + chest, nullptr,
+                                       1 << layers::kSimpleStaticObject))
+        continue;
       float d = Distance(npc->GetTransform().Position(), from);
       if (d < bestDistance) bestDistance = d, best = npc;
     }
@@ -81,7 +97,7 @@ class PlayMainRoad : public ::testing::Test {
     TapAwayWhatHoldsTheGame(driver);
     SceneObject& hero = *Hero();
     HumanoidStatusNPC* victim = nullptr;
-    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
+    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position(), true)) != nullptr; }, 20))
       return false;
     Ref<HumanoidStatusNPC> ref(victim);
     Vec3 last = victim->GetTransform().Position();
@@ -138,7 +154,7 @@ class PlayMainRoad : public ::testing::Test {
       (std::filesystem::temp_directory_path() / fmt::format("bayline-main-road-{}", ::getpid())).string();
 };
 
-TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps) {
+TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARestartKeeps) {
   int money = 0;
   {
     GameDriver driver(At("Splash", profile));
@@ -250,8 +266,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     EXPECT_GE(won * 2, caughtUp) << "most passers-by he catches up with are punched down";
     EXPECT_GE(mostStars, 1) << "the police take note of a passer-by punched down";
 
-    // 4. He buys a pistol and rounds in the shop.
-    Tap(driver, "ShopButton");
+    // 4. He buys a pistol and rounds in the shop, opened by its key, as the mouse is looking round.
+    Press(driver, Key::B);
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3));
     Tap(driver, "Weapons");
     Tap(driver, "Pistol");
@@ -270,8 +286,11 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     Weapon* gun = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
     ASSERT_TRUE(gun) << "the bought pistol is in slot 2";
     {
+      Press(driver, Key::Tab);
+      driver.Step(2);
+      EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the open wheel frees the mouse for its slots";
       std::string why;
-      ASSERT_TRUE(PickOnTheWheel(driver, 2, &why)) << why;
+      ASSERT_TRUE(driver.Tap("WeaponSlot2", &why)) << why;
     }
     ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
     driver.Step(10);
@@ -319,7 +338,67 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     EXPECT_TRUE(stars->Row->ActiveInHierarchy());
     driver.Shot("/tmp/main_road_shot_down.png");
 
-    // 5. A mission by car comes here: he walks into it, drives the marked car round two corners and is paid.
+    // 5. He walks into the first mission's light, takes the marked pickup, drives it round two corners to the
+    // hospital by the keys and is paid.
+    GameEventManager* events = GameEventManager::TryInstance();
+    ASSERT_TRUE(events);
+    Qwest* job = events->FindQwest(missions::kFirstWheels);
+    ASSERT_TRUE(job);
+    TapAwayWhatHoldsTheGame(driver);
+    const int beforeJob = PlayerInfoManager::Money();
+    // Wherever the fights took him, he runs back by the streets to the light, as the map shows the way.
+    driver.SetKey(Key::LeftShift, true);
+    const Vec3 light = missions::FirstWheelsStart();
+    Navigation* navigation = Navigation::Current();
+    ASSERT_TRUE(navigation);
+    const NavMesh& streets = navigation->Mesh();
+    // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him.
+    const Vec3 there = streets.SamplePosition(light, 30).position;
+    for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
+         ++look) {
+      const NavPath way = streets.CalculatePath(streets.SamplePosition(hero.transform.Position(), 30).position, there);
+      auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
+      auto next = std::find_if(way.corners.begin(), way.corners.end(), [&](const Vec3& c) { return flat(c) > 2.5f; });
+      if (next == way.corners.end()) break;
+      const Vec3 to = *next;
+      WalkTo(driver, hero, [&] { return to; }, [&] { return flat(to) < 2; }, 4);
+    }
+    const bool met =
+        WalkTo(driver, hero, [&] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20);
+    driver.SetKey(Key::LeftShift, false);
+    ASSERT_TRUE(met) << "walking into the light starts the mission; he stopped at " << hero.transform.Position().x
+                     << ", " << hero.transform.Position().z;
+    TapAwayWhatHoldsTheGame(driver);
+    ASSERT_FALSE(DialogManager::Instance().Playing()) << "the giver's lines are tapped through";
+    SceneObject* pickup = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+    ASSERT_TRUE(pickup) << "the job's pickup waits at the kerb";
+    auto* interactions = PlayerInteractionsManager::Instance();
+    // Round its tail to the driver's door, on the road side, wherever he comes from.
+    Transform& bed = pickup->transform;
+    auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
+    const Vec3 tail = bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f;
+    const Vec3 door = bed.Position() - bed.Right() * 2.2f;
+    WalkTo(driver, hero, [&] { return tail; }, [&] { return flat(tail) < 1.5f; }, 15);
+    ASSERT_TRUE(WalkTo(driver, hero, [&] { return door; },
+                       [&] { return flat(door) < 1.2f && Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+        << "at the pickup's door the get-in button offers it";
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+    driver.Step(2);
+    const bool reached = DriveAlong(driver, *pickup, FirstWheelsRoute(), 60);
+    driver.Shot("/tmp/main_road_at_the_hospital.png");
+    ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
+    ASSERT_TRUE(driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "the giver thanks him";
+    TapAwayWhatHoldsTheGame(driver);
+    EXPECT_GE(PlayerInfoManager::Money(), beforeJob + 500) << "the job pays";
+    EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
+    EXPECT_EQ(Time::Scale(), 1);
+    money = PlayerInfoManager::Money();
 
     // Home by the pause panel, as a session ends.
     Tap(driver, "PauseButton");
@@ -328,7 +407,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 
-  // 6. Started again: no benchmark, no consent, and the money and the pistol are still his.
+  // 6. Started again: no benchmark, no consent, and the money, the pistol and the finished job are still his.
   {
     GameDriver driver(At("Splash", profile));
     ASSERT_TRUE(driver.Boot());
@@ -350,6 +429,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityAndTheShopToWhatARestartKeeps
     driver.Step(3);
     EXPECT_EQ(PlayerInfoManager::Money(), money);
     EXPECT_EQ(PistolSlot(), 2);
+    EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels))) << "the job stays done";
     WeaponController* weapons = Hero()->Get<WeaponController>();
     ASSERT_TRUE(weapons);
     EXPECT_TRUE(weapons->WeaponSet.Slots[2].WeaponInstance) << "the pistol is in his hands' reach";

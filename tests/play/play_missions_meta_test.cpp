@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/game_driver.h"
+#include "platform/input/input.h"
 #include "camera_input/modes/look_at_camera_mode.h"
 #include "camera_input/rig/camera_manager.h"
 #include "content/scenes/flow_scenes.h"
@@ -125,6 +126,7 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   Boot(true);
   ASSERT_TRUE(OnScreen("Daily bonus")) << "a new day opens the screen by itself";
   EXPECT_EQ(Time::Scale(), 0) << "the world waits behind it";
+  EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the mouse that looks round is free for the claim";
   DailyBonusesManager* bonus = DailyBonusesManager::Instance();
   ASSERT_NE(bonus, nullptr);
   ASSERT_NE(bonus->CurrentSelected(), nullptr);
@@ -145,6 +147,7 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
   EXPECT_EQ(PlayerInfoManager::Gems(), gems);
   EXPECT_EQ(Time::Scale(), 1) << "the game runs on after the claim";
+  EXPECT_TRUE(Input::Current()->CursorCaptured()) << "and the mouse looks round again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 
   Boot(true);

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "app/game_driver.h"
+#include "platform/input/input.h"
+#include "play/drive_support.h"
 #include "play/play_support.h"
 #include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
@@ -60,72 +62,7 @@ void Shot(GameDriver& driver, const char* name) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
 }
 
-/// The road crossing nearest to a point.
-Vec2 NearestCrossing(Vec2 p) {
-  Vec2 best = p;
-  float bestDistance = 1e30f;
-  for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
-  return best;
-}
-
-/// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
-void DismissBreaks(GameDriver& driver) {
-  for (const char* control : {"LaterButton", "ContinueButton"})
-    if (play::Shows(control)) {
-      driver.Tap(control);
-      driver.Step(2);
-    }
-  if (play::Shows("FullScreenAd") && driver.WaitUntil([] { return play::Shows("Close"); }, 6)) {
-    driver.Tap("Close");
-    driver.Step(2);
-  }
-}
-
-/// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
-/// that drops for bends and for the last point, and the wheel turns towards the next point. Stops at the last one.
-bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
-  constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
-  Key held[2] = {Key::None, Key::None};
-  auto hold = [&](int slot, Key want) {
-    if (want == held[slot]) return;
-    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
-    if (want != Key::None) driver.SetKey(want, true);
-    held[slot] = want;
-  };
-  size_t next = 0;
-  bool arrived = false;
-  for (int frame = 0; frame < static_cast<int>(seconds * 60) && !arrived; ++frame) {
-    Transform& t = car.transform;
-    Vec3 to = route[next] - t.Position();
-    to.y = 0;
-    float distance = Length(to);
-    bool last = next + 1 == route.size();
-    if (!last && distance < kPassed) {
-      ++next;
-      continue;
-    }
-    float speed = BodySpeed(car);
-    if (last && distance < kArrived) {
-      arrived = true;
-      break;
-    }
-    Vec3 ahead = Normalize(to);
-    float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
-    float wanted = along < 0.9f ? kBend : kCruise;
-    if (last && distance < kArrivalZone) wanted = kArrival;
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
-    driver.Step();
-    if (frame % 30 == 0) DismissBreaks(driver);
-  }
-  hold(0, Key::None);
-  // Brake to a stand, letting go before the car backs up.
-  hold(1, Key::S);
-  for (int frame = 0; frame < 300 && BodySpeed(car) > 0.4f; ++frame) driver.Step();
-  hold(1, Key::None);
-  return arrived;
-}
+using play::DriveAlong;
 
 class PlayMissions : public ::testing::Test {
  protected:
@@ -278,16 +215,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
       goalOnMap |= m->ActiveInHierarchy() && m->Get<MarkForMiniMap>()->Drawing();
   EXPECT_TRUE(goalOnMap) << "the goal shows on the map";
 
-  // Up the kerb lane, left up the avenue, right at the second crossing, to the hospital's door.
-  Vec3 goal = missions::FirstWheelsGoal();
-  Vec3 spot = missions::FirstWheelsCarSpot();
-  Vec2 turnLeft = NearestCrossing({spot.x + 20, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
-  constexpr float kLane = 3;  // right of the centre line
-  float northLane = turnLeft.x + kLane;
-  std::vector<Vec3> route{{turnLeft.x - 6, 0, spot.z},        {northLane, 0, turnLeft.y + 8},
-                          {northLane, 0, turnRight.y - 8},    {turnRight.x + 8, 0, turnRight.y - kLane},
-                          {goal.x, 0, goal.z}};
-  bool reached = DriveAlong(*driver, *pickup, route, 60);
+  bool reached = DriveAlong(*driver, *pickup, play::FirstWheelsRoute(), 60);
   Shot(*driver, "first_wheels_at_goal");
   ASSERT_TRUE(reached) << "stopped at " << car.Position().x << ", " << car.Position().z;
   ASSERT_TRUE(driver->WaitUntil([&] { return first->GetCurrentTask() &&
@@ -304,6 +232,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   }
   EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
   EXPECT_TRUE(Shows("MissionCompletePanel"));
+  EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the mouse that looks round is free for its button";
   Shot(*driver, "first_wheels_paid");
   Tap("CompleteOkButton");
   driver->Step(2);

@@ -17,6 +17,7 @@
 #include "runtime/profile/base_profile.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sectors/stash_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/sound/background_music.h"
 #include "runtime/sound/radio_manager.h"
@@ -334,13 +335,14 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-/// The police around: officers on foot and police cars that the player does not drive.
+/// The police around: officers on foot and the police cars sent out for him that the player does not drive. The
+/// police car parked empty at the kerb of the spawn's street is no patrol.
 int PoliceAround() {
   int n = 0;
   for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
     if (npc->faction == Faction::Police && !npc->Dead) ++n;
   for (PoliceSiren* siren : SceneObject::FindAllOfType<PoliceSiren>())
-    if (!siren->playerIsdDriving) ++n;
+    if (!siren->playerIsdDriving && PoolManager::Instance().IsInUse(siren->Owner())) ++n;
   return n;
 }
 
@@ -383,8 +385,7 @@ void LaunchIntoPlay(GameDriver& driver) {
   driver.Wait(1);
 }
 
-// Off for now: the "ad is not available" note still covers the refill offer at the second try.
-TEST_F(PlayRuntime, DISABLED_LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVideo) {
+TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVideo) {
   GameDriver driver;
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;

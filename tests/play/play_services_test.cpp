@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "missions/training/training_manager.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -217,6 +219,57 @@ TEST(PlayServices, TheBannerStaysClearOfTheControlsOnNarrowAndWideScreens) {
   }
 }
 
+/// The screen rectangles of the MREC and of a named control on screen overlap.
+bool MrecCovers(const char* name) {
+  Ui::Current()->UpdateLayout();
+  SceneObject* mrec = SceneObject::Find("MrecPlaceholder");
+  SceneObject* control = SceneObject::Find(name);
+  if (!mrec || !control || !control->ActiveInHierarchy()) {
+    ADD_FAILURE() << name << " is not on screen";
+    return false;
+  }
+  Rect a = mrec->Get<RectTransform>()->ScreenRect(), b = control->Get<RectTransform>()->ScreenRect();
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string CurrentTip() {
+  TrainingManager* m = TrainingManager::Instance();
+  TrainingBase* t = m ? m->CurrentTraining() : nullptr;
+  return t ? t->TrainingName : "";
+}
+
+TEST(PlayServices, TheMrecOverATipThePauseAndTheShopCoversNoButtonThePlayerNeeds) {
+  DriverOptions o = Quiet();
+  o.trainings = true;
+  GameDriver driver(o);
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  // The first tip asks for a walk; the next points at the shop button and holds the game, with the MREC up.
+  driver.SetKey(Key::W, true);
+  driver.Wait(3);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return CurrentTip() == "ShopTraining"; }, 10));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
+  for (const char* name : {"ShopButton", "PauseButton", "PhoneButton"})
+    EXPECT_FALSE(MrecCovers(name)) << "over the tip the MREC covers " << name;
+  TapOrFail(driver, "TrainingPanel");
+  driver.Step(2);
+  // Over the pause card: its buttons.
+  TapOrFail(driver, "PauseButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
+  for (const char* name : {"ResumeButton", "PauseSettingsButton"})
+    EXPECT_FALSE(MrecCovers(name)) << "over the pause the MREC covers " << name;
+  TapOrFail(driver, "ResumeButton");
+  driver.Step(2);
+  // Over the shop: its way out, the outfit button and the wallet's way to more money.
+  Press(driver, Key::B);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3)) << "B opens the shop";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
+  for (const char* name : {"CloseShopButton", "OutfitButton", "GetMoneyButton"})
+    EXPECT_FALSE(MrecCovers(name)) << "over the shop the MREC covers " << name;
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
   GameDriver driver(Quiet());
   LaunchIntoPlay(driver);
@@ -253,7 +306,9 @@ TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
 }
 
 TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenSeconds) {
-  GameDriver driver(Quiet());  // the shipped capping: 10 s
+  // The built-in capping of 10 s, with the shipped timed break and rate popup out of the way.
+  DataFolder data(R"({"Inter_timer_ad": 600, "Rate_us_popup": 900, "adDelayTime_sdk": 10})");
+  GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(11);  // past the start-up's app-open ad

@@ -67,7 +67,8 @@ TEST(PlayPopulation, APedestrianRunDownAtThirtyFallsRestsAndGetsUp) {
   driver.SetKey(Key::S, false);
   Shot(driver, "knocked_down");
   EXPECT_TRUE(lying->Get<RagdollStatus>()->IsLiving()) << "thrown down, not killed";
-  ASSERT_TRUE(driver.WaitUntil([&] { return man->ActiveSelf() && !status.Dead; }, 12)) << "never got up";
+  // He stands up once every main bone has come to rest, which a body thrown across the kerb can take 15 s to do.
+  ASSERT_TRUE(driver.WaitUntil([&] { return man->ActiveSelf() && !status.Dead; }, 20)) << "never got up";
   EXPECT_GT(status.Health.Current, 0);
   Shot(driver, "got_up");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

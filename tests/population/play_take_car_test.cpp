@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "vehicles/driver/dummy_driver.h"
@@ -36,7 +38,9 @@ TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
   hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
   ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6)) << "the car did not stop";
   driver.Wait(3);  // it creeps up until its short box at rest just reaches him
-  const int pedestrians = TrafficManager::Instance().currentPedestrianCount;
+  std::vector<const BaseNPC*> walkers;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc) walkers.push_back(npc.Get());
   const double crimes = FactionsManager::Instance().LastCrimeTime();
   driver.Wait(0.5f);
   driver.SetKey(Key::F, true);
@@ -48,7 +52,13 @@ TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
   Shot(driver, "traffic_pulled_out");
   const VehicleProbe car = ProbeVehicle(*vehicle);
   EXPECT_FALSE(car.trafficDriven);
-  EXPECT_EQ(TrafficManager::Instance().currentPedestrianCount, pedestrians + 1);
+  // Traffic comes and goes meanwhile; the driver is the new pedestrian beside his car.
+  int pulledOut = 0;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && std::find(walkers.begin(), walkers.end(), npc.Get()) == walkers.end() &&
+        Length(npc->GetTransform().Position() - PoseOf(*vehicle).position) < 6)
+      ++pulledOut;
+  EXPECT_EQ(pulledOut, 1);
   EXPECT_GT(FactionsManager::Instance().LastCrimeTime(), crimes);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }

@@ -454,6 +454,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
     }
     std::printf("%s\n", path.c_str());
   }
+  ok = RunLineUps(dir) && ok;
   ok = RunCombat(dir) && ok;
   ok = RunPopulation(dir) && ok;
   ok = RunVehicles(dir) && ok;

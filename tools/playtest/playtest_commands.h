@@ -31,6 +31,9 @@ class PlaytestRunner {
   void RunServiceScreens(const std::function<void(const char*)>& shot, const std::function<bool(const char*)>& tap);
   /// The fighting pictures: loaned guns from the wheel, a gun stand's offer and a phone delivery.
   bool RunCombat(const std::string& dir);
+  /// The line-ups drawn by the renderer: every outfit in a row, every vehicle on a lot, and a strip of frames for
+  /// each of the hero's main clips.
+  bool RunLineUps(const std::string& dir);
   /// The pictures of the vehicle kinds in the game: the mechs on their yard, one walking, and the train.
   bool RunVehicles(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.

@@ -1,5 +1,5 @@
-// Draws content to PNG files without the renderer: a small depth-buffered rasteriser for looking at models,
-// skinned poses and generated pictures while the real renderer is elsewhere.
+// Writes generated content to files for looking at it on its own: the textures as PNG pictures and one sheet, the
+// sounds as WAV files, and the baked road maps drawn from above. The picture tour draws the models and clips.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +9,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "content/art/clips.h"
-#include "content/art/humanoid.h"
-#include "content/art/outfits.h"
-#include "content/art/pose.h"
+#include "content/art/palette.h"
 #include "content/art/textures.h"
 #include "content/sound/sound_library.h"
 
@@ -37,153 +34,6 @@ struct Canvas {
     stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3);
   }
 };
-
-/// A camera looking along `forward` from `eye`, with a vertical field of view in degrees.
-struct View {
-  Vec3 eye, forward;
-  float fov = 30;
-};
-
-void Draw(Canvas& c, const View& view, const std::vector<Vec3>& pos, const MeshData& m) {
-  Vec3 f = Normalize(view.forward), r = Normalize(Cross(kVec3Up, f)), u = Cross(f, r);
-  float focal = 0.5f * c.h / std::tan(0.5f * view.fov * kDeg2Rad);
-  const Vec3 sun = Normalize(Vec3(-0.4f, 0.8f, -0.45f));
-  auto project = [&](const Vec3& p) {
-    Vec3 d = p - view.eye;
-    float z = Dot(d, f);
-    return Vec3(c.w * 0.5f + Dot(d, r) * focal / z, c.h * 0.5f - Dot(d, u) * focal / z, z);
-  };
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    uint32_t ia = m.indices[i], ib = m.indices[i + 1], ic = m.indices[i + 2];
-    Vec3 n = Normalize(Cross(pos[ib] - pos[ia], pos[ic] - pos[ia]));
-    if (Dot(n, pos[ia] - view.eye) >= 0) continue;  // Back face: the winding test.
-    Vec3 a = project(pos[ia]), b = project(pos[ib]), cc = project(pos[ic]);
-    if (a.z <= 0.05f || b.z <= 0.05f || cc.z <= 0.05f) continue;
-    Vec4 col = m.colors.empty() ? Vec4(1) : m.colors[ia];
-    float light = 0.42f + 0.75f * std::max(0.0f, Dot(n, sun)) + 0.12f * std::max(0.0f, n.y);
-    Vec3 shade = Vec3(col) * light;
-    int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, cc.x})))),
-        x1 = std::min(c.w - 1, int(std::ceil(std::max({a.x, b.x, cc.x}))));
-    int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, cc.y})))),
-        y1 = std::min(c.h - 1, int(std::ceil(std::max({a.y, b.y, cc.y}))));
-    float area = (b.x - a.x) * (cc.y - a.y) - (b.y - a.y) * (cc.x - a.x);
-    if (std::fabs(area) < 1e-9f) continue;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        float px = x + 0.5f, py = y + 0.5f;
-        float w0 = ((b.x - px) * (cc.y - py) - (b.y - py) * (cc.x - px)) / area;
-        float w1 = ((cc.x - px) * (a.y - py) - (cc.y - py) * (a.x - px)) / area;
-        float w2 = 1 - w0 - w1;
-        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-        float z = w0 * a.z + w1 * b.z + w2 * cc.z;
-        size_t k = size_t(y * c.w + x);
-        if (z >= c.depth[k]) continue;
-        c.depth[k] = z;
-        c.color[k] = shade;
-      }
-  }
-}
-
-/// Linear blend skinning from the bind pose to `pose`, then an offset and a yaw.
-std::vector<Vec3> Skin(const MeshData& m, const LocalPose& pose, const Vec3& offset, float yaw) {
-  const SkeletonDef& sk = humanoid::Skeleton();
-  auto bind = WorldPose(sk, BindPose(sk));
-  auto now = WorldPose(sk, pose);
-  std::vector<Mat4> mats(sk.bones.size());
-  for (size_t i = 0; i < mats.size(); ++i)
-    mats[i] = Compose(now[i].position, now[i].rotation, Vec3(1)) *
-              glm::inverse(Compose(bind[i].position, bind[i].rotation, Vec3(1)));
-  Quat q = AngleAxis(yaw, kVec3Up);
-  std::vector<Vec3> out(m.positions.size());
-  for (size_t v = 0; v < out.size(); ++v) {
-    Vec4 p(0);
-    if (m.IsSkinned()) {
-      for (int k = 0; k < 4; ++k)
-        p += mats[m.boneIndices[v][size_t(k)]] * Vec4(m.positions[v], 1) * m.boneWeights[v][k];
-    } else {
-      p = Vec4(m.positions[v], 1);
-    }
-    out[v] = q * Vec3(p) + offset;
-  }
-  return out;
-}
-
-void Ground(Canvas& c, const View& v, float halfWidth) {
-  MeshData g;
-  g.positions = {{-halfWidth, 0, -3}, {-halfWidth, 0, 3}, {halfWidth, 0, 3}, {halfWidth, 0, -3}};
-  g.colors.assign(4, palette::Linear(palette::kSidewalk));
-  g.indices = {0, 1, 2, 0, 2, 3};
-  Draw(c, v, g.positions, g);
-}
-
-void LineUp(const std::string& path, float yaw) {
-  auto all = outfits::All();
-  float spacing = 0.75f;
-  float half = spacing * (all.size() - 1) * 0.5f;
-  Canvas c(1800, 700, palette::Linear(palette::kSkyHorizon));
-  View v{{0, 1.3f, -14}, {0, -0.035f, 1}, 17};
-  Ground(c, v, 20);
-  const auto& clips = HumanoidClips();
-  const ClipData* idle = nullptr;
-  for (const auto& cl : clips)
-    if (cl.name == "Idle") idle = &cl;
-  for (size_t i = 0; i < all.size(); ++i) {
-    MeshData m = humanoid::BuildFigure(all[i]);
-    LocalPose pose = idle ? SampleClip(humanoid::Skeleton(), *idle, 0.3f * i) : BindPose(humanoid::Skeleton());
-    if (idle) pose.positions[humanoid::kHips].z = humanoid::Skeleton().bones[0].localPosition.z;
-    Draw(c, v, Skin(m, pose, Vec3(-half + spacing * i, 0, 0), yaw), m);
-  }
-  c.Save(path);
-}
-
-void Portrait(const std::string& name, const std::string& path) {
-  const humanoid::Outfit* o = outfits::Find(name);
-  if (!o) return;
-  MeshData m = humanoid::BuildFigure(*o);
-  Canvas c(1000, 700, palette::Linear(palette::kSkyHorizon));
-  const float yaws[] = {180, 215, 270, 0};
-  for (int k = 0; k < 4; ++k) {
-    View v{{0, 1.62f, -1.1f}, {0, -0.05f, 1}, 26};
-    Canvas part(250, 350, palette::Linear(palette::kSkyHorizon));
-    Draw(part, v, Skin(m, BindPose(humanoid::Skeleton()), Vec3(0), yaws[k]), m);
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 250; ++x) c.color[size_t(y * 1000 + x + k * 250)] = part.color[size_t(y * 250 + x)];
-    View full{{0, 0.95f, -5.2f}, {0, 0, 1}, 24};
-    Canvas body(250, 350, palette::Linear(palette::kSkyHorizon));
-    Draw(body, full, Skin(m, BindPose(humanoid::Skeleton()), Vec3(0), yaws[k]), m);
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 250; ++x) c.color[size_t((y + 350) * 1000 + x + k * 250)] = body.color[size_t(y * 250 + x)];
-  }
-  c.Save(path);
-}
-
-/// Frames of a clip side by side, seen from the figure's right, the root motion kept so travel shows.
-void Strip(const std::string& clipName, const std::string& path, int frames) {
-  const ClipData* clip = nullptr;
-  for (const auto& cl : HumanoidClips())
-    if (cl.name == clipName) clip = &cl;
-  if (!clip) {
-    std::fprintf(stderr, "no clip %s\n", clipName.c_str());
-    return;
-  }
-  MeshData m = humanoid::BuildFigure(*outfits::Find("Hero"));
-  int cell = 300;
-  Canvas c(cell * frames, 380, palette::Linear(palette::kSkyHorizon));
-  for (int i = 0; i < frames; ++i) {
-    float t = clip->length * i / (clip->loop ? frames : std::max(frames - 1, 1));
-    LocalPose pose = SampleClip(humanoid::Skeleton(), *clip, t);
-    auto skinned = Skin(m, pose, Vec3(0), 0);
-    Vec3 centre(0);
-    for (const Vec3& p : skinned) centre += p / float(skinned.size());
-    Canvas part(cell, 380, palette::Linear(palette::kSkyHorizon));
-    View v{{5.6f, 1.0f, centre.z}, {-1, -0.02f, 0}, 30};
-    Ground(part, View{v.eye - Vec3(0, 0, centre.z), v.forward, v.fov}, 3);
-    Draw(part, v, skinned, m);
-    for (int y = 0; y < 380; ++y)
-      for (int x = 0; x < cell; ++x) c.color[size_t(y * c.w + x + i * cell)] = part.color[size_t(y * cell + x)];
-  }
-  c.Save(path);
-}
 
 void Image(const ImageData& img, const std::string& path) {
   stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4);
@@ -245,15 +95,7 @@ int main(int argc, char** argv) {
   using namespace bay;
   std::string what = argc > 1 ? argv[1] : "";
   std::string dir = argc > 2 ? argv[2] : ".";
-  if (what == "lineup") {
-    LineUp(dir + "/lineup.png", 180);
-    LineUp(dir + "/lineup_back.png", 0);
-    LineUp(dir + "/lineup_three_quarter.png", 205);
-  } else if (what == "portrait") {
-    Portrait(argc > 3 ? argv[3] : "Hero", dir + "/portrait.png");
-  } else if (what == "clips") {
-    for (const auto& cl : HumanoidClips()) Strip(cl.name, dir + "/clip_" + cl.name + ".png", 8);
-  } else if (what == "sounds") {
+  if (what == "sounds") {
     for (const auto& e : sounds::All()) Wav(e.clip, dir + "/" + e.clip.name + ".wav");
   } else if (what == "textures") {
     for (const auto& t : textures::Gallery()) Image(t.image, dir + "/tex_" + t.name + ".png");
@@ -261,7 +103,7 @@ int main(int argc, char** argv) {
   } else if (what == "roadmaps") {
     RoadMapPictures(dir);
   } else {
-    std::fprintf(stderr, "usage: preview lineup|portrait|clips|textures|sounds|roadmaps DIR [NAME]\n");
+    std::fprintf(stderr, "usage: preview textures|sounds|roadmaps DIR\n");
     return 1;
   }
   return 0;

@@ -1,8 +1,10 @@
 #include "combat/weapons/special_ranged_weapons.h"
 
+#include "platform/animation/skeleton.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
+#include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/stats/character_stat.h"
 
@@ -79,6 +81,27 @@ void EnergyAmmoRangedWeapon::ChangeAmmo(int amount) {
     SetAmmoInCartridgeCount(AmmoInCartridgeCount() + amount);
   }
   AmmoChangedEvent.Raise(this);
+}
+
+// ---- The fire eyes ----
+
+void FireEyes::OnLateFrame() {
+  HitEntity* holder = WeaponOwner();
+  if (!holder) return;
+  if (eyesOf.Get() != holder) {
+    eyesOf = holder;
+    Transform* bone = FindBone(holder->GetTransform(), EyesBone);
+    eyesBone = bone ? &bone->Owner() : nullptr;
+  }
+  const SceneObject* bone = eyesBone.Get();
+  if (!bone) return;
+  const Transform& head = bone->transform;
+  // Both look the way the holder faces; the shot itself is aimed by the weapon, the muzzles only place the beams.
+  const Quat facing = holder->GetTransform().Rotation();
+  if (SceneObject* right = Muzzle.Get())
+    right->transform.SetPositionAndRotation(head.TransformPoint(EyeOffset), facing);
+  if (SceneObject* left = SecondMuzzle.Get())
+    left->transform.SetPositionAndRotation(head.TransformPoint(Vec3(-EyeOffset.x, EyeOffset.y, EyeOffset.z)), facing);
 }
 
 }  // namespace bay

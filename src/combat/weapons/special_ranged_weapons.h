@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/math/math.h"
+
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/ranged_weapon.h"
 
@@ -51,10 +53,19 @@ class EnergyAmmoRangedWeapon : public RangedWeapon {
   void DeInit() override {}
 };
 
-/// Shoots from `Muzzle`; its tracer draws the second beam from `SecondMuzzle`.
+/// Shoots from `Muzzle`; its tracer draws the second beam from `SecondMuzzle`. Wherever the holder carries it, both
+/// muzzles ride on his eyes: after each frame's animation they are put on the holder's bone `EyesBone`.
 class FireEyes : public RangedWeapon {
  public:
   Ref<SceneObject> SecondMuzzle;
+  std::string EyesBone = "head";
+  Vec3 EyeOffset{0.036f, 0.136f, 0.115f};  ///< The right eye in that bone's space (m); the left is its mirror.
+
+  void OnLateFrame();
+
+ private:
+  Ref<HitEntity> eyesOf;  ///< The holder whose bone was looked up.
+  Ref<SceneObject> eyesBone;
 };
 
 }  // namespace bay

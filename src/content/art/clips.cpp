@@ -803,6 +803,22 @@ std::vector<ClipData> MakeLibrary() {
       {{0.0f, With(heavy, {J(kChest, -6, 20), J(kSpine, -3, 8)}), {0, -0.03f, -0.04f}},
        {0.2f, heavy, {0, -0.03f, 0}},
        {0.6f, heavy, {0, -0.03f, 0}}});
+  // The minigun hangs at the hip: the right hand on the rear grip by the waist, the left under the barrels.
+  std::vector<JointAngles> minigun{
+      J(kUpperArmR, -10, 0, 12), J(kForearmR, -80), J(kHandR, 0, 0, 0), J(kUpperArmL, -35, 30, -8),
+      J(kForearmL, -70),         J(kChest, 2, 14),  J(kSpine, 4, 6),    J(kHead, 3, -14),
+      J(kThighL, -14),           J(kThighR, 8),     J(kShinL, 16),      J(kShinR, 12)};
+  add({.name = "AimMinigun", .length = 2.0f, .loop = true},
+      {{0.0f, minigun, {0, -0.04f, 0}}, {1.0f, With(minigun, {J(kChest, 3, 14)}), {0, -0.044f, 0}}});
+  add({.name = "ShootMinigun", .length = 1.0f, .loop = true},
+      {{0.0f, With(minigun, {J(kChest, -2, 14)}), {0, -0.04f, -0.01f}},
+       {0.1f, minigun, {0, -0.04f, 0}},
+       {0.6f, minigun, {0, -0.04f, 0}}});
+  // Fire from the eyes: the hands stay down, the trunk and head lean into the beams.
+  const std::vector<JointAngles> eyes = With(Relaxed(), {J(kChest, 4), J(kNeck, 3), J(kHead, 4)});
+  add({.name = "AimEyes", .length = 2.0f, .loop = true}, {{0.0f, eyes, {}}, {1.0f, With(eyes, {J(kChest, 6)}), {}}});
+  add({.name = "ShootEyes", .length = 1.0f, .loop = true},
+      {{0.0f, With(eyes, {J(kHead, -4), J(kChest, 2)}), {}}, {0.15f, eyes, {}}, {0.6f, eyes, {}}});
   // Two-handed swing for bats and bars: hands together in front, the trunk winds up to the right and sweeps across.
   std::vector<JointAngles> bat{J(kUpperArmR, -55, -25, 0),
                                J(kForearmR, -55),
@@ -872,6 +888,10 @@ const ClipData* FindHumanoidClip(std::string_view name) {
   for (const ClipData& c : HumanoidClips())
     if (c.name == name) return &c;
   return nullptr;
+}
+
+std::shared_ptr<const ClipData> SharedHumanoidClip(std::string_view name) {
+  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
 }
 
 }  // namespace bay

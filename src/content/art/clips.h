@@ -8,6 +8,7 @@
 /// forward, y > 0 turns to the figure's right. Locomotion is generated instead: a gait puts each foot's contact
 /// point still on the ground and solves the legs, so the feet never slide against the root's travel.
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,5 +78,8 @@ const std::vector<ClipData>& HumanoidClips();
 /// Builds a fresh copy of the library (what `HumanoidClips` does once).
 std::vector<ClipData> BuildHumanoidClips();
 const ClipData* FindHumanoidClip(std::string_view name);
+/// The library's clip named `name`, shared without copying (the library lives for the whole process); none when there
+/// is no such clip.
+std::shared_ptr<const ClipData> SharedHumanoidClip(std::string_view name);
 
 }  // namespace bay

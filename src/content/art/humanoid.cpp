@@ -95,9 +95,8 @@ class FigureBuilder {
 
   static void Frustum(MeshBuilder& b, const Vec3& from, const Vec3& to, float r0, float r1, bool caps = true) {
     Vec3 d = to - from;
-    b.Push(from, FromToRotation(kVec3Up, d) * AngleAxis(22.5f, kVec3Up));
-    b.Cylinder(r0, r1, Length(d), static_cast<int>(kLimbSides), caps);
-    b.Pop();
+    b.Cylinder({from, FromToRotation(kVec3Up, d) * AngleAxis(22.5f, kVec3Up)}, r0, r1, Length(d),
+               static_cast<int>(kLimbSides), caps);
   }
 
   /// A limb from joint p0 to joint p1 in two halves: the upper half bends with the parent at p0, the lower half
@@ -197,46 +196,33 @@ class FigureBuilder {
         BindTorso(shirt, y0);
         // Each piece follows the torso's slope, so the strip lies flat on the chest without steps.
         Vec3 a(0, y0, FrontZ(y0)), b(0, y1, FrontZ(y1));
-        shirt.Push((a + b) * 0.5f, FromToRotation(kVec3Up, b - a));
-        shirt.Box({0.09f, Length(b - a) + 0.01f, 0.012f});
-        shirt.Pop();
+        shirt.Box({(a + b) * 0.5f, FromToRotation(kVec3Up, b - a)}, {0.09f, Length(b - a) + 0.01f, 0.012f});
       }
       MeshBuilder& lapel = In(Slot::Top, palette::Shade(o.topColor, 0.8f));
       lapel.BindBone(kChest);
       for (int side : {-1, 1}) {
-        lapel.Push({side * 0.06f, 1.36f, FrontZ(1.36f) + 0.004f}, AngleAxis(side * -14.0f, kVec3Forward));
-        lapel.Box({0.03f, 0.16f, 0.012f});
-        lapel.Pop();
+        lapel.Box({{side * 0.06f, 1.36f, FrontZ(1.36f) + 0.004f}, AngleAxis(side * -14.0f, kVec3Forward)},
+                  {0.03f, 0.16f, 0.012f});
       }
     }
     if (o.top == TopStyle::Hoodie) {
       MeshBuilder& hood = In(Slot::Top, palette::Shade(o.topColor, 0.92f));
       hood.BindBone(kChest);
-      hood.Push({0, 1.47f, -0.07f}, kQuatIdentity, {0.16f, 0.07f, 0.08f});
-      hood.Sphere(1, 8, 5);
-      hood.Pop();
+      hood.Sphere({{0, 1.47f, -0.07f}, kQuatIdentity, {0.16f, 0.07f, 0.08f}}, 1, 8, 5);
       MeshBuilder& pocket = In(Slot::Top, palette::Shade(o.topColor, 0.85f));
       BindTorso(pocket, 1.06f);
-      pocket.Push({0, 1.09f, FrontZ(1.09f) + 0.002f});
-      pocket.BevelBox({0.2f, 0.08f, 0.012f}, 0.004f);
-      pocket.Pop();
+      pocket.BevelBox({{0, 1.09f, FrontZ(1.09f) + 0.002f}}, {0.2f, 0.08f, 0.012f}, 0.004f);
     }
     if (o.top == TopStyle::Uniform) {
       MeshBuilder& pockets = In(Slot::Top, palette::Shade(o.topColor, 0.88f));
       pockets.BindBone(kChest);
       for (int side : {-1, 1}) {
-        pockets.Push({side * 0.085f, 1.32f, FrontZ(1.32f) + 0.002f});
-        pockets.BevelBox({0.07f, 0.065f, 0.012f}, 0.004f);
-        pockets.Pop();
-        pockets.Push({side * 0.16f, 1.455f, -0.0f}, AngleAxis(side * -12.0f, kVec3Forward));
-        pockets.Box({0.09f, 0.012f, 0.07f});
-        pockets.Pop();
+        pockets.BevelBox({{side * 0.085f, 1.32f, FrontZ(1.32f) + 0.002f}}, {0.07f, 0.065f, 0.012f}, 0.004f);
+        pockets.Box({{side * 0.16f, 1.455f, -0.0f}, AngleAxis(side * -12.0f, kVec3Forward)}, {0.09f, 0.012f, 0.07f});
       }
       MeshBuilder& tie = In(Slot::Top, palette::Shade(o.legColor, 0.9f));
       tie.BindBone(kChest);
-      tie.Push({0, 1.34f, FrontZ(1.34f) + 0.003f});
-      tie.TaperBox({0.035f, 0.008f}, {0.022f, 0.008f}, 0.1f);
-      tie.Pop();
+      tie.TaperBox({{0, 1.34f, FrontZ(1.34f) + 0.003f}}, {0.035f, 0.008f}, {0.022f, 0.008f}, 0.1f);
     }
     if (o.top != TopStyle::TShirt) {
       MeshBuilder& collar = In(Slot::Top, o.top == TopStyle::Jacket ? o.shirtColor : palette::Shade(o.topColor, 0.9f));
@@ -247,9 +233,7 @@ class FigureBuilder {
       MeshBuilder& badge = In(Slot::Top, o.accent);
       badge.BindBone(kChest);
       float over = o.outer != OuterStyle::None ? 0.018f : 0.0f;  // Worn on the vest when there is one.
-      badge.Push({-0.09f, 1.37f, FrontZ(1.37f) + over + 0.01f}, AngleAxis(45, kVec3Forward));
-      badge.Box({0.03f, 0.03f, 0.008f});
-      badge.Pop();
+      badge.Box({{-0.09f, 1.37f, FrontZ(1.37f) + over + 0.01f}, AngleAxis(45, kVec3Forward)}, {0.03f, 0.03f, 0.008f});
     }
     if (o.outer != OuterStyle::None) {
       TorsoBand(Slot::Outer, o.outerColor, 1.04f, 1.43f, 0.018f);
@@ -257,16 +241,12 @@ class FigureBuilder {
         MeshBuilder& pouch = In(Slot::Outer, palette::Shade(o.outerColor, 0.8f));
         BindTorso(pouch, 1.1f);
         for (int k = -1; k <= 1; ++k) {
-          pouch.Push({k * 0.075f, 1.12f, FrontZ(1.12f) + 0.03f});
-          pouch.BevelBox({0.06f, 0.08f, 0.035f}, 0.006f);
-          pouch.Pop();
+          pouch.BevelBox({{k * 0.075f, 1.12f, FrontZ(1.12f) + 0.03f}}, {0.06f, 0.08f, 0.035f}, 0.006f);
         }
         MeshBuilder& strap = In(Slot::Outer, palette::Shade(o.outerColor, 0.75f));
         strap.BindBone(kChest);
         for (int side : {-1, 1}) {
-          strap.Push({side * 0.11f, 1.445f, 0}, AngleAxis(side * -10.0f, kVec3Forward));
-          strap.Box({0.05f, 0.03f, 0.2f});
-          strap.Pop();
+          strap.Box({{side * 0.11f, 1.445f, 0}, AngleAxis(side * -10.0f, kVec3Forward)}, {0.05f, 0.03f, 0.2f});
         }
       }
     }
@@ -274,9 +254,7 @@ class FigureBuilder {
       TorsoBand(Slot::Belt, o.beltColor, 0.95f, 0.99f, 0.008f);
       MeshBuilder& buckle = In(Slot::Belt, o.accent);
       buckle.BindBone(kHips);
-      buckle.Push({0, 0.97f, FrontZ(0.97f) + 0.012f});
-      buckle.Box({0.045f, 0.032f, 0.008f});
-      buckle.Pop();
+      buckle.Box({{0, 0.97f, FrontZ(0.97f) + 0.012f}}, {0.045f, 0.032f, 0.008f});
     }
   }
 
@@ -290,32 +268,22 @@ class FigureBuilder {
   }
 
   void Feature(MeshBuilder& b, float x, float y, const Vec3& size, float stand, const Quat& rot = kQuatIdentity) {
-    b.Push({x, y, HeadFront(x, y) + stand}, rot);
-    b.Box(size);
-    b.Pop();
+    b.Box({{x, y, HeadFront(x, y) + stand}, rot}, size);
   }
 
   void HeadAndFace() {
     const Outfit& o = outfit;
     MeshBuilder& head = In(Slot::Body, o.skin);
     head.BindBone(kHead);
-    head.Push(kHeadCentre, kQuatIdentity, kHeadRadii);
-    head.Sphere(1, kHeadSegments, kHeadRings);
-    head.Pop();
-    head.Push({0, 1.552f, 0.028f});
-    head.TaperBox({0.1f, 0.085f}, {0.15f, 0.13f}, 0.07f, {0, -0.008f});
-    head.Pop();
+    head.Sphere({kHeadCentre, kQuatIdentity, kHeadRadii}, 1, kHeadSegments, kHeadRings);
+    head.TaperBox({{0, 1.552f, 0.028f}}, {0.1f, 0.085f}, {0.15f, 0.13f}, 0.07f, {0, -0.008f});
     for (int side : {-1, 1}) {
-      head.Push({side * 0.099f, 1.655f, 0.0f}, AngleAxis(side * 8.0f, kVec3Up));
-      head.BevelBox({0.02f, 0.048f, 0.032f}, 0.006f);
-      head.Pop();
+      head.BevelBox({{side * 0.099f, 1.655f, 0.0f}, AngleAxis(side * 8.0f, kVec3Up)}, {0.02f, 0.048f, 0.032f}, 0.006f);
     }
     // Nose: a wedge that leans out from the brow.
     MeshBuilder& nose = In(Slot::Body, palette::Shade(o.skin, 0.95f));
     nose.BindBone(kHead);
-    nose.Push({0, 1.612f, HeadFront(0, 1.63f) - 0.004f});
-    nose.TaperBox({0.032f, 0.03f}, {0.016f, 0.012f}, 0.052f, {0, -0.012f});
-    nose.Pop();
+    nose.TaperBox({{0, 1.612f, HeadFront(0, 1.63f) - 0.004f}}, {0.032f, 0.03f}, {0.016f, 0.012f}, 0.052f, {0, -0.012f});
 
     MeshBuilder& face = In(Slot::Face, palette::kEyeWhite);
     face.BindBone(kHead);
@@ -333,9 +301,7 @@ class FigureBuilder {
     if (o.beard) {
       // The beard is the jaw again, a little larger, so it wraps the chin instead of hanging below it.
       face.SetColor(o.hair);
-      face.Push({0, 1.548f, 0.03f});
-      face.TaperBox({0.106f, 0.09f}, {0.158f, 0.136f}, 0.062f, {0, -0.008f});
-      face.Pop();
+      face.TaperBox({{0, 1.548f, 0.03f}}, {0.106f, 0.09f}, {0.158f, 0.136f}, 0.062f, {0, -0.008f});
       Feature(face, 0, 1.604f, {0.058f, 0.011f, 0.012f}, 0.003f);
     }
     if (o.glasses) {
@@ -344,9 +310,7 @@ class FigureBuilder {
       for (int side : {-1, 1}) Feature(g, side * 0.037f, 1.677f, {0.042f, 0.026f, 0.008f}, 0.014f);
       Feature(g, 0, 1.684f, {0.04f, 0.008f, 0.006f}, 0.014f);
       for (int side : {-1, 1}) {
-        g.Push({side * 0.1f, 1.683f, 0.05f});
-        g.Box({0.006f, 0.006f, 0.1f});
-        g.Pop();
+        g.Box({{side * 0.1f, 1.683f, 0.05f}}, {0.006f, 0.006f, 0.1f});
       }
     }
   }
@@ -375,23 +339,16 @@ class FigureBuilder {
     }
     Dome(h, 1.08f, 98, -30, {0, 0.008f, -0.006f});
     // A side-swept fringe gives the silhouette a face.
-    h.Push({0.015f, 1.748f, 0.07f}, AngleAxis(-32, kVec3Right) * AngleAxis(-8, kVec3Forward));
-    h.BevelBox({0.15f, 0.03f, 0.06f}, 0.01f);
-    h.Pop();
+    h.BevelBox({{0.015f, 1.748f, 0.07f}, AngleAxis(-32, kVec3Right) * AngleAxis(-8, kVec3Forward)},
+               {0.15f, 0.03f, 0.06f}, 0.01f);
     if (o.hairStyle == HairStyle::Long) {
-      h.Push({0, 1.5f, -0.07f});
-      h.TaperBox({0.17f, 0.045f}, {0.21f, 0.09f}, 0.2f, {0, 0.005f});
-      h.Pop();
+      h.TaperBox({{0, 1.5f, -0.07f}}, {0.17f, 0.045f}, {0.21f, 0.09f}, 0.2f, {0, 0.005f});
       for (int side : {-1, 1}) {
-        h.Push({side * 0.098f, 1.54f, -0.01f});
-        h.TaperBox({0.035f, 0.07f}, {0.04f, 0.1f}, 0.16f);
-        h.Pop();
+        h.TaperBox({{side * 0.098f, 1.54f, -0.01f}}, {0.035f, 0.07f}, {0.04f, 0.1f}, 0.16f);
       }
     }
     if (o.hairStyle == HairStyle::Ponytail) {
-      h.Push({0, 1.66f, -0.12f}, AngleAxis(150, kVec3Right));
-      h.Cylinder(0.03f, 0.018f, 0.16f, 6);
-      h.Pop();
+      h.Cylinder({{0, 1.66f, -0.12f}, AngleAxis(150, kVec3Right)}, 0.03f, 0.018f, 0.16f, 6);
     }
   }
 
@@ -405,49 +362,34 @@ class FigureBuilder {
       case HatStyle::Cap:
         Dome(h, 1.14f, 78, -12, {0, 0.01f, -0.004f});
         h.SetColor(palette::Shade(o.hatColor, 0.85f));
-        h.Push({0, 1.722f, 0.135f}, AngleAxis(12, kVec3Right));
-        h.BevelBox({0.17f, 0.012f, 0.1f}, 0.005f);
-        h.Pop();
+        h.BevelBox({{0, 1.722f, 0.135f}, AngleAxis(12, kVec3Right)}, {0.17f, 0.012f, 0.1f}, 0.005f);
         break;
       case HatStyle::PoliceCap: {
         Vec3 base(0, 1.705f, 0.0f);
         h.Push(base, AngleAxis(-6, kVec3Right));
         h.Cylinder(0.112f, 0.122f, 0.055f, kHeadSegments);
-        h.Push({0, 0.055f, -0.005f});
-        h.Cylinder(0.135f, 0.128f, 0.022f, kHeadSegments);
-        h.Pop();
+        h.Cylinder({{0, 0.055f, -0.005f}}, 0.135f, 0.128f, 0.022f, kHeadSegments);
         h.SetColor(palette::kLeatherBlack);
-        h.Push({0, 0.004f, 0.11f}, AngleAxis(18, kVec3Right));
-        h.BevelBox({0.16f, 0.01f, 0.075f}, 0.004f);
-        h.Pop();
+        h.BevelBox({{0, 0.004f, 0.11f}, AngleAxis(18, kVec3Right)}, {0.16f, 0.01f, 0.075f}, 0.004f);
         h.SetColor(o.accent);
-        h.Push({0, 0.034f, 0.12f});
-        h.Box({0.028f, 0.03f, 0.01f});
-        h.Pop();
+        h.Box({{0, 0.034f, 0.12f}}, {0.028f, 0.03f, 0.01f});
         h.Pop();
         break;
       }
       case HatStyle::Helmet:
         Dome(h, 1.2f, 88, -8, {0, 0.012f, -0.006f});
         h.SetColor(palette::Shade(o.hatColor, 0.8f));
-        h.Push({0, 1.665f, -0.006f}, AngleAxis(-8, kVec3Right));
-        h.Cylinder(kHeadRadii.x * 1.26f, kHeadRadii.x * 1.24f, 0.02f, kHeadSegments);
-        h.Pop();
+        h.Cylinder({{0, 1.665f, -0.006f}, AngleAxis(-8, kVec3Right)}, kHeadRadii.x * 1.26f, kHeadRadii.x * 1.24f, 0.02f,
+                   kHeadSegments);
         break;
       case HatStyle::Beanie:
         Dome(h, 1.12f, 84, -18, {0, 0.016f, -0.004f});
         h.SetColor(palette::Shade(o.hatColor, 0.85f));
-        h.Push({0, 1.68f, -0.01f}, AngleAxis(-18, kVec3Right));
-        h.Cylinder(0.118f, 0.118f, 0.04f, kHeadSegments);
-        h.Pop();
+        h.Cylinder({{0, 1.68f, -0.01f}, AngleAxis(-18, kVec3Right)}, 0.118f, 0.118f, 0.04f, kHeadSegments);
         break;
       case HatStyle::Bandana:
-        h.Push({0, 1.695f, 0.0f}, AngleAxis(-10, kVec3Right));
-        h.Cylinder(0.112f, 0.108f, 0.032f, kHeadSegments);
-        h.Pop();
-        h.Push({0, 1.69f, -0.125f}, AngleAxis(-30, kVec3Right));
-        h.TaperBox({0.03f, 0.01f}, {0.06f, 0.01f}, -0.08f);
-        h.Pop();
+        h.Cylinder({{0, 1.695f, 0.0f}, AngleAxis(-10, kVec3Right)}, 0.112f, 0.108f, 0.032f, kHeadSegments);
+        h.TaperBox({{0, 1.69f, -0.125f}, AngleAxis(-30, kVec3Right)}, {0.03f, 0.01f}, {0.06f, 0.01f}, -0.08f);
         break;
     }
   }
@@ -462,9 +404,7 @@ class FigureBuilder {
     bool longSleeve = o.top != TopStyle::TShirt;
     MeshBuilder& delt = In(Slot::Top, o.topColor);
     delt.BindBlend(shoulder, upper, p0 + Vec3(0, 0.02f, 0), kVec3Down, 0.03f);
-    delt.Push(p0 + Vec3(-side * 0.012f, -0.005f, 0), kQuatIdentity, Vec3(0.062f, 0.06f, 0.066f) * w);
-    delt.Sphere(1, 8, 5);
-    delt.Pop();
+    delt.Sphere({p0 + Vec3(-side * 0.012f, -0.005f, 0), kQuatIdentity, Vec3(0.062f, 0.06f, 0.066f) * w}, 1, 8, 5);
     Srgb skinOrSleeve = longSleeve ? o.topColor : o.skin;
     Slot lowerSlot = longSleeve ? Slot::Top : Slot::Body;
     Limb(shoulder, upper, fore, p0, p1, Vec3(0.056f, 0.05f, 0.042f) * w, Slot::Top, o.topColor, lowerSlot, skinOrSleeve,
@@ -481,12 +421,9 @@ class FigureBuilder {
     MeshBuilder& h = In(o.gloves ? Slot::Gloves : Slot::Body, o.gloves ? o.gloveColor : o.skin);
     h.BindBone(hand);
     float inward = -side * 1.0f;
-    h.Push(p2 + Vec3(inward * 0.004f, -0.048f, 0.004f));
-    h.BevelBox({0.03f, 0.095f, 0.08f}, 0.008f);
-    h.Pop();
-    h.Push(p2 + Vec3(inward * 0.012f, -0.125f, 0.01f), AngleAxis(inward * 14.0f, kVec3Forward));
-    h.BevelBox({0.026f, 0.07f, 0.074f}, 0.008f);
-    h.Pop();
+    h.BevelBox({p2 + Vec3(inward * 0.004f, -0.048f, 0.004f)}, {0.03f, 0.095f, 0.08f}, 0.008f);
+    h.BevelBox({p2 + Vec3(inward * 0.012f, -0.125f, 0.01f), AngleAxis(inward * 14.0f, kVec3Forward)},
+               {0.026f, 0.07f, 0.074f}, 0.008f);
     h.Push(p2 + Vec3(inward * 0.014f, -0.05f, 0.045f),
            AngleAxis(-35, kVec3Right) * AngleAxis(inward * 10.0f, kVec3Forward));
     h.Box({0.022f, 0.06f, 0.022f});
@@ -528,16 +465,10 @@ class FigureBuilder {
     MeshBuilder& s = In(Slot::Shoes, upperColor);
     Vec3 ball(p2.x, 0.02f, pt.z);
     s.BindBlend(foot, toe, ball, kVec3Forward, 0.03f);
-    s.Push({p2.x, 0.055f, 0.035f});
-    s.BevelBox({0.1f, 0.085f, 0.19f}, 0.022f);
-    s.Pop();
-    s.Push({p2.x, 0.045f, 0.155f});
-    s.BevelBox({0.096f, 0.07f, 0.12f}, 0.025f);
-    s.Pop();
+    s.BevelBox({{p2.x, 0.055f, 0.035f}}, {0.1f, 0.085f, 0.19f}, 0.022f);
+    s.BevelBox({{p2.x, 0.045f, 0.155f}}, {0.096f, 0.07f, 0.12f}, 0.025f);
     s.SetColor(sole);
-    s.Push({p2.x, 0.012f, 0.085f});
-    s.Box({0.106f, 0.024f, 0.29f});
-    s.Pop();
+    s.Box({{p2.x, 0.012f, 0.085f}}, {0.106f, 0.024f, 0.29f});
   }
 
   const Outfit& outfit;
@@ -550,6 +481,10 @@ class FigureBuilder {
 const SkeletonDef& Skeleton() {
   static const SkeletonDef skeleton = MakeSkeleton();
   return skeleton;
+}
+
+std::shared_ptr<const SkeletonDef> SharedSkeleton() {
+  return std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &Skeleton());
 }
 
 const std::vector<Mat4>& InverseBindMatrices() {

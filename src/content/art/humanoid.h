@@ -9,6 +9,7 @@
 /// the figure stands 1.8 m tall, so a joint angle in a clip is simply the bone's rotation from that stance.
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ inline constexpr float kForearmLength = 0.25f;
 
 /// The rig; built once.
 const SkeletonDef& Skeleton();
+/// `Skeleton()` shared without copying, as an animator's avatar.
+std::shared_ptr<const SkeletonDef> SharedSkeleton();
 /// Inverse of each bone's model-space matrix in the bind pose, in bone order: what a skinned renderer multiplies
 /// the animated bone matrices by.
 const std::vector<Mat4>& InverseBindMatrices();

@@ -17,6 +17,36 @@ void MeshBuilder::Push(const Vec3& position, const Quat& rotation, const Vec3& s
   flipped = glm::determinant(Mat3(current)) < 0.0f;
 }
 
+void MeshBuilder::Box(const Place& at, const Vec3& size) {
+  Push(at);
+  Box(size);
+  Pop();
+}
+
+void MeshBuilder::BevelBox(const Place& at, const Vec3& size, float bevel) {
+  Push(at);
+  BevelBox(size, bevel);
+  Pop();
+}
+
+void MeshBuilder::TaperBox(const Place& at, const Vec2& bottom, const Vec2& top, float height, const Vec2& topOffset) {
+  Push(at);
+  TaperBox(bottom, top, height, topOffset);
+  Pop();
+}
+
+void MeshBuilder::Cylinder(const Place& at, float bottomRadius, float topRadius, float height, int sides, bool caps) {
+  Push(at);
+  Cylinder(bottomRadius, topRadius, height, sides, caps);
+  Pop();
+}
+
+void MeshBuilder::Sphere(const Place& at, float radius, int segments, int rings) {
+  Push(at);
+  Sphere(radius, segments, rings);
+  Pop();
+}
+
 void MeshBuilder::Pop() {
   if (stack.empty()) return;
   current = stack.back();

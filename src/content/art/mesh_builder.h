@@ -71,6 +71,13 @@ class MeshBuilder {
   void Cone(float radius, float height, int sides) { Cylinder(radius, 0, height, sides, true); }
   /// Low-poly UV sphere centred on the origin (scale it for an ellipsoid).
   void Sphere(float radius, int segments = 8, int rings = 6);
+  /// The same shapes under a placement of their own, on top of the current one, for that shape only.
+  void Box(const Place& at, const Vec3& size);
+  void BevelBox(const Place& at, const Vec3& size, float bevel);
+  void TaperBox(const Place& at, const Vec2& bottom, const Vec2& top, float height, const Vec2& topOffset = Vec2(0));
+  void Cylinder(const Place& at, float bottomRadius, float topRadius, float height, int sides, bool caps = true);
+  void Cone(const Place& at, float radius, float height, int sides) { Cylinder(at, radius, 0, height, sides, true); }
+  void Sphere(const Place& at, float radius, int segments = 8, int rings = 6);
   /// Turns a profile of (radius, y) points, bottom to top, around the y axis; zero radii close the ends.
   void Lathe(std::span<const Vec2> profile, int sides);
   /// Sweeps a closed profile (clockwise seen from the path's start looking along it) through the stations;

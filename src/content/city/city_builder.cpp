@@ -256,15 +256,11 @@ class CityMaker {
       Vec2 min = b.min - Vec2(CityPlan::kSidewalkWidth), max = b.max + Vec2(CityPlan::kSidewalkWidth);
       Vec2 size = max - min, centre = (min + max) * 0.5f;
       float height = CityPlan::kKerbHeight + kSlabDepth;
-      walks.Push(At(centre, CityPlan::kKerbHeight - height * 0.5f));
-      walks.BevelBox(Vec3(size.x, height, size.y), 0.04f);
-      walks.Pop();
+      walks.BevelBox({At(centre, CityPlan::kKerbHeight - height * 0.5f)}, Vec3(size.x, height, size.y), 0.04f);
       District d = plan.blockDistricts[i];
       if (d == District::Park || d == District::Houses || d == District::Military) {
         lawns.SetColor(d == District::Military ? palette::kKhaki : palette::Hex(0xFFFFFF));
-        lawns.Push(At(b.Center(), CityPlan::kKerbHeight + kLawnLift * 0.5f));
-        lawns.Box(Vec3(b.Size().x, kLawnLift, b.Size().y));
-        lawns.Pop();
+        lawns.Box({At(b.Center(), CityPlan::kKerbHeight + kLawnLift * 0.5f)}, Vec3(b.Size().x, kLawnLift, b.Size().y));
       }
       AddBoxCollider(holder, At(centre, CityPlan::kKerbHeight - height * 0.5f), Vec3(size.x, height, size.y));
     }
@@ -313,41 +309,25 @@ class CityMaker {
     if (shape == 1 && h > 40) {
       // A podium with a slimmer tower on top.
       float podium = std::round(h * 0.35f / kFloorHeight) * kFloorHeight;
-      facade.Push(At(c, base + podium * 0.5f));
-      facade.Box(Vec3(s.x, podium, s.y));
-      facade.Pop();
-      facade.Push(At(c, base + podium + (h - podium) * 0.5f));
-      facade.Box(Vec3(s.x * 0.7f, h - podium, s.y * 0.7f));
-      facade.Pop();
-      roofs.Push(At(c, base + podium + 0.15f));
-      roofs.Box(Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
-      roofs.Pop();
+      facade.Box({At(c, base + podium * 0.5f)}, Vec3(s.x, podium, s.y));
+      facade.Box({At(c, base + podium + (h - podium) * 0.5f)}, Vec3(s.x * 0.7f, h - podium, s.y * 0.7f));
+      roofs.Box({At(c, base + podium + 0.15f)}, Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
     } else {
-      facade.Push(At(c, base + h * 0.5f));
-      facade.Box(Vec3(s.x, h, s.y));
-      facade.Pop();
+      facade.Box({At(c, base + h * 0.5f)}, Vec3(s.x, h, s.y));
     }
     float topWidth = shape == 1 && h > 40 ? 0.7f : 1.0f;
-    roofs.Push(At(c, base + h + 0.2f));
-    roofs.Box(Vec3(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f));
-    roofs.Pop();
+    roofs.Box({At(c, base + h + 0.2f)}, Vec3(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f));
     if (shape == 2) {
       // A crown: a tapered cap and a mast.
-      roofs.Push(At(c, base + h + 0.4f));
-      roofs.TaperBox(Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f), 4);
-      roofs.Pop();
-      roofs.Push(At(c, base + h + 4.4f));
-      roofs.Cylinder(0.2f, 0.1f, 8, 6);
-      roofs.Pop();
+      roofs.TaperBox({At(c, base + h + 0.4f)}, Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f), 4);
+      roofs.Cylinder({At(c, base + h + 4.4f)}, 0.2f, 0.1f, 8, 6);
     }
     // Roof plant: a few boxes that break the silhouette.
     Random r(static_cast<uint64_t>(lot.style * 977 + static_cast<int>(c.x * 13 + c.y * 7)));
     for (int k = 0; k < 3; ++k) {
       Vec2 off(r.Range(-0.3f, 0.3f) * s.x * topWidth, r.Range(-0.3f, 0.3f) * s.y * topWidth);
       painted.SetColor(palette::kMetalGrey);
-      painted.Push(At(c + off, base + h + 0.4f + 0.6f));
-      painted.Box(Vec3(r.Range(1.5f, 3.0f), 1.2f, r.Range(1.5f, 3.0f)));
-      painted.Pop();
+      painted.Box({At(c + off, base + h + 0.4f + 0.6f)}, Vec3(r.Range(1.5f, 3.0f), 1.2f, r.Range(1.5f, 3.0f)));
     }
     if (lot.shopFront) ShopFront(painted, lot);
   }
@@ -358,9 +338,7 @@ class CityMaker {
     float base = CityPlan::kKerbHeight;
     painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
     for (float sign : {-1.0f, 1.0f}) {
-      painted.Push(At(c + Vec2(0, sign * (s.y * 0.5f + 0.7f)), base + 3.6f));
-      painted.Box(Vec3(s.x * 0.8f, 0.15f, 1.4f));
-      painted.Pop();
+      painted.Box({At(c + Vec2(0, sign * (s.y * 0.5f + 0.7f)), base + 3.6f)}, Vec3(s.x * 0.8f, 0.15f, 1.4f));
     }
   }
 
@@ -372,26 +350,18 @@ class CityMaker {
     float base = CityPlan::kKerbHeight;
     float wall = lot.height * 0.65f;
     painted.SetColor(walls[static_cast<size_t>(lot.style) % walls.size()]);
-    painted.Push(At(c, base + wall * 0.5f));
-    painted.BevelBox(Vec3(s.x, wall, s.y), 0.05f);
-    painted.Pop();
+    painted.BevelBox({At(c, base + wall * 0.5f)}, Vec3(s.x, wall, s.y), 0.05f);
     // Windows and a door as dark insets on the long sides.
     painted.SetColor(palette::kGlassDark);
     for (float sign : {-1.0f, 1.0f}) {
       for (float u : {-0.3f, 0.3f}) {
-        painted.Push(At(c + Vec2(u * s.x, sign * (s.y * 0.5f + 0.02f)), base + wall * 0.6f));
-        painted.Box(Vec3(1.1f, 1.2f, 0.06f));
-        painted.Pop();
+        painted.Box({At(c + Vec2(u * s.x, sign * (s.y * 0.5f + 0.02f)), base + wall * 0.6f)}, Vec3(1.1f, 1.2f, 0.06f));
       }
     }
     painted.SetColor(palette::kLeather);
-    painted.Push(At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f));
-    painted.Box(Vec3(1.0f, 2.1f, 0.06f));
-    painted.Pop();
+    painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f)}, Vec3(1.0f, 2.1f, 0.06f));
     painted.SetColor(lot.style % 2 ? palette::kRoofTile : palette::kRoofDark);
-    painted.Push(At(c, base + wall));
-    painted.TaperBox(Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f), lot.height - wall);
-    painted.Pop();
+    painted.TaperBox({At(c, base + wall)}, Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f), lot.height - wall);
   }
 
   void Shed(MeshBuilder& painted, const Lot& lot) {
@@ -399,17 +369,11 @@ class CityMaker {
     float base = CityPlan::kKerbHeight;
     bool military = lot.district == District::Military;
     painted.SetColor(military ? palette::kArmyGreen : (lot.style % 2 ? palette::kMetalGrey : palette::kFacadeConcrete));
-    painted.Push(At(c, base + lot.height * 0.5f));
-    painted.Box(Vec3(s.x, lot.height, s.y));
-    painted.Pop();
+    painted.Box({At(c, base + lot.height * 0.5f)}, Vec3(s.x, lot.height, s.y));
     painted.SetColor(military ? palette::kOliveDark : palette::kRoofDark);
-    painted.Push(At(c, base + lot.height));
-    painted.TaperBox(Vec2(s.x + 0.4f, s.y + 0.4f), Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f);
-    painted.Pop();
+    painted.TaperBox({At(c, base + lot.height)}, Vec2(s.x + 0.4f, s.y + 0.4f), Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f);
     painted.SetColor(palette::kCharcoal);
-    painted.Push(At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f));
-    painted.Box(Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
-    painted.Pop();
+    painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
   }
 
   /// One mesh per kind of furniture, shared by every copy.
@@ -421,58 +385,38 @@ class CityMaker {
       case PropKind::Lamp:
         b.SetColor(palette::kCharcoal);
         b.Cylinder(0.09f, 0.07f, 5.5f, 6);
-        b.Push(Vec3(0, 5.4f, 0.5f));
-        b.Box(Vec3(0.1f, 0.1f, 1.1f));
-        b.Pop();
+        b.Box({Vec3(0, 5.4f, 0.5f)}, Vec3(0.1f, 0.1f, 1.1f));
         b.SetColor(palette::kWindowLit);
-        b.Push(Vec3(0, 5.25f, 1.0f));
-        b.Box(Vec3(0.35f, 0.18f, 0.5f));
-        b.Pop();
+        b.Box({Vec3(0, 5.25f, 1.0f)}, Vec3(0.35f, 0.18f, 0.5f));
         break;
       case PropKind::Bench:
         b.SetColor(palette::kLeather);
-        b.Push(Vec3(0, 0.45f, 0));
-        b.Box(Vec3(1.8f, 0.08f, 0.45f));
-        b.Pop();
-        b.Push(Vec3(0, 0.75f, -0.2f));
-        b.Box(Vec3(1.8f, 0.4f, 0.06f));
-        b.Pop();
+        b.Box({Vec3(0, 0.45f, 0)}, Vec3(1.8f, 0.08f, 0.45f));
+        b.Box({Vec3(0, 0.75f, -0.2f)}, Vec3(1.8f, 0.4f, 0.06f));
         b.SetColor(palette::kCharcoal);
         for (float x : {-0.75f, 0.75f}) {
-          b.Push(Vec3(x, 0.22f, 0));
-          b.Box(Vec3(0.08f, 0.45f, 0.4f));
-          b.Pop();
+          b.Box({Vec3(x, 0.22f, 0)}, Vec3(0.08f, 0.45f, 0.4f));
         }
         break;
       case PropKind::Hydrant:
         b.SetColor(palette::kPaintRed);
         b.Cylinder(0.14f, 0.12f, 0.7f, 8);
-        b.Push(Vec3(0, 0.7f, 0));
-        b.Sphere(0.14f, 8, 4);
-        b.Pop();
-        b.Push(Vec3(0, 0.45f, 0));
-        b.Box(Vec3(0.45f, 0.1f, 0.1f));
-        b.Pop();
+        b.Sphere({Vec3(0, 0.7f, 0)}, 0.14f, 8, 4);
+        b.Box({Vec3(0, 0.45f, 0)}, Vec3(0.45f, 0.1f, 0.1f));
         break;
       case PropKind::Sign:
         b.SetColor(palette::kMetalGrey);
         b.Cylinder(0.04f, 0.04f, 2.6f, 6);
         b.SetColor(palette::kPoliceBlue);
-        b.Push(Vec3(0, 2.4f, 0));
-        b.Box(Vec3(0.7f, 0.5f, 0.04f));
-        b.Pop();
+        b.Box({Vec3(0, 2.4f, 0)}, Vec3(0.7f, 0.5f, 0.04f));
         break;
       case PropKind::Tree:
         b.SetColor(palette::kLeather);
         b.Cylinder(0.18f, 0.12f, 2.2f, 6);
         b.SetColor(palette::Hex(0x4E8A3E));
-        b.Push(Vec3(0, 3.2f, 0));
-        b.Sphere(1.8f, 7, 5);
-        b.Pop();
+        b.Sphere({Vec3(0, 3.2f, 0)}, 1.8f, 7, 5);
         b.SetColor(palette::Hex(0x5FA04A));
-        b.Push(Vec3(0.6f, 4.3f, 0.3f));
-        b.Sphere(1.2f, 6, 4);
-        b.Pop();
+        b.Sphere({Vec3(0.6f, 4.3f, 0.3f)}, 1.2f, 6, 4);
         break;
       case PropKind::Palm:
         b.SetColor(palette::kKhaki);
@@ -480,30 +424,22 @@ class CityMaker {
         b.SetColor(palette::Hex(0x3F8A4A));
         for (int k = 0; k < 6; ++k) {
           b.Push(Vec3(0, 6, 0), AngleAxis(k * 60.0f, kVec3Up) * AngleAxis(20, kVec3Right));
-          b.Push(Vec3(0, 0, 1.3f));
-          b.Box(Vec3(0.5f, 0.05f, 2.6f));
-          b.Pop();
+          b.Box({Vec3(0, 0, 1.3f)}, Vec3(0.5f, 0.05f, 2.6f));
           b.Pop();
         }
         break;
       case PropKind::Crate:
         b.SetColor(palette::kKhaki);
-        b.Push(Vec3(0, 0.5f, 0));
-        b.BevelBox(Vec3(1, 1, 1), 0.05f);
-        b.Pop();
+        b.BevelBox({Vec3(0, 0.5f, 0)}, Vec3(1, 1, 1), 0.05f);
         break;
       case PropKind::Container:
         b.SetColor(palette::kPaintSkyBlue);
-        b.Push(Vec3(0, 1.3f, 0));
-        b.Box(Vec3(2.4f, 2.6f, 6.0f));
-        b.Pop();
+        b.Box({Vec3(0, 1.3f, 0)}, Vec3(2.4f, 2.6f, 6.0f));
         break;
       case PropKind::TrafficLight:
         b.SetColor(palette::kCharcoal);
         b.Cylinder(0.08f, 0.08f, 3.2f, 6);
-        b.Push(Vec3(0, 3.0f, 0));
-        b.Box(Vec3(0.3f, 0.9f, 0.3f));
-        b.Pop();
+        b.Box({Vec3(0, 3.0f, 0)}, Vec3(0.3f, 0.9f, 0.3f));
         break;
     }
     MeshHandle mesh = Mesh::Create(b.Build());

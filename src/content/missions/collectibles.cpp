@@ -11,6 +11,7 @@
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
+#include "content/shop/pick_up_kinds.h"
 #include "content/sound/sound_library.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "missions/collections/collection_pick_ups_manager.h"
@@ -34,14 +35,10 @@ constexpr float kFloat = 0.7f;          ///< The item spins this high above the 
 MeshData Dumbbell() {
   MeshBuilder b("Dumbbell");
   b.SetColor(palette::kPaintSilver);
-  b.Push(Vec3(-0.2f, 0, 0), QuatFromEuler(Vec3(0, 0, 90)));
-  b.Cylinder(0.03f, 0.03f, 0.4f, 8);
-  b.Pop();
+  b.Cylinder({Vec3(-0.2f, 0, 0), QuatFromEuler(Vec3(0, 0, 90))}, 0.03f, 0.03f, 0.4f, 8);
   b.SetColor(palette::kPaintBlack);
   for (float x : {-0.2f, 0.15f}) {
-    b.Push(Vec3(x, 0, 0), QuatFromEuler(Vec3(0, 0, 90)));
-    b.Cylinder(0.11f, 0.11f, 0.05f, 10);
-    b.Pop();
+    b.Cylinder({Vec3(x, 0, 0), QuatFromEuler(Vec3(0, 0, 90))}, 0.11f, 0.11f, 0.05f, 10);
   }
   return b.Build();
 }
@@ -61,27 +58,22 @@ MeshData RopeCoil() {
 MeshData Hook() {
   MeshBuilder b("Hook");
   b.SetColor(palette::kPaintSkyBlue);
-  b.Push(Vec3(0, 0.05f, 0));
-  b.Box(Vec3(0.06f, 0.3f, 0.06f));
-  b.Pop();
-  b.Push(Vec3(0.08f, -0.12f, 0));
-  b.Box(Vec3(0.2f, 0.06f, 0.06f));
-  b.Pop();
-  b.Push(Vec3(0.16f, -0.05f, 0));
-  b.Box(Vec3(0.06f, 0.16f, 0.06f));
-  b.Pop();
+  b.Box({Vec3(0, 0.05f, 0)}, Vec3(0.06f, 0.3f, 0.06f));
+  b.Box({Vec3(0.08f, -0.12f, 0)}, Vec3(0.2f, 0.06f, 0.06f));
+  b.Box({Vec3(0.16f, -0.05f, 0)}, Vec3(0.06f, 0.16f, 0.06f));
   return b.Build();
 }
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 SceneObject& ItemTemplate(const char* name, Set set, MeshData mesh) {
-  CollectionPickup& pickup = SpinningPickUp<CollectionPickup>(name, std::move(mesh), kTriggerRadius, kFloat, 1.6f);
+  CollectionPickup& pickup = content::SpinningPickUp<CollectionPickup>({.name = name,
+                                                                        .mesh = std::move(mesh),
+                                                                        .material = name,
+                                                                        .radius = kTriggerRadius,
+                                                                        .triggerHeight = kFloat,
+                                                                        .lift = kFloat,
+                                                                        .scale = 1.6f});
   pickup.CollectionType = set;
-  pickup.collectionPickupSound = Sound("PickUpMoney");
+  pickup.collectionPickupSound = sounds::Clip("PickUpMoney");
   return pickup.Owner();
 }
 
@@ -92,27 +84,6 @@ Vec3 OnPavement(std::string_view landmark, Vec2 offset) {
 }
 
 }  // namespace
-
-template <class T>
-T& SpinningPickUp(const std::string& name, MeshData mesh, float radius, float lift, float scale) {
-  SceneObject& o = SceneObject::CreateTemplate(name);
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(radius, Vec3(0, lift, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::Create("Spin", &o);
-  spin.transform.SetLocalPosition({0, lift, 0});
-  SceneObject& model = SceneObject::Create("Model", &spin);
-  model.layer = layers::kEffects;
-  model.transform.SetLocalScale(Vec3(scale));
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(std::move(mesh));
-  r.SetMaterial(Material::Create(Vec4(1), name));
-  T& pickup = o.Add<T>();
-  pickup.RotateCenter = &spin;
-  return pickup;
-}
-
-template CollectionPickup& SpinningPickUp<CollectionPickup>(const std::string&, MeshData, float, float, float);
-template QuestPickUp& SpinningPickUp<QuestPickUp>(const std::string&, MeshData, float, float, float);
 
 void BuildCollectibles(SceneObject& parent) {
   SceneObject& root = SceneObject::Create("Collections", &parent);

@@ -11,11 +11,6 @@ namespace bay {
 
 namespace missions {
 
-/// A pick-up template that spins its model `lift` above the ground inside a trigger of `radius`: the object named
-/// `name` with the model on a spinning child, scaled by `scale`, and the pick-up component `T`.
-template <class T>
-T& SpinningPickUp(const std::string& name, MeshData mesh, float radius, float lift, float scale);
-
 /// The collection manager and its respawners under `parent`, which no sector stashes.
 void BuildCollectibles(SceneObject& parent);
 

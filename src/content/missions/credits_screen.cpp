@@ -37,8 +37,6 @@ const char* const kLines[] = {
     "Thanks for playing!",
 };
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 }  // namespace
 
 void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObject& settingsCard,

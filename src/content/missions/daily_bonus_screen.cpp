@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ui/theme.h"
+#include "platform/input/input.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -20,7 +21,6 @@ using namespace theme;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 constexpr Vec2 kTileSize{170, 210};
 
 /// The week: money and gems that grow towards the seventh day.
@@ -78,6 +78,9 @@ SceneObject& RewardLineTemplate() {
 void BuildDailyBonus(SceneObject& canvas) {
   SceneObject& panel = Fill("DailyBonusPanel", canvas);
   Veil(panel, "DailyBonusVeil");
+  // It comes up by itself over play: the mouse leaves the view for the claim button, and the game's keys wait.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("DailyBonusCard", panel, kCenter, kCenter, {0, 0}, {1500, 860});
   Panel(card);
   AddLabel(card, "Title", "Daily bonus", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
@@ -112,9 +115,7 @@ void BuildDailyBonus(SceneObject& canvas) {
   manager.GetBonusButton = claim.Owner();
   manager.ContentContainer = lines;
   Ref<DailyBonusesManager> handle(manager);
-  OnClick(claim, [handle] {
-    if (DailyBonusesManager* m = handle.Get()) m->ProceedCurrentBonus();
-  });
+  OnClick(claim, handle, &DailyBonusesManager::ProceedCurrentBonus);
   panel.SetActive(false);
 }
 

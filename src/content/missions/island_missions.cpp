@@ -17,6 +17,7 @@
 #include "content/art/textures.h"
 #include "content/art/palette.h"
 #include "economy/pickups/quest_pick_up.h"
+#include "content/shop/pick_up_kinds.h"
 #include "content/shop/shop_catalogue.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -104,16 +105,11 @@ Vec2 NearestRoadNode(Vec2 p) {
   return best;
 }
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
-
 /// A glowing ring on the ground with a column of light above it, the look of every mission place.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
   MeshBuilder ring("MissionRing");
   ring.Cylinder(radius, radius, 0.06f, 24, true);
-  ring.Push(Vec3(0, 0.06f, 0));
-  ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
-  ring.Pop();
+  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
   AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, "MissionRing"));
   if (height <= 0) return;
   MeshBuilder column("MissionColumn");
@@ -149,12 +145,8 @@ SceneObject& BuildArrow() {
   SceneObject& arrow = SceneObject::Create("DirectionArrow");
   arrow.Add<DirectionArrow>();
   MeshBuilder b("DirectionArrow");
-  b.Push(Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0}));
-  b.Cone(0.42f, 0.8f, 4);
-  b.Pop();
-  b.Push(Vec3(0, 0, -0.35f));
-  b.Box(Vec3(0.26f, 0.14f, 0.7f));
-  b.Pop();
+  b.Cone({Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0})}, 0.42f, 0.8f, 4);
+  b.Box({Vec3(0, 0, -0.35f)}, Vec3(0.26f, 0.14f, 0.7f));
   SceneObject& model = SceneObject::Create("ArrowModel", &arrow);
   model.layer = layers::kEffects;
   auto& r = model.Add<MeshRenderer>();
@@ -249,10 +241,14 @@ SceneObject& PhoneDropTemplate() {
   phone.SetColor(palette::kPaintBlack);
   phone.Box(Vec3(0.16f, 0.3f, 0.03f));
   phone.SetColor(palette::kPaintSkyBlue);
-  phone.Push(Vec3(0, 0.02f, 0.016f));
-  phone.Box(Vec3(0.13f, 0.22f, 0.005f));
-  phone.Pop();
-  QuestPickUp& pickup = SpinningPickUp<QuestPickUp>("QuestPhone", phone.Build(), 0.8f, 0.3f, 1.8f);
+  phone.Box({Vec3(0, 0.02f, 0.016f)}, Vec3(0.13f, 0.22f, 0.005f));
+  QuestPickUp& pickup = content::SpinningPickUp<QuestPickUp>({.name = "QuestPhone",
+                                                              .mesh = phone.Build(),
+                                                              .material = "QuestPhone",
+                                                              .radius = 0.8f,
+                                                              .triggerHeight = 0.3f,
+                                                              .lift = 0.3f,
+                                                              .scale = 1.8f});
   pickup.PickupType = QwestPickupType::Phone;
   return pickup.Owner();
 }
@@ -667,6 +663,9 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
 void BuildCompletePanel(SceneObject& canvas) {
   SceneObject& panel = Fill("MissionCompletePanel", canvas);
   Veil(panel, "CompleteVeil");
+  // Shown over play when a mission ends: the mouse leaves the view for its button, and the game's keys wait.
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
   SceneObject& card = Element("CompleteCard", panel, kCenter, kCenter, {0, 0}, {820, 620});
   Panel(card);
   Text& header = AddLabel(card, "CompleteHeader", "", {0, 1}, {1, 1}, {0, -40}, {-80, 90}, kTitleSize,
@@ -698,9 +697,7 @@ void BuildCompletePanel(SceneObject& canvas) {
                           {380, kButtonHeight}, static_cast<int>(Icon::Check));
   ok.Owner().Add<BackButton>();
   Ref<QwestCompletePanel> handle(complete);
-  OnClick(ok, [handle] {
-    if (QwestCompletePanel* p = handle.Get()) p->HideQwestInfo();
-  });
+  OnClick(ok, handle, &QwestCompletePanel::HideQwestInfo);
   panel.SetActive(false);
 }
 
@@ -711,7 +708,9 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   catcher.color = {0, 0, 0, 0.25f};
   Button& tap = panel.Add<Button>();
   tap.targetGraphic = catcher;
-  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 20}, {1500, 300}, {0.5f, 0});
+  // Its foot stands above the banner ad along the bottom edge, so no line of a long reply goes under it.
+  constexpr float kAboveBanner = 120;
+  SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kAboveBanner}, {1500, 300}, {0.5f, 0});
   Panel(box).raycastTarget = false;
   SceneObject& speaker = Element("ActorPlate", box, {0, 1}, {0, 1}, {40, 30}, {420, 72}, {0, 0.5f});
   Panel(speaker, Opaque(palette::kUiAccent)).raycastTarget = false;
@@ -729,9 +728,7 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   dialogs.ActorText = actor;
   dialogs.MenuManager = panels;
   Ref<DialogManager> handle(dialogs);
-  OnClick(tap, [handle] {
-    if (DialogManager* d = handle.Get()) d->Continue();
-  });
+  OnClick(tap, handle, &DialogManager::Continue);
   panel.SetActive(false);
 }
 
@@ -822,12 +819,8 @@ void BuildTrainings(Scene& scene) {
   manager.Pointers = {pointer.Get<RectTransform>()};
   manager.EmptyHelper = helper.Get<RectTransform>();
   Ref<TrainingManager> handle(manager);
-  OnClick(tap, [handle] {
-    if (TrainingManager* m = handle.Get()) m->ClickOnBlockerPanel();
-  });
-  OnClick(skip, [handle] {
-    if (TrainingManager* m = handle.Get()) m->SkipTraining();
-  });
+  OnClick(tap, handle, &TrainingManager::ClickOnBlockerPanel);
+  OnClick(skip, handle, &TrainingManager::SkipTraining);
 
   // The trainings point at controls built before them; without one, that training is left out.
   if (SceneObject* stick = find("MoveStick")) {
@@ -839,7 +832,7 @@ void BuildTrainings(Scene& scene) {
   }
   if (SceneObject* shop = find("ShopButton")) {
     auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
-                                               "The shop sells guns, rounds and upgrades for the money you earn.");
+                                               "The shop, or B, sells guns, rounds and powers for the money you earn.");
     manager.StartTrainings.emplace_back(&hintShop);
   }
   if (SceneObject* getIn = find("GetInVehicle")) {

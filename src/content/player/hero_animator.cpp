@@ -6,6 +6,7 @@
 
 #include "combat/controller/attack_assistants.h"
 #include "combat/weapons/weapon_kinds.h"
+#include "content/art/arms_layer.h"
 #include "content/art/clips.h"
 #include "platform/core/log.h"
 
@@ -13,63 +14,9 @@ namespace bay {
 
 namespace {
 std::shared_ptr<const ClipData> Clip(const char* name) {
-  const ClipData* c = FindHumanoidClip(name);
-  if (!c) {
-    Log::Error("Hero animator: no clip named {}", name);
-    return nullptr;
-  }
-  // The library lives for the whole process; share it without copying.
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), c);
-}
-/// The upper body while fighting: one state per swing id, entered once per swing, and per gun group an aim pose and a
-/// one-second shooting loop played at the gun's rate.
-void BuildArmsLayer(AnimatorController& c) {
-  AnimatorLayer& arms = c.Layer("Arms").Mask({"spine"});
-  arms.State("Empty", std::shared_ptr<const ClipData>());
-  arms.Default("Empty");
-
-  struct Swing {
-    MeleeAttackState id;
-    const char* clip;
-  };
-  for (const Swing& s : {Swing{MeleeAttackState::PunchLeft1, "Punch"}, Swing{MeleeAttackState::PunchRight1, "Punch"},
-                         Swing{MeleeAttackState::DoubleArmHit1, "MeleeSwing"},
-                         Swing{MeleeAttackState::StabRight1, "MeleeSwing"}}) {
-    const int id = static_cast<int>(s.id);
-    std::string name = "Melee" + std::to_string(id);
-    arms.State(name, Clip(s.clip)).Tag("Melee").Behaviour<MeleeHitAssistant>();
-    arms.Transition("Empty", name).If("DoMelee").Equals("Melee", static_cast<float>(id)).FixedDuration(0.05f);
-    arms.Transition(name, "Empty").ExitTime(0.95f).FixedDuration(0.1f);
-  }
-
-  struct GunGroup {
-    const char* name;
-    const char* aim;
-    const char* shoot;
-    std::vector<RangedWeaponType> kinds;
-  };
-  using R = RangedWeaponType;
-  const GunGroup groups[] = {
-      {"Pistol", "AimPistol", "ShootPistol", {R::Pistol, R::Revolver, R::Lasergun}},
-      {"Rifle", "AimRifle", "ShootRifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
-      {"Heavy", "AimHeavy", "ShootHeavy", {R::Launcher, R::RocketLauncher, R::Minigun}},
-  };
-  for (const GunGroup& g : groups) {
-    std::string aim = std::string("Aim") + g.name, shoot = std::string("Shoot") + g.name;
-    arms.State(aim, Clip(g.aim));
-    arms.State(shoot, Clip(g.shoot)).SpeedParameter("ShootSpeed").Behaviour<ShootingAssistant>();
-    for (R kind : g.kinds)
-      arms.Transition("Empty", aim).If("Strafe").Equals("RangedWeaponType", static_cast<float>(kind)).FixedDuration(0.1f);
-    arms.Transition(aim, shoot).If("RangedWeaponShoot").FixedDuration(0.05f);
-    arms.Transition(shoot, aim).IfNot("RangedWeaponShoot").ExitTime(0.95f).FixedDuration(0.05f);
-    for (const std::string& from : {aim, shoot}) {
-      arms.Transition(from, "Empty").IfNot("Strafe").FixedDuration(0.15f);
-      // Another gun (or none) in hand: back to rest, from where the new gun's pose starts.
-      for (int other = static_cast<int>(R::None); other <= static_cast<int>(R::FireEyes); ++other)
-        if (std::find(g.kinds.begin(), g.kinds.end(), static_cast<R>(other)) == g.kinds.end())
-          arms.Transition(from, "Empty").Equals("RangedWeaponType", static_cast<float>(other)).FixedDuration(0.1f);
-    }
-  }
+  auto clip = SharedHumanoidClip(name);
+  if (!clip) Log::Error("Hero animator: no clip named {}", name);
+  return clip;
 }
 
 }  // namespace
@@ -192,7 +139,9 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("Grounded", "Strafing").If("Strafe").FixedDuration(0.15f);
   base.Transition("Crouching", "Strafing").If("Strafe").IfNot("Crouch").FixedDuration(0.15f);
   base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.15f);
-  BuildArmsLayer(*c);
+  BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<MeleeHitAssistant>(),
+                      .shootingAssistant = MakeBehaviour<ShootingAssistant>(),
+                      .guns = AllGunPoses()});
   // Layer 2: the phone held up to the face while it is out; the hub raises the layer's weight with it.
   AnimatorLayer& phone = c->Layer("Phone").Mask({"shoulder.R"}).Weight(0);
   phone.State("PhoneAway", std::shared_ptr<const ClipData>());

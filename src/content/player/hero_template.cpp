@@ -53,13 +53,6 @@ void ApplyContentLayers() {
 }
 
 namespace {
-std::shared_ptr<const ClipData> LibraryClip(const char* name) {
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-}
-
-std::shared_ptr<const SkeletonDef> HumanoidAvatar() {
-  return std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
-}
 
 SceneObject& Point(const char* name, SceneObject& parent, const Vec3& at) {
   SceneObject& o = SceneObject::CreateTemplate(name, &parent);
@@ -146,15 +139,15 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look) {
   controller->Bool("GetUpFromBack").Bool("GetUpFromChest");
   AnimatorLayer& base = controller->Layer("Base");
   base.State("Lie", std::shared_ptr<const ClipData>());
-  base.State("GetUpFromBack", LibraryClip("GetUpFromBack"));
-  base.State("GetUpFromChest", LibraryClip("GetUpFromChest"));
-  base.State("Stand", LibraryClip("Idle"));
+  base.State("GetUpFromBack", SharedHumanoidClip("GetUpFromBack"));
+  base.State("GetUpFromChest", SharedHumanoidClip("GetUpFromChest"));
+  base.State("Stand", SharedHumanoidClip("Idle"));
   base.Transition("Lie", "GetUpFromBack").If("GetUpFromBack").FixedDuration(0);
   base.Transition("Lie", "GetUpFromChest").If("GetUpFromChest").FixedDuration(0);
   base.Transition("GetUpFromBack", "Stand").ExitTime(1).FixedDuration(0.1f);
   base.Transition("GetUpFromChest", "Stand").ExitTime(1).FixedDuration(0.1f);
   Animator& animator = root.Add<Animator>();
-  animator.avatar = HumanoidAvatar();
+  animator.avatar = humanoid::SharedSkeleton();
   animator.SetController(controller);
   // Physics poses a lying ragdoll; the animator runs only while it gets up.
   animator.SetEnabled(false);
@@ -253,7 +246,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   AddRope(root, *rig.bones[humanoid::kHandR]);
 
   Animator& animator = root.Add<Animator>();
-  animator.avatar = HumanoidAvatar();
+  animator.avatar = humanoid::SharedSkeleton();
   animator.SetController(BuildHeroAnimator());
 
   AnimationController& motor = root.Add<AnimationController>();

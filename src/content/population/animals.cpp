@@ -33,31 +33,19 @@ MeshData DogMesh(bool dark) {
   const palette::Srgb coat = dark ? palette::Hex(0x3B2A20) : palette::Hex(0xC08A4E);
   const palette::Srgb muzzle = dark ? palette::Hex(0x2A1E17) : palette::Hex(0xE8D2B0);
   b.SetColor(coat);
-  b.Push(Vec3(0, 0.45f, 0));
-  b.BevelBox(Vec3(0.28f, 0.26f, 0.7f), 0.06f);  // body
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.45f, 0)}, Vec3(0.28f, 0.26f, 0.7f), 0.06f);  // body
   for (float x : {-0.09f, 0.09f})
     for (float z : {-0.25f, 0.25f}) {
-      b.Push(Vec3(x, 0, z));
-      b.Cylinder(0.045f, 0.04f, 0.36f, 6);  // legs
-      b.Pop();
+      b.Cylinder({Vec3(x, 0, z)}, 0.045f, 0.04f, 0.36f, 6);  // legs
     }
-  b.Push(Vec3(0, 0.66f, 0.4f));
-  b.BevelBox(Vec3(0.2f, 0.2f, 0.22f), 0.04f);  // head
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.66f, 0.4f)}, Vec3(0.2f, 0.2f, 0.22f), 0.04f);  // head
   b.SetColor(muzzle);
-  b.Push(Vec3(0, 0.62f, 0.55f));
-  b.BevelBox(Vec3(0.12f, 0.1f, 0.12f), 0.02f);
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.62f, 0.55f)}, Vec3(0.12f, 0.1f, 0.12f), 0.02f);
   b.SetColor(coat);
   for (float x : {-0.07f, 0.07f}) {
-    b.Push(Vec3(x, 0.76f, 0.36f));
-    b.Cone(0.04f, 0.1f, 4);  // ears
-    b.Pop();
+    b.Cone({Vec3(x, 0.76f, 0.36f)}, 0.04f, 0.1f, 4);  // ears
   }
-  b.Push(Vec3(0, 0.52f, -0.36f), AngleAxis(-130.0f, Vec3(1, 0, 0)));
-  b.Cylinder(0.03f, 0.015f, 0.3f, 5);  // tail
-  b.Pop();
+  b.Cylinder({Vec3(0, 0.52f, -0.36f), AngleAxis(-130.0f, Vec3(1, 0, 0))}, 0.03f, 0.015f, 0.3f, 5);  // tail
   return b.Build();
 }
 constexpr palette::Srgb kHorseCoat = palette::Hex(0x8B5A2B);
@@ -70,41 +58,24 @@ constexpr float kHorseReturnTime = 60;    ///< s from the horse being taken away
 MeshData HorseBody() {
   MeshBuilder b("Horse");
   b.SetColor(kHorseCoat);
-  b.Push(Vec3(0, 1.22f, 0));
-  b.BevelBox(Vec3(0.52f, 0.55f, 1.6f), 0.12f);  // barrel
-  b.Pop();
-  b.Push(Vec3(0, 1.55f, 0.85f), QuatFromEuler(Vec3(35, 0, 0)));
-  b.BevelBox(Vec3(0.26f, 0.7f, 0.36f), 0.06f);  // neck
-  b.Pop();
-  b.Push(Vec3(0, 1.86f, 1.17f), QuatFromEuler(Vec3(55, 0, 0)));
-  b.BevelBox(Vec3(0.24f, 0.58f, 0.28f), 0.05f);  // head, nose down
-  b.Pop();
+  b.BevelBox({Vec3(0, 1.22f, 0)}, Vec3(0.52f, 0.55f, 1.6f), 0.12f);                                     // barrel
+  b.BevelBox({Vec3(0, 1.55f, 0.85f), QuatFromEuler(Vec3(35, 0, 0))}, Vec3(0.26f, 0.7f, 0.36f), 0.06f);  // neck
+  b.BevelBox({Vec3(0, 1.86f, 1.17f), QuatFromEuler(Vec3(55, 0, 0))}, Vec3(0.24f, 0.58f, 0.28f),
+             0.05f);  // head, nose down
   for (float x : {-0.07f, 0.07f}) {
-    b.Push(Vec3(x, 2.05f, 1.02f));
-    b.Cone(0.035f, 0.12f, 4);  // ears
-    b.Pop();
+    b.Cone({Vec3(x, 2.05f, 1.02f)}, 0.035f, 0.12f, 4);  // ears
   }
   b.SetColor(palette::kEyeDark);
   for (float x : {-0.125f, 0.125f}) {
-    b.Push(Vec3(x, 1.9f, 1.16f));
-    b.Box(Vec3(0.02f, 0.04f, 0.04f));
-    b.Pop();
+    b.Box({Vec3(x, 1.9f, 1.16f)}, Vec3(0.02f, 0.04f, 0.04f));
   }
   b.SetColor(kHorseMane);
-  b.Push(Vec3(0, 1.66f, 0.78f), QuatFromEuler(Vec3(35, 0, 0)));
-  b.Box(Vec3(0.08f, 0.72f, 0.12f));  // mane
-  b.Pop();
-  b.Push(Vec3(0, 1.32f, -0.8f), QuatFromEuler(Vec3(160, 0, 0)));
-  b.Cylinder(0.07f, 0.03f, 0.75f, 6);  // tail
-  b.Pop();
+  b.Box({Vec3(0, 1.66f, 0.78f), QuatFromEuler(Vec3(35, 0, 0))}, Vec3(0.08f, 0.72f, 0.12f));     // mane
+  b.Cylinder({Vec3(0, 1.32f, -0.8f), QuatFromEuler(Vec3(160, 0, 0))}, 0.07f, 0.03f, 0.75f, 6);  // tail
   b.SetColor(kSaddle);
-  b.Push(Vec3(0, 1.5f, 0.02f));
-  b.BevelBox(Vec3(0.56f, 0.08f, 0.5f), 0.03f);  // saddle
-  b.Pop();
+  b.BevelBox({Vec3(0, 1.5f, 0.02f)}, Vec3(0.56f, 0.08f, 0.5f), 0.03f);  // saddle
   for (float x : {-0.3f, 0.3f}) {
-    b.Push(Vec3(x, 1.2f, 0.02f));
-    b.Box(Vec3(0.02f, 0.5f, 0.05f));  // stirrup straps
-    b.Pop();
+    b.Box({Vec3(x, 1.2f, 0.02f)}, Vec3(0.02f, 0.5f, 0.05f));  // stirrup straps
   }
   return b.Build();
 }
@@ -113,16 +84,10 @@ MeshData HorseBody() {
 MeshData HorseLeg() {
   MeshBuilder b("HorseLeg");
   b.SetColor(kHorseCoat);
-  b.Push(Vec3(0, -0.5f, 0));
-  b.Cylinder(0.05f, 0.09f, 0.52f, 6);  // upper leg
-  b.Pop();
-  b.Push(Vec3(0, -0.95f, 0));
-  b.Cylinder(0.045f, 0.05f, 0.45f, 6);  // cannon
-  b.Pop();
+  b.Cylinder({Vec3(0, -0.5f, 0)}, 0.05f, 0.09f, 0.52f, 6);    // upper leg
+  b.Cylinder({Vec3(0, -0.95f, 0)}, 0.045f, 0.05f, 0.45f, 6);  // cannon
   b.SetColor(kHorseMane);
-  b.Push(Vec3(0, -kHorseHipHeight + 0.05f, 0.01f));
-  b.BevelBox(Vec3(0.11f, 0.1f, 0.13f), 0.02f);  // hoof
-  b.Pop();
+  b.BevelBox({Vec3(0, -kHorseHipHeight + 0.05f, 0.01f)}, Vec3(0.11f, 0.1f, 0.13f), 0.02f);  // hoof
   return b.Build();
 }
 

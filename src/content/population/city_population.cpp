@@ -51,32 +51,18 @@ constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
 constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
 
-std::shared_ptr<const ClipData> Clip(const char* name) {
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-}
-
 std::shared_ptr<AnimatorController> WalkerAnimator() {
   auto c = std::make_shared<AnimatorController>();
   c->Bool(SimpleHumanoidController::kWalkParameter);
   AnimatorLayer& base = c->Layer("Base");
-  base.State("Idle", Clip("Idle"));
-  base.State("Walk", Clip("Walk"));
+  base.State("Idle", SharedHumanoidClip("Idle"));
+  base.State("Walk", SharedHumanoidClip("Walk"));
   base.Default("Idle");
   base.Transition("Idle", "Walk").If(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
   base.Transition("Walk", "Idle").IfNot(SimpleHumanoidController::kWalkParameter).FixedDuration(kWalkToIdleFade);
   return c;
 }
 
-/// Gives the figure under `root` its skin in the outfit; returns the rig.
-RigObjects Skin(SceneObject& root, const humanoid::Outfit& outfit) {
-  RigObjects rig = BuildRigObjects(root);
-  SkinnedMeshRenderer& skin = root.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfit));
-  skin.SetMaterial(Material::Create(Vec4(1), outfit.name));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
-  return rig;
-}
 
 /// A ragdoll bone: a body with a capsule running `length` down its local -y, jointed to its parent's body.
 void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, float massShare) {
@@ -101,7 +87,7 @@ CharacterWaterSensor& WaterSensorOn(SceneObject& parent, const Vec3& at) {
 SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   SceneObject& root = SceneObject::CreateTemplate(outfit.name + "Ragdoll");
   root.layer = layers::kSmallDynamic;
-  RigObjects rig = Skin(root, outfit);
+  RigObjects rig = BuildSkinnedFigure(root, outfit);
   using namespace humanoid;
   SceneObject& hips = *rig.bones[kHips];
   hips.layer = layers::kSmallDynamic;
@@ -179,9 +165,9 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  RigObjects rig = Skin(model, *outfit);
+  RigObjects rig = BuildSkinnedFigure(model, *outfit);
   Animator& animator = root.Add<Animator>();
-  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.avatar = humanoid::SharedSkeleton();
   animator.applyRootMotion = true;
   animator.SetController(WalkerAnimator());
 
@@ -217,7 +203,7 @@ SceneObject& BuildSeatedDriverModel(const char* outfitName) {
   if (!outfit) outfit = &outfits::All()[1];
   SceneObject& root = SceneObject::CreateTemplate(std::string("Seated") + outfit->name);
   root.layer = layers::kBigDynamic;
-  Skin(root, *outfit);
+  BuildSkinnedFigure(root, *outfit);
   return root;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/weapons/ranged_weapon.h"
+#include "content/art/arms_layer.h"
 #include "content/art/clips.h"
 #include "content/layers.h"
 #include "content/population/city_population.h"
@@ -31,55 +32,6 @@ constexpr float kFrontSensorAhead = 0.6f;
 constexpr float kSideSensorOut = 0.5f;
 constexpr float kRunForward = 1;    ///< "Forward" of a run: the brain's run speed.
 constexpr float kSprintForward = 2.5f;
-
-std::shared_ptr<const ClipData> Clip(const char* name) {
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-}
-
-void ArmsLayer(AnimatorController& c) {
-  AnimatorLayer& arms = c.Layer("Arms").Mask({"spine"});
-  arms.State("Empty", std::shared_ptr<const ClipData>());
-  arms.Default("Empty");
-  struct Swing {
-    MeleeAttackState id;
-    const char* clip;
-  };
-  for (const Swing& s : {Swing{MeleeAttackState::PunchLeft1, "Punch"}, Swing{MeleeAttackState::PunchRight1, "Punch"},
-                         Swing{MeleeAttackState::DoubleArmHit1, "MeleeSwing"},
-                         Swing{MeleeAttackState::StabRight1, "MeleeSwing"}}) {
-    const int id = static_cast<int>(s.id);
-    const std::string name = "Melee" + std::to_string(id);
-    arms.State(name, Clip(s.clip)).Tag("Melee").Behaviour<NPCMeleeHitAssistant>();
-    arms.Transition("Empty", name).If("DoMelee").Equals("Melee", static_cast<float>(id)).FixedDuration(0.05f);
-    arms.Transition(name, "Empty").ExitTime(0.95f).FixedDuration(0.1f);
-  }
-  using R = RangedWeaponType;
-  struct GunGroup {
-    const char* name;
-    const char* aim;
-    const char* shoot;
-    std::vector<R> kinds;
-  };
-  const GunGroup groups[] = {
-      {"Pistol", "AimPistol", "ShootPistol", {R::Pistol, R::Revolver, R::Lasergun}},
-      {"Rifle", "AimRifle", "ShootRifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
-  };
-  for (const GunGroup& g : groups) {
-    const std::string aim = std::string("Aim") + g.name, shoot = std::string("Shoot") + g.name;
-    arms.State(aim, Clip(g.aim));
-    arms.State(shoot, Clip(g.shoot)).SpeedParameter("ShootSpeed").Behaviour<NPCShootingAssistant>();
-    for (R kind : g.kinds)
-      arms.Transition("Empty", aim).If("Strafe").Equals("RangedWeaponType", static_cast<float>(kind)).FixedDuration(0.1f);
-    arms.Transition(aim, shoot).If("RangedWeaponShoot").FixedDuration(0.05f);
-    arms.Transition(shoot, aim).IfNot("Strafe").ExitTime(0.95f).FixedDuration(0.05f);
-    for (const std::string& from : {aim, shoot}) {
-      arms.Transition(from, "Empty").IfNot("Strafe").FixedDuration(0.15f);
-      for (int other = static_cast<int>(R::None); other <= static_cast<int>(R::FireEyes); ++other)
-        if (std::find(g.kinds.begin(), g.kinds.end(), static_cast<R>(other)) == g.kinds.end())
-          arms.Transition(from, "Empty").Equals("RangedWeaponType", static_cast<float>(other)).FixedDuration(0.1f);
-    }
-  }
-}
 
 SceneObject& SideSensor(SceneObject& brain, SmartHumanoidController& controller, const char* name,
                         SmartHumanoidCollisionTrigger::HumanoidSensorType type, const Vec3& at) {
@@ -123,25 +75,29 @@ std::shared_ptr<AnimatorController> SmartNpcAnimator() {
   c->Bool("RangedWeaponShoot").Bool("RangedWeaponRecharge").Bool("ForceGet").Trigger("StartInCar").Bool("DeadInCar");
   c->Int("VehicleType").Float("ShootSpeed", 1).Bool("Walk");
   AnimatorLayer& base = c->Layer("Base").IkPass();
-  base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -0.5f},
-                                                         {Clip("Idle"), 0},
-                                                         {Clip("Walk"), 0.5f},
-                                                         {Clip("Run"), kRunForward},
-                                                         {Clip("Sprint"), kSprintForward}}));
+  base.State("Grounded", BlendTree::Simple1D("Forward", {{SharedHumanoidClip("WalkBack"), -0.5f},
+                                                         {SharedHumanoidClip("Idle"), 0},
+                                                         {SharedHumanoidClip("Walk"), 0.5f},
+                                                         {SharedHumanoidClip("Run"), kRunForward},
+                                                         {SharedHumanoidClip("Sprint"), kSprintForward}}));
   base.State("Strafing", BlendTree::Freeform2D("StrafeDir", "Forward",
-                                               {{Clip("AimPistol"), {0, 0}},
-                                                {Clip("Walk"), {0, kRunForward}},
-                                                {Clip("WalkBack"), {0, -kRunForward}},
-                                                {Clip("StrafeRight"), {kRunForward, 0}},
-                                                {Clip("StrafeLeft"), {-kRunForward, 0}}}));
-  base.State("Airborne", Clip("Fall"));
+                                               {{SharedHumanoidClip("AimPistol"), {0, 0}},
+                                                {SharedHumanoidClip("Walk"), {0, kRunForward}},
+                                                {SharedHumanoidClip("WalkBack"), {0, -kRunForward}},
+                                                {SharedHumanoidClip("StrafeRight"), {kRunForward, 0}},
+                                                {SharedHumanoidClip("StrafeLeft"), {-kRunForward, 0}}}));
+  base.State("Airborne", SharedHumanoidClip("Fall"));
   base.Default("Grounded");
   base.Transition("Grounded", "Strafing").If("Strafe").FixedDuration(0.2f);
   base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.2f);
   for (const char* from : {"Grounded", "Strafing"})
     base.Transition(from, "Airborne").IfNot("OnGround").FixedDuration(0.15f);
   base.Transition("Airborne", "Grounded").If("OnGround").FixedDuration(0.1f);
-  ArmsLayer(*c);
+  // A townsman's shooting loop runs on until he lowers his gun; he carries no heavy gun.
+  BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<NPCMeleeHitAssistant>(),
+                      .shootingAssistant = MakeBehaviour<NPCShootingAssistant>(),
+                      .shootingHeldBy = "Strafe",
+                      .guns = PistolAndRifleGunPoses()});
   return c;
 }
 

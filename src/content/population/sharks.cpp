@@ -57,15 +57,11 @@ MeshRenderer& Render(SceneObject& o, MeshData mesh) {
 MeshData SharkTail(float L) {
   MeshBuilder b("SharkTail");
   b.SetColor(kSharkGrey);
-  b.Push(Vec3(0), QuatFromEuler(Vec3(-90, 0, 0)));
-  b.Cylinder(0.07f * L, 0.025f * L, 0.26f * L, 8);
-  b.Pop();
-  b.Push(Vec3(0, 0.11f * L, -0.27f * L), QuatFromEuler(Vec3(-38, 0, 0)));
-  b.TaperBox(Vec2(0.018f * L, 0.09f * L), Vec2(0.008f * L, 0.04f * L), 0.22f * L);
-  b.Pop();
-  b.Push(Vec3(0, -0.02f * L, -0.26f * L), QuatFromEuler(Vec3(-140, 0, 0)));
-  b.TaperBox(Vec2(0.018f * L, 0.08f * L), Vec2(0.008f * L, 0.03f * L), 0.14f * L);
-  b.Pop();
+  b.Cylinder({Vec3(0), QuatFromEuler(Vec3(-90, 0, 0))}, 0.07f * L, 0.025f * L, 0.26f * L, 8);
+  b.TaperBox({Vec3(0, 0.11f * L, -0.27f * L), QuatFromEuler(Vec3(-38, 0, 0))}, Vec2(0.018f * L, 0.09f * L),
+             Vec2(0.008f * L, 0.04f * L), 0.22f * L);
+  b.TaperBox({Vec3(0, -0.02f * L, -0.26f * L), QuatFromEuler(Vec3(-140, 0, 0))}, Vec2(0.018f * L, 0.08f * L),
+             Vec2(0.008f * L, 0.03f * L), 0.14f * L);
   return b.Build();
 }
 
@@ -73,19 +69,13 @@ MeshData SharkTail(float L) {
 MeshData SharkJaw(float L) {
   MeshBuilder b("SharkJaw");
   b.SetColor(kSharkBelly);
-  b.Push(Vec3(0, 0, 0.09f * L));
-  b.BevelBox(Vec3(0.2f * L, 0.045f * L, 0.18f * L), 0.012f * L);
-  b.Pop();
+  b.BevelBox({Vec3(0, 0, 0.09f * L)}, Vec3(0.2f * L, 0.045f * L, 0.18f * L), 0.012f * L);
   b.SetColor(kSharkMouth);
-  b.Push(Vec3(0, 0.024f * L, 0.08f * L));
-  b.Box(Vec3(0.15f * L, 0.006f * L, 0.14f * L));
-  b.Pop();
+  b.Box({Vec3(0, 0.024f * L, 0.08f * L)}, Vec3(0.15f * L, 0.006f * L, 0.14f * L));
   b.SetColor(palette::kEyeWhite);
   for (int i = 0; i < 5; ++i) {
     const float x = (i - 2) * 0.03f * L;
-    b.Push(Vec3(x, 0.024f * L, 0.16f * L - std::abs(i - 2) * 0.015f * L));
-    b.Cone(0.008f * L, 0.03f * L, 4);
-    b.Pop();
+    b.Cone({Vec3(x, 0.024f * L, 0.16f * L - std::abs(i - 2) * 0.015f * L)}, 0.008f * L, 0.03f * L, 4);
   }
   return b.Build();
 }
@@ -96,31 +86,21 @@ MeshData SharkTrunk(float L, bool dorsalFin) {
   MeshBuilder b("SharkTrunk");
   const float ry = 0.15f * L;
   b.SetColor(kSharkGrey);
-  b.Push(Vec3(0, ry, 0), kQuatIdentity, Vec3(0.16f * L, ry, 0.5f * L));
-  b.Sphere(1, 12, 8);
-  b.Pop();
+  b.Sphere({Vec3(0, ry, 0), kQuatIdentity, Vec3(0.16f * L, ry, 0.5f * L)}, 1, 12, 8);
   b.SetColor(kSharkBelly);
-  b.Push(Vec3(0, 0.11f * L, 0.03f * L), kQuatIdentity, Vec3(0.135f * L, 0.1f * L, 0.43f * L));
-  b.Sphere(1, 12, 6);
-  b.Pop();
+  b.Sphere({Vec3(0, 0.11f * L, 0.03f * L), kQuatIdentity, Vec3(0.135f * L, 0.1f * L, 0.43f * L)}, 1, 12, 6);
   b.SetColor(kSharkGrey);
   if (dorsalFin) {
-    b.Push(Vec3(0, 2 * ry - 0.03f * L, -0.02f * L));
-    b.TaperBox(Vec2(0.03f * L, 0.22f * L), Vec2(0.008f * L, 0.05f * L), 0.2f * L, Vec2(0, -0.09f * L));
-    b.Pop();
+    b.TaperBox({Vec3(0, 2 * ry - 0.03f * L, -0.02f * L)}, Vec2(0.03f * L, 0.22f * L), Vec2(0.008f * L, 0.05f * L),
+               0.2f * L, Vec2(0, -0.09f * L));
   }
   for (float side : {-1.0f, 1.0f}) {
-    b.Push(Vec3(side * 0.2f * L, 0.08f * L, 0.1f * L), QuatFromEuler(Vec3(0, side * -25, side * -20)));
-    b.Box(Vec3(0.26f * L, 0.012f * L, 0.1f * L));
-    b.Pop();
+    b.Box({Vec3(side * 0.2f * L, 0.08f * L, 0.1f * L), QuatFromEuler(Vec3(0, side * -25, side * -20))},
+          Vec3(0.26f * L, 0.012f * L, 0.1f * L));
     b.SetColor(palette::kEyeDark);
-    b.Push(Vec3(side * 0.105f * L, 0.19f * L, 0.34f * L));
-    b.Box(Vec3(0.02f * L, 0.025f * L, 0.025f * L));
-    b.Pop();
+    b.Box({Vec3(side * 0.105f * L, 0.19f * L, 0.34f * L)}, Vec3(0.02f * L, 0.025f * L, 0.025f * L));
     for (int g = 0; g < 3; ++g) {  // gill slits
-      b.Push(Vec3(side * 0.152f * L, 0.15f * L, (0.2f - g * 0.035f) * L));
-      b.Box(Vec3(0.006f * L, 0.08f * L, 0.006f * L));
-      b.Pop();
+      b.Box({Vec3(side * 0.152f * L, 0.15f * L, (0.2f - g * 0.035f) * L)}, Vec3(0.006f * L, 0.08f * L, 0.006f * L));
     }
     b.SetColor(kSharkGrey);
   }

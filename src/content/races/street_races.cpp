@@ -13,6 +13,7 @@
 #include "content/scenes/hud_minimap.h"
 #include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
+#include "platform/input/input.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "missions/authoring/qwest_maker.h"
@@ -79,9 +80,7 @@ const Vec2& Spawn() {
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour, const char* name) {
   MeshBuilder ring(name);
   ring.Cylinder(radius, radius, 0.06f, 32, true);
-  ring.Push(Vec3(0, 0.06f, 0));
-  ring.Cylinder(radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
-  ring.Pop();
+  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
   AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
   MeshBuilder column(name);
   column.Cylinder(radius * 0.35f, radius * 0.2f, height, 16, false);
@@ -373,6 +372,9 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   // The result table: a card over a veil, the finishers in order, and the way back to the street.
   SceneObject& results = Fill("RaceResults", canvas);
   Veil(results, "RaceResultsVeil");
+  // Shown over play at the finish: the mouse leaves the view for the way back, and the game's keys wait.
+  results.Add<FreesCursor>();
+  results.Add<HoldsGameKeys>();
   SceneObject& card = Element("RaceResultsCard", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 720});
   Panel(card);
   Text& title = AddLabel(card, "Title", "Race results", {0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 80}, kTitleSize);

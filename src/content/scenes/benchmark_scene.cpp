@@ -35,7 +35,8 @@ constexpr Vec2 kCenter{0.5f, 0.5f};
 /// weak device sees, whose one button plays on anyway.
 void BenchmarkScreen(PerformanceDetecting& detecting) {
   SceneObject& canvas = MakeCanvas("BenchmarkCanvas");
-  SceneObject& strip = Element("ProgressStrip", canvas, {0.5f, 0}, {0.5f, 0}, {0, 70}, {1100, 230}, {0.5f, 0});
+  // Its foot stands above the banner ad along the bottom edge, which would cover the percentage.
+  SceneObject& strip = Element("ProgressStrip", canvas, {0.5f, 0}, {0.5f, 0}, {0, 130}, {1100, 230}, {0.5f, 0});
   Panel(strip);
   AddLabel(strip, "Caption", "Tuning the graphics to your device…", {0, 1}, {1, 1}, {0, -24}, {-60, 60}, kHeadingSize,
            TextAnchor::MiddleCenter, {0.5f, 1})

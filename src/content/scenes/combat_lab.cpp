@@ -11,6 +11,7 @@
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/city_scene.h"
@@ -40,24 +41,13 @@ using namespace theme;
 
 constexpr Vec2 kTopLeft{0, 1};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
-std::shared_ptr<const ClipData> LabClip(const char* name) {
-  return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-}
-
 /// A rigged, skinned figure under `root`, driven by `controller`.
 Animator& Figure(SceneObject& root, const humanoid::Outfit& outfit, std::shared_ptr<AnimatorController> controller) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
-  RigObjects rig = BuildRigObjects(model);
-  SkinnedMeshRenderer& skin = model.Add<SkinnedMeshRenderer>();
-  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfit));
-  skin.SetMaterial(Material::Create(Vec4(1), outfit.name));
-  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
-  skin.bindPoses = humanoid::InverseBindMatrices();
+  BuildSkinnedFigure(model, outfit);
   Animator& a = model.Add<Animator>();
-  a.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  a.avatar = humanoid::SharedSkeleton();
   a.SetController(std::move(controller));
   return a;
 }
@@ -79,10 +69,10 @@ SceneObject& ZombieTemplate() {
   auto c = std::make_shared<AnimatorController>();
   c->Float("Speed").Bool("Injured").Bool("Die");
   AnimatorLayer& base = c->Layer("Base");
-  base.State("Idle", LabClip("Idle"));
-  base.State("Walk", LabClip("Walk"));
-  base.State("Run", LabClip("Run"));
-  base.State("Dead", LabClip("Fall"));
+  base.State("Idle", SharedHumanoidClip("Idle"));
+  base.State("Walk", SharedHumanoidClip("Walk"));
+  base.State("Run", SharedHumanoidClip("Run"));
+  base.State("Dead", SharedHumanoidClip("Fall"));
   base.Default("Idle");
   base.Transition("Idle", "Walk").Greater("Speed", 0.1f).FixedDuration(0.2f);
   base.Transition("Walk", "Idle").Less("Speed", 0.1f).FixedDuration(0.2f);
@@ -110,17 +100,12 @@ SceneObject& WormTemplate() {
   MeshBuilder b("CaveWorm");
   for (int i = 0; i < 5; ++i) {
     b.SetColor(i % 2 ? palette::kRust : palette::kBrick);
-    b.Push({0, 0.3f + 0.3f * static_cast<float>(i), -0.1f * static_cast<float>(i)});
-    b.Sphere(0.34f - 0.04f * static_cast<float>(i), 10, 8);
-    b.Pop();
+    b.Sphere({{0, 0.3f + 0.3f * static_cast<float>(i), -0.1f * static_cast<float>(i)}},
+             0.34f - 0.04f * static_cast<float>(i), 10, 8);
   }
   b.SetColor(palette::kCharcoal);
-  b.Push({0, 1.5f, 0.12f});
-  b.Box({0.3f, 0.08f, 0.08f});  // the mouth
-  b.Pop();
-  auto& r = body.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "CaveWorm"));
+  b.Box({{0, 1.5f, 0.12f}}, {0.3f, 0.08f, 0.08f});  // the mouth
+  AddPlainModel(body, b.Build(), "CaveWorm");
   // The worm's states are its four clips: its animator plays them by name.
   auto c = std::make_shared<AnimatorController>();
   AnimatorLayer& base = c->Layer("Base");
@@ -165,16 +150,10 @@ void BuildCombatLabScene(Scene& scene) {
   {
     MeshBuilder b("Dummy");
     b.SetColor(palette::kMustard);
-    b.Push({0, 0.9f, 0});
-    b.BevelBox({0.55f, 1.7f, 0.5f}, 0.06f);
-    b.Pop();
+    b.BevelBox({{0, 0.9f, 0}}, {0.55f, 1.7f, 0.5f}, 0.06f);
     b.SetColor(palette::kPaintRed);
-    b.Push({0, 1.3f, 0.26f});
-    b.Cylinder(0.15f, 0.15f, 0.02f, 16);
-    b.Pop();
-    auto& r = dummy.Add<MeshRenderer>();
-    r.mesh = Mesh::Create(b.Build());
-    r.SetMaterial(Material::Create(Vec4(1), "Dummy"));
+    b.Cylinder({{0, 1.3f, 0.26f}}, 0.15f, 0.15f, 0.02f, 16);
+    AddPlainModel(dummy, b.Build(), "Dummy");
   }
   auto& meter = dummy.Add<DPSMeter>();
   meter.faction = Faction::Gang;

@@ -101,8 +101,6 @@ constexpr float kSettingsTop = 300;  ///< The first settings row, from the card'
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// The wallet and progress service lives across scenes; whichever scene comes first makes it. The stored sound
 /// switches reach the mixer before anything plays.
 void EnsurePlayerValues() {
@@ -151,12 +149,8 @@ void YesNoPanel(SceneObject& owner) {
                           {300, kButtonHeight}, static_cast<int>(Icon::Close));
   no.Owner().Add<BackButton>();  // the back key declines
   Ref<UniversalYesNoPanel> handle(panel);
-  OnClick(yes, [handle] {
-    if (auto* p = handle.Get()) p->YesClick();
-  });
-  OnClick(no, [handle] {
-    if (auto* p = handle.Get()) p->NoClick();
-  });
+  OnClick(yes, handle, &UniversalYesNoPanel::YesClick);
+  OnClick(no, handle, &UniversalYesNoPanel::NoClick);
   panel.Content = content;
   panel.HeaderContent = header;
   panel.HeaderText = headerText;
@@ -238,12 +232,8 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   menu.blackscrene = black;
   menu.loadingscrene = loading;
   Ref<UIMenu> m(menu);
-  OnClick(agree, [m] {
-    if (UIMenu* x = m.Get()) x->policyIAgree();
-  });
-  OnClick(link, [m] {
-    if (UIMenu* x = m.Get()) x->OpenPrivacyLink();
-  });
+  OnClick(agree, m, &UIMenu::policyIAgree);
+  OnClick(link, m, &UIMenu::OpenPrivacyLink);
   panel.SetActive(false);
   black.SetActive(false);
   loading.SetActive(false);
@@ -500,12 +490,8 @@ void BuildMenuScene(Scene&) {
                                  static_cast<int>(Icon::Heart));
   Button& secondPage = MakeButton(follow, "FollowPageTwo", "", ButtonStyle::Icon, {1, 0.5f}, {-36, 0}, {64, 64},
                                   static_cast<int>(Icon::Star));
-  OnClick(firstPage, [followRef] {
-    if (FollowUs* f = followRef.Get()) f->openVkPage();
-  });
-  OnClick(secondPage, [followRef] {
-    if (FollowUs* f = followRef.Get()) f->openFBPage();
-  });
+  OnClick(firstPage, followRef, &FollowUs::openVkPage);
+  OnClick(secondPage, followRef, &FollowUs::openFBPage);
 
   // Settings: music and sound switches, and the way back.
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
@@ -558,15 +544,11 @@ void BuildMenuScene(Scene&) {
   menu.loadingPanel = loading;
   menu.loadingFillBar = fill;
   Ref<UIMenu> ui(uiMenu);
-  OnClick(profileButton, [ui] {
-    if (UIMenu* x = ui.Get()) x->openprofilepanel();
-  });
+  OnClick(profileButton, ui, &UIMenu::openprofilepanel);
   Ref<MainMenu> m(menu);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> mainRef(main), settingsRef(settingsPanel);
-  OnClick(play, [m] {
-    if (MainMenu* x = m.Get()) x->LoadGamePlay();
-  });
+  OnClick(play, m, &MainMenu::LoadGamePlay);
   OnClick(shop, [m] {
     // The shop lives in the city: the game loads and opens it on arrival.
     ShopScreenSwitch::openOnArrival = true;
@@ -621,6 +603,8 @@ void BuildGameScene(Scene& scene) {
   Button& shopButton = MakeButton(gamePanel, "ShopButton", "", ButtonStyle::Icon, kTopLeft,
                                   {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
+  // On a desktop the mouse looks round during play, so the shop has a key of its own.
+  shopButton.Owner().Add<KeyShortcut>(Key::B);
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
   MiniMap* miniMap = nullptr;
@@ -743,9 +727,7 @@ void BuildGameScene(Scene& scene) {
   shopSwitch.GamePanel = gamePanel;
   if (shopParts.shop) BuildShopHighlights(canvas, shopButton.Owner(), *shopParts.panel, *shopParts.shop, *shopParts.close);
   Ref<ShopScreenSwitch> shopRef(shopSwitch);
-  OnClick(shopButton, [shopRef] {
-    if (ShopScreenSwitch* x = shopRef.Get()) x->Open();
-  });
+  OnClick(shopButton, shopRef, &ShopScreenSwitch::Open);
   OnClick(*shopParts.close, [shopRef] {
     if (ShopScreenSwitch* x = shopRef.Get()) x->Close();
   });

@@ -43,9 +43,9 @@ namespace bay {
 
 namespace {
 
-constexpr float kParkedFromKerb = 1.3f;
-constexpr float kRobotZoneStreet = 12;
-constexpr float kParkedRespawnTime = 45;  ///< s before a taken vehicle stands at its spot again.  ///< The robot-car zone reaches this far past the yard's block (m).  ///< Parked cars stand this far into the road from the kerb (m).
+constexpr float kParkedFromKerb = 1.3f;   ///< Parked cars stand this far into the road from the kerb (m).
+constexpr float kRobotZoneStreet = 12;    ///< The robot-car zone reaches this far past the yard's block (m).
+constexpr float kParkedRespawnTime = 45;  ///< s before a taken vehicle stands at its spot again.
 
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }

@@ -27,8 +27,6 @@ using namespace theme;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kResultCard{900, 640};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// A result panel: veil, card, title and a sound that its opening plays.
 SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* title, const char* clip,
                          SceneObject*& card) {

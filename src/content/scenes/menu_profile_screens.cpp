@@ -20,8 +20,6 @@ namespace {
 using namespace theme;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 Ref<Profile> profileRef;
 Ref<PlayerProfile> formRef;
 Ref<AvatarSelectionManager> pickerRef;
@@ -159,12 +157,8 @@ void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
   age.onValueChanged.Add(nullptr, 0, [p](std::string text) {
     if (Profile* x = p.Get()) x->OnAgeInputChange(text);
   });
-  OnClick(confirm, [p] {
-    if (Profile* x = p.Get()) x->SaveAvatar();
-  });
-  OnClick(save, [p] {
-    if (Profile* x = p.Get()) x->SaveProfile();
-  });
+  OnClick(confirm, p, &Profile::SaveAvatar);
+  OnClick(save, p, &Profile::SaveProfile);
   menu.profilePnel = panel;
 }
 
@@ -259,19 +253,11 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
     if (SceneObject* o = pickerObject.Get()) o->SetActive(true);
   });
   Ref<AvatarSelectionManager> pk(picker);
-  OnClick(confirm, [pk] {
-    if (AvatarSelectionManager* x = pk.Get()) x->ConfirmAvatar();
-  });
+  OnClick(confirm, pk, &AvatarSelectionManager::ConfirmAvatar);
   Ref<PlayerProfile> f(form);
-  OnClick(previous, [f] {
-    if (PlayerProfile* x = f.Get()) x->PreviousGender();
-  });
-  OnClick(next, [f] {
-    if (PlayerProfile* x = f.Get()) x->NextGender();
-  });
-  OnClick(save, [f] {
-    if (PlayerProfile* x = f.Get()) x->SaveProfile();
-  });
+  OnClick(previous, f, &PlayerProfile::PreviousGender);
+  OnClick(next, f, &PlayerProfile::NextGender);
+  OnClick(save, f, &PlayerProfile::SaveProfile);
 }
 
 void BuildRemoveAdsPanel(SceneObject& mainPanel, UIMenu& menu) {
@@ -292,12 +278,8 @@ void BuildRemoveAdsPanel(SceneObject& mainPanel, UIMenu& menu) {
   rules.removeAdsPanel = offer;
   menu.removeadPanel = panel;
   Ref<RemoveAdsPanel> r(rules);
-  OnClick(watch, [r] {
-    if (RemoveAdsPanel* x = r.Get()) x->ShowRewardedForRemoveAds();
-  });
-  OnClick(close, [r] {
-    if (RemoveAdsPanel* x = r.Get()) x->Close();
-  });
+  OnClick(watch, r, &RemoveAdsPanel::ShowRewardedForRemoveAds);
+  OnClick(close, r, &RemoveAdsPanel::Close);
 }
 
 void SetProfileCovers(SceneObject& black) {

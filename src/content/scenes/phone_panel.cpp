@@ -7,6 +7,7 @@
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/art/textures.h"
 #include "content/layers.h"
 #include "content/scenes/gameplay_world.h"
@@ -15,6 +16,7 @@
 #include "economy/items/game_item_vehicle.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/input/input.h"
 #include "runtime/hub/game_manager.h"
 #include "services/ads/ads_manager.h"
 
@@ -40,13 +41,6 @@ constexpr float kBannerSeconds = 2.5f;
 constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe0be,
               kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
               kGlyphCall = 0xe0b0, kGlyphClose = 0xe5cd;
-
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
 
 /// A code that calls up a vehicle: the row it fills, what the player reads and what he dials.
 struct CodeRow {
@@ -104,9 +98,7 @@ SceneObject& Screen(SceneObject& phone, const char* name, const char* title) {
 Button& HomeButton(SceneObject& screen, Ref<PhoneCallCheatsManager> phone) {
   Button& home = MakeButton(screen, "PhoneHome", "", ButtonStyle::Icon, {0.5f, 0}, {0, 70},
                             {kSmallButtonSize, kSmallButtonSize}, kGlyphHome);
-  OnClick(home, [phone] {
-    if (auto* p = phone.Get()) p->OpenMainPanel();
-  });
+  OnClick(home, phone, &PhoneCallCheatsManager::OpenMainPanel);
   return home;
 }
 
@@ -114,9 +106,7 @@ Button& HomeButton(SceneObject& screen, Ref<PhoneCallCheatsManager> phone) {
 SceneObject& Accessory(SceneObject& bone, const char* name, MeshBuilder& b) {
   SceneObject& o = SceneObject::Create(name, &bone);
   o.layer = layers::kCharacter;
-  auto& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Accessory"));
+  AddPlainModel(o, b.Build(), "Accessory");
   o.SetActive(false);
   return o;
 }
@@ -127,13 +117,9 @@ void BuildAccessories(GameManager& hub, SceneObject& hero) {
     for (int i = 0; i < 2; ++i) {
       MeshBuilder b("Helmet");
       b.SetColor(colors[i]);
-      b.Push({0, 0.1f, 0}, kQuatIdentity, Vec3(1, 0.85f, 1.1f));
-      b.Sphere(0.15f, 12, 8);
-      b.Pop();
+      b.Sphere({{0, 0.1f, 0}, kQuatIdentity, Vec3(1, 0.85f, 1.1f)}, 0.15f, 12, 8);
       b.SetColor(palette::kCharcoal);
-      b.Push({0, 0.09f, 0.13f});
-      b.Box({0.2f, 0.06f, 0.04f});
-      b.Pop();
+      b.Box({{0, 0.09f, 0.13f}}, {0.2f, 0.06f, 0.04f});
       hub.HeadHelmetCheatManager.emplace_back(&Accessory(*head, i ? "HelmetChrome" : "HelmetRed", b));
     }
   }
@@ -145,9 +131,7 @@ void BuildAccessories(GameManager& hub, SceneObject& hero) {
     for (int i = 0; i < 3; ++i) {
       MeshBuilder b("Bracelet");
       b.SetColor(bands[i]);
-      b.Push({0, -0.2f, 0});
-      b.Cylinder(0.05f, 0.05f, 0.05f, 10);
-      b.Pop();
+      b.Cylinder({{0, -0.2f, 0}}, 0.05f, 0.05f, 0.05f, 10);
       list.emplace_back(&Accessory(*forearm, "Bracelet", b));
     }
   }
@@ -165,9 +149,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Phone));
   open.Owner().Add<KeyShortcut>(Key::P);
-  OnClick(open, [h] {
-    if (GameManager* g = h.Get()) g->PhoneCallToggle();
-  });
+  OnClick(open, h, &GameManager::PhoneCallToggle);
   hub.phoneCallButtonOpen = open.Owner();
 
   // The phone stands at the right of the view, so the street stays in sight while dialling.
@@ -178,9 +160,9 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Panel(phone, body);
   auto& cheats = phone.Add<PhoneCallCheatsManager>();
   Ref<PhoneCallCheatsManager> c(cheats);
-  cheats.callDialSound = Sound("Countdown");
-  cheats.btnClickSound = Sound("UiClick");
-  cheats.callEndSound = Sound("UiBack");
+  cheats.callDialSound = sounds::Clip("Countdown");
+  cheats.btnClickSound = sounds::Clip("UiClick");
+  cheats.callEndSound = sounds::Clip("UiBack");
   cheats.objsToOff = {open.Owner()};
   auto press = [c](void (PhoneCallCheatsManager::*op)()) {
     return [c, op] {

@@ -76,8 +76,6 @@ const std::vector<Tab>& Tabs() {
 
 constexpr float kBadgeTipSeconds = 3;  ///< The badge's tooltip stays this long (real time).
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// One stat's row: name and hint, its value now and next, a bar of the levels bought, and the buy button.
 void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& screen) {
   SceneObject& row = Element(std::string("Row") + spec.name, page, {0, 1}, {1, 1}, {0, 0}, {-80, kRowHeight - 14},
@@ -113,9 +111,7 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
   element.progressBar = bar;
   if (SceneObject* icon = buy.Owner().FindDeep("Icon")) element.ButtonImage = icon->Get<Image>();
   Ref<UpgradeElement> e(element);
-  OnClick(buy, [e] {
-    if (UpgradeElement* x = e.Get()) x->Upgrade();
-  });
+  OnClick(buy, e, &UpgradeElement::Upgrade);
   screen.rows.push_back({element, value, state, buy, spec.style});
 }
 
@@ -263,9 +259,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     tabs.Panels.push_back({tab.title, tab.type, page, {}});
     UpgradeElement* first = list.transform.ChildCount() ? list.transform.Child(0)->Owner().Get<UpgradeElement>() : nullptr;
     Ref<UpgradeElement> tabElement(first);
-    OnClick(button, [tabElement] {
-      if (UpgradeElement* e = tabElement.Get()) e->SwitchButton();
-    });
+    OnClick(button, tabElement, &UpgradeElement::SwitchButton);
     x += kTabWidth + kTabGap;
   }
   for (const UpgradePanel& page : tabs.Panels)  // the first tab open

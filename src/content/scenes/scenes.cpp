@@ -9,6 +9,7 @@
 #include "content/scenes/combat_lab.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/gameplay_world.h"
+#include "content/scenes/line_up_scenes.h"
 #include "content/scenes/player_demo.h"
 #include "platform/core/scene.h"
 
@@ -34,6 +35,9 @@ void RegisterScenes() {
   SceneManager::Register(kClickToMoveScene, &BuildClickToMoveDemoScene);
   SceneManager::Register(kLimbsDemoScene, &BuildLimbsDemoScene);
   SceneManager::Register(kCombatLabScene, &BuildCombatLabScene);
+  SceneManager::Register(kPeopleLineUpScene, &BuildPeopleLineUpScene);
+  SceneManager::Register(kVehicleLineUpScene, &BuildVehicleLineUpScene);
+  SceneManager::Register(kClipStripScene, &BuildClipStripScene);
 }
 
 std::vector<Viewpoint> CityViewpoints() {

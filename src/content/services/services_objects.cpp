@@ -286,13 +286,9 @@ SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
   frame.SetColor(palette::kUiPanel);
   // The posts carry no colliders: the boards stand clear of the paths and stay out of the simulation.
   for (float side : {-1.0f, 1.0f}) {
-    frame.Push({side * kPostSpread, kBoardBottom / 2, 0});
-    frame.Box({0.16f, kBoardBottom, 0.16f});
-    frame.Pop();
+    frame.Box({{side * kPostSpread, kBoardBottom / 2, 0}}, {0.16f, kBoardBottom, 0.16f});
   }
-  frame.Push({0, kBoardBottom + kBoardSide / 2, 0});
-  frame.Box({kBoardSide + 0.2f, kBoardSide + 0.2f, 0.2f});
-  frame.Pop();
+  frame.Box({{0, kBoardBottom + kBoardSide / 2, 0}}, {kBoardSide + 0.2f, kBoardSide + 0.2f, 0.2f});
   auto& r = board.Add<MeshRenderer>();
   r.mesh = Mesh::Create(frame.Build());
   auto m = Material::Create(Vec4(1), name);

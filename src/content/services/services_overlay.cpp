@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/scenes/flow_scenes.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "economy/shop/shop_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/offline_ads_network.h"
@@ -36,6 +38,12 @@ constexpr Vec4 kAdInk{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec4 kAdInkMuted{0.38f, 0.41f, 0.46f, 1};
 constexpr Vec2 kCardSize{1120, 640};
 constexpr float kDialogButtonSpacing = 330;
+// The MREC over the menus sits at the top left, on the title; over play it goes lower and smaller, into the gap of
+// the left edge between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it.
+// Over the shop it takes the foot of the shelves, which scroll, clear of the shop's centred dialogs and their buttons.
+constexpr Vec2 kMrecMenuPosition{242, -250}, kMrecMenuSize{420, 350};
+constexpr Vec2 kMrecPlayPosition{213, -440}, kMrecPlaySize{360, 300};
+constexpr Vec2 kMrecShopPosition{213, 185};
 
 OfflineAdsMediation* Mediation() { return dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>()); }
 OfflineAdsNetwork* Network() { return dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>()); }
@@ -133,8 +141,21 @@ void ServicesOverlayView::OnLateFrame() {
   OfflineAdsNetwork* network = Network();
   Show(banner, (ads && ads->ViewOf(AdFormat::Banner).visible) || (network && network->BannerVisible()));
   Show(mrec, ads && ads->ViewOf(AdFormat::Mrec).visible);
+  PlaceMrec();
   Show(adBreak, AdsManager::AdBreakShowing());
   ShowDialog();
+}
+
+void ServicesOverlayView::PlaceMrec() {
+  SceneObject* o = mrec.Get();
+  RectTransform* r = o && o->ActiveSelf() ? o->Get<RectTransform>() : nullptr;
+  if (!r) return;
+  Scene* scene = SceneManager::Active();
+  const bool play = scene && (scene->Name() == kGameScene || scene->Name() == "GamePlay");
+  if (play && ShopManager::IsOpen())
+    r->Place({0, 0}, {0, 0}, kMrecShopPosition, kMrecPlaySize);
+  else
+    r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, play ? kMrecPlaySize : kMrecMenuSize);
 }
 
 void ServicesOverlayView::ShowFullScreen() {
@@ -148,6 +169,11 @@ void ServicesOverlayView::ShowFullScreen() {
     return;
   }
   CardText text = TextFor(s.format);
+  // The app-open card of the very first launch greets a newcomer, not a returning player.
+  if (s.format == AdFormat::AppOpen && s.placement == "AppOpenFirstTime") {
+    text.title = "Welcome to Bayline";
+    text.note = "Your city is about to open.";
+  }
   if (fullScreenKind) fullScreenKind->text = text.kind;
   if (fullScreenPlacement) fullScreenPlacement->text = s.placement.empty() ? "" : "Placement " + s.placement;
   if (fullScreenTitle) fullScreenTitle->text = text.title;
@@ -199,7 +225,8 @@ SceneObject& BuildServicesOverlay() {
   // through.
   view.banner = &AdSpace("BannerPlaceholder", root, {0.5f, 0}, {0, 50}, {640, 100}, "Banner ad", "");
   // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
-  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, {242, -250}, {420, 350}, "Sponsored", "MREC · 300 × 250");
+  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, kMrecMenuPosition, kMrecMenuSize, "Sponsored",
+                       "MREC · 300 × 250");
 
   view.adBreak = &Fill("AdBreakNotice", root);
   view.adBreak->Add<Image>().color = kShade;

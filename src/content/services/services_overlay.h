@@ -33,6 +33,8 @@ class ServicesOverlayView : public Component {
  private:
   void ShowFullScreen();
   void ShowDialog();
+  /// Places the MREC where it covers no control of the screen under it.
+  void PlaceMrec();
 };
 
 namespace services_content {

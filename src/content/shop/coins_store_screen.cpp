@@ -18,8 +18,6 @@ namespace {
 
 using namespace theme;
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 constexpr Vec2 kCenter{0.5f, 0.5f};
 
 struct Offer {

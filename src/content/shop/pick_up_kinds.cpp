@@ -6,6 +6,7 @@
 
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
@@ -25,27 +26,10 @@ namespace {
 
 constexpr float kTriggerRadius = 0.6f;  ///< Walking within this of a pick-up takes it (m).
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 /// A spinning model over a trigger; `model` draws it around the spin centre.
 template <class T>
 T& Template(const std::string& name, MeshData model) {
-  SceneObject& o = SceneObject::CreateTemplate(name);
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(kTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::CreateTemplate("Spin", &o);
-  spin.transform.SetLocalPosition({0, 0.4f, 0});
-  SceneObject& look = SceneObject::CreateTemplate("Model", &spin);
-  look.layer = layers::kEffects;
-  auto& r = look.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(std::move(model));
-  r.SetMaterial(Material::Create(Vec4(1), "PickUp"));
-  T& pickup = o.Add<T>();
-  pickup.RotateCenter = &spin;
-  return pickup;
+  return SpinningPickUp<T>({.name = name, .mesh = std::move(model), .material = "PickUp", .radius = kTriggerRadius});
 }
 
 /// A white case with a red cross, bigger for the bigger packs.
@@ -68,9 +52,7 @@ MeshData EnergyCell() {
   b.SetColor(palette::kPaintSkyBlue);
   b.Box({0.14f, 0.3f, 0.14f});
   b.SetColor(palette::kGold);
-  b.Push({0, 0.17f, 0});
-  b.Box({0.08f, 0.04f, 0.08f});
-  b.Pop();
+  b.Box({{0, 0.17f, 0}}, {0.08f, 0.04f, 0.08f});
   return b.Build();
 }
 
@@ -99,14 +81,27 @@ SceneObject* HealthPackTemplate(int size) {
 
 }  // namespace
 
+SceneObject& BuildSpinningModel(SpinningPickUpShape shape) {
+  SceneObject& o = SceneObject::CreateTemplate(shape.name);
+  o.layer = layers::kTrigger;
+  o.Add<SphereCollider>(shape.radius, Vec3(0, shape.triggerHeight, 0)).SetTrigger(true);
+  SceneObject& spin = SceneObject::Create("Spin", &o);
+  spin.transform.SetLocalPosition({0, shape.lift, 0});
+  SceneObject& model = SceneObject::Create(shape.modelName, &spin);
+  model.layer = layers::kEffects;
+  if (shape.scale != 1) model.transform.SetLocalScale(Vec3(shape.scale));
+  AddPlainModel(model, std::move(shape.mesh), shape.material);
+  return spin;
+}
+
 void AddPickUpKinds(PickUpManager* pickupsOrNone) {
   if (!pickupsOrNone) return;
   PickUpManager& pickups = *pickupsOrNone;
   for (const Ref<SceneObject>& t : Templates())
     if (PickUp* p = t ? t->Get<PickUp>() : nullptr) pickups.Pickups.emplace_back(p);
-  pickups.HealthPackPickupSound = Sound("PickUpItem");
-  pickups.QuestItemPickupSound = Sound("PickUpItem");
-  pickups.WeaponItemPickupSound = Sound("PickUpItem");
+  pickups.HealthPackPickupSound = sounds::Clip("PickUpItem");
+  pickups.QuestItemPickupSound = sounds::Clip("PickUpItem");
+  pickups.WeaponItemPickupSound = sounds::Clip("PickUpItem");
 }
 
 void PlaceHealthPacks() {

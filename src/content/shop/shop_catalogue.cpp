@@ -197,8 +197,9 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       {"Revolver", kRevolver, 600, 2, w.revolver, PreviewAnimType::Pistol, "Six heavy rounds. Make each one count."},
       {"Laser Gun", kLaserGun, 2500, 4, w.laser, PreviewAnimType::Pistol,
        "Needs no rounds: every shot draws on your stamina."},
-      {"Minigun", kMinigun, 4000, 5, w.minigun, PreviewAnimType::Minigun,
-       "Spin up the barrels, then hold on tight."},
+      {"Minigun", kMinigun, 4000, 5, w.minigun, PreviewAnimType::Minigun, "Spin up the barrels, then hold on tight."},
+      {"Fire Eyes", kFireEyes, 5000, 6, w.fireEyes, PreviewAnimType::Idle,
+       "Two scorching beams, straight from your eyes. No rounds needed."},
   };
   for (const WeaponRow& r : weaponRows) {
     auto& item = Item<GameItemWeapon>(weapons, r.name, r.id, r.price, r.description,

@@ -40,8 +40,8 @@ struct CatalogueInputs {
 /// Item ids are stable: stored loadouts and purchases refer to them.
 namespace item_ids {
 inline constexpr int kBat = 1101, kPistol = 1102, kShotgun = 1103, kRifle = 1104, kLauncher = 1105, kKnife = 1106,
-                       kGasLauncher = 1107, kSmg = 1108, kRevolver = 1109, kLaserGun = 1110, kMinigun = 1111,
-                       kWeaponSlot = 1150;
+                     kGasLauncher = 1107, kSmg = 1108, kRevolver = 1109, kLaserGun = 1110, kMinigun = 1111,
+                     kFireEyes = 1112, kWeaponSlot = 1150;
 inline constexpr int kRounds9mm = 1201, kRounds556 = 1202, kShells12 = 1203, kRockets = 1204, kGasShells = 1205,
                        kRounds357 = 1206, kRounds762 = 1207;
 inline constexpr int kCashSmall = 1301, kCashLarge = 1302, kVip1 = 1303, kVip2 = 1304, kVip3 = 1305, kExchange = 1399;

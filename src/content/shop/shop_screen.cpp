@@ -5,14 +5,13 @@
 #include <string>
 
 #include "combat/weapons/dialog_superpower_slot_helper.h"
-#include "hud/menus/back_button.h"
-#include "platform/input/input.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/outfits.h"
+#include "content/art/plain_model.h"
 #include "content/player/hero_template.h"
 #include "content/shop/dressing.h"
 #include "content/shop/shop_catalogue.h"
@@ -33,9 +32,11 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/shop/shop_sprites.h"
 #include "hud/highlights/ui_color_shine.h"
+#include "hud/menus/back_button.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -66,8 +67,6 @@ constexpr Vec3 kRoomAt{0, -300, 0};  ///< The preview room stands far below the 
 constexpr float kListWidth = 640, kInfoWidth = 560;
 constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.
 constexpr Vec2 kCardSize{280, 236};
-
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
 // --- Pictures ---
 
@@ -137,9 +136,6 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
   c->name = "PreviewDummy";
   c->Int("AnimationType");
   AnimatorLayer& base = c->Layer("Base");
-  auto clip = [](const char* name) {
-    return std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip(name));
-  };
   const std::pair<const char*, std::vector<PreviewAnimType>> poses[] = {
       {"Idle", {PreviewAnimType::Idle, PreviewAnimType::ShowOff, PreviewAnimType::Body, PreviewAnimType::Legs}},
       {"AimPistol", {PreviewAnimType::Pistol}},
@@ -153,7 +149,7 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
       {"Kick", {PreviewAnimType::SuperKick}},
   };
   for (const auto& [name, types] : poses) {
-    base.State(name, clip(name));
+    base.State(name, SharedHumanoidClip(name));
     for (PreviewAnimType t : types)
       base.AnyTransition(name).Equals("AnimationType", static_cast<float>(t)).FixedDuration(0.25f);
   }
@@ -162,15 +158,7 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
 }
 
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
-  MeshBuilder b(name);
-  b.SetColor(color);
-  b.Push(at);
-  b.Box(size);
-  b.Pop();
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Room"));
+  bay::Slab(parent, name, at, size, color, "Room");
 }
 
 struct Room {
@@ -237,7 +225,7 @@ Room BuildRoom() {
   SceneObject& dummy = SceneObject::Create("PreviewDummy", &root);
   RigObjects rig = BuildRigObjects(dummy);
   Animator& animator = dummy.Add<Animator>();
-  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.avatar = humanoid::SharedSkeleton();
   animator.updateMode = AnimatorUpdateMode::UnscaledTime;
   animator.SetController(DummyAnimator());
   dummy.Add<PrevewAnimationController>();
@@ -298,9 +286,7 @@ SceneObject& BlankCategory() {
   cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {30, 0}, {-76, 0}, kBodySize * 0.8f);
   cat.NameText->face = FontFace::Bold;
   Ref<ShopCategory> self(cat);
-  OnClick(b, [self] {
-    if (ShopCategory* c = self.Get()) c->OnClick();
-  });
+  OnClick(b, self, &ShopCategory::OnClick);
   return o;
 }
 
@@ -375,9 +361,7 @@ SceneObject& BlankElement() {
   newMark.mark = tag;
   newMark.shine = shine;
   Ref<ShopItem> self(entry);
-  OnClick(b, [self] {
-    if (ShopItem* e = self.Get()) e->OnClick();
-  });
+  OnClick(b, self, &ShopItem::OnClick);
   return o;
 }
 
@@ -496,9 +480,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Caption(ammoBox, "BuyAmmo", "Buy ammo >", {1, 0.5f}, {1, 0.5f}, {-100, 0}, {190, 50}, kCaptionSize,
           TextAnchor::MiddleRight, Rgba(palette::kUiAccent));
   Ref<ShopInfoPanelWeapons> weaponRef(weaponInfo);
-  OnClick(ammoJump, [weaponRef] {
-    if (ShopInfoPanelWeapons* w = weaponRef.Get()) w->JumpToAmmoBuying();
-  });
+  OnClick(ammoJump, weaponRef, &ShopInfoPanelWeapons::JumpToAmmoBuying);
   ShopInfoPanel& bonusInfo = InfoPanel<ShopInfoPanel>(info, "BonusInfo", ItemsTypes::Bonus);
   ShopInfoPanel& clothesInfo = InfoPanel<ShopInfoPanel>(info, "ClothesInfo", ItemsTypes::Clothes);
   ShopInfoPanel& hatInfo = InfoPanel<ShopInfoPanel>(info, "HatInfo", ItemsTypes::Accessory);
@@ -614,9 +596,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 20}, {170, 110});
     weaponPanel.DialogHelpers.push_back(helper);
     Ref<DialogSlotHelper> h(helper);
-    OnClick(slot, [h] {
-      if (DialogSlotHelper* x = h.Get()) x->OnClick();
-    });
+    OnClick(slot, h, &DialogSlotHelper::OnClick);
   }
   Button& dialogClose = MakeButton(weaponDialog, "CloseDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                    {90, 90}, static_cast<int>(Icon::Close));
@@ -646,9 +626,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     view.Icon = Picture(slot.Owner(), "Held", kCenter, {0, 16}, {130, 130});
     powerPanel.DialogHelpers.push_back(helper);
     Ref<DialogSlotHelper> h(helper);
-    OnClick(slot, [h] {
-      if (DialogSlotHelper* x = h.Get()) x->OnClick();
-    });
+    OnClick(slot, h, &DialogSlotHelper::OnClick);
   };
   for (int i = 0; i < static_cast<int>(Loadout::kActiveSlots); ++i) powerSlot(true, i, {-230.0f + 230 * i, 110});
   for (int i = 0; i < static_cast<int>(Loadout::kPassiveSlots); ++i) powerSlot(false, i, {-460.0f + 230 * i, -170});
@@ -765,9 +743,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Ref<ShopManager> s(shop);
   OnClick(buy, [] { ShopManager::Buy(); });
   OnClick(equip, [] { ShopManager::Equip(); });
-  OnClick(exchange, [s] {
-    if (ShopManager* x = s.Get()) x->OpenExchangePanel();
-  });
+  OnClick(exchange, s, &ShopManager::OpenExchangePanel);
   Ref<Text> need(needText), deal(dealText);
   Ref<SceneObject> dialogsRef(dialogs);
   // The exchange opens inside the dialog backdrop and shows the offer the shop worked out.
@@ -789,12 +765,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     if (ShopManager* x = s.Get()) x->CloseExchangePanel();
     if (SceneObject* d = dialogsRef.Get()) d->SetActive(false);
   });
-  OnClick(dialogClose, [s] {
-    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
-  });
-  OnClick(powerClose, [s] {
-    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
-  });
+  OnClick(dialogClose, s, &ShopManager::CloseDialogPanel);
+  OnClick(powerClose, s, &ShopManager::CloseDialogPanel);
   // Nothing in the rules opens the outfit dialog: its button shows it, refreshed, in the dialog backdrop.
   Ref<SkinDialogPanel> outfitRef(outfitPanel);
   OnClick(outfitButton, [s, outfitRef, dialogsRef] {
@@ -806,12 +778,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     panel->Owner().SetActive(true);
     panel->UpdatePanel(nullptr);
   });
-  OnClick(outfitClose, [s] {
-    if (ShopManager* x = s.Get()) x->CloseDialogPanel();
-  });
-  OnClick(gemsOk, [s] {
-    if (ShopManager* x = s.Get()) x->CloseGemsPanel();
-  });
+  OnClick(outfitClose, s, &ShopManager::CloseDialogPanel);
+  OnClick(gemsOk, s, &ShopManager::CloseGemsPanel);
   // The equip button names what it will do; "Owned" shows for what is bought and needs no button.
   Ref<Text> equipLabel(equip.Owner().FindDeep("Label")->Get<Text>());
   Ref<SceneObject> ownedRef(owned), buyPanelRef(buyPanel), equipRef(equip.Owner());

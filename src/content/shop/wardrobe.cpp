@@ -75,9 +75,7 @@ MeshData Mask(palette::Srgb color) {
   MeshBuilder b("Mask");
   b.BindBone(humanoid::kHead);
   b.SetColor(color);
-  b.Push(HeadAt() + Vec3(0, 0.035f, 0.1f));
-  b.Box({0.17f, 0.075f, 0.05f});
-  b.Pop();
+  b.Box({HeadAt() + Vec3(0, 0.035f, 0.1f)}, {0.17f, 0.075f, 0.05f});
   return b.Build();
 }
 
@@ -85,13 +83,9 @@ MeshData Backpack(palette::Srgb color) {
   MeshBuilder b("Backpack");
   b.BindBone(humanoid::kChest);
   b.SetColor(color);
-  b.Push(ChestAt() + Vec3(0, 0.02f, -0.2f));
-  b.Box({0.3f, 0.38f, 0.14f});
-  b.Pop();
+  b.Box({ChestAt() + Vec3(0, 0.02f, -0.2f)}, {0.3f, 0.38f, 0.14f});
   b.SetColor(palette::Shade(color, 0.75f));
-  b.Push(ChestAt() + Vec3(0, -0.06f, -0.285f));
-  b.Box({0.22f, 0.16f, 0.05f});
-  b.Pop();
+  b.Box({ChestAt() + Vec3(0, -0.06f, -0.285f)}, {0.22f, 0.16f, 0.05f});
   return b.Build();
 }
 
@@ -117,12 +111,10 @@ OutfitPieces Row(SceneObject& parent, const RigObjects& rig, const std::shared_p
 std::shared_ptr<AnimatorController> Idle() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "WardrobeFigure";
-  c->Layer("Base").State("Idle", std::shared_ptr<const ClipData>(std::shared_ptr<void>(), FindHumanoidClip("Idle")));
+  c->Layer("Base").State("Idle", SharedHumanoidClip("Idle"));
   c->Layer("Base").Default("Idle");
   return c;
 }
-
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
 
 }  // namespace
 
@@ -200,7 +192,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   figure.transform.SetLocalRotation(QuatFromEuler({0, -20, 0}));  // turned a little towards the buttons
   RigObjects rig = BuildRigObjects(figure);
   Animator& animator = figure.Add<Animator>();
-  animator.avatar = std::shared_ptr<const SkeletonDef>(std::shared_ptr<void>(), &humanoid::Skeleton());
+  animator.avatar = humanoid::SharedSkeleton();
   animator.updateMode = AnimatorUpdateMode::UnscaledTime;
   animator.SetController(Idle());
   auto material = Material::Create(Vec4(1), "Hero");
@@ -277,12 +269,8 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   OnClick(next, [c] {
     if (OutfitManager* x = c.Get()) x->ChangeOutfit(true);
   });
-  OnClick(select, [c] {
-    if (OutfitManager* x = c.Get()) x->LoadOutfit();
-  });
-  OnClick(overview, [c] {
-    if (OutfitManager* x = c.Get()) x->ExitOutSelection();
-  });
+  OnClick(select, c, &OutfitManager::LoadOutfit);
+  OnClick(overview, c, &OutfitManager::ExitOutSelection);
   panel.SetActive(false);
 
   // The menu's backdrop hides the figure; it steps aside while the wardrobe is open.

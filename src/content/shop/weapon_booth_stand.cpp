@@ -6,6 +6,7 @@
 #include "combat/weapons/weapon.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/art/textures.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -32,18 +33,8 @@ using namespace theme;
 constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
 
-void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
-  MeshBuilder b(name);
-  b.SetColor(color);
-  b.Push(at);
-  b.Box(size);
-  b.Pop();
-  SceneObject& o = SceneObject::Create(name, &parent);
-  auto& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "Booth"));
+  bay::Slab(parent, name, at, size, color, "Booth");
 }
 
 }  // namespace
@@ -131,12 +122,8 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
   OnClick(next, [d] {
     if (WeaponBooth* x = d.Get()) x->Next(1);
   });
-  OnClick(buy, [d] {
-    if (WeaponBooth* x = d.Get()) x->BuyOffered();
-  });
-  OnClick(leave, [d] {
-    if (WeaponBooth* x = d.Get()) x->Leave();
-  });
+  OnClick(buy, d, &WeaponBooth::BuyOffered);
+  OnClick(leave, d, &WeaponBooth::Leave);
   panel.SetActive(false);
 }
 

@@ -389,4 +389,9 @@ const Entry* Find(std::string_view name) {
   return nullptr;
 }
 
+std::shared_ptr<AudioClip> Clip(std::string_view name) {
+  const Entry* e = Find(name);
+  return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
 }  // namespace bay::sounds

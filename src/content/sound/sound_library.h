@@ -2,6 +2,7 @@
 /// Every sound of the game, synthesised once at start-up: engines, steps, shots, hits, explosions, sirens,
 /// horns, interface clicks, ambient loops and the music. Each clip is normalised to its category's loudness.
 
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,7 @@ const std::vector<Entry>& All();
 std::vector<Entry> Build();
 /// The entry of that name, or none.
 const Entry* Find(std::string_view name);
+/// A clip of its own made from the entry of that name, or none when there is no such entry.
+std::shared_ptr<AudioClip> Clip(std::string_view name);
 
 }  // namespace bay::sounds

@@ -1,5 +1,9 @@
 #include "content/templates/humanoid_rig.h"
 
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
 namespace bay {
 
 RigObjects BuildRigObjects(SceneObject& root) {
@@ -18,6 +22,16 @@ RigObjects BuildRigObjects(SceneObject& root) {
     bone.layer = root.layer;
     rig.bones[i] = &bone;
   }
+  return rig;
+}
+
+RigObjects BuildSkinnedFigure(SceneObject& root, const humanoid::Outfit& outfit) {
+  RigObjects rig = BuildRigObjects(root);
+  SkinnedMeshRenderer& skin = root.Add<SkinnedMeshRenderer>();
+  skin.mesh = Mesh::Create(humanoid::BuildFigure(outfit));
+  skin.SetMaterial(Material::Create(Vec4(1), outfit.name));
+  for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
+  skin.bindPoses = humanoid::InverseBindMatrices();
   return rig;
 }
 

@@ -19,6 +19,8 @@ struct RigObjects {
 
 /// Adds "metarig" and the bone tree under `root`; a template root gets template children.
 RigObjects BuildRigObjects(SceneObject& root);
+/// The rig of `BuildRigObjects` with a skinned mesh of the outfit on `root`, its bones bound in order.
+RigObjects BuildSkinnedFigure(SceneObject& root, const humanoid::Outfit& outfit);
 /// A bone's path below the figure's root, e.g. "metarig/hips/spine/chest" for the chest.
 std::string BonePath(int bone);
 

@@ -236,6 +236,8 @@ Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2
   return t;
 }
 
+void OnClick(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
+
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
                    Vec2 anchor, Vec2 position, Vec2 size, int icon) {
   SceneObject& o = Element(name, parent, anchor, anchor, position, size);

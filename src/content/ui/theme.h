@@ -6,12 +6,14 @@
 /// area that holds at 4:3 and at 20:9 is about 1640 x 960 layout units, so edge-anchored bars and centred panels
 /// of at most that size never overlap or leave the screen.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "content/art/palette.h"
 #include "content/art/textures.h"
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/ui/text.h"
 
@@ -102,6 +104,16 @@ enum class ButtonStyle { Primary, Secondary, Danger, Icon };
 /// kit `Icon` as an int, or an icon font code point (0xe000 and up).
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& label, ButtonStyle style,
                    Vec2 anchor, Vec2 position, Vec2 size, int icon = -1);
+/// Runs `handler` on every click of `b`, as a listener authored with the screen (owned by nobody, so it lasts as long
+/// as the button).
+void OnClick(Button& b, std::function<void()> handler);
+/// Calls `method` of `target` on every click of `b`, while `target` lives.
+template <class T, class R>
+void OnClick(Button& b, Ref<T> target, R (T::*method)()) {
+  OnClick(b, [target, method] {
+    if (T* t = target.Get()) (t->*method)();
+  });
+}
 /// A labelled switch: a track that turns accent while on, with a knob.
 Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
                    float width);

@@ -86,11 +86,6 @@ std::shared_ptr<Material> LightMaterial() {
   }();
   return m;
 }
-std::shared_ptr<AudioClip> Clip(std::string_view name) {
-  const sounds::Entry* entry = sounds::Find(name);
-  return entry ? AudioClip::Create(entry->clip) : nullptr;
-}
-
 AudioSource& Source(SceneObject& o, float spatial) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
@@ -117,9 +112,7 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   auto lamp = [&](const char* name, float side, palette::Srgb colour) -> SceneObject& {
     MeshBuilder b(name);
     b.SetColor(colour);
-    b.Push(Vec3(side * 0.32f, roofTop + 0.14f, roofZ));
-    b.BevelBox(Vec3(0.52f, 0.16f, 0.26f), 0.04f);
-    b.Pop();
+    b.BevelBox({Vec3(side * 0.32f, roofTop + 0.14f, roofZ)}, Vec3(0.52f, 0.16f, 0.26f), 0.04f);
     SceneObject& o = MeshChild(root, name, b.Build(), {GlowMaterial(colour, name)});
     o.SetActive(false);
     return o;
@@ -128,7 +121,7 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   siren.BlueLight = lamp("BlueLight", 1, palette::kSirenBlue);
   SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
   siren.SirenAudioSource = Source(speaker, 1);
-  siren.SirenSound = Clip("Siren");
+  siren.SirenSound = sounds::Clip("Siren");
 }
 
 std::shared_ptr<Material> BrakeMaterial() {
@@ -164,13 +157,10 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
   float mid = kBodyBottom + s.bodyHeight * 0.5f;
   // Lower body, with the accent band along the sides below the waist.
   b.SetColor(spec.accent);
-  b.Push(Vec3(0, kBodyBottom + s.bodyHeight * 0.3f, 0));
-  b.BevelBox(Vec3(s.width, s.bodyHeight * 0.6f, s.length), 0.08f);
-  b.Pop();
+  b.BevelBox({Vec3(0, kBodyBottom + s.bodyHeight * 0.3f, 0)}, Vec3(s.width, s.bodyHeight * 0.6f, s.length), 0.08f);
   b.SetColor(spec.paint);
-  b.Push(Vec3(0, kBodyBottom + s.bodyHeight * 0.78f, 0));
-  b.BevelBox(Vec3(s.width - 0.02f, s.bodyHeight * 0.44f, s.length - 0.06f), 0.1f);
-  b.Pop();
+  b.BevelBox({Vec3(0, kBodyBottom + s.bodyHeight * 0.78f, 0)},
+             Vec3(s.width - 0.02f, s.bodyHeight * 0.44f, s.length - 0.06f), 0.1f);
   // Cabin: glass house with a painted roof.
   float pillar = 0.08f;
   if (s.boxy) {
@@ -182,9 +172,8 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
     b.Pop();
     b.SetColor(palette::kGlassDark);
     float front = s.cabinOffset + s.cabinLength * 0.5f;
-    b.Push(Vec3(0, top + 0.12f, front - 0.55f));
-    b.TaperBox(Vec2(s.width - 0.1f, 1.0f), Vec2(s.width - 0.18f, 0.7f), s.cabinHeight * 0.55f, Vec2(0, -0.2f));
-    b.Pop();
+    b.TaperBox({Vec3(0, top + 0.12f, front - 0.55f)}, Vec2(s.width - 0.1f, 1.0f), Vec2(s.width - 0.18f, 0.7f),
+               s.cabinHeight * 0.55f, Vec2(0, -0.2f));
   } else {
     b.SetColor(palette::kGlassDark);
     b.Push(Vec3(0, top, s.cabinOffset));
@@ -193,44 +182,33 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
     b.Pop();
   }
   b.SetColor(spec.paint);
-  b.Push(Vec3(0, top + s.cabinHeight - pillar, s.cabinOffset - s.cabinLength * 0.06f));
-  b.BevelBox(Vec3(s.width - 0.34f, pillar * 2, s.cabinLength * 0.64f), 0.04f);
-  b.Pop();
+  b.BevelBox({Vec3(0, top + s.cabinHeight - pillar, s.cabinOffset - s.cabinLength * 0.06f)},
+             Vec3(s.width - 0.34f, pillar * 2, s.cabinLength * 0.64f), 0.04f);
   if (s.bed) {
     float bedStart = s.cabinOffset - s.cabinLength * 0.5f;
     float bedLength = bedStart + s.length * 0.5f - 0.05f;
     b.SetColor(spec.paint);
     for (float side : {-1.0f, 1.0f}) {
-      b.Push(Vec3(side * (s.width * 0.5f - 0.05f), top + 0.2f, bedStart - bedLength * 0.5f));
-      b.Box(Vec3(0.1f, 0.4f, bedLength));
-      b.Pop();
+      b.Box({Vec3(side * (s.width * 0.5f - 0.05f), top + 0.2f, bedStart - bedLength * 0.5f)},
+            Vec3(0.1f, 0.4f, bedLength));
     }
-    b.Push(Vec3(0, top + 0.2f, -s.length * 0.5f + 0.08f));
-    b.Box(Vec3(s.width - 0.1f, 0.4f, 0.1f));
-    b.Pop();
+    b.Box({Vec3(0, top + 0.2f, -s.length * 0.5f + 0.08f)}, Vec3(s.width - 0.1f, 0.4f, 0.1f));
     b.SetColor(palette::kCharcoal);
-    b.Push(Vec3(0, top + 0.01f, bedStart - bedLength * 0.5f));
-    b.Box(Vec3(s.width - 0.2f, 0.02f, bedLength - 0.1f));
-    b.Pop();
+    b.Box({Vec3(0, top + 0.01f, bedStart - bedLength * 0.5f)}, Vec3(s.width - 0.2f, 0.02f, bedLength - 0.1f));
   }
   // Bumpers and wheel arches.
   b.SetColor(palette::kCharcoal);
   for (float end : {-1.0f, 1.0f}) {
-    b.Push(Vec3(0, kBodyBottom + 0.12f, end * (s.length * 0.5f + 0.03f)));
-    b.BevelBox(Vec3(s.width + 0.04f, 0.22f, 0.14f), 0.05f);
-    b.Pop();
+    b.BevelBox({Vec3(0, kBodyBottom + 0.12f, end * (s.length * 0.5f + 0.03f))}, Vec3(s.width + 0.04f, 0.22f, 0.14f),
+               0.05f);
   }
   // Lamps.
   b.SetMaterial(1);
   for (float x : {-1.0f, 1.0f}) {
     b.SetColor(palette::kHeadlight);
-    b.Push(Vec3(x * (s.width * 0.5f - 0.28f), mid + 0.06f, s.length * 0.5f + 0.005f));
-    b.Box(Vec3(0.34f, 0.14f, 0.02f));
-    b.Pop();
+    b.Box({Vec3(x * (s.width * 0.5f - 0.28f), mid + 0.06f, s.length * 0.5f + 0.005f)}, Vec3(0.34f, 0.14f, 0.02f));
     b.SetColor(palette::kTaillight);
-    b.Push(Vec3(x * (s.width * 0.5f - 0.2f), mid + 0.08f, -s.length * 0.5f - 0.005f));
-    b.Box(Vec3(0.26f, 0.14f, 0.02f));
-    b.Pop();
+    b.Box({Vec3(x * (s.width * 0.5f - 0.2f), mid + 0.08f, -s.length * 0.5f - 0.005f)}, Vec3(0.26f, 0.14f, 0.02f));
   }
   b.SetMaterial(0);
   // Roof sign.
@@ -238,26 +216,18 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
   float roofZ = s.cabinOffset - s.cabinLength * 0.06f;
   if (spec.roof == RoofSign::Taxi) {
     b.SetColor(palette::kPaintWhite);
-    b.Push(Vec3(0, roofTop, roofZ));
-    b.TaperBox(Vec2(0.7f, 0.3f), Vec2(0.6f, 0.22f), 0.2f);
-    b.Pop();
+    b.TaperBox({Vec3(0, roofTop, roofZ)}, Vec2(0.7f, 0.3f), Vec2(0.6f, 0.22f), 0.2f);
     b.SetColor(palette::kPaintBlack);
     for (float side : {-1.0f, 1.0f}) {
-      b.Push(Vec3(0, roofTop + 0.1f, roofZ + side * 0.14f));
-      b.Box(Vec3(0.5f, 0.08f, 0.01f));
-      b.Pop();
+      b.Box({Vec3(0, roofTop + 0.1f, roofZ + side * 0.14f)}, Vec3(0.5f, 0.08f, 0.01f));
     }
   } else if (spec.roof == RoofSign::PoliceLights) {
     b.SetColor(palette::kCharcoal);
-    b.Push(Vec3(0, roofTop + 0.04f, roofZ));
-    b.Box(Vec3(1.2f, 0.08f, 0.28f));
-    b.Pop();
+    b.Box({Vec3(0, roofTop + 0.04f, roofZ)}, Vec3(1.2f, 0.08f, 0.28f));
     b.SetMaterial(1);
     for (float side : {-1.0f, 1.0f}) {
       b.SetColor(side < 0 ? palette::kSirenRed : palette::kSirenBlue);
-      b.Push(Vec3(side * 0.32f, roofTop + 0.14f, roofZ));
-      b.BevelBox(Vec3(0.5f, 0.14f, 0.24f), 0.04f);
-      b.Pop();
+      b.BevelBox({Vec3(side * 0.32f, roofTop + 0.14f, roofZ)}, Vec3(0.5f, 0.14f, 0.24f), 0.04f);
     }
     b.SetMaterial(0);
   }
@@ -272,16 +242,13 @@ MeshData WheelMesh() {
   b.Cylinder(kWheelRadius, kWheelRadius, kWheelWidth, 16);
   b.SetColor(palette::kRim);
   for (float y : {-0.005f, kWheelWidth - 0.01f}) {
-    b.Push(Vec3(0, y, 0));
-    b.Cylinder(kWheelRadius * 0.6f, kWheelRadius * 0.6f, 0.015f, 10);
-    b.Pop();
+    b.Cylinder({Vec3(0, y, 0)}, kWheelRadius * 0.6f, kWheelRadius * 0.6f, 0.015f, 10);
   }
   // Spokes show the wheel turning.
   b.SetColor(palette::kChrome);
   for (int i = 0; i < 3; ++i) {
-    b.Push(Vec3(0, kWheelWidth + 0.005f, 0), QuatFromEuler(Vec3(0, float(i) * 60, 0)));
-    b.Box(Vec3(kWheelRadius * 1.1f, 0.02f, 0.06f));
-    b.Pop();
+    b.Box({Vec3(0, kWheelWidth + 0.005f, 0), QuatFromEuler(Vec3(0, float(i) * 60, 0))},
+          Vec3(kWheelRadius * 1.1f, 0.02f, 0.06f));
   }
   b.Pop();
   return b.Build();
@@ -562,7 +529,7 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
   fire.sizeOverLifeEnd = 0.3f;
   fire.radius = 0.8f;
   auto& bang = Source(root, 1);
-  bang.clip = Clip("Explosion");
+  bang.clip = sounds::Clip("Explosion");
   bang.playOnEnable = true;
   bang.maxDistance = 250;
   (void)kit;
@@ -617,15 +584,13 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   specific.MaxHeight = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
   specific.GetOutAnimationTime = 1;
   for (const char* engine : {"EngineCar", "EngineCar", "EngineSport"})
-    if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
-  specific.BrakeSound = Clip("TyreSqueal");
+    if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
+  specific.BrakeSound = sounds::Clip("TyreSqueal");
   MeshBuilder b("BrakeLights");
   b.SetColor(palette::kTaillight);
   float mid = kBodyBottom + s.bodyHeight * 0.5f;
   for (float x : {-1.0f, 1.0f}) {
-    b.Push(Vec3(x * (s.width * 0.5f - 0.2f), mid + 0.08f, -s.length * 0.5f - 0.02f));
-    b.Box(Vec3(0.28f, 0.16f, 0.02f));
-    b.Pop();
+    b.Box({Vec3(x * (s.width * 0.5f - 0.2f), mid + 0.08f, -s.length * 0.5f - 0.02f)}, Vec3(0.28f, 0.16f, 0.02f));
   }
   SceneObject& lights = MeshChild(o, "BrakeLights", b.Build(), {BrakeMaterial()});
   lights.SetActive(false);

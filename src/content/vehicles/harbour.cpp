@@ -80,9 +80,7 @@ void PlaceHarbour(SceneObject& scooterTemplate) {
   b.Box(Vec3(kSlipWidth, kSlipThickness, kSlipLength));
   b.SetColor(palette::kKerb);
   for (float x : {-1.0f, 1.0f}) {
-    b.Push(Vec3(x * (kSlipWidth * 0.5f - 0.15f), kSlipThickness * 0.5f + 0.06f, 0));
-    b.Box(Vec3(0.3f, 0.12f, kSlipLength));
-    b.Pop();
+    b.Box({Vec3(x * (kSlipWidth * 0.5f - 0.15f), kSlipThickness * 0.5f + 0.06f, 0)}, Vec3(0.3f, 0.12f, kSlipLength));
   }
   auto& r = slip.Add<MeshRenderer>();
   r.mesh = Mesh::Create(b.Build());

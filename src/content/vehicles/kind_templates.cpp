@@ -42,11 +42,6 @@ std::shared_ptr<Material> Paint() {
   return m;
 }
 
-std::shared_ptr<AudioClip> Clip(std::string_view name) {
-  const sounds::Entry* entry = sounds::Find(name);
-  return entry ? AudioClip::Create(entry->clip) : nullptr;
-}
-
 AudioSource& Source(SceneObject& o, float spatial) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
@@ -150,15 +145,11 @@ MeshData WheelMesh(float radius, float width, int sides, palette::Srgb rim, bool
   b.SetColor(palette::kTyre);
   b.Cylinder(radius, radius, width, sides);
   b.SetColor(rim);
-  b.Push(Vec3(0, -0.005f, 0));
-  b.Cylinder(radius * 0.55f, radius * 0.55f, width + 0.01f, sides);
-  b.Pop();
+  b.Cylinder({Vec3(0, -0.005f, 0)}, radius * 0.55f, radius * 0.55f, width + 0.01f, sides);
   if (spokes) {
     b.SetColor(palette::kChrome);
     for (int i = 0; i < 4; ++i) {
-      b.Push(Vec3(0, width * 0.5f, 0), QuatFromEuler(Vec3(0, float(i) * 45, 0)));
-      b.Box(Vec3(radius * 1.8f, 0.01f, 0.015f));
-      b.Pop();
+      b.Box({Vec3(0, width * 0.5f, 0), QuatFromEuler(Vec3(0, float(i) * 45, 0))}, Vec3(radius * 1.8f, 0.01f, 0.015f));
     }
   }
   b.Pop();
@@ -191,42 +182,24 @@ constexpr float kBikeTravel = 0.18f;
 MeshData MotorbikeBody() {
   MeshBuilder b("MotorbikeBody");
   b.SetColor(palette::kPaintRed);
-  b.Push(Vec3(0, 0.32f, 0.15f));
-  b.TaperBox(Vec2(0.34f, 0.7f), Vec2(0.28f, 0.55f), 0.26f, Vec2(0, -0.04f));  // tank
-  b.Pop();
-  b.Push(Vec3(0, 0.38f, -0.45f));
-  b.TaperBox(Vec2(0.26f, 0.6f), Vec2(0.22f, 0.5f), 0.1f, Vec2(0, -0.06f));  // tail
-  b.Pop();
+  b.TaperBox({Vec3(0, 0.32f, 0.15f)}, Vec2(0.34f, 0.7f), Vec2(0.28f, 0.55f), 0.26f, Vec2(0, -0.04f));  // tank
+  b.TaperBox({Vec3(0, 0.38f, -0.45f)}, Vec2(0.26f, 0.6f), Vec2(0.22f, 0.5f), 0.1f, Vec2(0, -0.06f));   // tail
   b.SetColor(palette::kLeatherBlack);
-  b.Push(Vec3(0, 0.48f, -0.32f));
-  b.BevelBox(Vec3(0.26f, 0.06f, 0.55f), 0.02f);  // seat
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.48f, -0.32f)}, Vec3(0.26f, 0.06f, 0.55f), 0.02f);  // seat
   b.SetColor(palette::kMetalGrey);
-  b.Push(Vec3(0, 0.05f, -0.05f));
-  b.BevelBox(Vec3(0.3f, 0.3f, 0.5f), 0.05f);  // engine
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.05f, -0.05f)}, Vec3(0.3f, 0.3f, 0.5f), 0.05f);  // engine
   b.SetColor(palette::kChrome);
-  b.Push(Vec3(0.17f, -0.02f, -0.45f), QuatFromEuler(Vec3(80, 0, 0)));
-  b.Cylinder(0.04f, 0.05f, 0.6f, 8);  // exhaust
-  b.Pop();
+  b.Cylinder({Vec3(0.17f, -0.02f, -0.45f), QuatFromEuler(Vec3(80, 0, 0))}, 0.04f, 0.05f, 0.6f, 8);  // exhaust
   // Rear swing arm and front fork.
   b.SetColor(palette::kCharcoal);
-  b.Push(Vec3(0, 0.0f, -0.42f));
-  b.Box(Vec3(0.12f, 0.06f, 0.6f));
-  b.Pop();
+  b.Box({Vec3(0, 0.0f, -0.42f)}, Vec3(0.12f, 0.06f, 0.6f));
   for (float x : {-0.1f, 0.1f}) {
-    b.Push(Vec3(x, 0.05f, 0.62f), QuatFromEuler(Vec3(-25, 0, 0)));
-    b.Cylinder(0.025f, 0.025f, 0.65f, 6);
-    b.Pop();
+    b.Cylinder({Vec3(x, 0.05f, 0.62f), QuatFromEuler(Vec3(-25, 0, 0))}, 0.025f, 0.025f, 0.65f, 6);
   }
   b.SetColor(palette::kHeadlight);
-  b.Push(Vec3(0, 0.6f, 0.78f), QuatFromEuler(Vec3(90, 0, 0)));
-  b.Cylinder(0.08f, 0.08f, 0.06f, 10);
-  b.Pop();
+  b.Cylinder({Vec3(0, 0.6f, 0.78f), QuatFromEuler(Vec3(90, 0, 0))}, 0.08f, 0.08f, 0.06f, 10);
   b.SetColor(palette::kTaillight);
-  b.Push(Vec3(0, 0.45f, -0.78f));
-  b.Box(Vec3(0.12f, 0.05f, 0.02f));
-  b.Pop();
+  b.Box({Vec3(0, 0.45f, -0.78f)}, Vec3(0.12f, 0.05f, 0.02f));
   return b.Build();
 }
 
@@ -236,9 +209,7 @@ MeshData HandlebarMesh() {
   b.Box(Vec3(0.7f, 0.035f, 0.035f));
   b.SetColor(palette::kLeatherBlack);
   for (float x : {-0.32f, 0.32f}) {
-    b.Push(Vec3(x, 0, 0));
-    b.Box(Vec3(0.1f, 0.05f, 0.05f));
-    b.Pop();
+    b.Box({Vec3(x, 0, 0)}, Vec3(0.1f, 0.05f, 0.05f));
   }
   return b.Build();
 }
@@ -257,34 +228,18 @@ BikeTrigger& RiderTrigger(SceneObject& root, const Vec3& centre, const Vec3& siz
 MeshData ScooterBody() {
   MeshBuilder b("ScooterBody");
   b.SetColor(palette::kPaintWhite);
-  b.Push(Vec3(0, -0.05f, -0.15f));
-  b.TaperBox(Vec2(0.55f, 1.9f), Vec2(0.95f, 2.3f), 0.42f, Vec2(0, 0.05f));  // hull
-  b.Pop();
-  b.Push(Vec3(0, 0.02f, 1.18f));
-  b.TaperBox(Vec2(0.3f, 0.45f), Vec2(0.75f, 0.55f), 0.35f, Vec2(0, -0.05f));  // bow
-  b.Pop();
+  b.TaperBox({Vec3(0, -0.05f, -0.15f)}, Vec2(0.55f, 1.9f), Vec2(0.95f, 2.3f), 0.42f, Vec2(0, 0.05f));  // hull
+  b.TaperBox({Vec3(0, 0.02f, 1.18f)}, Vec2(0.3f, 0.45f), Vec2(0.75f, 0.55f), 0.35f, Vec2(0, -0.05f));  // bow
   b.SetColor(palette::kTeal);
-  b.Push(Vec3(0, 0.37f, -0.1f));
-  b.Box(Vec3(0.97f, 0.05f, 2.2f));  // deck stripe
-  b.Pop();
-  b.Push(Vec3(0, 0.4f, 0.75f));
-  b.TaperBox(Vec2(0.8f, 0.7f), Vec2(0.5f, 0.35f), 0.3f, Vec2(0, -0.1f));  // cowl
-  b.Pop();
+  b.Box({Vec3(0, 0.37f, -0.1f)}, Vec3(0.97f, 0.05f, 2.2f));                                       // deck stripe
+  b.TaperBox({Vec3(0, 0.4f, 0.75f)}, Vec2(0.8f, 0.7f), Vec2(0.5f, 0.35f), 0.3f, Vec2(0, -0.1f));  // cowl
   b.SetColor(palette::kLeatherBlack);
-  b.Push(Vec3(0, 0.42f, -0.35f));
-  b.BevelBox(Vec3(0.36f, 0.16f, 1.0f), 0.05f);  // seat
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.42f, -0.35f)}, Vec3(0.36f, 0.16f, 1.0f), 0.05f);  // seat
   b.SetColor(palette::kCharcoal);
-  b.Push(Vec3(0, 0.62f, 0.5f), QuatFromEuler(Vec3(-30, 0, 0)));
-  b.Cylinder(0.05f, 0.05f, 0.32f, 8);  // steering column
-  b.Pop();
-  b.Push(Vec3(0, 0.1f, -1.35f));
-  b.Box(Vec3(0.5f, 0.2f, 0.12f));  // jet nozzle
-  b.Pop();
+  b.Cylinder({Vec3(0, 0.62f, 0.5f), QuatFromEuler(Vec3(-30, 0, 0))}, 0.05f, 0.05f, 0.32f, 8);  // steering column
+  b.Box({Vec3(0, 0.1f, -1.35f)}, Vec3(0.5f, 0.2f, 0.12f));                                     // jet nozzle
   b.SetColor(palette::kTaillight);
-  b.Push(Vec3(0, 0.32f, -1.32f));
-  b.Box(Vec3(0.2f, 0.05f, 0.02f));
-  b.Pop();
+  b.Box({Vec3(0, 0.32f, -1.32f)}, Vec3(0.2f, 0.05f, 0.02f));
   return b.Build();
 }
 
@@ -338,16 +293,14 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
   specific.MaxLeanAngle = 28;
   specific.HelmAngle = 30;
   for (const char* engine : {"EngineBike", "EngineBike", "EngineBike"})
-    if (auto clip = Clip(engine)) specific.EngineSounds.push_back(clip);
+    if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
-  if (!boat) specific.BrakeSound = Clip("TyreSqueal");
+  if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
   specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.42f) : Vec3(0, 0.78f, 0.5f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
-  lamp.Push(boat ? Vec3(0, 0.32f, -1.34f) : Vec3(0, 0.45f, -0.8f));
-  lamp.Box(Vec3(0.13f, 0.06f, 0.02f));
-  lamp.Pop();
+  lamp.Box({boat ? Vec3(0, 0.32f, -1.34f) : Vec3(0, 0.45f, -0.8f)}, Vec3(0.13f, 0.06f, 0.02f));
   SceneObject& light = MeshChild(s, "BrakeLight", lamp.Build());
   light.SetActive(false);
   specific.Taillights.push_back(light);
@@ -374,9 +327,7 @@ MeshData BicycleFrame() {
   auto tube = [&](const Vec3& a, const Vec3& c, float r) {
     Vec3 d = c - a;
     float len = Length(d);
-    b.Push(a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0)));
-    b.Cylinder(r, r, len, 6);
-    b.Pop();
+    b.Cylinder({a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0))}, r, r, len, 6);
   };
   Vec3 bottom(0, 0.0f, 0.05f), seat(0, 0.5f, -0.15f), head(0, 0.55f, 0.5f), rear(0, 0, -0.52f), front(0, 0, 0.56f);
   tube(bottom, seat, 0.025f);
@@ -386,16 +337,10 @@ MeshData BicycleFrame() {
   tube(seat, rear, 0.018f);
   tube(head, front, 0.02f);
   b.SetColor(palette::kLeatherBlack);
-  b.Push(Vec3(0, 0.58f, -0.17f));
-  b.BevelBox(Vec3(0.14f, 0.05f, 0.24f), 0.02f);
-  b.Pop();
+  b.BevelBox({Vec3(0, 0.58f, -0.17f)}, Vec3(0.14f, 0.05f, 0.24f), 0.02f);
   b.SetColor(palette::kCharcoal);
-  b.Push(Vec3(0, 0.75f, 0.5f));
-  b.Box(Vec3(0.55f, 0.03f, 0.03f));
-  b.Pop();
-  b.Push(Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90)));
-  b.Cylinder(0.09f, 0.09f, 0.03f, 12);
-  b.Pop();
+  b.Box({Vec3(0, 0.75f, 0.5f)}, Vec3(0.55f, 0.03f, 0.03f));
+  b.Cylinder({Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90))}, 0.09f, 0.09f, 0.03f, 12);
   return b.Build();
 }
 
@@ -429,7 +374,7 @@ SceneObject& BuildBicycle() {
   auto& rider = c.Add<BikeController>();
   rider.EngineTorque = 260;
   rider.ConfigName = "Bike";
-  if (auto pedal = Clip("FootstepConcrete1")) {
+  if (auto pedal = sounds::Clip("FootstepConcrete1")) {
     rider.cycleSound = Source(c, 0);
     rider.cycleSound->clip = pedal;
     rider.cycleSound->loop = true;
@@ -446,50 +391,28 @@ SceneObject& BuildBicycle() {
 MeshData HelicopterBody() {
   MeshBuilder b("HelicopterBody");
   b.SetColor(palette::kPoliceNavy);
-  b.Push(Vec3(0, 1.1f, 0.3f));
-  b.BevelBox(Vec3(1.9f, 1.6f, 3.2f), 0.45f);  // cabin
-  b.Pop();
+  b.BevelBox({Vec3(0, 1.1f, 0.3f)}, Vec3(1.9f, 1.6f, 3.2f), 0.45f);  // cabin
   b.SetColor(palette::kGlassDark);
-  b.Push(Vec3(0, 1.2f, 1.75f));
-  b.TaperBox(Vec2(1.7f, 0.9f), Vec2(1.3f, 0.3f), 1.05f, Vec2(0, -0.3f));  // nose glass
-  b.Pop();
+  b.TaperBox({Vec3(0, 1.2f, 1.75f)}, Vec2(1.7f, 0.9f), Vec2(1.3f, 0.3f), 1.05f, Vec2(0, -0.3f));  // nose glass
   b.SetColor(palette::kPoliceNavy);
-  b.Push(Vec3(0, 1.35f, -2.9f));
-  b.TaperBox(Vec2(0.7f, 3.4f), Vec2(0.35f, 3.4f), 0.55f, Vec2(0, 0));  // tail boom
-  b.Pop();
-  b.Push(Vec3(0, 1.6f, -4.45f));
-  b.BevelBox(Vec3(0.14f, 1.2f, 0.7f), 0.05f);  // fin
-  b.Pop();
+  b.TaperBox({Vec3(0, 1.35f, -2.9f)}, Vec2(0.7f, 3.4f), Vec2(0.35f, 3.4f), 0.55f, Vec2(0, 0));  // tail boom
+  b.BevelBox({Vec3(0, 1.6f, -4.45f)}, Vec3(0.14f, 1.2f, 0.7f), 0.05f);                          // fin
   b.SetColor(palette::kPaintWhite);
-  b.Push(Vec3(0, 1.0f, 0.3f));
-  b.Box(Vec3(1.92f, 0.18f, 2.8f));  // stripe
-  b.Pop();
+  b.Box({Vec3(0, 1.0f, 0.3f)}, Vec3(1.92f, 0.18f, 2.8f));  // stripe
   b.SetColor(palette::kCharcoal);
   for (float x : {-0.85f, 0.85f}) {
-    b.Push(Vec3(x, 0.06f, 0.3f));
-    b.BevelBox(Vec3(0.1f, 0.1f, 3.4f), 0.03f);  // skids
-    b.Pop();
+    b.BevelBox({Vec3(x, 0.06f, 0.3f)}, Vec3(0.1f, 0.1f, 3.4f), 0.03f);  // skids
     for (float z : {-0.5f, 1.1f}) {
-      b.Push(Vec3(x * 0.85f, 0.3f, z), QuatFromEuler(Vec3(0, 0, x < 0 ? -20.0f : 20.0f)));
-      b.Box(Vec3(0.06f, 0.5f, 0.06f));
-      b.Pop();
+      b.Box({Vec3(x * 0.85f, 0.3f, z), QuatFromEuler(Vec3(0, 0, x < 0 ? -20.0f : 20.0f))}, Vec3(0.06f, 0.5f, 0.06f));
     }
   }
-  b.Push(Vec3(0, 2.0f, 0.2f));
-  b.Cylinder(0.12f, 0.1f, 0.3f, 8);  // mast
-  b.Pop();
+  b.Cylinder({Vec3(0, 2.0f, 0.2f)}, 0.12f, 0.1f, 0.3f, 8);  // mast
   // Gun pods.
   for (float x : {-1.15f, 1.15f}) {
-    b.Push(Vec3(x, 0.75f, 0.6f), QuatFromEuler(Vec3(90, 0, 0)));
-    b.Cylinder(0.14f, 0.14f, 0.9f, 8);
-    b.Pop();
-    b.Push(Vec3(x * 0.75f, 0.8f, 0.6f));
-    b.Box(Vec3(0.5f, 0.06f, 0.2f));
-    b.Pop();
+    b.Cylinder({Vec3(x, 0.75f, 0.6f), QuatFromEuler(Vec3(90, 0, 0))}, 0.14f, 0.14f, 0.9f, 8);
+    b.Box({Vec3(x * 0.75f, 0.8f, 0.6f)}, Vec3(0.5f, 0.06f, 0.2f));
   }
-  b.Push(Vec3(0, 0.45f, 1.6f), QuatFromEuler(Vec3(90, 0, 0)));
-  b.Cylinder(0.05f, 0.05f, 0.6f, 6);  // minigun barrel
-  b.Pop();
+  b.Cylinder({Vec3(0, 0.45f, 1.6f), QuatFromEuler(Vec3(90, 0, 0))}, 0.05f, 0.05f, 0.6f, 6);  // minigun barrel
   return b.Build();
 }
 
@@ -499,9 +422,7 @@ MeshData MainRotor() {
   b.Cylinder(0.2f, 0.2f, 0.12f, 10);
   for (int i = 0; i < 4; ++i) {
     b.Push(Vec3(0, 0.06f, 0), QuatFromEuler(Vec3(0, float(i) * 90, 0)));
-    b.Push(Vec3(0, 0, 2.6f));
-    b.Box(Vec3(0.3f, 0.03f, 5.0f));
-    b.Pop();
+    b.Box({Vec3(0, 0, 2.6f)}, Vec3(0.3f, 0.03f, 5.0f));
     b.Pop();
   }
   return b.Build();
@@ -511,9 +432,7 @@ MeshData TailRotor() {
   MeshBuilder b("TailRotor");
   b.SetColor(palette::kCharcoal);
   for (int i = 0; i < 2; ++i) {
-    b.Push(Vec3(0, 0, 0), QuatFromEuler(Vec3(float(i) * 90, 0, 0)));
-    b.Box(Vec3(0.04f, 1.2f, 0.14f));
-    b.Pop();
+    b.Box({Vec3(0, 0, 0), QuatFromEuler(Vec3(float(i) * 90, 0, 0))}, Vec3(0.04f, 1.2f, 0.14f));
   }
   return b.Build();
 }
@@ -540,7 +459,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   heli.SmallBlade = tailRotor;
   SceneObject& blades = Child(*f.root, "Blades");
   AudioSource& bladeSound = Source(blades, 1);
-  bladeSound.clip = Clip("EngineHelicopter");
+  bladeSound.clip = sounds::Clip("EngineHelicopter");
   bladeSound.loop = true;
   heli.MinigunPoint = Child(*f.root, "MinigunPoint", Vec3(0, 0.45f, 1.95f));
   heli.RocketsPoints = {Child(*f.root, "PodLeft", Vec3(-1.15f, 0.75f, 1.1f)),
@@ -566,16 +485,9 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   SceneObject& g = SceneObject::CreateTemplate("HelicopterGuns");
   auto& guns = g.Add<HelicopterGunController>();
   Source(g, 1);
-  SceneObject& minigun = SceneObject::CreateTemplate("Minigun");
-  auto& mg = minigun.Add<RangedWeapon>();
-  mg.Name = "Minigun";
-  mg.Damage = 12;
-  mg.AttackDelay = 0.09f;
-  mg.AttackDistance = 250;
-  mg.ScatterAngle = 1.2f;
-  mg.IsFiniteAmmo = false;
-  mg.AmmoCartridgeCapacity = mg.actualAmmoCount = 1000;
-  mg.SoundAttack = Clip("ShotRifle");
+  auto& mg = content::BuildVehicleGun(
+      "Minigun", {.damage = 12, .attackDelay = 0.09f, .reach = 250, .scatter = 1.2f, .shotSound = "ShotRifle"});
+  SceneObject& minigun = mg.Owner();
   if (weapons && weapons->tracer) mg.Tracer = weapons->tracer;
   guns.MinigunPrefab = minigun;
   if (weapons && weapons->rocket) {
@@ -584,7 +496,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
     auto& rl = content::BuildVehicleLauncher("RocketPods", rlShape);
     SceneObject& pods = rl.Owner();
     rl.ProjectileSpeedRate = 70;
-    rl.SoundAttack = Clip("ShotLauncher");
+    rl.SoundAttack = sounds::Clip("ShotLauncher");
     rl.Projectile = weapons->rocket;
     guns.LauncherPrefab = pods;
   }
@@ -597,24 +509,16 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
 MeshData TankHull() {
   MeshBuilder b("TankHull");
   b.SetColor(palette::kArmyGreen);
-  b.Push(Vec3(0, 0.35f, 0));
-  b.TaperBox(Vec2(2.3f, 5.6f), Vec2(2.6f, 5.0f), 0.75f, Vec2(0, -0.1f));
-  b.Pop();
+  b.TaperBox({Vec3(0, 0.35f, 0)}, Vec2(2.3f, 5.6f), Vec2(2.6f, 5.0f), 0.75f, Vec2(0, -0.1f));
   b.SetColor(palette::kOliveDark);
   for (float x : {-1.35f, 1.35f}) {
-    b.Push(Vec3(x, 0.32f, 0));
-    b.BevelBox(Vec3(0.6f, 0.85f, 5.9f), 0.25f);  // track
-    b.Pop();
+    b.BevelBox({Vec3(x, 0.32f, 0)}, Vec3(0.6f, 0.85f, 5.9f), 0.25f);  // track
     b.SetColor(palette::kArmyGreen);
-    b.Push(Vec3(x, 0.8f, 0));
-    b.Box(Vec3(0.7f, 0.06f, 5.7f));  // fender
-    b.Pop();
+    b.Box({Vec3(x, 0.8f, 0)}, Vec3(0.7f, 0.06f, 5.7f));  // fender
     b.SetColor(palette::kOliveDark);
   }
   b.SetColor(palette::kCharcoal);
-  b.Push(Vec3(0.7f, 1.12f, -2.4f));
-  b.Cylinder(0.1f, 0.1f, 0.2f, 8);  // exhaust
-  b.Pop();
+  b.Cylinder({Vec3(0.7f, 1.12f, -2.4f)}, 0.1f, 0.1f, 0.2f, 8);  // exhaust
   return b.Build();
 }
 
@@ -623,9 +527,7 @@ MeshData TurretMesh() {
   b.SetColor(palette::kArmyGreen);
   b.TaperBox(Vec2(2.0f, 2.6f), Vec2(1.6f, 2.0f), 0.65f, Vec2(0, -0.15f));
   b.SetColor(palette::kOliveDark);
-  b.Push(Vec3(0.45f, 0.65f, -0.3f));
-  b.Cylinder(0.35f, 0.32f, 0.15f, 10);  // hatch
-  b.Pop();
+  b.Cylinder({Vec3(0.45f, 0.65f, -0.3f)}, 0.35f, 0.32f, 0.15f, 10);  // hatch
   return b.Build();
 }
 
@@ -635,9 +537,7 @@ MeshData BarrelMesh() {
   b.Push(Vec3(0, 0, 0), QuatFromEuler(Vec3(90, 0, 0)));
   b.Cylinder(0.16f, 0.16f, 0.6f, 10);
   b.Cylinder(0.09f, 0.08f, 3.2f, 10);
-  b.Push(Vec3(0, 3.0f, 0));
-  b.Cylinder(0.12f, 0.12f, 0.3f, 10);
-  b.Pop();
+  b.Cylinder({Vec3(0, 3.0f, 0)}, 0.12f, 0.12f, 0.3f, 10);
   b.Pop();
   return b.Build();
 }
@@ -698,7 +598,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   driver.BrakeTorque = 2500;
   driver.SteerTorque = 3;
   driver.EngineTorqueCurve = Curve::Linear(0, 1, 60, 0.4f);
-  driver.EngineRunningAudioClip = Clip("EngineTank");
+  driver.EngineRunningAudioClip = sounds::Clip("EngineTank");
   driver.EngineAudioSource = Source(c, 0);
   tank.VehicleControllerPrefab = c;
 
@@ -711,7 +611,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
     SceneObject& cannon = shell.Owner();
     shell.ProjectileSpeedRate = 90;
     shell.IgnoreMuzzleDirection = false;
-    shell.SoundAttack = Clip("ShotLauncher");
+    shell.SoundAttack = sounds::Clip("ShotLauncher");
     shell.Projectile = weapons->rocket;
     gun.LauncherPrefab = cannon;
     tank.GunController = g;

@@ -1,6 +1,7 @@
 #include "content/vehicles/mech_templates.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,11 +41,6 @@ using Clip = std::shared_ptr<const ClipData>;
 std::shared_ptr<Material> Paint() {
   static auto m = Material::Create(Vec4(1), "Mech");
   return m;
-}
-
-std::shared_ptr<AudioClip> Sound(std::string_view name) {
-  const sounds::Entry* entry = sounds::Find(name);
-  return entry ? AudioClip::Create(entry->clip) : nullptr;
 }
 
 SceneObject& Node(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
@@ -155,6 +151,40 @@ std::vector<BoneKeys> With(std::vector<BoneKeys> a, BoneKeys b) {
   return a;
 }
 
+/// The clips every mech's legs play.
+struct LegClips {
+  Clip crouched, standUp, idle, walk, back, turnRight, turnLeft, sitDown;
+};
+
+/// A mech's legs: crouched until "Up" stands it up, then walking and turning on a 2D blend of "Turn" and "Forward"
+/// until "Down" sits it down again. `moreStates` and `moreTransitions` add a kind's own moves after the common ones.
+std::shared_ptr<AnimatorController> MechLegs(std::string name, const LegClips& legs,
+                                             const std::function<void(AnimatorLayer&)>& moreStates,
+                                             const std::function<void(AnimatorLayer&)>& moreTransitions) {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = std::move(name);
+  c->Float("Forward").Float("Turn").Trigger("Up").Trigger("Down").Trigger("Right90").Trigger("Left90");
+  c->Trigger("Turn180").Bool("MakeShoot");
+  auto& base = c->Layer("Base");
+  base.State("Crouched", legs.crouched);
+  base.State("StandUp", legs.standUp);
+  base.State("Locomotion", BlendTree::Freeform2D("Turn", "Forward",
+                                                 {{legs.idle, {0, 0}},
+                                                  {legs.walk, {0, 1}},
+                                                  {legs.back, {0, -1}},
+                                                  {legs.turnRight, {1, 0}},
+                                                  {legs.turnLeft, {-1, 0}}}));
+  moreStates(base);
+  base.State("SitDown", legs.sitDown);
+  base.Default("Crouched");
+  base.Transition("Crouched", "StandUp").If("Up").FixedDuration(0.1f);
+  base.Transition("StandUp", "Locomotion").ExitTime(1).FixedDuration(0.15f);
+  moreTransitions(base);
+  base.AnyTransition("SitDown").If("Down").FixedDuration(0.3f).NoSelf();
+  base.Transition("SitDown", "Crouched").ExitTime(1).FixedDuration(0.1f);
+  return c;
+}
+
 std::shared_ptr<AnimatorController> BipedController(const Biped& m) {
   const float h = StandHeight(m);
   const float dip = 2 * m.legLength * (1 - std::cos(45 * kDeg2Rad));
@@ -207,36 +237,24 @@ std::shared_ptr<AnimatorController> BipedController(const Biped& m) {
     fireKeys.push_back(BoneKeys{arm, fireTimes, {Vec3(0), Vec3(-6, 0, 0), Vec3(0)}, {}});
   Clip fire = MakeClip("Fire", 0.3f, true, fireKeys);
 
-  auto c = std::make_shared<AnimatorController>();
-  c->name = std::string(m.name) + "Legs";
-  c->Float("Forward").Float("Turn").Trigger("Up").Trigger("Down").Trigger("Right90").Trigger("Left90");
-  c->Trigger("Turn180").Bool("MakeShoot");
-  auto& base = c->Layer("Base");
-  base.State("Crouched", crouched);
-  base.State("StandUp", standUp);
-  base.State("Locomotion", BlendTree::Freeform2D("Turn", "Forward",
-                                                  {{idle, {0, 0}},
-                                                   {walk, {0, 1}},
-                                                   {backWalk, {0, -1}},
-                                                   {turnR, {1, 0}},
-                                                   {turnL, {-1, 0}}}));
-  base.State("Right90", right90);
-  base.State("Left90", left90);
-  base.State("Turn180", turn180);
-  base.State("Fire", fire);
-  base.State("SitDown", sitDown);
-  base.Default("Crouched");
-  base.Transition("Crouched", "StandUp").If("Up").FixedDuration(0.1f);
-  base.Transition("StandUp", "Locomotion").ExitTime(1).FixedDuration(0.15f);
-  for (const char* turn : {"Right90", "Left90", "Turn180"}) {
-    base.Transition("Locomotion", turn).If(turn).FixedDuration(0.15f);
-    base.Transition(turn, "Locomotion").ExitTime(1).FixedDuration(0.15f);
-  }
-  base.Transition("Locomotion", "Fire").If("MakeShoot").FixedDuration(0.1f);
-  base.Transition("Fire", "Locomotion").IfNot("MakeShoot").FixedDuration(0.15f);
-  base.AnyTransition("SitDown").If("Down").FixedDuration(0.3f).NoSelf();
-  base.Transition("SitDown", "Crouched").ExitTime(1).FixedDuration(0.1f);
-  return c;
+  // The walkers also turn on the spot by quarters and play a recoil while they fire.
+  const LegClips legs{crouched, standUp, idle, walk, backWalk, turnR, turnL, sitDown};
+  return MechLegs(
+      std::string(m.name) + "Legs", legs,
+      [&](AnimatorLayer& base) {
+        base.State("Right90", right90);
+        base.State("Left90", left90);
+        base.State("Turn180", turn180);
+        base.State("Fire", fire);
+      },
+      [](AnimatorLayer& base) {
+        for (const char* turn : {"Right90", "Left90", "Turn180"}) {
+          base.Transition("Locomotion", turn).If(turn).FixedDuration(0.15f);
+          base.Transition(turn, "Locomotion").ExitTime(1).FixedDuration(0.15f);
+        }
+        base.Transition("Locomotion", "Fire").If("MakeShoot").FixedDuration(0.1f);
+        base.Transition("Fire", "Locomotion").IfNot("MakeShoot").FixedDuration(0.15f);
+      });
 }
 
 /// The legs of a walker as bone objects with their segments; the root bone holds the hull.
@@ -250,45 +268,32 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     tb.SetColor(m.trim);
     tb.Sphere(0.32f, 10, 8);
     tb.SetColor(m.hull);
-    tb.Push(Vec3(0, -m.legLength * 0.5f, 0));
-    tb.BevelBox(Vec3(0.42f, m.legLength, 0.5f), 0.1f);
-    tb.Pop();
+    tb.BevelBox({Vec3(0, -m.legLength * 0.5f, 0)}, Vec3(0.42f, m.legLength, 0.5f), 0.1f);
     Model(thigh, tb);
     SceneObject& shin = Node(thigh, std::string("Shin") + s, Vec3(0, -m.legLength, 0));
     MeshBuilder sb("Shin");
     sb.SetColor(m.trim);
     sb.Sphere(0.28f, 10, 8);
     sb.SetColor(m.hull);
-    sb.Push(Vec3(0, -m.legLength, 0.05f));
-    sb.TaperBox(Vec2(0.36f, 0.44f), Vec2(0.5f, 0.6f), m.legLength * 0.9f, Vec2(0, 0));
-    sb.Pop();
+    sb.TaperBox({Vec3(0, -m.legLength, 0.05f)}, Vec2(0.36f, 0.44f), Vec2(0.5f, 0.6f), m.legLength * 0.9f, Vec2(0, 0));
     sb.SetColor(palette::kCharcoal);
-    sb.Push(Vec3(0, -m.legLength * 0.3f, 0.33f));
-    sb.Cylinder(0.08f, 0.08f, m.legLength * 0.55f, 6);  // piston
-    sb.Pop();
+    sb.Cylinder({Vec3(0, -m.legLength * 0.3f, 0.33f)}, 0.08f, 0.08f, m.legLength * 0.55f, 6);  // piston
     Model(shin, sb);
     SceneObject& foot = Node(shin, std::string("Foot") + s, Vec3(0, -m.legLength, 0));
     MeshBuilder fb("Foot");
     fb.SetColor(palette::kCharcoal);
-    fb.Push(Vec3(0, -0.14f, -0.2f));
-    fb.BevelBox(Vec3(0.7f, 0.28f, 1.25f), 0.08f);
-    fb.Pop();
+    fb.BevelBox({Vec3(0, -0.14f, -0.2f)}, Vec3(0.7f, 0.28f, 1.25f), 0.08f);
     Model(foot, fb);
   }
   // The hull: a cockpit block with a canopy facing -z, armour plates and the guns' arms.
   MeshBuilder hb("Hull");
   hb.SetColor(m.hull);
-  hb.Push(Vec3(0, m.hullHeight * 0.5f, 0));
-  hb.BevelBox(Vec3(m.hullWidth, m.hullHeight, m.hullDepth), 0.18f);
-  hb.Pop();
+  hb.BevelBox({Vec3(0, m.hullHeight * 0.5f, 0)}, Vec3(m.hullWidth, m.hullHeight, m.hullDepth), 0.18f);
   hb.SetColor(m.trim);
-  hb.Push(Vec3(0, m.hullHeight * 0.62f, -m.hullDepth * 0.5f - 0.02f));
-  hb.Box(Vec3(m.hullWidth * 0.7f, m.hullHeight * 0.32f, 0.06f));  // canopy
-  hb.Pop();
+  hb.Box({Vec3(0, m.hullHeight * 0.62f, -m.hullDepth * 0.5f - 0.02f)},
+         Vec3(m.hullWidth * 0.7f, m.hullHeight * 0.32f, 0.06f));  // canopy
   hb.SetColor(palette::kCharcoal);
-  hb.Push(Vec3(0, -0.05f, 0));
-  hb.Box(Vec3(m.hipWidth * 2 + 0.2f, 0.3f, 0.6f));  // hip bar
-  hb.Pop();
+  hb.Box({Vec3(0, -0.05f, 0)}, Vec3(m.hipWidth * 2 + 0.2f, 0.3f, 0.6f));  // hip bar
   Model(pelvis, hb);
   for (int side = 0; side < 2; ++side) {
     const float x = (side == 0 ? -1 : 1) * (m.hullWidth * 0.5f + 0.3f);
@@ -297,13 +302,9 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     ab.SetColor(m.trim);
     ab.BevelBox(Vec3(0.5f, 0.55f, 1.0f), 0.1f);
     ab.SetColor(palette::kCharcoal);
-    ab.Push(Vec3(0, 0, -0.45f), QuatFromEuler(Vec3(-90, 0, 0)));
-    ab.Cylinder(0.12f, 0.1f, 1.1f, 8);  // laser barrel along -z
-    ab.Pop();
+    ab.Cylinder({Vec3(0, 0, -0.45f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.12f, 0.1f, 1.1f, 8);  // laser barrel along -z
     ab.SetColor(palette::kPaintSkyBlue);
-    ab.Push(Vec3(0, 0, -1.56f), QuatFromEuler(Vec3(-90, 0, 0)));
-    ab.Cylinder(0.07f, 0.07f, 0.04f, 8);
-    ab.Pop();
+    ab.Cylinder({Vec3(0, 0, -1.56f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.07f, 0.07f, 0.04f, 8);
     Model(arm, ab);
     Node(arm, side == 0 ? "LasergunPoint1" : "LasergunPoint2", Vec3(0, 0, -1.6f))
         .transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
@@ -315,9 +316,7 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
   pb.BevelBox(Vec3(0.8f, 0.45f, 1.1f), 0.08f);
   pb.SetColor(palette::kPaintRed);
   for (float px : {-0.2f, 0.2f}) {
-    pb.Push(Vec3(px, 0, -0.56f));
-    pb.Box(Vec3(0.22f, 0.22f, 0.02f));
-    pb.Pop();
+    pb.Box({Vec3(px, 0, -0.56f)}, Vec3(0.22f, 0.22f, 0.02f));
   }
   Model(pod, pb);
   Node(pod, "LauncherPoint1", Vec3(0, 0, -0.7f)).transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
@@ -332,13 +331,9 @@ SceneObject& HomingMissile(const content::WeaponTemplates* weapons) {
   o.layer = layers::kSmallDynamic;
   MeshBuilder b("HomingMissile");
   b.SetColor(palette::kPaintWhite);
-  b.Push({0, 0, -0.25f}, QuatFromEuler({90, 0, 0}));
-  b.Cylinder(0.07f, 0.07f, 0.5f, 8);
-  b.Pop();
+  b.Cylinder({{0, 0, -0.25f}, QuatFromEuler({90, 0, 0})}, 0.07f, 0.07f, 0.5f, 8);
   b.SetColor(palette::kPaintRed);
-  b.Push({0, 0, 0.25f}, QuatFromEuler({90, 0, 0}));
-  b.Cone(0.07f, 0.18f, 8);
-  b.Pop();
+  b.Cone({{0, 0, 0.25f}, QuatFromEuler({90, 0, 0})}, 0.07f, 0.18f, 8);
   Model(o, b);
   auto& sphere = o.Add<SphereCollider>(0.15f);
   sphere.SetEnabled(false);
@@ -371,23 +366,14 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   auto& guns = g.Add<MechGunController>();
   guns.LimitedShotDirections = true;
   guns.audioSource = g.Add<AudioSource>();
-  SceneObject& beam = SceneObject::CreateTemplate("MechLaserBeam");
-  beam.layer = layers::kEffects;
-  auto& line = beam.Add<LineRenderer>();
-  line.startWidth = 0.12f;
-  line.endWidth = 0.06f;
-  line.startColor = line.endColor = Vec4(0.4f, 0.95f, 1, 1);
-  SceneObject& laser = SceneObject::CreateTemplate("MechLaser");
-  auto& gun = laser.Add<RangedWeapon>();
-  gun.Name = "MechLaser";
-  gun.Damage = 22;
-  gun.AttackDelay = 0.18f;
-  gun.AttackDistance = 160;
-  gun.ScatterAngle = 0.4f;
-  gun.IsFiniteAmmo = false;
-  gun.AmmoCartridgeCapacity = gun.actualAmmoCount = 1000;
+  SceneObject& beam = content::BuildBeamTemplate("MechLaserBeam", {.startWidth = 0.12f,
+                                                                   .endWidth = 0.06f,
+                                                                   .startColor = Vec4(0.4f, 0.95f, 1, 1),
+                                                                   .endColor = Vec4(0.4f, 0.95f, 1, 1)});
+  auto& gun = content::BuildVehicleGun(
+      "MechLaser", {.damage = 22, .attackDelay = 0.18f, .reach = 160, .scatter = 0.4f, .shotSound = "ShotSniper"});
+  SceneObject& laser = gun.Owner();
   gun.ShotSfx = ShotSFXType::Laser;
-  gun.SoundAttack = Sound("ShotSniper");
   auto& tracer = laser.Add<LaserTracer>();
   tracer.LaserPrefab = beam;
   tracer.LifeTime = 0.12f;
@@ -397,7 +383,7 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
                                         .capacity = 1, .rechargeDelay = 1.5f};
   auto& pod = content::BuildVehicleLauncher("MechLauncher", podShape);
   SceneObject& launcher = pod.Owner();
-  pod.SoundAttack = Sound("ShotLauncher");
+  pod.SoundAttack = sounds::Clip("ShotLauncher");
   pod.Projectile = HomingMissile(weapons);
   guns.LauncherPrefab = launcher;
   made = g;
@@ -458,9 +444,9 @@ Controller& MakeController(DrivableMech& mech, const char* name, const char* cam
   pilot.CameraModeType = 0;  // the orbiting third-person view: the guns fire where it looks
   pilot.ConfigName = cameraSet;
   pilot.GroundMask = int32_t(layers::kGroundMask & ~layers::Mask({layers::kBigDynamic}));
-  pilot.FootStepsClip = Sound("Metal");
-  pilot.IdleClip = Sound("EngineTank");
-  pilot.StadUp = pilot.SitDown = Sound("HitMetal");
+  pilot.FootStepsClip = sounds::Clip("Metal");
+  pilot.IdleClip = sounds::Clip("EngineTank");
+  pilot.StadUp = pilot.SitDown = sounds::Clip("HitMetal");
   auto& engine = c.Add<AudioSource>();
   engine.spatialBlend = 0.6f;
   engine.minDistance = 5;
@@ -494,7 +480,7 @@ SceneObject& BuildBiped(const Biped& m, const content::WeaponTemplates* weapons)
   Specific(mech, m.model, box);
   if (m.sideTurns) {
     auto& pilot = MakeController<MechBigfootController>(mech, "BigfootController", "BigFoot");
-    pilot.toSideRotation = pilot.toBackRotation = Sound("HitMetal");
+    pilot.toSideRotation = pilot.toBackRotation = sounds::Clip("HitMetal");
   } else {
     MakeController<MechController>(mech, "WalkerController", "BigFoot");
   }
@@ -546,26 +532,9 @@ std::shared_ptr<AnimatorController> SpiderController() {
   Clip sitDown = MakeClip("SitDown", 1.2f, false,
                           With(legsAt({0, 1.2f}, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, {0, -20}),
                                RootKeys({0, 1.2f}, {up, down}, {0, 0})));
-  auto c = std::make_shared<AnimatorController>();
-  c->name = "SpiderLegs";
-  c->Float("Forward").Float("Turn").Trigger("Up").Trigger("Down").Trigger("Right90").Trigger("Left90");
-  c->Trigger("Turn180").Bool("MakeShoot");
-  auto& base = c->Layer("Base");
-  base.State("Crouched", crouched);
-  base.State("StandUp", standUp);
-  base.State("Locomotion", BlendTree::Freeform2D("Turn", "Forward",
-                                                  {{idle, {0, 0}},
-                                                   {walk, {0, 1}},
-                                                   {back, {0, -1}},
-                                                   {turnR, {1, 0}},
-                                                   {turnL, {-1, 0}}}));
-  base.State("SitDown", sitDown);
-  base.Default("Crouched");
-  base.Transition("Crouched", "StandUp").If("Up").FixedDuration(0.1f);
-  base.Transition("StandUp", "Locomotion").ExitTime(1).FixedDuration(0.15f);
-  base.AnyTransition("SitDown").If("Down").FixedDuration(0.3f).NoSelf();
-  base.Transition("SitDown", "Crouched").ExitTime(1).FixedDuration(0.1f);
-  return c;
+  return MechLegs(
+      "SpiderLegs", {crouched, standUp, idle, walk, back, turnR, turnL, sitDown}, [](AnimatorLayer&) {},
+      [](AnimatorLayer&) {});
 }
 
 SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
@@ -575,13 +544,9 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   SceneObject& body = Node(root, "Root", Vec3(0, 0.2f, 0));
   MeshBuilder hb("SpiderBody");
   hb.SetColor(palette::kPaintPurple);
-  hb.Push(Vec3(0, 0, 0), kQuatIdentity, Vec3(1, 0.45f, 1.1f));
-  hb.Sphere(1.15f, 14, 10);
-  hb.Pop();
+  hb.Sphere({Vec3(0, 0, 0), kQuatIdentity, Vec3(1, 0.45f, 1.1f)}, 1.15f, 14, 10);
   hb.SetColor(palette::kCharcoal);
-  hb.Push(Vec3(0, -0.25f, 0));
-  hb.Cylinder(0.9f, 0.7f, 0.2f, 12);
-  hb.Pop();
+  hb.Cylinder({Vec3(0, -0.25f, 0)}, 0.9f, 0.7f, 0.2f, 12);
   Model(body, hb);
   const char* names[] = {"Hip.FL", "Hip.FR", "Hip.BL", "Hip.BR"};
   const Vec3 corners[] = {{-0.8f, 0, -0.8f}, {0.8f, 0, -0.8f}, {-0.8f, 0, 0.8f}, {0.8f, 0, 0.8f}};
@@ -595,18 +560,13 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
     lb.SetColor(palette::kCharcoal);
     lb.Sphere(0.22f, 8, 6);
     lb.SetColor(palette::kPaintPurple);
-    lb.Push(Vec3(0, 0.3f, 0.6f), QuatFromEuler(Vec3(-30, 0, 0)));
-    lb.BevelBox(Vec3(0.26f, 0.26f, 1.4f), 0.06f);
-    lb.Pop();
+    lb.BevelBox({Vec3(0, 0.3f, 0.6f), QuatFromEuler(Vec3(-30, 0, 0))}, Vec3(0.26f, 0.26f, 1.4f), 0.06f);
     lb.SetColor(palette::kCharcoal);
-    lb.Push(Vec3(0, 0.65f, 1.22f));
-    lb.Sphere(0.18f, 8, 6);
-    lb.Pop();
+    lb.Sphere({Vec3(0, 0.65f, 1.22f)}, 0.18f, 8, 6);
     lb.SetColor(palette::kPaintPurple);
     // The shin: from the foot on the ground up to the knee.
-    lb.Push(Vec3(0, -1.2f, 1.55f), QuatFromEuler(Vec3(-10, 0, 0)));
-    lb.TaperBox(Vec2(0.1f, 0.1f), Vec2(0.24f, 0.24f), 1.88f, Vec2(0));
-    lb.Pop();
+    lb.TaperBox({Vec3(0, -1.2f, 1.55f), QuatFromEuler(Vec3(-10, 0, 0))}, Vec2(0.1f, 0.1f), Vec2(0.24f, 0.24f), 1.88f,
+                Vec2(0));
     Model(leg, lb);
   }
   // The turret turns with the view; its guns face -z like the mech.
@@ -616,14 +576,10 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   tb.Cylinder(0.65f, 0.5f, 0.45f, 12);
   tb.SetColor(palette::kCharcoal);
   for (float x : {-0.35f, 0.35f}) {
-    tb.Push(Vec3(x, 0.22f, -0.3f), QuatFromEuler(Vec3(-90, 0, 0)));
-    tb.Cylinder(0.08f, 0.07f, 1.1f, 8);
-    tb.Pop();
+    tb.Cylinder({Vec3(x, 0.22f, -0.3f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.08f, 0.07f, 1.1f, 8);
   }
   tb.SetColor(palette::kOliveDark);
-  tb.Push(Vec3(0, 0.55f, 0.1f));
-  tb.BevelBox(Vec3(0.5f, 0.3f, 0.7f), 0.05f);
-  tb.Pop();
+  tb.BevelBox({Vec3(0, 0.55f, 0.1f)}, Vec3(0.5f, 0.3f, 0.7f), 0.05f);
   Model(turret, tb);
   mech.rotatedPart = turret;
   auto facing = QuatFromEuler(Vec3(0, 180, 0));

@@ -68,9 +68,7 @@ void LayTrack(SceneObject& root, const Spline& track) {
     strip(0, 1.6f, 0, palette::Linear(palette::kCharcoal) * Vec4(0.8f, 0.8f, 0.8f, 1));  // ballast
     // A sleeper every step, then the two steel rails over them.
     b.SetColor(palette::kLeather);
-    b.Push(a + Vec3(0, 0.05f, 0), LookRotation(along));
-    b.Box(Vec3(kGauge + 0.9f, 0.1f, 0.3f));
-    b.Pop();
+    b.Box({a + Vec3(0, 0.05f, 0), LookRotation(along)}, Vec3(kGauge + 0.9f, 0.1f, 0.3f));
     for (float s : {-kGauge * 0.5f, kGauge * 0.5f}) strip(s, 0.05f, 0.14f, palette::Linear(palette::kPaintSilver));
   }
   Piece(root, "Track", b.Build());
@@ -80,46 +78,28 @@ MeshData LocomotiveMesh() {
   MeshBuilder b("Locomotive");
   // Under-frame and bogies.
   b.SetColor(palette::kPaintBlack);
-  b.Push(Vec3(0, 0.55f, 0));
-  b.Box(Vec3(kLocoWidth - 0.2f, 0.5f, kLocoLength));
-  b.Pop();
+  b.Box({Vec3(0, 0.55f, 0)}, Vec3(kLocoWidth - 0.2f, 0.5f, kLocoLength));
   for (float z : {-kLocoLength * 0.32f, kLocoLength * 0.32f})
     for (float x : {-kGauge * 0.5f, kGauge * 0.5f})
       for (float dz : {-0.8f, 0.8f}) {
-        b.Push(Vec3(x, 0.45f, z + dz), QuatFromEuler(Vec3(0, 0, 90)));
-        b.Cylinder(0.42f, 0.42f, 0.16f, 12);
-        b.Pop();
+        b.Cylinder({Vec3(x, 0.45f, z + dz), QuatFromEuler(Vec3(0, 0, 90))}, 0.42f, 0.42f, 0.16f, 12);
       }
   // The body: a long bonnet in front of the cab.
   b.SetColor(palette::kPaintRed);
-  b.Push(Vec3(0, 1.7f, 1.2f));
-  b.BevelBox(Vec3(kLocoWidth - 0.6f, 1.8f, kLocoLength - 4.5f), 0.12f);
-  b.Pop();
+  b.BevelBox({Vec3(0, 1.7f, 1.2f)}, Vec3(kLocoWidth - 0.6f, 1.8f, kLocoLength - 4.5f), 0.12f);
   b.SetColor(palette::kMustard);
-  b.Push(Vec3(0, 0.95f, 0));
-  b.Box(Vec3(kLocoWidth + 0.02f, 0.25f, kLocoLength - 0.4f));
-  b.Pop();
+  b.Box({Vec3(0, 0.95f, 0)}, Vec3(kLocoWidth + 0.02f, 0.25f, kLocoLength - 0.4f));
   // The cab at the rear, with its windows.
   b.SetColor(palette::kPaintRed);
-  b.Push(Vec3(0, 2.2f, -kLocoLength * 0.5f + 1.8f));
-  b.BevelBox(Vec3(kLocoWidth, 2.8f, 3.2f), 0.1f);
-  b.Pop();
+  b.BevelBox({Vec3(0, 2.2f, -kLocoLength * 0.5f + 1.8f)}, Vec3(kLocoWidth, 2.8f, 3.2f), 0.1f);
   b.SetColor(palette::kPaintNavy);
-  b.Push(Vec3(0, 2.9f, -kLocoLength * 0.5f + 3.42f));
-  b.Box(Vec3(kLocoWidth - 0.5f, 0.9f, 0.06f));
-  b.Pop();
+  b.Box({Vec3(0, 2.9f, -kLocoLength * 0.5f + 3.42f)}, Vec3(kLocoWidth - 0.5f, 0.9f, 0.06f));
   for (float x : {-1.0f, 1.0f}) {
-    b.Push(Vec3(x * (kLocoWidth * 0.5f + 0.01f), 2.9f, -kLocoLength * 0.5f + 1.8f));
-    b.Box(Vec3(0.04f, 0.8f, 1.8f));
-    b.Pop();
+    b.Box({Vec3(x * (kLocoWidth * 0.5f + 0.01f), 2.9f, -kLocoLength * 0.5f + 1.8f)}, Vec3(0.04f, 0.8f, 1.8f));
   }
   b.SetColor(palette::kCharcoal);
-  b.Push(Vec3(0, kLocoHeight + 0.05f, -kLocoLength * 0.5f + 1.8f));
-  b.Box(Vec3(kLocoWidth + 0.2f, 0.15f, 3.5f));
-  b.Pop();
-  b.Push(Vec3(0, 2.8f, 3.5f));
-  b.Cylinder(0.25f, 0.25f, 0.6f, 10);
-  b.Pop();
+  b.Box({Vec3(0, kLocoHeight + 0.05f, -kLocoLength * 0.5f + 1.8f)}, Vec3(kLocoWidth + 0.2f, 0.15f, 3.5f));
+  b.Cylinder({Vec3(0, 2.8f, 3.5f)}, 0.25f, 0.25f, 0.6f, 10);
   return b.Build();
 }
 
@@ -127,9 +107,7 @@ SceneObject& Lamps(SceneObject& parent, const char* name, float z, const Vec4& c
   MeshBuilder b(name);
   b.SetColor(colour);
   for (float x : {-0.8f, 0.8f}) {
-    b.Push(Vec3(x, 1.4f, z));
-    b.Box(Vec3(0.35f, 0.3f, 0.08f));
-    b.Pop();
+    b.Box({Vec3(x, 1.4f, z)}, Vec3(0.35f, 0.3f, 0.08f));
   }
   SceneObject& lamps = Piece(parent, name, b.Build());
   auto glow = Material::Create(Vec4(1), name);

@@ -31,34 +31,10 @@ namespace {
 
 constexpr float kMoneyTriggerRadius = 0.6f;  ///< Walking within this of a dropped note takes it (m).
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
-
 template <class T>
 T& Ensure(const char* name) {
   if (T* found = SceneObject::FindOfType<T>(true)) return *found;
   return SceneObject::Create(name).Add<T>();
-}
-
-/// A drop that spins above the ground where someone fell, taken by walking within its trigger: a template named
-/// `name` with the model `mesh` on a spinning child, and the pick-up component `T`.
-template <class T>
-T& SpinningDrop(const std::string& name, const char* modelName, MeshData mesh, const char* material, float lift) {
-  SceneObject& o = SceneObject::CreateTemplate(name);
-  o.layer = layers::kTrigger;
-  o.Add<SphereCollider>(kMoneyTriggerRadius, Vec3(0, 0.4f, 0)).SetTrigger(true);
-  SceneObject& spin = SceneObject::Create("Spin", &o);
-  spin.transform.SetLocalPosition({0, lift, 0});
-  SceneObject& model = SceneObject::Create(modelName, &spin);
-  model.layer = layers::kEffects;
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(std::move(mesh));
-  r.SetMaterial(Material::Create(Vec4(1), material));
-  T& pickup = o.Add<T>();
-  pickup.RotateCenter = &spin;
-  return pickup;
 }
 
 /// A folded green note.
@@ -67,10 +43,14 @@ SceneObject& MoneyTemplate() {
   b.SetColor(palette::kPaintGreen);
   b.Box({0.32f, 0.02f, 0.16f});
   b.SetColor(palette::kGold);
-  b.Push({0, 0.012f, 0});
-  b.Box({0.1f, 0.005f, 0.1f});
-  b.Pop();
-  return SpinningDrop<MoneyPickup>("MoneyPickup", "Note", b.Build(), "Money", 0.35f).Owner();
+  b.Box({{0, 0.012f, 0}}, {0.1f, 0.005f, 0.1f});
+  return SpinningPickUp<MoneyPickup>({.name = "MoneyPickup",
+                                      .mesh = b.Build(),
+                                      .material = "Money",
+                                      .modelName = "Note",
+                                      .radius = kMoneyTriggerRadius,
+                                      .lift = 0.35f})
+      .Owner();
 }
 
 /// A small olive box of rounds, dropped by an armed one; walking over it adds a stack of its kind.
@@ -80,12 +60,14 @@ SceneObject& BulletsTemplate(AmmoTypes type) {
   b.Box({0.26f, 0.14f, 0.16f});
   b.SetColor(palette::kGold);
   for (int i = 0; i < 3; ++i) {
-    b.Push({-0.07f + 0.07f * static_cast<float>(i), 0.09f, 0});
-    b.Box({0.035f, 0.05f, 0.035f});
-    b.Pop();
+    b.Box({{-0.07f + 0.07f * static_cast<float>(i), 0.09f, 0}}, {0.035f, 0.05f, 0.035f});
   }
-  auto& pickup = SpinningDrop<BulletsPickup>(fmt::format("BulletsPickup_{}", EnumName(type)), "Box", b.Build(),
-                                             "AmmoBox", 0.3f);
+  auto& pickup = SpinningPickUp<BulletsPickup>({.name = fmt::format("BulletsPickup_{}", EnumName(type)),
+                                                .mesh = b.Build(),
+                                                .material = "AmmoBox",
+                                                .modelName = "Box",
+                                                .radius = kMoneyTriggerRadius,
+                                                .lift = 0.3f});
   pickup.BulletType = type;
   return pickup.Owner();
 }
@@ -114,7 +96,7 @@ Arsenal PlaceArsenal() {
   static Ref<SceneObject> money;
   if (!money) money = &MoneyTemplate();
   pickups.Pickups.emplace_back(money.Get()->Get<PickUp>());
-  pickups.MoneyPickupSound = Sound("PickUpMoney");
+  pickups.MoneyPickupSound = sounds::Clip("PickUpMoney");
   // One box per kind of round: whoever falls with a gun drops the rounds it takes.
   static std::vector<Ref<SceneObject>> bullets;
   if (bullets.empty())
@@ -122,7 +104,7 @@ Arsenal PlaceArsenal() {
       bullets.emplace_back(&BulletsTemplate(static_cast<AmmoTypes>(t)));
   for (const Ref<SceneObject>& b : bullets)
     if (b) pickups.Pickups.emplace_back(b.Get()->Get<PickUp>());
-  pickups.BulletsPickupSound = Sound("PickUpItem");
+  pickups.BulletsPickupSound = sounds::Clip("PickUpItem");
   AddPickUpKinds(&pickups);
 
   Ensure<PlayerStoreProfile>("PlayerStoreProfile");

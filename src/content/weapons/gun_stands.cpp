@@ -6,10 +6,11 @@
 #include "combat/weapons/weapon_controller.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/city/city_plan.h"
-#include "content/scenes/city_scene.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
+#include "content/scenes/city_scene.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -52,20 +53,12 @@ SceneObject& BuildGunStand(const char* name, const Vec3& at, const std::vector<S
   pedestal.layer = layers::kDetail;
   MeshBuilder b("GunStand");
   b.SetColor(palette::kCharcoal);
-  b.Push({0, 0.05f, 0});
-  b.BevelBox({0.9f, 0.1f, 0.9f}, 0.02f);
-  b.Pop();
+  b.BevelBox({{0, 0.05f, 0}}, {0.9f, 0.1f, 0.9f}, 0.02f);
   b.SetColor(palette::kPaintOrange);
-  b.Push({0, kPedestalHeight * 0.5f, 0});
-  b.BevelBox({0.55f, kPedestalHeight - 0.1f, 0.55f}, 0.03f);
-  b.Pop();
+  b.BevelBox({{0, kPedestalHeight * 0.5f, 0}}, {0.55f, kPedestalHeight - 0.1f, 0.55f}, 0.03f);
   b.SetColor(palette::kGold);
-  b.Push({0, kPedestalHeight, 0});
-  b.Cylinder(0.4f, 0.4f, 0.04f, 16);
-  b.Pop();
-  auto& r = pedestal.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "GunStand"));
+  b.Cylinder({{0, kPedestalHeight, 0}}, 0.4f, 0.4f, 0.04f, 16);
+  AddPlainModel(pedestal, b.Build(), "GunStand");
 
   auto& offer = stand.Add<ActivateGun>();
   offer.randomGunIds = slots;

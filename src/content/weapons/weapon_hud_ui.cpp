@@ -19,6 +19,7 @@
 #include "player/aiming/target_manager.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -28,6 +29,7 @@ namespace bay::content {
 
 namespace {
 
+using theme::OnClick;
 using theme::Rgba;
 
 constexpr float kWheelRadius = 250;
@@ -139,8 +141,6 @@ void BuildWantedStars(SceneObject& game) {
   row.SetActive(false);
 }
 
-void Clicked(Button& b, std::function<void()> handler) { b.authoredClick.Add(nullptr, 0, std::move(handler)); }
-
 /// A flat square ring: the frame a chosen slot wears.
 std::shared_ptr<ImageData> SelectedFrame() {
   constexpr int n = 64, edge = 5;
@@ -183,6 +183,8 @@ std::shared_ptr<ImageData> LockPicture() {
 SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& wheel = theme::Fill("WeaponWheel", game);
   theme::Veil(wheel);
+  // The mouse that looks round during play leaves the view for the slots while the wheel is open.
+  wheel.Add<FreesCursor>();
   wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   const auto frame = SelectedFrame();
@@ -225,12 +227,10 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     }
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
-                                    {0, -kWheelRadius - 190}, {260, 90});
+                                    {0, -kWheelRadius - 140}, {260, 90});  // clear of the banner ad below
   close.Owner().Add<KeyShortcut>(Key::Escape);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  Clicked(close, [panel] {
-    if (ChooseWeaponPanel* p = panel.Get()) p->ClosePanel();
-  });
+  OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
   wheel.SetActive(false);
   return wheel;
 }
@@ -285,9 +285,7 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   if (combos) BuildComboMeter(game, *combos);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  Clicked(open, [panel] {
-    if (ChooseWeaponPanel* p = panel.Get()) p->OpenPanel();
-  });
+  OnClick(open, panel, &ChooseWeaponPanel::OpenPanel);
   if (manager) manager->chooseWeaponPanel = &wheel;
 }
 

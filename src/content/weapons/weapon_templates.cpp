@@ -7,20 +7,21 @@
 #include "combat/areas/effect_area.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/controller/weapon_manager.h"
-#include "combat/fx/base_fx.h"
 #include "combat/effects/gun_sfx.h"
 #include "combat/effects/hit_effects.h"
+#include "combat/effects/laser_tracer.h"
 #include "combat/effects/trace_sfx.h"
 #include "combat/explosions/explosion.h"
 #include "combat/explosions/explosion_sfx.h"
+#include "combat/fx/base_fx.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
-#include "combat/effects/laser_tracer.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_clip.h"
@@ -28,11 +29,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/line_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "player/ik/limb_reach.h"
 
@@ -44,10 +45,8 @@ using palette::Srgb;
 
 constexpr int kIconSize = 64;
 
-std::shared_ptr<AudioClip> Sound(const char* name) {
-  const sounds::Entry* e = sounds::Find(name);
-  return e ? AudioClip::Create(e->clip) : nullptr;
-}
+/// The library's clip for a table's sound field; a field left empty has none.
+std::shared_ptr<AudioClip> OptionalSound(const char* name) { return name ? sounds::Clip(name) : nullptr; }
 
 /// A flat icon: the weapon's side view as filled rectangles in its main colour on a clear ground.
 struct IconRect {
@@ -68,16 +67,12 @@ std::shared_ptr<ImageData> Icon(Srgb color, std::initializer_list<IconRect> rect
 
 void AddModel(SceneObject& o, MeshBuilder& b) {
   SceneObject& model = SceneObject::Create(o.name + "Model", &o);
-  auto& r = model.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(b.Build());
-  r.SetMaterial(Material::Create(Vec4(1), "WeaponPaint"));
+  AddPlainModel(model, b.Build(), "WeaponPaint");
 }
 
 /// A barrel along +z from the grip.
 void Barrel(MeshBuilder& b, float radius, float length, const Vec3& from) {
-  b.Push(from, QuatFromEuler({90, 0, 0}));
-  b.Cylinder(radius, radius, length, 8);
-  b.Pop();
+  b.Cylinder({from, QuatFromEuler({90, 0, 0})}, radius, radius, length, 8);
 }
 
 void AddMuzzle(SceneObject& gun, float z, float y) {
@@ -102,6 +97,63 @@ ParticleSystem& Particles(SceneObject& o, Vec4 color, float life, float speed, f
   return ps;
 }
 
+/// A glow that keeps emitting while its object is active, `rate` particles a second.
+ParticleSystem& LoopedParticles(SceneObject& o, Vec4 color, float life, float speed, float size, float rate) {
+  auto& ps = Particles(o, color, life, speed, size, 0);
+  ps.loop = true;
+  ps.duration = 1;
+  ps.rate = rate;
+  ps.bursts.clear();
+  return ps;
+}
+
+/// A flare that a combo fires once on its start, child `name` of `parent` at `at`.
+ParticleSystem& ComboFlare(SceneObject& parent, const char* name, const Vec3& at, Vec4 color, float size) {
+  SceneObject& flare = SceneObject::Create(name, &parent);
+  flare.layer = layers::kEffects;
+  flare.transform.SetLocalPosition(at);
+  auto& flash = Particles(flare, color, 0.35f, 0.2f, size, 0);
+  flash.bursts.clear();
+  return flash;
+}
+
+/// The holder of a weapon's kill-chain buffs, kept under the combo manager once the weapon is first drawn so the
+/// buffs run out also while it is holstered; the caller adds the buffs and their triggers.
+SpecialWeaponComboController& ComboSet(SceneObject& weapon, const std::string& name, Weapon& linked) {
+  SceneObject& combos = SceneObject::Create(name, &weapon);
+  combos.Add<CombosPlaceholder>();
+  auto& controller = combos.Add<SpecialWeaponComboController>();
+  controller.LinkedWeapon = &linked;
+  return controller;
+}
+
+/// What sets one melee weapon apart from the next.
+struct MeleeStats {
+  const char* name = "";
+  WeaponNameList inList = WeaponNameList::None;
+  WeaponTypes type = WeaponTypes::Melee;
+  MeleeWeapon::MeleeWeaponType kind = MeleeWeapon::MeleeWeaponType::Hand;
+  float reach = 0;  ///< Attack distance (m).
+  float damage = 0;
+  float attackDelay = 0;  ///< Between swings (s).
+  const char* swingSound = nullptr;
+  const char* hitSound = nullptr;
+};
+
+MeleeWeapon& Melee(SceneObject& o, const MeleeStats& s) {
+  auto& w = o.Add<MeleeWeapon>();
+  w.Name = s.name;
+  w.WeaponNameInList = s.inList;
+  w.Type = s.type;
+  w.MeleeType = s.kind;
+  w.AttackDistance = s.reach;
+  w.Damage = s.damage;
+  w.AttackDelay = s.attackDelay;
+  w.SoundAttack = OptionalSound(s.swingSound);
+  w.SoundHit = OptionalSound(s.hitSound);
+  return w;
+}
+
 /// A swing of a melee weapon and the trigger it opens, in the weapon's space (m).
 void AddSwing(SceneObject& o, MeleeWeapon& w, MeleeAttackState state, float length, const Vec3& at, const Vec3& size) {
   SceneObject& t = SceneObject::Create(o.name + "Trigger" + std::to_string(w.MeleeAnimations.size()), &o);
@@ -111,8 +163,10 @@ void AddSwing(SceneObject& o, MeleeWeapon& w, MeleeAttackState state, float leng
   w.MeleeAnimations.push_back({state, &trigger, length});
 }
 
-RangedWeapon& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedWeaponType kind, AmmoTypes ammo) {
-  auto& g = o.Add<RangedWeapon>();
+/// A gun of class `T` on `o`, named in the lists as `name`, firing `ammo`.
+template <class T = RangedWeapon>
+T& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedWeaponType kind, AmmoTypes ammo) {
+  auto& g = o.Add<T>();
   g.WeaponNameInList = name;
   g.Type = type;
   g.RangedWeaponType = kind;
@@ -120,6 +174,34 @@ RangedWeapon& Gun(SceneObject& o, WeaponNameList name, WeaponTypes type, RangedW
   g.Archetype = WeaponArchetype::Ranged;
   g.WeaponDamageType = DamageType::Bullet;
   return g;
+}
+
+/// What sets one gun apart from the next; what a field leaves out keeps the weapon's own default.
+struct GunStats {
+  const char* name = "";
+  float damage = 0;
+  float attackDelay = 0;    ///< Between shots (s).
+  float reach = 0;          ///< Attack distance (m).
+  int capacity = 1;         ///< Rounds a load.
+  float rechargeDelay = 1;  ///< Reloading (s).
+  float scatter = 0;        ///< Half angle of the scatter cone (degrees).
+  float kick = 0;           ///< Camera kick (degrees).
+  const char* shotSound = nullptr;
+  const char* reloadSound = nullptr;
+};
+
+void SetStats(RangedWeapon& g, const GunStats& s, SceneObject* tracer) {
+  g.Name = s.name;
+  g.Damage = s.damage;
+  g.AttackDelay = s.attackDelay;
+  g.AttackDistance = s.reach;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = s.capacity;
+  g.RechargeDelay = s.rechargeDelay;
+  g.ScatterAngle = s.scatter;
+  g.FireKickPower = s.kick;
+  g.SoundAttack = OptionalSound(s.shotSound);
+  g.RechargeSound = OptionalSound(s.reloadSound);
+  g.Tracer = tracer;
 }
 
 /// Where the left hand takes hold of a two-handed gun, and where its elbow points meanwhile (gun space: barrel +z,
@@ -132,19 +214,26 @@ void AddGrip(SceneObject& gun, const Vec3& hand, const Vec3& elbow) {
   grip.Add<IKanimations::IKPointOnGun>().LeftHandHintOnWeapon = &hint;
 }
 
+/// The trail a projectile draws behind it: `time` (s) long, `width` (m) at the projectile.
+SceneObject& Trail(SceneObject& projectile, float time, float width, Vec4 color) {
+  SceneObject& trail = SceneObject::Create("Trail", &projectile);
+  trail.layer = layers::kEffects;
+  auto& tr = trail.Add<TrailRenderer>();
+  tr.time = time;
+  tr.startWidth = width;
+  tr.startColor = color;
+  return trail;
+}
+
 /// A rocket: flies straight (no gravity) with a smoke trail, explodes on first contact.
 SceneObject& Rocket(Explosion* blast) {
   SceneObject& o = SceneObject::CreateTemplate("Rocket");
   o.layer = layers::kSmallDynamic;
   MeshBuilder b("Rocket");
   b.SetColor(palette::kPaintRed);
-  b.Push({0, 0, 0.1f}, QuatFromEuler({90, 0, 0}));
-  b.Cone(0.04f, 0.12f, 8);
-  b.Pop();
+  b.Cone({{0, 0, 0.1f}, QuatFromEuler({90, 0, 0})}, 0.04f, 0.12f, 8);
   b.SetColor(palette::kArmyGreen);
-  b.Push({0, 0, -0.2f}, QuatFromEuler({90, 0, 0}));
-  b.Cylinder(0.04f, 0.04f, 0.3f, 8);
-  b.Pop();
+  b.Cylinder({{0, 0, -0.2f}, QuatFromEuler({90, 0, 0})}, 0.04f, 0.04f, 0.3f, 8);
   AddModel(o, b);
   o.Add<SphereCollider>(0.08f);
   auto& body = o.Add<Rigidbody>(2.0f);
@@ -157,13 +246,7 @@ SceneObject& Rocket(Explosion* blast) {
   p.ExplosionForce = 400;
   p.ProjectileDamage = 50;
   o.Add<CameraShakeCaller>();  // a launch gives the speed lines a short kick
-  SceneObject& trail = SceneObject::Create("Trail", &o);
-  trail.layer = layers::kEffects;
-  auto& tr = trail.Add<TrailRenderer>();
-  tr.time = 0.6f;
-  tr.startWidth = 0.15f;
-  tr.startColor = {0.8f, 0.8f, 0.8f, 0.7f};
-  p.Trail = &trail;
+  p.Trail = &Trail(o, 0.6f, 0.15f, {0.8f, 0.8f, 0.8f, 0.7f});
   return o;
 }
 
@@ -175,11 +258,7 @@ SceneObject& PoisonCloud() {
   o.Add<SphereCollider>(1.5f).SetTrigger(true);
   SceneObject& fumes = SceneObject::Create("Fumes", &o);
   fumes.layer = layers::kEffects;
-  auto& ps = Particles(fumes, {0.45f, 0.85f, 0.2f, 0.55f}, 2.5f, 0.6f, 1.4f, 0);
-  ps.loop = true;
-  ps.duration = 1;
-  ps.rate = 20;
-  ps.bursts.clear();
+  auto& ps = LoopedParticles(fumes, {0.45f, 0.85f, 0.2f, 0.55f}, 2.5f, 0.6f, 1.4f, 20);
   ps.shape = EmitterShape::Sphere;
   ps.radius = 1;
   ps.worldSpace = false;
@@ -231,64 +310,45 @@ SceneObject& GasShell(SceneObject& cloud) {
   p.ProjectileDamage = 10;
   p.AreaEffectPrefab = &cloud;
   p.ReturnToPoolDelay = 3;
-  SceneObject& trail = SceneObject::Create("Trail", &o);
-  trail.layer = layers::kEffects;
-  auto& tr = trail.Add<TrailRenderer>();
-  tr.time = 0.4f;
-  tr.startWidth = 0.08f;
-  tr.startColor = {0.5f, 0.9f, 0.3f, 0.6f};
-  p.Trail = &trail;
+  p.Trail = &Trail(o, 0.4f, 0.08f, {0.5f, 0.9f, 0.3f, 0.6f});
   return o;
 }
 
 /// The knife: quick stabs; a chain of its kills sharpens it and sets it glowing for a while.
 SceneObject& Knife() {
   SceneObject& o = SceneObject::CreateTemplate("Knife");
-  auto& w = o.Add<MeleeWeapon>();
-  w.Name = "Knife";
-  w.WeaponNameInList = WeaponNameList::Knife;
-  w.Type = WeaponTypes::Melee;
-  w.MeleeType = MeleeWeapon::MeleeWeaponType::Knife;
+  auto& w = Melee(o, {.name = "Knife",
+                      .inList = WeaponNameList::Knife,
+                      .type = WeaponTypes::Melee,
+                      .kind = MeleeWeapon::MeleeWeaponType::Knife,
+                      .reach = 1.2f,
+                      .damage = 55,
+                      .attackDelay = 0.5f,
+                      .swingSound = "HitKick",
+                      .hitSound = "HitPunch"});
   AddSwing(o, w, MeleeAttackState::StabRight1, 0.45f, {0, 0.1f, 0.25f}, Vec3(0.35f, 0.35f, 0.6f));
-  w.AttackDistance = 1.2f;
-  w.Damage = 55;
-  w.AttackDelay = 0.5f;
-  w.SoundAttack = Sound("HitKick");
-  w.SoundHit = Sound("HitPunch");
   w.image = Icon(palette::kChrome, {{0.08f, 0.4f, 0.36f, 0.62f}, {0.34f, 0.44f, 0.94f, 0.58f}});
   MeshBuilder b("Knife");
   b.SetColor(palette::kLeatherBlack);
   b.Box({0.025f, 0.03f, 0.11f});
   b.SetColor(palette::kChrome);
-  b.Push({0, 0.005f, 0.16f});
-  b.Box({0.006f, 0.028f, 0.2f});
-  b.Pop();
+  b.Box({{0, 0.005f, 0.16f}}, {0.006f, 0.028f, 0.2f});
   AddModel(o, b);
 
   SceneObject& glow = SceneObject::Create("KnifeGlow", &o);
   glow.layer = layers::kEffects;
   glow.transform.SetLocalPosition({0, 0, 0.16f});
-  auto& sparks = Particles(glow, {1, 0.25f, 0.1f, 0.9f}, 0.4f, 0.6f, 0.09f, 0);
-  sparks.loop = true;
-  sparks.duration = 1;
-  sparks.rate = 40;
-  sparks.bursts.clear();
+  auto& sparks = LoopedParticles(glow, {1, 0.25f, 0.1f, 0.9f}, 0.4f, 0.6f, 0.09f, 40);
   sparks.shape = EmitterShape::Sphere;
   sparks.radius = 0.1f;
   sparks.colorOverLifeEnd = {1, 1, 1, 0};
-  SceneObject& flare = SceneObject::Create("KnifeFlare", &glow);
-  flare.layer = layers::kEffects;
-  auto& flash = Particles(flare, {1, 0.5f, 0.2f, 1}, 0.35f, 0.2f, 0.5f, 0);
-  flash.bursts.clear();
+  auto& flash = ComboFlare(glow, "KnifeFlare", Vec3(0), {1, 0.5f, 0.2f, 1}, 0.5f);
   auto& vfx = glow.Add<BaseComboVFX>();
   vfx.ParticleEffects = {&sparks};
   vfx.OneshotParticles = {&flash};
 
-  // Kept under the combo manager once first drawn, so the buffs run out also while the knife is holstered.
-  SceneObject& combos = SceneObject::Create("KnifeCombos", &o);
-  combos.Add<CombosPlaceholder>();
-  auto& controller = combos.Add<SpecialWeaponComboController>();
-  controller.LinkedWeapon = &w;
+  auto& controller = ComboSet(o, "KnifeCombos", w);
+  SceneObject& combos = controller.Owner();
   auto& sharpen = combos.Add<DamageBurstCombo>();
   sharpen.MaxStacks = 3;
   sharpen.DamagePercentPerStack = 20;
@@ -311,25 +371,15 @@ void AddBatCombos(SceneObject& bat, MeleeWeapon& w) {
   trail.startWidth = 0.12f;
   trail.startColor = {1, 0.85f, 0.3f, 0.8f};
   tip.SetActive(false);
-  auto& sparks = Particles(tip, {1, 0.8f, 0.3f, 0.9f}, 0.3f, 0.5f, 0.07f, 0);
-  sparks.loop = true;
-  sparks.duration = 1;
-  sparks.rate = 30;
-  sparks.bursts.clear();
-  SceneObject& flare = SceneObject::Create("BatFlare", &bat);
-  flare.layer = layers::kEffects;
-  flare.transform.SetLocalPosition({0, 0.5f, 0});
-  auto& flash = Particles(flare, {1, 0.9f, 0.4f, 1}, 0.35f, 0.2f, 0.6f, 0);
-  flash.bursts.clear();
+  auto& sparks = LoopedParticles(tip, {1, 0.8f, 0.3f, 0.9f}, 0.3f, 0.5f, 0.07f, 30);
+  auto& flash = ComboFlare(bat, "BatFlare", {0, 0.5f, 0}, {1, 0.9f, 0.4f, 1}, 0.6f);
   auto& vfx = bat.Add<TrailedComboVFX>();
   vfx.ParticleEffects = {&sparks};
   vfx.OneshotParticles = {&flash};
   vfx.Trails = {&trail};
 
-  SceneObject& combos = SceneObject::Create("BatCombos", &bat);
-  combos.Add<CombosPlaceholder>();
-  auto& controller = combos.Add<SpecialWeaponComboController>();
-  controller.LinkedWeapon = &w;
+  auto& controller = ComboSet(bat, "BatCombos", w);
+  SceneObject& combos = controller.Owner();
   auto& armour = combos.Add<DefenceBurstCombo>();
   armour.MaxStacks = 3;
   armour.EffectDuration = 12;
@@ -353,20 +403,14 @@ void AddSmgCombos(SceneObject& smg, RangedWeapon& g) {
   b.SetColor(palette::kPaintMint);
   b.Box({0.02f, 0.02f, 0.06f});
   AddModel(glow, b);
-  auto& sparks = Particles(glow, {0.4f, 1, 0.7f, 0.8f}, 0.4f, 0.4f, 0.05f, 0);
-  sparks.loop = true;
-  sparks.duration = 1;
-  sparks.rate = 20;
-  sparks.bursts.clear();
+  auto& sparks = LoopedParticles(glow, {0.4f, 1, 0.7f, 0.8f}, 0.4f, 0.4f, 0.05f, 20);
   sparks.playOnEnable = true;
   glow.SetActive(false);
   auto& vfx = smg.Add<BaseGameObjectsVFX>();
   vfx.GameObjects = {&glow};
 
-  SceneObject& combos = SceneObject::Create("SmgCombos", &smg);
-  combos.Add<CombosPlaceholder>();
-  auto& controller = combos.Add<SpecialWeaponComboController>();
-  controller.LinkedWeapon = &g;
+  auto& controller = ComboSet(smg, "SmgCombos", g);
+  SceneObject& combos = controller.Owner();
   auto& speed = combos.Add<SpeedBurstCombo>();
   speed.MaxStacks = 3;
   speed.SpeedPercentPerStack = 10;
@@ -380,28 +424,25 @@ void AddSmgCombos(SceneObject& smg, RangedWeapon& g) {
 SceneObject& Smg(SceneObject& trace) {
   SceneObject& o = SceneObject::CreateTemplate("Smg");
   auto& g = Gun(o, WeaponNameList::Uzi, WeaponTypes::SMG, RangedWeaponType::Pistol, AmmoTypes::mm9);
-  g.Name = "SMG";
-  g.Damage = 16;
-  g.AttackDelay = 0.08f;
-  g.AttackDistance = 70;
-  g.AmmoCartridgeCapacity = g.actualAmmoCount = 32;
-  g.RechargeDelay = 1.6f;
-  g.ScatterAngle = 3;
-  g.FireKickPower = 1;
-  g.SoundAttack = Sound("ShotSmg");
-  g.RechargeSound = Sound("HitPunch");
-  g.Tracer = &trace;
+  SetStats(g,
+           {.name = "SMG",
+            .damage = 16,
+            .attackDelay = 0.08f,
+            .reach = 70,
+            .capacity = 32,
+            .rechargeDelay = 1.6f,
+            .scatter = 3,
+            .kick = 1,
+            .shotSound = "ShotSmg",
+            .reloadSound = "HitPunch"},
+           &trace);
   g.image = Icon(palette::kMetalGrey, {{0.15f, 0.3f, 0.85f, 0.48f}, {0.38f, 0.48f, 0.5f, 0.9f}, {0.6f, 0.48f, 0.7f, 0.7f}});
   MeshBuilder b("Smg");
   b.SetColor(palette::kMetalGrey);
-  b.Push({0, 0.06f, 0.08f});
-  b.BevelBox({0.04f, 0.06f, 0.24f}, 0.006f);
-  b.Pop();
+  b.BevelBox({{0, 0.06f, 0.08f}}, {0.04f, 0.06f, 0.24f}, 0.006f);
   b.SetColor(palette::kCharcoal);
   Barrel(b, 0.01f, 0.08f, {0, 0.065f, 0.2f});
-  b.Push({0, -0.05f, 0.03f});
-  b.Box({0.03f, 0.16f, 0.035f});  // the long magazine in the grip
-  b.Pop();
+  b.Box({{0, -0.05f, 0.03f}}, {0.03f, 0.16f, 0.035f});  // the long magazine in the grip
   AddModel(o, b);
   AddMuzzle(o, 0.28f, 0.065f);
   AddGrip(o, {-0.04f, 0.0f, 0.12f}, {-0.3f, -0.35f, -0.05f});
@@ -413,28 +454,25 @@ SceneObject& Smg(SceneObject& trace) {
 SceneObject& Revolver(SceneObject& trace) {
   SceneObject& o = SceneObject::CreateTemplate("Revolver");
   auto& g = Gun(o, WeaponNameList::Magnum, WeaponTypes::Pistol, RangedWeaponType::Revolver, AmmoTypes::Magnum357);
-  g.Name = "Revolver";
-  g.Damage = 80;
-  g.AttackDelay = 0.7f;
-  g.AttackDistance = 140;
-  g.AmmoCartridgeCapacity = g.actualAmmoCount = 6;
-  g.RechargeDelay = 2;
-  g.ScatterAngle = 0.5f;
-  g.FireKickPower = 4;
-  g.SoundAttack = Sound("ShotSniper");
-  g.RechargeSound = Sound("HitKick");
-  g.Tracer = &trace;
+  SetStats(g,
+           {.name = "Revolver",
+            .damage = 80,
+            .attackDelay = 0.7f,
+            .reach = 140,
+            .capacity = 6,
+            .rechargeDelay = 2,
+            .scatter = 0.5f,
+            .kick = 4,
+            .shotSound = "ShotSniper",
+            .reloadSound = "HitKick"},
+           &trace);
   g.image = Icon(palette::kChrome, {{0.1f, 0.33f, 0.8f, 0.45f}, {0.45f, 0.3f, 0.62f, 0.55f}, {0.55f, 0.5f, 0.72f, 0.85f}});
   MeshBuilder b("Revolver");
   b.SetColor(palette::kChrome);
   Barrel(b, 0.012f, 0.16f, {0, 0.07f, 0.08f});
-  b.Push({0, 0.06f, 0.03f}, QuatFromEuler({90, 0, 0}));
-  b.Cylinder(0.026f, 0.026f, 0.05f, 8);  // the drum
-  b.Pop();
+  b.Cylinder({{0, 0.06f, 0.03f}, QuatFromEuler({90, 0, 0})}, 0.026f, 0.026f, 0.05f, 8);  // the drum
   b.SetColor(palette::kBark);
-  b.Push({0, -0.02f, -0.01f}, QuatFromEuler({-15, 0, 0}));
-  b.Box({0.03f, 0.11f, 0.045f});
-  b.Pop();
+  b.Box({{0, -0.02f, -0.01f}, QuatFromEuler({-15, 0, 0})}, {0.03f, 0.11f, 0.045f});
   AddModel(o, b);
   AddMuzzle(o, 0.25f, 0.07f);
   AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
@@ -443,47 +481,32 @@ SceneObject& Revolver(SceneObject& trace) {
 
 /// The beam a laser shot leaves: a thin bright line, taken from the pool.
 SceneObject& LaserBeam() {
-  SceneObject& o = SceneObject::CreateTemplate("LaserBeam");
-  o.layer = layers::kEffects;
-  auto& line = o.Add<LineRenderer>();
-  line.startWidth = 0.05f;
-  line.endWidth = 0.03f;
-  line.startColor = {0.45f, 1, 1, 1};
-  line.endColor = {0.2f, 0.7f, 1, 0.8f};
-  return o;
+  // Wide and deep enough in colour to read against a pale street from behind the hero.
+  return BuildBeamTemplate(
+      "LaserBeam",
+      {.startWidth = 0.09f, .endWidth = 0.07f, .startColor = {0.3f, 1, 1, 1}, .endColor = {0.1f, 0.55f, 1, 0.95f}});
 }
 
 /// A laser pistol: no rounds, each shot spends stamina and draws a jagged beam for half a second.
 SceneObject& LaserGun(SceneObject& beam) {
   SceneObject& o = SceneObject::CreateTemplate("LaserGun");
-  auto& g = o.Add<EnergyAmmoRangedWeapon>();
-  g.Name = "Laser Gun";
-  g.WeaponNameInList = WeaponNameList::Lasergun;
-  g.Type = WeaponTypes::Pistol;
-  g.RangedWeaponType = RangedWeaponType::Lasergun;
-  g.AmmoType = AmmoTypes::None;
-  g.Archetype = WeaponArchetype::Ranged;
+  auto& g = Gun<EnergyAmmoRangedWeapon>(o, WeaponNameList::Lasergun, WeaponTypes::Pistol, RangedWeaponType::Lasergun,
+                                        AmmoTypes::None);
   g.WeaponDamageType = DamageType::Energy;
   g.ShotSfx = ShotSFXType::Laser;
   g.IsFiniteAmmo = false;
   g.EnergyPerShot = 8;
-  g.Damage = 45;
-  g.AttackDelay = 0.3f;
-  g.AttackDistance = 150;
-  g.FireKickPower = 0.8f;
-  g.SoundAttack = Sound("ShotLaser");
+  SetStats(
+      g, {.name = "Laser Gun", .damage = 45, .attackDelay = 0.3f, .reach = 150, .kick = 0.8f, .shotSound = "ShotLaser"},
+      nullptr);
   g.image = Icon(palette::kPaintSkyBlue, {{0.12f, 0.32f, 0.8f, 0.48f}, {0.2f, 0.48f, 0.38f, 0.82f}, {0.8f, 0.37f, 0.92f, 0.43f}});
   MeshBuilder b("LaserGun");
   b.SetColor(palette::kPaintWhite);
-  b.Push({0, 0.06f, 0.06f});
-  b.BevelBox({0.04f, 0.05f, 0.2f}, 0.012f);
-  b.Pop();
+  b.BevelBox({{0, 0.06f, 0.06f}}, {0.04f, 0.05f, 0.2f}, 0.012f);
   b.SetColor(palette::kPaintSkyBlue);
   Barrel(b, 0.016f, 0.08f, {0, 0.06f, 0.16f});
   b.SetColor(palette::kCharcoal);
-  b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
-  b.Box({0.03f, 0.12f, 0.045f});
-  b.Pop();
+  b.Box({{0, -0.02f, 0}, QuatFromEuler({-15, 0, 0})}, {0.03f, 0.12f, 0.045f});
   AddModel(o, b);
   AddMuzzle(o, 0.24f, 0.06f);
   AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
@@ -492,39 +515,66 @@ SceneObject& LaserGun(SceneObject& beam) {
   return o;
 }
 
+/// The hero's fire eyes: two scorching beams from his eyes, paid for in stamina like the laser gun.
+SceneObject& FireEyesPower() {
+  SceneObject& beam = BuildBeamTemplate(
+      "FireEyesBeam",
+      {.startWidth = 0.06f, .endWidth = 0.12f, .startColor = {1, 0.95f, 0.5f, 1}, .endColor = {1, 0.35f, 0.1f, 0.9f}});
+
+  SceneObject& o = SceneObject::CreateTemplate("FireEyes");
+  auto& g = Gun<FireEyes>(o, WeaponNameList::Ability, WeaponTypes::Heavy, RangedWeaponType::FireEyes, AmmoTypes::None);
+  g.WeaponDamageType = DamageType::Energy;
+  g.ShotSfx = ShotSFXType::AlternativeLaser;
+  g.IsFiniteAmmo = false;
+  g.EnergyCost = 5;
+  SetStats(g,
+           {.name = "Fire Eyes",
+            .damage = 30,
+            .attackDelay = 0.25f,
+            .reach = 120,
+            .capacity = 16,
+            .rechargeDelay = 1.5f,
+            .kick = 0.5f,
+            .shotSound = "ShotLaser"},
+           nullptr);
+  g.image = Icon(palette::kPaintRed, {{0.15f, 0.4f, 0.42f, 0.55f}, {0.58f, 0.4f, 0.85f, 0.55f}});
+  AddMuzzle(o, 0, 0);
+  SceneObject& second = SceneObject::Create("SecondMuzzle", &o);
+  g.SecondMuzzle = &second;
+  auto& tracer = o.Add<FireEyesTracer>();
+  tracer.LaserPrefab = &beam;
+  tracer.SecondMuzzle = &second;
+  tracer.LaserScatter = 0.08f;
+  tracer.LifeTime = 0.2f;
+  return o;
+}
+
 /// A six-barrelled minigun: hold fire and the barrels spin up for a moment before the stream of rounds begins.
 SceneObject& Minigun(SceneObject& trace) {
   SceneObject& o = SceneObject::CreateTemplate("Minigun");
-  auto& g = o.Add<MinigunRangedWeapon>();
-  g.Name = "Minigun";
-  g.WeaponNameInList = WeaponNameList::Minigun;
-  g.Type = WeaponTypes::Heavy;
-  g.RangedWeaponType = RangedWeaponType::Minigun;
-  g.AmmoType = AmmoTypes::mm762;
-  g.Archetype = WeaponArchetype::Ranged;
-  g.Damage = 20;
-  g.AttackDelay = 0.06f;
-  g.AttackDistance = 120;
-  g.AmmoCartridgeCapacity = g.actualAmmoCount = 150;
-  g.RechargeDelay = 3;
-  g.ScatterAngle = 2.5f;
-  g.FireKickPower = 0.6f;
+  auto& g = Gun<MinigunRangedWeapon>(o, WeaponNameList::Minigun, WeaponTypes::Heavy, RangedWeaponType::Minigun,
+                                     AmmoTypes::mm762);
+  SetStats(g,
+           {.name = "Minigun",
+            .damage = 20,
+            .attackDelay = 0.06f,
+            .reach = 120,
+            .capacity = 150,
+            .rechargeDelay = 3,
+            .scatter = 2.5f,
+            .kick = 0.6f,
+            .shotSound = "ShotMinigun",
+            .reloadSound = "HitKick"},
+           &trace);
   // Ten degrees a step is reached after about 0.8 s of holding fire.
   g.RotateToShooting = 10;
   g.CrankingCounter = 12;
-  g.SoundAttack = Sound("ShotMinigun");
-  g.RechargeSound = Sound("HitKick");
-  g.Tracer = &trace;
   g.image = Icon(palette::kCharcoal, {{0.05f, 0.36f, 0.95f, 0.52f}, {0.1f, 0.3f, 0.45f, 0.6f}, {0.3f, 0.6f, 0.4f, 0.85f}});
   MeshBuilder body("Minigun");
   body.SetColor(palette::kCharcoal);
-  body.Push({0, 0.06f, -0.05f});
-  body.BevelBox({0.11f, 0.12f, 0.3f}, 0.015f);
-  body.Pop();
+  body.BevelBox({{0, 0.06f, -0.05f}}, {0.11f, 0.12f, 0.3f}, 0.015f);
   body.SetColor(palette::kOliveDark);
-  body.Push({0, -0.03f, 0.02f});
-  body.Box({0.04f, 0.14f, 0.06f});
-  body.Pop();
+  body.Box({{0, -0.03f, 0.02f}}, {0.04f, 0.14f, 0.06f});
   AddModel(o, body);
   // The barrel cluster turns about the gun's long axis: its spin axis node's up points along the barrels.
   SceneObject& axis = SceneObject::Create("SpinAxis", &o);
@@ -539,9 +589,7 @@ SceneObject& Minigun(SceneObject& trace) {
     Barrel(b, 0.011f, 0.5f, {std::cos(a) * 0.03f, std::sin(a) * 0.03f, 0});
   }
   b.SetColor(palette::kCharcoal);
-  b.Push({0, 0, 0.42f}, QuatFromEuler({90, 0, 0}));
-  b.Cylinder(0.048f, 0.048f, 0.03f, 10);
-  b.Pop();
+  b.Cylinder({{0, 0, 0.42f}, QuatFromEuler({90, 0, 0})}, 0.048f, 0.048f, 0.03f, 10);
   AddModel(barrels, b);
   g.RotatedObject = &barrels;
   g.RotationAxisY = &axis;
@@ -554,18 +602,17 @@ SceneObject& Minigun(SceneObject& trace) {
 
 SceneObject& BuildFists(SceneObject* holder) {
   SceneObject& o = holder ? SceneObject::Create("Fists", holder) : SceneObject::CreateTemplate("Fists");
-  auto& w = o.Add<MeleeWeapon>();
-  w.Name = "Fists";
-  w.WeaponNameInList = WeaponNameList::Fists;
-  w.Type = WeaponTypes::None;
-  w.MeleeType = MeleeWeapon::MeleeWeaponType::Hand;
+  auto& w = Melee(o, {.name = "Fists",
+                      .inList = WeaponNameList::Fists,
+                      .type = WeaponTypes::None,
+                      .kind = MeleeWeapon::MeleeWeaponType::Hand,
+                      .reach = 1,
+                      .damage = 34,  // three punches put a passer-by down
+                      .attackDelay = 0.6f,
+                      .swingSound = "HitPunch",
+                      .hitSound = "HitPunch"});
   AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
   AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
-  w.AttackDistance = 1;
-  w.Damage = 34;  // three punches put a passer-by down
-  w.AttackDelay = 0.6f;
-  w.SoundAttack = Sound("HitPunch");
-  w.SoundHit = Sound("HitPunch");
   w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
   return o;
 }
@@ -584,6 +631,31 @@ RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShap
   return w;
 }
 
+RangedWeapon& BuildVehicleGun(const char* name, const VehicleGunShape& shape) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  auto& g = o.Add<RangedWeapon>();
+  g.Name = name;
+  g.Damage = shape.damage;
+  g.AttackDelay = shape.attackDelay;
+  g.AttackDistance = shape.reach;
+  g.ScatterAngle = shape.scatter;
+  g.IsFiniteAmmo = false;
+  g.AmmoCartridgeCapacity = g.actualAmmoCount = shape.capacity;
+  g.SoundAttack = OptionalSound(shape.shotSound);
+  return g;
+}
+
+SceneObject& BuildBeamTemplate(const char* name, const BeamShape& shape) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kEffects;
+  auto& line = o.Add<LineRenderer>();
+  line.startWidth = shape.startWidth;
+  line.endWidth = shape.endWidth;
+  line.startColor = shape.startColor;
+  line.endColor = shape.endColor;
+  return o;
+}
+
 SceneObject& BuildBulletTrace() {
   SceneObject& trace = SceneObject::CreateTemplate("BulletTrace");
   trace.layer = layers::kEffects;
@@ -594,17 +666,16 @@ SceneObject& BuildBulletTrace() {
 
 SceneObject& BuildBat(SceneObject* holder) {
   SceneObject& o = holder ? SceneObject::Create("Bat", holder) : SceneObject::CreateTemplate("Bat");
-  auto& w = o.Add<MeleeWeapon>();
-  w.Name = "Bat";
-  w.WeaponNameInList = WeaponNameList::Bat;
-  w.Type = WeaponTypes::Melee;
-  w.MeleeType = MeleeWeapon::MeleeWeaponType::DoubleHand;
+  auto& w = Melee(o, {.name = "Bat",
+                      .inList = WeaponNameList::Bat,
+                      .type = WeaponTypes::Melee,
+                      .kind = MeleeWeapon::MeleeWeaponType::DoubleHand,
+                      .reach = 1.6f,
+                      .damage = 25,
+                      .attackDelay = 0.9f,
+                      .swingSound = "HitKick",
+                      .hitSound = "HitKick"});
   AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
-  w.AttackDistance = 1.6f;
-  w.Damage = 25;
-  w.AttackDelay = 0.9f;
-  w.SoundAttack = Sound("HitKick");
-  w.SoundHit = Sound("HitKick");
   w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
   MeshBuilder b("Bat");
   b.SetColor(palette::kBark);
@@ -619,27 +690,24 @@ SceneObject& BuildBat(SceneObject* holder) {
 SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
   SceneObject& o = holder ? SceneObject::Create("Pistol", holder) : SceneObject::CreateTemplate("Pistol");
   auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
-  g.Name = "Pistol";
-  g.Damage = 35;
-  g.AttackDelay = 0.35f;
-  g.AttackDistance = 120;
-  g.AmmoCartridgeCapacity = g.actualAmmoCount = 12;
-  g.RechargeDelay = 1.2f;
-  g.ScatterAngle = 1;
-  g.FireKickPower = 2;
-  g.SoundAttack = Sound("ShotPistol");
-  g.RechargeSound = Sound("HitPunch");
-  g.Tracer = tracer;
+  SetStats(g,
+           {.name = "Pistol",
+            .damage = 35,
+            .attackDelay = 0.35f,
+            .reach = 120,
+            .capacity = 12,
+            .rechargeDelay = 1.2f,
+            .scatter = 1,
+            .kick = 2,
+            .shotSound = "ShotPistol",
+            .reloadSound = "HitPunch"},
+           tracer);
   g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
   MeshBuilder b("Pistol");
   b.SetColor(palette::kCharcoal);
-  b.Push({0, 0.06f, 0.07f});
-  b.BevelBox({0.035f, 0.04f, 0.2f}, 0.006f);
-  b.Pop();
+  b.BevelBox({{0, 0.06f, 0.07f}}, {0.035f, 0.04f, 0.2f}, 0.006f);
   b.SetColor(palette::kLeatherBlack);
-  b.Push({0, -0.02f, 0}, QuatFromEuler({-15, 0, 0}));
-  b.Box({0.03f, 0.12f, 0.045f});
-  b.Pop();
+  b.Box({{0, -0.02f, 0}, QuatFromEuler({-15, 0, 0})}, {0.03f, 0.12f, 0.045f});
   AddModel(o, b);
   AddMuzzle(o, 0.18f, 0.065f);
   AddGrip(o, {-0.04f, -0.05f, -0.02f}, {-0.3f, -0.35f, -0.15f});
@@ -658,33 +726,28 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   {
     SceneObject& o = SceneObject::CreateTemplate("Rifle");
     auto& g = Gun(o, WeaponNameList::Ak74, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, AmmoTypes::NATO556mm);
-    g.Name = "Rifle";
-    g.Damage = 28;
-    g.AttackDelay = 0.12f;
-    g.AttackDistance = 200;
-    g.AmmoCartridgeCapacity = g.actualAmmoCount = 30;
-    g.RechargeDelay = 2;
-    g.ScatterAngle = 2;
-    g.FireKickPower = 1.5f;
-    g.SoundAttack = Sound("ShotRifle");
-    g.RechargeSound = Sound("HitKick");
-    g.Tracer = &trace;
+    SetStats(g,
+             {.name = "Rifle",
+              .damage = 28,
+              .attackDelay = 0.12f,
+              .reach = 200,
+              .capacity = 30,
+              .rechargeDelay = 2,
+              .scatter = 2,
+              .kick = 1.5f,
+              .shotSound = "ShotRifle",
+              .reloadSound = "HitKick"},
+             &trace);
     g.image =
         Icon(palette::kOliveDark, {{0.05f, 0.35f, 0.95f, 0.5f}, {0.3f, 0.5f, 0.38f, 0.8f}, {0.5f, 0.5f, 0.58f, 0.75f}});
     MeshBuilder b("Rifle");
     b.SetColor(palette::kOliveDark);
-    b.Push({0, 0.05f, 0.1f});
-    b.BevelBox({0.05f, 0.08f, 0.45f}, 0.008f);
-    b.Pop();
+    b.BevelBox({{0, 0.05f, 0.1f}}, {0.05f, 0.08f, 0.45f}, 0.008f);
     b.SetColor(palette::kCharcoal);
     Barrel(b, 0.012f, 0.35f, {0, 0.06f, 0.32f});
-    b.Push({0, -0.03f, 0.12f}, QuatFromEuler({15, 0, 0}));
-    b.Box({0.035f, 0.14f, 0.06f});
-    b.Pop();
+    b.Box({{0, -0.03f, 0.12f}, QuatFromEuler({15, 0, 0})}, {0.035f, 0.14f, 0.06f});
     b.SetColor(palette::kBark);
-    b.Push({0, 0.03f, -0.22f});
-    b.BevelBox({0.04f, 0.1f, 0.22f}, 0.01f);
-    b.Pop();
+    b.BevelBox({{0, 0.03f, -0.22f}}, {0.04f, 0.1f, 0.22f}, 0.01f);
     AddModel(o, b);
     AddMuzzle(o, 0.68f, 0.06f);
     AddGrip(o, {-0.03f, -0.01f, 0.22f}, {-0.3f, -0.4f, 0.05f});
@@ -693,62 +756,53 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   {
     SceneObject& o = SceneObject::CreateTemplate("Shotgun");
     auto& g = Gun(o, WeaponNameList::Shotgun, WeaponTypes::Shotgun, RangedWeaponType::Shotgun, AmmoTypes::cal12);
-    g.Name = "Shotgun";
-    g.Damage = 12;
-    g.AttackDelay = 0.9f;
-    g.AttackDistance = 40;
+    SetStats(g,
+             {.name = "Shotgun",
+              .damage = 12,
+              .attackDelay = 0.9f,
+              .reach = 40,
+              .capacity = 6,
+              .rechargeDelay = 2.5f,
+              .scatter = 6,
+              .kick = 5,
+              .shotSound = "ShotShotgun",
+              .reloadSound = "HitKick"},
+             &trace);
     g.ShotgunBulletsCount = 8;
-    g.AmmoCartridgeCapacity = g.actualAmmoCount = 6;
-    g.RechargeDelay = 2.5f;
-    g.ScatterAngle = 6;
-    g.FireKickPower = 5;
-    g.SoundAttack = Sound("ShotShotgun");
-    g.RechargeSound = Sound("HitKick");
-    g.Tracer = &trace;
     g.image = Icon(palette::kBark, {{0.05f, 0.38f, 0.95f, 0.5f}, {0.05f, 0.5f, 0.3f, 0.7f}});
     MeshBuilder b("Shotgun");
     b.SetColor(palette::kCharcoal);
     Barrel(b, 0.018f, 0.6f, {0, 0.06f, 0.05f});
     b.SetColor(palette::kBark);
-    b.Push({0, 0.02f, 0.25f});
-    b.Box({0.05f, 0.05f, 0.18f});
-    b.Pop();
-    b.Push({0, 0.02f, -0.14f});
-    b.BevelBox({0.045f, 0.09f, 0.26f}, 0.01f);
-    b.Pop();
+    b.Box({{0, 0.02f, 0.25f}}, {0.05f, 0.05f, 0.18f});
+    b.BevelBox({{0, 0.02f, -0.14f}}, {0.045f, 0.09f, 0.26f}, 0.01f);
     AddModel(o, b);
     AddMuzzle(o, 0.66f, 0.06f);
     t.shotgun = &o;
   }
   {
     SceneObject& o = SceneObject::CreateTemplate("Launcher");
-    auto& g = o.Add<RangeWeaponProjectile>();
-    g.Name = "Launcher";
-    g.WeaponNameInList = WeaponNameList::RPG;
-    g.Type = WeaponTypes::Heavy;
-    g.RangedWeaponType = RangedWeaponType::RocketLauncher;
-    g.AmmoType = AmmoTypes::Rocket;
+    auto& g = Gun<RangeWeaponProjectile>(o, WeaponNameList::RPG, WeaponTypes::Heavy, RangedWeaponType::RocketLauncher,
+                                         AmmoTypes::Rocket);
     g.WeaponDamageType = DamageType::Explosion;
-    g.Damage = 50;
-    g.AttackDelay = 1.5f;
-    g.AttackDistance = 150;
-    g.AmmoCartridgeCapacity = g.actualAmmoCount = 1;
-    g.RechargeDelay = 2;
-    g.FireKickPower = 6;
-    g.SoundAttack = Sound("ShotLauncher");
-    g.Tracer = &trace;
+    SetStats(g,
+             {.name = "Launcher",
+              .damage = 50,
+              .attackDelay = 1.5f,
+              .reach = 150,
+              .capacity = 1,
+              .rechargeDelay = 2,
+              .kick = 6,
+              .shotSound = "ShotLauncher"},
+             &trace);
     g.image = Icon(palette::kArmyGreen, {{0.05f, 0.35f, 0.95f, 0.55f}, {0.4f, 0.55f, 0.48f, 0.8f}});
     MeshBuilder b("Launcher");
     b.SetColor(palette::kArmyGreen);
     Barrel(b, 0.05f, 1.0f, {0, 0.08f, -0.35f});
     b.SetColor(palette::kCharcoal);
-    b.Push({0, -0.02f, 0.05f});
-    b.Box({0.035f, 0.12f, 0.05f});
-    b.Pop();
+    b.Box({{0, -0.02f, 0.05f}}, {0.035f, 0.12f, 0.05f});
     b.SetColor(palette::kPaintRed);
-    b.Push({0, 0.08f, 0.68f}, QuatFromEuler({90, 0, 0}));
-    b.Cone(0.045f, 0.14f, 8);
-    b.Pop();
+    b.Cone({{0, 0.08f, 0.68f}, QuatFromEuler({90, 0, 0})}, 0.045f, 0.14f, 8);
     AddModel(o, b);
     AddMuzzle(o, 0.8f, 0.08f);
     g.Projectile = &Rocket(rocketExplosion);
@@ -761,38 +815,33 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
   t.laserBeam = &LaserBeam();
   t.laser = &LaserGun(*t.laserBeam);
   t.minigun = &Minigun(trace);
+  t.fireEyes = &FireEyesPower();
   {
     SceneObject& o = SceneObject::CreateTemplate("GasLauncher");
-    auto& g = o.Add<RangeWeaponProjectile>();
-    g.Name = "Gas Launcher";
-    g.WeaponNameInList = WeaponNameList::Launcher;
-    g.Type = WeaponTypes::Heavy;
+    auto& g = Gun<RangeWeaponProjectile>(o, WeaponNameList::Launcher, WeaponTypes::Heavy, RangedWeaponType::Launcher,
+                                         AmmoTypes::Grenade);
     g.Archetype = WeaponArchetype::Grenade;
-    g.RangedWeaponType = RangedWeaponType::Launcher;
-    g.AmmoType = AmmoTypes::Grenade;
     g.WeaponDamageType = DamageType::Explosion;
-    g.Damage = 10;
-    g.AttackDelay = 1.2f;
-    g.AttackDistance = 60;
+    SetStats(g,
+             {.name = "Gas Launcher",
+              .damage = 10,
+              .attackDelay = 1.2f,
+              .reach = 60,
+              .capacity = 4,
+              .rechargeDelay = 2.2f,
+              .kick = 4,
+              .shotSound = "ShotLauncher"},
+             &trace);
     // Lobbed, not fired: slow enough that a shell striking someone does not knock him down (people fall to
     // impacts of 12 m/s and more), so he stays on his feet in the cloud; aim high to reach far.
     g.ProjectileSpeedRate = 11.5f;
-    g.AmmoCartridgeCapacity = g.actualAmmoCount = 4;
-    g.RechargeDelay = 2.2f;
-    g.FireKickPower = 4;
-    g.SoundAttack = Sound("ShotLauncher");
-    g.Tracer = &trace;
     g.image = Icon(palette::kOliveDark, {{0.05f, 0.38f, 0.8f, 0.56f}, {0.3f, 0.56f, 0.4f, 0.8f}, {0.8f, 0.34f, 0.95f, 0.6f}});
     MeshBuilder b("GasLauncher");
     b.SetColor(palette::kOliveDark);
     Barrel(b, 0.04f, 0.55f, {0, 0.08f, -0.05f});
     b.SetColor(palette::kCharcoal);
-    b.Push({0, 0.06f, 0.05f});
-    b.Cylinder(0.07f, 0.07f, 0.12f, 10);
-    b.Pop();
-    b.Push({0, -0.02f, 0.0f});
-    b.Box({0.035f, 0.12f, 0.05f});
-    b.Pop();
+    b.Cylinder({{0, 0.06f, 0.05f}}, 0.07f, 0.07f, 0.12f, 10);
+    b.Box({{0, -0.02f, 0.0f}}, {0.035f, 0.12f, 0.05f});
     AddModel(o, b);
     AddMuzzle(o, 0.52f, 0.08f);
     t.poisonCloud = &PoisonCloud();
@@ -885,7 +934,7 @@ CombatEffects BuildCombatEffects() {
   puff.gravity = -0.1f;
   puff.sizeOverLifeEnd = 2.5f;
   auto& esfx = expObject.Add<ExplosionSFX>();
-  esfx.DefaultSound = Sound("Explosion");
+  esfx.DefaultSound = sounds::Clip("Explosion");
   fx.explosionSfx = &expObject;
 
   SceneObject& blast = SceneObject::CreateTemplate("RocketExplosion");

@@ -1,14 +1,17 @@
 #pragma once
 /// The hero's weapons as pooled templates (fists, a bat, a knife, a pistol, a revolver, a submachine gun, a rifle, a
-/// shotgun, a laser gun, a minigun, a rocket and a gas launcher) and the scene's
+/// shotgun, a laser gun, a minigun, a rocket and a gas launcher, and his fire eyes) and the scene's
 /// combat effect services (muzzle flash, traces, blood, sparks, smoke and explosions).
 
 #include <vector>
+
+#include "platform/math/math.h"
 
 namespace bay {
 
 class Explosion;
 class RangeWeaponProjectile;
+class RangedWeapon;
 class SceneObject;
 
 namespace content {
@@ -26,12 +29,14 @@ struct WeaponTemplates {
   SceneObject* revolver = nullptr;
   SceneObject* laser = nullptr;    ///< Spends stamina; each shot draws a jagged beam.
   SceneObject* minigun = nullptr;  ///< Fires only once its barrels have spun up.
+  SceneObject* fireEyes = nullptr;  ///< Beams from the holder's eyes.
   SceneObject* laserBeam = nullptr;
   SceneObject* tracer = nullptr;
   SceneObject* rocket = nullptr;
   SceneObject* gasShell = nullptr;
   SceneObject* poisonCloud = nullptr;
-  std::vector<SceneObject*> All() const { return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher, smg, revolver, laser, minigun};
+  std::vector<SceneObject*> All() const {
+    return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher, smg, revolver, laser, minigun, fireEyes};
   }
 };
 
@@ -48,6 +53,15 @@ struct CombatEffects {
 /// The bare hands: a melee weapon whose two punches open a trigger in front of the chest. Under `holder` (a
 /// character template's fists holder) it is that character's own; without one it is a template of its own.
 SceneObject& BuildFists(SceneObject* holder);
+/// How a beam weapon's line looks: widths at the muzzle and the far end (m), and colours there.
+struct BeamShape {
+  float startWidth = 0.05f;
+  float endWidth = 0.05f;
+  Vec4 startColor{1};
+  Vec4 endColor{1};
+};
+/// The line template that a laser tracer takes from the pool for each beam.
+SceneObject& BuildBeamTemplate(const char* name, const BeamShape& shape);
 /// The streak a shot draws from the muzzle.
 SceneObject& BuildBulletTrace();
 /// A baseball bat; under `holder` it belongs to that template, as with the fists.
@@ -65,6 +79,18 @@ struct LauncherShape {
 /// A vehicle-mounted launcher template named `name` (a tank's cannon, a helicopter's or a mech's rockets); the
 /// caller gives it its projectile and sound.
 RangeWeaponProjectile& BuildVehicleLauncher(const char* name, const LauncherShape& shape);
+/// The shape of a vehicle's gun: hit-scan shots of endless ammunition.
+struct VehicleGunShape {
+  float damage = 0;
+  float attackDelay = 0;  ///< Between shots (s).
+  float reach = 0;        ///< Attack distance (m).
+  float scatter = 0;      ///< Half angle of the scatter cone (degrees).
+  int capacity = 1000;
+  const char* shotSound = nullptr;
+};
+/// A vehicle-mounted gun template named `name` (a helicopter's minigun, a mech's lasers); the caller gives it its
+/// tracer and shot effect.
+RangedWeapon& BuildVehicleGun(const char* name, const VehicleGunShape& shape);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.

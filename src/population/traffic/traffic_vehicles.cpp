@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
@@ -48,6 +49,28 @@ bool PlayerSitsIn(const DrivableVehicle& vehicle) {
 float VehicleLength(const SceneObject& vehicleTemplate) {
   const DrivableVehicle* v = vehicleTemplate.Get<DrivableVehicle>();
   return v && v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->MaxLength : 3;
+}
+
+/// Of the links leaving `point`, the one heading most towards the player (on foot or at the wheel), or `fallback`
+/// when there is no player.
+RoadPoint* LinkTowardsPlayer(const RoadPoint& point, RoadPoint* fallback) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const Player* player = interactions ? interactions->CurrentPlayer() : nullptr;
+  if (!player) return fallback;
+  const DrivableVehicle* car = interactions->IsDrivingAVehicle() ? interactions->LastDrivableVehicle.Get() : nullptr;
+  const Vec3 quarry = car ? car->GetTransform().Position() : player->GetTransform().Position();
+  Vec3 towards = quarry - point.Point;
+  towards.y = 0;
+  RoadPoint* best = fallback;
+  float bestDot = -2;
+  for (const RoadLink& link : point.RoadLinks) {
+    if (!link.Link) continue;
+    Vec3 along = link.Link->Point - point.Point;
+    along.y = 0;
+    const float dot = Dot(Normalize(along), Normalize(towards));
+    if (dot > bestDot) best = link.Link, bestDot = dot;
+  }
+  return best;
 }
 
 Transform* SeatPoint(DrivableVehicle& vehicle) {
@@ -164,6 +187,9 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
     Log::Info("Spawm police cars");
     kind = Kind::Police;
     vehicleTemplate = RandomOf(CopVehiclesPrefab, random);
+    // A chase car leaves at speed: sent along a lane away from its quarry it must turn about on the spot, and
+    // runs onto the pavement doing so.
+    destination = LinkTowardsPlayer(point, destination);
   } else {
     vehicleTemplate = RandomOf(VehiclesPrefab, random);
   }

@@ -1,0 +1,181 @@
+#include "content/scenes/line_up_scenes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "content/art/clips.h"
+#include "content/art/outfits.h"
+#include "content/art/palette.h"
+#include "content/art/pose.h"
+#include "content/layers.h"
+#include "content/templates/humanoid_rig.h"
+#include "content/vehicles/car_templates.h"
+#include "content/vehicles/kind_templates.h"
+#include "content/vehicles/mech_templates.h"
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render_settings.h"
+
+namespace bay {
+
+namespace {
+
+constexpr float kPersonSpacing = 0.85f;  ///< m between figures in the people's row.
+constexpr float kCarSpacing = 3.2f;      ///< m between car centres.
+constexpr float kKindSpacing = 7.5f;     ///< m between the other vehicles, which are larger.
+constexpr float kKindRowZ = 24.0f;       ///< The second row of vehicles, behind the cars.
+constexpr int kStripFrames = 8;
+constexpr float kStripSpacing = 1.3f;  ///< m between the strip's figures.
+
+constexpr std::array kStripClips = {
+    "Idle",      "Walk",        "Run",       "Sprint",        "CrouchWalk",    "StrafeRight", "Jump",
+    "Fall",      "Glide",       "Land",      "Vault",         "Climb",         "ClimbOver",   "Swim",
+    "Fly",       "Rope",        "RopeSwing", "Punch",         "Kick",          "MeleeSwing",  "Throw",
+    "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "AimHeavy",      "ShootHeavy",  "GetIn",
+    "GetOut",    "Drive",       "Sit",       "GetUpFromBack", "GetUpFromChest"};
+
+/// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one.
+void Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& view) {
+  RenderSettings& sky = RenderSettings::Of(scene);
+  sky.fog = false;
+  sky.cloudCover = 0.3f;
+  SceneObject& ground = SceneObject::Create("Lot");
+  ground.layer = layers::kTerrain;
+  ground.transform.SetPosition({0, -0.5f, halfSize.y * 0.5f});
+  ground.transform.SetLocalScale({2 * halfSize.x, 1, 2 * halfSize.y});
+  ground.Add<BoxCollider>(Vec3(1));
+  auto& r = ground.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MakeBox(Vec3(1)));
+  r.SetMaterial(Material::Create(colour, "LineUpLot"));
+  SceneObject& sun = SceneObject::Create("Sun");
+  sun.transform.SetRotation(QuatFromEuler(Vec3(45, -30, 0)));
+  auto& light = sun.Add<Light>();
+  light.type = LightType::Directional;
+  light.intensity = 1.05f;
+  SceneObject& camera = SceneObject::Create("Main Camera");
+  camera.tag = "MainCamera";
+  camera.Add<Camera>().farClip = 400;
+  camera.transform.SetPosition(view.position);
+  camera.transform.LookAt(view.target);
+}
+
+void ApplyPose(const RigObjects& rig, const LocalPose& pose) {
+  for (size_t i = 0; i < rig.bones.size() && i < pose.positions.size(); ++i)
+    rig.bones[i]->transform.SetLocalPose(pose.positions[i], pose.rotations[i]);
+}
+
+/// The strip's figures and the clip they show; the tour asks for one clip after another.
+class ClipStrip : public Component {
+ public:
+  std::vector<RigObjects> figures;
+  static inline ClipStrip* instance = nullptr;
+  void OnCreate() { instance = this; }
+  void OnDestroy() {
+    if (instance == this) instance = nullptr;
+  }
+};
+
+}  // namespace
+
+std::span<const char* const> StripClips() { return kStripClips; }
+
+std::vector<Viewpoint> PeopleLineUpViews() {
+  const float half = kPersonSpacing * float(outfits::All().size() - 1) * 0.5f;
+  return {
+      {"people_front", Vec3(0, 1.1f, -half - 0.6f), Vec3(0, 0.85f, 0)},
+      {"people_back", Vec3(0, 1.1f, half + 0.6f), Vec3(0, 0.85f, 0)},
+      {"people_three_quarter", Vec3(-half - 1.0f, 1.4f, -3.5f), Vec3(-half * 0.3f, 0.85f, 0)},
+  };
+}
+
+std::vector<Viewpoint> VehicleLineUpViews() {
+  return {
+      {"vehicles_cars", Vec3(-6, 4.0f, -13), Vec3(0, 0.5f, 0)},
+      // The other kinds stand in a row behind the cars, facing away from them; they are seen from beyond.
+      {"vehicles_kinds", Vec3(0, 4.5f, kKindRowZ + 26), Vec3(0, 1.6f, kKindRowZ)},
+  };
+}
+
+void BuildPeopleLineUpScene(Scene& scene) {
+  const auto all = outfits::All();
+  const float half = kPersonSpacing * float(all.size() - 1) * 0.5f;
+  Stage(scene, Vec2(half + 6, 8), palette::Linear(palette::kSidewalk), PeopleLineUpViews().front());
+  const ClipData* idle = FindHumanoidClip("Idle");
+  for (size_t i = 0; i < all.size(); ++i) {
+    SceneObject& figure = SceneObject::Create(all[i].name);
+    figure.transform.SetPosition({-half + kPersonSpacing * float(i), 0, 0});
+    figure.transform.SetRotation(QuatFromEuler(Vec3(0, 180, 0)));  // facing the front camera
+    RigObjects rig = BuildSkinnedFigure(figure, all[i]);
+    // Each at its own moment of the idle, so the row does not stand in step.
+    if (idle) ApplyPose(rig, SampleClip(humanoid::Skeleton(), *idle, 0.3f * float(i)));
+  }
+}
+
+void BuildVehicleLineUpScene(Scene& scene) {
+  Stage(scene, Vec2(50, 40), palette::Linear(palette::kSidewalk), VehicleLineUpViews().front());
+  CarKit kit = BuildCarKit();
+  std::vector<SceneObject*> cars = BuildCityCars(kit);
+  float x = -(float(cars.size()) - 1) * 0.5f * kCarSpacing;
+  const Quat facingCamera = QuatFromEuler(Vec3(0, 160, 0));
+  for (SceneObject* car : cars) {
+    Instantiate(*car, Vec3(x, 0.45f, 0), facingCamera);
+    x += kCarSpacing;
+  }
+  std::vector<SceneObject*> kinds = BuildKindTemplates(nullptr).All();
+  const size_t firstMech = kinds.size();
+  MechTemplates mechs = BuildMechTemplates(nullptr);
+  for (SceneObject* mech : {mechs.walker, mechs.bigfoot, mechs.spider}) kinds.push_back(mech);
+  x = -(float(kinds.size()) - 1) * 0.5f * kKindSpacing;
+  // Turned a little towards the camera beyond them; a mech's front is its -z.
+  const Quat facingAway = QuatFromEuler(Vec3(0, -20, 0)), mechFacingAway = QuatFromEuler(Vec3(0, 160, 0));
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i]) Instantiate(*kinds[i], Vec3(x, 1.0f, kKindRowZ), i < firstMech ? facingAway : mechFacingAway);
+    x += kKindSpacing;
+  }
+}
+
+void BuildClipStripScene(Scene& scene) {
+  const float half = kStripSpacing * float(kStripFrames - 1) * 0.5f;
+  Stage(scene, Vec2(half + 6, 8), palette::Linear(palette::kSidewalk),
+        {"strip", Vec3(0.3f, 1.0f, -half - 1.3f), Vec3(0.3f, 0.95f, 0)});
+  SceneObject& holder = SceneObject::Create("ClipStrip");
+  ClipStrip& strip = holder.Add<ClipStrip>();
+  const humanoid::Outfit* hero = outfits::Find("Hero");
+  if (!hero) hero = &outfits::All().front();
+  const Quat facingRight = QuatFromEuler(Vec3(0, 90, 0));
+  for (int i = 0; i < kStripFrames; ++i) {
+    SceneObject& figure = SceneObject::Create(fmt::format("Frame{}", i), &holder);
+    figure.transform.SetPosition({-half + kStripSpacing * float(i), 0, 0});
+    figure.transform.SetRotation(facingRight);
+    strip.figures.push_back(BuildSkinnedFigure(figure, *hero));
+  }
+}
+
+bool PoseClipStrip(std::string_view name) {
+  ClipStrip* strip = ClipStrip::instance;
+  const ClipData* clip = FindHumanoidClip(name);
+  if (!strip || !clip) return false;
+  const SkeletonDef& skeleton = humanoid::Skeleton();
+  const int frames = static_cast<int>(strip->figures.size());
+  for (int i = 0; i < frames; ++i) {
+    // A loop's frames spread over one turn; a one-shot's run from its first moment to its last.
+    const float t = clip->length * float(i) / float(clip->loop ? frames : std::max(frames - 1, 1));
+    LocalPose pose = SampleClip(skeleton, *clip, t);
+    // The travel of the clip is left out, so every frame stands on its own mark; height stays, so jumps show.
+    pose.positions[humanoid::kHips].x = skeleton.bones[humanoid::kHips].localPosition.x;
+    pose.positions[humanoid::kHips].z = skeleton.bones[humanoid::kHips].localPosition.z;
+    ApplyPose(strip->figures[size_t(i)], pose);
+  }
+  return true;
+}
+
+}  // namespace bay

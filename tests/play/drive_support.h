@@ -1,0 +1,97 @@
+#pragma once
+/// A player at the wheel for the playthroughs: steering a car along a route by the keys, and the route of the first
+/// delivery job, from the kerb lane of the spawn's street round two corners to the hospital.
+
+#include <vector>
+
+#include "content/city/city_plan.h"
+#include "content/missions/island_missions.h"
+#include "content/scenes/city_scene.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+
+namespace bay::play {
+
+/// The road crossing nearest to a point.
+inline Vec2 NearestCrossing(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+  return best;
+}
+
+/// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
+inline void DismissBreaks(GameDriver& driver) {
+  for (const char* control : {"LaterButton", "ContinueButton"})
+    if (Shows(control)) {
+      driver.Tap(control);
+      driver.Step(2);
+    }
+  if (Shows("FullScreenAd") && driver.WaitUntil([] { return Shows("Close"); }, 6)) {
+    driver.Tap("Close");
+    driver.Step(2);
+  }
+}
+
+/// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
+/// that drops for bends and for the last point, and the wheel turns towards the next point. Stops at the last one.
+inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
+  constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
+  Key held[2] = {Key::None, Key::None};
+  auto hold = [&](int slot, Key want) {
+    if (want == held[slot]) return;
+    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
+    if (want != Key::None) driver.SetKey(want, true);
+    held[slot] = want;
+  };
+  size_t next = 0;
+  bool arrived = false;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60) && !arrived; ++frame) {
+    Transform& t = car.transform;
+    Vec3 to = route[next] - t.Position();
+    to.y = 0;
+    float distance = Length(to);
+    bool last = next + 1 == route.size();
+    if (!last && distance < kPassed) {
+      ++next;
+      continue;
+    }
+    float speed = BodySpeed(car);
+    if (last && distance < kArrived) {
+      arrived = true;
+      break;
+    }
+    Vec3 ahead = Normalize(to);
+    float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+    hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
+    float wanted = along < 0.9f ? kBend : kCruise;
+    if (last && distance < kArrivalZone) wanted = kArrival;
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    driver.Step();
+    if (frame % 30 == 0) DismissBreaks(driver);
+  }
+  hold(0, Key::None);
+  // Brake to a stand, letting go before the car backs up.
+  hold(1, Key::S);
+  for (int frame = 0; frame < 300 && BodySpeed(car) > 0.4f; ++frame) driver.Step();
+  hold(1, Key::None);
+  return arrived;
+}
+
+/// The first delivery by road: up the kerb lane, left up the avenue, right at the second crossing, to the
+/// hospital's door.
+inline std::vector<Vec3> FirstWheelsRoute() {
+  Vec3 goal = missions::FirstWheelsGoal();
+  Vec3 spot = missions::FirstWheelsCarSpot();
+  Vec2 turnLeft = NearestCrossing({spot.x + 20, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
+  constexpr float kLane = 3;  // right of the centre line
+  float northLane = turnLeft.x + kLane;
+  return {{turnLeft.x - 6, 0, spot.z},
+          {northLane, 0, turnLeft.y + 8},
+          {northLane, 0, turnRight.y - 8},
+          {turnRight.x + 8, 0, turnRight.y - kLane},
+          {goal.x, 0, goal.z}};
+}
+
+}  // namespace bay::play
