@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
 
 #include <chrono>
@@ -108,6 +109,11 @@ bool GameApp::Boot(const AppOptions& o) {
     Log::Error("unknown scene \"{}\"; valid scenes: {}", first, valid);
     return false;
   }
+  // Starting in a later scene skips the first-run benchmark: the device then counts as measured, or the menu
+  // would open no panel.
+  if (SceneManager::Resolve(first) != SceneManager::NameAt(0) &&
+      SceneManager::Resolve(first) != PerformanceDetecting::kSceneName && !PerformanceDetecting::PerformanceDetected())
+    BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
   engine->LoadSceneNow(first, false);
   booted = true;
   quitSent = false;

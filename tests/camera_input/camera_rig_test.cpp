@@ -427,5 +427,44 @@ TEST_F(CameraRig, VolumeRestoresOnItsTimeoutAndAnActiveSetIsLeftAlone) {
   EXPECT_EQ(c.GetCurrentMode(), "Aim") << "the volume changed nothing, so it undoes nothing";
 }
 
+TEST_F(CameraRig, CustomPresetWaypointLandsOnTheGroundUnderThePointerPastSeeThroughProps) {
+  SceneObject& ground = SceneObject::Create("Ground");
+  ground.Add<BoxCollider>(Vec3(60, 1, 60), Vec3(0, -0.5f, 0));
+  CustomInput& custom = input_->Owner().Add<CustomInput>();
+  Frame(30);  // past start-up, which selects the touch preset
+  input_->SetInputPreset(InputPreset::Custom);
+  ASSERT_EQ(input_->GetInputPresetCurrent(), &custom);
+  Camera& lens = ViewLens::Of(Cam());
+  const Vec3 target(0.5f, 0, 7);
+  Vec3 screen = lens.WorldToScreenPoint(target);
+  ASSERT_GT(screen.z, 0) << "the point lies ahead of the view";
+
+  custom.OnWaypoint(Vec2(screen.x, screen.y));
+  Vec3 got = input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99));
+  EXPECT_LT(Distance(got, target), 0.05f);
+  Frame(3);
+  EXPECT_LT(Distance(input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99)), target), 0.05f)
+      << "pushed values stay between frames";
+
+  // A see-through sign in the way is passed over; a solid crate is where the waypoint lands.
+  SceneObject& sign = SceneObject::Create("Sign");
+  sign.tag = "CameraTransparent";
+  sign.transform.SetPosition(target + Vec3(0, 1, -3));
+  sign.Add<BoxCollider>(Vec3(3, 3, 0.2f));
+  custom.OnWaypoint(Vec2(screen.x, screen.y));
+  EXPECT_LT(Distance(input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99)), target), 0.05f);
+  SceneObject::DestroyImmediate(sign);
+  SceneObject& crate = SceneObject::Create("Crate");
+  crate.transform.SetPosition(target + Vec3(0, 0.5f, -2));
+  crate.Add<BoxCollider>(Vec3(2, 3, 0.2f));
+  custom.OnWaypoint(Vec2(screen.x, screen.y));
+  got = input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99));
+  EXPECT_NEAR(got.z, target.z - 2.1f, 0.05f) << "on the crate's near face";
+
+  // A pointer at the empty sky finds nothing and leaves the last waypoint in place.
+  custom.OnWaypoint(Vec2(screen.x, static_cast<float>(Camera::ScreenSize().y) - 2.0f));
+  EXPECT_NEAR(input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99)).z, target.z - 2.1f, 0.05f);
+}
+
 }  // namespace
 }  // namespace bay

@@ -247,6 +247,78 @@ TEST_F(Panels, HelicopterPanelShowsGetOutAfterFiveSeconds) {
   EXPECT_TRUE(stick->IsActiveAndEnabled());
 }
 
+/// The character panel as the game builds it: on foot (0) and in flight (1), each sub-panel with its own stick on the
+/// same axis names, beside a helicopter panel whose stick takes those names too.
+class SubPanels : public TouchInput {
+ protected:
+  void Build() {
+    root = &Element("Controls", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& menus = root->Add<MenuPanelManager>();
+    character = &Element("Character", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    SceneObject& onFoot = Element("OnFoot", character, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    SceneObject& inFlight = Element("InFlight", character, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    footStick = &Stick("FootStick", onFoot);
+    flyStick = &Stick("FlyStick", inFlight);
+    onFoot.Add<SubCharacterPanel>().MoveJoystick = Ref<Joystick>(footStick);
+    inFlight.Add<CharacterFlyControlPanel>().MoveJoystick = Ref<Joystick>(flyStick);
+    inFlight.SetActive(false);
+    auto& sub = character->Add<SubPanelsController>();
+    sub.controlsType = ControlsType::Character;
+    sub.ControlPanels = {Ref<SceneObject>(onFoot), Ref<SceneObject>(inFlight)};
+    heli = &Element("Copter", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& hp = heli->Add<HelicopterControlPanel>();
+    hp.controlsType = ControlsType::Copter;
+    hp.MoveJoystick = Ref<Joystick>(Stick("HeliStick", *heli));
+    heli->SetActive(false);
+    menus.FirstOpen = Ref<SceneObject>(character);
+    manager = &root->Add<ControlsPanelManager>();
+  }
+  Joystick& Stick(const char* name, SceneObject& parent) {
+    SceneObject& o = Pad(name, {300, 300}, {400, 400});
+    o.SetParent(&parent);
+    return o.Add<Joystick>();
+  }
+  /// Which stick a finger pushing up on the stick's spot moves "Vertical" through.
+  float PushUp() {
+    Finger(6, InputEvent::Kind::FingerDown, {300, 300});
+    Frame();
+    Finger(6, InputEvent::Kind::FingerMove, {300, 400});
+    Frame();
+    float v = Axis("Vertical");
+    Finger(6, InputEvent::Kind::FingerUp, {300, 400});
+    Frame();
+    return v;
+  }
+  SceneObject *root = nullptr, *character = nullptr, *heli = nullptr;
+  Joystick *footStick = nullptr, *flyStick = nullptr;
+  ControlsPanelManager* manager = nullptr;
+};
+
+TEST_F(SubPanels, FlightAndFootSwapTheirSticksAndAPanelShownEarlyStillTakesItsNames) {
+  Build();
+  EXPECT_TRUE(footStick->IsActiveAndEnabled()) << "sub-panel 0 is built open";
+  EXPECT_FLOAT_EQ(PushUp(), 1);
+
+  Controls::SetControlsSubPanel(ControlsType::Character, 1);
+  EXPECT_FALSE(footStick->IsActiveAndEnabled());
+  EXPECT_TRUE(flyStick->IsActiveAndEnabled());
+  EXPECT_FLOAT_EQ(PushUp(), 1) << "the flight stick holds the names now";
+  Controls::SetControlsSubPanel(ControlsType::Character, 5);  // no such sub-panel
+  EXPECT_TRUE(flyStick->IsActiveAndEnabled());
+  Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  EXPECT_TRUE(footStick->IsActiveAndEnabled());
+  EXPECT_FALSE(flyStick->IsActiveAndEnabled());
+
+  // In the helicopter; something shows the character panel again before the switch back (as a ride's end does).
+  Controls::SetControlsByVehicle(VehicleType::Copter);
+  EXPECT_FALSE(character->ActiveSelf());
+  EXPECT_FLOAT_EQ(PushUp(), 1);
+  character->SetActive(true);  // its stick is refused the names the helicopter's still holds
+  Controls::SetControlsByType(ControlsType::Character);
+  EXPECT_FALSE(heli->ActiveSelf());
+  EXPECT_FLOAT_EQ(PushUp(), 1) << "the on-foot stick has its names back";
+}
+
 class Slots : public TouchInput {};
 
 TEST_F(Slots, PresetFillsSlotsAndGroupsMuteThem) {

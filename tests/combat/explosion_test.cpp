@@ -1,6 +1,7 @@
 #include "combat/explosions/explosion.h"
 #include "combat_fixture.h"
 #include "content/layers.h"
+#include "population/npc/body_part_damage_reciever.h"
 #include "population/ragdoll/ragdoll_mark.h"
 
 namespace bay {
@@ -65,6 +66,21 @@ TEST_F(ExplosionTest, DamageFallsOffWithDistanceToTheBoundsAndSparesBlockedAndIg
   EXPECT_EQ(far.LastHitOwner.Get(), &mid);
   EXPECT_NEAR(far.LastHitVector.z, -1, 1e-4f);
   EXPECT_FALSE(blast.Owner().ActiveSelf());  // back in its pool
+}
+
+TEST_F(ExplosionTest, APersonsPartsInReachCountOnceForThePerson) {
+  // The body's own box lies out of reach; two of its parts lie 3 m off, on either side of the blast.
+  HitEntity& body = Target("Body", {0, 0, 20});
+  for (float x : {3.0f, -3.0f}) {
+    SceneObject& limb = SceneObject::Create("Limb", &body.Owner());
+    limb.transform.SetPosition({x, 0, 0});
+    limb.Add<BoxCollider>(Vec3(0.3f));
+    limb.Add<BodyPartDamageReciever>().RerouteEntity = &body;
+  }
+  Steps(1);
+  TakeBlast(kVec3Zero).Init(nullptr);
+  // Near faces at 2.85 m: 100 × (1 − 0.285), once.
+  EXPECT_NEAR(body.Health.Current, 100 - 71.5f, 0.01f);
 }
 
 TEST_F(ExplosionTest, PushesRagdollLimbsHeavyEnoughAndInReach) {

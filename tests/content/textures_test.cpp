@@ -85,8 +85,10 @@ TEST(Textures, IconsCoverTheirShapeOnly) {
   EXPECT_EQ(Pixel(plus, 4, 4)[3], 0);
   ImageData coin = MakeIcon(Icon::Coin, 64);
   EXPECT_EQ(Pixel(coin, 32, 32)[3], 255);
-  for (Icon i : {Icon::Star, Icon::Heart, Icon::Gem, Icon::Play, Icon::Pause, Icon::Close, Icon::Check, Icon::ArrowUp,
-                 Icon::Map, Icon::Phone, Icon::Car, Icon::Gun, Icon::Ammo, Icon::Cash, Icon::Crown, Icon::Lock, Icon::Cart}) {
+  for (Icon i : {Icon::Star,    Icon::Heart,      Icon::Gem,   Icon::Play,  Icon::Pause, Icon::Close,
+                 Icon::Check,   Icon::ArrowUp,    Icon::Map,   Icon::Phone, Icon::Car,   Icon::Gun,
+                 Icon::Ammo,    Icon::Cash,       Icon::Crown, Icon::Lock,  Icon::Cart,  Icon::Motorbike,
+                 Icon::Bicycle, Icon::Helicopter, Icon::Tank,  Icon::Mech,  Icon::Boat}) {
     ImageData img = MakeIcon(i, 48);
     int covered = 0;
     for (size_t k = 3; k < img.pixels.size(); k += 4) covered += img.pixels[k] > 128;

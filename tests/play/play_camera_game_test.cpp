@@ -19,6 +19,8 @@
 #include "play/vehicle_probe.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "camera_input/input/input_manager.h"
+#include "player/character/human.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 
@@ -210,7 +212,7 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 60, 0.5f);
 }
 
-TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDown) {
+TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDownAndTheRespawnStandsBehindTheHero) {
   // The debug kill key ends the hero where he stands; the revive offer stops the game.
   driver.SetKey(Key::KeypadMinus, true);
   driver.Step();
@@ -225,6 +227,16 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDown) {
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(Yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "circling at 0.5 radians a second";
   Shot(driver, "camera_game_dead");
+
+  // After the respawn the view is behind him again, over the on-foot controls.
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 20));
+  driver.Wait(2);
+  hero = &PlayerInteractionsManager::Instance()->CurrentPlayer()->Owner();
+  Vec3 rel = Cam().transform.Position() - hero->transform.Position();
+  EXPECT_LT(Dot(rel, hero->transform.Forward()), -1.0f) << "behind the hero";
+  EXPECT_GT(rel.y, 0.5f);
+  EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character);
+  EXPECT_TRUE(Shows("MoveStick")) << "the on-foot sub-panel";
 }
 
 TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHoldsWhilePaused) {
@@ -301,6 +313,65 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "0.5 radians a second";
   Shot(driver, "camera_demo_dead");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCustomPresetFeedsTheStrategyView) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1.2f);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* other = SceneObject::Find("Hero2");
+  ASSERT_TRUE(hero && other);
+  Human* first = hero->Get<Human>();
+  Human* second = other->Get<Human>();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(rig->CameraTarget.Get(), hero);
+  EXPECT_FALSE(first->Remote);
+  EXPECT_TRUE(second->Remote) << "only the chosen one takes the player's input";
+  auto tap = [&](const char* what) {
+    std::string why;
+    EXPECT_TRUE(driver.Tap(what, &why)) << why;
+    driver.Wait(1.2f);
+    EXPECT_TRUE(IsFinite(rig->Camera().transform.Position())) << what;
+  };
+
+  tap("SelectPlayer1");
+  EXPECT_EQ(rig->CameraTarget.Get(), other);
+  EXPECT_TRUE(first->Remote);
+  EXPECT_FALSE(second->Remote);
+  EXPECT_LT(Distance(rig->Camera().transform.Position(), other->transform.Position()), 8) << "the view went over";
+  tap("SelectNone");
+  EXPECT_TRUE(first->Remote && second->Remote);
+  EXPECT_EQ(rig->CameraTarget.Get(), other) << "the view stays where it was";
+  tap("SelectPlayer0");
+  EXPECT_EQ(rig->CameraTarget.Get(), hero);
+
+  tap("Spawn");
+  SceneObject* spawned = rig->CameraTarget.Get();
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_NE(spawned, hero);
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
+  Ref<SceneObject> spawnedRef(spawned);
+  tap("Despawn");
+  EXPECT_FALSE(spawnedRef) << "removed";
+  EXPECT_EQ(rig->CameraTarget.Get(), hero);
+
+  // The aim lock holds the aim input until it is tapped again.
+  auto aiming = [] { return InputManager::Instance().GetInput<bool>(InputType::Aim, false); };
+  tap("AlwaysAim");
+  EXPECT_TRUE(aiming()) << "aimed without a finger on the screen";
+  tap("AlwaysAim");
+  EXPECT_FALSE(aiming());
+
+  // The Custom preset: the strategy view, fed only by what outside code pushes.
+  tap("ModeCustom");
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::RTS);
+  EXPECT_EQ(InputManager::Instance().GetInputPresetCurrent()->PresetType(), InputPreset::Custom);
+  Shot(driver, "camera_demo_custom");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

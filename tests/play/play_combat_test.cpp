@@ -66,6 +66,7 @@
 #include "content/city/city_plan.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/collider.h"
+#include "player/stats/world_stat_bar.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
@@ -241,6 +242,12 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   driver->SetKey(Key::W, true);
   bool down = driver->WaitUntil([&] { return !ref || ref->Dead || ref->Health.Current < ref->Health.Max; }, 6);
   ASSERT_TRUE(down) << "a punch lands";
+  if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy()) {
+    auto* bar = ref->Owner().GetInChildren<WorldStatBar>(true);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isSetActive) << "a bar over his head shows what health he has left";
+    EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
+  }
   driver->Shot("/tmp/punch.png");
   bool dead = driver->WaitUntil([&] { return !ref || ref->Dead; }, 10);
   driver->SetKey(Key::X, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/game_driver.h"
@@ -18,7 +19,12 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/system_info.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "runtime/flow/load_scene_manager.h"
+#include "runtime/flow/splash_image_fade_switcher.h"
+#include "runtime/session/sync_stored_data.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/quality/quality_manager.h"
@@ -62,6 +68,11 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
   {
     GameDriver driver(At("Splash", profile));
     ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    auto* pictures = SceneObject::FindOfType<SplashImageFadeSwitcher>();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->Switching()) << "the splash turns through its pictures";
+    EXPECT_TRUE(Preferences::HasKey(SyncStoredData::VersionKeyHesh)) << "a fresh install keeps the layout's key";
     driver.Wait(2.5f);
     EXPECT_EQ(ActiveScene(), "Splash");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 1.5f))
@@ -111,9 +122,57 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
         },
         30));  // the splash's app-open ad answers on the wall clock, so the game time it takes varies
     EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
+    EXPECT_EQ(Preferences::GetInt(SplashManager::kLaunchKey, 0), 2);
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   std::filesystem::remove_all(profile);
+}
+
+TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu) {
+  GameDriver driver(At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);  // accepted on an earlier launch, so the menu asks nothing
+  driver.Wait(1);
+  TapOrFail(driver, "PauseButton");
+  driver.Wait(0.3f);
+  TapOrFail(driver, "HomeButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("PlayButton"); }, 20));
+  TapOrFail(driver, "SettingsButton");
+  driver.Wait(0.3f);
+  QualityManager::SetQualityLevel(0);  // a level the test never picks
+  TapOrFail(driver, "Test device");
+  driver.Wait(0.3f);
+  EXPECT_TRUE(Shows("DeviceTestCover")) << "a cover shows while the test loads";
+  EXPECT_EQ(ActiveScene(), "Menu");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 5));
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 20)) << "back in the menu when it ends";
+  driver.Step(2);
+  EXPECT_TRUE(Shows("PlayButton")) << "the menu opens as before";
+  EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
+  EXPECT_GE(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex)
+      << "the measure picks the level again";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayRuntimeLaunch, ADeviceShortOfMemoryIsToldSoAndPlaysOnAnyway) {
+  GameDriver driver(At(PerformanceDetecting::kSceneName));
+  ASSERT_TRUE(driver.Boot());
+  struct Memory {
+    int was = SystemInfo::SystemMemoryMb();
+    ~Memory() { SystemInfo::SetSystemMemoryMb(was); }
+  } restore;
+  SystemInfo::SetSystemMemoryMb(500);  // before the screen starts measuring
+  driver.Step(3);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play anyway"); }, 2)) << "too little memory ends the test at once";
+  EXPECT_NE(TextOf("Message").find("less memory"), std::string::npos) << TextOf("Message");
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/benchmark_memory.png");
+  EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
+  driver.Wait(2);
+  EXPECT_EQ(ActiveScene(), PerformanceDetecting::kSceneName) << "the menu waits for the choice";
+  TapOrFail(driver, "Play anyway");
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 5));
+  EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 TEST(PlayRuntimeLaunch, LowQualityCapsTrafficAtThreeAndThree) {

@@ -46,6 +46,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "runtime/flow/scene_loader.h"
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -144,7 +145,8 @@ TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   engine().LoadSceneNow(PerformanceDetecting::kSceneName, false);
   auto* screen = SceneObject::FindOfType<PerformanceDetecting>();
   ASSERT_NE(screen, nullptr);
-  std::string next = screen->nextScene;
+  ASSERT_NE(screen->sceneLoader.Get(), nullptr);
+  std::string next = SceneLoader::NameOf(screen->sceneLoader->sceneName);
   Run(12);
   EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
   EXPECT_GE(QualityManager::QualityLevel(), 6);

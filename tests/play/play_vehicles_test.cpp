@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "camera_input/collision/camera_collision.h"
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/rig/camera_manager.h"
+#include "camera_input/controls/control_panel.h"
+#include "platform/ui/image.h"
+#include "platform/render/particle_system.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -19,6 +23,8 @@
 #include "player/ragdoll/game_stat.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "economy/loadout/stuff_helper.h"
+#include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
@@ -51,6 +57,7 @@
 #include "camera_input/controls/controls.h"
 #include "platform/animation/skeleton.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/image.h"
 
 namespace bay {
 namespace {
@@ -148,8 +155,16 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "walked to the door and got in";
   EXPECT_EQ(hero->GetTransform().Parent(), &c);
+  // The driver's door swings out on its hinge and shut behind him.
+  Transform* door = c.FindDeep("DoorL");
+  ASSERT_NE(door, nullptr) << "the car shows its doors while driven";
+  // The panel hangs back from the hinge: open, its rear edge stands out to the left.
+  auto doorOpen = [&] { return Dot(-door->Forward(), -c.Right()) > 0.5f; };
+  EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "the door opens";
+  Shot(driver, "drive_door_open");
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 4));
   driver.Wait(1.5f);
+  EXPECT_GT(Dot(door->Forward(), c.Forward()), 0.99f) << "and closes";
   Shot(driver, "drive_seated");
   Transform& rig = *hero->rootModel->transform.Find("metarig");
   EXPECT_EQ(GameStat::FindHipsChild(rig), nullptr) << "the hips ride the seat skeleton now";
@@ -219,12 +234,17 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   Vec3 heading = b.Forward();
   Hold(Key::W, 2.8f);
   EXPECT_GT(BodySpeed(*bike), 6) << "pulls away";
+  StuffHelper* body = hero->Owner().Get<StuffHelper>();
+  ASSERT_TRUE(body && body->LeftUpperArm);
+  Transform& chest = *body->LeftUpperArm->transform.Parent()->Parent();
+  const Quat upright = chest.LocalRotation();
   EXPECT_GT(Dot(b.Position() - start, heading), 8) << "along its nose";
   EXPECT_GT(b.Up().y, 0.95f) << "upright on the straight";
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::D, true);
   driver.Wait(0.7f);
   EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
+  EXPECT_LT(std::fabs(glm::dot(chest.LocalRotation(), upright)), 0.9999f) << "the rider bends with the bar";
   Shot(driver, "moto_lean");
   driver.SetKey(Key::D, false);
   driver.SetKey(Key::W, false);
@@ -233,6 +253,16 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4)) << "the brakes stop it";
   driver.SetKey(Key::S, false);
   EXPECT_TRUE(interactions->inVehicle) << "still riding";
+  play::TurnViewTowards(driver, b.Right());
+  Shot(driver, "moto_rider_side");
+  // Both hands hold the grips at the bar ends, which turn with the bar.
+  StuffHelper* look = hero->Owner().Get<StuffHelper>();
+  ASSERT_NE(look, nullptr);
+  for (auto [hand, grip] : {std::pair{look->LeftHand.Get(), "GripL"}, std::pair{look->RightHand.Get(), "GripR"}}) {
+    Transform* held = b.FindDeep(grip);
+    ASSERT_TRUE(hand && held) << grip;
+    EXPECT_LT(Distance(hand->transform.Position(), held->Position()), 0.05f) << grip;
+  }
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   Press(Key::F);
@@ -242,6 +272,72 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 3) << "beside the bike";
   EXPECT_EQ(Panel(), ControlsType::Character);
   EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
+}
+
+// Left at speed, the motorbike is jumped off: the hero lands on his feet (no ragdoll below 20 m/s) and the bike,
+// its lean lock gone, rolls on without him.
+TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  ASSERT_TRUE(interactions->GetInButtonImage);
+  EXPECT_EQ(interactions->GetInButtonImage->sprite, interactions->GetInSprites.Motorbike) << "the button shows a bike";
+  EXPECT_NE(interactions->GetInSprites.Motorbike, interactions->GetInSprites.Car);
+  Shot(driver, "moto_offered");
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  Rigidbody* body = bike->Get<Rigidbody>();
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->Locks() & kLockRotationZ) << "held upright while ridden";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) >= 9; }, 6)) << "up to speed";
+  Press(Key::F);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+      << "jumped off";
+  driver.Wait(0.3f);
+  Shot(driver, "moto_jump_off");
+  EXPECT_FALSE(body->Locks() & kLockRotationZ) << "the bike is let go";
+  EXPECT_FALSE(hero->CurrentRagdoll()) << "below 20 m/s he stays on his feet";
+  driver.Wait(2);
+  EXPECT_FALSE(hero->CurrentRagdoll());
+  EXPECT_TRUE(hero->Owner().ActiveInHierarchy());
+  EXPECT_GT(Distance(hero->GetTransform().Position(), b.Position()), 2) << "the bike rolled on without him";
+  Shot(driver, "moto_jumped_off");
+  EXPECT_EQ(Panel(), ControlsType::Character);
+}
+
+// Full throttle east out of the park: whatever the bike meets first at speed throws the rider off as a ragdoll,
+// and the bike is left behind.
+TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  driver.Wait(0.5f);
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  const bool thrown = driver.WaitUntil(
+      [&] {
+        fastest = std::max(fastest, BodySpeed(*bike));
+        return !interactions->inVehicle;
+      },
+      25);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(thrown) << "the ride ends against something";
+  EXPECT_GT(fastest, 15) << "at speed";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_FALSE(bike->Get<DrivableVehicle>()->controller) << "the bike is left riderless";
+  Shot(driver, "moto_thrown");
 }
 
 // The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
@@ -281,6 +377,8 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   float left = h.Position().y;
   driver.Wait(5);
   EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_LT(hero->GetTransform().Position().y, left - 3) << "and so does he, who jumped from it in the air";
 }
 
 // The bicycle in the park: pedal off once seated, and a jump costs stamina.
@@ -327,9 +425,31 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   Vec3 eye = CameraManager::Instance()->Camera().transform.Position();
   EXPECT_GT(Distance(eye, t.Position()), 5) << "behind the tank";
   EXPECT_GT(eye.y, t.Position().y + 2.5f) << "above the turret";
+  // The engine breathes from its exhaust for the whole ride.
+  auto smoke = [&] {
+    int puffs = 0;
+    for (Transform* effect : t.FindDeep("Exhaust")->Children())
+      if (effect->Owner().ActiveInHierarchy()) {
+        std::vector<ParticleSystem*> emitters;
+        effect->Owner().GetAllInChildren<ParticleSystem>(emitters);
+        for (ParticleSystem* ps : emitters) puffs += ps->ParticleCount();
+      }
+    return puffs;
+  };
+  EXPECT_GT(smoke(), 5) << "the exhaust smokes";
   Press(Key::X);
   driver.Wait(0.2f);
   Shot(driver, "tank_fire");
+  Image* reload = TankControlPanel::Instance()->ReloadIndicator.Get();
+  ASSERT_NE(reload, nullptr);
+  EXPECT_LT(reload->FillAmount(), 0.3f) << "the shot empties the reload ring";
+  EXPECT_TRUE(driver.WaitUntil([&] { return reload->FillAmount() >= 1; }, 4)) << "and it fills again";
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 4));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "out of the tank";
+  driver.Wait(0.5f);
+  EXPECT_EQ(smoke(), 0) << "the parked tank's exhaust is gone";
 }
 
 // The water scooter at the harbour slipway: walk down the slope to it, get on, sail out over the bay and get off
@@ -759,6 +879,8 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr) << "the hero is the robot now";
   EXPECT_TRUE(Shows("Action")) << "with its TRANSFORM button";
+  ASSERT_NE(CameraCollision::Instance(), nullptr);
+  EXPECT_EQ(CameraCollision::Instance()->GetConfig()->GetCurrentMode(), "Transformer") << "and its camera collision";
   Shot(driver, "robot_suit");
 
   const float start = float(Time::Now());

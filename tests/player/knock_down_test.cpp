@@ -79,3 +79,39 @@ TEST_F(KnockDown, RagdollTakesTheCappedLastHitAsItsStartVelocity) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+// A hero's ragdoll that will not lie still (here kept moving by the test, as a car on top of it would) is taken for
+// stuck once 8 s have passed: each check pushes vehicles away and costs 10.
+TEST_F(KnockDown, ARagdollStillMovingEightSecondsAfterTheFallPushesVehiclesAwayAndCostsTen) {
+  SpawnHero();
+  Run(0.2f);
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  Rigidbody* hips = ragdoll->transform.FindDeep("hips")->Owner().Get<Rigidbody>();
+  ASSERT_NE(hips, nullptr);
+  SceneObject& car = SceneObject::Create("Car");
+  car.layer = layers::kBigDynamic;
+  car.transform.SetPosition(hips->GetTransform().Position() + Vec3(4, 1, 0));
+  car.Add<BoxCollider>(Vec3(1));
+  Rigidbody& carBody = car.Add<Rigidbody>(1);
+  carBody.SetUseGravity(false);
+  const float health = player->Health.Current;
+  auto shake = [&](float seconds) {
+    int frames = RoundToInt(seconds / Time::FixedDelta());
+    for (int i = 0; i < frames && player->CurrentRagdoll(); ++i) {
+      hips->SetVelocity(Vec3(0, 0, (i / 25) % 2 ? 1.5f : -1.5f));
+      engine.Frame(Time::FixedDelta());
+    }
+  };
+  shake(7.5f);
+  EXPECT_FLOAT_EQ(player->Health.Current, health) << "moving for a while after a fall is no sign of being stuck";
+  EXPECT_NEAR(carBody.Velocity().x, 0, 1e-4f);
+  shake(2.2f);
+  ASSERT_TRUE(player->CurrentRagdoll()) << "still down: he never lay still";
+  EXPECT_NEAR(health - player->Health.Current, 20, 0.5f) << "two checks past the eighth second, 10 each";
+  EXPECT_GT(carBody.Velocity().x, 0.05f) << "the car beside him is pushed away";
+}
+
+}  // namespace bay

@@ -10,6 +10,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
+#include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
 namespace {
@@ -42,7 +43,17 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
       << "no officer got out";
   EXPECT_FALSE(knockedDown) << "the police car pulling up ran the hero over";
   ASSERT_EQ(ProbePolice().size(), 1u) << "one star, one police car";
+  // The officer gets out through the driver's door, which swings open and shut again.
+  auto doorOpen = [] {
+    for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+      if (c->vehicleSpecific) return true;
+    return false;
+  };
+  EXPECT_TRUE(doorOpen()) << "the crew's door opens";
+  driver.Wait(0.3f);
+  Shot(driver, "police_door");
   driver.Wait(1);
+  EXPECT_FALSE(doorOpen()) << "and shuts";
   Shot(driver, "police_arrived");
   const auto car = ProbePolice().front();
   EXPECT_TRUE(car.crewOut);

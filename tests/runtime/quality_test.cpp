@@ -251,7 +251,6 @@ class Benchmark : public Quality {
   PerformanceDetecting& Screen(std::vector<std::vector<float>> groups, bool counted = true) {
     SceneObject& screen = SceneObject::Create("Benchmark");
     PerformanceDetecting& d = screen.Add<PerformanceDetecting>();
-    d.nextScene = "";
     for (auto& g : groups) {
       PerformanceDetecting::TestGroup group;
       for (float score : g) group.PerformanceTests.push_back(&Test(screen, score, 0.1f, counted));

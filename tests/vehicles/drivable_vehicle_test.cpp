@@ -4,6 +4,9 @@
 #include "content/vehicles/car_templates.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
+#include "player/damage/hit_entity.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
@@ -106,12 +109,31 @@ TEST_F(DrivableVehicleTest, ATakenCarDrivesOnItsWheelsAndALeftOneRestsOnItsSubst
   car.Drive(nullptr);
   Steps(1);
   car.GetOut();
+  Steps(int(1.1f / Time::FixedDelta()));  // the driver's door swings open and shut first
   EXPECT_FALSE(car.Wheels->ActiveSelf());
   EXPECT_TRUE(car.VehicleSubstrateColider->ActiveSelf());
   car.Init();  // handed out by the pool again, as traffic
   EXPECT_TRUE(car.Wheels->ActiveSelf());
   EXPECT_FALSE(car.VehicleSubstrateColider->ActiveSelf());
   EXPECT_FLOAT_EQ(car.GetVehicleStatus()->Health.Current, car.GetVehicleStatus()->Health.Max);
+  // While driven the car is on its driver's side; once he is out, on nobody's.
+  auto& taker = SceneObject::Create("Driver").Add<HitEntity>();
+  taker.faction = Faction::Player;
+  car.Drive(&taker);
+  EXPECT_EQ(car.GetVehicleStatus()->faction, Faction::Player);
+  car.GetOut();
+  EXPECT_EQ(car.GetVehicleStatus()->faction, Faction::NoneFaction);
+  Steps(int(1.1f / Time::FixedDelta()));
+  // Boarded again before the door has shut behind the last driver: the new ride stays on its wheels.
+  car.Drive(nullptr);
+  Steps(1);
+  car.GetOut();
+  Steps(5);
+  car.Drive(nullptr);
+  Steps(int(1.1f / Time::FixedDelta()));
+  EXPECT_TRUE(car.controller);
+  EXPECT_TRUE(car.Wheels->ActiveSelf());
+  EXPECT_FALSE(car.VehicleSubstrateColider->ActiveSelf());
 }
 
 TEST_F(DrivableVehicleTest, InitWithoutAControllerTemplateFails) {
@@ -178,6 +200,38 @@ TEST_F(DrivableVehicleTest, AirborneWheelsGrowAndShrinkBackOnLanding) {
   Quat q;
   wheel.WorldPose(&p, &q);
   EXPECT_LT(Distance(o.Child(0)->transform.Position(), p), 1e-4f);
+}
+
+// A police crew getting out opens the driver's door: the model's parts are borrowed for the door's time, the car
+// cannot be entered for its first half, and the parts come back to the pool closed for the next car.
+TEST_F(DrivableVehicleTest, ADoorOpensOnBorrowedPartsThatComeBackClosed) {
+  PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
+  DrivableCar& car = Place();
+  Steps(2);
+  car.OpenVehicleDoor(VehicleDoor::LeftDoor, false);
+  ASSERT_TRUE(car.vehicleSpecific);
+  auto* parts = dynamic_cast<CarSpecific*>(car.vehicleSpecific.Get());
+  ASSERT_TRUE(parts && parts->CarAnimator);
+  SceneObject* borrowed = &parts->Owner();
+  Transform* door = borrowed->transform.FindDeep("DoorL");
+  ASSERT_NE(door, nullptr);
+  const float time = parts->GetOutAnimationTime;
+  car.OpenVehicleDoor(VehicleDoor::RightDoor, false);
+  EXPECT_EQ(car.vehicleSpecific.Get(), parts) << "one door at a time";
+  Steps(int(time * 0.3f / Time::FixedDelta()));
+  EXPECT_FALSE(car.IsAbleToEnter()) << "while the door swings";
+  Steps(int(time * 0.3f / Time::FixedDelta()));
+  EXPECT_TRUE(car.IsAbleToEnter()) << "from half the door's time";
+  // Cut short while open (the door stands as the swing left it): the parts come back closed.
+  door->SetLocalRotation(QuatFromEuler(Vec3(0, 65, 0)));
+  pools.ReturnToPool(borrowed);
+  EXPECT_FALSE(car.vehicleSpecific);
+  EXPECT_TRUE(car.IsAbleToEnter());
+  EXPECT_EQ(door->LocalRotation(), kQuatIdentity) << "back in the template's pose";
+  car.OpenVehicleDoor(VehicleDoor::LeftDoor, true);
+  EXPECT_EQ(&car.vehicleSpecific->Owner(), borrowed) << "the same parts serve again";
+  Steps(int((time + 0.2f) / Time::FixedDelta()));
+  EXPECT_FALSE(car.vehicleSpecific) << "and go home once the door has shut";
 }
 
 }  // namespace

@@ -144,5 +144,38 @@ TEST_F(TransformerTest, FoldsIntoTheCarAndBackKeepingTheDamage) {
   EXPECT_NEAR(robot.owner->Health.Current, 700, 1);
 }
 
+// The fold is a routine of the robot: DeInit (death, a return to the pool) ends it, and so does switching the robot
+// off, so no car turns up afterwards.
+TEST_F(TransformerTest, AFoldCutShortLeavesNoCarBehind) {
+  CarKit kit = BuildCarKit();
+  CarSpec spec = CityCars().front();
+  spec.robotForm = true;
+  SceneObject& carForm = BuildCar(kit, spec);
+  for (bool switchOff : {false, true}) {
+    SCOPED_TRACE(switchOff);
+    Transformer& robot = Robot(Vec3(switchOff ? 20.0f : 0.0f, 0.05f, 0), &carForm);
+    Steps(2);
+    robot.Transform();
+    Steps(int((robot.timeToTPose + 1) / Time::FixedDelta()));
+    ASSERT_TRUE(robot.Growing());
+    if (switchOff) {
+      robot.Owner().SetActive(false);
+      robot.Owner().SetActive(true);
+    }
+    robot.DeInit();
+    Steps(int(robot.timeToTransformation / Time::FixedDelta()) + 5);
+    EXPECT_EQ(robot.currentForm, TransformerForm::Robot);
+    EXPECT_FALSE(robot.car) << "the fold never finished";
+    EXPECT_FALSE(robot.transformationModel && robot.transformationModel->ActiveSelf());
+    robot.Init(TransformerForm::Robot);
+    Steps(60);
+    robot.Transform();
+    EXPECT_TRUE(robot.transformating) << "and it may fold again";
+    Steps(int((robot.timeToTPose + robot.timeToTransformation + 0.2f) / Time::FixedDelta()));
+    EXPECT_EQ(robot.currentForm, TransformerForm::Car);
+    EXPECT_TRUE(robot.car);
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -3,6 +3,7 @@
 #include "economy/items/items_manager.h"
 #include "hud/game/ui_game.h"
 #include "hud/highlights/ui_highlights_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
@@ -38,6 +39,10 @@
 #include <sstream>
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "population/sharks/shark_attack_manager.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
+#include "player/motor/animation_controller.h"
+#include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
 
@@ -218,6 +223,8 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("app_open_ad");
   }
   settle(0.1f);
+  // The road goes past the first-run benchmark, as for a device measured before.
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
   SceneManager::Load("Menu");
   driver.Step(3);
   settle(0.5f);
@@ -344,6 +351,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
+    // The delivery numbers come after a rewarded video, watched to its end.
+    if (tap("PauseCheatsButton") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
+      shot("delivery_numbers");
+      driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 10);
+      tap("CloseCheatCodes");
+      settle(2.5f);
+    }
     if (tap("Main menu")) {
       driver.Wait(2);
       shot("home_loading");
@@ -458,6 +472,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
   ok = RunCombat(dir) && ok;
   ok = RunPopulation(dir) && ok;
   ok = RunVehicles(dir) && ok;
+  ok = RunCameraCity(dir) && ok;
   return RunCameraDemo(dir) && ok;
 }
 
@@ -619,6 +634,59 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     shot("train_ride");
     Press(driver, Key::F);
     driver.Wait(2);
+  }
+  // The park's motorbike with its rider's hands on the grips, seen from the side, then the tank smoking.
+  auto parked = [](const char* spotName, VehicleType kind) -> SceneObject* {
+    SceneObject* spot = SceneObject::Find(spotName, true);
+    SceneObject* best = nullptr;
+    float nearest = 8;
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+      if (!spot || v->GetVehicleType() != kind || !v->Owner().ActiveInHierarchy()) continue;
+      float d = Distance(v->GetTransform().Position(), spot->transform.Position());
+      if (d < nearest) nearest = d, best = &v->Owner();
+    }
+    return best;
+  };
+  auto board = [&](const char* spotName, VehicleType kind, float side) -> SceneObject* {
+    if (SceneObject* spot = SceneObject::Find(spotName, true)) {
+      hero->transform.SetPosition(spot->transform.Position() + Vec3(0, 0.3f, 0));
+      driver.Wait(1.5f);  // the park's sector comes in
+    }
+    SceneObject* v = parked(spotName, kind);
+    if (!v) return nullptr;
+    hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
+    driver.Wait(0.8f);
+    Press(driver, Key::F);
+    driver.Wait(2.5f);
+    return v;
+  };
+  auto swingView = [&](float pixels) {
+    Vec2 from(900, 420);
+    driver.Touch(1, InputEvent::Kind::FingerDown, from);
+    driver.Step();
+    for (int i = 1; i <= 10; ++i) {
+      driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(pixels * float(i) / 10, 0));
+      driver.Step();
+    }
+    driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(pixels, 0));
+    driver.Wait(0.5f);
+  };
+  if (board("MotorbikeSpot", VehicleType::Motorbike, 1.6f)) {
+    Hold(driver, Key::W, 1.2f);
+    Hold(driver, Key::S, 1.2f);
+    swingView(-260);
+    shot("moto_rider");
+    driver.Wait(3);
+    Press(driver, Key::F);
+    driver.Wait(1.5f);
+  }
+  if (board("TankSpot", VehicleType::Tank, 2.8f)) {
+    Hold(driver, Key::W, 1.5f);
+    driver.Wait(1);
+    shot("tank_smoke");
+    driver.Wait(3);
+    Press(driver, Key::F);
+    driver.Wait(1.5f);
   }
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
@@ -804,6 +872,126 @@ bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   } else {
     std::fprintf(stderr, "tour: the demo has no hero or no square volume\n");
     ok = false;
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunCameraCity(const std::string& dir) {
+  bool ok = true;
+  auto shot = [&](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (std::string("camera_city_") + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("PauseButton") && !ui->FindWidget("PauseButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
+  if (!hero) {
+    std::fprintf(stderr, "tour: the game has no hero\n");
+    return false;
+  }
+  const CityPlan& plan = SharedCityPlan();
+  const Vec3 start = hero->GetTransform().Position();
+  auto standAt = [&](Vec2 at, float yaw) {
+    interactions->TeleportPlayerToPosition(Vec3(at.x, CityPlan::kKerbHeight + 0.2f, at.y),
+                                           QuatFromEuler(Vec3(0, yaw, 0)));
+    driver.Wait(2.5f);
+  };
+  auto nearest = [&](auto&& candidates) {
+    std::optional<Vec2> best;
+    for (Vec2 c : candidates)
+      if (!best || glm::length(c - Vec2(start.x, start.z)) < glm::length(*best - Vec2(start.x, start.z))) best = c;
+    return best;
+  };
+  // Back to a façade: the view closes in over his shoulder.
+  std::vector<Vec2> walls, passages, trees;
+  for (const Lot& lot : plan.lots) {
+    if (lot.height >= 6 && lot.area.Size().y >= 10) walls.push_back({lot.area.max.x + 1.2f, lot.area.Center().y});
+    // A passage: two buildings side by side with a gap of a few metres between them.
+    for (const Lot& other : plan.lots) {
+      float gap = other.area.min.x - lot.area.max.x;
+      float low = std::max(lot.area.min.y, other.area.min.y), high = std::min(lot.area.max.y, other.area.max.y);
+      if (gap > 2.5f && gap < 7 && high - low > 12 && lot.height >= 6 && other.height >= 6)
+        passages.push_back({lot.area.max.x + gap * 0.5f, (low + high) * 0.5f - 2});
+    }
+  }
+  // Where the view stands from the hero, on the ground: the tree goes on that line, two metres behind him.
+  Vec2 back{-1, 0};
+  if (SceneObject* cam = SceneObject::FindWithTag("MainCamera")) {
+    Vec3 rel = cam->transform.Position() - start;
+    if (glm::length(Vec2(rel.x, rel.z)) > 0.5f) back = glm::normalize(Vec2(rel.x, rel.z));
+  }
+  for (const Prop& p : plan.props)
+    if (p.kind == PropKind::Tree) trees.push_back(p.position - back * 2.0f);
+  if (auto at = nearest(walls)) {
+    standAt(*at, 90);
+    shot("wall");
+  }
+  if (auto at = nearest(passages)) {
+    standAt(*at, 0);
+    driver.SetKey(Key::W, true);
+    driver.Wait(0.5f);
+    driver.SetKey(Key::W, false);
+    driver.Wait(0.5f);
+    shot("passage");
+  } else {
+    std::fprintf(stderr, "tour: no passage between buildings\n");
+  }
+  if (auto at = nearest(trees)) {
+    standAt(*at, 90);
+    shot("tree");
+  }
+  // At the wheel of the nearest parked car, pulling away.
+  standAt(Vec2(start.x, start.z), 90);
+  DrivableCar* car = nullptr;
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+    if (!car || Distance(c->GetTransform().Position(), start) < Distance(car->GetTransform().Position(), start))
+      car = c;
+  bool drove = false;
+  if (car) {
+    Transform& c = car->GetTransform();
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
+      Press(driver, Key::F);
+      drove = driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10);
+    }
+  }
+  if (drove) {
+    driver.SetKey(Key::W, true);
+    driver.Wait(2.5f);
+    driver.SetKey(Key::W, false);
+    shot("car");
+    driver.SetKey(Key::S, true);
+    driver.Wait(1.5f);
+    driver.SetKey(Key::S, false);
+    driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6);
+    Press(driver, Key::F);
+    driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
+  } else {
+    std::fprintf(stderr, "tour: no car to drive near the spawn\n");
+  }
+  // In flight over the street, on the flight controls.
+  if (AnimationController* motor = hero->Owner().Get<AnimationController>()) {
+    motor->UseSuperFly = true;
+    for (Ref<SceneObject>& b : motor->FlyInputs)
+      if (SceneObject* o = b.Get()) o->SetActive(true);
+    driver.Wait(1.5f);
+    Press(driver, Key::V);
+    driver.Wait(0.5f);
+    driver.SetKey(Key::W, true);
+    driver.Wait(2);
+    driver.SetKey(Key::W, false);
+    shot("flight");
+    driver.Wait(1.2f);
+    Press(driver, Key::V);
+    driver.Wait(2);
   }
   return ok;
 }

@@ -22,6 +22,8 @@ class PlaytestRunner {
   bool RunScreens(const std::string& dir);
   /// The pictures of the camera demo: its menus, a few of its views and the square's camera volume.
   bool RunCameraDemo(const std::string& dir);
+  /// The game camera in the city: against a façade, in a narrow passage, behind a fading tree, in a car, in flight.
+  bool RunCameraCity(const std::string& dir);
   /// The shop: clothes on the dummy, the powers and their slots, the cars, the outfit, and a power-up on the HUD.
   bool RunShop(const std::string& dir);
   /// The pictures of the city's creatures: the beach shark biting the hero, and the hero riding the horse.

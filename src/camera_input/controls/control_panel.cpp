@@ -204,6 +204,9 @@ void ControlsPanelManager::SwitchPanel(ControlsType type) {
     active->Owner().SetActive(false);
     active->OnClose();
   }
+  // A panel that something showed before the switch had its widgets ask for axis names the old panel still held;
+  // shown afresh, they take them now that the old one has let go.
+  if (next->Owner().ActiveSelf()) next->Owner().SetActive(false);
   next->Owner().SetActive(true);
   if (!panelManager) panelManager = Ref<MenuPanelManager>(Get<MenuPanelManager>());
   if (MenuPanelManager* m = panelManager.Get()) m->OpenPanel(next->Owner());

@@ -1,11 +1,13 @@
 #include "camera_input/demo/camera_demo.h"
 
+#include "camera_input/input/demo_inputs.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/look_at_camera_mode.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/system/application.h"
+#include "player/character/human.h"
 
 namespace bay {
 
@@ -101,6 +103,71 @@ bool DemoMain::PlayEffect(const std::string& name) {
     return false;
   }
   return true;
+}
+
+void MultiplayerDemo::OnCreate() {
+  Application::SetTargetFrameRate(60);
+  players.clear();
+  if (SceneObject* parent = playersParent.Get())
+    for (Transform* child : parent->transform.Children())
+      if (Human* h = child->Owner().GetInChildren<Human>(true)) {
+        h->Remote = true;
+        players.emplace_back(h);
+      }
+  if (!players.empty()) {
+    currentPlayer = players.front();
+    currentPlayer->Remote = false;
+  }
+}
+
+void MultiplayerDemo::OnStart() {
+  CameraManager* rig = CameraManager::Instance();
+  if (Human* h = currentPlayer.Get(); h && rig) rig->SetCameraTarget(&h->Owner());
+}
+
+void MultiplayerDemo::SelectPlayer(int index) {
+  bool chosen = index >= 0 && index < static_cast<int>(players.size());
+  for (int i = 0; i < static_cast<int>(players.size()); ++i)
+    if (Human* h = players[i].Get()) h->Remote = !chosen || i != index;
+  if (!chosen) {
+    currentPlayer = nullptr;
+    return;
+  }
+  currentPlayer = players[index];
+  if (Human* h = currentPlayer.Get())
+    if (CameraManager* rig = CameraManager::Instance()) rig->SetCameraTarget(&h->Owner());
+}
+
+bool SpawnDespawn::Spawn() {
+  SceneObject* prefab = CharacterControllerPrefab.Get();
+  CameraManager* rig = cameraManager ? cameraManager.Get() : CameraManager::Instance();
+  if (!prefab || CharacterControllerCurrent) return false;
+  CharacterControllerCurrent = &Instantiate(*prefab, position, kQuatIdentity);
+  if (rig) {
+    rig->SetCameraTarget(CharacterControllerCurrent.Get());
+    rig->ResetCameraMode();
+  }
+  return true;
+}
+
+void SpawnDespawn::Despawn() {
+  SceneObject* current = CharacterControllerCurrent.Get();
+  if (!current) return;
+  position = current->transform.Position();
+  SceneObject::Destroy(*current);
+  CharacterControllerCurrent = nullptr;
+  if (CameraManager* rig = cameraManager ? cameraManager.Get() : CameraManager::Instance()) rig->ResetCameraMode();
+}
+
+void TestCustomInput::OnFrame() {
+  InputManager& manager = InputManager::Instance();
+  manager.ResetInputArray();
+  auto* custom = dynamic_cast<CustomInput*>(manager.GetInputPresetCurrent());
+  Input* in = Input::Current();
+  if (!custom || !in) return;
+  if (float wheel = InputWrapper::GetAxis("Mouse ScrollWheel"); wheel != 0) custom->OnZoom(wheel);
+  if (in->GetMouseButtonUp(MouseButton::Left)) custom->OnWaypoint(in->MousePosition());
+  if (in->GetMouseButton(MouseButton::Left)) custom->OnPan(in->MousePosition());
 }
 
 void HelpScreen::OnFrame() {

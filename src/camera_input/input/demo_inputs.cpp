@@ -155,6 +155,9 @@ void RTSInput::UpdateInput(InputTable& inputs) {
   padFilter.AddSample({InputWrapper::GetAxis("Horizontal"), InputWrapper::GetAxis("Vertical")});
   SetInput(inputs, InputType::Move, padFilter.GetValue());
   SetInput(inputs, InputType::Jump, InputWrapper::GetButton("Jump"));
+  Vec3 waypoint;
+  if (InputWrapper::GetButtonUp("Waypoint") && FindWaypointPosition(Pointer(), waypoint))
+    SetInput(inputs, InputType::WaypointPos, waypoint);
 }
 
 void RPGInput::UpdateInput(InputTable& inputs) {
@@ -179,6 +182,8 @@ void RPGInput::UpdateInput(InputTable& inputs) {
   if (MoveMethod == MoveOption::Stick) {
     padFilter.AddSample({InputWrapper::GetAxis("Horizontal"), InputWrapper::GetAxis("Vertical")});
     SetInput(inputs, InputType::Move, padFilter.GetValue());
+  } else if (Vec3 waypoint; InputWrapper::GetButton("Waypoint") && FindWaypointPosition(Pointer(), waypoint)) {
+    SetInput(inputs, InputType::WaypointPos, waypoint);
   }
 }
 

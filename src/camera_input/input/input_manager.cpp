@@ -1,10 +1,16 @@
 #include "camera_input/input/input_manager.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
+#include "camera_input/collision/camera_collision.h"
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_instance.h"
+#include "camera_input/rig/camera_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "camera_input/rig/view_lens.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 
@@ -40,6 +46,32 @@ void ThirdPersonInput::UpdateInput(InputTable& inputs) {
       {InputType::MeleeArm, "Jab"}, {InputType::MeleeFoot, "Cross"}, {InputType::ShootRope, "ShootRope"},
       {InputType::Fly, "Fly"},      {InputType::Action, "Action"}};
   for (const Button& b : kButtons) SetInput(inputs, b.type, Controls::GetButton(b.name));
+}
+
+bool GameInput::FindWaypointPosition(Vec2 screen, Vec3& pos) {
+  pos = Vec3(0);
+  CameraManager* rig = CameraManager::Instance();
+  if (!rig) return false;
+  Ray ray = ViewLens::Of(rig->Camera()).ScreenPointToRay(screen);
+  std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction);
+  if (hits.empty()) return false;
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  CameraCollision* collision = CameraCollision::Instance();
+  for (const RaycastHit& h : hits) {
+    if (!h.collider) continue;
+    CollisionClass k = collision ? collision->GetCollisionClass(*h.collider)
+                                 : (h.collider->IsTrigger() ? CollisionClass::Trigger : CollisionClass::Collision);
+    if (k != CollisionClass::Collision) continue;
+    pos = h.point;
+    break;
+  }
+  return true;
+}
+
+void CustomInput::OnWaypoint(Vec2 pointer) {
+  Vec3 at;
+  if (FindWaypointPosition(pointer, at)) Push(InputType::WaypointPos, at);
 }
 
 void CustomInput::Push(InputType type, InputSlot::Value v) {

@@ -90,6 +90,10 @@ class GameInput : public Component {
   virtual void UpdateInput(InputTable& inputs) = 0;
   /// Stores the value when the slot accepts values.
   static void SetInput(InputTable& inputs, InputType type, InputSlot::Value value);
+  /// The ground point under a screen position (pixels from the bottom left): the nearest hit of the rig camera's
+  /// ray that the camera collides with, zero when only see-through or ignored colliders lie there. True whenever
+  /// the ray hit anything.
+  static bool FindWaypointPosition(Vec2 screen, Vec3& pos);
 
  protected:
   InputFilter mouseFilter{10, 0.5f};
@@ -120,6 +124,8 @@ class CustomInput : public GameInput {
   void OnSprint(bool v) { Push(InputType::Sprint, v); }
   void OnJump(bool v) { Push(InputType::Jump, v); }
   void OnDie(bool v) { Push(InputType::Die, v); }
+  /// The waypoint under the pointer, when the search finds one.
+  void OnWaypoint(Vec2 pointer);
 
  private:
   void Push(InputType type, InputSlot::Value v);

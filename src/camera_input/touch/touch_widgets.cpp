@@ -474,6 +474,22 @@ void InputButton::OnFrame() {
   if (Button* b = Get<Button>()) b->onClick.Raise();
 }
 
+void AlwaysAimCheck::isAimingTest() {
+  isAimState = !isAimState;
+  if (isAimState)
+    VirtualInput::PressButton("Aim");
+  else
+    VirtualInput::ReleaseButton("Aim");
+}
+
+void AlwaysAimCheck::OnClick() { Log::Debug("here"); }
+
+void AlwaysAimCheck::OnDisable() {
+  if (!isAimState) return;
+  isAimState = false;
+  VirtualInput::ReleaseButton("Aim");
+}
+
 void VirtualButton::OnPointerDown(PointerEvent&) { Press(); }
 
 void VirtualButton::Press() {

@@ -214,6 +214,17 @@ class InputButton : public Component {
   void OnFrame();
 };
 
+/// A toggle that keeps the view aimed: on, it holds the virtual "Aim" button; off, or hidden, it lets go.
+class AlwaysAimCheck : public Component {
+ public:
+  bool isAimState = false;
+  bool isShootState = false;  ///< Carried for a fire toggle; nothing reads it.
+  void isAimingTest();
+  /// The button's click: a debug line only.
+  void OnClick();
+  void OnDisable();
+};
+
 /// A virtual axis set by pedal buttons.
 class ControlButtonManager : public Component {
  public:

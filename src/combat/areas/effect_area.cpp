@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 
@@ -159,6 +160,8 @@ void DamageOverTimeArea::OnCreate() {
 }
 
 void DamageOverTimeArea::ListEntity(HitEntity* e, bool add) {
+  // The parts of one body inside the area stand for the body, which is listed once.
+  e = BodyPartDamageReciever::Owning(e);
   if (!e) return;
   if (add) {
     if (Listed(ignoreHitEntities, e) || Listed(affectedHitEntities, e)) return;

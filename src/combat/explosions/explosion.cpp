@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "player/damage/hit_entity.h"
+#include "population/npc/body_part_damage_reciever.h"
 #include "population/ragdoll/ragdoll_mark.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
@@ -79,6 +80,9 @@ void Explosion::Blast(Ignored ignore) {
     currentDamage = currentMaxDamage * k;
     if (auto* pdo = o.Get<PseudoDynamicObject>()) {
       if (!Blocked()) pdo->ReplaceOnDynamic(currentDirection * currentForce * ForceMultipliers.PDO, kVec3Zero);
+    } else if (auto* part = o.Get<BodyPartDamageReciever>()) {
+      // Several parts of one body in reach count once, for the body.
+      StrikeEntity(part->RerouteEntity.Get());
     } else if (auto* e = o.Get<HitEntity>()) {
       StrikeEntity(e);
     } else if (o.Get<RagdollMark>()) {

@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 
@@ -144,7 +145,8 @@ void HomingProjectile::Init(const Vec3& position, HitEntity* projectileOwner, fl
 void HomingProjectile::Init(HitEntity* target, HitEntity* projectileOwner, float explosionMaxDamage,
                             float projectileDamage, DamageType damageType, float damageReduction) {
   Prepare(projectileOwner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
-  currentTarget = target;
+  // A missile sent at a body part homes on the body it belongs to.
+  currentTarget = BodyPartDamageReciever::Owning(target);
   haveTarget = static_cast<bool>(currentTarget);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/body_part_damage_reciever.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -133,6 +135,9 @@ void MeleeDamageTrigger::OnTriggerEnter(Collider& other) {
     if (PoolManager* pool = PoolManager::TryInstance())
       pool->GetFromPool(*fx, GetTransform().Position(), kQuatIdentity);
   HitEntity* self = owner.Get();
+  // A blow on one part of a body, or on a bone of a living ragdoll, strikes the body once per swing.
+  victim = BodyPartDamageReciever::Owning(victim);
+  if (auto* bone = dynamic_cast<RagdollDamageReciever*>(victim); bone && bone->RdStatus) victim = bone->RdStatus.Get();
   if (!victim || victim == self) return;
   if (std::any_of(hitedObjectsList.begin(), hitedObjectsList.end(),
                   [&](const Ref<HitEntity>& r) { return r.Get() == victim; }))

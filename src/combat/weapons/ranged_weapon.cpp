@@ -20,6 +20,7 @@
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/help/helpful_ads.h"
 #include "player/damage/hit_entity.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 
@@ -262,7 +263,7 @@ void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {
     LastHitDirectionVector = dir;
     LastHitPosition = res.HitPosition;
     AfterAttackEvent.Raise(this);
-    OnShootAlarm(res.HitEntity.Get());
+    OnShootAlarm(BodyPartDamageReciever::Owning(res.HitEntity.Get()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "player/damage/hit_entity.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 
@@ -51,7 +52,10 @@ void Weapon::FirstActivation() {
   if (AttackDelay <= 0) AttackDelay = kDefaultAttackDelay;
 }
 
-void Weapon::Init() { weaponOwner = Owner().GetInParent<HitEntity>(); }
+void Weapon::Init() {
+  // A weapon held in a hand that carries a body-part collider belongs to the body, not to the hand.
+  weaponOwner = BodyPartDamageReciever::Owning(Owner().GetInParent<HitEntity>());
+}
 
 bool Weapon::IsOnCooldown() const { return static_cast<float>(Time::Now()) - lastAttackTime < AttackDelay; }
 

@@ -272,6 +272,8 @@ float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) {
 }
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
+/// A ring of outer radius `r` and width `w`.
+float Ring(Vec2 p, Vec2 c, float r, float w) { return std::abs(glm::length(p - c) - (r - w * 0.5f)) - w * 0.5f; }
 
 /// Signed distance of an icon at p (x right, y up, both in -1..1).
 float IconDistance(Icon icon, Vec2 p) {
@@ -361,6 +363,46 @@ float IconDistance(Icon icon, Vec2 p) {
                                          p),
                          Circle(p, {-0.25f, -0.6f}, 0.14f)),
                    Circle(p, {0.45f, -0.6f}, 0.14f));
+    case Icon::Motorbike: {
+      float wheels = Union(Ring(p, {-0.55f, -0.35f}, 0.3f, 0.12f), Ring(p, {0.55f, -0.35f}, 0.3f, 0.12f));
+      float body = PolygonDistance({{-0.45f, -0.2f}, {-0.2f, 0.15f}, {0.35f, 0.15f}, {0.5f, -0.2f}}, p);
+      float bars = Box(p, {0.5f, 0.3f}, {0.08f, 0.22f}, 0.03f);
+      return Union(Union(wheels, body), bars);
+    }
+    case Icon::Bicycle: {
+      float wheels = Union(Ring(p, {-0.5f, -0.3f}, 0.34f, 0.09f), Ring(p, {0.5f, -0.3f}, 0.34f, 0.09f));
+      float frame = Cut(PolygonDistance({{-0.5f, -0.3f}, {-0.1f, 0.3f}, {0.45f, 0.3f}, {0.05f, -0.3f}}, p),
+                        PolygonDistance({{-0.3f, -0.22f}, {-0.08f, 0.16f}, {0.27f, 0.16f}, {0.05f, -0.18f}}, p));
+      float seat = Box(p, {-0.12f, 0.42f}, {0.14f, 0.05f}, 0.02f);
+      return Union(Union(wheels, frame), seat);
+    }
+    case Icon::Helicopter: {
+      float cabin = Box(p, {-0.15f, -0.1f}, {0.38f, 0.27f}, 0.25f);
+      float tail = PolygonDistance({{0.15f, 0.0f}, {0.85f, 0.08f}, {0.85f, -0.04f}, {0.15f, -0.2f}}, p);
+      float rotor = Union(Box(p, {-0.15f, 0.5f}, {0.75f, 0.04f}), Box(p, {-0.15f, 0.3f}, {0.05f, 0.16f}));
+      float skid = Box(p, {-0.15f, -0.55f}, {0.45f, 0.04f});
+      return Union(Union(cabin, tail), Union(rotor, skid));
+    }
+    case Icon::Tank: {
+      float tracks = Box(p, {0, -0.4f}, {0.85f, 0.2f}, 0.2f);
+      float hull = Box(p, {0, -0.08f}, {0.65f, 0.14f}, 0.04f);
+      float turret = Box(p, {-0.1f, 0.2f}, {0.32f, 0.16f}, 0.1f);
+      float barrel = Box(p, {0.5f, 0.24f}, {0.4f, 0.05f});
+      return Union(Union(tracks, hull), Union(turret, barrel));
+    }
+    case Icon::Mech: {
+      float head = Cut(Box(p, {0, 0.45f}, {0.3f, 0.22f}, 0.08f), Box(p, {0, 0.47f}, {0.18f, 0.05f}));
+      float body = Box(p, {0, 0.02f}, {0.45f, 0.2f}, 0.06f);
+      float legs = Union(Box(p, {-0.3f, -0.5f}, {0.1f, 0.3f}), Box(p, {0.3f, -0.5f}, {0.1f, 0.3f}));
+      float arms = Union(Box(p, {-0.62f, -0.05f}, {0.1f, 0.28f}, 0.04f), Box(p, {0.62f, -0.05f}, {0.1f, 0.28f}, 0.04f));
+      return Union(Union(head, body), Union(legs, arms));
+    }
+    case Icon::Boat: {
+      float hull = PolygonDistance({{-0.85f, -0.2f}, {0.85f, -0.2f}, {0.55f, -0.6f}, {-0.55f, -0.6f}}, p);
+      float sail = PolygonDistance({{-0.05f, -0.1f}, {-0.05f, 0.8f}, {0.55f, -0.1f}}, p);
+      float mast = Box(p, {-0.12f, 0.3f}, {0.04f, 0.5f});
+      return Union(Union(hull, sail), mast);
+    }
   }
   return 1;
 }
@@ -374,6 +416,68 @@ ImageData MakeIcon(Icon icon, int size) {
     float d = IconDistance(icon, p * 1.08f) / scale;
     return Rgba{1, 1, 1, Coverage(d)};
   });
+}
+
+ImageData MakePostcard(Postcard mood, int width, int height) {
+  struct Mood {
+    Srgb zenith, horizon, sun, skyline, window, seaNear, seaFar;
+    float sunHeight;  ///< Above the horizon, in picture heights.
+    float litShare;   ///< Share of windows lit.
+  };
+  using palette::Hex;
+  // Sky from the top to the horizon, the sun (or moon), the towers and their lit windows, the water near and far.
+  static const Mood kMoods[] = {
+      {Hex(0x2B2F5C), Hex(0xF09A5A), Hex(0xFFD38A), Hex(0x2A2436), Hex(0xFFC870), Hex(0x1E2A48), Hex(0x9A5A5E), 0.08f,
+       0.25f},
+      {palette::kSkyZenith, palette::kSkyHorizon, Hex(0xFFF6D8), Hex(0x6E8398), Hex(0xB9D3E6), Hex(0x1F7A8C),
+       Hex(0x5FB2C8), 0.3f, 0.0f},
+      {Hex(0x070B1A), Hex(0x1C2A4A), Hex(0xE8ECF4), Hex(0x0E1220), Hex(0xFFD27A), Hex(0x060A14), Hex(0x16223C), 0.22f,
+       0.4f},
+  };
+  const Mood& m = kMoods[static_cast<size_t>(mood)];
+  const float horizon = 0.64f;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Vec2 sunAt(0.72f * aspect, horizon - m.sunHeight);
+  // The skyline: towers of hashed width and height standing on the far shore.
+  auto tower = [&](float u, int* column) {
+    int c = static_cast<int>(u * 38.0f);
+    *column = c;
+    float h = 0.05f + 0.3f * (static_cast<float>(Hash(c, 7, 41) % 1000) / 1000.0f);
+    if (c % 7 == 3) h += 0.12f;  // A few tall ones.
+    return h;
+  };
+  ImageData img = Paint(width, height, [&](int x, int y) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const Vec2 p(u * aspect, v);
+    if (v < horizon) {
+      Rgba c = Mix(From(m.zenith), From(m.horizon), std::pow(v / horizon, 1.6f));
+      float sun = glm::length(p - sunAt);
+      c = Mix(c, From(m.sun), Coverage((sun - 0.07f) * static_cast<float>(height)));
+      c = Mix(c, From(m.sun), 0.35f * std::exp(-sun * 9.0f));
+      if (mood == Postcard::Night && Hash(x, y, 5) % 997 == 0) c = From(palette::Hex(0xFFFFFF));
+      int column = 0;
+      float top = horizon - tower(u, &column);
+      if (v > top) {
+        c = From(m.skyline);
+        // Windows on a grid inside each tower, some lit.
+        int wx = static_cast<int>(u * 38.0f * 5.0f), wy = static_cast<int>(v * 90.0f);
+        bool cell = wx % 5 != 0 && wy % 2 == 0;
+        if (cell && Hash(wx, wy, 3) % 100 < static_cast<uint32_t>(m.litShare * 100.0f)) c = From(m.window);
+        else if (cell && mood == Postcard::Beach) c = Mix(c, From(m.window), 0.4f);
+      }
+      return c;
+    }
+    // The water: darker near, with shimmering bands and the sun's path.
+    float depth = (v - horizon) / (1.0f - horizon);
+    Rgba c = Mix(From(m.seaFar), From(m.seaNear), std::sqrt(depth));
+    float shimmer = Fractal(u * 6.0f, v * 80.0f, 9, 3);
+    float path = std::exp(-std::fabs(p.x - sunAt.x) * (6.0f + 30.0f * depth));
+    c = Mix(c, From(m.sun), Clamp01((shimmer - 0.55f) * 3.0f) * (0.25f + 0.6f * path));
+    if (mood == Postcard::Beach && v > 0.9f - 0.03f * std::sin(u * 9.0f)) c = From(palette::kSand);
+    return c;
+  });
+  return img;
 }
 
 std::vector<Named> Gallery() {
@@ -408,15 +512,25 @@ std::vector<Named> Gallery() {
   all.push_back({"sidewalk", SidewalkTiles()});
   all.push_back({"grass", Grass()});
   all.push_back({"sand", Sand()});
+  all.push_back({"postcard_dusk", MakePostcard(Postcard::Dusk)});
+  all.push_back({"postcard_beach", MakePostcard(Postcard::Beach)});
+  all.push_back({"postcard_night", MakePostcard(Postcard::Night)});
   all.push_back({"water_normals", WaterNormals()});
   all.push_back({"panel", RoundedPanel(64, 16, 3, palette::kUiPanel, palette::kUiBorder)});
   all.push_back({"soft_circle", SoftCircle()});
-  const std::pair<Icon, const char*> icons[] = {
-      {Icon::Star, "star"}, {Icon::Heart, "heart"},      {Icon::Coin, "coin"},   {Icon::Gem, "gem"},
-      {Icon::Play, "play"}, {Icon::Pause, "pause"},      {Icon::Close, "close"}, {Icon::Check, "check"},
-      {Icon::Plus, "plus"}, {Icon::ArrowUp, "arrow_up"}, {Icon::Map, "map"},     {Icon::Phone, "phone"},
-      {Icon::Car, "car"},   {Icon::Gun, "gun"},          {Icon::Ammo, "ammo"},   {Icon::Cash, "cash"},
-      {Icon::Crown, "crown"}, {Icon::Lock, "lock"},   {Icon::Cart, "cart"}};
+  const std::pair<Icon, const char*> icons[] = {{Icon::Star, "star"},       {Icon::Heart, "heart"},
+                                                {Icon::Coin, "coin"},       {Icon::Gem, "gem"},
+                                                {Icon::Play, "play"},       {Icon::Pause, "pause"},
+                                                {Icon::Close, "close"},     {Icon::Check, "check"},
+                                                {Icon::Plus, "plus"},       {Icon::ArrowUp, "arrow_up"},
+                                                {Icon::Map, "map"},         {Icon::Phone, "phone"},
+                                                {Icon::Car, "car"},         {Icon::Gun, "gun"},
+                                                {Icon::Ammo, "ammo"},       {Icon::Cash, "cash"},
+                                                {Icon::Crown, "crown"},     {Icon::Lock, "lock"},
+                                                {Icon::Cart, "cart"},       {Icon::Motorbike, "motorbike"},
+                                                {Icon::Bicycle, "bicycle"}, {Icon::Helicopter, "helicopter"},
+                                                {Icon::Tank, "tank"},       {Icon::Mech, "mech"},
+                                                {Icon::Boat, "boat"}};
   for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
   return all;
 }

@@ -48,9 +48,40 @@ ImageData RoundedPanel(int size, int radius, int border, palette::Srgb fill = pa
 /// A white disc whose alpha fades to zero at the rim, for particles.
 ImageData SoftCircle(int size = 64);
 
-enum class Icon { Star, Heart, Coin, Gem, Play, Pause, Close, Check, Plus, ArrowUp, Map, Phone, Car, Gun, Ammo, Cash, Crown, Lock, Cart };
+enum class Icon {
+  Star,
+  Heart,
+  Coin,
+  Gem,
+  Play,
+  Pause,
+  Close,
+  Check,
+  Plus,
+  ArrowUp,
+  Map,
+  Phone,
+  Car,
+  Gun,
+  Ammo,
+  Cash,
+  Crown,
+  Lock,
+  Cart,
+  Motorbike,
+  Bicycle,
+  Helicopter,
+  Tank,
+  Mech,
+  Boat,
+};
 /// A white icon on transparency, anti-aliased, drawn inside a square of `size` pixels.
 ImageData MakeIcon(Icon icon, int size = 96);
+
+/// The island's moods for loading pictures: dusk over the bay, noon on the beach, the harbour by night.
+enum class Postcard { Dusk, Beach, Night };
+/// A wide picture of the city's skyline across the water under that sky (row 0 at the top).
+ImageData MakePostcard(Postcard mood, int width = 640, int height = 360);
 
 struct Named {
   std::string name;

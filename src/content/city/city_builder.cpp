@@ -484,6 +484,14 @@ class CityMaker {
       auto& r = o.Add<MeshRenderer>();
       r.mesh = PropMesh(p.kind);
       r.materials = {materials.flat};
+      // A tree between the view and the hero fades rather than pulling the view in to its trunk; each has its own
+      // material, so only the one in the way fades.
+      if (p.kind == PropKind::Tree) {
+        o.Add<TransparentCollision>();
+        auto own = std::make_shared<Material>(*materials.flat);
+        own->name = "Tree";
+        r.materials = {own};
+      }
       r.isStatic = !loose;
       Vec3 size = PropSize(p.kind);
       o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));

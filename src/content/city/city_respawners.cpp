@@ -1,6 +1,7 @@
 #include "content/city/city_respawners.h"
 
 #include "content/city/city_plan.h"
+#include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_status_npc.h"
@@ -12,6 +13,7 @@ namespace bay {
 namespace {
 
 constexpr float kGuardRespawnSeconds = 60;
+constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 
 struct Post {
@@ -20,9 +22,9 @@ struct Post {
 };
 const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{1, 0}, true}};
 
-SceneObject& GangTemplate(const char* outfit) {
+SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
   SceneObject& t = population::BuildNpcTemplate(outfit);
-  if (auto* status = t.Get<HumanoidStatusNPC>()) status->faction = Faction::Gang;
+  if (auto* status = t.Get<HumanoidStatusNPC>()) status->faction = faction;
   return t;
 }
 
@@ -55,6 +57,20 @@ void PlaceGangPosts(const CityPlan& plan) {
     r.SpawnGuardNpc = !p.maniac;
     r.SpawnManiacNpc = p.maniac;
   }
+  // The boss keeps to the back of the yard until the sweep of his yard is under way, then comes out to fight.
+  SceneObject& bossPost = SceneObject::Create("BossPost", &holder);
+  bossPost.transform.SetPositionAndRotation(Vec3(block->Center().x, CityPlan::kKerbHeight, block->Center().y + half.y),
+                                            QuatFromEuler(Vec3(0, 180, 0)));
+  SceneObject::Create("Placeholder", &bossPost);
+  ObjectBossRespawner& boss = bossPost.Add<ObjectBossRespawner>();
+  SceneObject& bossTemplate = GangTemplate("GangBoss", Faction::Boss);
+  if (auto* status = bossTemplate.Get<HumanoidStatusNPC>()) status->Health.Max = status->Health.Current = kBossHealth;
+  boss.ObjectPrefab = bossTemplate;
+  boss.ObjectType = RespawnedObjectType::Entity;
+  boss.RespawnTime = kGuardRespawnSeconds;
+  boss.SpawnGuardNpc = true;
+  boss.QuestName = std::string(missions::kYardSweep);
+  boss.TaskName = std::string(missions::kYardSweepTask);
 }
 
 void PlaceStashSets(SceneObject& rootCity) {

@@ -73,8 +73,9 @@ void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObj
   OnClick(back, [switcher, settingsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(settingsRef.Get());
   });
-  Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, kCenter, {0, -120},
-                            {320, 72}, static_cast<int>(Icon::Star));
+  // Left of the back button in the card's foot row, clear of the switches.
+  Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, kCenter, {-370, -380},
+                            {280, 80}, static_cast<int>(Icon::Star));
   OnClick(open, [switcher, creditsRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(creditsRef.Get());
   });

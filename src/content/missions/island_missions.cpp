@@ -272,7 +272,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // The yard sweep: the bat only, on foot.
   QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
   sweep.StartDialog = kYardSweepStartDialog;
-  auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", "Knock down five people with the bat");
+  auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
   massacre.WeaponItemID = content::item_ids::kBat;
   massacre.RequiredVictimsCount = 5;
   massacre.MarksCount = 5;

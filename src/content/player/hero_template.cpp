@@ -44,6 +44,7 @@
 #include "player/sensors/player_surface_sensor.h"
 #include "population/npc/driver_status.h"
 #include "population/ragdoll/ragdoll_status.h"
+#include "content/sound/sound_library.h"
 
 namespace bay {
 
@@ -280,6 +281,21 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   agent.updateRotation = false;
   agent.SetEnabled(false);
   player.DriverStatusPrefab = &BuildDriverStatus();
+  for (const char* step : {"FootstepConcrete1", "FootstepConcrete2"})
+    if (auto clip = sounds::Clip(step)) player.footsteps.push_back(clip);
+  for (const char* stroke : {"SwimStroke", "FootstepWater1", "FootstepWater2"})
+    if (auto clip = sounds::Clip(stroke)) player.SwimSplashes.push_back(clip);
+  if (auto wind = sounds::Clip("FlyWhoosh")) player.FlySounds.push_back(wind);
+  if (auto warning = sounds::Clip("LowStamina")) {
+    SceneObject& o = SceneObject::CreateTemplate("StaminaWarning", &root);
+    auto& source = o.Add<AudioSource>();
+    source.clip = warning;
+    source.spatialBlend = 0;
+    source.playOnEnable = false;
+    player.StaminaAduioSource = &source;
+  }
+  // The hero's parts: his weapons, held in a hand, credit him; a shot to his head counts double.
+  AddBodyParts(rig, player, {.head = hero::kHeadShotFactor, .torso = 1, .limbs = 1});
   AddWeapons(root, *rig.bones[humanoid::kHandR]);
   // The left hand's goal and elbow hint: a gun's grip point carries them while the hero aims it.
   ShootinIKHandler& grip = root.Add<ShootinIKHandler>();
@@ -375,6 +391,7 @@ SceneObject& RobotHeroTemplate() {
   SceneObject& root = BuildHero(plating ? *plating : outfits::All().front(), "RobotHero");
   SceneObject* model = root.FindDeep("Model");
   if (model) AddTransformerParts(root, *model);
+  if (auto* init = root.GetInChildren<PlayerInitializer>(true)) init->CollisionConfigName = "Transformer";
   robot = &root;
   return root;
 }

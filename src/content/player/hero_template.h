@@ -16,6 +16,7 @@ inline constexpr float kMass = 75;             ///< (kg).
 inline constexpr float kCapsuleHeight = 2.0f;  ///< (m).
 inline constexpr float kCapsuleRadius = 0.3f;  ///< (m).
 inline constexpr float kJumpPower = 7;         ///< Launch speed (m/s): a flat jump lands below the hurt limit 10.
+inline constexpr float kHeadShotFactor = 2;    ///< A shot to the head counts this many times.
 inline constexpr float kTriggerSpeed = 8;      ///< Superhero landing speed, above the jump's (m/s).
 inline constexpr float kClimbVelocity = 10;    ///< Vault smoothing factor; 1 would teleport onto the wall.
 inline constexpr float kSensorRise = 0.5f;     ///< The ground probe starts this far above the feet (m).

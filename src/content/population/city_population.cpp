@@ -34,6 +34,9 @@
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "content/art/palette.h"
+#include "platform/render/sprite_renderer.h"
+#include "player/stats/world_stat_bar.h"
 
 namespace bay::population {
 
@@ -49,6 +52,12 @@ constexpr float kWaterSensorRadius = 0.15f;    ///< m.
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
+constexpr float kHealthBarHeight = 2.15f;    ///< Above the head (m).
+constexpr Vec2 kHealthBarSize{0.7f, 0.09f};  ///< m.
+constexpr float kHealthBarRim = 0.015f;      ///< The back shows this much round the fill (m).
+constexpr float kHealthBarLift = 0.005f;     ///< The fill sits this much nearer the camera than the back (m).
+constexpr float kHeadShotFactor = 4;  ///< A pistol's head shot floors a passer-by.
+constexpr float kLimbShotFactor = 0.75f;
 constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
 
 std::shared_ptr<AnimatorController> WalkerAnimator() {
@@ -73,6 +82,34 @@ void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, floa
   if (!parent) return;
   CharacterJoint& joint = bone.Add<CharacterJoint>();
   joint.connectedBody = parent;
+}
+
+/// The bar over a person's head that shows his health while he is hurt: a dark back and a red fill that shrinks
+/// towards its left end.
+WorldStatBar& HealthBarOver(SceneObject& root, float health) {
+  SceneObject& bar = SceneObject::CreateTemplate("HealthBar", &root);
+  bar.layer = layers::kEffects;
+  bar.transform.SetLocalPosition(Vec3(0, kHealthBarHeight, 0));
+  SceneObject& back = SceneObject::CreateTemplate("Back", &bar);
+  back.layer = layers::kEffects;
+  auto& backSprite = back.Add<SpriteRenderer>();
+  backSprite.size = kHealthBarSize + Vec2(kHealthBarRim * 2);
+  backSprite.color = palette::Linear(palette::kUiPanel);
+  SceneObject& fill = SceneObject::CreateTemplate("Fill", &bar);
+  fill.layer = layers::kEffects;
+  fill.transform.SetLocalPosition(Vec3(-kHealthBarSize.x * 0.5f, 0, -kHealthBarLift));
+  SceneObject& front = SceneObject::CreateTemplate("FillSprite", &fill);
+  front.layer = layers::kEffects;
+  front.transform.SetLocalPosition(Vec3(kHealthBarSize.x * 0.5f, 0, 0));
+  auto& frontSprite = front.Add<SpriteRenderer>();
+  frontSprite.size = kHealthBarSize;
+  frontSprite.color = palette::Linear(palette::kUiHealth);
+  frontSprite.sortingOrder = backSprite.sortingOrder + 1;
+  auto& display = bar.Add<WorldStatBar>();
+  display.SpriteFrontTrf = &fill;
+  display.max = health;
+  display.current = health;
+  return display;
 }
 
 /// A small trigger that finds the water volumes a body is in, on the layer that meets only ground and water.
@@ -162,10 +199,13 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   body.SetLocks(kLockRotationX | kLockRotationZ);
   status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
   status.WaterSensor = WaterSensorOn(root, Vec3(0, kShotHeight, 0));
+  status.Health.StatDisplay = &HealthBarOver(root, kHealth);
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = BuildSkinnedFigure(model, *outfit);
+  // Shots strike the parts of the body: a head shot counts for several to the chest, an arm or a leg for less.
+  AddBodyParts(rig, status, {.head = kHeadShotFactor, .torso = 1, .limbs = kLimbShotFactor});
   Animator& animator = root.Add<Animator>();
   animator.avatar = humanoid::SharedSkeleton();
   animator.applyRootMotion = true;

@@ -15,8 +15,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "hud/menus/enable_panel_activation.h"
+#include "platform/math/math.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/benchmark/performance_test.h"
+#include "runtime/flow/scene_loader.h"
 #include "runtime/performance/auto_frame_rate_manager.h"
 #include "runtime/performance/garbage_memory_manager.h"
 
@@ -30,6 +33,9 @@ constexpr float kLoadObjects = 120, kLoadAlive = 60;
 constexpr float kLoadScore = 100;  ///< The load test only loads; its score is authored.
 constexpr int kLoadPoints = 6;
 constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr const char* kSlowMessage = "The game may run slowly. The lowest graphics settings are chosen for you.";
+constexpr const char* kMemoryMessage =
+    "Your device has less memory than the game needs. The lowest graphics settings are chosen for you.";
 
 /// The screen over the test objects: a caption, the progress bar with its percentage, and the result panel that a
 /// weak device sees, whose one button plays on anyway.
@@ -59,8 +65,19 @@ void BenchmarkScreen(PerformanceDetecting& detecting) {
   AddLabel(card, "Title", "Your device is below the minimum", {0, 1}, {1, 1}, {0, -40}, {-80, 70}, kHeadingSize,
            TextAnchor::MiddleCenter, {0.5f, 1})
       .face = FontFace::Bold;
-  AddLabel(card, "Message", "The game may run slowly. The lowest graphics settings are chosen for you.", {0, 0},
-           {1, 1}, {0, 40}, {-120, -260}, kBodySize);
+  Text& message = AddLabel(card, "Message", kSlowMessage, {0, 0}, {1, 1}, {0, 40}, {-120, -260}, kBodySize);
+  // When the panel comes up, the memory check tells which of the two reasons it is.
+  CheckRAM& memory = result.Add<CheckRAM>();
+  memory.minRAMRequired = FloatToInt(detecting.MinRam);
+  Ref<CheckRAM> memoryRef(memory);
+  Ref<Text> messageRef(message);
+  result.Add<EnablePanelActivation>().enableEvent.Add(nullptr, 0, [memoryRef, messageRef] {
+    CheckRAM* check = memoryRef.Get();
+    Text* text = messageRef.Get();
+    if (!check || !text) return;
+    check->CheckDeviceRam();
+    text->text = check->highEndDevice ? kSlowMessage : kMemoryMessage;
+  });
   Button& play = MakeButton(card, "PlayAnywayButton", "Play anyway", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
                             {460, kButtonHeight}, static_cast<int>(Icon::Play));
   Ref<PerformanceDetecting> handle(detecting);
@@ -105,7 +122,13 @@ void BuildBenchmarkScene(Scene&) {
   PerformanceDetecting& detecting = screen.Add<PerformanceDetecting>();
   detecting.TestGroups = {{"Processor and frames", {&cpu, &fps}}, {"Load", {&load}}};
   BenchmarkScreen(detecting);
-  detecting.nextScene = SceneManager::Exists("MainMenu") ? "MainMenu" : "Streets";
+  // The menu loads behind the screen and shows once the benchmark has chosen a level.
+  if (SceneManager::Exists(SceneLoader::NameOf(SceneLoader::SceneName::Menu))) {
+    SceneLoader& loader = screen.Add<SceneLoader>();
+    loader.sceneName = SceneLoader::SceneName::Menu;
+    loader.isGamePlay = false;
+    detecting.sceneLoader = loader;
+  }
   screen.Add<ClearGC>();
 }
 

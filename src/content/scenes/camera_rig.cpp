@@ -1,5 +1,8 @@
 #include "content/scenes/camera_rig.h"
 
+#include <functional>
+#include <string>
+
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/config/config_sets.h"
 #include "camera_input/controls/controls_panel_manager.h"
@@ -29,6 +32,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "player/abilities/super_kick.h"
+#include "player/character/human.h"
 #include "player/motor/animation_controller.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
@@ -72,25 +76,28 @@ SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key
   return b;
 }
 
-CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
-  SceneObject& panel = Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  SceneObject& lookObj = Element("LookPad", panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
+/// The three touch widgets of a character sub-panel: the look pad over the right of the screen, the move stick at
+/// the bottom left and the aim pad in the right thumb's cluster, which takes over from the look pad while held.
+template <class Panel>
+Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stickTint) {
+  SceneObject& lookObj = Element((prefix + "LookPad").c_str(), panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
   Tinted(lookObj, kPadTint);
   TouchPad& look = lookObj.Add<TouchPad>();
   look.HorizontalAxisName = "Horizontal_R";
   look.VerticalAxisName = "Vertical_R";
 
-  SceneObject& moveObj = Element("MoveStick", panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
+  SceneObject& moveObj = Element((prefix + "MoveStick").c_str(), panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
   Tinted(moveObj, kPadTint);
   SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
   SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
   theme::StickLook(base, thumb);
+  if (Transform* rim = base.transform.Find("Rim"); rim && stickTint.w > 0)
+    if (Image* ring = rim->Owner().Get<Image>()) ring->color = stickTint;
   Joystick& move = moveObj.Add<Joystick>();
   move.Base = Ref<SceneObject>(base);
   move.Thumb = Ref<SceneObject>(thumb);
 
-  // The right thumb's cluster round the jump button; the fire button and the vehicle button join it.
-  SceneObject& aimObj = theme::TouchButton(panel, "AimPad", theme::kGlyphAim, {1, 0}, {-620, 330}, 160);
+  SceneObject& aimObj = theme::TouchButton(panel, prefix + "AimPad", theme::kGlyphAim, {1, 0}, {-620, 330}, 160);
   JoyPad& aim = aimObj.Add<JoyPad>();
   aim.PadControlStyle = ControlStyle::Look;
   aim.JoySensitivity = kAimSensitivity;
@@ -99,9 +106,31 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   aim.SetEnabled(false);
   aimObj.Add<LookControlsSwitcher>();
 
-  Button(panel, "Jump", {-170, 170}, Key::Space, theme::kGlyphJump, theme::kTouchButtonLarge);
+  auto& p = panel.Add<Panel>();
+  p.AimJoystick = Ref<JoyPad>(aim);
+  p.RotatePad = Ref<TouchPad>(look);
+  p.MoveJoystick = Ref<Joystick>(move);
+  return p;
+}
+
+/// The character's panel: sub-panel 0 on foot, 1 in flight, one shown at a time. The buttons both share (sprint,
+/// rope, flight, kick) sit on the panel itself; jump and crouch only on foot. Sub-panel 0 is shown from the start
+/// without being opened, so it is built open: stick and look pad on, aim pad off.
+SubPanelsController& BuildCharacterPanel(SceneObject& controls) {
+  SceneObject& panel = Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& onFoot = Element("OnFoot", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& foot = CharacterWidgets<SubCharacterPanel>(onFoot, "", Vec4(0));
+  foot.controlsType = ControlsType::OnFoot;
+  SceneObject& inFlight = Element("InFlight", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  // The flight stick's ring is tinted sky blue, so a glance tells the two apart.
+  auto& flight = CharacterWidgets<CharacterFlyControlPanel>(inFlight, "Fly", Vec4(0.45f, 0.75f, 1, 0.55f));
+  flight.controlsType = ControlsType::OnFly;
+  inFlight.SetActive(false);
+
+  // The right thumb's cluster round the jump button; the fire button and the vehicle button join it.
+  Button(onFoot, "Jump", {-170, 170}, Key::Space, theme::kGlyphJump, theme::kTouchButtonLarge);
+  Button(onFoot, "Crouch", {-140, 400}, Key::C, theme::kGlyphCrouch);
   Button(panel, "Sprint", {-400, 110}, Key::LeftShift, theme::kGlyphSprint);
-  Button(panel, "Crouch", {-140, 400}, Key::C, theme::kGlyphCrouch);
   // The powers' buttons stay hidden until the hero has the power.
   SceneObject& rope = Button(panel, "ShootRope", {-140, 590}, Key::Q, theme::kGlyphRope);
   rope.SetActive(false);
@@ -111,12 +140,10 @@ CharacterControlPanel& BuildCharacterPanel(SceneObject& controls) {
   SceneObject& kick = Button(panel, "SuperKick", {-620, 540}, Key::E, theme::kGlyphKick);
   kick.SetActive(false);
 
-  auto& cp = panel.Add<CharacterControlPanel>();
-  cp.controlsType = ControlsType::Character;
-  cp.AimJoystick = Ref<JoyPad>(aim);
-  cp.RotatePad = Ref<TouchPad>(look);
-  cp.MoveJoystick = Ref<Joystick>(move);
-  return cp;
+  auto& sub = panel.Add<SubPanelsController>();
+  sub.controlsType = ControlsType::Character;
+  sub.ControlPanels = {Ref<SceneObject>(onFoot), Ref<SceneObject>(inFlight)};
+  return sub;
 }
 
 SceneObject& ModeObject(SceneObject& root, const char* name) { return SceneObject::Create(name, &root); }
@@ -159,6 +186,7 @@ void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
   inputObj.Add<RTSInput>();
   inputObj.Add<RPGInput>();
   inputObj.Add<OrbitInput>();
+  inputObj.Add<CustomInput>();
   // The touch layer the demo presets read on a touch screen: a stick on the left, a look panel on the right,
   // pinch, twist and drag over the whole screen.
   MobileControls& layer = SceneObject::Create("MobileControls", &root).Add<MobileControls>();
@@ -179,8 +207,9 @@ void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
 void BuildSwipeInset(SceneObject& hero, SceneObject& canvas);
 
 /// The demo's menus: one button per camera mode, one per effect, and the help box.
-void BuildDemoMenu(SceneObject& hero) {
+DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
   SceneObject& canvas = theme::MakeCanvas("DemoMenu", 5);
+  menu = &canvas;
   DemoMain& demo = SceneObject::Create("Demo").Add<DemoMain>();
   demo.Player = Ref<SceneObject>(hero);
   struct Entry {
@@ -200,6 +229,22 @@ void BuildDemoMenu(SceneObject& hero) {
     b.onClick.Add(&demo, 0, [&demo, setup] { (demo.*setup)(); });
     y -= kButton.y + 8;
   }
+  // The strategy view fed by outside code through the Custom preset: the mouse, as `TestCustomInput` pushes it.
+  auto& custom = theme::MakeButton(canvas, "ModeCustom", "Custom", theme::ButtonStyle::Secondary, {0, 1}, {130, y},
+                                   kButton);
+  custom.onClick.Add(&demo, 0, [&demo] {
+    demo.SetupRTS();
+    InputManager::Instance().SetInputPreset(InputPreset::Custom);
+  });
+  y -= kButton.y + 8;
+  // A toggle that holds the aim input, for trying the presets' aim without holding anything.
+  auto& always = theme::MakeButton(canvas, "AlwaysAim", "Aim lock", theme::ButtonStyle::Secondary, {0, 1}, {130, y},
+                                   kButton);
+  AlwaysAimCheck& check = always.Owner().Add<AlwaysAimCheck>();
+  always.onClick.Add(&check, 0, [&check] {
+    check.OnClick();
+    check.isAimingTest();
+  });
   static constexpr const char* kEffects[] = {"Earthquake", "Yes", "No", "FireKick", "Stomp", "Fall", "Explosion", "Sprint"};
   y = -40;
   for (const char* name : kEffects) {
@@ -215,6 +260,8 @@ void BuildDemoMenu(SceneObject& hero) {
   HelpScreen& help = SceneObject::Create("HelpScreen").Add<HelpScreen>();
   help.Label = Ref<Text>(text);
   BuildSwipeInset(hero, canvas);
+  SceneObject::Create("TestCustomInput").Add<TestCustomInput>();
+  return demo;
 }
 
 
@@ -332,7 +379,7 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();
-  CharacterControlPanel& character = BuildCharacterPanel(controls);
+  SubPanelsController& character = BuildCharacterPanel(controls);
   menus.FirstOpen = Ref<SceneObject>(character.Owner());
   parts.controls = &controls.Add<ControlsPanelManager>();
   ui.SetActive(true);
@@ -400,25 +447,91 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   return parts;
 }
 
+namespace {
+
+/// A stand-in character: a box body on a kinematic capsule that camera volumes see, a humanoid for the players'
+/// demo. It has no ragdoll, so it is never knocked down.
+SceneObject& StandIn(const std::string& name, Vec4 colour, SceneObject* parent, bool asTemplate) {
+  SceneObject& hero = asTemplate ? SceneObject::CreateTemplate(name) : SceneObject::Create(name, parent);
+  hero.tag = "Player";
+  hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+  hero.Add<Rigidbody>().SetKinematic(true);
+  hero.Add<CameraTrigger>();
+  hero.Add<Human>().SetRDCollInvul(true);
+  SceneObject& body = asTemplate ? SceneObject::CreateTemplate("Body", &hero) : SceneObject::Create("Body", &hero);
+  body.transform.SetLocalPosition({0, 0.9f, 0});
+  auto& r = body.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MakeBox({0.6f, 1.8f, 0.4f}, colour));
+  r.materials = {Material::Create(colour, name)};
+  return hero;
+}
+
+/// The players' part of the demo: a second stand-in beside the hero, one button per player and "Select None", and
+/// a third character made and removed at run time.
+void BuildPlayersDemo(SceneObject& canvas, SceneObject& players, SceneObject& hero, DemoMain& demo) {
+  MultiplayerDemo* multi = nullptr;
+  {
+    SceneObject& o = SceneObject::Create("Multiplayer");
+    o.SetActive(false);
+    multi = &o.Add<MultiplayerDemo>();
+    multi->playersParent = Ref<SceneObject>(players);
+    o.SetActive(true);
+  }
+  constexpr Vec2 kButton{260, 60};
+  float y = -40;
+  auto button = [&](const std::string& name, const std::string& label, std::function<void()> act) {
+    auto& b = theme::MakeButton(canvas, name, label, theme::ButtonStyle::Secondary, {1, 1}, {-400, y}, kButton);
+    b.onClick.Add(multi, 0, std::move(act));
+    y -= kButton.y + 8;
+  };
+  Ref<DemoMain> main(demo);
+  Ref<MultiplayerDemo> handle(*multi);
+  button("SelectNone", "Select None", [handle] {
+    if (MultiplayerDemo* m = handle.Get()) m->SelectPlayer(-1);
+  });
+  for (int i = 0; i < players.ChildCount(); ++i)
+    button(fmt::format("SelectPlayer{}", i), fmt::format("Select Player {}", i), [handle, main, i] {
+      MultiplayerDemo* m = handle.Get();
+      if (!m) return;
+      m->SelectPlayer(i);
+      // The mode buttons follow whoever was chosen.
+      if (Human* h = m->currentPlayer.Get(); h && main) main->Player = Ref<SceneObject>(h->Owner());
+    });
+  SpawnDespawn& spawner = SceneObject::Create("SpawnDespawn").Add<SpawnDespawn>();
+  spawner.CharacterControllerPrefab = Ref<SceneObject>(StandIn("Spawned", {0.9f, 0.8f, 0.2f, 1}, nullptr, true));
+  spawner.position = hero.transform.Position() + Vec3(0, 0, 4);
+  Ref<SpawnDespawn> spawn(spawner);
+  Ref<SceneObject> heroRef(hero);
+  button("Spawn", "Spawn", [spawn] {
+    if (SpawnDespawn* s = spawn.Get()) s->Spawn();
+  });
+  button("Despawn", "Despawn", [spawn, heroRef, main] {
+    SpawnDespawn* s = spawn.Get();
+    if (!s) return;
+    s->Despawn();
+    // The view goes back to the one the mode buttons follow.
+    CameraManager* rig = CameraManager::Instance();
+    if (rig && main && main->Player) rig->SetCameraTarget(main->Player.Get());
+  });
+}
+
+}  // namespace
+
 void BuildCameraDemoScene(Scene& scene) {
   SceneObject& camera = BuildCityScene(scene);
   const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
-  SceneObject& hero = SceneObject::Create("Hero");
-  hero.tag = "Player";
-  hero.transform.SetPosition(spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0));
-  hero.Add<CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
-  // A body moved by code, so the city's static camera volumes see the stand-in enter and leave.
-  hero.Add<Rigidbody>().SetKinematic(true);
-  hero.Add<CameraTrigger>();
-  SceneObject& body = SceneObject::Create("Body", &hero);
-  body.transform.SetLocalPosition({0, 0.9f, 0});
-  auto& r = body.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(MakeBox({0.6f, 1.8f, 0.4f}, {0.85f, 0.3f, 0.2f, 1}));
-  r.materials = {Material::Create({0.85f, 0.3f, 0.2f, 1}, "Hero")};
+  SceneObject& players = SceneObject::Create("Players");
+  SceneObject& hero = StandIn("Hero", {0.85f, 0.3f, 0.2f, 1}, &players, false);
+  Vec3 at = spawn ? Vec3(spawn->position.x, 0.05f, spawn->position.y) : Vec3(0);
+  hero.transform.SetPosition(at);
+  SceneObject& other = StandIn("Hero2", {0.2f, 0.45f, 0.85f, 1}, &players, false);
+  other.transform.SetPosition(at + Vec3(0, 0, 3));
   CameraRigParts parts = BuildCameraRig(camera, hero);
   PlaceCameraVolumes();
   AddDemoModes(parts, hero);
-  BuildDemoMenu(hero);
+  SceneObject* menu = nullptr;
+  DemoMain& demo = BuildDemoMenu(hero, menu);
+  BuildPlayersDemo(*menu, players, hero, demo);
 }
 
 }  // namespace bay

@@ -1,5 +1,12 @@
 #include "content/scenes/flow_scenes.h"
+#include "content/player/hero_bars.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "content/art/textures.h"
+#include "platform/ui/sprite.h"
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
@@ -70,12 +77,16 @@
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/session/follow_us.h"
+#include "runtime/session/sync_stored_data.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/input/input.h"
 #include "services/help/helpful_ads.h"
+#include "runtime/flow/load_scene_controller.h"
 #include "runtime/flow/main_menu.h"
+#include "runtime/flow/splash_image_fade_switcher.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/profile/clear_prefs_button.h"
 #include "player/managers/player_debug.h"
 #include "runtime/scene_tools/scene_effects.h"
 #include "runtime/scene_tools/scene_tools.h"
@@ -90,6 +101,12 @@ constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kBottomLeft{0, 0};
 constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
+constexpr int kGlyphDialpad = 0xe0bc;
+constexpr int kGlyphSpinner = 0xe863;  ///< Two arrows chasing round a circle.
+constexpr int kGlyphSpeed = 0xe9e4;    ///< A speedometer.
+constexpr float kDeviceTestDelay = 0.2f;
+/// The layout of the stored progress; a new value carries old progress over once at the next launch.
+constexpr const char* kStoredDataVersion = "bayline-1";
 constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
 constexpr int kModalSortOrder = 100;
 constexpr float kSplashBarSeconds = 3;
@@ -106,6 +123,33 @@ constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGap
 void EnsurePlayerValues() {
   if (!PlayerInfoManager::Instance()) SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
   Settings::ApplyStored();
+}
+
+/// The island's pictures, one for each mood.
+const std::vector<std::shared_ptr<const Sprite>>& Postcards() {
+  static const std::vector<std::shared_ptr<const Sprite>> all = [] {
+    std::vector<std::shared_ptr<const Sprite>> made;
+    for (auto [mood, name] : {std::pair{textures::Postcard::Dusk, "postcard_dusk"},
+                              std::pair{textures::Postcard::Beach, "postcard_beach"},
+                              std::pair{textures::Postcard::Night, "postcard_night"}})
+      made.push_back(Sprite::FromImage(std::make_shared<ImageData>(textures::MakePostcard(mood)), {}, 1, name));
+    return made;
+  }();
+  return all;
+}
+
+/// A full-screen picture that turns through the postcards under a shade, so the texts over it stay legible.
+void PostcardBackground(SceneObject& parent) {
+  SceneObject& picture = Fill("Picture", parent);
+  Image& image = picture.Add<Image>();
+  image.raycastTarget = false;
+  SplashImageFadeSwitcher& switcher = picture.Add<SplashImageFadeSwitcher>();
+  switcher.loadingImage = image;
+  switcher.backgroundSprites = Postcards();
+  SceneObject& shade = Fill("Shade", parent);
+  Image& dark = shade.Add<Image>();
+  dark.color = Vec4(0, 0, 0, 0.45f);
+  dark.raycastTarget = false;
 }
 
 /// A full-screen backdrop with a lighter diagonal band, so flat screens still have depth.
@@ -172,6 +216,7 @@ SceneObject& Card(SceneObject& parent, const std::string& name, const std::strin
 SceneObject& LoadingCover(SceneObject& parent, const std::string& name, Image*& bar) {
   SceneObject& cover = Fill(name, parent);
   cover.Add<Image>().color = Rgba(kBackdrop);
+  PostcardBackground(cover);
   WordMark(cover, kCenter, {0, 120}, kTitleSize * 1.3f, kCenter);
   AddLabel(cover, "Caption", "Loading the city…", kCenter, kCenter, {0, -30}, {900, 60}, kBodySize).color =
       Rgba(palette::kUiTextMuted);
@@ -343,6 +388,33 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   return hub;
 }
 
+/// Right of the back button in the settings card's foot row: the first-run device test once more, which picks the
+/// graphics level again and comes back to the menu. A cover with a turning ring shows while it loads.
+void DeviceTestButton(SceneObject& canvas, SceneObject& settingsCard) {
+  Image* bar = nullptr;
+  SceneObject& cover = LoadingCover(canvas, "DeviceTestCover", bar);
+  if (SceneObject* caption = cover.FindChild("Caption"))
+    if (Text* t = caption->Get<Text>()) t->text = "Getting the device test ready…";
+  bar->Owner().Parent()->SetActive(false);
+  Text& ring = AddGlyph(cover, "Spinner", kGlyphSpinner, kCenter, {0, -130}, 96, Rgba(palette::kUiAccent));
+  AsyncSceneLoader& loader = cover.Add<AsyncSceneLoader>();
+  loader.spinner = ring.Owner();
+  cover.SetActive(false);
+
+  Button& test = MakeButton(settingsCard, "DeviceTestButton", "Test device", ButtonStyle::Secondary, kCenter,
+                            {370, -380}, {280, 80}, kGlyphSpeed);
+  LoadSceneController& load = test.Owner().Add<LoadSceneController>();
+  load.SceneToLoad = Constants::Scenes::PerformanceDetecting;
+  load.Loader = loader;
+  load.Delay = kDeviceTestDelay;
+  Ref<LoadSceneController> loadRef(load);
+  Ref<SceneObject> coverRef(cover);
+  OnClick(test, [loadRef, coverRef] {
+    if (SceneObject* c = coverRef.Get()) c->SetActive(true);
+    if (LoadSceneController* l = loadRef.Get()) l->Load();
+  });
+}
+
 /// The scene's look under water and its turning sky, and the debug tools of the debug windows (F1) with the
 /// on-screen log they write to.
 void SceneEffectsAndDebugTools(SceneObject& canvas) {
@@ -354,6 +426,7 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
 
   SceneObject& debug = SceneObject::Create("DebugTools");
   debug.Add<TestsHelper>();
+  debug.Add<ClearPrefsButton>();
   debug.Add<PlayerHealthInfinite>();
   debug.Add<PlayerKiller>();
   debug.Add<DebugController>();
@@ -393,8 +466,15 @@ void BuildSplashScene(Scene&) {
   SceneObject& flow = SceneObject::Create("SplashFlow");
   flow.Add<SplashManager>();
   flow.Add<LoadSceneManager>();
+  // Progress stored under an older layout is carried over once, money and experience one for one.
+  SyncStoredData& sync = flow.Add<SyncStoredData>();
+  sync.work = true;
+  sync.VersionKey = kStoredDataVersion;
+  sync.MoneyExchangeRate = 1;
+  sync.ExpExchangeRate = 1;
   SceneObject& canvas = MakeCanvas("SplashCanvas");
   Backdrop(canvas);
+  PostcardBackground(canvas);
   WordMark(canvas, kCenter, {0, 60}, kDisplaySize * 1.4f, kCenter);
   AddLabel(canvas, "Tagline", "An island city that never sleeps", kCenter, kCenter, {0, -90}, {1200, 60},
            kHeadingSize * 0.8f)
@@ -416,6 +496,7 @@ void BuildMenuScene(Scene&) {
   Backdrop(canvas);
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
   MainMenu& menu = canvas.Add<MainMenu>();
+  canvas.Add<PerformanceDetectingManager>().MenuPanelManager = panels;
 
   // The first panel holds the main panel, so opening it leaves the consent flow's hiding of the main panel alone.
   SceneObject& menuRoot = Fill("MenuRoot", canvas);
@@ -504,6 +585,7 @@ void BuildMenuScene(Scene&) {
   back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
   missions::BuildCreditsPanel(canvas, settingsPanel, settingsCard, panels);
+  DeviceTestButton(canvas, settingsCard);
 
   // The loading cover of the play button.
   Image* fill = nullptr;
@@ -607,6 +689,7 @@ void BuildGameScene(Scene& scene) {
   shopButton.Owner().Add<KeyShortcut>(Key::B);
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
+  if (Player* player = hero.Get<Player>()) BuildHeroBars(gamePanel, *player);
   MiniMap* miniMap = nullptr;
   if (Camera* camera = view ? view->Get<Camera>() : nullptr) {
     miniMap = &BuildHudMinimap(gamePanel, hero, *camera);
@@ -664,14 +747,20 @@ void BuildGameScene(Scene& scene) {
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
   pausePanel.Add<FreesCursor>();
-  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 780});
-  Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 40},
+  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 820});
+  Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 170},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<BackButton>();
   Button& pauseSettings = MakeButton(card, "PauseSettingsButton", "Settings", ButtonStyle::Secondary, kCenter,
-                                     {0, -100}, {520, kButtonHeight}, kGlyphSettings);
-  Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -220},
+                                     {0, 40}, {520, kButtonHeight}, kGlyphSettings);
+  Button& pauseCheats = MakeButton(card, "PauseCheatsButton", "Vehicle codes", ButtonStyle::Secondary, kCenter,
+                                   {0, -80}, {520, kButtonHeight}, kGlyphDialpad);
+  Button& home = MakeButton(card, "HomeButton", "Main menu", ButtonStyle::Secondary, kCenter, {0, -200},
                             {520, kButtonHeight}, kGlyphHome);
+  // Its closing is told however it happens: resuming, the back key, or a screen opened from it.
+  pausePanel.Add<EnablePanelActivation>().disableEvent.Add(nullptr, 0, [] {
+    if (GameManager* h = GameManager::Instance()) h->OnPausePanelClosed();
+  });
   pausePanel.SetActive(false);
 
   // Settings from the pause: the same rows as the menu's, applied at once; back returns to the pause card.
@@ -700,6 +789,9 @@ void BuildGameScene(Scene& scene) {
 
   Image* fill = nullptr;
   SceneObject& loading = LoadingCover(canvas, "LoadingScreen", fill);
+  // This cover only ever leads out of the city.
+  if (SceneObject* caption = loading.FindChild("Caption"))
+    if (Text* t = caption->Get<Text>()) t->text = "Back to the menu…";
   // The fake loading moves a slider; its fill is the bar.
   SceneObject& barObject = fill->Owner();
   Slider& slider = barObject.Parent()->Add<Slider>();
@@ -754,6 +846,14 @@ void BuildGameScene(Scene& scene) {
   races::BuildRaceHud(scene, canvas, gamePanel);
   GameManager& hub = HubPanels(canvas, gamePanel, hero);
   content::BuildPhone(canvas, gamePanel, hub, world);
+  // The pause card's way to the delivery numbers: a rewarded video the first time in a visit to the city.
+  if (Text* mark = AdLabel(pauseCheats.Owner())->GetInChildren<Text>(true)) hub.adtext = mark;
+  OnClick(pauseCheats, [] {
+    if (GameManager* h = GameManager::Instance()) {
+      h->OnPauseCheat();
+      h->opencheatpanel();
+    }
+  });
   content::BuildOutfitButtons(canvas, card, pausePanel, hero, hub, panels);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
   BuildLevelResultPanels(canvas, gamePanel, panels, game);

@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "runtime/metro/metro_manager.h"
+#include "runtime/scene_tools/scene_tools.h"
 
 namespace bay {
 
@@ -54,6 +55,9 @@ Metro& Station(const Landmark& place) {
   Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(2.2f, 4.0f, -1.4f), blue, false);
   SceneObject& enter = SceneObject::Create("EnterPoint", &root);
   enter.transform.SetLocalPosition(Vec3(0, 0, 2.8f));
+  // The blue square before the stairs where a walker takes the metro; a driver has no use for it.
+  Part(enter, "EntranceMark", Vec3(1.8f, 0.03f, 1.8f), Vec3(0, 0.02f, 0), blue, false);
+  root.Add<HideMe>().Models = {Ref<SceneObject>(enter.FindChild("EntranceMark"))};
   Metro& metro = root.Add<Metro>();
   metro.EnterPoint = enter;
   metro.DeathBoxCenter = Vec3(0, 1, 3);

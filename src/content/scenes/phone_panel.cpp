@@ -14,6 +14,7 @@
 #include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "economy/items/game_item_vehicle.h"
+#include "hud/menus/enable_panel_activation.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -25,7 +26,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "runtime/hub/game_manager.h"
-#include "services/ads/ads_manager.h"
+#include "runtime/scene_tools/scene_tools.h"
 
 namespace bay::content {
 
@@ -37,6 +38,7 @@ using Row = PhoneCallCheatsManager::SpawnVehicleType;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kPhoneSize{560, 940};
 constexpr float kBannerSeconds = 2.5f;
+constexpr float kCodeRowHeight = 64;
 
 constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe0be,
               kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
@@ -282,6 +284,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Text& noticeText = Label(notice, "Deliveries brought to you by Tony's Garage", kCaptionSize, TextAnchor::MiddleCenter,
                            Rgba(palette::kUiTextMuted));
   cheats.adText = noticeText;
+  notice.Add<TurnOffIn10sec>();
   notice.SetActive(false);
 
   // The banner of an accepted code, which goes by itself.
@@ -302,16 +305,32 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   SceneObject& list = Element("CheatCodePanel", canvas, kCenter, kCenter, {0, 0}, {900, 900});
   Panel(list);
   AddLabel(list, "Title", "Delivery numbers", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
-  std::string rows;
-  for (const auto& entry : hub.cheatManager)
-    if (!entry.vehicleCode.empty()) rows += entry.vehicleName + "   " + entry.vehicleCode + "\n";
-  AddLabel(list, "Codes", rows, kCenter, kCenter, {0, 10}, {760, 640}, kBodySize);
+  // One row per table entry, named and numbered by the hub when play starts; entries with no number stay hidden.
+  SceneObject& codes = Element("CheatCodes", list, {0, 1}, {1, 1}, {0, -130}, {-140, 600}, {0.5f, 1});
+  float y = 0;
+  for (const auto& entry : hub.cheatManager) {
+    SceneObject& row = Element("CheatRow", codes, {0, 1}, {1, 1}, {0, y}, {0, kCodeRowHeight}, {0.5f, 1});
+    AddLabel(row, "VehicleName", "", {0, 0}, {0.6f, 1}, {0, 0}, {0, 0}, kBodySize, TextAnchor::MiddleLeft);
+    AddLabel(row, "VehicleCode", "", {0.6f, 0}, {1, 1}, {0, 0}, {0, 0}, kBodySize, TextAnchor::MiddleRight)
+        .color = Rgba(palette::kUiAccent);
+    if (entry.vehicleCode.empty())
+      row.SetActive(false);
+    else
+      y -= kCodeRowHeight;
+  }
+  hub.cheatCodes = codes;
   Button& listClose = MakeButton(list, "CloseCheatCodes", "Got it", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                                  {300, kButtonHeight}, static_cast<int>(Icon::Check));
-  Ref<SceneObject> listRef(list);
-  OnClick(listClose, [listRef] {
-    if (SceneObject* l = listRef.Get()) l->SetActive(false);
-    AdsManager::HideMrec();
+  Ref<GameManager> hubRef(hub);
+  OnClick(listClose, [hubRef] {
+    if (GameManager* h = hubRef.Get()) h->CloaseCheatCodePanle();
+  });
+  EnablePanelActivation& shown = list.Add<EnablePanelActivation>();
+  shown.enableEvent.Add(nullptr, 0, [hubRef] {
+    if (GameManager* h = hubRef.Get()) h->OnCheatPanelOpened();
+  });
+  shown.disableEvent.Add(nullptr, 0, [hubRef] {
+    if (GameManager* h = hubRef.Get()) h->OnCheatPanelClosed();
   });
   list.SetActive(false);
   hub.cheatPanel = list;

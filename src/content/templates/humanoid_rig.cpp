@@ -1,8 +1,13 @@
 #include "content/templates/humanoid_rig.h"
 
+#include <algorithm>
+
+#include "content/layers.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
 
@@ -42,6 +47,51 @@ std::string BonePath(int bone) {
   for (int b = bone; b >= 0; b = sk.bones[static_cast<size_t>(b)].parent)
     path = sk.bones[static_cast<size_t>(b)].name + (path.empty() ? "" : "/" + path);
   return "metarig/" + path;
+}
+
+namespace {
+constexpr float kHeadRadius = 0.12f;  ///< m.
+constexpr float kArmRadius = 0.07f;   ///< m.
+constexpr float kLegRadius = 0.09f;   ///< m.
+constexpr Vec3 kChestSize{0.36f, 0.34f, 0.22f};
+constexpr Vec3 kHipsSize{0.34f, 0.24f, 0.22f};
+
+BodyPartDamageReciever& Part(SceneObject& bone, HitEntity& body, float factor) {
+  SceneObject& o =
+      bone.IsTemplate() ? SceneObject::CreateTemplate("DamagePart", &bone) : SceneObject::Create("DamagePart", &bone);
+  o.layer = layers::kHitProxy;
+  auto& part = o.Add<BodyPartDamageReciever>();
+  part.RerouteEntity = &body;
+  part.DamageCounter = factor;
+  return part;
+}
+
+/// A limb part: a capsule running `length` down the bone's local -y, as the limbs hang in the bind pose.
+void Limb(SceneObject& bone, HitEntity& body, float factor, float length, float radius) {
+  BodyPartDamageReciever& part = Part(bone, body, factor);
+  part.MainCollider =
+      &part.Owner().Add<CapsuleCollider>(radius, std::max(length, 2 * radius), Vec3(0, -length * 0.5f, 0));
+  part.MainCollider->SetTrigger(true);
+}
+}  // namespace
+
+void AddBodyParts(const RigObjects& rig, HitEntity& body, const BodyPartFactors& factors) {
+  using namespace humanoid;
+  BodyPartDamageReciever& head = Part(*rig.bones[kHead], body, factors.head);
+  head.MainCollider = &head.Owner().Add<SphereCollider>(kHeadRadius, Vec3(0, 0.1f, 0));
+  BodyPartDamageReciever& chest = Part(*rig.bones[kChest], body, factors.torso);
+  chest.MainCollider = &chest.Owner().Add<BoxCollider>(kChestSize, Vec3(0, 0.12f, 0));
+  BodyPartDamageReciever& hips = Part(*rig.bones[kHips], body, factors.torso);
+  hips.MainCollider = &hips.Owner().Add<BoxCollider>(kHipsSize);
+  for (BodyPartDamageReciever* p : {&head, &chest, &hips}) p->MainCollider->SetTrigger(true);
+  Limb(*rig.bones[kUpperArmL], body, factors.limbs, kUpperArmLength, kArmRadius);
+  Limb(*rig.bones[kUpperArmR], body, factors.limbs, kUpperArmLength, kArmRadius);
+  Limb(*rig.bones[kForearmL], body, factors.limbs, kForearmLength, kArmRadius);
+  Limb(*rig.bones[kForearmR], body, factors.limbs, kForearmLength, kArmRadius);
+  Limb(*rig.bones[kThighL], body, factors.limbs, kThighLength, kLegRadius);
+  Limb(*rig.bones[kThighR], body, factors.limbs, kThighLength, kLegRadius);
+  Limb(*rig.bones[kShinL], body, factors.limbs, kShinLength + kAnkleHeight, kArmRadius);
+  Limb(*rig.bones[kShinR], body, factors.limbs, kShinLength + kAnkleHeight, kArmRadius);
 }
 
 }  // namespace bay

@@ -24,4 +24,17 @@ RigObjects BuildSkinnedFigure(SceneObject& root, const humanoid::Outfit& outfit)
 /// A bone's path below the figure's root, e.g. "metarig/hips/spine/chest" for the chest.
 std::string BonePath(int bone);
 
+class HitEntity;
+
+/// How much a hit on each part of a living body counts (melee always counts once).
+struct BodyPartFactors {
+  float head = 1;
+  float torso = 1;  ///< Hips and chest.
+  float limbs = 1;  ///< Arms and legs.
+};
+
+/// Gives the head, chest, hips, arms and legs of a living figure their damage colliders: query-only triggers on
+/// their own layer, which bodies never meet and shots find, each handing its hits to `body`.
+void AddBodyParts(const RigObjects& rig, HitEntity& body, const BodyPartFactors& factors);
+
 }  // namespace bay

@@ -10,6 +10,8 @@
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -575,6 +577,58 @@ SceneObject& SeatSkeleton(SceneObject& parent, const ShapeSize& s) {
   return seat;
 }
 
+/// The two front doors, shown while the specific is attached: each swings out on its front hinge and shut again
+/// when its trigger fires, in `time` seconds. The animator sits on the specific, so the pose it leaves is reset
+/// from the template when the specific goes back to its pool.
+void Doors(SceneObject& specificObject, CarSpecific& specific, const CarSpec& spec, const ShapeSize& s, float time) {
+  const float length = s.cabinLength * 0.55f;
+  const float height = s.bodyHeight * 0.5f;
+  auto controller = std::make_shared<AnimatorController>();
+  controller->name = "CarDoors";
+  controller->Trigger(CarSpecific::kLeftDoorOpenTrigger)
+      .Trigger(CarSpecific::kRightDoorOpenTrigger)
+      .Bool(CarSpecific::kEnterInCarAnimatorBool);
+  auto& base = controller->Layer("Base");
+  base.State("Closed", nullptr);
+  for (float side : {-1.0f, 1.0f}) {
+    const bool left = side < 0;
+    const char* name = left ? "DoorL" : "DoorR";
+    SceneObject& hinge = SceneObject::CreateTemplate(name, &specificObject);
+    hinge.layer = layers::kBigDynamic;
+    const Vec3 at(side * (s.width * 0.5f + 0.012f), kBodyBottom + s.bodyHeight * 0.56f, s.cabinOffset + s.cabinLength * 0.35f);
+    hinge.transform.SetLocalPosition(at);
+    MeshBuilder b(name);
+    b.SetColor(spec.paint);
+    b.Push(Vec3(0, 0, -length * 0.5f));
+    b.BevelBox(Vec3(0.04f, height, length), 0.015f);
+    b.Pop();
+    b.SetColor(palette::kChrome);
+    b.Push(Vec3(side * 0.025f, height * 0.22f, -length * 0.82f));
+    b.Box(Vec3(0.02f, 0.03f, 0.14f));
+    b.Pop();
+    auto& r = hinge.Add<MeshRenderer>();
+    r.mesh = Mesh::Create(b.Build());
+    r.materials = {PaintMaterial()};
+    specific.BodyRenderers.push_back(r);
+
+    auto clip = std::make_shared<ClipData>();
+    clip->name = left ? CarSpecific::kLeftDoorOpenTrigger : CarSpecific::kRightDoorOpenTrigger;
+    clip->length = time;
+    BoneTrack track;
+    track.bone = name;
+    const Quat open = QuatFromEuler(Vec3(0, left ? 65.0f : -65.0f, 0));
+    track.position = {{0, at}, {time, at}};
+    track.rotation = {{0, kQuatIdentity}, {time * 0.3f, open}, {time * 0.7f, open}, {time, kQuatIdentity}};
+    clip->bones.push_back(std::move(track));
+    base.State(clip->name, clip);
+    base.AnyTransition(clip->name).If(clip->name).FixedDuration(0);
+    base.Transition(clip->name, "Closed").ExitTime(1).FixedDuration(0);
+  }
+  auto& animator = specificObject.Add<Animator>();
+  animator.SetController(controller);
+  specific.CarAnimator = animator;
+}
+
 SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   SceneObject& o = SceneObject::CreateTemplate(spec.name + "Specific");
   auto& specific = o.Add<CarSpecific>();
@@ -596,6 +650,7 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   lights.SetActive(false);
   specific.Taillights.push_back(lights);
   specific.Skeleton = SeatSkeleton(o, s);
+  Doors(o, specific, spec, s, specific.GetOutAnimationTime);
   return o;
 }
 

@@ -7,6 +7,7 @@
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
+#include "vehicles/boat/boat.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
@@ -61,6 +62,7 @@ void PlaceHarbour(SceneObject& scooterTemplate) {
   sheet.layer = layers::kBoatSurface;
   sheet.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel - kSheetThickness * 0.5f, 0));
   sheet.Add<BoxCollider>(Vec3(kSheetHalf * 2, kSheetThickness, kSheetHalf * 2));
+  sheet.Add<BoatWater>();
 
   // The slipway runs south from the quay's edge down under the water.
   float coast = -SharedCityPlan().islandHalfSize.y;

@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "player/sensors/water_sensor.h"
 #include "vehicles/air/helicopter_controller.h"
 #include "vehicles/boat/boat.h"
@@ -31,7 +32,9 @@
 #include "vehicles/tank/tank_controller.h"
 #include "vehicles/two_wheel/bike_controller.h"
 #include "vehicles/two_wheel/bike_trigger.h"
+#include "player/ik/limb_reach.h"
 #include "vehicles/two_wheel/motorcycle_controller.h"
+#include "vehicles/two_wheel/motorcycle_hands.h"
 
 namespace bay {
 
@@ -214,6 +217,42 @@ MeshData HandlebarMesh() {
   return b.Build();
 }
 
+constexpr float kRiderLeanSpine = 12;  ///< Degrees the spine bends forward at a full turn of the bar.
+constexpr float kRiderLeanChest = 8;
+
+/// The rider's hands on the grips: each arm reaches for a grip at a bar end, which turns with the bar, the elbow
+/// out to its side; the hand keeps the seated pose's turn.
+void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
+  if (!specific.Helm || !specific.Skeleton) return;
+  auto& hands = specificObject.Add<MyCustomIK>();
+  SceneObject& bar = *specific.Helm;
+  for (int side : {-1, 1}) {
+    const bool right = side > 0;
+    Transform* seatHand = specific.Skeleton->transform.FindDeep(right ? "hand.R" : "hand.L");
+    SceneObject& grip = Child(bar, right ? "GripR" : "GripL", Vec3(0.28f * float(side), 0, -0.02f));
+    if (seatHand) grip.transform.SetRotation(seatHand->Rotation());
+    SceneObject& elbow = Child(specificObject, right ? "ElbowR" : "ElbowL", Vec3(0.55f * float(side), 0.55f, -0.05f));
+    MyCustomIK::Limb limb;
+    limb.LimbName = right ? MotorcycleController::kRightArmLimb : MotorcycleController::kLeftArmLimb;
+    limb.target = grip;
+    limb.elbowTarget = elbow;
+    hands.Limbs.push_back(limb);
+  }
+  specific.HandsIKController = hands;
+  // The rider bends over the tank as the bar turns; the ride binds his spine and chest.
+  auto& lean = specificObject.Add<MotorcicleHandsPositionController>();
+  lean.SteeringWheel = bar;
+  lean.MaxSteeringAngle = specific.HelmAngle;
+  Transform* seatSpine = specific.Skeleton->transform.FindDeep("spine");
+  Transform* seatChest = specific.Skeleton->transform.FindDeep("chest");
+  if (seatSpine && seatChest) {
+    lean.spine.zeroSpinePosition = seatSpine->LocalEulerAngles();
+    lean.spine.maxSpinePosition = lean.spine.zeroSpinePosition + Vec3(kRiderLeanSpine, 0, 0);
+    lean.spine.zeroChestPosition = seatChest->LocalEulerAngles();
+    lean.spine.maxChestPosition = lean.spine.zeroChestPosition + Vec3(kRiderLeanChest, 0, 0);
+  }
+}
+
 BikeTrigger& RiderTrigger(SceneObject& root, const Vec3& centre, const Vec3& size) {
   SceneObject& o = Child(root, "BikeTrigger");
   o.layer = layers::kCollisionSensor;
@@ -272,6 +311,10 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
       w->Owner().layer = layers::kBoatWheel;
       w->Owner().Child(0)->SetActive(false);
       w->sidewaysFriction.stiffness = 1.1f;
+      // For tuning the hull's height: the debug log says whether the water lies just under each wheel.
+      auto& probe = w->Owner().Add<WheelWaterDetection>();
+      probe.wheelCollider = *w;
+      probe.waterLayer = int32_t(LayerMask::Of(layers::kWater));
     }
     SceneObject& sensorObject = Child(*f.root, "WaterSensor", Vec3(0, -0.3f, 0));
     sensorObject.Add<BoxCollider>(Vec3(0.6f, 0.5f, 1.6f)).SetTrigger(true);
@@ -296,7 +339,7 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
     if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
   if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
-  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.42f) : Vec3(0, 0.78f, 0.5f));
+  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.38f) : Vec3(0, 0.8f, 0.4f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
@@ -305,6 +348,7 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
   light.SetActive(false);
   specific.Taillights.push_back(light);
   specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.38f, -0.28f), "Ride");
+  HandsOnTheBar(s, specific);
   bike.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("MotorbikeController");
@@ -542,6 +586,34 @@ MeshData BarrelMesh() {
   return b.Build();
 }
 
+/// A pooled puff effect of the tank: a rising plume from the exhaust or a low dust cloud behind a wheel.
+SceneObject& TankPuffs(const char* name, const Vec4& colour, float rate, float size, float life, float speed,
+                       float pitch) {
+  SceneObject& o = SceneObject::CreateTemplate(name);
+  o.layer = layers::kEffects;
+  SceneObject& emitter = SceneObject::CreateTemplate("Puffs", &o);
+  emitter.layer = layers::kEffects;
+  emitter.transform.SetLocalRotation(QuatFromEuler(Vec3(pitch, 0, 0)));
+  auto& ps = emitter.Add<ParticleSystem>();
+  ps.rate = rate;
+  ps.lifetimeMin = life * 0.6f;
+  ps.lifetimeMax = life;
+  ps.speedMin = speed * 0.5f;
+  ps.speedMax = speed;
+  ps.sizeMin = size * 0.6f;
+  ps.sizeMax = size;
+  ps.sizeOverLifeEnd = 3;
+  ps.startColor = colour;
+  ps.startColorAlt = colour * Vec4(0.8f, 0.8f, 0.8f, 1);
+  ps.colorOverLifeEnd = Vec4(1, 1, 1, 0);
+  ps.coneAngle = 18;
+  ps.radius = 0.08f;
+  ps.gravity = -0.03f;
+  ps.drag = 0.8f;
+  ps.maxParticles = 120;
+  return o;
+}
+
 SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   Frame f = MakeFrame<DrivableTank>("Tank", 9000, 6000, TankHull(), Vec3(3.2f, 1.0f, 5.8f), Vec3(0, 0.35f, 0));
   auto& tank = static_cast<DrivableTank&>(*f.vehicle);
@@ -573,6 +645,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   towerBody.SetAngularDrag(4);
   auto& towerBox = tower.Add<BoxCollider>(Vec3(1.9f, 0.65f, 2.5f), Vec3(0, 0.32f, -0.1f));
   f.hull->Get<VehicleStatus>()->AdditionalColliders = {towerBox};
+  // The turret is a body of its own: what it knocks into counts as a knock of the tank (sound, damage, crushing).
+  tower.Add<OnCollisionEnterRerouting>().Reciever = tank;
   auto& hinge = tower.Add<HingeJoint>();
   hinge.connectedBody = f.root->Get<Rigidbody>();
   hinge.axis = Vec3(0, 1, 0);
@@ -600,6 +674,10 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   driver.EngineTorqueCurve = Curve::Linear(0, 1, 60, 0.4f);
   driver.EngineRunningAudioClip = sounds::Clip("EngineTank");
   driver.EngineAudioSource = Source(c, 0);
+  // Grey breath of the idling engine, with dark soot puffs in it; the wheels kick up a little dust.
+  driver.NormalExhaustGas = TankPuffs("TankExhaust", Vec4(0.72f, 0.72f, 0.72f, 0.5f), 14, 0.32f, 1.8f, 1.8f, -90);
+  driver.HeavyExhaustGas = TankPuffs("TankExhaustSoot", Vec4(0.16f, 0.15f, 0.14f, 0.55f), 3, 0.35f, 2.2f, 2.4f, -90);
+  driver.WheelSlipPrefab = TankPuffs("TankWheelDust", Vec4(0.62f, 0.56f, 0.45f, 0.3f), 1.5f, 0.35f, 1.2f, 0.8f, -160);
   tank.VehicleControllerPrefab = c;
 
   if (weapons && weapons->rocket) {

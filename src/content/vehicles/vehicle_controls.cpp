@@ -133,7 +133,7 @@ void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, 
   lean.keyUp = Key::Up;
   lean.keyDown = Key::Down;
   if (jump) HoldButton(panel, "Jump", "JUMP", {-620, 200}, Key::Space, kKnobTint * Vec4(1, 1, 1, 0.5f));
-  auto& p = panel.Add<TankControlPanel>();
+  auto& p = panel.Add<BikeControlPanel>();
   p.controlsType = type;
   p.Joysticks = {steer, pedals, lean};
   panel.SetActive(false);
@@ -228,6 +228,16 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
     });
     in.Owner().SetActive(false);
     interactions.GetInButton = in.Owner();
+    // The button shows what it offers.
+    if (SceneObject* icon = in.Owner().FindDeep("Icon")) interactions.GetInButtonImage = icon->Get<Image>();
+    using theme::Icon;
+    interactions.GetInSprites = {.Car = theme::IconSprite(Icon::Car),
+                                 .Motorbike = theme::IconSprite(Icon::Motorbike),
+                                 .Bicycle = theme::IconSprite(Icon::Bicycle),
+                                 .Tank = theme::IconSprite(Icon::Tank),
+                                 .Copter = theme::IconSprite(Icon::Helicopter),
+                                 .Mech = theme::IconSprite(Icon::Mech),
+                                 .Boat = theme::IconSprite(Icon::Boat)};
   }
 
   SceneObject& car = theme::Element("Car", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -49,23 +49,41 @@ bool VirtualInput::ButtonExists(std::string_view name) { return buttons.contains
 
 void VirtualInput::PressButton(std::string_view name) {
   Button& b = FindOrAddButton(name);
+  b.releasePending = false;
   if (b.held) return;
   b.held = true;
   b.downFrame = Time::FrameCount();
+  b.pressStep = Time::FixedNow();
 }
 
 void VirtualInput::ReleaseButton(std::string_view name) {
   Button& b = FindOrAddButton(name);
   if (!b.held) return;
+  // Without a step since the press, nothing in the physics steps has seen it yet; with time stopped none will come.
+  if (Time::FixedNow() == b.pressStep && Time::Scale() > 0) {
+    b.releasePending = true;
+    return;
+  }
   b.held = false;
+  b.releasePending = false;
   b.upFrame = Time::FrameCount();
 }
 
-bool VirtualInput::GetButton(std::string_view name) { return FindOrAddButton(name).held; }
+VirtualInput::Button& VirtualInput::Settled(std::string_view name) {
+  Button& b = FindOrAddButton(name);
+  if (b.releasePending && (Time::FixedNow() != b.pressStep || Time::Scale() <= 0)) {
+    b.held = false;
+    b.releasePending = false;
+    b.upFrame = Time::FrameCount();
+  }
+  return b;
+}
 
-bool VirtualInput::GetButtonDown(std::string_view name) { return FindOrAddButton(name).downFrame == Time::FrameCount(); }
+bool VirtualInput::GetButton(std::string_view name) { return Settled(name).held; }
 
-bool VirtualInput::GetButtonUp(std::string_view name) { return FindOrAddButton(name).upFrame == Time::FrameCount(); }
+bool VirtualInput::GetButtonDown(std::string_view name) { return Settled(name).downFrame == Time::FrameCount(); }
+
+bool VirtualInput::GetButtonUp(std::string_view name) { return Settled(name).upFrame == Time::FrameCount(); }
 
 void VirtualInput::Clear() {
   axes.clear();

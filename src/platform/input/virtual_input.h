@@ -23,7 +23,8 @@ class VirtualInput {
   static bool ButtonExists(std::string_view name);
   static void PressButton(std::string_view name);
   static void ReleaseButton(std::string_view name);
-  /// Held now.
+  /// Held now. Gameplay reads buttons in physics steps, and a frame may have none: a press released before any
+  /// step ran stays held until one has, so a quick tap is never lost.
   static bool GetButton(std::string_view name);
   /// Went down, or up, in the current frame.
   static bool GetButtonDown(std::string_view name);
@@ -37,8 +38,12 @@ class VirtualInput {
     bool held = false;
     int64_t downFrame = -1;
     int64_t upFrame = -1;
+    double pressStep = -1;        ///< The physics clock when it went down.
+    bool releasePending = false;  ///< Let go before a step saw it.
   };
   static Button& FindOrAddButton(std::string_view name);
+  /// Finishes a pending release once a physics step has run since the press.
+  static Button& Settled(std::string_view name);
   static inline std::map<std::string, float, std::less<>> axes;
   static inline std::map<std::string, Button, std::less<>> buttons;
 };

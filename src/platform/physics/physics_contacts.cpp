@@ -159,6 +159,8 @@ void PhysicsWorldImpl::CollectTriggers() {
   // with a body that went to sleep while the two still overlap. Pairs the cache held were tested above.
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body || !h->body->body->isActive()) continue;
+    // A trigger on a layer that meets nothing (one that only queries find) has nothing to look for.
+    if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
     // The query skips pairs of two resting objects; the trigger moves with its awake body.
     h->object->forceActivationState(DISABLE_DEACTIVATION);
     TriggerProbe probe(h->object.get(), &tested);

@@ -13,6 +13,7 @@
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/npc/body_part_damage_reciever.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -153,6 +154,8 @@ void SuperKick::Kick() {
 
   HitEntity* entity = target->Get<HitEntity>();
   if (!entity) entity = target->GetInParent<HitEntity>();
+  // A part of a body (its head, a limb) stands for the body.
+  entity = BodyPartDamageReciever::Owning(entity);
   const bool kills = entity && entity->DeadByDamage(kickDamage);
 
   if (Human* human = target->Get<Human>()) {

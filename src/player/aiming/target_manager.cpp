@@ -18,6 +18,7 @@
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/body_part_damage_reciever.h"
 #include "runtime/profile/base_profile.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -44,6 +45,21 @@ bool IsOwnBody(const HitEntity* owner, const SceneObject* hitObject) {
   if (hitObject == &owner->Owner() || hitObject->transform.IsChildOf(owner->GetTransform())) return true;
   const DrivableVehicle* ride = owner->Owner().GetInParent<DrivableVehicle>();
   return ride && (hitObject == &ride->Owner() || hitObject->transform.IsChildOf(ride->GetTransform()));
+}
+
+/// A body is struck through the parts that carry damage colliders: of the hits sorted by distance from `first` on,
+/// the first part of the body that `first` met, within
+/// `TargetManager::kBodyDepth`; else `first` (a graze).
+const RaycastHit& StruckPart(std::vector<RaycastHit>::const_iterator first,
+                             std::vector<RaycastHit>::const_iterator end) {
+  HitEntity* body = first->object ? first->object->Get<HitEntity>() : nullptr;
+  if (!body || dynamic_cast<BodyPartDamageReciever*>(body)) return *first;
+  const float deepest = first->distance + TargetManager::kBodyDepth;
+  for (auto it = std::next(first); it != end && it->distance <= deepest; ++it) {
+    auto* part = it->object ? it->object->Get<BodyPartDamageReciever>() : nullptr;
+    if (part && part->RerouteEntity.Get() == body) return *it;
+  }
+  return *first;
 }
 
 }  // namespace
@@ -122,16 +138,19 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const Ray& ray, f
   castResult.RayLength = range;
   castResult.HitPosition = ray.origin + ray.direction * range;
 
-  RaycastHit hit;
-  if (!Physics::Raycast(ray.origin, ray.direction, &hit, range, ShootingLayerMask)) return castResult;
+  const std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, range, ShootingLayerMask);
+  if (hits.empty()) return castResult;
+  const RaycastHit& hit = StruckPart(hits.cbegin(), hits.cend());
   castResult.TargetObject = hit.object;
   castResult.TargetType = TargetType::Default;
   castResult.HitPosition = hit.point;
   castResult.RayLength = Length(hit.point - ray.origin);
 
-  HitEntity* entity = hit.object ? hit.object->Get<HitEntity>() : nullptr;
+  HitEntity* struck = hit.object ? hit.object->Get<HitEntity>() : nullptr;
+  // A body part takes the hit (with its multiplier); who is hit, friend or foe, alive or dead, is its body.
+  HitEntity* entity = BodyPartDamageReciever::Owning(struck);
   if (entity && entity == owner) return castResult;
-  castResult.HitEntity = entity;
+  castResult.HitEntity = struck;
   if (!entity || entity->IsDead()) return castResult;
   if (!IsFriendly(owner, *entity)) castResult.TargetType = TargetType::Enemy;
   if (castResult.TargetType == TargetType::Enemy && dynamic_cast<VehicleStatus*>(entity))

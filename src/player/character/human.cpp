@@ -1,3 +1,5 @@
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "player/character/human.h"
 
 #include <algorithm>
@@ -92,6 +94,34 @@ void Human::OnDie() {
 void Human::OnDieSpecific() {
   if (!currentRagdoll) ReplaceOnRagdoll(false, IsInWater);
   if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(&Owner());
+}
+
+void Human::Footsteps() {
+  SurfaceSensor* sensor = Sensor();
+  AnimationController* motor = animController.Get();
+  if (!AudioSource) AudioSource = Owner().Get<bay::AudioSource>();
+  bay::AudioSource* source = AudioSource.Get();
+  if (!sensor || !motor || !source || footsteps.empty()) return;
+  const SurfaceStatePack& surface = sensor->CurrSurfaceStatePack();
+  if (!surface.AboveGround && !surface.InWater) return;
+  float pace = 2 * std::max(std::abs(motor->GetForwardAmount()), std::abs(motor->GetStrafeAmount()));
+  if (pace <= kSlowFootstepPace) pace /= kQuietFootstepFactor;
+  if (pace <= kSilentFootstepPace) return;
+  if (footstepIndex >= footsteps.size()) footstepIndex = 0;
+  if (!source->IsPlaying()) {
+    source->clip = footsteps[footstepIndex];
+    timeToClipEnd = source->clip ? source->clip->Length() : 0;
+    source->Play();
+    return;
+  }
+  timeToClipEnd -= pace * Time::Delta();
+  if (timeToClipEnd > 0) return;
+  footstepIndex = (footstepIndex + 1) % footsteps.size();
+  if (!SwimSplashes.empty()) SplashIndex = (SplashIndex + 1) % SwimSplashes.size();
+  const std::shared_ptr<AudioClip>& step = footsteps[footstepIndex];
+  timeToClipEnd = step ? step->Length() : 0;
+  const bool swimming = surface.InWater && !SwimSplashes.empty();
+  if (const std::shared_ptr<AudioClip>& clip = swimming ? SwimSplashes[SplashIndex] : step) source->PlayOneShot(clip);
 }
 
 void Human::Swim() {

@@ -2,6 +2,9 @@
 /// A humanoid character: a damage entity whose body is driven by the character motor, floats at the water surface,
 /// drowns, can be made immune to knock-downs by counted grants, and builds the attack request of each step.
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "player/character/attack_state.h"
@@ -10,6 +13,8 @@
 namespace bay {
 
 class AnimationController;
+class AudioClip;
+class AudioSource;
 struct Collision;
 class Rigidbody;
 class SurfaceSensor;
@@ -23,11 +28,16 @@ class Human : public HitEntity {
   static constexpr float kBigDynamicFactor = 3;  ///< Big-dynamic collisions count 3 times (not the player).
   static constexpr float kKnockSpeed = 22;       ///< Moved faster than this: knocked down (m/s).
   static constexpr float kSpeedCheckDelay = 2;   ///< The speed check starts this long after enabling (s).
-  static constexpr float kQuietFootstepFactor = 4;
+  static constexpr float kQuietFootstepFactor = 4;    ///< A slow pace steps this many times less often.
+  static constexpr float kSlowFootstepPace = 0.6f;    ///< At or below this pace the steps slow down.
+  static constexpr float kSilentFootstepPace = 0.1f;  ///< At or below this (after slowing) nothing plays.
   static constexpr float kCollisionThresholdExtra = 8;
   static constexpr float kMaxRagdollDamage = 35;  ///< The ragdoll's start speed uses the last damage capped here.
   static constexpr float kRagdollDamageDivisor = 5;
 
+  Ref<bay::AudioSource> AudioSource;                     ///< None: the object's own, found at the first step.
+  std::vector<std::shared_ptr<AudioClip>> footsteps;     ///< Played in turn while walking.
+  std::vector<std::shared_ptr<AudioClip>> SwimSplashes;  ///< Played in turn while moving in water.
   bool IsSwiming = false;
   bool IsDrowning = false;
   float SwimOffset = -1.6f;  ///< The body floats this far below the water surface (m).
@@ -59,6 +69,9 @@ class Human : public HitEntity {
   SurfaceSensor* Sensor() const;
   /// Eases the body towards the water surface, `SwimOffset` below it.
   virtual void Swim();
+  /// One step of the footstep sounds: on ground or in water, paced by how hard the character moves; a slow walk
+  /// steps less often, and standing still is silent.
+  virtual void Footsteps();
   /// The attack request of this step, from the current weapon; without a weapon it is neutral.
   const AttackState& UpdateAttackState(bool attack);
   /// Queues an attack on the weapon holder.
@@ -109,6 +122,9 @@ class Human : public HitEntity {
   Ref<SceneObject> currentRagdoll;
   Ref<SceneObject> ownRagdoll;
   Vec3 velocityDamage{0};
+  float timeToClipEnd = 0;
+  size_t footstepIndex = 0;
+  size_t SplashIndex = 0;
 
  private:
   void CopyTransformRecurse(Transform& source, Transform& ragdoll);

@@ -21,6 +21,10 @@
 #include "player/managers/player_manager.h"
 #include "player/sensors/surface_sensor.h"
 #include "services/remote/quorv_remote_config.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
+#include "player/stats/stat_bar.h"
+#include "runtime/profile/base_profile.h"
 
 namespace bay {
 
@@ -206,6 +210,43 @@ void Player::UpdateStamina() {
   }
   if (inputs.sprint) inputs.moveInput.y = 1;
   lowStaminaWarning = Stamina.Current < Stamina.Max * kLowStaminaShare;
+  if (bay::AudioSource* warning = StaminaAduioSource.Get()) {
+    if (lowStaminaWarning && !warning->IsPlaying()) warning->Play();
+    if (!lowStaminaWarning && warning->IsPlaying()) warning->Stop();
+  }
+  // The bar pulses in its own colour while stamina runs low.
+  if (auto* bar = lowStaminaWarning ? dynamic_cast<StatBar*>(Stamina.StatDisplay.Get()) : nullptr)
+    bar->Blink(bar->BarColor);
+}
+
+void Player::Footsteps() {
+  if (!AudioSource) AudioSource = Owner().Get<bay::AudioSource>();
+  bay::AudioSource* source = AudioSource.Get();
+  if (!IsFlying()) {
+    if (FlyingSound && source) {
+      source->Stop();
+      source->pitch = 1;
+      source->volume = BaseProfile::SoundVolume();
+    }
+    FlyingSound = false;
+    Human::Footsteps();
+    return;
+  }
+  PlayerManager* players = PlayerManager::Instance();
+  SceneObject* hero = players ? players->DefaultPlayerObject.Get() : nullptr;
+  const Player* original = hero ? hero->GetInChildren<Player>(true) : nullptr;
+  const std::vector<std::shared_ptr<AudioClip>>& wind = original ? original->FlySounds : FlySounds;
+  if (!source || !animController || wind.empty()) return;
+  if (!source->IsPlaying()) {
+    source->clip = wind[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(wind.size())))];
+    source->Play();
+    FlyingSound = true;
+  }
+  const float a = std::max(std::abs(animController->GetForwardAmount()), std::abs(animController->GetStrafeAmount()));
+  const float top = animController->MaxHigh;
+  const float h = top > 0 ? 1 - (top - GetTransform().Position().y) / top : 0;
+  source->pitch = a + 0.75f * h * h;
+  source->volume = (a + h * h) * BaseProfile::SoundVolume();
 }
 
 void Player::BuildMove() {
@@ -368,6 +409,7 @@ void Player::OnPhysicsStep() {
   in.fly = IsFlying();
   in.attackState = attackState;
   animController->Move(in);
+  if (Owner().ActiveInHierarchy()) Footsteps();
 }
 
 }  // namespace bay

@@ -60,6 +60,9 @@ class Player : public Human {
   /// The stamina bar (max 100, 10 per second until the stat set rebuilds it).
   CharacterStat Stamina{"Stamina", 100, 10};
   bool UseSuperLandingExplosion = false;  ///< The super landing also explodes.
+  Ref<bay::AudioSource> StaminaAduioSource;            ///< Plays the low-stamina warning.
+  std::vector<std::shared_ptr<AudioClip>> FlySounds;  ///< The flight's wind; the default player's serve everyone.
+  bool FlyingSound = false;                            ///< The flight's wind is playing.
 
   Event<> PlayerDisableEvent;
   Event<> PlayerEnableEvent;
@@ -69,6 +72,8 @@ class Player : public Human {
   void OnEnable();
   void OnDisable();
   void OnPhysicsStep();
+  /// In flight the wind instead of steps, higher and louder the faster and the higher he flies.
+  void Footsteps() override;
 
   bool IsFlying() const { return defMoveState == MoveState::Fly; }
   /// Flying above the motor's height limit, where the hero takes over-height damage.

@@ -13,13 +13,18 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 #include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "player/sensors/water_sensor.h"
+#include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sound/radio_manager.h"
+#include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -218,10 +223,19 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   }
   switch (vehicle->GetVehicleType()) {
     case VehicleType::Car:
-    case VehicleType::Motorbike:
-    case VehicleType::Bicycle:
-    case VehicleType::Copter:
       GetInOutCar(true);
+      break;
+    case VehicleType::Motorbike:
+      Log::Info("{}", vehicle->Owner().Name());
+      GetInOutMoto(true, false);
+      break;
+    case VehicleType::Bicycle:
+      GetInOutBike(true);
+      break;
+    case VehicleType::Copter:
+      // A copter down in the water cannot be boarded.
+      if (vehicle->WaterSensor && vehicle->WaterSensor->InWater()) return;
+      GetInOutHelicopter(true);
       break;
     case VehicleType::Tank:
       GetInOutTank(true);
@@ -246,13 +260,7 @@ void PlayerInteractionsManager::GetInOutCar(bool isIn) {
       InteractionWithVehicle();
       return;
     }
-    const auto& points = vehicle->VehiclePoints.EnterFromPositions;
-    player->MoveToCar = !points.empty() && points[0];
-    player->CarToMove = points.empty() ? nullptr : points[0].Get();
-    if (!player->MoveToCar) InteractionWithVehicle();
-    Transform* rig = MetarigOf(*player);
-    skeletonOfCharacter = rig ? &rig->Owner() : nullptr;
-    tweakTimeOut = 1;
+    WalkToEntryPoint(0, 1);
     return;
   }
   Rigidbody* body = vehicle->MainRigidbody();
@@ -268,6 +276,122 @@ void PlayerInteractionsManager::GetInOutCar(bool isIn) {
   ResetCharacterHipsParent();
   player->GetInOutVehicle(false, false, *vehicle, crash);
   player->ResetRotation();
+}
+
+void PlayerInteractionsManager::WalkToEntryPoint(size_t index, float seatBlendLength) {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) return;
+  const auto& points = vehicle->VehiclePoints.EnterFromPositions;
+  if (index >= points.size() || !points[index]) index = 0;
+  player->MoveToCar = !points.empty() && points[index];
+  player->CarToMove = player->MoveToCar ? points[index].Get() : nullptr;
+  Transform* rig = MetarigOf(*player);
+  skeletonOfCharacter = rig ? &rig->Owner() : nullptr;
+  tweakTimeOut = seatBlendLength;
+  // A vehicle without an entry point is taken over where the player stands.
+  if (!player->MoveToCar) InteractionWithVehicle();
+}
+
+namespace {
+/// Turns a vehicle upright about its heading: the roll goes, pitch and heading stay.
+void ZeroRoll(Transform& t) {
+  Vec3 e = t.EulerAngles();
+  t.SetRotation(QuatFromEuler(Vec3(e.x, e.y, 0)));
+}
+}  // namespace
+
+void PlayerInteractionsManager::GetInOutMoto(bool isIn, bool isRagdoll) {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) return;
+  Rigidbody* body = vehicle->MainRigidbody();
+  Transform& bike = vehicle->GetTransform();
+  if (isIn) {
+    // A bike on its side is lifted a little and stood up facing where it pointed.
+    if (Dot(bike.Up(), kVec3Up) <= kLyingBikeUpDot) bike.SetPosition(bike.Position() + kVec3Up * kLyingBikeLift);
+    std::vector<SimpleWheelController*> wheels;
+    vehicle->Owner().GetAllInChildren<SimpleWheelController>(wheels, true);
+    for (SimpleWheelController* w : wheels) w->ResetWheelCollider();
+    bike.LookAt(bike.Position() + bike.Forward() * kRightingLookAhead);
+    if (body) {
+      body->SetLocks(body->Locks() | kLockRotationZ);
+      body->SetVelocity(kVec3Zero);
+    }
+    WalkToEntryPoint(vehicle->PointOnTheLeft(player->GetTransform().Position()) ? 0 : 1, 1);
+    return;
+  }
+  const float speed = body ? Length(body->Velocity()) : 0;
+  if (speed >= DropFromSpeedMoto && !isRagdoll) {
+    player->Owner().SetParent(nullptr, true);
+    ResetCharacterHipsParent();
+    player->ResetRotation();
+    player->JumpOutFromVehicle(true, JumpOutFromMotoAnimationLenght, speed >= DropFromSpeedFastMoto, true, false, false,
+                               vehicle);
+    if (body) body->SetLocks(kLockNone);
+    return;
+  }
+  ResetCharacterHipsParent();
+  player->ResetRotation();
+  vehicle->StopVehicle();
+  player->GetInOutVehicle(false, false, *vehicle, isRagdoll);
+}
+
+void PlayerInteractionsManager::GetInOutBike(bool isIn, bool crash) {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) return;
+  if (isIn) {
+    ZeroRoll(vehicle->GetTransform());
+    if (Rigidbody* body = vehicle->MainRigidbody()) body->SetLocks(body->Locks() | kLockRotationZ);
+    WalkToEntryPoint(0, 1);
+    return;
+  }
+  ResetCharacterHipsParent();
+  SwitchSkeletons(false, true);
+  // Thrown off, the player leaves as from a crash, which also gives his weapon back.
+  player->GetInOutVehicle(false, false, *vehicle, crash);
+}
+
+void PlayerInteractionsManager::GetInOutHelicopter(bool isIn) {
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!vehicle || !player) return;
+  if (isIn) {
+    ZeroRoll(vehicle->GetTransform());
+    WalkToEntryPoint(0, kCopterSeatBlendLength);
+    return;
+  }
+  ResetCharacterHipsParent();
+  auto* copter = dynamic_cast<DrivableHelicopter*>(vehicle);
+  if (!copter || copter->IsGrounded()) {
+    player->GetInOutVehicle(false, false, *vehicle, false);
+    return;
+  }
+  // Airborne: the player jumps and falls free, and faces his old heading when he lands.
+  player->JumpOutFromVehicle(true, JumpOutFromHelicopterAnimationLenght, false, false, true, true, vehicle);
+}
+
+void PlayerInteractionsManager::SwitchSkeletons(bool on, bool isAnimatorRebind) {
+  SceneObject* skeleton = skeletonOfCharacter.Get();
+  bay::Player* player = CurrentPlayer();
+  if (!skeleton || !player) return;
+  if (on) {
+    SceneObject* rider = skeletonInVehicle.Get();
+    auto* bike = dynamic_cast<DrivableBike*>(LastDrivableVehicle.Get());
+    if (!rider || !bike) return;
+    skeleton->SetParent(rider->Parent(), true);
+    if (Animator* animator = isAnimatorRebind ? bike->GetAnimator() : nullptr) animator->Rebind();
+    return;
+  }
+  SceneObject* model = player->rootModel.Get();
+  if (!model) return;
+  // Back on foot the skeleton hangs under the model again, where the player's own animator finds it.
+  if (skeleton->Parent() == model && !isAnimatorRebind) return;
+  skeleton->SetParent(model, true);
+  if (!isAnimatorRebind) return;
+  skeleton->transform.SetLocalPose(kVec3Zero, kQuatIdentity);
+  if (Animator* animator = player->Owner().Get<Animator>()) animator->Rebind();
 }
 
 void PlayerInteractionsManager::GetInOutTank(bool isIn) {
@@ -301,8 +425,16 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   bay::Player* player = CurrentPlayer();
   if (!vehicle || !player) return;
+  // On an animal the hub's own ride button is the way off.
+  const bool animal = vehicle->Owner().Get<AnimalSpecific>() != nullptr || dynamic_cast<DrivableAnimal*>(vehicle);
+  if (animal)
+    if (AnimationController* motor = player->animController.Get()) motor->ResetTriggersForAnimal();
   RemoveObstacles();
-  Log::Info("Interaction allowed");
+  if (animal) {
+    Log::Info("Interaction allowed with animal");
+  } else {
+    Log::Info("Interaction allowed");
+  }
   forceEnter = false;
   MovePlayerToVehicle = true;
   vehicle->Drive(player);
@@ -316,8 +448,6 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   if (vehicle->controller) vehicle->controller->Animate(*vehicle);
   player->ProceedDriverStatus(*vehicle, true, 0);
   ClearNearestVehicle();
-  // On an animal the hub's own ride button is the way off.
-  const bool animal = dynamic_cast<DrivableAnimal*>(vehicle) != nullptr;
   SwitchInOutVehicleButtons(false, !animal, true);
   inVehicle = true;
   GetInVehicleEvent();
@@ -494,17 +624,27 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   } else if (vehicle.DeepInWater) {
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
+    if (vehicle.GetVehicleType() == VehicleType::Bicycle) SwitchSkeletons(false, true);
     if (player->rootModel) player->rootModel->SetActive(true);
     player->GetInOutVehicle(false, false, vehicle, true);
     player->ResetRotation();
   } else {
     switch (vehicle.GetVehicleType()) {
       case VehicleType::Car:
-      case VehicleType::Motorbike:
-      case VehicleType::Bicycle:
-      case VehicleType::Copter:
         Log::Info("GetOutTo{}", vehicle.carName);
         GetInOutCar(false);
+        break;
+      case VehicleType::Motorbike:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutMoto(false, isRaggdol);
+        break;
+      case VehicleType::Bicycle:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutBike(false, isRaggdol);
+        break;
+      case VehicleType::Copter:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutHelicopter(false);
         break;
       case VehicleType::Tank:
         Log::Info("GetOutTo{}", vehicle.carName);
@@ -555,10 +695,26 @@ void PlayerInteractionsManager::DieInCar() {
   player->Owner().SetParent(nullptr, true);
   ResetCharacterHipsParent();
   GetOutFromVehicle(false);
-  if (kind == VehicleType::Car && keep) {
-    ResetCharacterHipsParent();
-    player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false, false,
-                               false, keep.Get());
+  switch (kind) {
+    case VehicleType::Car:
+      if (!keep) return;
+      ResetCharacterHipsParent();
+      player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,
+                                 false, false, keep.Get());
+      return;
+    case VehicleType::Motorbike:
+    case VehicleType::Copter:
+      // A rider or pilot falls from the saddle as a dead body.
+      player->Owner().SetParent(nullptr, true);
+      ResetCharacterHipsParent();
+      player->ReplaceOnRagdoll(false, false);
+      return;
+    case VehicleType::Bicycle:
+      SwitchSkeletons(false, true);
+      player->ReplaceOnRagdoll(false, false);
+      return;
+    default:
+      return;
   }
 }
 
@@ -602,6 +758,7 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     return;
   }
   currentStateForGetInButton = vehicleIn;
+  if (DrivableVehicle* vehicle = LastDrivableVehicle.Get()) SwitchSpriteOnGetInButton(vehicle->GetVehicleType());
   if (wait || outFromCar) {
     StartRoutine(InVehicleButton());
     StartRoutine(OutVehicleButton(vehicleOut));
@@ -609,6 +766,43 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
   }
   GetInButton->SetActive(vehicleIn);
   GetOutButton->SetActive(vehicleOut);
+}
+
+void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
+  Image* image = GetInButtonImage.Get();
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  if (!image) return;
+  const Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
+  const AnimalSpecific* animal = vehicle ? vehicle->Owner().GetInChildren<AnimalSpecific>(true) : nullptr;
+  std::shared_ptr<const Sprite> picture;
+  switch (kind) {
+    case VehicleType::Car:
+      picture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Car;
+      break;
+    case VehicleType::Motorbike:
+      picture = boat && boat->getInSprite       ? boat->getInSprite
+                : animal && animal->getInSprite ? animal->getInSprite
+                                                : GetInSprites.Motorbike;
+      break;
+    case VehicleType::Bicycle:
+      picture = GetInSprites.Bicycle;
+      break;
+    case VehicleType::Tank:
+      picture = GetInSprites.Tank;
+      break;
+    case VehicleType::Copter:
+      picture = GetInSprites.Copter;
+      break;
+    case VehicleType::Mech:
+      picture = GetInSprites.Mech;
+      break;
+    case VehicleType::Boat:
+      picture = GetInSprites.Boat;
+      break;
+    default:
+      break;
+  }
+  if (picture) image->sprite = picture;
 }
 
 Routine PlayerInteractionsManager::InVehicleButton() {

@@ -10,14 +10,22 @@
 #include "platform/core/component.h"
 #include "platform/math/math.h"
 #include "runtime/ticks/slow_update_proc.h"
+#include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
 
 class Collider;
+class Image;
 class Player;
+struct Sprite;
 class SceneObject;
 class Transform;
 class DrivableVehicle;
+
+/// The get-in button's picture for each kind of vehicle.
+struct SpritesForGetInButton {
+  std::shared_ptr<const Sprite> Car, Motorbike, Bicycle, Tank, Copter, Mech, Boat;
+};
 
 class PlayerInteractionsManager : public Component {
  public:
@@ -34,6 +42,10 @@ class PlayerInteractionsManager : public Component {
   static constexpr float kScanPeriod = 0.1f;      ///< (s).
   static constexpr float kSeatReachedSqr = 0.1f;  ///< The walk-in lerp ends this near the entry point (m²).
   static constexpr float kTeleportRetry = 0.25f;  ///< (s).
+  static constexpr float kLyingBikeUpDot = 0.2f;  ///< A bike whose up · world up is at most this lies on its side.
+  static constexpr float kLyingBikeLift = 1;      ///< A lying bike is lifted this much before it is righted (m).
+  static constexpr float kRightingLookAhead = 2;  ///< A bike is righted by facing a point this far ahead (m).
+  static constexpr float kCopterSeatBlendLength = 3;  ///< (s).
 
   /// The cached manager, else the first one in the scene, cached; may be nullptr.
   static PlayerInteractionsManager* Instance();
@@ -45,6 +57,8 @@ class PlayerInteractionsManager : public Component {
   bool MovePlayerToVehicle = false;
   Ref<SceneObject> GetInButton;   ///< The HUD's get-in button.
   Ref<SceneObject> GetOutButton;  ///< The HUD's get-out button.
+  Ref<Image> GetInButtonImage;    ///< The picture on the get-in button, which follows the offered vehicle.
+  SpritesForGetInButton GetInSprites;
   Ref<SceneObject> skeletonOfCharacter;  ///< The player's own skeleton root ("metarig").
   Ref<SceneObject> characterHips;
   Ref<SceneObject> skeletonInVehicle;  ///< The seat skeleton's root.
@@ -87,6 +101,12 @@ class PlayerInteractionsManager : public Component {
   /// The get-out button's action; `isRaggdol` when a two-wheeler throws its rider off.
   void GetOutFromVehicle(bool isRaggdol = false);
   void GetInOutCar(bool isIn);
+  /// A motorbike: righted before the walk to the nearer side; left fast it is jumped off (into ragdoll from 20 m/s).
+  void GetInOutMoto(bool isIn, bool isRagdoll);
+  /// A bicycle; `crash` when it threw its rider off.
+  void GetInOutBike(bool isIn, bool crash = false);
+  /// A copter: its seat blend lasts 3 s; left in the air, the player jumps out and falls.
+  void GetInOutHelicopter(bool isIn);
   void GetInOutTank(bool isIn);
   void GetInOutMech(bool isIn);
   /// The final death while seated: the death flow runs with the vehicle flag set and the body leaves the vehicle.
@@ -97,6 +117,8 @@ class PlayerInteractionsManager : public Component {
   void ResetGetInOutButtons();
   /// Shows or hides the get-in and get-out buttons, at once or, with `wait` or during an exit, after 5 s.
   void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
+  /// Puts the kind's picture on the get-in button: a boat's or a rideable animal's own, else the kind's.
+  void SwitchSpriteOnGetInButton(VehicleType kind);
 
   // Seat posing.
   void MoveCharacterToSitPosition(Transform& character, Transform& sample, float tic);
@@ -106,6 +128,9 @@ class PlayerInteractionsManager : public Component {
   Transform* GetDriverHips(DrivableVehicle& vehicle);
   void ResetCharacterHipsParent();
   void StopTweakingSkeleton();
+  /// Moves the player's skeleton into the bicycle's rider place (`on`) or back under the player's model; with
+  /// `isAnimatorRebind` the animator that is to drive it is rebound (and, back home, the skeleton's pose reset).
+  void SwitchSkeletons(bool on, bool isAnimatorRebind);
 
   /// False without a player; otherwise replaces a waiting teleport by one to the pose and answers true at once.
   bool TeleportPlayerToPosition(const Vec3& position, const Quat& rotation);
@@ -125,6 +150,9 @@ class PlayerInteractionsManager : public Component {
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
   void WalkInLerp();
+  /// Sends the player walking to entry point `index` (0 when the vehicle lacks it), or takes over at once when the
+  /// vehicle has no entry point; the seat blend will last `seatBlendLength` seconds.
+  void WalkToEntryPoint(size_t index, float seatBlendLength);
   void SeatBlend();
   void TweakRecursive(Transform& character, Transform& sample, float tic);
   bool currentStateForGetInButton = false;

@@ -1,6 +1,8 @@
 #pragma once
 /// Sets a player template up in order: its motor, then the player, then its surface sensor.
 
+#include <string>
+
 #include "platform/core/component.h"
 
 namespace bay {
@@ -14,6 +16,7 @@ class PlayerInitializer : public Component {
   Ref<AnimationController> PlayerAm;
   Ref<Player> PlayerStatus;
   Ref<SurfaceSensor> WaterSensor;
+  std::string CollisionConfigName = "Default";  ///< The camera collision set this character is followed with.
 
   void Initialaize();
 };

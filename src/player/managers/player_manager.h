@@ -31,18 +31,22 @@ class PlayerManager : public Component {
   /// The cached instance, else the scene's, cached; may be nullptr.
   static PlayerManager* Instance();
 
-  /// The player's one pre-made ragdoll, made from its template on first use.
+  /// The current player's one pre-made ragdoll, made from its template on first use. A replacement has its own,
+  /// which goes with it; the hero's waits, deactivated, until he is back.
   SceneObject* PlayerRagdoll();
 
   /// The character in control, its weapon controller and its motor.
   bay::Player* GetPlayer() const;
   WeaponController* GetWeaponController() const;
+  /// The dressable model of the character in control (its arm bones among others), else the hero's.
+  StuffHelper* CurrentStuffHelper() const;
   /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
-  /// Puts a copy of the template in control in the hero's place.
+  /// Puts a copy of the template in control in the hero's place: the player first leaves any vehicle at once and
+  /// rises from any ragdoll.
   void SwitchPlayer(const SceneObject& prefab);
-  /// Gives control back to the hero and discards the replacement.
+  /// Gives control back to the hero and discards the replacement and its ragdoll.
   void ResetPlayer();
   SceneObject* Replacement() const { return replacement.Get(); }
 
@@ -55,6 +59,11 @@ class PlayerManager : public Component {
   static inline Ref<PlayerManager> instance;
   Ref<SceneObject> defaultPlayerInstance;
   Ref<SceneObject> playerRagdollInstance;
+  Ref<SceneObject> defaultRagdollInstance;
+  /// Out of any vehicle and any ragdoll, as the character in control is about to change.
+  void LeaveVehicleAndRagdoll();
+  /// The HUD's links of the hero pass to the replacement: health and stamina bars, weapon picture and rounds, sprint.
+  static void TakeOverHud(bay::Player& from, bay::Player& to);
   Ref<SceneObject> replacement;
   SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
 };

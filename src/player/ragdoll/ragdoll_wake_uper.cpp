@@ -5,10 +5,13 @@
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
 #include "player/ragdoll/game_stat.h"
+#include "population/ragdoll/ragdoll_status.h"
 
 namespace bay {
 
@@ -55,8 +58,38 @@ void RagdollWakeUper::Init(Human& character) {
 void RagdollWakeUper::CheckStill() {
   if (CurrentState != RagdollState::Ragdolled) return;
   for (const Ref<Rigidbody>& b : bodies)
-    if (b && Length(b->Velocity()) > kStillSpeed) return;
+    if (b && Length(b->Velocity()) > kStillSpeed) {
+      TryWakeup();
+      return;
+    }
   SetRagdollWakeUpStatus(true);
+}
+
+void RagdollWakeUper::TryWakeup() {
+  if (!IsPlayer() || Time::Now() - knockdownTime <= kStuckTime) return;
+  // Still moving long after the fall: the hero is caught (under a car, between bodies that keep pushing).
+  const Vec3 at = GetTransform().Position();
+  static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
+  if (bigDynamic >= 0) {
+    std::vector<Rigidbody*> pushed;
+    for (Collider* c : Physics::OverlapSphere(at, kStuckPushRadius, LayerMask::Of(bigDynamic))) {
+      Rigidbody* body = c ? c->AttachedRigidbody() : nullptr;
+      if (!body || std::find(pushed.begin(), pushed.end(), body) != pushed.end()) continue;
+      pushed.push_back(body);
+      Vec3 away = body->GetTransform().Position() - at;
+      float distance = Length(away);
+      if (distance > kStuckPushRadius || distance < 1e-4f) continue;
+      body->AddForce(away / distance * (kStuckPushForce * (1 - distance / kStuckPushRadius)));
+    }
+  }
+  if (RagdollStatus* lying = Owner().GetInParent<RagdollStatus>())
+    lying->OnHit(DamageType::Instant, nullptr, kStuckDamage, at, kVec3Zero, 0);
+  // Now and then the limbs are eased back towards their rest pose, which frees a body tangled up in itself.
+  if (Time::Now() - resistTime > kResistPeriod) {
+    for (const Ref<Rigidbody>& b : bodies)
+      if (b) b->GetTransform().SetLocalRotation(Slerp(b->GetTransform().LocalRotation(), kQuatIdentity, 0.5f));
+    resistTime = Time::Now();
+  }
 }
 
 void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {

@@ -24,6 +24,11 @@ class RagdollWakeUper : public Component {
   static constexpr float kCheckPeriod = 1;     ///< How often a lying ragdoll is checked for stillness (s).
   static constexpr float kStillSpeed = 0.5f;   ///< Every bone slower than this: the ragdoll lies still (m/s).
   static constexpr float kGroundProbeRise = 0.2f;
+  static constexpr float kStuckTime = 8;  ///< A player's ragdoll still moving this long after the fall is stuck (s).
+  static constexpr float kStuckPushRadius = 10;  ///< Vehicles this near a stuck ragdoll are pushed away (m).
+  static constexpr float kStuckPushForce = 500;  ///< At the ragdoll, falling off to nothing at the radius (N).
+  static constexpr float kStuckDamage = 10;      ///< What each check of a stuck ragdoll costs it.
+  static constexpr float kResistPeriod = 2.5f;   ///< The limbs are eased towards rest at most this often (s).
 
   float BlendTime = 0.5f;  ///< Ragdoll pose to animation (s).
   int32_t RayLayerMask = LayerMask::kNone;
@@ -41,6 +46,9 @@ class RagdollWakeUper : public Component {
 
   void Init(Human& character);
   void SetRagdollWakeUpStatus(bool wakeUp);
+  /// A check that found the player's ragdoll still moving: past 8 s it is taken for stuck, pushes vehicles away,
+  /// costs the body 10 and, now and then, eases the limbs towards rest.
+  void TryWakeup();
   /// Ends the ragdoll: the character stands where the ragdoll got up (or at its hips when dead or instant).
   void DeInitRagdoll(bool mainObjectDead, bool instantly);
   void OnLateFrame();
@@ -57,6 +65,7 @@ class RagdollWakeUper : public Component {
   std::vector<Ref<Rigidbody>> bodies;
   double rdEndTime = -100;
   double knockdownTime = 0;
+  double resistTime = 0;
   Vec3 rdHipPosition{0}, rdHeadPosition{0}, rdFeetPosition{0};
   float currentReplaceTime = 0;
   bool rootPlaced = false;

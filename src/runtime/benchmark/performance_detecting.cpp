@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "hud/menus/menu_panel_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "runtime/benchmark/performance_test.h"
+#include "runtime/flow/scene_loader.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/quality/quality_manager.h"
 
@@ -23,13 +25,7 @@ std::string PerformanceDetecting::SceneAfterSplash(const std::string& otherwise)
   return !PerformanceDetected() && SceneManager::Exists(kSceneName) ? kSceneName : otherwise;
 }
 
-void PerformanceDetecting::OnStart() {
-  if (!nextScene.empty() && SceneManager::Exists(nextScene)) {
-    sceneLoader = SceneManager::LoadAsync(nextScene);
-    if (sceneLoader) sceneLoader->allowActivation = false;
-  }
-  Init();
-}
+void PerformanceDetecting::OnStart() { Init(); }
 
 void PerformanceDetecting::Init() {
   startTesting = true;
@@ -112,7 +108,7 @@ void PerformanceDetecting::Conclude(float res) {
 }
 
 void PerformanceDetecting::ActivateScene() {
-  if (sceneLoader) sceneLoader->allowActivation = true;
+  if (bay::SceneLoader* loader = sceneLoader.Get()) loader->ActivateScene();
 }
 
 void PerformanceDetecting::PlayAnyway() {
@@ -158,8 +154,10 @@ void PerformanceDetecting::OnDebugGui() {
 
 void PerformanceDetectingManager::OnStart() {
   if (PerformanceDetecting::PerformanceDetected()) return;
-  if (SceneObject* first = FirstPanel.Get()) first->SetActive(false);
-  FirstPanel = nullptr;
+  bay::MenuPanelManager* panels = MenuPanelManager.Get();
+  if (!panels) return;
+  if (SceneObject* first = panels->FirstOpen.Get()) first->SetActive(false);
+  panels->FirstOpen = nullptr;
 }
 
 }  // namespace bay

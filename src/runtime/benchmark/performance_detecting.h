@@ -10,10 +10,11 @@
 
 namespace bay {
 
+class MenuPanelManager;
 class PerformanceTest;
 class Slider;
 class Text;
-struct AsyncLoad;
+class SceneLoader;
 
 /// The first-run benchmark screen: runs groups of tests in turn, picks the engine quality level from the mean
 /// score, stores "PerformanceDetected" and releases the next scene, which loads behind it held back.
@@ -31,7 +32,7 @@ class PerformanceDetecting : public Component {
   float MinRam = 600;  ///< MB.
   std::vector<TestGroup> TestGroups;
   Ref<SceneObject> ResultPanel;
-  std::string nextScene = "MainMenu";  ///< Loaded at start with activation held back.
+  Ref<bay::SceneLoader> sceneLoader;  ///< Holds the next scene back until the benchmark concludes.
   Ref<Slider> ProgressBar;
   Ref<Text> ProgressText;
   bool IsDebug = false;
@@ -58,7 +59,6 @@ class PerformanceDetecting : public Component {
 
   bool TestEnded() const { return testEnd; }
   int Index() const { return index; }
-  const std::shared_ptr<AsyncLoad>& SceneLoader() const { return sceneLoader; }
 
  private:
   void ActivateScene();
@@ -68,14 +68,13 @@ class PerformanceDetecting : public Component {
   std::map<ObjectId, float> testResults;
   bool testEnd = false;
   bool startTesting = false;
-  std::shared_ptr<AsyncLoad> sceneLoader;
 };
 
 /// In the menu: until the benchmark has run, the menu opens no panel by itself.
 class PerformanceDetectingManager : public Component {
  public:
-  Ref<Component> MenuPanelManager;  ///< The menu's panel switcher; its first panel is hidden and cleared.
-  Ref<SceneObject> FirstPanel;      ///< That first panel.
+  static constexpr int kExecutionOrder = -100;  ///< Starts before the switcher opens its first panel.
+  Ref<bay::MenuPanelManager> MenuPanelManager;  ///< The menu's panel switcher; its first panel is hidden and cleared.
   void OnStart();
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/ui/text.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -51,6 +52,17 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStart() {
+  // Each row of the code list shows its table entry: the vehicle's name, then the number to dial.
+  if (SceneObject* list = cheatCodes.Get()) {
+    for (int i = 0; i < list->ChildCount() && i < static_cast<int>(cheatManager.size()); ++i) {
+      SceneObject* row = list->Child(i);
+      Text* name = row->ChildCount() > 0 ? row->Child(0)->Get<Text>() : nullptr;
+      Text* code = row->ChildCount() > 1 ? row->Child(1)->Get<Text>() : nullptr;
+      if (!name || !code) continue;
+      name->SetText(cheatManager[static_cast<size_t>(i)].vehicleName);
+      code->SetText(cheatManager[static_cast<size_t>(i)].vehicleCode);
+    }
+  }
   AdsManager::HideMrec();
   AdsManager::ShowBanner();
   // The refill and police offers wait for their bars to call for them.
@@ -264,6 +276,36 @@ void GameManager::GetInSpecialVehicle(std::function<void()> getIn) {
     Show(getInBtnAdText, false);
     if (getIn) getIn();
   }
+}
+
+void GameManager::opencheatpanel() {
+  if (isShownCheatAd) {
+    Show(cheatPanel, true);
+    AdsManager::ShowMrec("mrec");
+    return;
+  }
+  Ref<GameManager> self(this);
+  AdsManager::ShowRewardedAd("OpenCheatsPanl", [self] {
+    GameManager* g = self.Get();
+    if (!g) return;
+    g->isShownCheatAd = true;
+    if (Text* mark = g->adtext.Get()) mark->Owner().SetActive(false);
+    Show(g->cheatPanel, true);
+    AdsManager::ShowMrec("mrec");
+  });
+}
+
+void GameManager::CloaseCheatCodePanle() {
+  if (QuorvRemoteConfig::Intr_cheat_cls) AdsManager::ShowInterstitilAd("Intr_cheat_cls", true);
+  AdsManager::HideMrec();
+  Show(cheatPanel, false);
+}
+
+void GameManager::OnCheatPanelOpened() { AdsManager::SendFirebaseEevents("Pause_CheatPanel_Opened"); }
+void GameManager::OnCheatPanelClosed() { AdsManager::SendFirebaseEevents("Pause_CheatPanel_Closed"); }
+void GameManager::OnPauseCheat() {
+  AdsManager::SendFirebaseEevents("Pause_Cheat_Btn");
+  AdsManager::ShowMrec("Cheat_Panel");
 }
 
 void GameManager::OnPausePanelOpened() {

@@ -15,6 +15,7 @@ class SplineFollower;
 class TrainSpecific;
 class Slider;
 class Image;
+class Text;
 class DrivableAnimal;
 
 /// The gameplay scene's hub: the HUD's ad-backed offers (revive, health and stamina refills, the police offer,
@@ -75,6 +76,10 @@ class GameManager : public Component {
   Ref<SceneObject> phoneCallPanel, phoneCallButtonOpen;
   Ref<SceneObject> CheatActivatedScreen;  ///< The banner of an accepted code.
   Ref<SceneObject> wrongCodepanel, cheatPanel;
+  /// The code list of the cheat panel: child i shows row i of `cheatManager` in its first two texts.
+  Ref<SceneObject> cheatCodes;
+  Ref<Text> adtext;             ///< The "ad" mark of the cheat panel's button, gone once its video is watched.
+  bool isShownCheatAd = false;  ///< The cheat panel's rewarded video was watched in this scene.
   bool phoneCallState = false;  ///< The phone is out.
   std::vector<Ref<SceneObject>> HeadHelmetCheatManager, braceletLeftCheatManager, braceletRightCheatManager;
   float adTime = 300;
@@ -149,6 +154,13 @@ class GameManager : public Component {
   /// stand goes.
   void RewardedVideoGunPickUp();
   void GiveRewardGunPickUp();
+
+  /// The cheat panel's button: the first opening in a scene asks for a rewarded video.
+  void opencheatpanel();
+  void CloaseCheatCodePanle();
+  void OnCheatPanelOpened();
+  void OnCheatPanelClosed();
+  void OnPauseCheat();
 
   void OnPausePanelOpened();
   void OnPausePanelClosed();

@@ -433,6 +433,7 @@ void Autopilot::DropPassangers() {
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
       if (Player* p = interactions->Player.Get()) player = p;
     driver->InitOutOfVehicle(false, player, false);
+    vehicle->OpenVehicleDoor(VehicleDoor::LeftDoor, false);
     HitEntity* crew = driver->InitedStatusNPC();
     instanceDriver = crew;
     PoolManager* pools = PoolManager::TryInstance();

@@ -24,6 +24,7 @@ void VehicleController::Init(bay::DrivableVehicle& drivableVehicle) {
     object->transform.SetLocalPosition(kVec3Zero);
     object->transform.SetLocalRotation(kQuatIdentity);
     VehicleSpecific = object->Get<bay::VehicleSpecific>();
+    if (auto* parts = dynamic_cast<CarSpecific*>(VehicleSpecific.Get())) drivableVehicle.ChangeBodyColor(parts->BodyRenderers);
   }
   MainRigidbody = drivableVehicle.MainRigidbody();
   if (MainRigidbody) primordialCenterOfMass = MainRigidbody->CenterOfMass();

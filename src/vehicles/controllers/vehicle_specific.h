@@ -18,6 +18,7 @@ namespace bay {
 
 class Animator;
 class AudioClip;
+class MyCustomIK;
 class MeshRenderer;
 class SceneObject;
 class Transform;
@@ -65,8 +66,10 @@ class CarSpecific : public VehicleSpecific, public IInitable {
   std::shared_ptr<AudioClip> BrakeSound;
   std::vector<Ref<MeshRenderer>> BodyRenderers;
 
+  /// Painting is left to the vehicle that takes the specific, so its parts match that vehicle's body.
   void Init() override {}
-  void DeInit() override {}
+  /// Doors and moving parts go back to the template's pose, so they start closed next time.
+  void DeInit() override;
 };
 
 /// A motorbike model: the handlebar that turns with the steering, how far it turns and how far the bike leans. It
@@ -77,6 +80,9 @@ class MotorcycleSpecific : public CarSpecific {
   float HelmAngle = 30;              ///< Handlebar degrees at the full steer angle.
   float MaxLeanAngle = 30;           ///< Largest visual lean (degrees).
   Ref<SceneObject> FrontWheelPoint;  ///< Fork point the front wheel model hangs from.
+  /// The rider's two arms, "LeftArm" and "RightArm", reaching for the grips on the handlebar; the ride binds the
+  /// rider's bones to them.
+  Ref<MyCustomIK> HandsIKController;
 };
 
 /// A helicopter model: how long the pilot takes to climb out.

@@ -5,6 +5,8 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
 
 namespace bay {
 
@@ -38,6 +40,69 @@ void DrivableCar::ApplyStabilization(float force) {
     sum += Distance(pose, origin) / wheel->suspensionDistance * Dot(centre - origin, right);
   }
   body->AddRelativeTorque(kVec3Forward * sum * force);
+}
+
+namespace {
+constexpr int kDoorSpecificTag = 0x646f;
+}  // namespace
+
+void DrivableCar::OpenVehicleDoor(VehicleDoor door, bool isGettingIn) {
+  if (controller || vehicleSpecific || !VehicleSpecificPrefab) return;
+  PoolManager* pools = PoolManager::TryInstance();
+  SceneObject* object = pools ? pools->GetFromPool(VehicleSpecificPrefab->Owner()) : nullptr;
+  if (!object) return;
+  vehicleSpecific = object->Get<VehicleSpecific>();
+  whileDoorOpenLock = true;
+  Ref<DrivableCar> self(this);
+  pools->AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(this, kDoorSpecificTag, [self](SceneObject&) {
+                                DrivableCar* car = self.Get();
+                                if (!car) return;
+                                car->vehicleSpecific = nullptr;
+                                car->whileDoorOpenLock = false;
+                                if (car->SimpleModel && !car->controller) car->SimpleModel->SetActive(true);
+                              }));
+  if (SimpleModel) SimpleModel->SetActive(false);
+  Rigidbody* body = MainRigidbody();
+  object->SetParent(body ? &body->Owner() : &Owner(), false);
+  object->transform.SetLocalPosition(kVec3Zero);
+  object->transform.SetLocalRotation(kQuatIdentity);
+  auto* parts = dynamic_cast<CarSpecific*>(vehicleSpecific.Get());
+  if (parts) ChangeBodyColor(parts->BodyRenderers);
+  if (parts && parts->CarAnimator) {
+    parts->CarAnimator->SetBool(CarSpecific::kEnterInCarAnimatorBool, isGettingIn);
+    parts->CarAnimator->SetTrigger(door == VehicleDoor::LeftDoor ? CarSpecific::kLeftDoorOpenTrigger
+                                                                 : CarSpecific::kRightDoorOpenTrigger);
+  }
+  StartRoutine(DoorRoutine(parts ? parts->GetOutAnimationTime : 1));
+}
+
+Routine DrivableCar::DoorRoutine(float delay) {
+  co_await Seconds(delay * 0.5f);
+  if (vehicleSpecific) whileDoorOpenLock = false;
+  co_await Seconds(delay * 0.5f);
+  Log::Info("Returing to pool");
+  ReturnDoorSpecific();
+}
+
+void DrivableCar::ReturnDoorSpecific() {
+  SceneObject* object = vehicleSpecific ? &vehicleSpecific->Owner() : nullptr;
+  if (!object) return;
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !pools->ReturnToPool(object)) {
+    vehicleSpecific = nullptr;
+    whileDoorOpenLock = false;
+    SceneObject::Destroy(*object);
+  }
+}
+
+void DrivableCar::Drive(Component* driver) {
+  ReturnDoorSpecific();
+  DrivableVehicle::Drive(driver);
+}
+
+void DrivableCar::DeInit() {
+  ReturnDoorSpecific();
+  DrivableVehicle::DeInit();
 }
 
 bool DrivableCar::IsAbleToEnter() { return !whileDoorOpenLock && DrivableVehicle::IsAbleToEnter() && !DeepInWater; }

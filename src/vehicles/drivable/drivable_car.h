@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -24,6 +25,7 @@ class DrivableCar : public DrivableVehicle {
   static constexpr float kTippedMaxRoll = 300;  ///< Degrees.
 
   Ref<SteeringWheels> steeringWheels;
+  Ref<VehicleSpecific> vehicleSpecific;  ///< The specific borrowed to play a door, while it plays.
   bool whileDoorOpenLock = false;
   std::vector<Ref<WheelCollider>> wheels;
   bool HasEnterAnim = true;
@@ -36,9 +38,18 @@ class DrivableCar : public DrivableVehicle {
   void ApplyStabilization(float force) override;
   void CheckLocationOnGround() override;
   bool IsAbleToEnter() override;
+  /// Borrows the model's specific to swing a door open and shut while nobody drives; the car cannot be entered
+  /// for the first half of the door's time.
+  void OpenVehicleDoor(VehicleDoor door, bool isGettingIn) override;
+  void Drive(Component* driver) override;
+  void DeInit() override;
 
   void OnCreate() override;
   void OnFrame();
+
+ private:
+  Routine DoorRoutine(float delay);
+  void ReturnDoorSpecific();
 };
 
 }  // namespace bay

@@ -19,8 +19,10 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/sensors/water_sensor.h"
+#include "population/animals/animals.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/traffic_driver.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -236,7 +238,11 @@ void DrivableVehicle::Drive(Component* driver) {
   if (!VehicleControllerPrefab || controller) return;
   ChangeSubstrate(false);
   if (!vehStatus && GetVehicleStatus()) vehStatus->Initialization(true);
-  if (VehicleStatus* status = GetVehicleStatus()) status->SetCameraIgnoreCollision();
+  if (VehicleStatus* status = GetVehicleStatus()) {
+    status->SetCameraIgnoreCollision();
+    // The vehicle fights on its driver's side while he drives it.
+    if (auto* taker = dynamic_cast<HitEntity*>(driver)) status->faction = taker->faction;
+  }
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
   PoolManager* pools = PoolManager::TryInstance();
   HandOverFromNpc(driver);
@@ -258,7 +264,12 @@ void DrivableVehicle::Drive(Component* driver) {
 
 void DrivableVehicle::GetOut() {
   CurrentDriver = nullptr;
-  if (VehicleStatus* status = GetVehicleStatus()) status->RemoveCameraIgnoreCollision();
+  // Off a rideable animal the animal keeps its side and the camera keeps looking through it.
+  if (!Owner().Get<AnimalSpecific>())
+    if (VehicleStatus* status = GetVehicleStatus()) {
+      status->RemoveCameraIgnoreCollision();
+      status->faction = Faction::NoneFaction;
+    }
   if (!controller) return;
   oldController = controller;
   controller = nullptr;
@@ -266,8 +277,11 @@ void DrivableVehicle::GetOut() {
   oldController->DeInit([self]() {
     DrivableVehicle* vehicle = self.Get();
     if (!vehicle) return;
-    vehicle->ChangeSubstrate(true);
-    if (vehicle->SimpleModel) vehicle->SimpleModel->SetActive(true);
+    // Boarded again while the door was still swinging shut: the new ride keeps its wheels and model.
+    if (!vehicle->controller) {
+      vehicle->ChangeSubstrate(true);
+      if (vehicle->SimpleModel) vehicle->SimpleModel->SetActive(true);
+    }
     if (vehicle->oldController) {
       SceneObject& object = vehicle->oldController->Owner();
       vehicle->oldController = nullptr;
@@ -356,18 +370,26 @@ void DrivableVehicle::OnPhysicsStep() {
     CurrentDriver->Drowning(waterDepth, 1);
     if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().VehicleDrawingEvent(this);
   }
-  // An NPC at the wheel of a sinking vehicle is thrown into the water.
-  if (DeepInWater && DummyDriver) {
-    Ref<bay::DummyDriver> npc = DummyDriver;
-    npc->DropRagdoll(nullptr, kVec3Zero, false, true, waterDepth);
-    ResetDriver();
-  }
+  DrowningDummyDriver();
   CheckLocationOnGround();
   verySlowTimer -= Time::Delta();
   if (verySlowTimer <= 0) {
     verySlowTimer = kVerySlowUpdatePeriod;
     VerySlowUpdate();
   }
+}
+
+void DrivableVehicle::ResetDriver() {
+  CurrentDriver = nullptr;
+  if (Owner().Get<AnimalSpecific>()) return;
+  if (VehicleStatus* status = GetVehicleStatus()) status->faction = Faction::NoneFaction;
+}
+
+void DrivableVehicle::DrowningDummyDriver() {
+  if (!DeepInWater || !DummyDriver) return;
+  Ref<bay::DummyDriver> npc = DummyDriver;
+  npc->DropRagdoll(nullptr, kVec3Zero, false, true, waterDepth);
+  ResetDriver();
 }
 
 namespace {
@@ -422,6 +444,7 @@ void DrivableVehicle::DestroyVehicle() {
     pools->ReturnToPool(&Owner());
     return;
   }
+  if (GameManager::ShowDebugs) Log::Info("Shouldn't happen: Vehicle Destroy on DrivableVehicle");
   SceneObject::Destroy(Owner());
 }
 

@@ -133,6 +133,8 @@ class DrivableVehicle : public Component, public IInitable {
   virtual void SteerStabilization(float /*steer*/) {}
   virtual void GetOut();
   virtual void StopVehicle();
+  /// Opens a door for someone getting in or out; only cars have doors to open.
+  virtual void OpenVehicleDoor(VehicleDoor /*door*/, bool /*isGettingIn*/) {}
   virtual Vec3 GetExitPosition(bool toLeft);
   /// Whether the driver's side is blocked for getting out; `offset` is where to put the driver instead (from the
   /// driver's position). The column test over the driver's capsule is skipped with `horizontalCheckOnly`.
@@ -152,8 +154,10 @@ class DrivableVehicle : public Component, public IInitable {
   void ApplyCenterOfMass(Transform* newCenterOfMass);
   void CalculateInertiaTensor();
   void ChangeSubstrate(bool isSubstrate);
-  /// Nobody drives any more.
-  void ResetDriver() { CurrentDriver = nullptr; }
+  /// Nobody drives any more: the vehicle is on nobody's side (a rideable animal keeps its own).
+  void ResetDriver();
+  /// An NPC at the wheel of a vehicle deep in water is thrown into the water as a ragdoll.
+  void DrowningDummyDriver();
   /// Carves the navigation mesh with the detection box while the player walks to a door; false when already on.
   virtual bool AddObstacle();
   virtual void RemoveObstacle();

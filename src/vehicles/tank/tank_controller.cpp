@@ -25,6 +25,10 @@ void TankController::Init(bay::DrivableVehicle& drivableVehicle) {
   engineEnabled = true;
   VehicleController::Init(drivableVehicle);
   currentVolume = SoundManager::Instance().GetSoundValue();
+  if (!listening) {
+    SoundManager::Instance().GameSoundChanged.Add(this, &TankController::GameSoundChanged);
+    listening = true;
+  }
   if (EngineAudioSource) {
     EngineAudioSource->clip = EngineRunningAudioClip;
     EngineAudioSource->loop = true;
@@ -46,6 +50,7 @@ void TankController::Init(bay::DrivableVehicle& drivableVehicle) {
   MaxSpeed = drivableVehicle.MaxSpeed * (stats ? stats->GetPlayerStat(StatsList::DrivingMaxSpeed) : 1.0f);
   allWheelColliders = WheelCollidersLeft;
   allWheelColliders.insert(allWheelColliders.end(), WheelCollidersRight.begin(), WheelCollidersRight.end());
+  TakeEffects();
   for (const Ref<WheelCollider>& w : allWheelColliders)
     if (w) w->brakeTorque = 0;
   if (MainRigidbody) MainRigidbody->SetMaxAngularVelocity(kMaxAngularVelocity);
@@ -53,6 +58,50 @@ void TankController::Init(bay::DrivableVehicle& drivableVehicle) {
   rotationValueRight.assign(WheelCollidersRight.size(), 0);
   motorInput = steerInput = 0;
   lastVelocity = 0;
+}
+
+namespace {
+
+SceneObject* TakeEffect(const SceneObject& prefab, SceneObject& parent, const Vec3& at, const Quat& rotation) {
+  PoolManager* pools = PoolManager::TryInstance();
+  SceneObject* effect = pools ? pools->GetFromPool(prefab, at, rotation) : nullptr;
+  if (!effect) effect = &Instantiate(prefab, at, rotation);
+  effect->SetParent(&parent, true);
+  return effect;
+}
+
+void ReturnEffect(Ref<SceneObject>& effect) {
+  if (SceneObject* o = effect.Get()) {
+    PoolManager* pools = PoolManager::TryInstance();
+    if (!pools || !pools->ReturnToPool(o)) SceneObject::Destroy(*o);
+  }
+  effect = nullptr;
+}
+
+}  // namespace
+
+void TankController::TakeEffects() {
+  ReturnEffects();
+  if (SceneObject* point = ExhaustGasPoint.Get()) {
+    const Transform& p = point->transform;
+    if (HeavyExhaustGas) initedHeavyExhaustGas = TakeEffect(*HeavyExhaustGas, *point, p.Position(), p.Rotation());
+    if (NormalExhaustGas) initedNormalExhaustGas = TakeEffect(*NormalExhaustGas, *point, p.Position(), p.Rotation());
+  }
+  if (!WheelSlipPrefab || !MainRigidbody) return;
+  const Quat hull = MainRigidbody->GetTransform().Rotation();
+  for (const Ref<WheelCollider>& w : allWheelColliders)
+    if (w) wheelParticles.push_back(TakeEffect(*WheelSlipPrefab, w->Owner(), w->GetTransform().Position(), hull));
+}
+
+void TankController::ReturnEffects() {
+  ReturnEffect(initedHeavyExhaustGas);
+  ReturnEffect(initedNormalExhaustGas);
+  for (Ref<SceneObject>& effect : wheelParticles) ReturnEffect(effect);
+  wheelParticles.clear();
+}
+
+void TankController::GameSoundChanged(float value) {
+  currentVolume = SoundManager::Instance().GetSoundValue() * value;
 }
 
 float TankController::Rpm(const std::vector<Ref<WheelCollider>>& side) const {
@@ -176,6 +225,7 @@ void TankController::PlaceWheels(std::vector<Ref<SceneObject>>& models, std::vec
 
 void TankController::DisableEngine() {
   engineEnabled = false;
+  ReturnEffects();
   if (EngineAudioSource) EngineAudioSource->Stop();
 }
 
@@ -193,6 +243,7 @@ void TankController::DeInit(std::function<void()> callbackAfterDeInit) {
   std::vector<Ref<WheelCollider>> held = allWheelColliders;
   VehicleController::DeInit(std::move(callbackAfterDeInit));
   if (EngineAudioSource) EngineAudioSource->Stop();
+  ReturnEffects();
   // The driverless tank must not drive on under its holding brake.
   for (const Ref<WheelCollider>& w : held)
     if (w) {
@@ -200,6 +251,10 @@ void TankController::DeInit(std::function<void()> callbackAfterDeInit) {
       w->brakeTorque = BrakeTorque * kDeInitBrakeMultipler;
     }
   allWheelColliders.clear();
+  if (listening) {
+    SoundManager::Instance().GameSoundChanged.Remove(this, &TankController::GameSoundChanged);
+    listening = false;
+  }
 }
 
 // ---- Gun ----

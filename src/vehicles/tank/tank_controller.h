@@ -19,6 +19,7 @@ namespace bay {
 class DrivableTank;
 class HitEntity;
 class Image;
+class ParticleSystem;
 class RangeWeaponProjectile;
 class Weapon;
 
@@ -52,12 +53,17 @@ class TankController : public VehicleController {
   float MaxSpeed = 80;
   float SteerTorque = 3;
   std::shared_ptr<AudioClip> EngineRunningAudioClip;
+  Ref<SceneObject> WheelSlipPrefab;   ///< Template of the dust each wheel kicks up; none: no wheel effects.
+  Ref<SceneObject> NormalExhaustGas;  ///< Templates of the two exhaust plumes, both on for a ride.
+  Ref<SceneObject> HeavyExhaustGas;
   bool reversing = false;
   std::vector<Ref<WheelCollider>> allWheelColliders;
   std::vector<float> rotationValueLeft, rotationValueRight;
   float speed = 0, acceleration = 0, lastVelocity = 0, engineRPM = 0;
   float motorInput = 0, steerInput = 0;
   float currentVolume = 1;
+  std::vector<Ref<SceneObject>> wheelParticles;  ///< The wheel effects taken for this ride.
+  Ref<SceneObject> initedNormalExhaustGas, initedHeavyExhaustGas;
 
   bool EngineEnabled() const { return engineEnabled; }
   bay::VehicleType GetVehicleType() const override { return bay::VehicleType::Tank; }
@@ -76,6 +82,11 @@ class TankController : public VehicleController {
   void PlaceWheels(std::vector<Ref<SceneObject>>& models, std::vector<Ref<SceneObject>>& bones,
                    std::vector<Ref<WheelCollider>>& wheels, std::vector<float>& spin);
   float Rpm(const std::vector<Ref<WheelCollider>>& side) const;
+  void TakeEffects();
+  /// The ride's exhaust and wheel effects go back to their pools, each once.
+  void ReturnEffects();
+  void GameSoundChanged(float value);
+  bool listening = false;
 };
 
 class TankGunController : public Component {

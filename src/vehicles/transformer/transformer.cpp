@@ -91,7 +91,7 @@ void Transformer::Init(TransformerForm form) {
 }
 
 void Transformer::DeInit() {
-  phase = Phase::None;
+  StopRoutine(routine);
   transformating = false;
   growing = false;
   if (BoxCollider* box = transformationCollider.Get()) box->Owner().SetActive(false);
@@ -100,7 +100,6 @@ void Transformer::DeInit() {
 }
 
 void Transformer::OnFrame() {
-  Advance();
   // The player left the car form some other way than by transforming (the get-out button): stand up at once.
   if (isPlayer && inited && !transformating && currentForm == TransformerForm::Car && car && !Owner().Parent())
     ResetToRobotForm();
@@ -145,11 +144,11 @@ void Transformer::Transform(SceneObject* existingCar, HitEntity* target) {
   bool started = false;
   if (currentForm == TransformerForm::Car) {
     if (EnoughSpaceForRobot()) {
-      CarToRobot(existingCar, target);
+      routine = StartRoutine(CarToRobot(Ref<SceneObject>(existingCar), Ref<HitEntity>(target)));
       started = true;
     }
   } else if (EnoughSpaceForCar()) {
-    RobotToCar();
+    routine = StartRoutine(RobotToCar());
     started = true;
   }
   if (DebugLog) Log::Info("{} transformation {}", Owner().Name(), started ? "started" : "refused");
@@ -187,23 +186,15 @@ void Transformer::SetTransformation(bool on, float direction) {
   }
 }
 
-void Transformer::Advance() {
-  if (phase == Phase::None || float(Time::Now()) < phaseEnd) return;
-  switch (phase) {
-    case Phase::Pause: BeginFold(); break;
-    case Phase::Fold: EndFold(); break;
-    case Phase::Unfold: EndUnfold(); break;
-    case Phase::None: break;
-  }
-}
-
-void Transformer::RobotToCar() {
+Routine Transformer::RobotToCar() {
   transformating = true;
   if (isPlayer)
     if (CameraManager* camera = CameraManager::Instance())
       if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
-  phase = Phase::Pause;
-  phaseEnd = float(Time::Now()) + timeToTPose;
+  co_await Seconds(timeToTPose);
+  BeginFold();
+  co_await Seconds(timeToTransformation);
+  EndFold();
 }
 
 void Transformer::BeginFold() {
@@ -221,12 +212,9 @@ void Transformer::BeginFold() {
   }
   if (SceneObject* model = robotModel.Get()) model->SetActive(false);
   SetTransformation(true, -animationDirection);
-  phase = Phase::Fold;
-  phaseEnd = transformationStartTime + timeToTransformation;
 }
 
 void Transformer::EndFold() {
-  phase = Phase::None;
   growing = false;
   SetTransformation(false, 0);
   currentForm = TransformerForm::Car;
@@ -294,13 +282,18 @@ void Transformer::ReleaseCar(SceneObject& carObject) {
   if (!pools || !pools->ReturnToPool(&carObject)) SceneObject::Destroy(carObject);
 }
 
-void Transformer::CarToRobot(SceneObject* existingCar, HitEntity* target) {
+Routine Transformer::CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> target) {
+  BeginUnfold(existingCar.Get());
+  co_await Seconds(timeToTransformation);
+  EndUnfold(target.Get());
+}
+
+void Transformer::BeginUnfold(SceneObject* existingCar) {
   transformating = true;
   if (existingCar) {
     Init(TransformerForm::Robot);
     car = existingCar;
   }
-  unfoldTarget = target;
   if (Rigidbody* body = rb.Get()) body->SetKinematic(true);
   if (!isPlayer) SetControllerEnabled(baseNpc.Get(), false);
   if (SceneObject* model = robotModel.Get()) model->SetActive(false);
@@ -314,12 +307,9 @@ void Transformer::CarToRobot(SceneObject* existingCar, HitEntity* target) {
     PlaceRobotAtCar(*carObject);
     ReleaseCar(*carObject);
   }
-  phase = Phase::Unfold;
-  phaseEnd = float(Time::Now()) + timeToTransformation;
 }
 
-void Transformer::EndUnfold() {
-  phase = Phase::None;
+void Transformer::EndUnfold(HitEntity* target) {
   SetTransformation(false, 0);
   if (SceneObject* model = robotModel.Get()) model->SetActive(true);
   if (Animator* a = mainAnimator.Get()) a->SetEnabled(true);
@@ -330,19 +320,18 @@ void Transformer::EndUnfold() {
     if (mainController) mainController->ExitAnimEnd();
   } else if (BaseNPC* npc = baseNpc.Get()) {
     SetControllerEnabled(npc, true);
-    if (HitEntity* enemy = unfoldTarget.Get()) {
+    if (HitEntity* enemy = target) {
       if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
         smart->AddTarget(enemy, false);
         smart->InitBackToDummyLogic();
       }
     }
   }
-  unfoldTarget = nullptr;
   transformating = false;
 }
 
 void Transformer::ResetToRobotForm() {
-  phase = Phase::None;
+  StopRoutine(routine);
   growing = false;
   SetTransformation(false, 0);
   if (isPlayer) {

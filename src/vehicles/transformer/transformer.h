@@ -4,9 +4,11 @@
 /// the other form. The player's robot transforms on the `Action` input; robot cars of the traffic release a robot
 /// NPC that stands up out of the car and attacks. While the car exists it and the robot share one health.
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include <vector>
+#include "platform/core/routine.h"
 
 #include "platform/math/math.h"
 #include "vehicles/autopilot/autopilot.h"
@@ -77,21 +79,17 @@ class Transformer : public Component {
   bool Growing() const { return growing; }
 
  private:
-  /// Where a running transformation is: the pause before folding, the fold into the car, the unfold out of it.
-  enum class Phase { None, Pause, Fold, Unfold };
-  void RobotToCar();
-  void CarToRobot(SceneObject* existingCar, HitEntity* target);
+  Routine RobotToCar();
+  Routine CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> target);
   void BeginFold();
   void EndFold();
-  void EndUnfold();
-  void Advance();
+  void BeginUnfold(SceneObject* existingCar);
+  void EndUnfold(HitEntity* target);
   void PlaceRobotAtCar(SceneObject& carObject);
   void ReleaseCar(SceneObject& carObject);
   void SetTransformation(bool on, float direction);
   void SyncSharedHealth();
-  Phase phase = Phase::None;
-  float phaseEnd = 0;  ///< Game time the current phase ends.
-  Ref<HitEntity> unfoldTarget;
+  RoutineHandle routine;  ///< The running transformation.
   float sharedHealth = 0;  ///< The health both forms held at the last step in car form.
   bool sharing = false;    ///< This robot folded itself into `car`: the two share one health.
   bool boxRemembered = false;

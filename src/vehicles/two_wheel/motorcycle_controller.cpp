@@ -11,7 +11,10 @@
 #include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "economy/loadout/stuff_helper.h"
 #include "player/character/player.h"
+#include "player/ik/limb_reach.h"
+#include "player/managers/player_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/car/simple_wheel_controller.h"
@@ -19,6 +22,7 @@
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/two_wheel/bike_trigger.h"
+#include "vehicles/two_wheel/motorcycle_hands.h"
 
 namespace bay {
 
@@ -78,8 +82,44 @@ void MotorcycleController::Init(bay::DrivableVehicle& drivableVehicle) {
   IsInitialized = true;
 }
 
-void MotorcycleController::SwithDriverModel(bool /*isGetin*/) {
-  // The rider's arms hold the bar through the seat skeleton's pose; there is no limb solver to bind.
+void MotorcycleController::SwithDriverModel(bool isGetin) {
+  MyCustomIK* hands = motorcycleSpecific ? motorcycleSpecific->HandsIKController.Get() : nullptr;
+  if (!hands) return;
+  PlayerManager* players = PlayerManager::Instance();
+  StuffHelper* rider = isGetin && players ? players->CurrentStuffHelper() : nullptr;
+  if (auto* lean = motorcycleSpecific->Owner().Get<MotorcicleHandsPositionController>()) {
+    // The spine and chest lie above the upper arm, wherever the seat has put the rider's hips.
+    auto above = [](SceneObject* bone, std::string_view name) -> SceneObject* {
+      for (Transform* t = bone ? bone->transform.Parent() : nullptr; t; t = t->Parent())
+        if (t->Owner().Name() == name) return &t->Owner();
+      return nullptr;
+    };
+    SceneObject* arm = rider ? rider->LeftUpperArm.Get() : nullptr;
+    lean->spine.spineTransform = above(arm, "spine");
+    lean->spine.chestTransform = above(arm, "chest");
+  }
+  // The seated pose is where each arm starts from, turned with the bike as it stands now.
+  Transform* seat = motorcycleSpecific->PlayerSkeleton();
+  auto seatRotation = [&](const Ref<SceneObject>& bone, Quat fallback) {
+    Transform* twin = seat && bone ? seat->FindDeep(bone->Name()) : nullptr;
+    return twin ? twin->Rotation() : fallback;
+  };
+  for (MyCustomIK::Limb& limb : hands->Limbs) {
+    const bool right = limb.LimbName == kRightArmLimb;
+    if (!right && limb.LimbName != kLeftArmLimb) continue;
+    if (!rider) {
+      // Off the bike the arms are the rider's own again.
+      limb.upperArm = limb.forearm = limb.hand = nullptr;
+      continue;
+    }
+    limb.upperArm = right ? rider->RightUpperArm : rider->LeftUpperArm;
+    limb.forearm = right ? rider->RightForeArm : rider->LeftForeArm;
+    limb.hand = right ? rider->RightHand : rider->LeftHand;
+    limb.upperArmStartRotation = seatRotation(limb.upperArm, limb.upperArmStartRotation);
+    limb.forearmStartRotation = seatRotation(limb.forearm, limb.forearmStartRotation);
+    limb.handStartRotation = seatRotation(limb.hand, limb.handStartRotation);
+    limb.targetRelativeStartPosition = Vec3(0);
+  }
 }
 
 bool MotorcycleController::AnyWheelGrounded() const {
@@ -191,6 +231,7 @@ Routine MotorcycleController::DropRoutine() {
 }
 
 void MotorcycleController::DeInit(std::function<void()> callbackAfterDeInit) {
+  SwithDriverModel(false);
   if (helm) helm->transform.SetLocalEulerAngles(helmStartRotation);
   if (FrontWheelController) FrontWheelController->WheelPoint = nullptr;
   if (MainRigidbody) {

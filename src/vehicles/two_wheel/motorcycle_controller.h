@@ -23,6 +23,8 @@ class MotorcycleController : public CarController {
   static constexpr float kLeanRate = 4;
   static constexpr float kSteerSpeedRate = 0.25f;
   static constexpr float kMaxAngularVelocity = 2;  ///< rad/s.
+  static constexpr const char* kLeftArmLimb = "LeftArm";
+  static constexpr const char* kRightArmLimb = "RightArm";
 
   Ref<WheelCollider> FrontWheelCollider;
   Ref<WheelCollider> RearWheelCollider;

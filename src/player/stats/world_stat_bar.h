@@ -1,0 +1,32 @@
+#pragma once
+/// Shows a character value as a bar floating in the world above its entity, turned to the camera: only while the
+/// value is neither full nor empty, so the untouched and the dead carry none.
+
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "player/stats/character_stat_display.h"
+
+namespace bay {
+
+class SceneObject;
+
+class WorldStatBar : public CharacterStatDisplay {
+ public:
+  Ref<SceneObject> CamTrf;          ///< The camera; none: the main camera, found at start.
+  Ref<SceneObject> SpriteFrontTrf;  ///< Its horizontal scale is the fill.
+  float percentage = 0;
+  std::vector<Ref<SceneObject>> Children;  ///< Shown and hidden together; none: the objects right under the bar.
+  bool isSetActive = true;
+
+  void OnStart() override;
+  void OnLateFrame();
+  void UpdateDisplayValue() override;
+  void OnChanged(float) override {}
+  void SetStatBarActive(bool on);
+
+ private:
+  void FaceCamera();
+};
+
+}  // namespace bay

@@ -1,0 +1,323 @@
+// The camera against the city's own geometry and vehicles: a façade behind the hero, a park tree that fades, the
+// flight controls, and the helicopter's view. The hero is placed, then only keys and fingers act.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <cstdlib>
+#include <limits>
+
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/collision/transparency_manager.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "camera_input/controls/controls_panel_manager.h"
+#include "camera_input/rig/camera_manager.h"
+#include "camera_input/rig/view_lens.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/motor/animation_controller.h"
+
+namespace bay {
+namespace {
+
+void Shot(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+class PlayCameraCity : public play::HeroInTheCity {
+ protected:
+  void SetUp() override {
+    HeroInTheCity::SetUp();
+    rig = CameraManager::Instance();
+    ASSERT_NE(rig, nullptr);
+  }
+  Transform& Body() { return hero->GetTransform(); }
+  SceneObject& Cam() { return rig->Camera(); }
+  /// How far the view stands from the point it looks at over the hero's head.
+  float ViewDistance() { return Distance(Cam().transform.Position(), Body().Position() + Vec3(0, 1.6f, 0)); }
+  static float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+  ControlsType Panel() { return ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(); }
+  /// Puts the hero at `at`, facing east as he starts, and lets the view settle behind him.
+  void StandAt(Vec2 at, float settle = 2) {
+    // The game's own teleport, which the knock-down check of a sudden move lets pass; a little above the ground,
+    // which a lawn lifts over the kerb.
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+        Vec3(at.x, CityPlan::kKerbHeight + 0.2f, at.y), QuatFromEuler(Vec3(0, 90, 0)));
+    driver.Wait(settle);
+  }
+
+  CameraManager* rig = nullptr;
+};
+
+/// A spot on open pavement `gap` metres east of a building's east face, so the façade stands right behind a hero
+/// who faces east, with nothing else within a few metres; the one nearest `near`.
+std::optional<Vec2> InFrontOfAnEastFacade(Vec2 near, float gap) {
+  const CityPlan& plan = SharedCityPlan();
+  std::optional<Vec2> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const Lot& lot : plan.lots) {
+    if (lot.height < 6 || lot.area.Size().y < 10) continue;
+    Vec2 spot{lot.area.max.x + gap, lot.area.Center().y};
+    bool clear = plan.OnIsland(spot, 5);
+    for (const Lot& other : plan.lots)
+      if (&other != &lot && other.area.min.x < spot.x + 8 && other.area.max.x > spot.x - 1 &&
+          other.area.min.y < spot.y + 3 && other.area.max.y > spot.y - 3)
+        clear = false;
+    for (const Prop& p : plan.props)
+      if (glm::length(p.position - spot) < 4) clear = false;
+    float d = glm::length(spot - near);
+    if (clear && d < bestDistance) {
+      best = spot;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+TEST_F(PlayCameraCity, AFacadeBehindPullsTheViewInNoNearerThanHalfAMetreAndItReturnsWhenClear) {
+  Vec3 start = Body().Position();
+  driver.Wait(2);  // the view settles to its working distance
+  const float free = ViewDistance();
+  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
+  auto spot = InFrontOfAnEastFacade({start.x, start.z}, 1.2f);
+  ASSERT_TRUE(spot) << "a building with open pavement on its east side";
+  StandAt(*spot);
+  // The façade is there, right behind him.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.6f, 0), Vec3(-1, 0, 0), &hit, 3));
+  EXPECT_LT(hit.distance, 2);
+  float near = ViewDistance();
+  EXPECT_LT(near, free - 0.8f) << "pulled in off the wall";
+  EXPECT_GE(near, 0.5f - 0.05f) << "never nearer than the least distance";
+  EXPECT_LT(Cam().transform.Position().x, Body().Position().x) << "still behind him";
+  EXPECT_GT(Cam().transform.Position().x, hit.point.x) << "on this side of the wall";
+  Shot(driver, "camera_city_wall");
+
+  // Walking away from the wall, the view eases back out to its full distance.
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Body().Position().x > hit.point.x + free + 1.5f; }, 4));
+  driver.SetKey(Key::W, false);
+  driver.Wait(3);
+  Shot(driver, "camera_city_wall_clear");
+  EXPECT_NEAR(ViewDistance(), free, 0.3f);
+}
+
+TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeepsItsDistance) {
+  driver.Wait(2);  // the view settles to its working distance
+  const float free = ViewDistance();
+  // Where the view stands from the hero's feet, on the ground: a little to one side of straight behind.
+  Vec3 rel = Cam().transform.Position() - Body().Position();
+  Vec2 back = glm::normalize(Vec2(rel.x, rel.z));
+  // The nearest park tree with open lawn on the hero's side of it.
+  const CityPlan& plan = SharedCityPlan();
+  std::optional<Vec2> tree;
+  for (const Prop& p : plan.props) {
+    if (p.kind != PropKind::Tree) continue;
+    bool alone = true;
+    for (const Prop& q : plan.props)
+      if (&q != &p && glm::length(q.position - (p.position - back * 2.0f)) < 3.5f) alone = false;
+    for (const Lot& lot : plan.lots)
+      if (lot.area.Contains(p.position - back * 2.0f) || lot.area.Contains(p.position + back * 4.0f)) alone = false;
+    Vec3 from = Body().Position();
+    if (alone && (!tree || glm::length(p.position - Vec2(from.x, from.z)) < glm::length(*tree - Vec2(from.x, from.z))))
+      tree = p.position;
+  }
+  ASSERT_TRUE(tree) << "a tree standing on its own";
+  // Two metres in front of the trunk, on the line from the view to the hero.
+  StandAt(*tree - back * 2.0f);
+  // The tree's own object, by its trunk's collider right behind the hero.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.2f, 0), Vec3(back.x, 0, back.y), &hit, 3));
+  SceneObject& treeObj = hit.collider->Owner();
+  ASSERT_NE(treeObj.Get<TransparentCollision>(), nullptr) << "a see-through prop for the camera";
+  std::shared_ptr<Material> material = treeObj.Get<MeshRenderer>()->materials.front();
+  EXPECT_NEAR(material->color.w, TransparencyManager::Instance().TransparencyMax, 0.02f) << "faded to half";
+  EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance behind a see-through prop";
+  EXPECT_GT(Dot(Cam().transform.Position() - hit.point, Vec3(back.x, 0, back.y)), 0.3f)
+      << "the view stands beyond the trunk";
+  Shot(driver, "camera_city_tree");
+
+  // Walking on takes the tree out from between them, and it comes back.
+  Vec3 trunk = hit.point;
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Flat(Body().Position(), trunk) > free + 2; }, 4));
+  driver.SetKey(Key::W, false);
+  driver.Wait(1.5f);
+  Shot(driver, "camera_city_tree_clear");
+  EXPECT_FLOAT_EQ(material->color.w, 1) << "back to its own alpha";
+  EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0) << "and no longer tracked";
+}
+
+TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootOneBack) {
+  // The flight power, as the shop grants it.
+  AnimationController* motor = Body().Owner().Get<AnimationController>();
+  ASSERT_NE(motor, nullptr);
+  motor->UseSuperFly = true;
+  for (Ref<SceneObject>& b : motor->FlyInputs)
+    if (SceneObject* o = b.Get()) o->SetActive(true);
+  driver.Step(2);
+  ASSERT_TRUE(play::Shows("Fly"));
+  EXPECT_TRUE(play::Shows("Jump"));
+  std::string why;
+  ASSERT_TRUE(driver.Tap("Fly", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor->IsSuperFlying; }, 2));
+  driver.Step(2);
+  EXPECT_EQ(Panel(), ControlsType::Character);
+  EXPECT_TRUE(play::Shows("FlyMoveStick")) << "the flight sub-panel";
+  EXPECT_FALSE(play::Shows("Jump")) << "no jump in the air";
+  EXPECT_FALSE(play::Shows("MoveStick"));
+
+  // The flight stick moves him along the view.
+  Vec3 from = Body().Position();
+  driver.SetKey(Key::W, true);
+  driver.Wait(2);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Length(Body().Position() - from), 5) << "flies on the flight stick";
+  Shot(driver, "camera_city_flight");
+
+  // Down again by the same button: the on-foot controls come back.
+  driver.Wait(1.2f);  // the toggle's cool-down
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("Fly"); }, 2));
+  // A one-frame tap: it holds until a physics step has seen it, even in a frame that has none.
+  ASSERT_TRUE(driver.Tap("Fly", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([&] { return !motor->IsSuperFlying; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("MoveStick"); }, 10)) << "the on-foot sub-panel on landing";
+  EXPECT_TRUE(play::Shows("Jump"));
+  EXPECT_FALSE(play::Shows("FlyMoveStick"));
+  // Its stick drives him again.
+  driver.Wait(1);
+  from = Body().Position();
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Length(Body().Position() - from), 1.5f);
+}
+
+TEST_F(PlayCameraCity, TheHelicopterViewWidensAndItsGetOutButtonComesAfterFiveSeconds) {
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* at = SceneObject::Find("HelicopterSpot", true);
+  ASSERT_NE(at, nullptr);
+  Vec3 spot = at->transform.Position();
+  Body().SetPosition(spot + Vec3(-7, 0.3f, 0));
+  SceneObject* heli = nullptr;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        heli = NearestOfKind(spot, VehicleType::Copter);
+        return heli && Distance(heli->transform.Position(), spot) < 3;
+      },
+      5));
+  Transform& h = heli->transform;
+  Body().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  EXPECT_EQ(Panel(), ControlsType::Copter);
+  double boarded = Time::Now();
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
+  EXPECT_NEAR(Time::Now() - boarded, 5, 0.6f) << "the get-out button waits five seconds";
+  EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 71, 0.5f);
+  Shot(driver, "camera_city_helicopter");
+}
+
+/// The pistol in its wheel slot from a saved loadout, as a purchase leaves it, and picked on the wheel.
+class PlayCameraAim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-camera-aim-{}", ::getpid())).string();
+    std::filesystem::remove_all(profile);
+    Boot();
+    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
+    PlayerStoreProfile::SaveLoadout();
+    driver.reset();
+    Boot();
+    driver->Wait(1);
+    std::string why;
+    ASSERT_TRUE(play::PickOnTheWheel(*driver, 2, &why)) << why;
+    driver->Wait(1);
+    rig = CameraManager::Instance();
+    ASSERT_NE(rig, nullptr);
+  }
+  void TearDown() override {
+    if (driver) {
+      EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+    }
+    driver.reset();
+    std::filesystem::remove_all(profile);
+  }
+  void Boot() {
+    RegisterScenes();
+    driver = std::make_unique<GameDriver>(
+        DriverOptions{.profileDir = profile, .scene = "Game", .width = 1920, .height = 1080});
+    ASSERT_TRUE(driver->Boot());
+  }
+  float Fov() { return ViewLens::Of(rig->Camera()).fieldOfView; }
+  float Elevation() {
+    Vec3 f = rig->Camera().transform.Forward();
+    return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg;
+  }
+  float Yaw() {
+    Vec3 f = rig->Camera().transform.Forward();
+    return std::atan2(f.x, f.z);
+  }
+
+  std::string profile;
+  std::unique_ptr<GameDriver> driver;
+  CameraManager* rig = nullptr;
+};
+
+TEST_F(PlayCameraAim, HoldingTheAimPadNarrowsTheViewEachShotKicksItUpAndReleasingGivesTheLookPadBack) {
+  auto* weapons = SceneObject::Find("Hero")->Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon());
+  ASSERT_NE(pistol, nullptr) << "the pistol in hand";
+  EXPECT_NEAR(Fov(), 60, 0.5f);
+  auto pad = Ui::Current()->FindWidget("AimPad");
+  ASSERT_TRUE(pad && pad->reachable);
+
+  // Down on the aim pad: the view narrows to the aim set's 40 within an eighth of a second.
+  driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
+  driver->Wait(0.15f);
+  EXPECT_NEAR(Fov(), 40, 1.0f);
+  // Held, the pad fires; each shot tilts the view up a little.
+  int rounds = pistol->AmmoInCartridgeCount();
+  float before = Elevation();
+  float highest = before;
+  for (int i = 0; i < 30 && pistol->AmmoInCartridgeCount() == rounds; ++i) {
+    driver->Step();
+    highest = std::max(highest, Elevation());
+  }
+  ASSERT_LT(pistol->AmmoInCartridgeCount(), rounds) << "a shot";
+  for (int i = 0; i < 10; ++i) {
+    driver->Step();
+    highest = std::max(highest, Elevation());
+  }
+  EXPECT_GT(highest, before + 0.3f) << "the shot kicks the view up";
+  driver->Touch(5, InputEvent::Kind::FingerUp, pad->center);
+  driver->Wait(0.5f);
+  EXPECT_NEAR(Fov(), 60, 0.5f) << "back to the on-foot field of view";
+
+  // The look pad turns the view again.
+  float start = Yaw();
+  play::DragOnTheLookPad(*driver, {1250, 650}, {240, 0}, 24);
+  EXPECT_NEAR(std::remainder(Yaw() - start, 2 * kPi), 1, 0.1f);
+  EXPECT_TRUE(IsFinite(rig->Camera().transform.Position()));
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,72 @@
+#include "combat/weapons/weapon_controller.h"
+#include "economy/loadout/stuff_helper.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "player/stats/stat_bar.h"
+#include "player_fixture.h"
+
+namespace bay {
+namespace {
+
+using PlayerSwitch = PlayerScene;
+
+// Each character in control falls as its own body: a replacement's ragdoll goes with it, the hero's never does.
+TEST_F(PlayerSwitch, EachCharacterKeepsItsOwnRagdollAndTheHerosSurvivesEverySwitch) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  Run(0.1f);
+  PlayerManager& players = *PlayerManager::Instance();
+  Ref<SceneObject> heroRagdoll = players.PlayerRagdoll();
+  ASSERT_TRUE(heroRagdoll);
+
+  players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+  Ref<SceneObject> first = players.PlayerRagdoll();
+  ASSERT_TRUE(first);
+  EXPECT_NE(first.Get(), heroRagdoll.Get());
+  EXPECT_EQ(players.GetPlayer()->RagdollInstance(), first.Get()) << "a knock-down uses the replacement's body";
+  Ref<SceneObject> firstPlayer = players.Replacement();
+
+  players.SwitchPlayer(StandInTemplate("Soldier"));
+  Ref<SceneObject> second = players.PlayerRagdoll();
+  Run(0.1f);
+  EXPECT_FALSE(first) << "the first replacement's ragdoll went with it";
+  EXPECT_FALSE(firstPlayer);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(heroRagdoll) << "the hero's ragdoll is never destroyed";
+  EXPECT_FALSE(heroRagdoll->ActiveSelf());
+
+  players.ResetPlayer();
+  Run(0.1f);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(players.PlayerRagdoll(), heroRagdoll.Get()) << "back in control, the hero falls as himself";
+  EXPECT_EQ(players.GetPlayer(), player);
+  EXPECT_EQ(players.CurrentStuffHelper(), players.DefaultStuffHelper.Get());
+}
+
+TEST_F(PlayerSwitch, TheReplacementTakesOverTheHerosBarsWeaponReadoutAndSprintButtonButNotHisPowers) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  SceneObject& hud = SceneObject::Create("Hud");
+  SceneObject& barObject = SceneObject::Create("HealthBar", &hud);
+  barObject.Add<Slider>();
+  auto& bar = barObject.Add<StatBar>();
+  auto& ammo = SceneObject::Create("Ammo", &hud).Add<Text>();
+  SceneObject& sprint = SceneObject::Create("Sprint", &hud);
+  SceneObject& fly = SceneObject::Create("Fly", &hud);
+  player->Health.StatDisplay = &bar;
+  player->Owner().Get<WeaponController>()->AmmoText = &ammo;
+  motor->SprintButton = &sprint;
+  motor->FlyInputs = {&fly, Ref<SceneObject>()};
+  Run(0.1f);
+  PlayerManager& players = *PlayerManager::Instance();
+  players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+  Player* standIn = players.GetPlayer();
+  ASSERT_NE(standIn, player);
+  EXPECT_EQ(standIn->Health.StatDisplay.Get(), &bar);
+  EXPECT_FLOAT_EQ(bar.max, standIn->Health.Max) << "the bar reads the stand-in's health";
+  EXPECT_EQ(standIn->Owner().Get<WeaponController>()->AmmoText.Get(), &ammo);
+  auto* standInMotor = standIn->Owner().Get<AnimationController>();
+  EXPECT_EQ(standInMotor->SprintButton.Get(), &sprint);
+  EXPECT_FALSE(standInMotor->FlyInputs.front()) << "flight stays the hero's";
+}
+
+}  // namespace
+}  // namespace bay
