@@ -56,7 +56,7 @@ void ThirdPersonCameraMode::Init() {
     Vec3 look = cameraTarget - cam->transform.Position();
     if (SqrLength(look) > kMoveEpsilon) cam->transform.SetRotation(LookRotation(look));
   }
-  lastTargetPos = hero;
+  lastTargetPos = lastHeroSample = hero;
   targetVelocity = 0;
   targetFilter = PositionFilter(10, 1);
   targetFilter.Reset(hero);
@@ -80,7 +80,9 @@ void ThirdPersonCameraMode::GameUpdate() {
 
 void ThirdPersonCameraMode::FixedStepUpdate() {
   float dt = Time::Delta();
-  targetFilter.AddSample(HeroPosition());
+  Vec3 hero = HeroPosition();
+  CutOnJump(hero);
+  targetFilter.AddSample(hero);
   Vec3 F = targetFilter.GetValue();
   UpdateCollision();
   Config* c = config.Get();
@@ -102,6 +104,16 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
   if (d > r) targetPos = SmoothDamp(targetPos, targetPos + u * (d - r), springVelocity, spring, dt);
 }
 
+void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
+  // A hero put somewhere else (respawn, metro, a teleport) is followed by a cut, not a slide through the city.
+  if (SqrLength(hero - lastHeroSample) > kJumpCut * kJumpCut) {
+    targetFilter.Reset(hero);
+    targetPos = lastTargetPos = hero;
+    springVelocity = kVec3Zero;
+  }
+  lastHeroSample = hero;
+}
+
 void ThirdPersonCameraMode::UpdateCollision() {
   SceneObject* cam = ViewCamera();
   if (!cam) return;
@@ -115,6 +127,8 @@ void ThirdPersonCameraMode::PostUpdate() {
   InputManager* in = inputManager.Get();
   if (disableInput || !in || !ViewCamera()) return;
   if (in->GetInput<bool>(InputType::Reset, false)) activateTimeout = kResetHoldTimeout;
+  // The move may come after this frame's physics steps; the view must not show the old place for a frame.
+  CutOnJump(HeroPosition());
   UpdateFOV();
   const InputSlot& rotate = in->GetInput(InputType::Rotate);
   if (rotate.Valid) {

@@ -11,6 +11,7 @@ namespace bay {
 class ThirdPersonCameraMode : public CameraMode {
  public:
   static constexpr float kMaxFollowStep = 5;        ///< Metres of follow movement counted per frame.
+  static constexpr float kJumpCut = 5;  ///< Metres the hero moves in one step that count as being put elsewhere.
   static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
@@ -58,6 +59,7 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateDir();
   void UpdateAutoReset(Vec3& direction);
   void UpdateCollision();
+  void CutOnJump(const Vec3& hero);
   float Param(const char* name) const;
   float PitchDown() const { return -rotY * kRad2Deg; }
   void SetPitchDown(float degrees) { rotY = -degrees * kDeg2Rad; }
@@ -72,6 +74,7 @@ class ThirdPersonCameraMode : public CameraMode {
   float collisionDistance = 0;
   float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
   Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
+  Vec3 lastHeroSample{0};
   float activateTimeout = 0;
   float resetTimeout = 0;
   PositionFilter targetFilter{10, 1};

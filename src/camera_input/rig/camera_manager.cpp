@@ -51,6 +51,11 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
   float dt = Time::Delta();
   float s = speedRatio * speed;
   Vec3 targetPos = camera.transform.Position();
+  // A switch that also put the hero elsewhere (a respawn, a teleport) cuts: a blend would fly through the city.
+  if (SqrLength(targetPos - pos) > kCutDistance * kCutDistance) {
+    Reset(camera);
+    return false;
+  }
   Quat targetRot = camera.transform.Rotation();
   Camera& lens = ViewLens::Of(camera);
   pos = SmoothDamp(pos, targetPos, posVel, s, dt);

@@ -38,6 +38,7 @@ struct Modes {
 
 /// The state of the pose blend after a mode switch.
 struct CameraTransform {
+  static constexpr float kCutDistance = 50;  ///< Metres between the two poses past which a switch cuts.
   Vec3 pos{0};
   Quat rot = kQuatIdentity;
   float fov = 60;

@@ -764,10 +764,14 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     return;
   }
   currentStateForGetInButton = vehicleIn;
+  currentStateForGetOutButton = vehicleOut;
+  // Only showing waits: a get-out button left up on foot would offer a way out of nothing, and a show still
+  // waiting from the entry reads the latest wish when it comes due.
+  if (!vehicleOut) GetOutButton->SetActive(false);
   if (DrivableVehicle* vehicle = LastDrivableVehicle.Get()) SwitchSpriteOnGetInButton(vehicle->GetVehicleType());
   if (wait || outFromCar) {
     StartRoutine(InVehicleButton());
-    StartRoutine(OutVehicleButton(vehicleOut));
+    StartRoutine(OutVehicleButton());
     return;
   }
   GetInButton->SetActive(vehicleIn);
@@ -816,9 +820,9 @@ Routine PlayerInteractionsManager::InVehicleButton() {
   if (GetInButton) GetInButton->SetActive(currentStateForGetInButton);
 }
 
-Routine PlayerInteractionsManager::OutVehicleButton(bool key) {
+Routine PlayerInteractionsManager::OutVehicleButton() {
   co_await Seconds(kButtonWait);
-  if (GetOutButton) GetOutButton->SetActive(key);
+  if (GetOutButton) GetOutButton->SetActive(currentStateForGetOutButton);
   outFromCar = false;
 }
 

@@ -146,7 +146,7 @@ class PlayerInteractionsManager : public Component {
  private:
   Routine Teleport(Vec3 position, Quat rotation);
   Routine InVehicleButton();
-  Routine OutVehicleButton(bool key);
+  Routine OutVehicleButton();
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
   void WalkInLerp();
@@ -156,6 +156,7 @@ class PlayerInteractionsManager : public Component {
   void SeatBlend();
   void TweakRecursive(Transform& character, Transform& sample, float tic);
   bool currentStateForGetInButton = false;
+  bool currentStateForGetOutButton = false;
   RoutineHandle teleport;
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   static inline Ref<PlayerInteractionsManager> instance;

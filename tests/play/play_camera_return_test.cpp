@@ -1,0 +1,99 @@
+// The on-foot view when the hero comes back on foot: out of a car, put somewhere else, or respawned. The view must
+// stand behind and above him from the first frame, not slide or blend across the city to get there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "camera_input/rig/camera_manager.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+
+namespace bay::play {
+namespace {
+
+void Shot(GameDriver& driver, const std::string& name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+}
+
+class PlayCameraReturn : public HeroInTheCity {
+ protected:
+  CameraManager& Rig() { return *CameraManager::Instance(); }
+  SceneObject& Body() { return hero->Owner(); }
+  /// Where the view stands from the hero's feet: to his right, up, and along his facing (negative is behind).
+  Vec3 ViewFromFeet() {
+    Transform& h = Body().transform;
+    Vec3 rel = Rig().Camera().transform.Position() - h.Position();
+    return {Dot(rel, h.Right()), rel.y, Dot(rel, h.Forward())};
+  }
+  /// Steps `frames` frames, checking every one that the view is near the hero, behind him and over his head.
+  void ExpectBehindEveryFrame(int frames, const std::string& shots) {
+    for (int i = 0; i < frames; ++i) {
+      driver.Step();
+      if (i == 1 || i == 30) Shot(driver, shots + "_" + std::to_string(i));
+      Vec3 v = ViewFromFeet();
+      ASSERT_LT(Length(v), 9) << "frame " << i << ": the view is far from the hero";
+      ASSERT_LT(v.z, -1) << "frame " << i << ": not behind him";
+      ASSERT_GT(v.y, 1.2f) << "frame " << i << ": not over his shoulders";
+    }
+  }
+  void PressF() {
+    driver.SetKey(Key::F, true);
+    driver.Step();
+    driver.SetKey(Key::F, false);
+  }
+};
+
+TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetOutButtonAway) {
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* car = NearestCar(Body().transform.Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  PressF();
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  driver.SetKey(Key::W, true);
+  driver.Wait(2);
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*car) < 1; }, 4);
+  driver.SetKey(Key::S, false);
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  PressF();
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4));
+  ExpectBehindEveryFrame(120, "camera_return_car_exit");
+  // No way out of a car he is no longer in: the button goes with the exit and no late show brings it back.
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    ASSERT_FALSE(Shows("GetOutVehicle")) << "the get-out button shows on foot, " << frame << " frames after 2 s";
+    driver.Step();
+  }
+  EXPECT_TRUE(Shows("GetInVehicle")) << "the car beside him can be taken again";
+}
+
+TEST_F(PlayCameraReturn, PuttingTheHeroElsewhereCutsTheViewToHimAtOnce) {
+  Vec3 to = Body().transform.Position() + Body().transform.Right() * 60.0f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(to, Body().transform.Rotation());
+  driver.Step();
+  ExpectBehindEveryFrame(90, "camera_return_teleport");
+  EXPECT_LT(Length(Body().transform.Position() - to), 1) << "he was put there";
+}
+
+TEST_F(PlayCameraReturn, TheRespawnAfterDecliningTheReviveCutsTheViewToTheHeroAtOnce) {
+  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Rig().GetCurrentCameraMode()->Type() == Modes::Type::Dead; }, 3));
+  Vec3 died = Body().transform.Position();
+  ASSERT_TRUE(driver.WaitUntil([&] { return Rig().GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 20));
+  hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_GT(Length(Body().transform.Position() - died), CameraTransform::kCutDistance) << "respawned far away";
+  ExpectBehindEveryFrame(90, "camera_return_respawn");
+}
+
+}  // namespace
+}  // namespace bay::play
