@@ -95,5 +95,36 @@ TEST_F(PlayCameraReturn, TheRespawnAfterDecliningTheReviveCutsTheViewToTheHeroAt
   ExpectBehindEveryFrame(90, "camera_return_respawn");
 }
 
+TEST_F(PlayCameraReturn, AfterBeingThrownOffAMotorbikeAndGettingUpTheViewFollowsTheHeroFromBehind) {
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* spot = SceneObject::Find("MotorbikeSpot", true);
+  ASSERT_NE(spot, nullptr);
+  Vec3 p = spot->transform.Position();
+  Body().transform.SetPosition(p + Vec3(-7, 0.3f, 0));
+  SceneObject* bike = nullptr;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] { return (bike = NearestOfKind(p, VehicleType::Motorbike)) && Distance(bike->transform.Position(), p) < 3; }, 5));
+  Transform& b = bike->transform;
+  b.SetPosition(b.Position() - b.Forward() * 25.0f);  // a run-up long enough to be thrown at the end of it
+  Body().transform.SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  PressF();
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  driver.Wait(0.5f);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 25)) << "the ride ends against something";
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off";
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() == nullptr; }, 15)) << "he gets up";
+  EXPECT_EQ(Rig().CameraTarget.Get(), &Body()) << "the view follows him, not the body he got up from";
+  driver.Wait(0.5f);
+  Shot(driver, "camera_return_thrown_up");
+  Vec3 v = ViewFromFeet();
+  EXPECT_LT(Length(v), 9);
+  EXPECT_LT(v.z, -0.3f) << "behind him";
+  EXPECT_LT(std::fabs(v.x), 1) << "over his shoulders";
+}
+
 }  // namespace
 }  // namespace bay::play

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "camera_input/rig/camera_manager.h"
+
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -183,6 +185,13 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
     if (Player* p = dynamic_cast<Player*>(human)) {
       p->SetEnabled(true);
       p->ResetRotation();
+      // A view that followed the tumbling body (a rider thrown off) goes back to the hero as he stands up.
+      CameraManager* rig = CameraManager::Instance();
+      SceneObject* followed = rig ? rig->CameraTarget.Get() : nullptr;
+      if (followed && ((hips && followed == &hips->Owner()) || (root && followed == &root->Owner()))) {
+        rig->SetCameraTarget(&p->Owner());
+        if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->Reset();
+      }
     }
   }
   SceneObject::Destroy(*this);
