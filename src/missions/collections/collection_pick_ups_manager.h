@@ -80,7 +80,7 @@ class CollectionPickUpsManager : public Component {
 
   std::vector<Ref<ObjectRespawner>> collectionRespauners;
   std::vector<bool> collectinBools;
-  std::map<ObjectId, ObjectId> objectByRespawner, respawnerByObject;
+  std::map<ObjectId, ObjectId> respawnerPickUpDict, pickUpRespawnerDict;
   std::map<CollectionTypes, int> totalAmmount;
   std::map<CollectionTypes, int> countAmmount;
   bool initialized = false;
