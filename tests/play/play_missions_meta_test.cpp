@@ -32,6 +32,9 @@
 #include "play/vehicle_probe.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/achievements/achievement.h"
+#include "missions/achievements/achievement_kinds.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "runtime/respawn/object_respawner.h"
 #include "missions/training/training_manager.h"
 #include "platform/ui/toggle.h"
@@ -257,7 +260,7 @@ TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOver
   Boot(false, true);
   // A player who has seen the street hints already.
   for (const char* done : {"MoveTraining", "ShopTraining", "GetInTraining"})
-    BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::kCompletedTrainingsKey);
+    BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::CompletedTrainingsArrayName);
   Boot(false, true);
   MetroManager& metro = MetroManager::Instance();
   Metro& from = *metro.Metros[0].Get();
@@ -473,6 +476,108 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_FALSE(weapons.Locked());
   EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The brawl by the gangs' yard fought with fists: each marked one punched down counts for the mission and for the
+// kill achievement, three end the brawl, and the count is kept across a relaunch.
+TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheStreetFighter) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  auto fighter = [&events]() -> KillAchievement* {
+    for (Achievement* a : events->allAchievements)
+      if (auto* k = dynamic_cast<KillAchievement*>(a)) return k;
+    return nullptr;
+  };
+  ASSERT_NE(fighter(), nullptr);
+  const int counted = fighter()->achiveParams.achiveCounter;
+  Qwest* brawl = events->FindQwest(missions::kYardBrawl);
+  ASSERT_NE(brawl, nullptr);
+  // Its light has no lines to tap through: walking into it starts the brawl.
+  SceneObject& hero = Hero()->Owner();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(4, 0, 0),
+                                                                  kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, hero, [] { return missions::YardBrawlStart(); },
+                     [&] { return !events->ActiveQwests.empty(); }, 15));
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+
+  ASSERT_TRUE(driver->WaitUntil([&] { return !marks->DynamicMarks().empty(); }, 6)) << "the nearest people are marked";
+
+  // The yard's walls stand between him and its people, so he takes on passers-by: each time one walking well away
+  // from the last to go down (who saw nothing, so does not run), come on from behind and punched until he falls.
+  int downed = 0;
+  Vec3 lastKill = hero.transform.Position();
+  for (int round = 0; round < 6 && !events->ActiveQwests.empty(); ++round) {
+    HumanoidStatusNPC* victim = nullptr;
+    driver->WaitUntil(
+        [&] {
+          for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+            Vec3 at = npc->GetTransform().Position();
+            bool nearAStart = false;
+            for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+              nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < 12;
+            if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
+                Distance(at, lastKill) > 30 && !nearAStart)
+              victim = npc;
+          }
+          return victim != nullptr;
+        },
+        20);
+    ASSERT_NE(victim, nullptr) << "a passer-by, round " << round;
+    Vec3 f = ViewForward();
+    f.y = 0;
+    f = Normalize(f);
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(victim->GetTransform().Position() - f * 0.8f,
+                                                                    LookRotation(f, kVec3Up));
+    driver->Step(1);
+    Ref<HumanoidStatusNPC> ref(victim);
+    bool attacking = false;
+    for (int frame = 0; frame < 60 * 8 && ref && !ref->Dead; ++frame) {
+      play::TapAwayWhatHoldsTheGame(*driver);
+      Vec3 d = ref->GetTransform().Position() - hero.transform.Position();
+      d.y = 0;
+      const bool close = Length(d) < 1.1f;
+      if (close != attacking) driver->SetKey(Key::X, attacking = close);
+      if (close) {
+        driver->Step(1);
+        continue;
+      }
+      Vec3 goal = ref->GetTransform().Position();
+      WalkTo(*driver, hero, [&] { return goal; },
+             [&] { return !ref || Length(ref->GetTransform().Position() - hero.transform.Position()) < 0.9f; }, 0.25f,
+             0.3f);
+    }
+    driver->SetKey(Key::X, false);
+    driver->Step(2);
+    if (ref && !ref->Dead) continue;  // he got away: another one
+    lastKill = hero.transform.Position();
+    if (++downed == 1) {
+      EXPECT_NE(brawl->GetQwestStatus().find("Killed  1/3"), std::string::npos) << brawl->GetQwestStatus();
+      Shot("brawl_fight");
+    }
+    if (events->ActiveQwests.empty()) break;
+    play::TapAwayWhatHoldsTheGame(*driver);
+    DismissBreaks();
+  }
+  EXPECT_EQ(downed, 3) << "three end it";
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardBrawl)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("brawl_won");
+  EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "every kill of his counts";
+  EXPECT_FALSE(fighter()->IsDone());
+  play::TapAwayWhatHoldsTheGame(*driver);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  ASSERT_NE(fighter(), nullptr);
+  EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "the count is kept";
 }
 
 }  // namespace
