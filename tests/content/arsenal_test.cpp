@@ -4,6 +4,7 @@
 #include "combat/ammo/ammo_manager.h"
 #include "content/scenes/scenes.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
 namespace bay {
@@ -29,6 +30,13 @@ TEST(Arsenal, EveryKindOfRoundHasABoxToDropAndTheHeroTakesOne) {
   pickups.GenerateBulletsOnPoint(hero->transform.Position(), AmmoTypes::mm9);
   driver.Step(10);
   EXPECT_GT(ammo->Reserve(AmmoTypes::mm9), before);
+
+  // A return from the menu builds the city again, and its boxes with it.
+  Engine::Current().LoadSceneNow("Game", false);
+  driver.Step(3);
+  for (int t = static_cast<int>(AmmoTypes::mm9); t <= static_cast<int>(AmmoTypes::HVBattery); ++t)
+    EXPECT_NO_THROW(PickUpManager::Instance().GenerateBulletsOnPoint(far, static_cast<AmmoTypes>(t)))
+        << "after a reload: " << EnumName(AmmoTypes(t));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -12,36 +12,36 @@
 #include <fmt/format.h>
 
 #include "camera_input/rig/view_lens.h"
+#include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "content/layers.h"
+#include "content/missions/island_missions.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ammo.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/loadout.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/pickups/pick_up_manager.h"
-#include "combat/weapons/ranged_weapon.h"
-#include "combat/ammo/ammo_manager.h"
-#include "economy/items/game_item_ammo.h"
 #include "economy/shop/shop_manager.h"
-#include "content/layers.h"
-#include "platform/core/time.h"
-#include "platform/navigation/nav_mesh.h"
-#include "platform/navigation/navigation.h"
-#include "platform/physics/physics.h"
-#include "population/factions/factions_manager.h"
-#include "population/npc/base_status_npc.h"
-#include "population/ragdoll/ragdoll_status.h"
 #include "hud/values/wanted_stars_display.h"
-#include "runtime/benchmark/performance_detecting.h"
-#include "runtime/player_values/player_info_manager.h"
-#include "content/missions/island_missions.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "play/drive_support.h"
 #include "play/play_support.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
 namespace {
@@ -73,8 +73,8 @@ class PlayMainRoad : public ::testing::Test {
   /// Where the view is drawn from.
   static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
 
-  /// The nearest living passer-by; `inSight`, only one he can see, since running after one round the corner of a
-  /// block would lead him into its wall.
+  /// The nearest living passer-by; `inSight`, only one he can see within 60 m, since running after one round the
+  /// corner of a block would lead him into its wall.
   static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false) {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
@@ -86,6 +86,7 @@ class PlayMainRoad : public ::testing::Test {
                                        1 << layers::kSimpleStaticObject))
         continue;
       float d = Distance(npc->GetTransform().Position(), from);
+      if (inSight && d > 60) continue;
       if (d < bestDistance) bestDistance = d, best = npc;
     }
     return best;
@@ -106,7 +107,12 @@ class PlayMainRoad : public ::testing::Test {
     // He sprints all the way: a passer-by who has seen a fight runs faster than a walk.
     driver.SetKey(Key::LeftShift, true);
     // Pressed close against a wall or a crowd he swings all the same.
-    const bool caught = WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30) || (ref && gap() < 2.5f);
+    // One who runs away further still is let go, as a player would rather not follow him into the sea.
+    const float tooFar = std::max(40.0f, gap() + 10);
+    const bool caught =
+        WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30, 0.15f,
+               [&] { return gap() < tooFar && hero.transform.Position().y > -0.5f; }) ||
+        (ref && gap() < 2.5f);
     driver.SetKey(Key::LeftShift, false);
     if (!ref || !caught) return false;
     ++caughtUp;
@@ -115,14 +121,16 @@ class PlayMainRoad : public ::testing::Test {
       TapAwayWhatHoldsTheGame(driver);
       if (gap() > 1.3f) {
         driver.SetKey(Key::LeftShift, gap() > 4);
-        WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.0f; }, 2);
+        WalkTo(
+            driver, hero, at, [&] { return !ref || gap() < 1.0f; }, 2);
         driver.SetKey(Key::LeftShift, false);
         continue;
       }
       TurnViewTowards(driver, at() - hero.transform.Position());
       // Swinging, he keeps stepping into him, so each blow lands facing him.
       driver.SetKey(Key::X, true);
-      WalkTo(driver, hero, at, [&] { return !ref || ref->Dead; }, 0.5f, 0.5f);
+      WalkTo(
+          driver, hero, at, [&] { return !ref || ref->Dead; }, 0.5f, 0.5f);
       driver.SetKey(Key::X, false);
       driver.Step(1);
     }
@@ -141,7 +149,8 @@ class PlayMainRoad : public ::testing::Test {
     }
     Vec3 at = note->Owner().transform.Position();
     const int before = PlayerInfoManager::Money();
-    if (WalkTo(driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10))
+    if (WalkTo(
+            driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10))
       return true;
     Vec3 hero = Hero()->transform.Position();
     why = fmt::format("the note at ({:.1f} {:.1f} {:.1f}), he at ({:.1f} {:.1f} {:.1f})", at.x, at.y, at.z, hero.x,
@@ -252,8 +261,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       const int purse = PlayerInfoManager::Money();
       if (!PunchDownAPasserBy(driver)) continue;
       ++won;
-      mostStars = std::max(
-          mostStars, FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)));
+      mostStars =
+          std::max(mostStars,
+                   FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)));
       // Standing over the body he may have walked across the note already; a note under the body may stay.
       std::string why;
       if (PlayerInfoManager::Money() > purse || PickUpTheMoney(driver, why))
@@ -297,8 +307,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     bool shotDown = false;
     for (int tries = 0; tries < 6 && !shotDown; ++tries) {
       HumanoidStatusNPC* found = nullptr;
-      if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20))
-        break;
+      if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20)) break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
       auto at = [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); };
@@ -308,7 +317,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         TapAwayWhatHoldsTheGame(driver);
         if (Length(gap()) > 9) {
           driver.SetKey(Key::LeftShift, true);
-          WalkTo(driver, hero, at, [&] { return !target || Length(gap()) < 6; }, 3);
+          WalkTo(
+              driver, hero, at, [&] { return !target || Length(gap()) < 6; }, 3);
           driver.SetKey(Key::LeftShift, false);
           continue;
         }
@@ -326,7 +336,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       if (shotDown) {
         bool ragdoll = false;
         for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
-          ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), lastSeen) < 2);
+          ragdoll =
+              ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), lastSeen) < 2);
         EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
       }
     }
@@ -347,25 +358,50 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     TapAwayWhatHoldsTheGame(driver);
     const int beforeJob = PlayerInfoManager::Money();
     // Wherever the fights took him, he runs back by the streets to the light, as the map shows the way.
-    driver.SetKey(Key::LeftShift, true);
     const Vec3 light = missions::FirstWheelsStart();
     Navigation* navigation = Navigation::Current();
     ASSERT_TRUE(navigation);
     const NavMesh& streets = navigation->Mesh();
-    // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him.
-    const Vec3 there = streets.SamplePosition(light, 30).position;
-    for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
-         ++look) {
-      const NavPath way = streets.CalculatePath(streets.SamplePosition(hero.transform.Position(), 30).position, there);
-      auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
-      auto next = std::find_if(way.corners.begin(), way.corners.end(), [&](const Vec3& c) { return flat(c) > 2.5f; });
-      if (next == way.corners.end()) break;
-      const Vec3 to = *next;
-      WalkTo(driver, hero, [&] { return to; }, [&] { return flat(to) < 2; }, 4);
+    // The police of his stars may shoot him down on the way: he turns the revive down and runs on from where he
+    // wakes.
+    auto upAgain = [&] {
+      if (!Shows("NoReviveButton")) return false;
+      driver.SetKey(Key::LeftShift, false);
+      driver.Tap("NoReviveButton");
+      driver.WaitUntil([&] { return !Shows("ReviveCard") && hero.ActiveInHierarchy(); }, 15);
+      driver.Wait(1);
+      TapAwayWhatHoldsTheGame(driver);
+      return true;
+    };
+    bool met = false;
+    for (int life = 0; life < 3 && !met; ++life) {
+      upAgain();
+      driver.SetKey(Key::LeftShift, true);
+      // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him.
+      const Vec3 there = streets.SamplePosition(light, 30).position;
+      for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
+           ++look) {
+        if (Shows("NoReviveButton")) break;
+        // A race start on the way asks whether to race: not now.
+        if (Shows("NoButton")) driver.Tap("NoButton");
+        const NavPath way =
+            streets.CalculatePath(streets.SamplePosition(hero.transform.Position(), 30).position, there);
+        auto flat = [&](const Vec3& p) {
+          return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1));
+        };
+        auto next = std::find_if(way.corners.begin(), way.corners.end(), [&](const Vec3& c) { return flat(c) > 2.5f; });
+        if (next == way.corners.end()) break;
+        const Vec3 to = *next;
+        WalkTo(
+            driver, hero, [&] { return to; },
+            [&] { return flat(to) < 2 || Shows("NoReviveButton") || Shows("NoButton"); }, 4);
+      }
+      met = WalkTo(
+                driver, hero, [&] { return light; },
+                [] { return DialogManager::Instance().Playing() || Shows("NoReviveButton"); }, 20) &&
+            DialogManager::Instance().Playing();
+      driver.SetKey(Key::LeftShift, false);
     }
-    const bool met =
-        WalkTo(driver, hero, [&] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20);
-    driver.SetKey(Key::LeftShift, false);
     ASSERT_TRUE(met) << "walking into the light starts the mission; he stopped at " << hero.transform.Position().x
                      << ", " << hero.transform.Position().z;
     TapAwayWhatHoldsTheGame(driver);
@@ -380,9 +416,11 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
     const Vec3 tail = bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f;
     const Vec3 door = bed.Position() - bed.Right() * 2.2f;
-    WalkTo(driver, hero, [&] { return tail; }, [&] { return flat(tail) < 1.5f; }, 15);
-    ASSERT_TRUE(WalkTo(driver, hero, [&] { return door; },
-                       [&] { return flat(door) < 1.2f && Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+    WalkTo(
+        driver, hero, [&] { return tail; }, [&] { return flat(tail) < 1.5f; }, 15);
+    ASSERT_TRUE(WalkTo(
+        driver, hero, [&] { return door; },
+        [&] { return flat(door) < 1.2f && Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
         << "at the pickup's door the get-in button offers it";
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";

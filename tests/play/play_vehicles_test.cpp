@@ -55,7 +55,9 @@
 #include "vehicles/mech/mech_gun_controller.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "camera_input/controls/controls.h"
+#include "platform/animation/animator.h"
 #include "platform/animation/skeleton.h"
+#include "player/motor/animation_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/image.h"
 
@@ -212,6 +214,38 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
 }
 
 
+// A jump on the way to the door: he reaches it in the air, before he lands. He still sits down in the seat, and
+// once out again he is on his feet and in his own body, not posed back into the seat he left.
+TEST_F(PlayVehicles, AJumpOnTheWayToTheDoorStillSeatsHimAndGettingOutLeavesHimOnFoot) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+  Press(Key::F);
+  Press(Key::Space);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->animController->AnimOnGround; }, 1)) << "off the ground";
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 3)) << "reached the door in the air";
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 4)) << "and sat down";
+  Transform& rig = *hero->rootModel->transform.Find("metarig");
+  EXPECT_EQ(GameStat::FindHipsChild(rig), nullptr) << "the hips ride the seat skeleton";
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4));
+  Animator& animator = *hero->animController->MainAnimator;
+  bool stayedOut = true;
+  for (int i = 0; i < 3 * 60 && stayedOut; ++i) {
+    driver.Step();
+    stayedOut = GameStat::FindHipsChild(rig) != nullptr && animator.Enabled();
+  }
+  EXPECT_TRUE(stayedOut) << "his skeleton and his animation stay his after the get-out";
+  Vec3 before = hero->GetTransform().Position();
+  Hold(Key::W, 1);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), before), 1) << "the stick walks him";
+}
+
 // The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
 TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
@@ -311,12 +345,13 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   EXPECT_EQ(Panel(), ControlsType::Character);
 }
 
-// Full throttle east out of the park: whatever the bike meets first at speed throws the rider off as a ragdoll,
-// and the bike is left behind.
+// Full throttle east across the park from 25 m behind the bike's spot, so it is past the drop speed when it meets
+// the first building: that throws the rider off as a ragdoll, and the bike is left behind.
 TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
+  b.SetPosition(b.Position() - b.Forward() * 25.0f);  // a longer run-up than the spot gives
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
   driver.Wait(0.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));

@@ -215,3 +215,27 @@ TEST_F(PlayPlayer, DeepWaterFloatsTheHeroAtTheSurfaceAndSwimmingCostsStamina) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+// A swimmer who bumps into a harbour wall is not airborne: he does not cling to it, and swims off again.
+TEST_F(PlayPlayer, ASwimmerAtABuildingsWallSwimsOffAgain) {
+  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition(Vec3(150, 0, 0));
+  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  StaticBox("Quay", Vec3(150, 2, 8), Vec3(20, 12, 10), layers::kSimpleStaticObject);
+  SpawnHero(Vec3(150, -1.6f, 0));
+  motor->EnableClimbWalls = true;
+  ASSERT_TRUE(RunUntil(2, [&] { return player->IsSwiming; }));
+  VirtualInput::SetAxis("Vertical", 1);
+  ASSERT_TRUE(RunUntil(6, [&] { return Pos().z > 2.3f; })) << "swims up to the wall, z " << Pos().z;
+  Run(1);
+  EXPECT_NE(motor->CurAnimState(), AnimationController::AnimState::WallClimb);
+  EXPECT_TRUE(player->IsSwiming);
+  VirtualInput::SetAxis("Vertical", -1);
+  EXPECT_TRUE(RunUntil(4, [&] { return Pos().z < 1; })) << "swims away from it, z " << Pos().z;
+}
+
+}  // namespace bay

@@ -39,7 +39,7 @@ TEST_F(PlayerSwitch, EachCharacterKeepsItsOwnRagdollAndTheHerosSurvivesEverySwit
   EXPECT_FALSE(second);
   EXPECT_EQ(players.PlayerRagdoll(), heroRagdoll.Get()) << "back in control, the hero falls as himself";
   EXPECT_EQ(players.GetPlayer(), player);
-  EXPECT_EQ(players.CurrentStuffHelper(), players.DefaultStuffHelper.Get());
+  EXPECT_EQ(players.CurrentStuffHelper(), player->Owner().GetInChildren<StuffHelper>(true)) << "his own outfit holder";
 }
 
 TEST_F(PlayerSwitch, TheReplacementTakesOverTheHerosBarsWeaponReadoutAndSprintButtonButNotHisPowers) {

@@ -159,6 +159,12 @@ TEST_F(Quality, FrameRateFollowsTheDeviceTierAndTheDisplay) {
   EXPECT_EQ(CountLogged(LogLevel::Info, "[AutoFrameRate] Manual override: 120 FPS (clamped to display refresh)"), 1);
   engine.LoadSceneNow("RuntimeTest", false);
   EXPECT_EQ(SceneObject::FindAllOfType<AutoFrameRateManager>().size(), 1u) << "survives loads";
+  // The scene's next load brings another, which chooses again and takes the place of the first.
+  SystemInfo::SetRefreshRate(50);
+  SceneObject::Create("Fps").Add<AutoFrameRateManager>().manualTargetFrameRate = 120;
+  Steps(1);
+  EXPECT_EQ(Application::TargetFrameRate(), 50);
+  EXPECT_EQ(SceneObject::FindAllOfType<AutoFrameRateManager>().size(), 1u) << "one at a time";
 
   Camera& camera = SceneObject::Create("Cam").Add<Camera>();
   SceneObject::Create("Culling").Add<DistanceCullingManager>().mainCamera = &camera;

@@ -17,8 +17,9 @@
 namespace bay {
 namespace {
 
-/// Building the city scene with nothing cached, then frames of downtown at street level.
-BenchWorkload city("city", {"load_s", "frame_ms", "traffic_frame_ms"}, [](BenchReport& report) {
+/// Building the bare city scene (no hero, HUD or services) with nothing cached, then frames of downtown at street
+/// level.
+BenchWorkload city("city", {"city_load_s", "city_frame_ms", "traffic_frame_ms"}, [](BenchReport& report) {
   Window window;
   if (!window.Open({.width = 1280, .height = 720, .offscreen = true})) {
     Log::Error("city bench: {}", window.Error());
@@ -36,7 +37,7 @@ BenchWorkload city("city", {"load_s", "frame_ms", "traffic_frame_ms"}, [](BenchR
   engine.LoadSceneNow("CityTour", false);
   engine.Frame(1.0f / 60);  // the first frame uploads meshes and merges static batches
   glFinish();
-  report.Figure("load_s", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  report.Figure("city_load_s", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 
   for (const Viewpoint& view : CityViewpoints()) {
     if (view.name != "downtown_street") continue;
@@ -44,7 +45,7 @@ BenchWorkload city("city", {"load_s", "frame_ms", "traffic_frame_ms"}, [](BenchR
     camera->transform.SetPosition(view.position);
     camera->transform.LookAt(view.target);
   }
-  report.Figure("frame_ms", MedianMs(30, 5, [&] {
+  report.Figure("city_frame_ms", MedianMs(30, 5, [&] {
                   engine.Frame(1.0f / 60);
                   glFinish();
                 }));

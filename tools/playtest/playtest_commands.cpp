@@ -957,8 +957,9 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   bool drove = false;
   if (car) {
     Transform& c = car->GetTransform();
-    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-    if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
+    Vec3 door = c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f;
+    interactions->TeleportPlayerToPosition(Vec3(door.x, CityPlan::kKerbHeight + 0.2f, door.z), c.Rotation());
+    if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) {
       Press(driver, Key::F);
       drove = driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10);
     }
@@ -983,15 +984,17 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     for (Ref<SceneObject>& b : motor->FlyInputs)
       if (SceneObject* o = b.Get()) o->SetActive(true);
     driver.Wait(1.5f);
-    Press(driver, Key::V);
-    driver.Wait(0.5f);
-    driver.SetKey(Key::W, true);
-    driver.Wait(2);
-    driver.SetKey(Key::W, false);
-    shot("flight");
-    driver.Wait(1.2f);
-    Press(driver, Key::V);
-    driver.Wait(2);
+    if (driver.Tap("Fly") && driver.WaitUntil([&] { return motor->IsSuperFlying; }, 2)) {
+      driver.SetKey(Key::W, true);
+      driver.Wait(2);
+      driver.SetKey(Key::W, false);
+      shot("flight");
+      driver.Wait(1.2f);
+      driver.Tap("Fly");
+      driver.Wait(2);
+    } else {
+      std::fprintf(stderr, "tour: the hero did not take off\n");
+    }
   }
   return ok;
 }

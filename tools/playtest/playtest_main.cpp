@@ -53,10 +53,13 @@ int main(int argc, char** argv) {
     SoakPlayer player(driver, seed);
     const bool ok = player.Play(minutes);
     std::printf("%s", player.Summary().c_str());
+    std::printf("%s", player.Vitals().c_str());
     if (!ok) std::printf("fault: %s\n", player.Fault().c_str());
     if (!ok) std::printf("on screen: %s\n", player.Scene().c_str());
     if (!ok && !faultShot.empty()) driver.Shot(faultShot);
     std::printf("errors %d hash %016llx\n", driver.Errors(), static_cast<unsigned long long>(player.Hash()));
+    // Out before the process ends: a leak checker that fails the exit does not flush what is still buffered.
+    std::fflush(stdout);
     return ok ? 0 : 1;
   }
   PlaytestRunner runner(driver);

@@ -1,16 +1,25 @@
 #include "soak_player.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "app/player_hands.h"
 #include "content/scenes/flow_scenes.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -113,6 +122,10 @@ bool SoakPlayer::Dismiss() {
     Did("deaths");
     return TapIfShown(Pick(2) == 0 && Shown("ReviveButton") ? "ReviveButton" : "NoReviveButton");
   }
+  if (Shown("LeaveGunButton")) {
+    Did("gun stands");
+    return TapIfShown(Pick(2) == 0 ? "TakeGunButton" : "LeaveGunButton");
+  }
   for (const char* name : kDismissals)
     if (TapIfShown(name)) return true;
   return false;
@@ -146,7 +159,66 @@ bool SoakPlayer::Play(float minutes) {
   return fault.empty();
 }
 
+void SoakPlayer::ReadVitals(bool fresh) {
+  Reading r;
+  r.fresh = fresh;
+  r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
+  r.objects = ObjectRegistry::LiveCount();
+  for (SceneObject* t : Engine::Current().TemplateScene().Roots()) ++r.byName["template " + t->Name()];
+  SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
+    // Pooled instances are counted under their pool's holder, so a pool that keeps growing shows by name.
+    if (!o.Parent() || o.Parent()->Name().ends_with("_Pool"))
+      ++r.byName[o.Parent() ? o.Parent()->Name() + "/" + o.Name() : o.Name()];
+    return false;
+  });
+  // Resident pages, the second figure of the process's memory line.
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    long size = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) == 2)
+      r.residentMb = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    std::fclose(f);
+  }
+  vitals.push_back(r);
+}
+
+std::string SoakPlayer::Vitals() const {
+  std::string out;
+  for (const Reading& r : vitals)
+    out += fmt::format("vitals minute {} memory {:.0f} MB objects {}{}\n", r.minute, r.residentMb, r.objects,
+                       r.fresh ? " (a fresh load)" : "");
+  // Readings in play and readings just after a fresh load are compared each with their own kind.
+  for (bool fresh : {false, true}) {
+    const Reading *base = nullptr, *last = nullptr;
+    for (const Reading& r : vitals)
+      if (r.fresh == fresh && r.minute >= 10) {
+        if (!base) base = &r;
+        last = &r;
+      }
+    if (!base || last == base) continue;
+    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, objects {:+d}\n",
+                       fresh ? "over fresh loads" : "in play", base->minute, last->minute,
+                       last->residentMb - base->residentMb,
+                       static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
+    // The names that gained most, for finding what piles up.
+    std::vector<std::pair<int, std::string>> gains;
+    for (const auto& [name, count] : last->byName) {
+      auto it = base->byName.find(name);
+      int gain = count - (it == base->byName.end() ? 0 : it->second);
+      if (gain > 0) gains.emplace_back(-gain, name);
+    }
+    std::sort(gains.begin(), gains.end());
+    for (size_t i = 0; i < gains.size() && i < 5; ++i)
+      out += fmt::format("  grew: \"{}\" {:+d}\n", gains[i].second, -gains[i].first);
+  }
+  return out;
+}
+
 void SoakPlayer::Act() {
+  // Counted in play only: the menu holds a different set of objects.
+  if (InPlay() && Time::RealNow() >= nextVitals) {
+    ReadVitals();
+    nextVitals = (std::floor(Time::RealNow() / (kVitalsMinutes * 60)) + 1) * kVitalsMinutes * 60;
+  }
   if (!InPlay()) {
     triedToMove = false;
     if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
@@ -341,7 +413,10 @@ void SoakPlayer::ToTheMenuAndBack() {
   Frames(60);
   for (int i = 0; i < 60 && ActiveSceneName() != kGameScene && fault.empty(); ++i)
     if (!TapIfShown("Play") && !Dismiss()) Frames(10);
-  if (driver.WaitUntil([&] { return InPlay(); }, 20)) Did("returns from the menu");
+  if (driver.WaitUntil([&] { return InPlay(); }, 20)) {
+    Did("returns from the menu");
+    ReadVitals(true);
+  }
   Check();
 }
 
@@ -370,6 +445,24 @@ std::string SoakPlayer::Scene() const {
       }
       if (SceneObject* model = p->rootModel.Get(); model && !model->transform.FindDeep("metarig"))
         out += ", his skeleton out of his model";
+      out += fmt::format("; player {}", p->Enabled() ? "on" : "off");
+      if (const AnimationController* motor = p->animController.Get()) {
+        out += fmt::format(", motor {} state {} on ground {}{}{}", motor->Enabled() ? "on" : "off",
+                           static_cast<int>(motor->CurAnimState()), motor->AnimOnGround,
+                           motor->IsGettingInOrOut() ? ", getting in or out" : "", motor->tweakStart ? ", tweaking" : "");
+        if (const Animator* animator = motor->MainAnimator.Get())
+          out += fmt::format(", animator {} in \"{}\"", animator->Enabled() ? "on" : "off",
+                             animator->GetCurrentStateInfo(0).name);
+        if (const Rigidbody* body = motor->Body()) {
+          const Vec3 v = body->Velocity();
+          out += fmt::format(", body {} moving ({:.2f}, {:.2f}, {:.2f})", body->IsKinematic() ? "kinematic" : "dynamic",
+                             v.x, v.y, v.z);
+        }
+        if (const Collider* capsule = motor->Capsule()) out += capsule->Enabled() ? ", capsule on" : ", capsule off";
+        if (const SceneObject* model = motor->CharacterModel.Get())
+          out += fmt::format(", model at ({:.1f}, {:.1f}, {:.1f})", model->transform.Position().x,
+                             model->transform.Position().y, model->transform.Position().z);
+      }
     }
     for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
       const Vec3 at = v->Owner().transform.Position();

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/game_driver.h"
 #include "platform/math/math.h"
@@ -35,6 +36,11 @@ class SoakPlayer {
   std::string Scene() const;
   /// A digest of where the run ended, equal for equal seeds on one build.
   uint64_t Hash() const;
+  /// Memory and object counts taken in play every `kVitalsMinutes`, one line each, and how far they grew after
+  /// the first ten minutes.
+  std::string Vitals() const;
+
+  static constexpr float kVitalsMinutes = 5;  ///< Minutes of play between two readings of memory and objects.
 
  private:
   bool Start();
@@ -57,6 +63,7 @@ class SoakPlayer {
   bool Dismiss();
   bool TapIfShown(const char* nameOrText);
   bool InPlay() const;
+  void ReadVitals(bool fresh = false);
   SceneObject* Hero() const;
   void Did(const std::string& what);
   float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
@@ -72,6 +79,15 @@ class SoakPlayer {
   Vec3 lastHeroPosition{};
   double heroLastMoved = 0;   ///< Unscaled time at which the hero last moved while the player walked.
   bool triedToMove = false;
+  struct Reading {
+    int minute = 0;
+    double residentMb = 0;
+    size_t objects = 0;
+    bool fresh = false;  ///< Taken just after a return from the menu, in a newly loaded city.
+    std::map<std::string, int> byName;  ///< Root objects, pooled instances and templates by name.
+  };
+  std::vector<Reading> vitals;
+  double nextVitals = 0;  ///< Unscaled time of the next reading.
 };
 
 }  // namespace bay

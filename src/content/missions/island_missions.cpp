@@ -832,7 +832,7 @@ void BuildTrainings(Scene& scene) {
   }
   if (SceneObject* shop = find("ShopButton")) {
     auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
-                                               "The shop, or B, sells guns, rounds and powers for the money you earn.");
+                                               "The shop, or B, sells guns, rounds and powers for your money.");
     manager.StartTrainings.emplace_back(&hintShop);
   }
   if (SceneObject* getIn = find("GetInVehicle")) {

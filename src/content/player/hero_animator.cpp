@@ -80,7 +80,10 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.AnyTransition("Death").If("Die").FixedDuration(0.2f).NoSelf();
   base.Transition("Death", "Grounded").If("Reset").FixedDuration(0.2f);
   base.AnyTransition("GetOut").If("GetOut").FixedDuration(0.15f).NoSelf();
-  base.Transition("Grounded", "GetIn").If("GetIn").FixedDuration(0.15f);
+  // Boarding finds the hero standing, crouched, aiming, landing or still in the air from a step off a kerb; a boat
+  // takes him from the water. Vaults are never cut short.
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Airborne", "Land", "Fail", "Kick", "Swimming"})
+    base.Transition(from, "GetIn").If("GetIn").FixedDuration(0.15f);
   base.Transition("GetIn", "Drive").ExitTime(0.95f).FixedDuration(0.1f);
   base.Transition("GetOut", "Grounded").ExitTime(0.95f).FixedDuration(0.15f);
   base.Transition("Drive", "GetOut").If("GetOut").FixedDuration(0.15f);

@@ -2,6 +2,7 @@
 
 #include "combat/combo/combo_effects.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,12 @@ Arsenal PlaceArsenal() {
   pickups.MoneyPickupSound = sounds::Clip("PickUpMoney");
   // One box per kind of round: whoever falls with a gun drops the rounds it takes.
   static std::vector<Ref<SceneObject>> bullets;
-  if (bullets.empty())
+  // Made again once the boxes went with an earlier build of the scene.
+  if (bullets.empty() || !std::all_of(bullets.begin(), bullets.end(), [](const auto& b) { return bool(b); })) {
+    bullets.clear();
     for (int t = static_cast<int>(AmmoTypes::mm9); t <= static_cast<int>(AmmoTypes::HVBattery); ++t)
       bullets.emplace_back(&BulletsTemplate(static_cast<AmmoTypes>(t)));
+  }
   for (const Ref<SceneObject>& b : bullets)
     if (b) pickups.Pickups.emplace_back(b.Get()->Get<PickUp>());
   pickups.BulletsPickupSound = sounds::Clip("PickUpItem");

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/scene_templates.h"
 #include "platform/core/time.h"
 #include "platform/core/tween.h"
 
@@ -26,7 +27,28 @@ std::vector<SceneEntry>& SceneTable() {
   static std::vector<SceneEntry> table;
   return table;
 }
+
+/// The template roots each scene's last build made, by scene name.
+std::map<std::string, std::vector<Ref<SceneObject>>>& BuiltTemplates() {
+  static std::map<std::string, std::vector<Ref<SceneObject>>> built;
+  return built;
+}
 }  // namespace
+
+void scene_templates::NoteBuilt(const std::string& scene, SceneObject& root) {
+  BuiltTemplates()[scene].emplace_back(&root);
+}
+
+void scene_templates::ReleaseBuiltFor(const std::string& scene) {
+  auto it = BuiltTemplates().find(scene);
+  if (it == BuiltTemplates().end()) return;
+  std::vector<Ref<SceneObject>> roots = std::move(it->second);
+  BuiltTemplates().erase(it);
+  for (Ref<SceneObject>& r : roots)
+    if (SceneObject* o = r.Get()) Engine::Current().DestroyNow(*o);
+}
+
+void scene_templates::Forget() { BuiltTemplates().clear(); }
 
 Engine::Engine() {
   persistent = std::make_unique<Scene>("KeptAcrossLoads", -1);
@@ -438,6 +460,8 @@ void Engine::PerformLoad(AsyncLoad& load) {
   Scene& s = *scene;
   scenes.push_back(std::move(scene));
   if (!load.additive || !active) active = &s;
+  // The earlier build's templates go before the builder makes its own again.
+  scene_templates::ReleaseBuiltFor(s.name);
   Scene* savedBuilding = building;
   building = &s;
   s.building = true;
@@ -545,6 +569,7 @@ void Engine::Shutdown() {
   scenes.clear();
   DestroySceneObjects(*persistent);
   DestroySceneObjects(*templates);
+  scene_templates::Forget();
   routines.clear();
   invokes.clear();
   Tween::KillAll();

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_templates.h"
 #include "platform/core/time.h"
 
 namespace bay {
@@ -43,10 +44,12 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
 
 SceneObject& SceneObject::CreateTemplate(std::string name, SceneObject* parent) {
   if (parent) return Create(std::move(name), parent);
-  Scene& scene = Engine::Current().TemplateScene();
+  Engine& engine = Engine::Current();
+  Scene& scene = engine.TemplateScene();
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), &scene, true));
   SceneObject& o = *owned;
   scene.objects.push_back(std::move(owned));
+  if (Scene* building = engine.BuildingScene()) scene_templates::NoteBuilt(building->Name(), o);
   return o;
 }
 

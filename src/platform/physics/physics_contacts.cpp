@@ -80,11 +80,27 @@ void PhysicsWorldImpl::CollectContacts() {
 }
 
 namespace {
+using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+
 /// Collects the colliders of `other` that overlap the trigger `self`.
 struct TriggerProbe : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   std::vector<ColliderHost*> found;
-  explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
+  /// Pairs (trigger, other) already tested this step, sorted: a query skips them.
+  const std::vector<ObjectPair>* tested = nullptr;
+  explicit TriggerProbe(const btCollisionObject* self, const std::vector<ObjectPair>* tested = nullptr)
+      : self(self), tested(tested) {}
+  /// A query from the trigger meets only what the broadphase would pair it with: its own body never, and no layer
+  /// it does not collide with. The rest is skipped before the narrow test (the ground under a car's sensor, say).
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == self) return false;
+    // A trigger pair needs a body on one side, and not the same body on both.
+    if (PhysicsWorldImpl::BodyOf(self) == PhysicsWorldImpl::BodyOf(other)) return false;
+    if (!Physics::LayersCollide(PhysicsWorldImpl::LayerOf(self), PhysicsWorldImpl::LayerOf(other))) return false;
+    return !tested || !std::binary_search(tested->begin(), tested->end(), ObjectPair{self, other});
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > 0) return 0;
@@ -124,6 +140,7 @@ void PhysicsWorldImpl::CollectTriggers() {
     }
   };
   btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  std::vector<ObjectPair> tested;
   for (int i = 0; i < pairs.size(); ++i) {
     auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
@@ -135,16 +152,18 @@ void PhysicsWorldImpl::CollectTriggers() {
     TriggerProbe probe(self);
     world->contactPairTest(self, other, probe);
     record(h, probe);
+    tested.emplace_back(self, other);
   }
+  std::sort(tested.begin(), tested.end());
   // A trigger carried by a moving body also sees the colliders of bodies that sleep: the pair cache can drop a pair
-  // with a body that went to sleep while the two still overlap.
+  // with a body that went to sleep while the two still overlap. Pairs the cache held were tested above.
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body || !h->body->body->isActive()) continue;
     // A trigger on a layer that meets nothing (one that only queries find) has nothing to look for.
     if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
     // The query skips pairs of two resting objects; the trigger moves with its awake body.
     h->object->forceActivationState(DISABLE_DEACTIVATION);
-    TriggerProbe probe(h->object.get());
+    TriggerProbe probe(h->object.get(), &tested);
     world->contactTest(h->object.get(), probe);
     record(h, probe);
   }

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/ui/draw_list.h"
@@ -25,11 +26,13 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+/// The fragment stage after its version line; `SHINE` adds the moving highlight band. Most quads have none, and a
+/// software rasteriser runs a branch on a uniform for every pixel, so the band is a program of its own.
+constexpr const char* kFragmentBody = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 uniform float uAlphaClip;
-uniform vec4 uShine;      // location, width, emission gain, on
+uniform vec4 uShine;      // location, width, emission gain
 uniform vec4 uShineRect;  // x, y, width, height in pixels
 in vec2 vUv;
 in vec4 vColor;
@@ -38,12 +41,12 @@ void main() {
   vec4 t = texture(uTexture, vUv);
   if (t.a < uAlphaClip) discard;
   fragColor = t * vColor;
-  if (uShine.w > 0.5) {
-    vec2 p = (gl_FragCoord.xy - uShineRect.xy) / max(uShineRect.zw, vec2(1.0));
-    float along = p.x * 0.8 + p.y * 0.2;
-    float band = 1.0 - smoothstep(0.0, max(uShine.y, 0.0001), abs(along - uShine.x));
-    fragColor.rgb += vec3(band * uShine.z) * fragColor.a;
-  }
+#ifdef SHINE
+  vec2 p = (gl_FragCoord.xy - uShineRect.xy) / max(uShineRect.zw, vec2(1.0));
+  float along = p.x * 0.8 + p.y * 0.2;
+  float band = 1.0 - smoothstep(0.0, max(uShine.y, 0.0001), abs(along - uShine.x));
+  fragColor.rgb += vec3(band * uShine.z) * fragColor.a;
+#endif
 }
 )";
 
@@ -77,9 +80,14 @@ GLint StencilBits() {
 }  // namespace
 
 struct UiRenderer::Impl {
+  struct Program {
+    GLuint id = 0;
+    GLint screen = -1, texture = -1, alphaClip = -1, shine = -1, shineRect = -1;
+  };
   void* context = nullptr;
-  GLuint program = 0, vao = 0, vbo = 0, white = 0;
-  GLint screenUniform = -1, textureUniform = -1, alphaClipUniform = -1, shineUniform = -1, shineRectUniform = -1;
+  Program plain, shiny;          ///< Without and with the highlight band.
+  const Program* current = nullptr;
+  GLuint vao = 0, vbo = 0, white = 0;
   bool stencil = false;  ///< The target has a stencil buffer, so masks cut their own shape.
   struct Texture {
     GLuint name = 0;
@@ -90,30 +98,45 @@ struct UiRenderer::Impl {
 
   void Forget() {
     textures.clear();
-    program = vao = vbo = white = 0;
+    plain = shiny = Program{};
+    current = nullptr;
+    vao = vbo = white = 0;
   }
   void Release() {
-    if (!program) return;
+    if (!plain.id) return;
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.name);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
+    glDeleteProgram(plain.id);
+    glDeleteProgram(shiny.id);
     Forget();
   }
-  void Setup() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+  static Program Link(bool shine) {
+    const std::string fragment = std::string("#version 300 es\n") + (shine ? "#define SHINE 1\n" : "") + kFragmentBody;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    screenUniform = glGetUniformLocation(program, "uScreen");
-    textureUniform = glGetUniformLocation(program, "uTexture");
-    alphaClipUniform = glGetUniformLocation(program, "uAlphaClip");
-    shineUniform = glGetUniformLocation(program, "uShine");
-    shineRectUniform = glGetUniformLocation(program, "uShineRect");
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.texture = glGetUniformLocation(p.id, "uTexture");
+    p.alphaClip = glGetUniformLocation(p.id, "uAlphaClip");
+    p.shine = glGetUniformLocation(p.id, "uShine");
+    p.shineRect = glGetUniformLocation(p.id, "uShineRect");
+    return p;
+  }
+  void Use(const Program& p) {
+    if (current == &p) return;
+    glUseProgram(p.id);
+    current = &p;
+  }
+  void Setup() {
+    plain = Link(false);
+    shiny = Link(true);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -158,7 +181,7 @@ struct UiRenderer::Impl {
     // Mask shapes cut only where their picture is solid, so rounded corners stay round.
     constexpr float kMaskAlphaClip = 0.01f;
     bool mask = c.stencil != StencilOp::Test;
-    glUniform1f(alphaClipUniform, mask ? kMaskAlphaClip : -1.0f);
+    glUniform1f(current->alphaClip, mask ? kMaskAlphaClip : -1.0f);
     GLboolean write = c.colorWrite ? GL_TRUE : GL_FALSE;
     glColorMask(write, write, write, write);
     if (c.stencil == StencilOp::Test && c.stencilLevel == 0) {
@@ -209,7 +232,7 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
     impl->Forget();
     impl->context = context;
   }
-  if (!impl->program) impl->Setup();
+  if (!impl->plain.id) impl->Setup();
   impl->Purge();
   if (list.Vertices().empty()) return;
 
@@ -219,10 +242,13 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(impl->program);
-  glUniform2f(impl->screenUniform, static_cast<float>(screen.x), static_cast<float>(screen.y));
-  glUniform1i(impl->textureUniform, 0);
-  glUniform1f(impl->alphaClipUniform, -1.0f);
+  for (const Impl::Program* p : {&impl->shiny, &impl->plain}) {
+    impl->current = nullptr;
+    impl->Use(*p);
+    glUniform2f(p->screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    glUniform1i(p->texture, 0);
+    glUniform1f(p->alphaClip, -1.0f);
+  }
   impl->stencil = StencilBits() > 0;
   if (impl->stencil) {
     glDisable(GL_SCISSOR_TEST);
@@ -246,17 +272,20 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
       glDisable(GL_SCISSOR_TEST);
     }
     if (c.stencil != StencilOp::Test && !impl->stencil && !c.colorWrite) continue;
+    const UiShine& sh = c.shine;
+    impl->Use(sh.on ? impl->shiny : impl->plain);
     if (impl->stencil) impl->Stencil(c);
     glBindTexture(GL_TEXTURE_2D, impl->Bind(c));
-    const UiShine& sh = c.shine;
-    glUniform4f(impl->shineUniform, sh.location, sh.width, sh.emission, sh.on ? 1.0f : 0.0f);
-    glUniform4f(impl->shineRectUniform, sh.rect.x, sh.rect.y, sh.rect.width, sh.rect.height);
+    if (sh.on) {
+      glUniform4f(impl->shiny.shine, sh.location, sh.width, sh.emission, 1.0f);
+      glUniform4f(impl->shiny.shineRect, sh.rect.x, sh.rect.y, sh.rect.width, sh.rect.height);
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glUniform1f(impl->alphaClipUniform, -1.0f);
+  glUniform1f(impl->current->alphaClip, -1.0f);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

@@ -203,7 +203,12 @@ void Player::EnterToVehicleInstantly(DrivableVehicle& vehicle) {
 void Player::ForcedOutOfTheVehicle(const Vec3& offset, DrivableVehicle& vehicle) {
   SceneObject& self = Owner();
   self.SetParent(nullptr, true);
-  if (Animator* animator = animController ? animController->MainAnimator.Get() : nullptr) animator->Rebind();
+  if (Animator* animator = animController ? animController->MainAnimator.Get() : nullptr) {
+    animator->Rebind();
+    // Put out without an exit clip: a get-in the animator never played must not play on foot now.
+    animator->ResetTrigger("GetIn");
+    animator->ResetTrigger("GetIn1");
+  }
   vehicle.AnimateGetInOut = false;
   SetEnabled(true);
   GetTransform().SetPosition(vehicle.GetTransform().Position() + offset);

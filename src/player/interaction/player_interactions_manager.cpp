@@ -533,6 +533,12 @@ void PlayerInteractionsManager::WalkInLerp() {
 void PlayerInteractionsManager::SeatBlend() {
   bay::Player* player = CurrentPlayer();
   AnimationController* motor = player->animController.Get();
+  // A get-in clip that plays on foot has no seat to blend to: its skeleton stays the hero's.
+  if (!inVehicle) {
+    motor->tweakStart = false;
+    tweakTimer = 0;
+    return;
+  }
   if (Animator* animator = motor->MainAnimator.Get()) animator->SetEnabled(false);
   if (tweakTimer > tweakTimeOut) {
     sitInVehicle = true;

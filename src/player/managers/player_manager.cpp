@@ -7,7 +7,6 @@
 #include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "economy/loadout/stuff_helper.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_initializer.h"

@@ -11,6 +11,17 @@
 
 namespace bay {
 
+namespace {
+
+/// A get-in that the animator never played (the hero was in the air or swimming when he boarded, or was put in at
+/// once) must not play after the get-out: its `StartTweak` would pose the hero on foot into the seat he left.
+void DropPendingGetIn(Animator& a) {
+  a.ResetTrigger("GetIn");
+  a.ResetTrigger("GetIn1");
+}
+
+}  // namespace
+
 void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft,
                                           bool jump, bool jumpInAir) {
   Animator* a = MainAnimator.Get();
@@ -23,10 +34,12 @@ void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettin
     a->SetTrigger("GetIn1");
     a->SetBool("ForceGet", force);
   } else if (jump) {
+    DropPendingGetIn(*a);
     a->SetTrigger("GetOut1");
     a->SetTrigger("GetOut");
     if (jumpInAir) a->SetBool("OnGround", false);
   } else {
+    DropPendingGetIn(*a);
     a->SetTrigger("GetOut");
     a->SetTrigger("GetOut1");
     a->SetBool("ForceGet", force);

@@ -37,7 +37,8 @@ void AnimationController::SetHasWall(bool on) {
 }
 
 void AnimationController::WallClimbCheck() {
-  if (AnimOnGround)
+  // Climbing starts from the air: a swimmer at a wall is held by the water, as a walker is by the ground.
+  if (AnimOnGround || Swimming())
     SetHasWall(false);
   else
     CheckClimbSensors();

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/system/application.h"
 #include "platform/system/screen.h"
@@ -38,7 +39,11 @@ std::string_view EnumName(AutoFrameRateManager::DeviceTier tier) {
 }
 
 void AutoFrameRateManager::OnCreate() {
-  if (!Owner().transform.Parent()) SceneManager::KeepAcrossLoads(Owner());
+  if (Owner().transform.Parent()) return;
+  // Each load of the scene brings a new one that chooses again; the one it replaces goes, so they don't pile up.
+  for (AutoFrameRateManager* earlier : SceneObject::FindAllOfType<AutoFrameRateManager>(true))
+    if (earlier != this && !earlier->Owner().transform.Parent()) SceneObject::Destroy(earlier->Owner());
+  SceneManager::KeepAcrossLoads(Owner());
 }
 
 void AutoFrameRateManager::OnStart() {

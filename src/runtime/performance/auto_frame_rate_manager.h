@@ -9,7 +9,7 @@ namespace bay {
 class Camera;
 
 /// Picks the target frame rate from the device's memory and processors, never above the display's refresh rate.
-/// It survives scene changes, and each load of its scene adds one that chooses again.
+/// It survives scene changes; each load of its scene brings one that chooses again and replaces the one before.
 class AutoFrameRateManager : public Component {
  public:
   enum class DeviceTier : int { LowEnd = 0, MidRange = 1, HighEnd = 2, Ultra = 3 };

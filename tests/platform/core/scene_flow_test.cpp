@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "support/log_guard.h"
@@ -100,6 +101,33 @@ TEST_F(SceneFlow, UnknownSceneNamesTheValidOnes) {
   Log::SetEcho(true);
   Log::RemoveListener(h);
   EXPECT_NE(seen.find("First, Second, Overlay"), std::string::npos);
+}
+
+// A scene's builder makes its templates each time it runs: a reload replaces them instead of adding a second set,
+// while a template made in play stays, and so does another scene's.
+TEST_F(SceneFlow, ReloadingASceneReplacesTheTemplatesItsBuildMade) {
+  static Ref<SceneObject> made;
+  SceneManager::Register("WithTemplates", [](Scene&) {
+    made = &SceneObject::CreateTemplate("Car");
+    SceneObject::CreateTemplate("Wheel", made.Get());
+    SceneObject::Create("user");
+  });
+  SceneManager::Register("OtherWithTemplate", [](Scene&) { SceneObject::CreateTemplate("Boat"); });
+  auto templates = [&] { return engine.TemplateScene().Roots().size(); };
+  engine.LoadSceneNow("OtherWithTemplate", true);
+  engine.LoadSceneNow("WithTemplates", true);
+  Ref<SceneObject> first = made;
+  SceneObject& inPlay = SceneObject::CreateTemplate("Rocket");
+  Ref<SceneObject> kept = &inPlay;
+  const size_t before = templates();
+  const size_t objects = ObjectRegistry::LiveCount();
+  engine.LoadSceneNow("WithTemplates", false);
+  EXPECT_FALSE(first) << "the earlier build's template is gone";
+  EXPECT_TRUE(made) << "the new build made its own";
+  EXPECT_EQ(made->transform.ChildCount(), 1);
+  EXPECT_TRUE(kept) << "a template made in play stays";
+  EXPECT_EQ(templates(), before);
+  EXPECT_LE(ObjectRegistry::LiveCount(), objects) << "nothing piles up";
 }
 
 TEST(EventTest, RaisesOverACopyRemovesByIdentityAndSkipsDestroyedOwners) {

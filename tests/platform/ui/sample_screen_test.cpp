@@ -9,6 +9,7 @@
 #include "platform/ui/shadow.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_material.h"
 #include "ui_fixture.h"
 
 namespace bay::testing {
@@ -220,6 +221,38 @@ TEST_F(SampleScreen, DrawsRoundedPanelsCrispTextAndDebugWindows) {
   EXPECT_NEAR(cornerOfList.x, panelColor.x, 0.05f);
   Vec4 insideCell = PixelAt(picture, {cell.x + cell.width * 0.5f, listRect.y + 4});
   EXPECT_NEAR(insideCell.x, 0.45f, 0.05f);
+}
+
+}  // namespace
+}  // namespace bay::testing
+
+namespace bay::testing {
+namespace {
+
+TEST_F(SampleScreen, AShineBandLightsOnlyItsOwnGraphic) {
+  OffscreenSurface surface;
+  if (!surface.Open(640, 360)) GTEST_SKIP() << surface.Error();
+  ui.SetScreenSize({640, 360});
+  const Vec4 grey{0.4f, 0.4f, 0.4f, 1};
+  auto quad = [&](const char* name, float x) -> Image& {
+    Image& i = Element(name, nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {160, 160}).Add<Image>();
+    i.color = grey;
+    return i;
+  };
+  quad("Before", -200);
+  Image& shiny = quad("Shiny", 0);
+  quad("After", 200);
+  shiny.material = std::make_shared<UiMaterial>(UiShaders::Find("UI/Shine"));
+  shiny.material->SetFloat("_ShineLocation", 0.5f);
+  shiny.material->SetFloat("_ShineWidth", 0.3f);
+  shiny.material->SetFloat("_EmissionGain", 0.5f);
+  surface.Clear({0, 0, 0, 1});
+  Frame();
+  ImageData picture = surface.ReadPixels();
+  auto at = [&](const char* name) { return PixelAt(picture, CenterOf(*SceneObject::Find(name))); };
+  EXPECT_GT(at("Shiny").x, grey.x + 0.3f) << "the band adds light across the middle";
+  EXPECT_NEAR(at("Before").x, grey.x, 0.02f);
+  EXPECT_NEAR(at("After").x, grey.x, 0.02f) << "the graphic drawn after the band has none";
 }
 
 }  // namespace

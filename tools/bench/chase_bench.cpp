@@ -1,0 +1,210 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/game_driver.h"
+#include "bench.h"
+#include "combat/explosions/explosion.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
+
+namespace bay {
+namespace {
+
+/// Peak resident memory of this process so far (MB), from the kernel's high-water mark.
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+/// The blast that rockets set off, from the gameplay scene's templates.
+Explosion* BlastTemplate() {
+  for (SceneObject* root : Engine::Current().TemplateScene().Roots())
+    if (root->name == "RocketExplosion")
+      if (Explosion* e = root->Get<Explosion>()) return e;
+  return nullptr;
+}
+
+/// The gameplay scene booted headless through the app's own code, with the hero wanted at five stars. He runs to
+/// and fro while the police come for him and shoot, and every second a blast goes off a few metres from him. Each
+/// frame is timed on its own; nothing is drawn.
+class Chase {
+ public:
+  explicit Chase(int carCap = 0, int pedestrianCap = 0) : carCap(carCap), pedestrianCap(pedestrianCap) {}
+
+  bool Start() {
+    RegisterScenes();
+    if (!driver.Boot()) return false;
+    driver.Wait(1);
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    hero = interactions ? interactions->CurrentPlayer() : nullptr;
+    blast = BlastTemplate();
+    if (!hero || !blast || !FactionsManager::TryInstance()) {
+      std::fprintf(stderr, "chase: the gameplay scene lacks the hero, the blast or the factions\n");
+      return false;
+    }
+    hero->Immortal = true;  // the chase goes on however well the police shoot
+    return true;
+  }
+
+  /// One frame of play; the returned time covers the game's frame alone.
+  double Frame() {
+    Prepare();
+    hero->LastHitOwner = nullptr;
+    const Vec3 from = hero->GetTransform().Position();
+    auto t0 = std::chrono::steady_clock::now();
+    driver.Step();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (HitEntity* by = hero->LastHitOwner.Get(); by && by->faction == Faction::Police) ++policeHits;
+    ran += Length(hero->GetTransform().Position() - from);
+    return ms;
+  }
+
+  /// Off, the hero is not wanted and nothing blows up: the streets fill as in calm play.
+  void SetChasing(bool on) { chasing = on; }
+  int Cars() const { return TrafficManager::TryInstance() ? TrafficManager::TryInstance()->currentVehicleCount : 0; }
+  int Pedestrians() const {
+    return TrafficManager::TryInstance() ? TrafficManager::TryInstance()->currentPedestrianCount : 0;
+  }
+
+  void Report() const {
+    const TrafficManager* traffic = TrafficManager::TryInstance();
+    int police = 0;
+    for (HitEntity* e : SceneObject::FindAllOfType<HitEntity>())
+      if (e->faction == Faction::Police && !e->IsDead()) ++police;
+    std::fprintf(stderr,
+                 "chase: %d cars (%d police cars), %d pedestrians, %d police officers, %d hits on the hero by the "
+                 "police, %d blasts, the hero ran %.0f m, %d taps on what held the game, %d objects\n",
+                 traffic ? traffic->currentVehicleCount : 0, traffic ? traffic->currentCopsVehicleCount : 0,
+                 traffic ? traffic->currentPedestrianCount : 0, police, policeHits, blasts, ran, holds,
+                 static_cast<int>(ObjectRegistry::LiveCount()));
+  }
+
+ private:
+  /// The player's side of a frame: keep five stars, run, and now and then a blast.
+  void Prepare() {
+    TapAwayWhatHoldsTheGame();
+    FactionsManager& factions = FactionsManager::Instance();
+    const float wanted = -5 * PlayerRelations::OneStarWeight - 0.5f;
+    const float now = factions.GetPlayerRelationsValue(Faction::Police);
+    if (chasing && now > wanted) factions.ChangePlayerRelations(Faction::Police, wanted - now);
+    if (TrafficManager* traffic = TrafficManager::TryInstance(); traffic && carCap > 0) {
+      traffic->MaxCountVehicles = carCap;
+      traffic->MaxCountPedestrians = pedestrianCap;
+    }
+    // Four seconds one way, four back.
+    const bool ahead = (frame / 240) % 2 == 0;
+    driver.SetKey(Key::W, ahead);
+    driver.SetKey(Key::S, !ahead);
+    if (chasing && frame % 60 == 30) {
+      const Vec3 at = hero->GetTransform().Position() + Vec3(frame % 120 == 30 ? 6.0f : -6.0f, 0.5f, 4);
+      if (SceneObject* o = PoolManager::Instance().GetFromPool(blast->Owner(), at, kQuatIdentity))
+        if (Explosion* e = o->Get<Explosion>()) {
+          e->Init(hero);
+          ++blasts;
+        }
+    }
+    ++frame;
+  }
+
+  /// The timed ad break, the full-screen ad after it, a reward card or the request for a rating, tapped away as a
+  /// player would, on frames that are not timed: the time measured is that of play.
+  void TapAwayWhatHoldsTheGame() {
+    Ui* ui = Ui::Current();
+    auto shows = [&](std::string_view name) {
+      auto w = ui ? ui->FindWidget(name) : std::nullopt;
+      return w && w->reachable;
+    };
+    for (int frames = 0; frames < 600; ++frames) {
+      const char* holder = shows("FullScreenAd") ? "Close" : nullptr;
+      for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "LaterButton", "Later"})
+        if (!holder && shows(h)) holder = h;
+      if (!holder && Time::Scale() > 0) return;
+      driver.SetKey(Key::W, false);
+      driver.SetKey(Key::S, false);
+      if (holder) {
+        driver.Tap(holder);
+        ++holds;
+      }
+      driver.Step();
+    }
+  }
+
+  GameDriver driver{[] {
+    DriverOptions o;
+    o.scene = "Game";
+    return o;
+  }()};
+  Player* hero = nullptr;
+  Explosion* blast = nullptr;
+  int carCap, pedestrianCap;
+  int frame = 0;
+  bool chasing = true;
+  int blasts = 0;
+  int policeHits = 0;
+  int holds = 0;
+  double ran = 0;
+};
+
+struct Times {
+  double mean = 0, p99 = 0;
+};
+
+Times Measure(Chase& chase, int frames) {
+  std::vector<double> times;
+  times.reserve(frames);
+  for (int i = 0; i < frames; ++i) times.push_back(chase.Frame());
+  Times t;
+  t.mean = std::accumulate(times.begin(), times.end(), 0.0) / std::max<size_t>(1, times.size());
+  std::sort(times.begin(), times.end());
+  t.p99 = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  return t;
+}
+
+/// Twenty seconds for the police to arrive, then a minute of the chase.
+BenchWorkload chase("chase", {"sim_mean_ms", "sim_p99_ms", "peak_mb"}, [](BenchReport& report) {
+  Chase chase;
+  if (!chase.Start()) return;
+  Measure(chase, 20 * 60);
+  Times t = Measure(chase, 60 * 60);
+  report.Figure("sim_mean_ms", t.mean);
+  report.Figure("sim_p99_ms", t.p99);
+  report.Figure("peak_mb", PeakResidentMb());
+  chase.Report();
+});
+
+/// The same chase in full streets: with the caps at 60 cars and 60 pedestrians the streets fill in calm play (four
+/// minutes at most), then the hero is wanted, the police come for ten seconds, and 30 s of the chase are timed.
+BenchWorkload crowd("crowd", {"crowd_mean_ms", "crowd_p99_ms"}, [](BenchReport& report) {
+  Chase chase(60, 60);
+  if (!chase.Start()) return;
+  chase.SetChasing(false);
+  for (int i = 0; i < 240 * 60 && (chase.Cars() < 55 || chase.Pedestrians() < 55); ++i) chase.Frame();
+  std::fprintf(stderr, "crowd: %d cars and %d pedestrians before the chase\n", chase.Cars(), chase.Pedestrians());
+  chase.SetChasing(true);
+  Measure(chase, 10 * 60);
+  Times t = Measure(chase, 30 * 60);
+  report.Figure("crowd_mean_ms", t.mean);
+  report.Figure("crowd_p99_ms", t.p99);
+  chase.Report();
+});
+
+}  // namespace
+}  // namespace bay
