@@ -136,6 +136,9 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   EXPECT_EQ(bonus->CurrentSelected()->BonusID, 0);
   EXPECT_TRUE(OnScreen("Day 7"));
   EXPECT_TRUE(OnScreen("Money: 250"));
+  BonusInfoPanelManager* lines = BonusInfoPanelManager::Instance();
+  ASSERT_NE(lines, nullptr) << "the older reward-line panel sits on the card";
+  EXPECT_EQ(lines->ContentContainer.Get(), bonus->ContentContainer.Get());
   Shot("daily_bonus");
 
   // Looking at another day shows its reward; the claim still pays today's.
