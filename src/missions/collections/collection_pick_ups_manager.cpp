@@ -55,14 +55,14 @@ void CollectionPickUpsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void CollectionPickUpsManager::OnPickupCreate(ObjectRespawner& respawner, SceneObject* object) {
-  if (!object) return;
+void CollectionPickUpsManager::OnPickupCreate(ObjectRespawner& respawner, SceneObject* pickupObject) {
+  if (!pickupObject) return;
   if (auto old = respawnerPickUpDict.find(respawner.Id()); old != respawnerPickUpDict.end())
     pickUpRespawnerDict.erase(old->second);
-  if (auto old = pickUpRespawnerDict.find(object->Id()); old != pickUpRespawnerDict.end())
+  if (auto old = pickUpRespawnerDict.find(pickupObject->Id()); old != pickUpRespawnerDict.end())
     respawnerPickUpDict.erase(old->second);
-  respawnerPickUpDict[respawner.Id()] = object->Id();
-  pickUpRespawnerDict[object->Id()] = respawner.Id();
+  respawnerPickUpDict[respawner.Id()] = pickupObject->Id();
+  pickUpRespawnerDict[pickupObject->Id()] = respawner.Id();
 }
 
 SceneObject* CollectionPickUpsManager::ObjectOf(const ObjectRespawner& respawner) const {
