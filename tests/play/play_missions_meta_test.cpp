@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -115,6 +116,64 @@ class PlayMissionsMeta : public ::testing::Test {
       driver->Tap("Close");
       driver->Step(2);
     }
+  }
+  /// Punches passers-by down with the fists until `done` or `most` tries: each time one walking well away from the
+  /// last to go down (who saw nothing, so does not run), come on from behind and struck until he falls. `felled`
+  /// hears the running count after each. Returns how many went down.
+  int PunchDownPassersBy(int most, const std::function<bool()>& done, const std::function<void(int)>& felled) {
+    SceneObject& hero = Hero()->Owner();
+    int downed = 0;
+    Vec3 lastKill = hero.transform.Position();
+    for (int round = 0; round < most && !done(); ++round) {
+      HumanoidStatusNPC* victim = nullptr;
+      driver->WaitUntil(
+          [&] {
+            for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+              Vec3 at = npc->GetTransform().Position();
+              bool nearAStart = false;
+              for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+                nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < 12;
+              if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
+                  Distance(at, lastKill) > 30 && !nearAStart)
+                victim = npc;
+            }
+            return victim != nullptr;
+          },
+          20);
+      if (!victim) break;
+      Vec3 f = ViewForward();
+      f.y = 0;
+      f = Normalize(f);
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(victim->GetTransform().Position() - f * 0.8f,
+                                                                      LookRotation(f, kVec3Up));
+      driver->Step(1);
+      Ref<HumanoidStatusNPC> ref(victim);
+      bool attacking = false;
+      for (int frame = 0; frame < 60 * 8 && ref && !ref->Dead; ++frame) {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        Vec3 d = ref->GetTransform().Position() - hero.transform.Position();
+        d.y = 0;
+        const bool close = Length(d) < 1.1f;
+        if (close != attacking) driver->SetKey(Key::X, attacking = close);
+        if (close) {
+          driver->Step(1);
+          continue;
+        }
+        Vec3 goal = ref->GetTransform().Position();
+        WalkTo(*driver, hero, [&] { return goal; },
+               [&] { return !ref || Length(ref->GetTransform().Position() - hero.transform.Position()) < 0.9f; },
+               0.25f, 0.3f);
+      }
+      driver->SetKey(Key::X, false);
+      driver->Step(2);
+      if (ref && !ref->Dead) continue;  // he got away: another one
+      lastKill = hero.transform.Position();
+      felled(++downed);
+      if (done()) break;
+      play::TapAwayWhatHoldsTheGame(*driver);
+      DismissBreaks();
+    }
+    return downed;
   }
   static std::string Training() {
     TrainingManager* m = TrainingManager::Instance();
@@ -510,62 +569,12 @@ TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheSt
 
   ASSERT_TRUE(driver->WaitUntil([&] { return !marks->DynamicMarks().empty(); }, 6)) << "the nearest people are marked";
 
-  // The yard's walls stand between him and its people, so he takes on passers-by: each time one walking well away
-  // from the last to go down (who saw nothing, so does not run), come on from behind and punched until he falls.
-  int downed = 0;
-  Vec3 lastKill = hero.transform.Position();
-  for (int round = 0; round < 6 && !events->ActiveQwests.empty(); ++round) {
-    HumanoidStatusNPC* victim = nullptr;
-    driver->WaitUntil(
-        [&] {
-          for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-            Vec3 at = npc->GetTransform().Position();
-            bool nearAStart = false;
-            for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
-              nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < 12;
-            if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
-                Distance(at, lastKill) > 30 && !nearAStart)
-              victim = npc;
-          }
-          return victim != nullptr;
-        },
-        20);
-    ASSERT_NE(victim, nullptr) << "a passer-by, round " << round;
-    Vec3 f = ViewForward();
-    f.y = 0;
-    f = Normalize(f);
-    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(victim->GetTransform().Position() - f * 0.8f,
-                                                                    LookRotation(f, kVec3Up));
-    driver->Step(1);
-    Ref<HumanoidStatusNPC> ref(victim);
-    bool attacking = false;
-    for (int frame = 0; frame < 60 * 8 && ref && !ref->Dead; ++frame) {
-      play::TapAwayWhatHoldsTheGame(*driver);
-      Vec3 d = ref->GetTransform().Position() - hero.transform.Position();
-      d.y = 0;
-      const bool close = Length(d) < 1.1f;
-      if (close != attacking) driver->SetKey(Key::X, attacking = close);
-      if (close) {
-        driver->Step(1);
-        continue;
-      }
-      Vec3 goal = ref->GetTransform().Position();
-      WalkTo(*driver, hero, [&] { return goal; },
-             [&] { return !ref || Length(ref->GetTransform().Position() - hero.transform.Position()) < 0.9f; }, 0.25f,
-             0.3f);
-    }
-    driver->SetKey(Key::X, false);
-    driver->Step(2);
-    if (ref && !ref->Dead) continue;  // he got away: another one
-    lastKill = hero.transform.Position();
-    if (++downed == 1) {
-      EXPECT_NE(brawl->GetQwestStatus().find("Killed  1/3"), std::string::npos) << brawl->GetQwestStatus();
-      Shot("brawl_fight");
-    }
-    if (events->ActiveQwests.empty()) break;
-    play::TapAwayWhatHoldsTheGame(*driver);
-    DismissBreaks();
-  }
+  // The yard's walls stand between him and its people, so he takes on passers-by.
+  const int downed = PunchDownPassersBy(6, [&] { return events->ActiveQwests.empty(); }, [&](int n) {
+    if (n != 1) return;
+    EXPECT_NE(brawl->GetQwestStatus().find("Killed  1/3"), std::string::npos) << brawl->GetQwestStatus();
+    Shot("brawl_fight");
+  });
   EXPECT_EQ(downed, 3) << "three end it";
   EXPECT_TRUE(events->ActiveQwests.empty());
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardBrawl)));
@@ -581,6 +590,30 @@ TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheSt
   ASSERT_NE(events, nullptr);
   ASSERT_NE(fighter(), nullptr);
   EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "the count is kept";
+}
+
+TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true},
+                                {std::string(missions::kGangPhones), true},
+                                {std::string(missions::kYardSweep), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_NE(streak, nullptr);
+  StartMission(*streak);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{streak});
+  const int downed = PunchDownPassersBy(6, [&] { return events->ActiveQwests.empty(); }, [&](int n) {
+    if (n < 3) {
+      EXPECT_EQ(events->ActiveQwests, std::vector<Qwest*>{streak}) << "a chain of " << n << " goes on";
+    }
+  });
+  EXPECT_EQ(downed, 3) << "the third in the chain ends it";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("hot_streak_won");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 }  // namespace
