@@ -34,6 +34,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
+#include "economy/pickups/quest_pick_up.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/respawn/object_respawner.h"
@@ -120,8 +121,12 @@ class PlayMissionsMeta : public ::testing::Test {
   /// Punches passers-by down with the fists until `done` or `most` tries: each time one walking well away from the
   /// last to go down (who saw nothing, so does not run), come on from behind and struck until he falls. `felled`
   /// hears the running count after each. Returns how many went down.
-  int PunchDownPassersBy(int most, const std::function<bool()>& done, const std::function<void(int)>& felled) {
+  int PunchDownPassersBy(int most, const std::function<bool()>& done, const std::function<void(int)>& felled,
+                         Faction faction = Faction::Civilian, float apart = 30) {
     SceneObject& hero = Hero()->Owner();
+    // A mission's light stops the game for its lines: passers-by are taken well clear of them, the gang's people
+    // (who keep to their yard) just outside.
+    const float clearOfStarts = apart > 0 ? 12 : 5;
     int downed = 0;
     Vec3 lastKill = hero.transform.Position();
     for (int round = 0; round < most && !done(); ++round) {
@@ -132,9 +137,9 @@ class PlayMissionsMeta : public ::testing::Test {
               Vec3 at = npc->GetTransform().Position();
               bool nearAStart = false;
               for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
-                nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < 12;
-              if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
-                  Distance(at, lastKill) > 30 && !nearAStart)
+                nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < clearOfStarts;
+              if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == faction &&
+                  (apart <= 0 || Distance(at, lastKill) > apart) && !nearAStart)
                 victim = npc;
             }
             return victim != nullptr;
@@ -613,6 +618,50 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
   EXPECT_TRUE(OnScreen("Mission complete"));
   Shot("hot_streak_won");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangPhones) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  ASSERT_NE(phones, nullptr);
+  StartMission(*phones);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{phones});
+  SceneObject& hero = Hero()->Owner();
+  // Off to the gangs' yard, where its people hang about.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
+                                                                  kQuatIdentity);
+  driver->Wait(2);
+  const int downed = PunchDownPassersBy(
+      8, [&] { return events->ActiveQwests.empty(); },
+      [&](int n) {
+        // The phone he dropped lies by him: he stands on it or walks over to it.
+        const std::string collected = fmt::format("Item collected {}/3", n);
+        auto counted = [&] {
+          return events->ActiveQwests.empty() || phones->GetQwestStatus().find(collected) != std::string::npos;
+        };
+        if (!driver->WaitUntil(counted, 1)) {
+          QuestPickUp* phone = nullptr;
+          for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())
+            if (!phone || Distance(p->Owner().transform.Position(), hero.transform.Position()) <
+                              Distance(phone->Owner().transform.Position(), hero.transform.Position()))
+              phone = p;
+          ASSERT_NE(phone, nullptr) << "a phone drops";
+          Ref<SceneObject> item(phone->Owner());
+          Vec3 at = item->transform.Position();
+          ASSERT_TRUE(WalkTo(*driver, hero, [at] { return at; }, counted, 8)) << "taking phone " << n;
+        }
+        EXPECT_TRUE(counted()) << phones->GetQwestStatus();
+        if (n == 1) Shot("gang_phones_taken");
+      },
+      Faction::Gang, 0);
+  EXPECT_EQ(downed, 3) << "one phone from each";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
