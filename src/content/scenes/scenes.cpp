@@ -54,9 +54,9 @@ std::vector<Viewpoint> CityViewpoints() {
       {"park", at("Park") + Vec3(-30, 4, -30), at("Park") + Vec3(10, 2, 10)},
       {"docks", at("Port1") + Vec3(-40, 10, -30), at("Port1") + Vec3(0, 0, 40)},
       {"beach", at("Beach") + Vec3(-30, 3, -25), at("Beach") + Vec3(30, 0, 10)},
-      {"gang_yard", at("GangYard") + Vec3(-30, 8, -40), at("GangYard")},
+      {"gang_yard", at("GangYard") + Vec3(-30, 24, -40), at("GangYard")},
       {"military", at("Helipad") + Vec3(40, 12, -40), at("Helipad")},
-      {"island", Vec3(0, 300, -420), Vec3(0, 0, 0)},
+      {"island", Vec3(0, 230, -330), Vec3(0, 0, 0)},
       {"metro_station", at("MetroDowntown") + Vec3(7, 3, -10), at("MetroDowntown") + Vec3(0, 0.2f, -2.8f)},
   };
 }
