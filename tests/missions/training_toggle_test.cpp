@@ -32,7 +32,7 @@ class TrainingSwitch : public RuntimeFixture {
 
 TEST_F(TrainingSwitch, ShowingTheSettingChangesNothingAndTurningItOnBringsEveryHintBack) {
   BaseProfile::SetSkipTraining(true);
-  BaseProfile::StoreLastElementOfArray<std::string>("MoveTraining", TrainingManager::kCompletedTrainingsKey);
+  BaseProfile::StoreLastElementOfArray<std::string>("MoveTraining", TrainingManager::CompletedTrainingsArrayName);
   TrainingManager& manager = SceneObject::Create("Trainings").Add<TrainingManager>();
   ASSERT_TRUE(manager.Skipped());
   ASSERT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
@@ -47,7 +47,7 @@ TEST_F(TrainingSwitch, ShowingTheSettingChangesNothingAndTurningItOnBringsEveryH
   EXPECT_FALSE(BaseProfile::SkipTraining());
   EXPECT_FALSE(manager.Skipped());
   EXPECT_EQ(TrainingManager::CompleteTrainingsCount(), 0);
-  auto stored = BaseProfile::ResolveArray<std::string>(TrainingManager::kCompletedTrainingsKey);
+  auto stored = BaseProfile::ResolveArray<std::string>(TrainingManager::CompletedTrainingsArrayName);
   EXPECT_TRUE(!stored || stored->empty()) << "the stored names are gone too";
 
   toggle.SetIsOn(false);

@@ -27,10 +27,17 @@ TEST(PlayHudMap, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDist
   driver.Step(5);
   MiniMap* map = MiniMap::Instance();
   ASSERT_NE(map, nullptr);
+  // The small map's camera draws at the size its picture shows, not at the full map's.
+  const Texture& picture = *map->MiniMapCamera->targetTexture;
+  float smallSide = SceneObject::Find("MiniMapImage")->Get<RectTransform>()->ScreenRect().width;
+  EXPECT_GE(picture.Width(), smallSide);
+  EXPECT_LT(picture.Width(), smallSide + 16);
+  EXPECT_EQ(picture.Height(), picture.Width());
   ASSERT_TRUE(driver.Tap("MiniMapFrame"));
   driver.Step(2);
   ASSERT_TRUE(Shows("FullMapPanel"));
   EXPECT_TRUE(map->IsFullScreen);
+  EXPECT_EQ(picture.Width(), map->FullMapPixels);
   EXPECT_EQ(Time::Scale(), 0) << "the world waits while the map is open";
 
   // 100 px right of the image's centre on a 400 px image at size 120 is 60 m along the map.
@@ -76,6 +83,7 @@ TEST(PlayHudMap, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDist
   EXPECT_FALSE(Shows("FullMapPanel"));
   EXPECT_FALSE(map->IsFullScreen);
   EXPECT_EQ(mapCamera.orthographicSize, map->MiniMapOrthographicSize);
+  EXPECT_LT(picture.Width(), smallSide + 16);
   EXPECT_GT(before, mapCamera.orthographicSize);
   EXPECT_EQ(Time::Scale(), 1);
 

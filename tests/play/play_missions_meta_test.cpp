@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -32,6 +33,10 @@
 #include "play/vehicle_probe.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/achievements/achievement.h"
+#include "missions/achievements/achievement_kinds.h"
+#include "economy/pickups/quest_pick_up.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "runtime/respawn/object_respawner.h"
 #include "missions/training/training_manager.h"
 #include "platform/ui/toggle.h"
@@ -113,6 +118,68 @@ class PlayMissionsMeta : public ::testing::Test {
       driver->Step(2);
     }
   }
+  /// Punches passers-by down with the fists until `done` or `most` tries: each time one walking well away from the
+  /// last to go down (who saw nothing, so does not run), come on from behind and struck until he falls. `felled`
+  /// hears the running count after each. Returns how many went down.
+  int PunchDownPassersBy(int most, const std::function<bool()>& done, const std::function<void(int)>& felled,
+                         Faction faction = Faction::Civilian, float apart = 30) {
+    SceneObject& hero = Hero()->Owner();
+    // A mission's light stops the game for its lines: passers-by are taken well clear of them, the gang's people
+    // (who keep to their yard) just outside.
+    const float clearOfStarts = apart > 0 ? 12 : 5;
+    int downed = 0;
+    Vec3 lastKill = hero.transform.Position();
+    for (int round = 0; round < most && !done(); ++round) {
+      HumanoidStatusNPC* victim = nullptr;
+      driver->WaitUntil(
+          [&] {
+            for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+              Vec3 at = npc->GetTransform().Position();
+              bool nearAStart = false;
+              for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+                nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < clearOfStarts;
+              if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == faction &&
+                  (apart <= 0 || Distance(at, lastKill) > apart) && !nearAStart)
+                victim = npc;
+            }
+            return victim != nullptr;
+          },
+          20);
+      if (!victim) break;
+      Vec3 f = ViewForward();
+      f.y = 0;
+      f = Normalize(f);
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(victim->GetTransform().Position() - f * 0.8f,
+                                                                      LookRotation(f, kVec3Up));
+      driver->Step(1);
+      Ref<HumanoidStatusNPC> ref(victim);
+      bool attacking = false;
+      for (int frame = 0; frame < 60 * 8 && ref && !ref->Dead; ++frame) {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        Vec3 d = ref->GetTransform().Position() - hero.transform.Position();
+        d.y = 0;
+        const bool close = Length(d) < 1.1f;
+        if (close != attacking) driver->SetKey(Key::X, attacking = close);
+        if (close) {
+          driver->Step(1);
+          continue;
+        }
+        Vec3 goal = ref->GetTransform().Position();
+        WalkTo(*driver, hero, [&] { return goal; },
+               [&] { return !ref || Length(ref->GetTransform().Position() - hero.transform.Position()) < 0.9f; },
+               0.25f, 0.3f);
+      }
+      driver->SetKey(Key::X, false);
+      driver->Step(2);
+      if (ref && !ref->Dead) continue;  // he got away: another one
+      lastKill = hero.transform.Position();
+      felled(++downed);
+      if (done()) break;
+      play::TapAwayWhatHoldsTheGame(*driver);
+      DismissBreaks();
+    }
+    return downed;
+  }
   static std::string Training() {
     TrainingManager* m = TrainingManager::Instance();
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
@@ -133,6 +200,9 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   EXPECT_EQ(bonus->CurrentSelected()->BonusID, 0);
   EXPECT_TRUE(OnScreen("Day 7"));
   EXPECT_TRUE(OnScreen("Money: 250"));
+  BonusInfoPanelManager* lines = BonusInfoPanelManager::Instance();
+  ASSERT_NE(lines, nullptr) << "the older reward-line panel sits on the card";
+  EXPECT_EQ(lines->ContentContainer.Get(), bonus->ContentContainer.Get());
   Shot("daily_bonus");
 
   // Looking at another day shows its reward; the claim still pays today's.
@@ -257,7 +327,7 @@ TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOver
   Boot(false, true);
   // A player who has seen the street hints already.
   for (const char* done : {"MoveTraining", "ShopTraining", "GetInTraining"})
-    BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::kCompletedTrainingsKey);
+    BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::CompletedTrainingsArrayName);
   Boot(false, true);
   MetroManager& metro = MetroManager::Instance();
   Metro& from = *metro.Metros[0].Get();
@@ -472,6 +542,126 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_FALSE(events->MassacreTaskActive);
   EXPECT_FALSE(weapons.Locked());
   EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The brawl by the gangs' yard fought with fists: each marked one punched down counts for the mission and for the
+// kill achievement, three end the brawl, and the count is kept across a relaunch.
+TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheStreetFighter) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  auto fighter = [&events]() -> KillAchievement* {
+    for (Achievement* a : events->allAchievements)
+      if (auto* k = dynamic_cast<KillAchievement*>(a)) return k;
+    return nullptr;
+  };
+  ASSERT_NE(fighter(), nullptr);
+  const int counted = fighter()->achiveParams.achiveCounter;
+  Qwest* brawl = events->FindQwest(missions::kYardBrawl);
+  ASSERT_NE(brawl, nullptr);
+  // Its light has no lines to tap through: walking into it starts the brawl.
+  SceneObject& hero = Hero()->Owner();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(4, 0, 0),
+                                                                  kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, hero, [] { return missions::YardBrawlStart(); },
+                     [&] { return !events->ActiveQwests.empty(); }, 15));
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+
+  ASSERT_TRUE(driver->WaitUntil([&] { return !marks->DynamicMarks().empty(); }, 6)) << "the nearest people are marked";
+
+  // The yard's walls stand between him and its people, so he takes on passers-by.
+  const int downed = PunchDownPassersBy(6, [&] { return events->ActiveQwests.empty(); }, [&](int n) {
+    if (n != 1) return;
+    EXPECT_NE(brawl->GetQwestStatus().find("Killed  1/3"), std::string::npos) << brawl->GetQwestStatus();
+    Shot("brawl_fight");
+  });
+  EXPECT_EQ(downed, 3) << "three end it";
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardBrawl)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("brawl_won");
+  EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "every kill of his counts";
+  EXPECT_FALSE(fighter()->IsDone());
+  play::TapAwayWhatHoldsTheGame(*driver);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  ASSERT_NE(fighter(), nullptr);
+  EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "the count is kept";
+}
+
+TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true},
+                                {std::string(missions::kGangPhones), true},
+                                {std::string(missions::kYardSweep), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_NE(streak, nullptr);
+  StartMission(*streak);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{streak});
+  const int downed = PunchDownPassersBy(6, [&] { return events->ActiveQwests.empty(); }, [&](int n) {
+    if (n < 3) {
+      EXPECT_EQ(events->ActiveQwests, std::vector<Qwest*>{streak}) << "a chain of " << n << " goes on";
+    }
+  });
+  EXPECT_EQ(downed, 3) << "the third in the chain ends it";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("hot_streak_won");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangPhones) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  ASSERT_NE(phones, nullptr);
+  StartMission(*phones);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{phones});
+  SceneObject& hero = Hero()->Owner();
+  // Off to the gangs' yard, where its people hang about.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
+                                                                  kQuatIdentity);
+  driver->Wait(2);
+  const int downed = PunchDownPassersBy(
+      8, [&] { return events->ActiveQwests.empty(); },
+      [&](int n) {
+        // The phone he dropped lies by him: he stands on it or walks over to it.
+        const std::string collected = fmt::format("Item collected {}/3", n);
+        auto counted = [&] {
+          return events->ActiveQwests.empty() || phones->GetQwestStatus().find(collected) != std::string::npos;
+        };
+        if (!driver->WaitUntil(counted, 1)) {
+          QuestPickUp* phone = nullptr;
+          for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())
+            if (!phone || Distance(p->Owner().transform.Position(), hero.transform.Position()) <
+                              Distance(phone->Owner().transform.Position(), hero.transform.Position()))
+              phone = p;
+          ASSERT_NE(phone, nullptr) << "a phone drops";
+          Ref<SceneObject> item(phone->Owner());
+          Vec3 at = item->transform.Position();
+          ASSERT_TRUE(WalkTo(*driver, hero, [at] { return at; }, counted, 8)) << "taking phone " << n;
+        }
+        EXPECT_TRUE(counted()) << phones->GetQwestStatus();
+        if (n == 1) Shot("gang_phones_taken");
+      },
+      Faction::Gang, 0);
+  EXPECT_EQ(downed, 3) << "one phone from each";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

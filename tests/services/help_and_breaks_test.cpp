@@ -412,7 +412,7 @@ TEST_F(Play, SessionMilestonesInRealTime) {
   Launch();
   QuorvSessionAnalyticsManager& m = *QuorvSessionAnalyticsManager::Instance();
   int twoMinutes = 0;
-  QuorvSessionAnalyticsManager::on2minuteMethod.Add(nullptr, 0, [&] { ++twoMinutes; });
+  QuorvSessionAnalyticsManager::on2minuteMethod.Add(nullptr, 0, on2minute([&] { ++twoMinutes; }));
   Time::SetScale(0);
   Real(61.0f - kLaunchSeconds - 0.2f, 0.1f);
   EXPECT_EQ(Sink().Count("Session_1_Minutes"), 0);

@@ -116,6 +116,11 @@ void BuildDailyBonus(SceneObject& canvas) {
   manager.ContentContainer = lines;
   Ref<DailyBonusesManager> handle(manager);
   OnClick(claim, handle, &DailyBonusesManager::ProceedCurrentBonus);
+  // The older reward-line panel rides on the same card and shares its lines and claim button.
+  BonusInfoPanelManager& info = panel.Add<BonusInfoPanelManager>();
+  info.InfoPrimitivePrefab = manager.InfoPrimitivePrefab;
+  info.GetBonusButton = claim.Owner();
+  info.ContentContainer = lines;
   panel.SetActive(false);
 }
 

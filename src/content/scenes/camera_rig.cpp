@@ -51,7 +51,6 @@ namespace bay {
 
 namespace {
 
-constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
 constexpr float kAimSensitivity = 0.005f;  ///< The aim pad's stick factor; the default turns the view far too fast.
 constexpr float kStickBase = 270, kStickKnob = 120;
 
@@ -61,9 +60,11 @@ SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2
   return o;
 }
 
-Image& Tinted(SceneObject& o, Vec4 color) {
+/// A clear area that takes fingers: it draws nothing yet counts as shown.
+Image& TouchArea(SceneObject& o) {
   Image& i = o.Add<Image>();
-  i.color = color;
+  i.color = {1, 1, 1, 0};
+  i.touchArea = true;
   return i;
 }
 
@@ -81,13 +82,13 @@ SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key
 template <class Panel>
 Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stickTint) {
   SceneObject& lookObj = Element((prefix + "LookPad").c_str(), panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
-  Tinted(lookObj, kPadTint);
+  TouchArea(lookObj);
   TouchPad& look = lookObj.Add<TouchPad>();
   look.HorizontalAxisName = "Horizontal_R";
   look.VerticalAxisName = "Vertical_R";
 
   SceneObject& moveObj = Element((prefix + "MoveStick").c_str(), panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
-  Tinted(moveObj, kPadTint);
+  TouchArea(moveObj);
   SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
   SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
   theme::StickLook(base, thumb);

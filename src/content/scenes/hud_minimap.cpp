@@ -163,6 +163,7 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   cam.targetTexture = Texture::CreateRenderTarget(kMapPixels, kMapPixels);
   MiniMap& map = mapObj.Add<MiniMap>();
   map.MiniMapCamera = cam;
+  map.FullMapPixels = kMapPixels;
   map.WorldSpace = space;
   map.MapTexture = Texture::Create(PaintCityMap(plan, area, 1024));
   map.MapTexture->wrap = TextureWrap::Clamp;
@@ -228,6 +229,7 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   RawImage& raw = picture.Add<RawImage>();
   raw.texture = cam.targetTexture;
   raw.raycastTarget = false;
+  map.SmallMapPicture = picture.Get<RectTransform>();
   // North tick on the rim would lie while the map turns; a small "view" wedge marks ahead instead.
   SceneObject& ahead = Element("Ahead", frame, {0.5f, 1}, {0.5f, 1}, {0, -2}, {34, 20}, {0.5f, 1});
   Image& aheadImage = ahead.Add<Image>();

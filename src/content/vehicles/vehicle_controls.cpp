@@ -17,7 +17,6 @@ namespace bay {
 
 namespace {
 
-constexpr Vec4 kPadTint{1, 1, 1, 0.02f};
 constexpr Vec4 kKnobTint{1, 1, 1, 0.85f};
 constexpr int kGlyphLeft = 0xe5cb, kGlyphRight = 0xe5cc;  ///< Chevrons at the steering track's ends.
 constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an upright lever's ends.
@@ -34,11 +33,19 @@ Image& Tint(SceneObject& o, Vec4 color, bool round) {
   return i;
 }
 
+/// A clear area that takes fingers: it draws nothing yet counts as shown.
+Image& TouchArea(SceneObject& o) {
+  Image& i = o.Add<Image>();
+  i.color = {1, 1, 1, 0};
+  i.touchArea = true;
+  return i;
+}
+
 /// A one-axis stick drawn as a rounded track with a knob and a glyph at each end; its keys stand in for a finger.
 Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position, Vec2 track, bool horizontal,
                 int range, std::shared_ptr<const Sprite> knobSprite, float knobSize, int glyphLow, int glyphHigh) {
   SceneObject& area = theme::Element(name, panel, anchor, anchor, position, track + Vec2(120, 120));
-  Tint(area, kPadTint, false);
+  TouchArea(area);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, track);
   Image& trackImage = Tint(base, theme::kTouchFill, false);
   trackImage.type = ImageType::Sliced;
@@ -90,7 +97,7 @@ SceneObject& HoldButton(SceneObject& panel, const char* name, const char* label,
 
 SceneObject& LookPad(SceneObject& panel) {
   SceneObject& look = theme::Element("LookPad", panel, {0.3f, 0.35f}, {1, 1}, {0, 0}, {0, 0});
-  Tint(look, kPadTint, false);
+  TouchArea(look);
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";
@@ -100,7 +107,7 @@ SceneObject& LookPad(SceneObject& panel) {
 /// A fixed move stick at the bottom left: its track and its knob.
 Joystick& MoveStick(SceneObject& panel) {
   SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
-  Tint(area, kPadTint, false);
+  TouchArea(area);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
   Tint(base, theme::kTouchFill, true).raycastTarget = false;
   SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
@@ -242,7 +249,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
 
   SceneObject& car = theme::Element("Car", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& look = theme::Element("LookPad", car, {0.3f, 0.35f}, {1, 1}, {0, 0}, {0, 0});
-  Tint(look, kPadTint, false);
+  TouchArea(look);
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";

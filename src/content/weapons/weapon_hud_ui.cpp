@@ -90,8 +90,8 @@ void BuildCrosshair(SceneObject& game) {
   targets.aimingUpdateRate = 0.25f;
 }
 
-constexpr float kStarSize = 58;
-constexpr Vec2 kStarsAt{100, -62};  ///< Right of the level badge, left of the wallet (from the top middle).
+constexpr float kStarSize = 46;
+constexpr Vec2 kStarsAt{130, -140};  ///< Under the top row, right of the level-up button (from the top middle).
 
 /// A white five-pointed star on a clear ground, tinted by the image colour.
 std::shared_ptr<ImageData> StarPicture() {
@@ -235,9 +235,10 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   return wheel;
 }
 
-/// The kill-chain meter at the top centre: "X3 COMBO with Knife" over a bar of the time left in the window.
+/// The kill-chain meter at the top centre, under the health and stamina bars: "X3 COMBO with Knife" over a bar of
+/// the time left in the window.
 void BuildComboMeter(SceneObject& game, ComboManager& combos) {
-  SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {0, -190}, {520, 96});
+  SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {0, -275}, {520, 96});
   theme::Panel(panel, Vec4(0.05f, 0.05f, 0.08f, 0.55f)).raycastTarget = false;
   Text& text = theme::AddLabel(panel, "ComboMeterText", "", {0, 0}, {1, 1}, {0, 10}, {-20, -30}, theme::kHeadingSize);
   text.raycastTarget = false;

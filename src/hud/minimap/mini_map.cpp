@@ -1,6 +1,7 @@
 #include "hud/minimap/mini_map.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "hud/game/ui_game.h"
 #include "hud/marks/mark_for_mini_map.h"
@@ -15,6 +16,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "platform/render/texture.h"
+#include "platform/ui/rect_transform.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 
@@ -107,6 +110,7 @@ void MiniMap::OnLateFrame() {
     return;
   }
   PositionControl();
+  FitPicture();
   // The small map turns with the view, so ahead on screen is ahead on the map.
   if (Camera* c = MiniMapCamera.Get()) {
     float yaw = ViewSource ? ViewSource->transform.EulerAngles().y : 0;
@@ -114,10 +118,27 @@ void MiniMap::OnLateFrame() {
   }
 }
 
+void MiniMap::FitPicture() {
+  Camera* c = MiniMapCamera.Get();
+  if (!c || !c->targetTexture) return;
+  int side = FullMapPixels;
+  if (!IsFullScreen) {
+    RectTransform* picture = SmallMapPicture.Get();
+    if (!picture || !picture->Owner().ActiveInHierarchy()) return;
+    Rect r = picture->ScreenRect();
+    // Whole steps of 16 px, so a picture that moves by a fraction of a pixel keeps its storage.
+    constexpr int kStep = 16;
+    int shown = static_cast<int>(std::ceil(std::max(r.width, r.height) / kStep)) * kStep;
+    side = std::clamp(shown, kStep, std::max(kStep, FullMapPixels));
+  }
+  c->targetTexture->ResizeRenderTarget(side, side);
+}
+
 void MiniMap::ChangeMapSize(bool fullScreen) {
   IsFullScreen = fullScreen;
   Camera* c = MiniMapCamera.Get();
   if (!c) return;
+  FitPicture();
   if (fullScreen) {
     c->orthographicSize = std::max(FullMapOrthographicSize, MinOrthographicSize);
     if (WorldSpaceForMiniMap* space = WorldSpace.Get()) {

@@ -14,6 +14,7 @@ namespace bay {
 class Camera;
 class MarkForMiniMap;
 class MiniMap;
+class RectTransform;
 class Texture;
 
 /// Marks the map's world area: a rectangle `size` wide (x) and high (the world's z) around its object.
@@ -63,6 +64,10 @@ class MiniMap : public Component {
   Ref<SceneObject> ViewSource;      ///< The small map turns with this object's heading (the game camera); none: north up.
   Ref<MarkForMiniMap> TargetMark;  ///< Turned with the target each frame (the hero's arrow); may be none.
   bool IsFullScreen = false;
+  /// The small map's picture on the HUD. While the full map is closed the camera draws at the size this shows on
+  /// screen, not at the full map's size; none keeps the camera's picture as it is.
+  Ref<RectTransform> SmallMapPicture;
+  int FullMapPixels = 768;  ///< The side of the camera's picture while the full map shows (px).
   Vec4 tintColor{1, 1, 1, 0.9f};
   Vec4 specularColor{1, 1, 1, 0.9f};
   Vec4 emessiveColor{0, 0, 0, 0.9f};
@@ -92,6 +97,8 @@ class MiniMap : public Component {
 
  private:
   void BuildPlane();
+  /// Sizes the camera's picture: the full map's side, or the small picture's side on screen.
+  void FitPicture();
   SceneObject* MapRay(const Vec3& offset, Vec3* point) const;
   static inline Ref<MiniMap> instance;
 };

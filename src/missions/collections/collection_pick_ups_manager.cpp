@@ -55,19 +55,19 @@ void CollectionPickUpsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void CollectionPickUpsManager::OnPickupCreate(ObjectRespawner& respawner, SceneObject* object) {
-  if (!object) return;
-  if (auto old = objectByRespawner.find(respawner.Id()); old != objectByRespawner.end())
-    respawnerByObject.erase(old->second);
-  if (auto old = respawnerByObject.find(object->Id()); old != respawnerByObject.end())
-    objectByRespawner.erase(old->second);
-  objectByRespawner[respawner.Id()] = object->Id();
-  respawnerByObject[object->Id()] = respawner.Id();
+void CollectionPickUpsManager::OnPickupCreate(ObjectRespawner& respawner, SceneObject* pickupObject) {
+  if (!pickupObject) return;
+  if (auto old = respawnerPickUpDict.find(respawner.Id()); old != respawnerPickUpDict.end())
+    pickUpRespawnerDict.erase(old->second);
+  if (auto old = pickUpRespawnerDict.find(pickupObject->Id()); old != pickUpRespawnerDict.end())
+    respawnerPickUpDict.erase(old->second);
+  respawnerPickUpDict[respawner.Id()] = pickupObject->Id();
+  pickUpRespawnerDict[pickupObject->Id()] = respawner.Id();
 }
 
 SceneObject* CollectionPickUpsManager::ObjectOf(const ObjectRespawner& respawner) const {
-  auto it = objectByRespawner.find(respawner.Id());
-  return it == objectByRespawner.end() ? nullptr : static_cast<SceneObject*>(ObjectRegistry::Resolve(it->second));
+  auto it = respawnerPickUpDict.find(respawner.Id());
+  return it == respawnerPickUpDict.end() ? nullptr : static_cast<SceneObject*>(ObjectRegistry::Resolve(it->second));
 }
 
 bool CollectionPickUpsManager::SetOf(const ObjectRespawner& respawner, CollectionTypes& type) {
@@ -96,8 +96,8 @@ void CollectionPickUpsManager::StartUp() {
     // An item spawned before its flag was known leaves again when it was taken in an earlier run.
     if (!collectinBools[i]) continue;
     if (SceneObject* spawned = r->ControlledObject()) {
-      respawnerByObject.erase(spawned->Id());
-      objectByRespawner.erase(r->Id());
+      pickUpRespawnerDict.erase(spawned->Id());
+      respawnerPickUpDict.erase(r->Id());
       if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(spawned);
     }
   }
@@ -166,8 +166,8 @@ void CollectionPickUpsManager::AddRevard() {
 
 void CollectionPickUpsManager::ElementWasTaken(SceneObject* elem) {
   // Weapon pick-ups report every take; only items that a collection respawner placed count.
-  auto found = elem ? respawnerByObject.find(elem->Id()) : respawnerByObject.end();
-  if (found == respawnerByObject.end()) return;
+  auto found = elem ? pickUpRespawnerDict.find(elem->Id()) : pickUpRespawnerDict.end();
+  if (found == pickUpRespawnerDict.end()) return;
   auto* respawner = static_cast<ObjectRespawner*>(ObjectRegistry::Resolve(found->second));
   if (!respawner) return;
   for (size_t i = 0; i < collectionRespauners.size(); ++i) {

@@ -48,7 +48,7 @@ class CollectionPickUpsManager : public Component {
   Event<CollectionTypes> OnElementTakenEvent;
 
   /// Records the pair in both directions, replacing earlier pairs of either.
-  void OnPickupCreate(ObjectRespawner& respawner, SceneObject* object);
+  void OnPickupCreate(ObjectRespawner& respawner, SceneObject* pickupObject);
   SceneObject* ObjectOf(const ObjectRespawner& respawner) const;
   /// Once: finds the respawners, loads their flags, counts the sets and calls the start-up listeners.
   void StartUp();
@@ -80,7 +80,7 @@ class CollectionPickUpsManager : public Component {
 
   std::vector<Ref<ObjectRespawner>> collectionRespauners;
   std::vector<bool> collectinBools;
-  std::map<ObjectId, ObjectId> objectByRespawner, respawnerByObject;
+  std::map<ObjectId, ObjectId> respawnerPickUpDict, pickUpRespawnerDict;
   std::map<CollectionTypes, int> totalAmmount;
   std::map<CollectionTypes, int> countAmmount;
   bool initialized = false;

@@ -84,7 +84,7 @@ void TrainingToggle::ToggleAction(bool isChecked) {
   }
 }
 
-void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray<std::string>(kCompletedTrainingsKey); }
+void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray<std::string>(CompletedTrainingsArrayName); }
 
 bool TrainingManager::IsCompleted(std::string_view name) {
   return std::find(completedTrainings.begin(), completedTrainings.end(), name) != completedTrainings.end();
@@ -94,7 +94,7 @@ void TrainingManager::OnCreate() {
   instance = this;
   if (!Pointers.empty() && Pointers.front()) pointerImage = Pointers.front()->Owner().Get<Image>();
   trainingSkipped = BaseProfile::SkipTraining();
-  completedTrainings = BaseProfile::ResolveArray<std::string>(kCompletedTrainingsKey).value_or(std::vector<std::string>{});
+  completedTrainings = BaseProfile::ResolveArray<std::string>(CompletedTrainingsArrayName).value_or(std::vector<std::string>{});
 }
 
 void TrainingManager::OnStart() { StartRoutine(QueueStartTrainings()); }
@@ -211,7 +211,7 @@ void TrainingManager::ConfigureHelper(RectTransform& element) {
 void TrainingManager::TrainingEnd() {
   TrainingBase* training = currentTraining.Get();
   if (!training) return;
-  BaseProfile::StoreLastElementOfArray<std::string>(training->TrainingName, kCompletedTrainingsKey);
+  BaseProfile::StoreLastElementOfArray<std::string>(training->TrainingName, CompletedTrainingsArrayName);
   completedTrainings.push_back(training->TrainingName);
   RemoveFromQueue(training);
   training->Owner().SetActive(false);

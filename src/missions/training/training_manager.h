@@ -83,7 +83,7 @@ class TrainingToggle : public Component {
 
 class TrainingManager : public Component {
  public:
-  static constexpr std::string_view kCompletedTrainingsKey = "CompletedTrainingsArray";
+  static constexpr std::string_view CompletedTrainingsArrayName = "CompletedTrainingsArray";
   static TrainingManager* Instance() { return instance.Get(); }
   static int CompleteTrainingsCount() { return static_cast<int>(completedTrainings.size()); }
   static void ClearCompletedTrainingsInfo();

@@ -23,6 +23,17 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
 
 Texture::~Texture() { Release(); }
 
+void Texture::ResizeRenderTarget(int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (!renderTarget || (w == width && h == height)) return;
+  // The colour and depth storage are made again at the next use, at the new size.
+  Release();
+  width = w;
+  height = h;
+  dirty = true;
+}
+
 void Texture::SetImage(ImageData img) {
   // A picture whose pixels do not cover its size is drawn as a single white texel rather than read past its end.
   if (img.width <= 0 || img.height <= 0 ||

@@ -18,6 +18,9 @@ class Texture {
   static std::shared_ptr<Texture> Create(ImageData image, bool srgb = true);
   /// A render target of that pixel size with its own depth buffer.
   static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+  /// A render target takes a new pixel size (its picture is lost until drawn again); nothing for a picture or the
+  /// same size.
+  void ResizeRenderTarget(int width, int height);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -17,6 +17,9 @@ class Graphic : public Component {
  public:
   Vec4 color{1, 1, 1, 1};     ///< RGBA, 0..1.
   bool raycastTarget = true;  ///< Stops pointers (and takes them for its object).
+  /// A pure touch area: nothing is drawn for it, whatever its colour, yet it counts as shown and takes pointers
+  /// as a drawn one would.
+  bool touchArea = false;
   /// An effect material of its own; none draws with the default one ("UI/Default").
   std::shared_ptr<UiMaterial> material;
 

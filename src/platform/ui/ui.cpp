@@ -254,7 +254,8 @@ SceneObject* Ui::Raycast(Vec2 p) {
 bool Ui::Shows(SceneObject& o) const {
   const Node* n = NodeOf(o);
   if (!n || n->alpha <= 0) return false;
-  if (auto* g = o.Get<Graphic>(); g && g->Enabled() && (g->Alpha() <= 0 || g->color.w <= 0) && !o.Get<Selectable>())
+  if (auto* g = o.Get<Graphic>();
+      g && g->Enabled() && (g->Alpha() <= 0 || (g->color.w <= 0 && !g->touchArea)) && !o.Get<Selectable>())
     return false;
   auto* rt = o.Get<RectTransform>();
   if (!rt) return false;
@@ -351,7 +352,7 @@ void Ui::BuildDrawList(UiDrawList& list) {
     size_t firstCommand = list.Commands().size();
     if (masking) list.SetStencil(StencilOp::PushMask, static_cast<uint8_t>(masks.size()), mask->showMaskGraphic);
     for (Graphic* g : graphics) {
-      if (!g->Enabled()) continue;
+      if (!g->Enabled() || g->touchArea) continue;
       Vec4 tint = g->Tint();
       float alpha = tint.w * n.alpha * g->Alpha();
       // A hidden mask graphic still cuts its shape.

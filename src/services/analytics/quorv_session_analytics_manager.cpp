@@ -14,10 +14,12 @@ const char* QuorvSessionAnalyticsManager::EventName(SessionThreshold t) {
 }
 
 Event<>& QuorvSessionAnalyticsManager::MilestoneEvent(int i) {
-  static Event<>* const kEvents[] = {&on1minuteMethod,  &on2minuteMethod,  &on3minuteMethod,  &on4minuteMethod,
-                                     &on5minuteMethod,  &on10minuteMethod, &on15minuteMethod, &on20minuteMethod,
-                                     &on25minuteMethod, &on30minuteMethod, &on35minuteMethod, &on40minuteMethod,
-                                     &on45minuteMethod, &on50minuteMethod};
+  static Event<>* const kEvents[] = {
+      &on1minuteMethod.Listeners(),  &on2minuteMethod.Listeners(),  &on3minuteMethod.Listeners(),
+      &on4minuteMethod.Listeners(),  &on5minuteMethod.Listeners(),  &on10minuteMethod.Listeners(),
+      &on15minuteMethod.Listeners(), &on20minuteMethod.Listeners(), &on25minuteMethod.Listeners(),
+      &on30minuteMethod.Listeners(), &on35minuteMethod.Listeners(), &on40minuteMethod.Listeners(),
+      &on45minuteMethod.Listeners(), &on50minuteMethod.Listeners()};
   return *kEvents[i];
 }
 

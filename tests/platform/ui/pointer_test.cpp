@@ -1,3 +1,4 @@
+#include "platform/ui/draw_list.h"
 #include "platform/ui/slider.h"
 #include "ui_fixture.h"
 
@@ -136,6 +137,38 @@ TEST_F(PointerTest, TwoFingersDriveTwoWidgetsIndependently) {
   EXPECT_NEAR(a.dragged.y, 0, 1e-3f);
   EXPECT_NEAR(b.dragged.x, pa.x - pb.x, 1e-3f);
   EXPECT_NEAR(b.dragged.y, pa.y - pb.y, 1e-3f);
+}
+
+TEST_F(PointerTest, ATouchAreaDrawsNothingYetShowsAndTakesFingers) {
+  SceneObject& pad = Element("Pad", nullptr, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0});
+  Image& area = pad.Add<Image>();
+  area.color = {1, 1, 1, 0};
+  area.touchArea = true;
+  DragPad& drag = pad.Add<DragPad>();
+  // A clear image that is no touch area stays hidden, as before.
+  Element("Clear", nullptr, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}).Add<Image>().color = {1, 1, 1, 0};
+  Frame();
+
+  UiDrawList list;
+  ui.BuildDrawList(list);
+  EXPECT_TRUE(list.Vertices().empty());
+  auto info = ui.FindWidget("Pad");
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(info->reachable);
+  EXPECT_FALSE(ui.FindWidget("Clear"));
+  Finger(5, K::FingerDown, info->center);
+  Frame();
+  Finger(5, K::FingerMove, info->center + Vec2{40, 0});
+  Frame();
+  Finger(5, K::FingerUp, info->center + Vec2{40, 0});
+  Frame();
+  EXPECT_EQ(drag.log, (std::vector<std::string>{"down 0", "begin 0", "up 0"}));
+  EXPECT_NEAR(drag.dragged.x, 40, 1e-3f);
+
+  // A group faded out still hides it.
+  pad.Add<CanvasGroup>().alpha = 0;
+  Frame();
+  EXPECT_FALSE(ui.FindWidget("Pad"));
 }
 
 TEST_F(PointerTest, HidingAHeldControlReleasesItAndAKeyActsOnlyWhileItShows) {
