@@ -162,6 +162,30 @@ bool Look(const Viewpoint& view) {
 
 }  // namespace
 
+std::function<void(const char*)> PlaytestRunner::ShotsInto(const std::string& dir, std::string prefix, bool& ok) {
+  return [this, dir, prefix = std::move(prefix), &ok](const char* name) {
+    std::string path = (std::filesystem::path(dir) / (prefix + name + ".png")).string();
+    if (driver.Shot(path))
+      std::printf("%s\n", path.c_str());
+    else
+      ok = false;
+  };
+}
+
+Player* PlaytestRunner::EnterGame() {
+  SceneManager::Load("Game");
+  driver.Wait(1.5f);
+  // A full-screen ad placeholder shown on coming back closes with Escape, as a player closes it.
+  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("PauseButton") && !ui->FindWidget("PauseButton")->reachable) {
+    Press(driver, Key::Escape);
+    driver.Wait(0.5f);
+  }
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
+  if (!hero) std::fprintf(stderr, "tour: the game has no hero\n");
+  return hero;
+}
+
 bool PlaytestRunner::Go(std::istringstream& words) {
   std::string name;
   if (!(words >> name)) return false;
@@ -181,13 +205,7 @@ bool PlaytestRunner::Go(std::istringstream& words) {
 
 bool PlaytestRunner::RunScreens(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("screen_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
+  auto shot = ShotsInto(dir, "screen_", ok);
   // A full-screen ad placeholder that came up meanwhile closes with Escape, as a player closes it.
   auto closeAd = [&] {
     if (Ui* ui = Ui::Current()) {
@@ -478,13 +496,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
 
 bool PlaytestRunner::RunCombat(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("combat_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
+  auto shot = ShotsInto(dir, "combat_", ok);
   auto tap = [&](const std::string& what) {
     std::string why;
     if (driver.Tap(what, &why)) return true;
@@ -572,13 +584,7 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
 
 bool PlaytestRunner::RunVehicles(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("vehicles_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
+  auto shot = ShotsInto(dir, "vehicles_", ok);
   SceneManager::Load("Game");
   driver.Wait(1.5f);
   SceneObject* hero = SceneObject::Find("Hero");
@@ -713,13 +719,7 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
 
 bool PlaytestRunner::RunShop(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("shop_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
+  auto shot = ShotsInto(dir, "shop_", ok);
   auto tap = [&](const char* what) {
     std::string why;
     if (driver.Tap(what, &why)) {
@@ -830,13 +830,7 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
 
 bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("camera_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
+  auto shot = ShotsInto(dir, "camera_", ok);
   auto tap = [&](const char* what) {
     std::string why;
     if (driver.Tap(what, &why)) return true;
@@ -878,25 +872,10 @@ bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
 
 bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("camera_city_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
-  SceneManager::Load("Game");
-  driver.Wait(1.5f);
-  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("PauseButton") && !ui->FindWidget("PauseButton")->reachable) {
-    Press(driver, Key::Escape);
-    driver.Wait(0.5f);
-  }
+  auto shot = ShotsInto(dir, "camera_city_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
-  if (!hero) {
-    std::fprintf(stderr, "tour: the game has no hero\n");
-    return false;
-  }
   const CityPlan& plan = SharedCityPlan();
   const Vec3 start = hero->GetTransform().Position();
   auto standAt = [&](Vec2 at, float yaw) {
@@ -1001,26 +980,10 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
 
 bool PlaytestRunner::RunPopulation(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const char* name) {
-    std::string path = (std::filesystem::path(dir) / (std::string("population_") + name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
-  SceneManager::Load("Game");
-  driver.Wait(1.5f);
-  // A full-screen ad placeholder shown on coming back closes with Escape.
-  if (Ui* ui = Ui::Current(); ui && ui->FindWidget("PauseButton") && !ui->FindWidget("PauseButton")->reachable) {
-    Press(driver, Key::Escape);
-    driver.Wait(0.5f);
-  }
+  auto shot = ShotsInto(dir, "population_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
-  if (!hero) {
-    std::fprintf(stderr, "tour: the game has no hero\n");
-    return false;
-  }
   // The horse by the park, ridden at a gallop; it comes out into its paddock once the hero is near.
   DrivableAnimal* horse = nullptr;
   if (SceneObject* stall = SceneObject::Find("HorseSpot", true)) {

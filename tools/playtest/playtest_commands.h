@@ -11,6 +11,8 @@
 
 namespace bay {
 
+class Player;
+
 class PlaytestRunner {
  public:
   explicit PlaytestRunner(GameDriver& driver) : driver(driver) {}
@@ -42,6 +44,11 @@ class PlaytestRunner {
   bool Go(std::istringstream& words);
 
  private:
+  /// A picture-taker for one section of the tour: writes DIR/PREFIXname.png and prints its path; a failed picture
+  /// clears `ok`.
+  std::function<void(const char*)> ShotsInto(const std::string& dir, std::string prefix, bool& ok);
+  /// Loads the gameplay scene, closes a full-screen ad placeholder that came up, and returns the hero (none: logged).
+  Player* EnterGame();
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.
   bool Tap(std::istream& words);
   /// `key NAME down|up|press [SECONDS]`.

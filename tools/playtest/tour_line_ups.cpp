@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "content/scenes/line_up_scenes.h"
@@ -22,19 +21,13 @@ void LookFrom(const Viewpoint& view) {
 
 bool PlaytestRunner::RunLineUps(const std::string& dir) {
   bool ok = true;
-  auto shot = [&](const std::string& name) {
-    std::string path = (std::filesystem::path(dir) / (name + ".png")).string();
-    if (driver.Shot(path))
-      std::printf("%s\n", path.c_str());
-    else
-      ok = false;
-  };
+  auto shot = ShotsInto(dir, "", ok);
   SceneManager::Load(kPeopleLineUpScene);
   driver.Step(2);
   for (const Viewpoint& view : PeopleLineUpViews()) {
     LookFrom(view);
     driver.Step(1);
-    shot("lineup_" + view.name);
+    shot(("lineup_" + view.name).c_str());
   }
   // The vehicles settle on their wheels and legs before the pictures.
   SceneManager::Load(kVehicleLineUpScene);
@@ -42,7 +35,7 @@ bool PlaytestRunner::RunLineUps(const std::string& dir) {
   for (const Viewpoint& view : VehicleLineUpViews()) {
     LookFrom(view);
     driver.Step(1);
-    shot("lineup_" + view.name);
+    shot(("lineup_" + view.name).c_str());
   }
   SceneManager::Load(kClipStripScene);
   driver.Step(2);
@@ -53,7 +46,7 @@ bool PlaytestRunner::RunLineUps(const std::string& dir) {
       continue;
     }
     driver.Step(1);
-    shot(std::string("clip_") + clip);
+    shot((std::string("clip_") + clip).c_str());
   }
   return ok;
 }
