@@ -101,7 +101,7 @@ std::vector<Viewpoint> VehicleLineUpViews() {
   return {
       {"vehicles_cars", Vec3(-6, 4.0f, -13), Vec3(0, 0.5f, 0)},
       // The other kinds stand in a row behind the cars, facing away from them; they are seen from beyond.
-      {"vehicles_kinds", Vec3(0, 4.5f, kKindRowZ + 26), Vec3(0, 1.6f, kKindRowZ)},
+      {"vehicles_kinds", Vec3(0, 6.0f, kKindRowZ + 33), Vec3(0, 2.0f, kKindRowZ)},
   };
 }
 
