@@ -9,6 +9,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
+#include "player/ragdoll/game_stat.h"
 
 namespace bay::play {
 namespace {
@@ -124,6 +125,34 @@ TEST_F(PlayCameraReturn, AfterBeingThrownOffAMotorbikeAndGettingUpTheViewFollows
   EXPECT_LT(Length(v), 9);
   EXPECT_LT(v.z, -0.3f) << "behind him";
   EXPECT_LT(std::fabs(v.x), 1) << "over his shoulders";
+}
+
+TEST_F(PlayCameraReturn, AKnockDownOnFootFollowsTheTumblingBodyUntilHeGetsUpAndThenStandsBehindHim) {
+  driver.Wait(1);
+  // Over the street at a height that leaves no room to glide: he lands too fast and goes down.
+  Body().transform.SetPosition(Body().transform.Position() + Vec3(0, 7, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 4)) << "knocked down by the landing";
+  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(hips, nullptr);
+  EXPECT_EQ(Rig().CameraTarget.Get(), &hips->Owner()) << "the view follows the body, not the hidden hero";
+  int frames = 0;
+  for (; hero->CurrentRagdoll() && frames < 15 * 60; ++frames) {
+    driver.Step();
+    if (frames == 30) Shot(driver, "camera_return_knocked_down");
+    if (!hero->CurrentRagdoll()) break;
+    Vec3 rel = Rig().Camera().transform.Position() - hips->Position();
+    ASSERT_LT(Length(rel), 6) << "frame " << frames << ": the view strayed from the tumbling body";
+    if (frames >= 20) {
+      ASSERT_GT(rel.y, 0.8f) << "frame " << frames << ": not above him";
+    }
+    ASSERT_TRUE(IsFinite(Rig().Camera().transform.Position()));
+  }
+  ASSERT_EQ(hero->CurrentRagdoll(), nullptr) << "he gets up";
+  EXPECT_EQ(Rig().CameraTarget.Get(), &Body()) << "the view goes back to him as he stands";
+  driver.Wait(0.5f);
+  Vec3 v = ViewFromFeet();
+  EXPECT_LT(Length(v), 9);
+  EXPECT_LT(v.z, -0.3f) << "behind him";
 }
 
 }  // namespace

@@ -48,14 +48,17 @@ SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
   }
   SceneObject* ragdoll = Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
   // A final knock-down hands the view to the dead camera circling the body (the respawn gives it back); a
-  // wakeable one widens the on-foot view until the next move state picks its set again.
+  // wakeable one widens the on-foot view until the next move state picks its set again. Either way the view
+  // follows the tumbling body's hips, since the hero himself is hidden; getting up gives it back to him.
   CameraManager* rig = CameraManager::Instance();
   if (!ragdoll || !rig) return ragdoll;
+  Transform* hips = GameStat::FindHips(ragdoll->transform);
+  SceneObject* body = hips ? &hips->Owner() : ragdoll;
   if (!canWakeUp) {
-    Transform* hips = GameStat::FindHips(ragdoll->transform);
-    rig->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
+    rig->SetCameraTarget(body);
     if (rig->HasMode(Modes::Type::Dead)) rig->SetMode(Modes::Type::Dead);
   } else if (CameraMode* mode = rig->GetCurrentCameraMode(); mode && mode == rig->ActivateModeOnStart.Get()) {
+    if (rig->CameraTarget.Get() == &Owner()) rig->SetCameraTarget(body);
     mode->SetCameraConfigMode("Ragdoll");
     cameraSet = "Ragdoll";
   }
