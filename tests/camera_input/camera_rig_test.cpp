@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "../platform/ui/ui_fixture.h"
 #include "camera_input/collision/camera_collision.h"
@@ -464,6 +466,48 @@ TEST_F(CameraRig, CustomPresetWaypointLandsOnTheGroundUnderThePointerPastSeeThro
   // A pointer at the empty sky finds nothing and leaves the last waypoint in place.
   custom.OnWaypoint(Vec2(screen.x, static_cast<float>(Camera::ScreenSize().y) - 2.0f));
   EXPECT_NEAR(input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99)).z, target.z - 2.1f, 0.05f);
+}
+
+// What a broken frame can hand the rig: a look axis that is not a number, a target flung so far that its squared distance overflows,
+// a set value that is not a number, the target on the view itself. No mode lets any of it into the pose, and each
+// frame shows the last good pose until the input is sane again.
+TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+  };
+  Vec3 home = hero->transform.Position();
+  std::vector<Case> cases = {
+      {"look axis NaN", [&] { VirtualInput::SetAxis("Horizontal_R", nan); VirtualInput::SetAxis("Vertical_R", nan); },
+       [&] { VirtualInput::SetAxis("Horizontal_R", 0); VirtualInput::SetAxis("Vertical_R", 0); }},
+      {"target flung far off", [&] { hero->transform.SetPosition(Vec3(3e37f, 0, -3e37f)); },
+       [&] { hero->transform.SetPosition(home); }},
+      {"target on the view", [&] { hero->transform.SetPosition(Cam().transform.Position()); },
+       [&] { hero->transform.SetPosition(home); }},
+      {"distance NaN",
+       [&] {
+         if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), "Distance", nan);
+       },
+       [&] {
+         if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), "Distance", 3);
+       }},
+  };
+  for (Modes::Type kind : {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonBig, Modes::Type::ThirdPersonVehicle,
+                           Modes::Type::Fly, Modes::Type::Dead, Modes::Type::LookAt}) {
+    rig->SetMode(kind);
+    Frame(20);
+    for (Case& c : cases) {
+      c.spoil();
+      for (int i = 0; i < 10; ++i) {
+        Frame();
+        ASSERT_NO_FATAL_FAILURE(ExpectFinitePose()) << c.what << " under mode " << static_cast<int>(kind);
+      }
+      c.mend();
+      Frame(30);
+      ASSERT_NO_FATAL_FAILURE(ExpectFinitePose()) << c.what << " mended, mode " << static_cast<int>(kind);
+    }
+  }
 }
 
 }  // namespace
