@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "../platform/ui/ui_fixture.h"
+#include "camera_input/config/config.h"
 #include "camera_input/touch/mobile_controls.h"
+#include "platform/core/log.h"
 
 namespace bay {
 namespace {
@@ -116,6 +121,44 @@ TEST_F(TouchLayer, LayoutRoundTripsKeepsOrderAndFollowsNoUnknownFinger) {
     EXPECT_EQ(c->TouchIndexAux, -1);
   }
   EXPECT_EQ(controls[1]->InputKey1, "Vertical");
+}
+
+TEST_F(TouchLayer, AMalformedLayoutFileIsLoggedByNameAndTheControlsStay) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("bay_layout_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Config/MobileLayouts");
+  TextAssets::SetRoot(root.string());
+  auto write = [&](const std::string& text) { std::ofstream(root / "Config/MobileLayouts/FPSLayout.json") << text; };
+  std::vector<std::string> warnings;
+  int h = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) warnings.emplace_back(m);
+  });
+  layer->CreateButton("Fire");
+  layer->CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+  for (const char* bad : {"{not json", "[1, 2]", "7"}) {
+    write(bad);
+    warnings.clear();
+    EXPECT_FALSE(layer->LoadLayout(MobileControls::Layout::FPS)) << bad;
+    ASSERT_EQ(warnings.size(), 1u) << bad;
+    EXPECT_NE(warnings[0].find("Config/MobileLayouts/FPSLayout"), std::string::npos) << warnings[0];
+    EXPECT_EQ(layer->GetControls().size(), 2u) << bad << ": the controls in place stay";
+  }
+  // A readable map with one bad entry and one stick whose numbers are out of range keeps the stick's defaults.
+  write(R"({"0": 5, "1": {"Type": 1, "CircleSize": 1e999, "Sensitivity": -1e300, "InputKey0": "MoveX"}})");
+  warnings.clear();
+  EXPECT_TRUE(layer->LoadLayout(MobileControls::Layout::FPS));
+  Frame();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"0\""), std::string::npos) << warnings[0];
+  std::vector<touch::BaseControl*> controls = layer->GetControls();
+  ASSERT_EQ(controls.size(), 1u);
+  auto* stick = static_cast<touch::Stick*>(controls[0]);
+  EXPECT_EQ(stick->InputKey0, "MoveX");
+  EXPECT_FLOAT_EQ(stick->CircleSize, 160);
+  EXPECT_FLOAT_EQ(stick->Sensitivity, 1);
+  Log::RemoveListener(h);
+  TextAssets::SetRoot("data");
+  fs::remove_all(root);
 }
 
 }  // namespace

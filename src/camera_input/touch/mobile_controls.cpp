@@ -26,7 +26,9 @@ Vec2 ScreenSize() {
 
 float Num(const JsonValue& m, const char* key, float fallback) {
   const JsonValue* v = m.Find(key);
-  return v && v->IsNumber() ? static_cast<float>(v->AsDouble()) : fallback;
+  if (!v || !v->IsNumber()) return fallback;
+  double d = v->AsDouble();
+  return std::isfinite(d) && std::fabs(d) < 3e38 ? static_cast<float>(d) : fallback;
 }
 int Int(const JsonValue& m, const char* key, int fallback) {
   const JsonValue* v = m.Find(key);
@@ -618,12 +620,22 @@ bool MobileControls::LoadLayout(Layout layout) {
   std::string name = fmt::format("Config/MobileLayouts/{}Layout", kNames[static_cast<int>(layout)]);
   std::optional<std::string> text = TextAssets::Load(name);
   if (!text) return false;
+  JsonValue doc;
   try {
-    Deserialize(json::Parse(*text));
+    doc = json::Parse(*text);
   } catch (const JsonParseError& e) {
     Log::Warning("touch layout {}: not readable ({}); the controls stay as they are", name, e.what());
     return false;
   }
+  if (!doc.IsObject()) {
+    Log::Warning("touch layout {}: holds no map of controls; the controls stay as they are", name);
+    return false;
+  }
+  for (const auto& [index, entry] : doc.Members()) {
+    int type = entry.IsObject() ? Int(entry, "Type", 0) : 0;
+    if (type < 1 || type > 6) Log::Warning("touch layout {}: entry \"{}\" is no control and is skipped", name, index);
+  }
+  Deserialize(doc);
   return true;
 }
 

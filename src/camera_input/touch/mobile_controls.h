@@ -231,6 +231,8 @@ class MobileControls : public Component {
   JsonValue Serialize() const;
   /// Replaces the controls by those of the map; a malformed entry is skipped.
   void Deserialize(const JsonValue& map);
+  /// Loads the packaged layout when there is one. A file that is not readable or holds no map of controls is
+  /// logged by name and the controls stay as they are; an entry that is no control is logged and skipped.
   bool LoadLayout(Layout layout);
   Button& CreateButton(const std::string& name);
   Zoom& CreateZoom(const std::string& name);
