@@ -5,6 +5,7 @@
 #include "camera_input/config/config_sets.h"
 #include "camera_input/utils/camera_math.h"
 #include "camera_input/utils/interpolation.h"
+#include "camera_input/utils/gui_utils.h"
 #include "camera_input/utils/io.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -39,6 +40,16 @@ TEST(CameraUtilities, CurvesAndDirections) {
   EXPECT_NEAR(Math::WrapPi(3 * kPi / 2), -kPi / 2, 1e-5f);
   EXPECT_NEAR(Math::WrapPi(-kPi), kPi, 1e-5f);
   EXPECT_FALSE(IO::ReadTextFile("/nonexistent/none.json").has_value());
+  // A vector component typed in the tuning window: what does not read as a finite number keeps the value.
+  struct Typed {
+    const char* text;
+    float got;
+  } typed[] = {{"1.5", 1.5f}, {" -2", -2}, {"3e1", 30}, {"", 7}, {"abc", 7}, {"-", 7}, {"nan", 7}, {"inf", 7}};
+  for (const Typed& t : typed) {
+    float v = 7;
+    EXPECT_EQ(GUIUtils::ParseComponent(t.text, v), t.got != 7) << t.text;
+    EXPECT_FLOAT_EQ(v, t.got) << t.text;
+  }
 }
 
 class CameraConfig : public ::testing::Test {

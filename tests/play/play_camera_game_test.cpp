@@ -19,6 +19,7 @@
 #include "play/vehicle_probe.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/debug_gui.h"
 #include "camera_input/input/input_manager.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
@@ -372,6 +373,48 @@ TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCus
   EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::RTS);
   EXPECT_EQ(InputManager::Instance().GetInputPresetCurrent()->PresetType(), InputPreset::Custom);
   Shot(driver, "camera_demo_custom");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// The debug windows of the demo carry the tuning window of the view in use: it follows the mode buttons, and only
+// the current view's parameters are offered.
+TEST(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1.2f);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  DebugGui* windows = Engine::Current().FindModule<DebugGui>();
+  ASSERT_NE(windows, nullptr);
+  driver.SetKey(Key::F1, true);
+  driver.Step();
+  driver.SetKey(Key::F1, false);
+  driver.Step();
+  ASSERT_TRUE(windows->Visible()) << "F1 shows the debug windows";
+  auto offered = [&](Modes::Type kind) {
+    Config* c = rig->GetCameraModeByType(kind).Configuration();
+    return c && c->enableLiveGUI && c->Owner().ActiveInHierarchy();
+  };
+  EXPECT_TRUE(offered(Modes::Type::ThirdPerson));
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ModeRTS", &why)) << why;
+  driver.Wait(0.5f);
+  EXPECT_TRUE(offered(Modes::Type::RTS));
+  EXPECT_FALSE(offered(Modes::Type::ThirdPerson)) << "a view not in use offers no window";
+  ASSERT_TRUE(driver.Tap("ModeThirdPerson", &why)) << why;
+  driver.Wait(0.5f);
+  int drawn = windows->FramesDrawn();
+  std::string path = ::testing::TempDir() + "/camera_demo_tuning.png";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) path = std::string(dir) + "/camera_demo_tuning.png";
+  ASSERT_TRUE(driver.Shot(path));
+  EXPECT_GT(windows->FramesDrawn(), drawn) << "the windows were drawn with the picture";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -847,6 +847,11 @@ bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
     driver.Wait(0.5f);
   }
   shot("demo");
+  // The debug windows carry the tuning window of the view in use.
+  Press(driver, Key::F1);
+  driver.Wait(0.3f);
+  shot("demo_tuning");
+  Press(driver, Key::F1);
   for (const char* mode : {"RTS", "Orbit", "FPS", "Dead"}) {
     if (!tap((std::string("Mode") + mode).c_str())) continue;
     driver.Wait(1.5f);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera_input/utils/gui_utils.h"
 #include "camera_input/utils/interpolation.h"
 #include "camera_input/utils/io.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/system/application.h"
+#include "platform/ui/debug_gui.h"
 #include "runtime/profile/json_value.h"
 
 namespace bay {
@@ -530,6 +532,60 @@ void Config::DeleteMode(const std::string& name) {
   std::erase_if(params, [&](const auto& entry) { return entry.first == name; });
   transitions.erase(name);
   ModeIndex = 0;
+}
+
+// ---- Tuning window ----
+
+void Config::GUIWindow(int id) {
+  std::vector<std::string> shown{"All"};
+  for (const auto& [name, set] : params) shown.push_back(name);
+  Gui::SetNextWindowPlacement(WindowPos, WindowSize);
+  if (Gui::Begin(fmt::format("{} parameters##{}", ClassName(), id))) {
+    modeIndex = std::clamp(modeIndex, 0, static_cast<int>(params.size()));
+    Gui::Combo("Show modes", &modeIndex, shown);
+    for (size_t i = 0; i < params.size(); ++i) {
+      if (modeIndex != 0 && modeIndex != static_cast<int>(i) + 1) continue;
+      auto& [setName, set] = params[i];
+      GUIUtils::Separator(setName, 20);
+      for (auto& [key, p] : set) {
+        std::string label = fmt::format("{}##{}", key, setName);
+        switch (p.type) {
+          case ConfigValue::Bool:
+            GUIUtils::Toggle(label, p.flag);
+            break;
+          case ConfigValue::Range:
+            GUIUtils::SliderEdit(label, p.min, p.max, p.value);
+            break;
+          case ConfigValue::Vector3:
+            GUIUtils::Vector3(label, p.vec3);
+            break;
+          case ConfigValue::Vector2:
+            GUIUtils::Vector2(label, p.vec2);
+            break;
+          case ConfigValue::String:
+            GUIUtils::String(label, p.text);
+            break;
+          case ConfigValue::Selection:
+            GUIUtils::Selection(label, p.options, p.index);
+            break;
+        }
+      }
+    }
+    if (params.size() > 1) {
+      GUIUtils::Toggle("Show transitions", showTransitions);
+      if (showTransitions) {
+        GUIUtils::Separator("Transitions", 20);
+        for (const auto& [setName, set] : params) {
+          float seconds = transitions.count(setName) ? transitions[setName] : 0.0f;
+          if (GUIUtils::SliderEdit(fmt::format("{}##transition", setName), 0.0f, 2.0f, seconds)) {
+            transitions[setName] = seconds;
+            break;
+          }
+        }
+      }
+    }
+  }
+  Gui::End();
 }
 
 std::optional<std::string> TextAssets::Load(const std::string& key) {

@@ -133,10 +133,23 @@ class Config : public Component {
   static constexpr const char* kResourceDirRel = "Config/";
   std::string DefaultConfigPath() const { return ResourceDir() + ClassName() + ".json"; }
 
+  /// Draws the tuning window while its owner wants it (`enableLiveGUI`) and the debug windows show.
+  void OnDebugGui() {
+    if (enableLiveGUI) GUIWindow(0);
+  }
+  /// The tuning window: the sets chosen under "Show modes" ("All" or one), one widget per parameter editing that
+  /// set, and with more than one set the blend times under "Show transitions". Choices are not editable here.
+  void GUIWindow(int id);
+  void EnableLiveGUI(bool on) { enableLiveGUI = on; }
+
   TransitCallback transitCallback;
   TransitionStartCallback transitionStartCallback;
   int ModeIndex = 0;
   bool enableLiveGUI = false;
+  Vec2 WindowPos{10, 10};     ///< Where the tuning window first opens (points from the top left).
+  Vec2 WindowSize{400, 800};  ///< Its first size.
+  int modeIndex = 0;          ///< The set the window shows: 0 for all, else the set's place plus one.
+  bool showTransitions = false;
 
  protected:
   /// The built-in sets, in their order.

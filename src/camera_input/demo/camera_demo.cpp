@@ -1,5 +1,6 @@
 #include "camera_input/demo/camera_demo.h"
 
+#include "camera_input/config/config.h"
 #include "camera_input/input/demo_inputs.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/look_at_camera_mode.h"
@@ -176,6 +177,12 @@ void HelpScreen::OnFrame() {
     t->Owner().SetActive(show);
     if (show) t->text = Show(false);
   }
+  // The view in use offers its tuning window among the debug windows; the others keep theirs closed.
+  if (CameraManager* rig = CameraManager::Instance())
+    if (CameraMode* mode = rig->GetCurrentCameraMode()) {
+      mode->EnableLiveGUI = showLiveGUI;
+      if (Config* c = mode->Configuration()) c->WindowPos = showLiveGUIPos;
+    }
 }
 
 std::string HelpScreen::Show(bool dieInfo) {

@@ -260,6 +260,9 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
   Text& text = theme::AddLabel(box, "HelpText", "", {0, 0}, {1, 1}, {0, 0}, {-30, -20}, 24, TextAnchor::MiddleLeft);
   HelpScreen& help = SceneObject::Create("HelpScreen").Add<HelpScreen>();
   help.Label = Ref<Text>(text);
+  // The debug windows (F1) carry the tuning window of the view in use, beside the mode buttons.
+  help.showLiveGUI = true;
+  help.showLiveGUIPos = {250, 20};
   BuildSwipeInset(hero, canvas);
   SceneObject::Create("TestCustomInput").Add<TestCustomInput>();
   return demo;

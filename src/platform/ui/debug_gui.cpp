@@ -107,7 +107,29 @@ bool InputText(std::string_view label, std::string* value) {
   return ImGui::InputText(std::string(label).c_str(), value);
 }
 bool CollapsingHeader(std::string_view label) { return ImGui::CollapsingHeader(std::string(label).c_str()); }
-void SameLine() { ImGui::SameLine(); }
+void SetNextItemWidth(float width) { ImGui::SetNextItemWidth(width); }
+void SameLine(float offsetFromStart) { ImGui::SameLine(offsetFromStart); }
+bool Combo(std::string_view label, int* index, const std::vector<std::string>& items) {
+  int shown = *index >= 0 && *index < static_cast<int>(items.size()) ? *index : -1;
+  bool changed = false;
+  if (ImGui::BeginCombo(std::string(label).c_str(), shown >= 0 ? items[shown].c_str() : "")) {
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+      if (ImGui::Selectable(items[i].c_str(), i == shown) && i != *index) {
+        *index = i;
+        changed = true;
+      }
+    }
+    ImGui::EndCombo();
+  }
+  return changed;
+}
+void Box(std::string_view label, float height) {
+  ImGui::Separator();
+  float top = ImGui::GetCursorPosY();
+  ImGui::TextUnformatted(label.data(), label.data() + label.size());
+  float used = ImGui::GetCursorPosY() - top;
+  if (height > used) ImGui::Dummy({1, height - used});
+}
 void Separator() { ImGui::Separator(); }
 
 }  // namespace Gui

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -55,7 +56,14 @@ bool SliderFloat(std::string_view label, float* value, float minimum, float maxi
 bool SliderInt(std::string_view label, int* value, int minimum, int maximum);
 bool InputText(std::string_view label, std::string* value);
 bool CollapsingHeader(std::string_view label);
-void SameLine();
+/// The next widget on this line; a positive offset puts it that many points from the window's left edge.
+void SameLine(float offsetFromStart = 0);
+/// The width of the next widget's field, in points.
+void SetNextItemWidth(float width);
+/// A drop-down list of `items`; true when the choice changed.
+bool Combo(std::string_view label, int* index, const std::vector<std::string>& items);
+/// A full-width rule with `label` under it, taking at least `height` points.
+void Box(std::string_view label, float height);
 void Separator();
 
 }  // namespace Gui
