@@ -20,6 +20,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/debug_gui.h"
+#include "camera_input/utils/cursor_locking.h"
+#include "platform/input/input.h"
 #include "camera_input/input/input_manager.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
@@ -415,6 +417,58 @@ TEST(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) path = std::string(dir) + "/camera_demo_tuning.png";
   ASSERT_TRUE(driver.Shot(path));
   EXPECT_GT(windows->FramesDrawn(), drawn) << "the windows were drawn with the picture";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Tab holds the cursor for mouse-look and Escape frees it, as the demo's help box says; choosing a strategy view
+// frees it and the third-person view holds it again.
+TEST(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1.5f);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  Input& in = *Input::Current();
+  auto yaw = [&] {
+    Vec3 f = rig->Camera().transform.Forward();
+    return std::atan2(f.x, f.z);
+  };
+  auto press = [&](Key k) {
+    driver.SetKey(k, true);
+    driver.Step();
+    driver.SetKey(k, false);
+    driver.Step();
+  };
+  /// The mouse moved sideways over a few frames; how far the view turned.
+  auto mouseTurn = [&] {
+    float before = yaw();
+    for (int i = 0; i < 10; ++i) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::MouseMove;
+      e.position = in.MousePosition();
+      e.delta = {20, 0};
+      in.Inject(e);
+      driver.Step();
+    }
+    return std::fabs(std::remainder(yaw() - before, 2 * kPi));
+  };
+  EXPECT_TRUE(in.CursorCaptured()) << "the third-person view starts with the cursor held";
+  press(Key::Escape);
+  EXPECT_FALSE(in.CursorCaptured());
+  EXPECT_FALSE(CursorLocking::IsLocked);
+  EXPECT_LT(mouseTurn(), 1e-3f) << "a free cursor does not turn the view";
+  press(Key::Tab);
+  EXPECT_TRUE(in.CursorCaptured());
+  EXPECT_TRUE(CursorLocking::IsLocked);
+  EXPECT_GT(mouseTurn(), 0.05f) << "a held cursor looks around";
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ModeRTS", &why)) << why;
+  driver.Step(2);
+  EXPECT_FALSE(in.CursorCaptured()) << "the strategy view needs the pointer";
+  ASSERT_TRUE(driver.Tap("ModeThirdPerson", &why)) << why;
+  driver.Step(2);
+  EXPECT_TRUE(in.CursorCaptured());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -4,6 +4,7 @@
 #include "camera_input/input/demo_inputs.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/utils/cursor_locking.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -25,7 +26,10 @@ void DemoMain::Setup(Modes::Type mode, int preset, bool lockCursor) {
   if (!rig) return;
   if (SceneObject* p = Player.Get()) rig->SetCameraTarget(p);
   if (preset >= 0) InputManager::Instance().SetInputPreset(static_cast<InputPreset>(preset));
-  if (Input* in = Input::Current()) in->SetCursorCaptureWanted(lockCursor);
+  if (lockCursor)
+    CursorLocking::Lock();
+  else
+    CursorLocking::Unlock();
   if (EffectManager* fx = EffectManager::Instance()) fx->StopAll();
   if (rig->HasMode(mode)) rig->SetMode(mode);
 }

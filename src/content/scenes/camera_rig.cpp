@@ -21,6 +21,7 @@
 #include "camera_input/modes/look_at_camera_mode.h"
 #include "camera_input/modes/other_camera_modes.h"
 #include "camera_input/touch/mobile_controls.h"
+#include "camera_input/utils/cursor_locking.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "platform/animation/animator.h"
@@ -212,6 +213,10 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
   SceneObject& canvas = theme::MakeCanvas("DemoMenu", 5);
   menu = &canvas;
   DemoMain& demo = SceneObject::Create("Demo").Add<DemoMain>();
+  // Tab holds the cursor for mouse-look and Escape frees it, as the help box says.
+  CursorLocking& cursor = demo.Owner().Add<CursorLocking>();
+  cursor.LockKey = Key::Tab;
+  cursor.UnlockKey = Key::Escape;
   demo.Player = Ref<SceneObject>(hero);
   struct Entry {
     const char* label;
