@@ -16,6 +16,7 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "camera_input/utils/camera_math.h"
+#include "camera_input/utils/ring_primitive.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -508,6 +509,69 @@ TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
       ASSERT_NO_FATAL_FAILURE(ExpectFinitePose()) << c.what << " mended, mode " << static_cast<int>(kind);
     }
   }
+}
+
+TEST(RingPrimitiveGeometry, SegmentsAndSizesAreHeldToTheirRangesAndTheRingFacesUpOnceMade) {
+  struct Case {
+    int segments, built;
+    float a, b, thickness, outerX, outerZ;
+  } cases[] = {{2, 3, 3, 3, 0.1f, 2.598f, 3}, {500, 100, 2, 1, 0.1f, 2, 1}, {60, 60, 150, -4, 0.5f, 100, 0}};
+  for (const Case& c : cases) {
+    MeshData m = RingPrimitive::GenerateGeometry(c.a, c.b, c.thickness, c.segments);
+    EXPECT_EQ(m.VertexCount(), static_cast<size_t>(2 * c.built)) << c.segments;
+    EXPECT_EQ(m.TriangleCount(), static_cast<size_t>(2 * c.built)) << c.segments;
+    // The outer rim starts on +z at the second radius and passes its widest x a third or a quarter round.
+    EXPECT_NEAR(m.positions[0].z, c.outerZ, 1e-3f) << c.segments;
+    EXPECT_NEAR(m.positions[1].z, c.outerZ - c.thickness, 1e-3f) << "the inner rim, " << c.segments;
+    EXPECT_NEAR(m.positions[2 * (c.built % 4 ? 1 : c.built / 4)].x, c.outerX, 1e-3f) << c.segments;
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.VertexCount());
+  }
+  Engine engine;
+  SceneObject& ring = RingPrimitive::Create(3, 3, 0.1f, 50, Vec4(1, 0, 0, 1));
+  EXPECT_EQ(ring.name, "DebugRing");
+  const MeshData& m = ring.Get<MeshRenderer>()->mesh->Data();
+  EXPECT_NEAR((ring.transform.Rotation() * m.normals.front()).y, 1, 1e-5f) << "made facing down, turned over";
+  engine.Shutdown();
+}
+
+TEST_F(CameraRig, TheTargetMarkerSitsOnTheLookAtPointAndTheDeadZoneRingRoundTheFollowPoint) {
+  Frame(30);
+  EXPECT_EQ(mode->TargetDummy(), nullptr) << "no marker unless asked for";
+  mode->ShowTargetDummy = true;
+  Frame(2);
+  SceneObject* marker = mode->TargetDummy();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->ActiveInHierarchy());
+  EXPECT_LT(Distance(marker->transform.Position(), mode->CameraTargetPoint()), 1e-4f);
+  float d = Distance(Cam().transform.Position(), marker->transform.Position());
+  EXPECT_NEAR(marker->transform.LocalScale().x, std::min(d, 70.0f) / 70, 0.01f);
+  EXPECT_EQ(marker->Get<Collider>(), nullptr) << "the camera's probes never meet it";
+  mode->ShowTargetDummy = false;
+  Frame();
+  EXPECT_FALSE(marker->ActiveSelf());
+
+  // A dead zone of 2 by 1 drawn as a ring two metres over the follow point, the hero walking out of it.
+  mode->Configuration()->SetVector2("Default", "DeadZone", Vec2(2, 1));
+  mode->dbgRing = true;
+  rig->SetMode(Modes::Type::ThirdPersonBig);
+  rig->SetMode(Modes::Type::ThirdPerson);
+  ASSERT_NE(mode->DebugRing(), nullptr);
+  auto& walk = hero->Add<Mover>();
+  walk.speed = 3;
+  walk.direction = {0, 0, 1};
+  Frame(90);
+  SceneObject* ring = mode->DebugRing();
+  EXPECT_TRUE(ring->ActiveInHierarchy());
+  EXPECT_LT(Distance(ring->transform.Position(), mode->FollowPoint() + Vec3(0, 2, 0)), 0.2f);
+  float x = 0, z = 0;
+  for (const Vec3& p : ring->Get<MeshRenderer>()->mesh->Data().positions)
+    x = std::max(x, std::fabs(p.x)), z = std::max(z, std::fabs(p.z));
+  EXPECT_NEAR(x, 2, 0.01f) << "the dead zone's half-axes";
+  EXPECT_NEAR(z, 1, 1e-3f);
+  float lag = Distance(hero->transform.Position(), mode->FollowPoint());
+  EXPECT_GT(lag, 0.9f) << "the follow point trails by the dead zone";
+  EXPECT_LT(lag, 2.3f);
+  ExpectFinitePose();
 }
 
 }  // namespace

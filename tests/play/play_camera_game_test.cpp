@@ -472,5 +472,36 @@ TEST(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The demo's "Marks" button shows the views' debug aids: a marker on the point looked at and, once a dead zone is
+// set (as in the tuning window), its ring over the follow point. Pressed again, both go.
+TEST(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1.2f);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  auto& view = static_cast<ThirdPersonCameraMode&>(rig->GetCameraModeByType(Modes::Type::ThirdPerson));
+  std::string why;
+  ASSERT_TRUE(driver.Tap("DebugMarks", &why)) << why;
+  driver.Step(2);
+  SceneObject* marker = view.TargetDummy();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->ActiveInHierarchy());
+  EXPECT_LT(Distance(marker->transform.Position(), view.CameraTargetPoint()), 0.05f);
+  EXPECT_EQ(view.DebugRing() ? view.DebugRing()->ActiveInHierarchy() : false, false) << "no dead zone, no ring";
+  view.Configuration()->SetVector2("Default", "DeadZone", Vec2(1.5f, 1));
+  driver.Wait(0.5f);
+  ASSERT_NE(view.DebugRing(), nullptr);
+  EXPECT_TRUE(view.DebugRing()->ActiveInHierarchy());
+  EXPECT_LT(Distance(view.DebugRing()->transform.Position(), view.FollowPoint() + Vec3(0, 2, 0)), 0.1f);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/camera_demo_marks.png");
+  ASSERT_TRUE(driver.Tap("DebugMarks", &why)) << why;
+  driver.Step(2);
+  EXPECT_FALSE(marker->ActiveSelf());
+  EXPECT_FALSE(view.DebugRing()->ActiveSelf());
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay

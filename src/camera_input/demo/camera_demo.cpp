@@ -4,6 +4,9 @@
 #include "camera_input/input/demo_inputs.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/modes/other_camera_modes.h"
+#include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/utils/cursor_locking.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -55,6 +58,21 @@ void DemoMain::SetupLookAt() {
   Vec3 from = at + Vec3(ring.x * 8 + (ring.x < 0 ? -3.0f : 3.0f), r.Range(2.0f, 6.0f), ring.y * 8 + 3);
   Vec3 target = at + Vec3(r.Range(-1.0f, 1.0f), 0, r.Range(-1.0f, 1.0f));
   if (look) look->LookAt(from, target, 1.0f);
+}
+
+void DemoMain::ToggleDebugMarks() {
+  CameraManager* rig = CameraManager::Instance();
+  if (!rig) return;
+  debugMarks = !debugMarks;
+  for (int k = 0; k <= static_cast<int>(Modes::Type::ThirdPersonBig); ++k) {
+    auto kind = static_cast<Modes::Type>(k);
+    if (!rig->HasMode(kind)) continue;
+    CameraMode& mode = rig->GetCameraModeByType(kind);
+    mode.ShowTargetDummy = debugMarks;
+    if (auto* follow = dynamic_cast<ThirdPersonCameraMode*>(&mode)) follow->dbgRing = debugMarks;
+    if (auto* chase = dynamic_cast<VehicleCameraMode*>(&mode)) chase->dbgRing = debugMarks;
+    if (auto* rpg = dynamic_cast<RPGCameraMode*>(&mode)) rpg->dbgRing = debugMarks;
+  }
 }
 
 bool DemoMain::PlayEffect(const std::string& name) {

@@ -33,8 +33,13 @@ class DemoMain : public Component {
   void SetupEmpty();
   /// Creates and plays one effect by its menu name ("Earthquake", "Yes", ..., "Sprint"); false for another name.
   bool PlayEffect(const std::string& name);
+  /// Shows or hides every view's look-at marker and the following views' dead-zone rings (the ring shows once a
+  /// dead zone is set, for instance in the tuning window).
+  void ToggleDebugMarks();
+  bool DebugMarks() const { return debugMarks; }
 
  private:
+  bool debugMarks = false;
   /// Points the rig at the player, selects the preset and the mode, and stops every effect.
   void Setup(Modes::Type mode, int preset, bool lockCursor);
 };

@@ -321,6 +321,7 @@ Vec3 RPGCameraMode::TargetPosition() const {
 void RPGCameraMode::Init() {
   CameraMode::Init();
   targetFilter.Reset(TargetPosition());
+  MakeDebugRing(dbgRing);
   if (Config* c = config.Get()) {
     c->transitionStartCallback = [this](const std::string&, const std::string&) { transitDistance = targetDistance; };
     c->transitCallback = [this](const std::string& set, float t) {
@@ -360,6 +361,7 @@ void RPGCameraMode::FixedStepUpdate() {
   Config* c = config.Get();
   Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
   float spring = Param("Spring");
+  UpdateDebugRing(dbgRing, dz, targetPos);
   if (dz == Vec2(0)) {
     targetPos = SmoothDamp(targetPos, filtered, springVelocity, spring, dt);
     targetPos.y = filtered.y;

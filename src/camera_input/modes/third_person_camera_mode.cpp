@@ -63,6 +63,7 @@ void ThirdPersonCameraMode::Init() {
   targetFilter.AddSample(hero);
   resetTimeout = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
+  MakeDebugRing(dbgRing);
 }
 
 void ThirdPersonCameraMode::OnActivate() {
@@ -88,20 +89,13 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
   Config* c = config.Get();
   Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
   float spring = Param("Spring");
+  UpdateDebugRing(dbgRing, dz, targetPos);
   if (dz.x * dz.x + dz.y * dz.y <= kSmallest) {
     targetPos = SmoothDamp(targetPos, F, springVelocity, spring, dt);
     return;
   }
-  float a = dz.x, b = dz.y;
-  Vec3 D = F - targetPos;
-  float d = Length(D);
-  if (!(d > a || d > b)) return;
-  Vec3 u = D / d;
   SceneObject* cam = ViewCamera();
-  Vec3 l = cam ? Inverse(cam->transform.Rotation()) * u : u;
-  float theta = std::atan2(l.x, l.z);
-  float r = std::sqrt((a * std::sin(theta)) * (a * std::sin(theta)) + (b * std::cos(theta)) * (b * std::cos(theta)));
-  if (d > r) targetPos = SmoothDamp(targetPos, targetPos + u * (d - r), springVelocity, spring, dt);
+  targetPos = DeadZoneFollow(targetPos, F, dz, cam ? cam->transform.Rotation() : kQuatIdentity, springVelocity, spring, dt);
 }
 
 void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {

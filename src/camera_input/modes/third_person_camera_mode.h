@@ -20,6 +20,7 @@ class ThirdPersonCameraMode : public CameraMode {
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
   bool AutoReset = true;
+  bool dbgRing = false;  ///< Draws the follow point's dead zone as a red ring (a debug aid).
   bool LerpFromLastPos = true;  ///< Activation puts the follow point on the hero.
   bool offsetBool = false;      ///< Use `targetOffset` instead of the parameter "TargetOffset".
   Vec3 targetOffset{0};

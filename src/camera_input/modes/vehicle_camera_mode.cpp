@@ -58,6 +58,7 @@ void VehicleCameraMode::Init() {
   targetFilter.Reset(p);
   targetFilter.AddSample(p);
   velocityFilter.Reset(kVec3Zero);
+  MakeDebugRing(dbgRing);
   velocityFilter.AddSample(kVec3Zero);
   resetTimeout = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
@@ -127,15 +128,27 @@ void VehicleCameraMode::FixedStepUpdate() {
   Vec3 p = t->transform.Position();
   targetFilter.AddSample(p);
   UpdateCollision();
+  Config* c = config.Get();
+  Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
+  bool deadZone = dz.x * dz.x + dz.y * dz.y > kSmallest;
+  UpdateDebugRing(dbgRing, dz, targetPos);
+  SceneObject* cam = ViewCamera();
+  Quat view = cam ? cam->transform.Rotation() : kQuatIdentity;
   if (Flying()) {
-    targetPos = SmoothDamp(targetPos, targetFilter.GetValue(), springVelocity, Param("Spring"), dt);
+    Vec3 goal = targetFilter.GetValue();
+    targetPos = deadZone ? DeadZoneFollow(targetPos, goal, dz, view, springVelocity, Param("Spring"), dt)
+                         : SmoothDamp(targetPos, goal, springVelocity, Param("Spring"), dt);
     return;
   }
   if (dt > 0) {
     targetVelocity = (p - lastTargetPos) / dt;
     velocityFilter.AddSample(targetVelocity);
   }
-  targetPos = SmoothDamp(lastTargetPos, p, springVelocity, Param("Spring"), dt);
+  if (deadZone) {
+    targetPos = DeadZoneFollow(targetPos, targetFilter.GetValue(), dz, view, springVelocity, Param("Spring"), dt);
+  } else {
+    targetPos = SmoothDamp(lastTargetPos, p, springVelocity, Param("Spring"), dt);
+  }
   lastTargetPos = targetPos;
 }
 

@@ -15,6 +15,7 @@ class VehicleCameraMode : public CameraMode {
   static constexpr float kFollowHysteresis = 0.1f;  ///< Following stops below this share of "WhenRotateSpeed".
 
   bool LerpFromLastPos = true;
+  bool dbgRing = false;  ///< Draws the follow point's dead zone as a red ring (a debug aid).
   Vec3 offset{0};  ///< Added to "TargetOffset".
 
   Modes::Type Type() const override { return Modes::Type::ThirdPersonVehicle; }

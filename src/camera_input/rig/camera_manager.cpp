@@ -1,5 +1,6 @@
 #include "camera_input/rig/camera_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
+#include "camera_input/utils/ring_primitive.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/log.h"
@@ -16,6 +18,10 @@
 #include "platform/input/input.h"
 #include "platform/render/aabb.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
 
 namespace bay {
 
@@ -242,11 +248,70 @@ void CameraMode::SetCameraConfigMode(const std::string& name) {
 
 void CameraMode::GameUpdate() {
   if (Input* in = Input::Current(); in && in->GetKeyDown(Key::O)) EnableOrthoCamera(!IsOrthoCamera());
+  UpdateTargetDummy();
   if (Config* c = config.Get()) {
     c->enableLiveGUI = EnableLiveGUI;
     c->StepTransition();
     if (c->IsBool("Orthographic")) EnableOrthoCamera(c->GetBool("Orthographic"));
   }
+}
+
+void CameraMode::CreateTargetDummy() {
+  SceneObject& marker = SceneObject::Create("TargetDummy", &Owner());
+  MeshRenderer& r = marker.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(MakeSphere());
+  r.SetMaterial(Material::Create(Vec4(1, 0, 1, 1), "TargetDummy"));
+  marker.transform.SetPosition(cameraTarget);
+  marker.SetActive(ShowTargetDummy);
+  targetDummy = Ref<SceneObject>(marker);
+}
+
+void CameraMode::UpdateTargetDummy() {
+  if (ShowTargetDummy && !targetDummy) CreateTargetDummy();
+  SceneObject* marker = targetDummy.Get();
+  if (!marker) return;
+  marker->SetActive(ShowTargetDummy);
+  SceneObject* cam = viewCamera.Get();
+  float d = cam ? Distance(cam->transform.Position(), marker->transform.Position()) : 0;
+  if (std::isfinite(d)) marker->transform.SetLocalScale(Vec3(std::min(d, kDummyFarDistance) / kDummyFarDistance));
+  if (IsFinite(cameraTarget)) marker->transform.SetPosition(cameraTarget);
+}
+
+Vec3 CameraMode::DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 deadZone, const Quat& view,
+                                Vec3& velocity, float spring, float dt) {
+  float a = deadZone.x, b = deadZone.y;
+  Vec3 D = goal - followPoint;
+  float d = Length(D);
+  if (!(d > a || d > b)) return followPoint;
+  Vec3 u = D / d;
+  Vec3 l = Inverse(view) * u;
+  float theta = std::atan2(l.x, l.z);
+  float r = std::sqrt((a * std::sin(theta)) * (a * std::sin(theta)) + (b * std::cos(theta)) * (b * std::cos(theta)));
+  if (!(d > r)) return followPoint;
+  return SmoothDamp(followPoint, followPoint + u * (d - r), velocity, spring, dt);
+}
+
+void CameraMode::MakeDebugRing(bool on) {
+  if (!on || debugRing) return;
+  SceneObject& ring = RingPrimitive::Create(3, 3, 0.1f, 50, Vec4(1, 0, 0, 1));
+  ring.SetParent(&Owner(), false);
+  debugRing = Ref<SceneObject>(ring);
+}
+
+void CameraMode::UpdateDebugRing(bool on, Vec2 deadZone, const Vec3& followPoint) {
+  bool shown = on && deadZone.x * deadZone.x + deadZone.y * deadZone.y > 0;
+  if (shown) MakeDebugRing(true);
+  SceneObject* ring = debugRing.Get();
+  if (!ring) return;
+  ring->SetActive(shown);
+  if (!shown) return;
+  RingPrimitive::Generate(*ring, deadZone.x, deadZone.y, 0.1f, 50);
+  Vec3 heading = kVec3Forward;
+  if (SceneObject* cam = viewCamera.Get())
+    if (Vec3 f = Math::VectorXZ(cam->transform.Forward()); SqrLength(f) > 0) heading = f;
+  Vec3 at = followPoint + Vec3(0, 2, 0);
+  // Turned over (the mesh faces down as built), then along the heading.
+  if (IsFinite(at)) ring->transform.SetPositionAndRotation(at, LookRotation(heading) * QuatFromEuler(Vec3(180, 0, 0)));
 }
 
 void CameraMode::EnableCollision(bool on) {

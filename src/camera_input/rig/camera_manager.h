@@ -108,6 +108,8 @@ class InputManager;
 class CameraMode : public Component {
  public:
   Ref<SceneObject> Target;  ///< The followed object.
+  static constexpr float kDummyFarDistance = 70;  ///< From this far off the marker shows at full size (m).
+  bool ShowTargetDummy = false;  ///< Shows a marker on the point the view looks at (a debug aid).
   bool EnableLiveGUI = false;
   std::string DefaultConfiguration = "Default";
   bool disableInput = false;
@@ -130,6 +132,12 @@ class CameraMode : public Component {
   Vec3 GetTargetHeadPos() const;
   Config* Configuration() const;
   Vec3 CameraTargetPoint() const { return cameraTarget; }
+  /// A magenta sphere under the mode's object on the point the view looks at, shown by `ShowTargetDummy`.
+  void CreateTargetDummy();
+  /// Shows or hides the marker and keeps it on the look-at point, at a size that reads from the view's distance.
+  void UpdateTargetDummy();
+  SceneObject* TargetDummy() const { return targetDummy.Get(); }
+  SceneObject* DebugRing() const { return debugRing.Get(); }
 
  protected:
   SceneObject* ViewCamera() const { return viewCamera.Get(); }
@@ -137,8 +145,19 @@ class CameraMode : public Component {
   Ref<InputManager> inputManager;
   Ref<SceneObject> viewCamera;
   Ref<Config> config;
+  /// The follow point's step with an elliptical dead zone of half-axes `deadZone` (x across the view, y along it):
+  /// it moves, smoothed by `spring`, only by how far `goal` lies outside the ellipse round it.
+  static Vec3 DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 deadZone, const Quat& view,
+                             Vec3& velocity, float spring, float dt);
+  /// The dead zone's ring when `on`: made red, 3 by 3, at each activation (once).
+  void MakeDebugRing(bool on);
+  /// While `on` and a dead zone is set, redraws the ring at its half-axes, 2 above the follow point, facing along
+  /// the view's heading; otherwise hides it.
+  void UpdateDebugRing(bool on, Vec2 deadZone, const Vec3& followPoint);
   Vec3 cameraTarget{0};
   float targetDistance = 0;
+  Ref<SceneObject> targetDummy;
+  Ref<SceneObject> debugRing;
 };
 
 }  // namespace bay

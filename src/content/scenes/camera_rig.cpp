@@ -251,6 +251,11 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
     check.OnClick();
     check.isAimingTest();
   });
+  y -= kButton.y + 8;
+  // The views' debug aids: the marker on the point looked at, and the dead zone's ring.
+  auto& marks = theme::MakeButton(canvas, "DebugMarks", "Marks", theme::ButtonStyle::Secondary, {0, 1}, {130, y},
+                                  kButton);
+  marks.onClick.Add(&demo, 0, [&demo] { demo.ToggleDebugMarks(); });
   static constexpr const char* kEffects[] = {"Earthquake", "Yes", "No", "FireKick", "Stomp", "Fall", "Explosion", "Sprint"};
   y = -40;
   for (const char* name : kEffects) {
