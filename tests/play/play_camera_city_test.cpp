@@ -32,6 +32,9 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/motor/animation_controller.h"
+#include "player/aiming/target_manager.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_status_npc.h"
 
 namespace bay {
 namespace {
@@ -317,6 +320,57 @@ TEST_F(PlayCameraAim, HoldingTheAimPadNarrowsTheViewEachShotKicksItUpAndReleasin
   play::DragOnTheLookPad(*driver, {1250, 650}, {240, 0}, 24);
   EXPECT_NEAR(std::remainder(Yaw() - start, 2 * kPi), 1, 0.1f);
   EXPECT_TRUE(IsFinite(rig->Camera().transform.Position()));
+}
+
+// With auto-aim on (the settings' default), pressing aim over a passer-by turns the view the rest of the way onto
+// him for a fifth of a second; with it off the view stays where the player put it.
+TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn) {
+  TargetManager* aims = TargetManager::Instance();
+  ASSERT_NE(aims, nullptr);
+  ASSERT_TRUE(aims->UseAutoAim) << "on by default";
+  SceneObject& hero = *SceneObject::Find("Hero");
+  auto pad = Ui::Current()->FindWidget("AimPad");
+  ASSERT_TRUE(pad && pad->reachable);
+  auto errorTo = [&](SceneObject& t) {
+    Transform& cam = rig->Camera().transform;
+    Vec3 to = Normalize(t.transform.Position() + aims->TargetLocalOffset() - cam.Position());
+    return std::acos(std::clamp(Dot(cam.Forward(), to), -1.0f, 1.0f));
+  };
+  auto tryOnce = [&](bool autoAim, float& before, float& after) -> bool {
+    aims->UseAutoAim = autoAim;
+    for (int tries = 0; tries < 20; ++tries) {
+      HumanoidStatusNPC* npc = nullptr;
+      for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+        if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian) npc = n;
+      if (!npc) {
+        driver->Wait(0.5f);
+        continue;
+      }
+      Vec3 v = npc->GetTransform().Position();
+      Vec3 d = Normalize(Vec3(v.x - hero.transform.Position().x, 0, v.z - hero.transform.Position().z));
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(v - d * 6.0f + Vec3(0, 0.3f, 0),
+                                                                      LookRotation(d, kVec3Up));
+      driver->Step(3);
+      // The crosshair on his side, a little off the middle of him.
+      play::AimAt(*driver, npc->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.12f);
+      driver->Wait(0.6f);  // the aim search runs twice a second
+      SceneObject* target = aims->AutoAimTarget.Get();
+      if (!target) continue;
+      before = errorTo(*target);
+      driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
+      driver->Wait(0.35f);
+      after = aims->AutoAimTarget ? errorTo(*aims->AutoAimTarget) : -1;
+      driver->Touch(5, InputEvent::Kind::FingerUp, pad->center);
+      driver->Wait(0.6f);
+      return after >= 0;
+    }
+    return false;
+  };
+  float before = 0, after = 0;
+  ASSERT_TRUE(tryOnce(true, before, after)) << "a passer-by under the crosshair";
+  EXPECT_LT(after, before * 0.3f) << "turned onto him, from " << before << " rad off";
+  ASSERT_TRUE(tryOnce(false, before, after));
+  EXPECT_GT(after, before * 0.6f) << "without auto-aim the view is not turned for him, from " << before << " rad off";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "runtime/flow/m_application.h"
 
 #include "app/player_hands.h"
+#include "camera_input/config/config.h"
+#include "camera_input/rig/camera_manager.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
@@ -852,6 +854,16 @@ bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   driver.Wait(0.3f);
   shot("demo_tuning");
   Press(driver, Key::F1);
+  // The views' debug aids: the look-at marker, and the dead zone's ring once one is set.
+  if (tap("DebugMarks")) {
+    CameraManager* rig = CameraManager::Instance();
+    Config* set = rig ? rig->GetCameraModeByType(Modes::Type::ThirdPerson).Configuration() : nullptr;
+    if (set) set->SetVector2("Default", "DeadZone", Vec2(1.5f, 1));
+    driver.Wait(0.5f);
+    shot("demo_marks");
+    if (set) set->SetVector2("Default", "DeadZone", Vec2(0));
+    tap("DebugMarks");
+  }
   for (const char* mode : {"RTS", "Orbit", "FPS", "Dead"}) {
     if (!tap((std::string("Mode") + mode).c_str())) continue;
     driver.Wait(1.5f);
@@ -979,6 +991,17 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     } else {
       std::fprintf(stderr, "tour: the hero did not take off\n");
     }
+  }
+  // Knocked down by a hard landing from a low roof: the view follows the tumbling body, not the hidden hero.
+  standAt(Vec2(start.x, start.z), 90);
+  hero->GetTransform().SetPosition(hero->GetTransform().Position() + Vec3(0, 7, 0));
+  if (driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 4)) {
+    driver.Wait(0.6f);
+    shot("knocked_down");
+    driver.WaitUntil([&] { return hero->CurrentRagdoll() == nullptr; }, 15);
+    driver.Wait(1);
+  } else {
+    std::fprintf(stderr, "tour: the hero was not knocked down by the landing\n");
   }
   return ok;
 }

@@ -8,6 +8,7 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "player/aiming/target_manager.h"
 #include "runtime/hub/game_manager.h"
 
 namespace bay {
@@ -133,6 +134,31 @@ void ThirdPersonCameraMode::PostUpdate() {
   UpdateDistance();
   UpdateYRotation();
   UpdateDir();
+  UpdateAutoAim();
+}
+
+void ThirdPersonCameraMode::UpdateAutoAim() {
+  TargetManager* aims = TargetManager::Instance();
+  if (!aims || !aims->UseAutoAim) return;
+  SceneObject* target = aims->AutoAimTarget.Get();
+  if (target && !target->ActiveInHierarchy()) return;
+  InputManager* in = inputManager.Get();
+  bool aiming = in && in->GetInput(InputType::Aim).Valid && in->GetInput<bool>(InputType::Aim, false);
+  if (currentAutoAimPerformed) {
+    if (aiming && target) return;
+    // Aim let go or the target gone: the next press turns again.
+    currentAutoAimDuration = 0;
+    currentAutoAimPerformed = false;
+    return;
+  }
+  SceneObject* cam = ViewCamera();
+  if (!aiming || !target || !cam) return;
+  float dt = Time::Delta();
+  Vec3 toTarget = target->transform.Position() + aims->TargetLocalOffset() - cam->transform.Position();
+  Vec3 forward = Lerp(cam->transform.Forward(), toTarget, Clamp01(AutoAimSensitivity * dt));
+  if (IsFinite(forward) && SqrLength(forward) > 0) cam->transform.SetRotation(LookRotation(forward));
+  currentAutoAimDuration += dt;
+  if (currentAutoAimDuration >= AutoAimDuration) currentAutoAimPerformed = true;
 }
 
 void ThirdPersonCameraMode::UpdateFOV() {

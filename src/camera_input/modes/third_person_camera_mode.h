@@ -59,6 +59,9 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateYRotation();
   void UpdateDir();
   void UpdateAutoReset(Vec3& direction);
+  /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next
+  /// press turns it again.
+  void UpdateAutoAim();
   void UpdateCollision();
   void CutOnJump(const Vec3& hero);
   float Param(const char* name) const;
@@ -78,6 +81,8 @@ class ThirdPersonCameraMode : public CameraMode {
   Vec3 lastHeroSample{0};
   float activateTimeout = 0;
   float resetTimeout = 0;
+  float currentAutoAimDuration = 0;  ///< Seconds turned for this aim press.
+  bool currentAutoAimPerformed = false;
   PositionFilter targetFilter{10, 1};
 };
 
