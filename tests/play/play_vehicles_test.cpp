@@ -125,7 +125,9 @@ class PlayVehicles : public ::testing::Test {
     SceneObject* at = SceneObject::Find(spot, true);
     if (!at) return nullptr;
     Vec3 p = at->transform.Position();
-    hero->GetTransform().SetPosition(p + Vec3(-7, 0.3f, 0));
+    // The game's own teleport: a bare jump of the body is a blow that knocks him down, and the view then stays
+    // with the body he left behind.
+    interactions->TeleportPlayerToPosition(p + Vec3(-7, 0.3f, 0), hero->GetTransform().Rotation());
     auto parked = [&]() -> SceneObject* {
       SceneObject* v = NearestOfKind(p, kind);
       return v && Distance(v->transform.Position(), p) < 3 ? v : nullptr;
