@@ -1,4 +1,6 @@
 #include "playtest_commands.h"
+
+#include <algorithm>
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/items_manager.h"
 #include "hud/game/ui_game.h"
@@ -464,36 +466,47 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
 }
 
-bool PlaytestRunner::RunTour(const std::string& dir) {
+bool PlaytestRunner::RunTour(const std::string& dir, const std::string& only) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;
   }
-  bool ok = RunScreens(dir);
-  ok = RunShop(dir) && ok;
-  // The city's pictures show the city: the ad spaces that the screens left up are put away.
-  AdsManager::HideBanner();
-  AdsManager::HideMrec();
-  SceneManager::Load("CityTour");
-  driver.Step(2);
-  for (const Viewpoint& view : CityViewpoints()) {
-    if (!Look(view)) return false;
-    driver.Step(2);
-    std::string path = (std::filesystem::path(dir) / ("city_" + view.name + ".png")).string();
-    if (!driver.Shot(path)) {
-      ok = false;
-      continue;
-    }
-    std::printf("%s\n", path.c_str());
+  static constexpr const char* kSections[] = {"screens",    "shop",     "city",        "line-ups",   "combat",
+                                              "population", "vehicles", "camera-city", "camera-demo"};
+  if (!only.empty() && std::find(std::begin(kSections), std::end(kSections), only) == std::end(kSections)) {
+    std::fprintf(stderr, "tour: no section %s\n", only.c_str());
+    return false;
   }
-  ok = RunLineUps(dir) && ok;
-  ok = RunCombat(dir) && ok;
-  ok = RunPopulation(dir) && ok;
-  ok = RunVehicles(dir) && ok;
-  ok = RunCameraCity(dir) && ok;
-  return RunCameraDemo(dir) && ok;
+  auto want = [&](const char* section) { return only.empty() || only == section; };
+  bool ok = true;
+  if (want("screens")) ok = RunScreens(dir) && ok;
+  if (want("shop")) ok = RunShop(dir) && ok;
+  if (want("city")) {
+    // The city's pictures show the city: the ad spaces that the screens left up are put away.
+    AdsManager::HideBanner();
+    AdsManager::HideMrec();
+    SceneManager::Load("CityTour");
+    driver.Step(2);
+    for (const Viewpoint& view : CityViewpoints()) {
+      if (!Look(view)) return false;
+      driver.Step(2);
+      std::string path = (std::filesystem::path(dir) / ("city_" + view.name + ".png")).string();
+      if (!driver.Shot(path)) {
+        ok = false;
+        continue;
+      }
+      std::printf("%s\n", path.c_str());
+    }
+  }
+  if (want("line-ups")) ok = RunLineUps(dir) && ok;
+  if (want("combat")) ok = RunCombat(dir) && ok;
+  if (want("population")) ok = RunPopulation(dir) && ok;
+  if (want("vehicles")) ok = RunVehicles(dir) && ok;
+  if (want("camera-city")) ok = RunCameraCity(dir) && ok;
+  if (want("camera-demo")) ok = RunCameraDemo(dir) && ok;
+  return ok;
 }
 
 bool PlaytestRunner::RunCombat(const std::string& dir) {

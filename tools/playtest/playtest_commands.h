@@ -19,7 +19,9 @@ class PlaytestRunner {
   /// Runs every line; stops at the first failing command and names its line. `#` starts a comment.
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
-  bool RunTour(const std::string& dir);
+  /// Every section, or only the one named by `only` (screens, shop, city, line-ups, combat, population, vehicles,
+  /// camera-city, camera-demo).
+  bool RunTour(const std::string& dir, const std::string& only = "");
   /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
   bool RunScreens(const std::string& dir);
   /// The pictures of the camera demo: its menus, a few of its views and the square's camera volume.
