@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "camera_input/config/config.h"
 #include "content/scenes/scenes.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
@@ -93,6 +94,8 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->input);
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
+  // The camera's parameter sets and touch layouts are read from the same data folder as the services.
+  TextAssets::SetRoot(o.dataDir);
   OfflineServices::ResetForLaunch();
   OfflineServices::Install(
       *engine, {.dataFolder = o.dataDir, .profileFolder = Application::DataPath(), .http = modules->http.get()});
