@@ -155,5 +155,25 @@ TEST_F(PlayCameraReturn, AKnockDownOnFootFollowsTheTumblingBodyUntilHeGetsUpAndT
   EXPECT_LT(v.z, -0.3f) << "behind him";
 }
 
+TEST_F(PlayCameraReturn, DyingWhileKnockedDownKeepsTheViewOnTheBodyAndTheRespawnPutsItBehindTheHero) {
+  driver.Wait(1);
+  Body().transform.SetPosition(Body().transform.Position() + Vec3(0, 7, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 4)) << "knocked down by the landing";
+  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(hips, nullptr);
+  driver.Wait(0.3f);
+  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key, while he lies there
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
+  EXPECT_LT(Distance(Rig().Camera().transform.Position(), hips->Position()), 9) << "the view stays with the body";
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead && Body().ActiveInHierarchy(); }, 20)) << "respawned";
+  driver.Step();
+  EXPECT_EQ(Rig().GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
+  EXPECT_EQ(Rig().CameraTarget.Get(), &Body()) << "the respawned hero is followed, not the body he left";
+  ExpectBehindEveryFrame(60, "camera_return_respawn_after_knock_down");
+}
+
 }  // namespace
 }  // namespace bay::play
