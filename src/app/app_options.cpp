@@ -11,7 +11,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   cli.add_option("--profile", o.profileDir, "Folder for saves and settings");
   cli.add_option("--scene", o.scene, "First scene to load");
-  cli.add_option("--data", o.dataDir, "Folder with the service settings, the remote values and the camera parameter sets");
+  cli.add_option("--data", o.dataDir,
+                 "Folder with the service settings, the remote values and the camera parameter sets");
   cli.add_option("--seed", o.seed, "Seed for the game's random numbers");
   cli.add_flag("--headless", o.headless, "Run without a window");
   cli.add_flag("--silent", o.silent, "Run without sound");

@@ -469,9 +469,9 @@ TEST_F(CameraRig, CustomPresetWaypointLandsOnTheGroundUnderThePointerPastSeeThro
   EXPECT_NEAR(input_->GetInput<Vec3>(InputType::WaypointPos, Vec3(-99)).z, target.z - 2.1f, 0.05f);
 }
 
-// What a broken frame can hand the rig: a look axis that is not a number, a target flung so far that its squared distance overflows,
-// a set value that is not a number, the target on the view itself. No mode lets any of it into the pose, and each
-// frame shows the last good pose until the input is sane again.
+// What a broken frame can hand the rig: a look axis that is not a number, a target flung so far that its squared
+// distance overflows, a set value that is not a number, the target on the view itself. No mode lets any of it into
+// the pose, and each frame shows the last good pose until the input is sane again.
 TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -479,6 +479,9 @@ TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
     std::function<void()> spoil, mend;
   };
   Vec3 home = hero->transform.Position();
+  auto SetDistance = [&](float d) {
+    if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), "Distance", d);
+  };
   std::vector<Case> cases = {
       {"look axis NaN", [&] { VirtualInput::SetAxis("Horizontal_R", nan); VirtualInput::SetAxis("Vertical_R", nan); },
        [&] { VirtualInput::SetAxis("Horizontal_R", 0); VirtualInput::SetAxis("Vertical_R", 0); }},
@@ -486,13 +489,7 @@ TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
        [&] { hero->transform.SetPosition(home); }},
       {"target on the view", [&] { hero->transform.SetPosition(Cam().transform.Position()); },
        [&] { hero->transform.SetPosition(home); }},
-      {"distance NaN",
-       [&] {
-         if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), "Distance", nan);
-       },
-       [&] {
-         if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), "Distance", 3);
-       }},
+      {"distance NaN", [&] { SetDistance(nan); }, [&] { SetDistance(3); }},
   };
   for (Modes::Type kind : {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonBig, Modes::Type::ThirdPersonVehicle,
                            Modes::Type::Fly, Modes::Type::Dead, Modes::Type::LookAt}) {

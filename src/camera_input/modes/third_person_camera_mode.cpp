@@ -96,7 +96,8 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
     return;
   }
   SceneObject* cam = ViewCamera();
-  targetPos = DeadZoneFollow(targetPos, F, dz, cam ? cam->transform.Rotation() : kQuatIdentity, springVelocity, spring, dt);
+  Quat view = cam ? cam->transform.Rotation() : kQuatIdentity;
+  targetPos = DeadZoneFollow(targetPos, F, dz, view, springVelocity, spring, dt);
 }
 
 void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {

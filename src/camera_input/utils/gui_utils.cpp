@@ -31,7 +31,8 @@ bool Components(const std::string& label, float* values, int count) {
     Gui::SetNextItemWidth(kComponentWidth);
     if (!Gui::InputText(fmt::format("##{}.{}", label, kAxes[i]), &text)) continue;
     float before = values[i];
-    if (GUIUtils::ParseComponent(text, values[i])) changed = changed || (values[i] - before) * (values[i] - before) > 1e-10f;
+    if (GUIUtils::ParseComponent(text, values[i]))
+      changed = changed || (values[i] - before) * (values[i] - before) > 1e-10f;
   }
   return changed;
 }
