@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "camera_input/collision/view_probes.h"
 #include "camera_input/rig/camera_manager.h"
+#include "platform/physics/collider.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "player/ragdoll/game_stat.h"
@@ -135,6 +137,12 @@ TEST_F(PlayCameraReturn, AKnockDownOnFootFollowsTheTumblingBodyUntilHeGetsUpAndT
   Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
   ASSERT_NE(hips, nullptr);
   EXPECT_EQ(Rig().CameraTarget.Get(), &hips->Owner()) << "the view follows the body, not the hidden hero";
+  std::vector<Collider*> limbs;
+  hero->CurrentRagdoll()->GetAllInChildren<Collider>(limbs);
+  EXPECT_FALSE(limbs.empty());
+  for (Collider* limb : limbs)
+    EXPECT_EQ(ViewCollision::GetCollisionClass(*limb, "Player", "CameraTransparent"), CollisionClass::Ignore)
+        << limb->Owner().name << ": the view passes through his own limbs";
   int frames = 0;
   for (; hero->CurrentRagdoll() && frames < 15 * 60; ++frames) {
     driver.Step();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "camera_input/collision/view_probes.h"
 #include "camera_input/events/camera_event.h"
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
@@ -126,6 +127,8 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look) {
     if (p.kind == ColliderKind::Box) bone.Add<BoxCollider>(p.size, p.center);
     if (p.kind == ColliderKind::Sphere) bone.Add<SphereCollider>(p.size.x, p.center);
     if (p.kind == ColliderKind::Capsule) bone.Add<CapsuleCollider>(p.size.x, p.size.y, p.center);
+    // The view follows the lying body: its own limbs must not pull the view in.
+    bone.Add<IgnoreCollision>();
     (void)body;
     Rigidbody* parentBody = nullptr;
     for (SceneObject* up = bone.Parent(); up && !parentBody; up = up->Parent()) parentBody = up->Get<Rigidbody>();
