@@ -163,7 +163,7 @@ TEST_F(PlayCameraReturn, AKnockDownOnFootFollowsTheTumblingBodyUntilHeGetsUpAndT
   EXPECT_LT(v.z, -0.3f) << "behind him";
 }
 
-TEST_F(PlayCameraReturn, DyingWhileKnockedDownKeepsTheViewOnTheBodyAndTheRespawnPutsItBehindTheHero) {
+TEST_F(PlayCameraReturn, DyingWhileKnockedDownCirclesTheBodyAndTheRespawnPutsTheViewBehindTheHero) {
   driver.Wait(1);
   Body().transform.SetPosition(Body().transform.Position() + Vec3(0, 7, 0));
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 4)) << "knocked down by the landing";
@@ -176,6 +176,9 @@ TEST_F(PlayCameraReturn, DyingWhileKnockedDownKeepsTheViewOnTheBodyAndTheRespawn
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
   EXPECT_LT(Distance(Rig().Camera().transform.Position(), hips->Position()), 9) << "the view stays with the body";
   ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Rig().GetCurrentCameraMode()->Type() == Modes::Type::Dead; }, 3))
+      << "the death view, as after any death";
+  EXPECT_EQ(Rig().CameraTarget.Get(), &hips->Owner()) << "circling the body";
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead && Body().ActiveInHierarchy(); }, 20)) << "respawned";
   driver.Step();
   EXPECT_EQ(Rig().GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);

@@ -62,6 +62,14 @@ void Player::OnDieSpecific() {
     ReplaceOnRagdoll(false, IsSwiming);
   } else if (bay::RagdollWakeUper* wake = WakeUperOf(currentRagdoll.Get())) {
     wake->DeInitRagdoll(true, false);
+    // Dying where he lies makes it the final knock-down: the dead camera circles the body, as after any death.
+    CameraManager* rig = CameraManager::Instance();
+    SceneObject* body = currentRagdoll.Get();
+    if (rig && body && rig->HasMode(Modes::Type::Dead)) {
+      Transform* hips = GameStat::FindHips(body->transform);
+      rig->SetCameraTarget(hips ? &hips->Owner() : body);
+      rig->SetMode(Modes::Type::Dead);
+    }
   }
 }
 
