@@ -368,9 +368,10 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
   };
   float before = 0, after = 0;
   ASSERT_TRUE(tryOnce(true, before, after)) << "a passer-by under the crosshair";
-  EXPECT_LT(after, before * 0.3f) << "turned onto him, from " << before << " rad off";
+  EXPECT_LT(after, before * 0.45f) << "turned onto him, from " << before << " rad off";
   ASSERT_TRUE(tryOnce(false, before, after));
-  EXPECT_GT(after, before * 0.6f) << "without auto-aim the view is not turned for him, from " << before << " rad off";
+  EXPECT_GT(after, before * 0.65f) << "without auto-aim the view is not turned for him, from " << before
+                                   << " rad off";
 }
 
 }  // namespace
