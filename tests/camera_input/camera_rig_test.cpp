@@ -479,8 +479,8 @@ TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
     std::function<void()> spoil, mend;
   };
   Vec3 home = hero->transform.Position();
-  auto SetDistance = [&](float d) {
-    if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), "Distance", d);
+  auto SetParam = [&](const char* name, float v) {
+    if (Config* c = rig->GetCurrentCameraMode()->Configuration()) c->SetFloat(c->GetCurrentMode(), name, v);
   };
   std::vector<Case> cases = {
       {"look axis NaN", [&] { VirtualInput::SetAxis("Horizontal_R", nan); VirtualInput::SetAxis("Vertical_R", nan); },
@@ -489,7 +489,8 @@ TEST_F(CameraRig, NoModeTakesANonFinitePoseWhateverItIsFed) {
        [&] { hero->transform.SetPosition(home); }},
       {"target on the view", [&] { hero->transform.SetPosition(Cam().transform.Position()); },
        [&] { hero->transform.SetPosition(home); }},
-      {"distance NaN", [&] { SetDistance(nan); }, [&] { SetDistance(3); }},
+      {"distance NaN", [&] { SetParam("Distance", nan); }, [&] { SetParam("Distance", 3); }},
+      {"field of view NaN", [&] { SetParam("FOV", nan); }, [&] { SetParam("FOV", 60); }},
   };
   for (Modes::Type kind : {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonBig, Modes::Type::ThirdPersonVehicle,
                            Modes::Type::Fly, Modes::Type::Dead, Modes::Type::LookAt}) {

@@ -41,7 +41,7 @@ Vec3 DeadCameraMode::GetOffsetPos() const {
 void DeadCameraMode::PostUpdate() {
   SceneObject* cam = ViewCamera();
   if (!cam) return;
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   Math::ToSpherical(cam->transform.Forward(), rotX, rotY);
   angle = Param("RotationSpeed") * Time::Delta();
   rotY = -Param("Angle") * kDeg2Rad;

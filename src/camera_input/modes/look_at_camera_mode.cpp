@@ -59,7 +59,7 @@ void LookAtCameraMode::PostUpdate() {
   SceneObject* cam = ViewCamera();
   if (!cam) return;
   Config* c = config.Get();
-  if (c) ViewLens::Of(*cam).fieldOfView = c->GetFloat("FOV");
+  if (c) SetFieldOfView(*cam, c->GetFloat("FOV"));
   if (targetTimeout < 0) return;
   float dt = Time::Delta();
   targetTimeout -= dt;

@@ -285,7 +285,7 @@ void RTSCameraMode::PostUpdate() {
   InputManager* in = inputManager.Get();
   updatePanTarget = false;
   if (SceneObject* t = Target.Get(); t && Flag("FollowTargetY")) cameraTarget.y = t->transform.Position().y;
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   UpdateZoom();
   UpdateYAngle();
   UpdateXAngle(false);
@@ -381,7 +381,7 @@ void RPGCameraMode::PostUpdate() {
   if (!InputLive()) return;
   SceneObject* cam = ViewCamera();
   if (!cam) return;
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   UpdateZoom();
   UpdateYAngle();
   UpdateXAngle(false);
@@ -520,7 +520,7 @@ void OrbitCameraMode::PostUpdate() {
   if (!cam) return;
   InputManager* in = inputManager.Get();
   if (interpolateTime >= 0) InterpolateTarget();
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   Vec2 v(0);
   if (SlotValue(in, InputType::Pan, v)) {
     PanCamera(v);
@@ -619,7 +619,7 @@ void FPSCameraMode::PostUpdate() {
   if (disableInput || !inputManager.Get()) return;
   SceneObject* cam = ViewCamera();
   if (!cam) return;
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   Vec2 v(0);
   if (SlotValue(inputManager.Get(), InputType::Rotate, v)) RotateCamera(v.x, v.y);
   UpdateDir();
@@ -640,7 +640,7 @@ void DebugCameraMode::PostUpdate() {
   SceneObject* cam = ViewCamera();
   Input* in = Input::Current();
   if (!cam || !in) return;
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   if (in->CursorCaptured()) {
     Vec2 m = in->MouseDelta();
     rotX += m.x * Param("RotationSpeedX") * 0.01f;

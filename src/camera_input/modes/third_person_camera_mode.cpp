@@ -163,7 +163,7 @@ void ThirdPersonCameraMode::UpdateAutoAim() {
 }
 
 void ThirdPersonCameraMode::UpdateFOV() {
-  if (SceneObject* cam = ViewCamera()) ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  if (SceneObject* cam = ViewCamera()) SetFieldOfView(*cam, Param("FOV"));
 }
 
 void ThirdPersonCameraMode::RotateCamera(float x, float y) {

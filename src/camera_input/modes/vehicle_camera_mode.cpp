@@ -165,7 +165,7 @@ void VehicleCameraMode::PostUpdate() {
   SceneObject* cam = ViewCamera();
   if (!cam) return;
   if (InputManager* in = inputManager.Get(); in && in->GetInput<bool>(InputType::Reset, false)) activateTimeout = 0.1f;
-  ViewLens::Of(*cam).fieldOfView = Param("FOV");
+  SetFieldOfView(*cam, Param("FOV"));
   RotateCamera();
   Vec3 L = targetPos + GetOffsetPos();
   Vec3 H = GetTargetHeadPos();

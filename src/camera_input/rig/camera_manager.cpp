@@ -277,6 +277,10 @@ void CameraMode::UpdateTargetDummy() {
   if (IsFinite(cameraTarget)) marker->transform.SetPosition(cameraTarget);
 }
 
+void CameraMode::SetFieldOfView(SceneObject& camera, float degrees) {
+  if (degrees > 0 && degrees < 180) ViewLens::Of(camera).fieldOfView = degrees;
+}
+
 Vec3 CameraMode::DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 deadZone, const Quat& view,
                                 Vec3& velocity, float spring, float dt) {
   float a = deadZone.x, b = deadZone.y;

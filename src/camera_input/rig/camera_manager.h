@@ -145,6 +145,9 @@ class CameraMode : public Component {
   Ref<InputManager> inputManager;
   Ref<SceneObject> viewCamera;
   Ref<Config> config;
+  /// Gives the view this field of view (degrees); one that no lens can take (not a number, 0 or less, 180 or more)
+  /// leaves the last one in place.
+  static void SetFieldOfView(SceneObject& camera, float degrees);
   /// The follow point's step with an elliptical dead zone of half-axes `deadZone` (x across the view, y along it):
   /// it moves, smoothed by `spring`, only by how far `goal` lies outside the ellipse round it.
   static Vec3 DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 deadZone, const Quat& view,
