@@ -22,6 +22,10 @@
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/engine/qwest_timer_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "runtime/sound/background_music.h"
+#include "platform/ui/text.h"
 #include "content/missions/island_missions.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/shop/shop_manager.h"
@@ -492,6 +496,78 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   driver->SetKey(Key::LeftShift, false);
   EXPECT_EQ(reached, 6) << "both ends three times over";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkLaps)));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAtZeroWhenTheNextOfferIsDeclined) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});  // its follow-up is open
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* parcel = events ? events->FindQwest(missions::kParkParcel) : nullptr;
+  ASSERT_NE(parcel, nullptr);
+  StartMission(*parcel);
+  if (HasFatalFailure()) return;
+  QwestTimerManager& timer = QwestTimerManager::Instance();
+  auto shown = [&] {
+    SceneObject* plate = timer.TimerText.Get();
+    Text* t = plate && plate->ActiveInHierarchy() ? plate->GetInChildren<Text>() : nullptr;
+    return t ? t->text : std::string("<hidden>");
+  };
+  EXPECT_TRUE(shown() == "02:00" || shown() == "01:59") << shown();
+  auto* music = SceneObject::FindOfType<BackgroundMusic>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->TimeQuestClipPlaying()) << "the run has music of its own";
+
+  // He waits; below five seconds a video for more time is offered. Watched out, it adds a quarter of the two
+  // minutes.
+  auto offered = [] {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    return panel && panel->IsOpen() && panel->Message() == "Watch a video to get more time?";
+  };
+  auto waitForTheOffer = [&] {
+    for (int frame = 0; frame < 60 * 130 && !offered(); ++frame) {
+      driver->Step();
+      if (frame % 30 == 0) DismissBreaks();
+    }
+    return offered();
+  };
+  ASSERT_TRUE(waitForTheOffer());
+  EXPECT_LT(timer.CurrentTimerValue(), 5.0f);
+  float before = timer.CurrentTimerValue();
+  Tap("Yes");
+  // Booted straight into the city there is no ad service, and the reward comes at once; with one, the placeholder
+  // video is watched to its end.
+  if (driver->WaitUntil([] { return play::Shows("FullScreenAd"); }, 1)) {
+    ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("FullScreenAd"); }, 8)) << "watched to its end, it closes";
+  }
+  driver->Step(2);
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 30, 1.5f);
+  SceneObject* feed = SceneObject::Find("InGameLogPanel");
+  auto feedShows = [feed](const std::string& line) {
+    std::vector<Text*> lines;
+    if (feed) feed->GetAllInChildren<Text>(lines, false);
+    return std::any_of(lines.begin(), lines.end(), [&](Text* t) { return t->text == line; });
+  };
+  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("+30 seconds"); }, 3));
+
+  // The next offer is declined: the run fails at zero, with its music gone, and its light comes back.
+  ASSERT_TRUE(waitForTheOffer());
+  Tap("No");
+  auto active = [&] {
+    return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), parcel) != events->ActiveQwests.end();
+  };
+  ASSERT_TRUE(driver->WaitUntil([&] { return !active(); }, 8));
+  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("'Park parcel' failed!"); }, 3));
+  EXPECT_FALSE(music->TimeQuestClipPlaying());
+  EXPECT_EQ(shown(), "<hidden>");
+  // He stood by its light all along; it comes back once he walks clear, and he starts it again.
+  driver->SetKey(Key::S, true);
+  driver->Wait(1.5f);
+  driver->SetKey(Key::S, false);
+  driver->Step(2);
+  StartMission(*parcel);
+  EXPECT_TRUE(active()) << "it can be started again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
