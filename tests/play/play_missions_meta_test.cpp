@@ -25,6 +25,9 @@
 #include "missions/engine/qwest_timer_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "runtime/sound/background_music.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "missions/panel/direction_arrow.h"
+#include "missions/engine/qwest_vehicle_spot.h"
 #include "platform/ui/text.h"
 #include "content/missions/island_missions.h"
 #include "content/shop/shop_catalogue.h"
@@ -568,6 +571,77 @@ TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAt
   driver->Step(2);
   StartMission(*parcel);
   EXPECT_TRUE(active()) << "it can be started again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, OfTwoJobsThePanelMarksTheOneTheArrowPointsAtAndAJobGivenUpFailsWithItsSound) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  Qwest* coast = events->FindQwest(missions::kCoastCruise);
+  ASSERT_TRUE(first && coast);
+  StartMission(*first);
+  StartMission(*coast);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(events->ActiveQwests.size(), 2u);
+  EXPECT_EQ(events->MarkedQwest, coast) << "the job taken last is the one followed";
+  // Both begin with taking a car: in the first job's pickup each has a place to drive to, for the arrow.
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  Transform& car = pickup->transform;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(car.Position() - car.Right() * 5.0f, kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [&] { return car.Position() - car.Right() * 2.2f; },
+                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 10));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
+  driver->Step(3);
+  ASSERT_TRUE(first->GetQwestTarget() && coast->GetQwestTarget());
+  auto arrows = SceneObject::FindAllOfType<DirectionArrow>(true);
+  ASSERT_EQ(arrows.size(), 1u);
+  SceneObject* arrow = &arrows.front()->Owner();
+  auto pointsAt = [arrow](Qwest* q) {
+    SceneObject* target = q->GetQwestTarget();
+    if (!target || !arrow->ActiveInHierarchy()) return false;
+    Vec3 to = target->transform.Position() - arrow->transform.Position();
+    return Dot(Normalize(to), arrow->transform.Forward()) > 0.98f;
+  };
+  driver->Wait(0.5f);
+  EXPECT_TRUE(pointsAt(coast));
+
+  // In the panel he marks the other job: the arrow turns to it.
+  Tap("MissionsButton");
+  Tap("First wheels: Drive to the hospital");
+  EXPECT_EQ(events->MarkedQwest, first);
+  // The arrow is switched off and on again from the panel.
+  Tap("QwestArrowToggle");
+  Tap("Back");
+  driver->Wait(0.5f);
+  EXPECT_FALSE(arrow->ActiveInHierarchy());
+  Tap("MissionsButton");
+  Tap("QwestArrowToggle");
+  Tap("Back");
+  driver->Wait(0.5f);
+  EXPECT_TRUE(pointsAt(first));
+
+  // He gives the marked one up: it fails with the failure sound, and the arrow goes over to the other.
+  Tap("MissionsButton");
+  PointSoundManager* sounds = PointSoundManager::Instance();
+  ASSERT_NE(sounds, nullptr);
+  size_t heard = sounds->PlayedSounds().size();
+  Tap("Give up");
+  driver->Step(2);
+  ASSERT_EQ(events->ActiveQwests.size(), 1u);
+  Qwest* left = events->ActiveQwests.front();
+  EXPECT_EQ(events->MarkedQwest, left);
+  ASSERT_GT(sounds->PlayedSounds().size(), heard);
+  EXPECT_EQ(sounds->PlayedSounds().back().clip, "QwestFailed");
+  Tap("Back");
+  driver->Wait(0.5f);
+  EXPECT_TRUE(pointsAt(left));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
