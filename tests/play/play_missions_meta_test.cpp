@@ -645,6 +645,47 @@ TEST_F(PlayMissionsMeta, OfTwoJobsThePanelMarksTheOneTheArrowPointsAtAndAJobGive
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+TEST_F(PlayMissionsMeta, TheTenthPurchaseUnlocksRegularCustomerOnceAndItsCountIsKeptAfterARelaunch) {
+  Boot(false);
+  PlayerInfoManager::SetMoney(2000);
+  auto achievement = [](const char* name) -> Achievement* {
+    for (Achievement* a : SceneObject::FindAllOfType<Achievement>(true))
+      if (a->achievementName == name) return a;
+    return nullptr;
+  };
+  ASSERT_NE(achievement("Regular customer"), nullptr);
+  Press(*driver, Key::B);
+  driver->Step(2);
+  ASSERT_TRUE(ShopManager::IsOpen());
+  Tap("Ammo");
+  Tap("9mm Rounds");
+  int price = ShopManager::ChargedPrice(*ShopManager::SelectedShopItem());
+  for (int i = 1; i <= 9; ++i) {
+    Tap("BuyButton");
+    driver->Step(2);
+  }
+  EXPECT_EQ(achievement("Regular customer")->achiveParams.achiveCounter, 9);
+  EXPECT_FALSE(OnScreen("Achievment unlocked"));
+  Tap("BuyButton");
+  driver->Step(2);
+  EXPECT_TRUE(driver->WaitUntil([] { return OnScreen("Achievment unlocked"); }, 2)) << "shown over the shop";
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 10 * price + 750);
+  Tap("CompleteOkButton");
+  driver->Step(2);
+  // An eleventh pays nothing more.
+  Tap("BuyButton");
+  driver->Step(2);
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 11 * price + 750);
+  EXPECT_TRUE(achievement("Regular customer")->IsDone());
+  Tap("CloseShopButton");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  ASSERT_NE(achievement("Regular customer"), nullptr);
+  EXPECT_TRUE(achievement("Regular customer")->IsDone()) << "a done achievement stays done";
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 11 * price + 750);
+}
+
 TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {
   Boot(false);
   QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});
