@@ -7,6 +7,7 @@
 #include <imgui_stdlib.h>
 
 #include "platform/core/log.h"
+#include "platform/render/detail/gl.h"
 
 namespace bay {
 
@@ -83,6 +84,10 @@ void DebugGui::OnRender() {
   if (Engine::Exists()) Engine::Current().RunDebugGui();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The window library's GL backend, built for desktop GL, asks this GL for a state it does not know and leaves an
+  // enum error each frame though it draws correctly; it is taken here, so the renderer does not report it as its own.
+  while (glGetError() != GL_NO_ERROR) {
+  }
   ++framesDrawn;
 }
 
