@@ -6,6 +6,7 @@
 #include "camera_input/touch/touch_widgets.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/input/virtual_input.h"
+#include "platform/ui/button.h"
 
 namespace bay {
 namespace {
@@ -352,6 +353,34 @@ TEST(InputFilterMaths, WeightsTheNewestNineSamples) {
   EXPECT_NEAR(f.GetValue().x, 1 / weights, 1e-6f);
   for (int i = 0; i < 9; ++i) f.AddSample({1, 0});
   EXPECT_NEAR(f.GetValue().x, 1, 1e-6f);
+}
+
+// A UI button answering to a named virtual button clicks once per press of the widget that holds that name,
+// however long the finger stays; another name does nothing.
+TEST_F(TouchInput, InputButtonClicksItsButtonOncePerPressOfTheNamedButton) {
+  SceneObject& target = Pad("GetOut", {1700, 200}, {100, 100});
+  Button& button = target.Add<Button>();
+  int clicks = 0;
+  button.onClick.Add(nullptr, 0, [&] { ++clicks; });
+  target.Add<InputButton>().InputButtonName = "Action";
+  Pad("ActionButton", {200, 200}, {150, 150}).Add<VirtualButton>("Action");
+  Pad("HornButton", {200, 600}, {150, 150}).Add<VirtualButton>("Horn");
+  Frame();
+  Finger(1, InputEvent::Kind::FingerDown, {200, 200});
+  Frame(5);
+  EXPECT_EQ(clicks, 1) << "held, it clicked once";
+  Finger(1, InputEvent::Kind::FingerUp, {200, 200});
+  Frame(2);
+  Finger(2, InputEvent::Kind::FingerDown, {200, 600});
+  Frame();
+  Finger(2, InputEvent::Kind::FingerUp, {200, 600});
+  Frame();
+  EXPECT_EQ(clicks, 1) << "another name does nothing";
+  Finger(1, InputEvent::Kind::FingerDown, {200, 200});
+  Frame();
+  Finger(1, InputEvent::Kind::FingerUp, {200, 200});
+  Frame(2);
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
