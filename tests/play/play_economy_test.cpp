@@ -588,7 +588,10 @@ TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMa
 TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   auto driver = Boot(20000);
   PlayerInfoManager::SetGems(100);
+  ASSERT_TRUE(Reachable("MoveStick"));
   Open(*driver);
+  EXPECT_FALSE(Reachable("MoveStick")) << "the controls do not show through the preview";
+  EXPECT_FALSE(Reachable("AimPad"));
   auto wears = [](int id) {
     auto* clothes = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(id));
     return clothes && Worn(HeroLook(), SkinSlot::Body) == clothes->SkinMesh.get() ? 1 : 0;
@@ -650,6 +653,8 @@ TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   const int* hat = PlayerStoreProfile::CurrentLoadout().Skin.Find("HatID");
   EXPECT_TRUE(hat && *hat == kCap);
   EXPECT_EQ(HatsOn(HeroLook()), 1);
+  Tap(*driver, "CloseShopButton");
+  EXPECT_TRUE(Reachable("MoveStick")) << "the controls are back with the game";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -754,6 +754,9 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     shot("coins_store");
     tap("CloseCoinsStore");
   }
+  // The shop's pictures show the shop: the ad spaces that the screens left up are put away.
+  AdsManager::HideBanner();
+  AdsManager::HideMrec();
   SceneManager::Load("Game");
   driver.Step(3);
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights

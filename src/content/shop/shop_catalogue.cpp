@@ -556,6 +556,8 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   };
   pack("Street Pack", kStreetPack, 550, 1, {kPistol, kRounds9mm, kCap},
        "A pistol, two magazines and a cap, for less than apart.");
+  pack("Gunslinger Pack", kGunslingerPack, 800, 2, {kRevolver, kRounds357, kSunglasses},
+       "A revolver, two reloads and dark glasses.");
   pack("Soldier Pack", kSoldierPack, 2600, 3, {kRifle, kRounds556, kTacticalVest, kHelmet},
        "An assault rifle, two belts, a tactical vest and a helmet.");
 
