@@ -798,6 +798,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     tap("OutfitOverview");
     tap("WardrobeDone");
     ASSERT_TRUE(Shows("PlayButton"));
+    Preferences::SetInt("Bag", 42);  // stored when the row of bags was longer
     tap("PlayButton");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 15));
     driver.Step(5);
@@ -808,7 +809,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     EXPECT_EQ(Shown(dress->shirts), 2) << "the chosen shirt";
     EXPECT_EQ(Shown(dress->cap), 1) << "the chosen cap";
     EXPECT_EQ(Shown(dress->hair), 0) << "no second hair under the cap";
-    EXPECT_EQ(Shown(dress->bags), 0) << "nothing chosen, nothing worn";
+    EXPECT_EQ(Shown(dress->bags), 0) << "a stored piece beyond the row reads as the first";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }

@@ -809,6 +809,8 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("Boosts");
   driver.Wait(1.5f);
   shot("boosts");
+  // A minute as a soldier; the robot's two minutes would still hold at the booth.
+  tap("Soldier Suit");
   tap("BuyButton");
   tap("EquipButton");
   tap("CloseShopButton");
