@@ -85,6 +85,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(Time::Scale(), 0) << "the game waits while the shop is open";
     EXPECT_FALSE(Shows("PauseButton"));
 
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/shop_from_the_menu.png");
     Tap(driver, "Weapons");
     Tap(driver, "Pistol");
     GameItem* pistol = ItemsManager::GetItem(kPistol);

@@ -754,11 +754,11 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     shot("coins_store");
     tap("CloseCoinsStore");
   }
-  // The shop's pictures show the shop: the ad spaces that the screens left up are put away.
-  AdsManager::HideBanner();
-  AdsManager::HideMrec();
   SceneManager::Load("Game");
   driver.Step(3);
+  // The shop's pictures show the shop: the ad spaces that the menu's screens left up are put away.
+  AdsManager::HideBanner();
+  AdsManager::HideMrec();
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights
   // A full-screen ad placeholder of the start-up road closes with Escape.
   if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ShopButton") && !ui->FindWidget("ShopButton")->reachable) {
