@@ -8,6 +8,19 @@
 
 namespace bay {
 
+namespace {
+
+/// The canvas of the on-screen controls. It draws under the HUD, so panels with a veil cover it; the shop shows its
+/// preview room instead of a veil, so the controls are switched off while it is open.
+Canvas* ControlsCanvas() {
+  ControlsPanelManager* controls = ControlsPanelManager::Instance();
+  for (SceneObject* o = controls ? &controls->Owner() : nullptr; o; o = o->Parent())
+    if (Canvas* c = o->Get<Canvas>()) return c;
+  return nullptr;
+}
+
+}  // namespace
+
 void ShopScreenSwitch::OnStart() {
   if (!openOnArrival) return;
   openOnArrival = false;
@@ -20,7 +33,7 @@ void ShopScreenSwitch::Open() {
   open = true;
   if (bay::UIGame* game = UIGame.Get()) game->Pause();
   if (MenuPanelManager* p = Panels.Get()) p->OpenPanel(ShopPanel.Get());
-  ShowControls(false);
+  if (Canvas* controls = ControlsCanvas()) controls->SetEnabled(false);
   shop->Enable();
   if (!shop->activeCategory)
     shop->ChangeCategory(shop->GetFirstCategory());
@@ -36,22 +49,9 @@ void ShopScreenSwitch::Close() {
     shop->CloseDialogPanel();
     shop->Disable();
   }
+  if (Canvas* controls = ControlsCanvas()) controls->SetEnabled(true);
   if (MenuPanelManager* p = Panels.Get()) p->OpenPanel(GamePanel.Get());
-  ShowControls(true);
   if (bay::UIGame* game = UIGame.Get()) game->Resume();
-}
-
-void ShopScreenSwitch::ShowControls(bool shown) {
-  if (shown) {
-    if (Canvas* c = hiddenControls.Get()) c->SetEnabled(true);
-    hiddenControls = nullptr;
-    return;
-  }
-  ControlsPanelManager* controls = ControlsPanelManager::Instance();
-  Canvas* canvas = controls ? controls->GetInParent<Canvas>() : nullptr;
-  if (!canvas || !canvas->Enabled()) return;
-  canvas->SetEnabled(false);
-  hiddenControls = canvas;
 }
 
 }  // namespace bay

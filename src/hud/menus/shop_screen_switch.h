@@ -8,7 +8,6 @@
 
 namespace bay {
 
-class Canvas;
 class MenuPanelManager;
 class UIGame;
 
@@ -28,12 +27,7 @@ class ShopScreenSwitch : public Component {
   void OnStart();
 
  private:
-  /// The touch controls and the crosshair have a canvas of their own under the HUD's; over the shop's preview they
-  /// would show through, so it is put away while the shop is open.
-  void ShowControls(bool shown);
-
   bool open = false;
-  Ref<Canvas> hiddenControls;
 };
 
 }  // namespace bay
