@@ -5,11 +5,12 @@
 #include <string>
 
 #include "combat/weapons/weapon.h"
-#include "content/art/outfits.h"
 #include "content/art/mesh_builder.h"
+#include "content/art/outfits.h"
 #include "content/art/palette.h"
 #include "content/art/plain_model.h"
 #include "content/art/textures.h"
+#include "content/player/hero_template.h"
 #include "content/shop/dressing.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_ability.h"
@@ -18,7 +19,6 @@
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
-#include "content/player/hero_template.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "platform/core/scene_object.h"
@@ -294,10 +294,13 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   SceneObject& ammo = Division(root, "Ammo", ItemsTypes::PatronContainer, 1200, "ammo");
   const AmmoRow ammoRows[] = {
       {"9mm Rounds", kRounds9mm, 60, 24, AmmoTypes::mm9, "Two magazines for the pistol.", palette::kPaintOrange},
-      {"5.56 Rounds", kRounds556, 120, 60, AmmoTypes::NATO556mm, "Two belts for the assault rifle.", palette::kPaintRed},
-      {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun.", palette::kPaintSkyBlue},
+      {"5.56 Rounds", kRounds556, 120, 60, AmmoTypes::NATO556mm, "Two belts for the assault rifle.",
+       palette::kPaintRed},
+      {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun.",
+       palette::kPaintSkyBlue},
       {"Rockets", kRockets, 250, 3, AmmoTypes::Rocket, "Three rockets for the launcher.", palette::kPaintSilver},
-      {"Gas Shells", kGasShells, 200, 4, AmmoTypes::Grenade, "Four gas shells for the gas launcher.", palette::kPaintGreen},
+      {"Gas Shells", kGasShells, 200, 4, AmmoTypes::Grenade, "Four gas shells for the gas launcher.",
+       palette::kPaintGreen},
       {".357 Rounds", kRounds357, 80, 12, AmmoTypes::Magnum357, "Two reloads for the revolver.", palette::kGold},
       {"7.62 Belt", kRounds762, 300, 300, AmmoTypes::mm762, "Two belts for the minigun.", palette::kPoliceBlue},
   };
