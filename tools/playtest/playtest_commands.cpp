@@ -756,15 +756,15 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   }
   SceneManager::Load("Game");
   driver.Step(3);
-  // The shop's pictures show the shop: the ad spaces that the menu's screens left up are put away.
-  AdsManager::HideBanner();
-  AdsManager::HideMrec();
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights
   // A full-screen ad placeholder of the start-up road closes with Escape.
   if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ShopButton") && !ui->FindWidget("ShopButton")->reachable) {
     Press(driver, Key::Escape);
     driver.Wait(0.5f);
   }
+  // The shop's pictures show the shop: the ad spaces that the menu's screens left up are put away.
+  AdsManager::HideBanner();
+  AdsManager::HideMrec();
   if (!tap("ShopButton")) return false;
   driver.Wait(1);
   // Every tab in turn; a tab opens on its first entry.
