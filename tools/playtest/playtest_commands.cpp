@@ -762,9 +762,6 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     Press(driver, Key::Escape);
     driver.Wait(0.5f);
   }
-  // The shop's pictures show the shop: the ad spaces that the menu's screens left up are put away.
-  AdsManager::HideBanner();
-  AdsManager::HideMrec();
   if (!tap("ShopButton")) return false;
   driver.Wait(1);
   // Every tab in turn; a tab opens on its first entry.
