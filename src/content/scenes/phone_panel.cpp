@@ -5,6 +5,7 @@
 
 #include "combat/effects/delayed_disable_object.h"
 #include "combat/phone/phone_call_cheats_manager.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/art/plain_model.h"
@@ -136,6 +137,21 @@ void BuildAccessories(GameManager& hub, SceneObject& hero) {
       b.Cylinder({{0, -0.2f, 0}}, 0.05f, 0.05f, 0.05f, 10);
       list.emplace_back(&Accessory(*forearm, "Bracelet", b));
     }
+  }
+  // The phone in the right hand, where the weapon holder sits: the hub shows it in the weapon's place while the
+  // phone is out. In the holder's frame +z runs along the fingers and +y faces the back of the hand.
+  WeaponController* weapons = hero.Get<WeaponController>();
+  SceneObject* holder = weapons ? weapons->weaponHolder.Get() : nullptr;
+  if (holder && holder->transform.Parent()) {
+    MeshBuilder b("HandPhone");
+    b.SetColor(palette::kCharcoal);
+    b.BevelBox({{0, -0.035f, 0.03f}}, {0.075f, 0.012f, 0.15f}, 0.006f);
+    b.SetColor(palette::kPaintSkyBlue);
+    b.Box({{0, -0.042f, 0.03f}}, {0.064f, 0.002f, 0.13f});
+    SceneObject& phone = Accessory(holder->transform.Parent()->Owner(), "HandPhone", b);
+    phone.transform.SetLocalPosition(holder->transform.LocalPosition());
+    phone.transform.SetLocalRotation(holder->transform.LocalRotation());
+    weapons->phone = phone;
   }
 }
 
