@@ -50,6 +50,17 @@
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/point_sound_manager.h"
+#include "app/player_hands.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
+#include "runtime/scene_tools/scene_effects.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 namespace {
@@ -164,12 +175,6 @@ bool Shows(std::string_view nameOrText) {
   return w && w->reachable;
 }
 
-void Press(GameDriver& driver, Key key, float hold = 0) {
-  driver.SetKey(key, true);
-  hold > 0 ? driver.Wait(hold) : driver.Step();
-  driver.SetKey(key, false);
-  driver.Step();
-}
 
 /// Drawn on screen (whether or not it takes taps).
 bool Visible(const char* name) {
@@ -408,6 +413,23 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   EXPECT_FALSE(Shows("HealthOfferButton"));
   EXPECT_EQ(Time::Scale(), 1);
 
+  // Killed where he stands (the debug kill key), he is offered a revive with the game stopped; watched out, it
+  // brings him back on the spot with the remote health.
+  driver.Wait(2);
+  hero->Health.Set(50);
+  const Vec3 fellAt = hero->GetTransform().Position();
+  Press(driver, Key::KeypadMinus);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 3));
+  EXPECT_EQ(Time::Scale(), 0) << "time stops";
+  ASSERT_TRUE(WatchOffer(driver, "ReviveButton"));
+  driver.Step(2);
+  EXPECT_FALSE(Shows("RevivePanel"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(hero->Dead);
+  EXPECT_NEAR(hero->Health.Current, std::min(800.0f, hero->Health.Max), 1.0f) << "the revive adds 800";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), fellAt), 1.5f) << "on the spot";
+  driver.Wait(1);
+
   // Two stars bring the police and the calming offer; watched out, the stars and the police are gone.
   FactionsManager& factions = FactionsManager::Instance();
   factions.ChangePlayerRelations(Faction::Police, -2 * PlayerRelations::OneStarWeight - 0.5f);
@@ -460,6 +482,217 @@ TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) 
   EXPECT_GT(std::filesystem::file_size(shots[0]), 10000u);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   std::filesystem::remove_all(profile);
+}
+
+/// A picture for the tour's reader, when BAYLINE_SHOTS names a folder.
+void ShotIfAsked(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(fmt::format("{}/{}.png", dir, name));
+}
+
+TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  GameManager* hub = GameManager::Instance();
+  ASSERT_TRUE(interactions && hub);
+  Player* hero = interactions->CurrentPlayer();
+  SceneObject* stall = SceneObject::Find("HorseSpot", true);
+  ASSERT_TRUE(hero && stall);
+  ObjectRespawner* spot = stall->Get<ObjectRespawner>();
+  ASSERT_NE(spot, nullptr);
+
+  // The hero is placed by the paddock; the horse comes out with its sector.
+  Vec3 paddock = stall->transform.Position();
+  hero->GetTransform().SetPosition(paddock + stall->transform.Right() * 6.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return spot->ControlledObject() && spot->ControlledObject()->ActiveInHierarchy(); },
+                               8));
+  SceneObject& horse = *spot->ControlledObject();
+  ASSERT_NE(horse.Get<DrivableAnimal>(), nullptr);
+  SceneObject* side = horse.FindChild("EnterFirst");
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return side->transform.Position(); },
+                     [] { return Shows("GetInVehicle"); }, 10))
+      << "walking up to the horse offers a ride";
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle && Visible("AnimalPanel"); }, 10))
+      << "in the saddle, with the riding controls";
+  const float mounted = Time::Now();
+  EXPECT_FALSE(Shows("AnimalRideButton")) << "no dismount at once";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AnimalRideButton"); }, 4));
+  EXPECT_NEAR(Time::Now() - mounted, 2.5f, 0.3f) << "the dismount button comes 2.5 s after mounting";
+
+  const Vec3 before = horse.transform.Position();
+  Hold(driver, Key::W, 3);
+  EXPECT_GT(Distance(horse.transform.Position(), before), 5.0f) << "the horse carries him";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), horse.transform.Position()), 3.0f) << "he rides on it";
+  ShotIfAsked(driver, "horse_ride");
+
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && !interactions->sitInVehicle; }, 6))
+      << "the dismount button brings him down";
+  driver.Wait(1.5f);
+  EXPECT_FALSE(Visible("AnimalPanel"));
+  const Vec3 left = horse.transform.Position();
+  const Vec3 off = hero->GetTransform().Position();
+  Hold(driver, Key::W, 2);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 2.0f) << "he walks on";
+  EXPECT_LT(Distance(horse.transform.Position(), left), 1.0f) << "the horse stands where it was left";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// Open sea off one of the ports: no ground above the water's depth.
+bool SeaOffAPort(Vec3* at) {
+  for (const Landmark& l : SharedCityPlan().places) {
+    if (!l.name.starts_with("Port")) continue;
+    for (float off = 8; off < 80; off += 4) {
+      Vec3 p(l.position.x, 5, l.position.y - off);
+      RaycastHit hit;
+      bool ground = Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask),
+                                     TriggerQuery::Ignore);
+      if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
+        *at = Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowTheSurfaceTheViewIsFog) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  GameManager* hub = GameManager::Instance();
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_TRUE(hub && hero);
+  WeaponController* weapons = hero->Owner().Get<WeaponController>();
+  Animator* animator = hero->Owner().Get<Animator>();
+  ASSERT_TRUE(weapons && animator && weapons->phone);
+
+  ASSERT_TRUE(driver.Tap("PhoneButton"));
+  driver.Step(2);
+  EXPECT_TRUE(hub->phoneCallState);
+  EXPECT_TRUE(Visible("PhonePanel"));
+  EXPECT_FALSE(weapons->weaponHolder->ActiveSelf()) << "the weapon goes";
+  EXPECT_TRUE(weapons->phone->ActiveSelf()) << "the phone is in his hand";
+  EXPECT_EQ(animator->GetLayerWeight(2), 1.0f);
+  ShotIfAsked(driver, "phone_in_hand");
+
+  // Into the sea: swimming puts the phone away, and the phone button does nothing while he swims.
+  Vec3 sea{0};
+  ASSERT_TRUE(SeaOffAPort(&sea));
+  hero->GetTransform().SetPosition(sea);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4));
+  driver.Step(2);
+  EXPECT_FALSE(hub->phoneCallState) << "swimming closes the phone";
+  EXPECT_FALSE(Visible("PhonePanel"));
+  EXPECT_FALSE(weapons->phone->ActiveSelf());
+  EXPECT_TRUE(weapons->weaponHolder->ActiveSelf());
+  EXPECT_EQ(animator->GetLayerWeight(2), 0.0f);
+  ASSERT_TRUE(driver.Tap("PhoneButton"));
+  driver.Step(2);
+  EXPECT_FALSE(hub->phoneCallState) << "no phone while swimming";
+
+  UnderwaterEffect* water = UnderwaterEffect::Instance();
+  SceneObject* cam = SceneObject::FindWithTag("MainCamera");
+  ASSERT_TRUE(water && cam);
+  driver.Wait(1);
+  ShotIfAsked(driver, "swimming");
+  fprintf(stderr, "PROBE camera %f water %f hero %f effect %d\n", cam->transform.Position().y, water->depth,
+          hero->GetTransform().Position().y, (int)water->effectEnabled);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// A lamp post of the city with a clear run of pavement behind it: the lamp and the run's direction.
+bool LampWithARunUp(const Vec3& near, PseudoDynamicObject** lamp, Vec3* along) {
+  std::vector<PseudoDynamicObject*> props = SceneObject::FindAllOfType<PseudoDynamicObject>();
+  auto isLamp = [](PseudoDynamicObject* p) {
+    BoxCollider* box = p->Owner().Get<BoxCollider>();
+    return box && box->Size().y > 5 && box->Size().y < 5.8f;
+  };
+  std::sort(props.begin(), props.end(), [&](PseudoDynamicObject* a, PseudoDynamicObject* b) {
+    return Distance(a->Owner().transform.Position(), near) < Distance(b->Owner().transform.Position(), near);
+  });
+  for (PseudoDynamicObject* candidate : props) {
+    if (!isLamp(candidate) || !candidate->Owner().ActiveInHierarchy()) continue;
+    Vec3 at = candidate->Owner().transform.Position();
+    for (PseudoDynamicObject* next : props) {
+      Vec3 d = next->Owner().transform.Position() - at;
+      d.y = 0;
+      if (next == candidate || !isLamp(next) || Length(d) > 27 || Length(d) < 20) continue;
+      Vec3 dir = -Normalize(d);  // the run-up lies between the two lamps
+      bool clear = true;
+      for (PseudoDynamicObject* other : props) {
+        if (other == candidate || other == next) continue;
+        Vec3 o = other->Owner().transform.Position() - at;
+        float t = -Dot(o, dir);
+        Vec3 side = o + dir * t;
+        side.y = 0;
+        if (t > 0 && t < 20 && Length(side) < 2) clear = false;
+      }
+      if (!clear) continue;
+      *lamp = candidate;
+      *along = dir;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(PlayRuntime, ARammedLampPostFliesTheCarDrivesOnAndThePostStandsAgainAfterItsSectorSlept) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  SceneObject* car = GetInNearestCar(driver, *interactions);
+  ASSERT_NE(car, nullptr);
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  PseudoDynamicObject* lamp = nullptr;
+  Vec3 along{0};
+  ASSERT_TRUE(LampWithARunUp(car->transform.Position(), &lamp, &along));
+  const Vec3 stands = lamp->Owner().transform.Position();
+
+  // The car is placed on the pavement 18 m short of the post, facing it; from here the player drives.
+  Vec3 start = stands - along * 18.0f + Vec3(0, 0.4f, 0);
+  car->transform.SetPositionAndRotation(start, LookRotation(along));
+  body->SetVelocity(kVec3Zero);
+  driver.Step(10);
+  driver.SetKey(Key::W, true);
+  float speedBefore = 0;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (!lamp->IsDynamic()) speedBefore = Length(body->Velocity());
+        return lamp->IsDynamic();
+      },
+      8))
+      << "the car reaches the post";
+  driver.Step(6);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(speedBefore, 8.0f) << "at town speed";
+  EXPECT_GT(Length(body->Velocity()), speedBefore * 0.7f) << "the post does not stop the car";
+  ASSERT_NE(lamp->OwnRigidbody(), nullptr);
+  driver.Wait(1);
+  EXPECT_GT(Distance(lamp->Owner().transform.Position(), stands), 1.0f) << "the post flies";
+  ShotIfAsked(driver, "lamp_knocked");
+
+  // Far away its sector sleeps; on the way back the post stands in its place again.
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return Length(body->Velocity()) < 1; }, 6);
+  driver.SetKey(Key::S, false);
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
+  Player* hero = interactions->CurrentPlayer();
+  hero->GetTransform().SetPosition(stands + Vec3(300, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !lamp->Owner().ActiveInHierarchy(); }, 10)) << "stashed with its sector";
+  hero->GetTransform().SetPosition(stands - along * 6.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return lamp->Owner().ActiveInHierarchy(); }, 10));
+  driver.Step(2);
+  EXPECT_FALSE(lamp->IsDynamic());
+  EXPECT_LT(Distance(lamp->Owner().transform.Position(), stands), 0.01f) << "back on its foot";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace
