@@ -594,13 +594,24 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   driver.Step(2);
   EXPECT_FALSE(hub->phoneCallState) << "no phone while swimming";
 
+  // Swimming, the view rides below the surface: it turns to the water's fog, and back on land it clears.
   UnderwaterEffect* water = UnderwaterEffect::Instance();
-  SceneObject* cam = SceneObject::FindWithTag("MainCamera");
-  ASSERT_TRUE(water && cam);
+  ASSERT_NE(water, nullptr);
   driver.Wait(1);
-  ShotIfAsked(driver, "swimming");
-  fprintf(stderr, "PROBE camera %f water %f hero %f effect %d\n", cam->transform.Position().y, water->depth,
-          hero->GetTransform().Position().y, (int)water->effectEnabled);
+  Camera* lens = water->gameCamera.Get();
+  ASSERT_NE(lens, nullptr);
+  ASSERT_LT(lens->GetTransform().Position().y, CityPlan::kSeaLevel - UnderwaterEffect::kSurfaceMargin);
+  EXPECT_TRUE(water->effectEnabled);
+  EXPECT_TRUE(RenderSettings::Active().fog);
+  EXPECT_EQ(RenderSettings::Active().fogColor, water->FogColor);
+  EXPECT_EQ(lens->clear, CameraClear::SolidColor);
+  ShotIfAsked(driver, "under_water");
+  const Landmark* port = SharedCityPlan().FindLandmark("Port1");
+  ASSERT_NE(port, nullptr);
+  hero->GetTransform().SetPosition(Vec3(port->position.x, CityPlan::kKerbHeight + 0.3f, port->position.y));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->IsSwiming && !water->effectEnabled; }, 4)) << "out of the water";
+  EXPECT_FALSE(RenderSettings::Active().fog);
+  EXPECT_EQ(lens->clear, CameraClear::Sky);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -682,6 +693,7 @@ TEST_F(PlayRuntime, ARammedLampPostFliesTheCarDrivesOnAndThePostStandsAgainAfter
   driver.SetKey(Key::S, true);
   driver.WaitUntil([&] { return Length(body->Velocity()) < 1; }, 6);
   driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
   Player* hero = interactions->CurrentPlayer();
