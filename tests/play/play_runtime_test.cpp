@@ -50,6 +50,7 @@
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/point_sound_manager.h"
+#include "economy/pickups/pick_up_manager.h"
 #include "app/player_hands.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/layers.h"
@@ -266,11 +267,23 @@ bool SetSlider(GameDriver& driver, std::string_view name, float fraction) {
 TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
   std::string profile = ::testing::TempDir() + "bayline_runtime_settings-" + std::to_string(::getpid());
   std::filesystem::remove_all(profile);
+  int money = 0;
   {
     GameDriver driver(DriverOptions{.profileDir = profile, .scene = "Game"});
     ASSERT_TRUE(driver.Boot());
     Preferences::SetInt("POLICY_ACCEPTED", 1);  // accepted on an earlier launch, so the menu asks nothing
     driver.Wait(1);
+    // A note dropped in the street, as a downed passer-by leaves one; the hero walks over it.
+    Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+    const int before = PlayerInfoManager::Money();
+    const Vec3 note = hero->GetTransform().Position() + hero->GetTransform().Forward() * 2.5f;
+    PickUpManager::Instance().GenerateMoneyOnPoint(note);
+    ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return note; },
+                       [&] { return PlayerInfoManager::Money() > before; }, 6))
+        << "the note is picked up";
+    money = PlayerInfoManager::Money();
+    EXPECT_GE(money - before, PickUpManager::MinMoney);
     ASSERT_TRUE(driver.Tap("PauseButton"));
     driver.Wait(0.3f);
     ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
@@ -289,7 +302,18 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     driver.Wait(0.3f);
     ASSERT_NE(SceneObject::Find("SoundVolume"), nullptr);
     EXPECT_NEAR(SceneObject::Find("SoundVolume")->Get<Slider>()->Value(), 0.3f, 0.04f) << "the menu shows it";
+    EXPECT_EQ(PlayerInfoManager::Money(), money) << "the wallet too";
     driver.Shot("/tmp/menu_settings.png");
+    // Play again from the menu: the city's HUD works as before.
+    ASSERT_TRUE(driver.Tap("BackButton"));
+    driver.Step(2);
+    ASSERT_TRUE(driver.Tap("PlayButton"));
+    ASSERT_TRUE(driver.WaitUntil([] { return SceneManager::Active()->Name() == "Game" && Shows("PauseButton"); }, 12));
+    EXPECT_NEAR(SoundManager::Instance().GetSoundValue(), 0.3f, 0.04f);
+    EXPECT_EQ(PlayerInfoManager::Money(), money);
+    ASSERT_TRUE(driver.Tap("PauseButton"));
+    driver.Step(2);
+    EXPECT_TRUE(Shows("PauseSettingsButton")) << "the pause opens";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {
@@ -298,9 +322,11 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     driver.Wait(1);
     EXPECT_NEAR(SoundManager::Instance().GetSoundValue(), 0.3f, 0.04f);
     EXPECT_EQ(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex);
+    EXPECT_EQ(PlayerInfoManager::Money(), money) << "the money picked up is kept";
     TrafficManager* traffic = TrafficManager::TryInstance();
     ASSERT_NE(traffic, nullptr);
-    EXPECT_EQ(traffic->MaxCountVehicles, QualityManager::MinCountVehicles);
+    EXPECT_EQ(traffic->MaxCountVehicles, 3) << "Low caps the traffic at 3 cars";
+    EXPECT_EQ(traffic->MaxCountPedestrians, 3) << "and 3 people";
     EXPECT_TRUE(Shows("PauseButton")) << "the HUD works";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
