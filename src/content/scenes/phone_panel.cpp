@@ -24,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "runtime/hub/game_manager.h"
@@ -204,8 +205,11 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
                       {"TrainApp", "Train", kGlyphTrain, &PhoneCallCheatsManager::OpenTrainPanel}};
   for (int i = 0; i < 6; ++i) {
     Vec2 at{-130.0f + 260 * static_cast<float>(i % 2), 210.0f - 190 * static_cast<float>(i / 2)};
-    Button& b = MakeButton(main, apps[i].name, apps[i].label, ButtonStyle::Secondary, kCenter, at, {230, 150},
-                           apps[i].glyph);
+    // A tile: the app's picture over its name, so the name keeps the whole width.
+    Button& b = MakeButton(main, apps[i].name, "", ButtonStyle::Secondary, kCenter, at, {230, 150}, apps[i].glyph);
+    if (SceneObject* icon = b.Owner().FindChild("Icon"))
+      if (RectTransform* r = icon->Get<RectTransform>()) r->SetAnchoredPosition({0, 22});
+    AddLabel(b.Owner(), "Label", apps[i].label, {0, 0}, {1, 0}, {0, 30}, {-12, 44}, kBodySize).raycastTarget = false;
     OnClick(b, press(apps[i].open));
   }
   Button& close = MakeButton(main, "ClosePhone", "Put away", ButtonStyle::Primary, {0.5f, 0}, {0, 70},
