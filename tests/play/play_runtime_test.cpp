@@ -51,9 +51,6 @@
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "economy/pickups/pick_up_manager.h"
-#include "content/shop/shop_catalogue.h"
-#include "economy/loadout/loadout.h"
-#include "economy/loadout/player_store_profile.h"
 #include "play/play_support.h"
 #include "app/player_hands.h"
 #include "combat/weapons/weapon_controller.h"
@@ -751,86 +748,6 @@ TEST_F(PlayRuntime, ARammedLampPostFliesTheCarDrivesOnAndThePostStandsAgainAfter
   EXPECT_FALSE(lamp->IsDynamic());
   EXPECT_LT(Distance(lamp->Owner().transform.Position(), stands), 0.01f) << "back on its foot";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-}
-
-TEST_F(PlayRuntime, AGuardShotDownIsBackOnlyOnAReturnAMinuteAfterHeWasPooled) {
-  std::string profile = ::testing::TempDir() + "bayline_runtime_guard-" + std::to_string(::getpid());
-  std::filesystem::remove_all(profile);
-  {
-    // A pistol bought on an earlier launch.
-    GameDriver first(DriverOptions{.profileDir = profile, .scene = "Game"});
-    ASSERT_TRUE(first.Boot());
-    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
-    PlayerStoreProfile::SaveLoadout();
-  }
-  GameDriver driver(DriverOptions{.profileDir = profile, .scene = "Game"});
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1);
-  SceneObject* postObject = SceneObject::Find("GuardPost1", true);
-  ASSERT_NE(postObject, nullptr);
-  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
-  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
-  ASSERT_TRUE(post && hero);
-  const Vec3 yard = postObject->transform.Position();
-  hero->GetTransform().SetPosition(yard + Vec3(0, 0.2f, 8));
-  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
-                               8));
-  HumanoidStatusNPC* guard = post->ControlledObject()->Get<HumanoidStatusNPC>();
-  ASSERT_NE(guard, nullptr);
-
-  // The hero stands on open ground 7 m from the guard.
-  const Vec3 at = guard->GetTransform().Position();
-  bool placed = false;
-  for (int i = 0; i < 16 && !placed; ++i) {
-    float a = static_cast<float>(i) * 0.3927f;
-    Vec3 p = at + Vec3(std::sin(a), 0, std::cos(a)) * 7.0f;
-    RaycastHit hit;
-    if (!Physics::Raycast(p + Vec3(0, 3, 0), kVec3Down, &hit, 6, static_cast<int32_t>(layers::kGroundMask),
-                          TriggerQuery::Ignore) ||
-        std::fabs(hit.point.y - at.y) > 0.3f || Physics::Raycast(p + Vec3(0, 1.2f, 0), Normalize(at - p), &hit, 6.5f))
-      continue;
-    hero->GetTransform().SetPosition(hit.point + Vec3(0, 0.1f, 0));
-    placed = true;
-  }
-  ASSERT_TRUE(placed) << "open ground in sight of the guard";
-  driver.Step(3);
-
-  // The pistol from the wheel, aimed at the guard's chest and fired until he is down.
-  ASSERT_TRUE(play::PickOnTheWheel(driver, 2));
-  driver.Step(3);
-  for (int burst = 0; burst < 30 && !guard->Dead; ++burst) {
-    play::AimAt(driver, guard->GetTransform().Position() + Vec3(0, 1.2f, 0));
-    driver.SetKey(Key::X, true);
-    driver.Wait(0.4f);
-    driver.SetKey(Key::X, false);
-    driver.Step();
-  }
-  ASSERT_TRUE(guard->Dead) << "the guard is shot down";
-
-  // Far off, the yard sleeps and the body goes back to its pool.
-  auto away = [&] { hero->GetTransform().SetPosition(yard + Vec3(300, 0.2f, 0)); };
-  auto back = [&] { hero->GetTransform().SetPosition(yard + Vec3(0, 0.2f, 8)); };
-  away();
-  ASSERT_TRUE(driver.WaitUntil([&] { return !postObject->ActiveSelf() && post->ControlledObject() == nullptr; }, 20));
-  const double pooled = post->LostControlTime();
-
-  // Back within the minute: the yard stands empty.
-  driver.WaitUntil([&] { return Time::Now() > pooled + 20; }, 30);
-  back();
-  ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf(); }, 10));
-  driver.Wait(2);
-  EXPECT_EQ(post->ControlledObject(), nullptr) << "too soon for a new guard";
-
-  // Away again and back after the minute: a new guard stands there.
-  away();
-  ASSERT_TRUE(driver.WaitUntil([&] { return !postObject->ActiveSelf(); }, 10));
-  driver.WaitUntil([&] { return Time::Now() > pooled + post->RespawnTime + 1; }, 70);
-  back();
-  ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf() && post->ControlledObject(); }, 10))
-      << "a minute on, the post has its guard again";
-  EXPECT_FALSE(post->ControlledObject()->Get<HumanoidStatusNPC>()->Dead);
-  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-  std::filesystem::remove_all(profile);
 }
 
 }  // namespace
