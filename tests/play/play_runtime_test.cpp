@@ -603,6 +603,11 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   EXPECT_FALSE(weapons->weaponHolder->ActiveSelf()) << "the weapon goes";
   EXPECT_TRUE(weapons->phone->ActiveSelf()) << "the phone is in his hand";
   EXPECT_EQ(animator->GetLayerWeight(2), 1.0f);
+  driver.Step(2);
+  ASSERT_NE(PointSoundManager::Instance(), nullptr);
+  const auto& played = PointSoundManager::Instance()->PlayedSounds();
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const auto& p) { return p.clip == "PhoneWake"; }))
+      << "raising the phone wakes it with a chime";
   if (std::getenv("BAYLINE_SHOTS")) {
     play::TurnViewTowards(driver, -hero->GetTransform().Forward());  // to see it, the view goes round to his front
     ShotIfAsked(driver, "phone_in_hand");
