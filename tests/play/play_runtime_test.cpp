@@ -597,8 +597,9 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   WeaponController* weapons = hero->Owner().Get<WeaponController>();
   Animator* animator = hero->Owner().Get<Animator>();
   ASSERT_TRUE(weapons && animator && weapons->phone);
-  ASSERT_TRUE(driver.Tap("PhoneButton"));
+  Press(driver, Key::N);  // the phone's key
   driver.Step(2);
+  EXPECT_FALSE(Shows("PauseSettingsButton")) << "the phone's key is not the back key";
   EXPECT_TRUE(hub->phoneCallState);
   EXPECT_TRUE(Visible("PhonePanel"));
   EXPECT_FALSE(weapons->weaponHolder->ActiveSelf()) << "the weapon goes";

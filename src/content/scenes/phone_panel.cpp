@@ -167,7 +167,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Button& open = MakeButton(gamePanel, "PhoneButton", "", ButtonStyle::Icon, {0, 1},
                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Phone));
-  open.Owner().Add<KeyShortcut>(Key::P);
+  open.Owner().Add<KeyShortcut>(Key::N);  // P is the back key, which opens the pause
   OnClick(open, h, &GameManager::PhoneCallToggle);
   hub.phoneCallButtonOpen = open.Owner();
 
