@@ -319,6 +319,12 @@ TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
   EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 0), 7);
   EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
   EXPECT_EQ(BaseProfile::GetValue<int>("GemsPlayerInfo"), 12);
+
+  // Every system setting, whatever it holds, outlives the reset.
+  for (SystemSettingsList setting : kSystemSettings) BaseProfile::StoreValue(1, SystemSettingName(setting));
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  for (SystemSettingsList setting : kSystemSettings)
+    EXPECT_TRUE(BaseProfile::HasKey(SystemSettingName(setting))) << SystemSettingName(setting);
 }
 
 // Damaged texts of every shape: a read with a default always repairs the entry, and nothing else breaks.
