@@ -9,61 +9,61 @@
 
 #include "../runtime/test_preferences.h"
 #include "app/game_driver.h"
-#include "play/vehicle_probe.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui.h"
-#include "population/traffic/traffic_manager.h"
-#include "runtime/profile/base_profile.h"
-#include "runtime/sectors/sector_manager.h"
-#include "runtime/sectors/stash_manager.h"
-#include "runtime/pools/pool_manager.h"
-#include "runtime/respawn/object_respawner.h"
-#include "runtime/sound/background_music.h"
-#include "runtime/sound/radio_manager.h"
-#include "runtime/sound/sound_manager.h"
-#include "player/character/player.h"
-#include "player/managers/player_manager.h"
-#include "population/factions/factions_manager.h"
-#include "population/npc/base_status_npc.h"
-#include "vehicles/police/police_siren.h"
+#include "app/player_hands.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "economy/pickups/pick_up_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics_world.h"
-#include "platform/storage/preferences.h"
-#include "platform/system/screen.h"
-#include "runtime/player_values/player_info_manager.h"
-#include "player/interaction/player_interactions_manager.h"
-#include "runtime/benchmark/performance_detecting.h"
-#include "runtime/flow/scene_loader.h"
-#include "runtime/quality/quality_manager.h"
-#include "runtime/sound/ambient_sound_point.h"
-#include "runtime/sound/point_sound_manager.h"
-#include "economy/pickups/pick_up_manager.h"
-#include "play/play_support.h"
-#include "app/player_hands.h"
-#include "combat/weapons/weapon_controller.h"
-#include "content/layers.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/screen.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "play/play_support.h"
+#include "play/shot_path.h"
+#include "play/vehicle_probe.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/flow/scene_loader.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/profile/base_profile.h"
+#include "runtime/quality/quality_manager.h"
+#include "runtime/respawn/object_respawner.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/scene_tools/scene_effects.h"
+#include "runtime/sectors/sector_manager.h"
+#include "runtime/sectors/stash_manager.h"
+#include "runtime/sound/ambient_sound_point.h"
+#include "runtime/sound/background_music.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "runtime/sound/radio_manager.h"
+#include "runtime/sound/sound_manager.h"
 #include "vehicles/kinds/vehicle_kinds.h"
-#include "play/shot_path.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
 namespace {
@@ -178,7 +178,6 @@ bool Shows(std::string_view nameOrText) {
   return w && w->reachable;
 }
 
-
 /// Drawn on screen (whether or not it takes taps).
 bool Visible(const char* name) {
   SceneObject* o = SceneObject::Find(name);
@@ -281,8 +280,8 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     const int before = PlayerInfoManager::Money();
     const Vec3 note = hero->GetTransform().Position() + hero->GetTransform().Forward() * 2.5f;
     PickUpManager::Instance().GenerateMoneyOnPoint(note);
-    ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return note; },
-                       [&] { return PlayerInfoManager::Money() > before; }, 6))
+    ASSERT_TRUE(WalkTo(
+        driver, hero->Owner(), [&] { return note; }, [&] { return PlayerInfoManager::Money() > before; }, 6))
         << "the note is picked up";
     money = PlayerInfoManager::Money();
     EXPECT_GE(money - before, PickUpManager::MinMoney);
@@ -533,14 +532,14 @@ TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
   // The hero is placed by the paddock; the horse comes out with its sector.
   Vec3 paddock = stall->transform.Position();
   hero->GetTransform().SetPosition(paddock + stall->transform.Right() * 6.0f + Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return spot->ControlledObject() && spot->ControlledObject()->ActiveInHierarchy(); },
-                               8));
+  ASSERT_TRUE(
+      driver.WaitUntil([&] { return spot->ControlledObject() && spot->ControlledObject()->ActiveInHierarchy(); }, 8));
   SceneObject& horse = *spot->ControlledObject();
   ASSERT_NE(horse.Get<DrivableAnimal>(), nullptr);
   SceneObject* side = horse.FindChild("EnterFirst");
   ASSERT_NE(side, nullptr);
-  ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return side->transform.Position(); },
-                     [] { return Shows("GetInVehicle"); }, 10))
+  ASSERT_TRUE(WalkTo(
+      driver, hero->Owner(), [&] { return side->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
       << "walking up to the horse offers a ride";
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle && Visible("AnimalPanel"); }, 10))
@@ -576,8 +575,8 @@ bool SeaOffAPort(Vec3* at) {
     for (float off = 8; off < 80; off += 4) {
       Vec3 p(l.position.x, 5, l.position.y - off);
       RaycastHit hit;
-      bool ground = Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask),
-                                     TriggerQuery::Ignore);
+      bool ground =
+          Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore);
       if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
         *at = Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6);
         return true;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/physics/physics_fixture.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/pools/pool_manager.h"

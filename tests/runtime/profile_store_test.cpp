@@ -11,11 +11,11 @@
 #include "missions/achievements/achievement.h"
 #include "platform/storage/preferences.h"
 #include "runtime/benchmark/performance_detecting.h"
-#include "runtime/quality/quality_manager.h"
-#include "runtime/sound/sound_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/profile/json_helper.h"
+#include "runtime/quality/quality_manager.h"
+#include "runtime/sound/sound_manager.h"
 #include "test_preferences.h"
 
 namespace bay {
@@ -140,7 +140,8 @@ TEST_F(Profile, TheGamesOwnEntriesReachTheDiskAsTheStoredFormatSays) {
   PlayerStoreProfile::SaveLoadout();
 
   std::string skin;
-  for (const auto& [key, slot] : Loadout::SkinKeysInOrder()) skin += fmt::format("{}\"{}\":0", skin.empty() ? "" : ",", key);
+  for (const auto& [key, slot] : Loadout::SkinKeysInOrder())
+    skin += fmt::format("{}\"{}\":0", skin.empty() ? "" : ",", key);
   const std::string intToInt =
       "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
       "PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "

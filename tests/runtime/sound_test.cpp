@@ -4,6 +4,9 @@
 #include <numbers>
 #include <set>
 
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
@@ -20,9 +23,6 @@
 #include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/play_sound_on_animation.h"
 #include "runtime/sound/point_sound_manager.h"
-#include "platform/animation/animation.h"
-#include "platform/animation/animator.h"
-#include "platform/animation/animator_controller.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
 #include "runtime_fixture.h"

@@ -37,16 +37,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include "vehicles/kinds/vehicle_kinds.h"
-#include "population/sharks/shark_attack_manager.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
+#include "content/scenes/city_scene.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "runtime/scene_tools/scene_effects.h"
-#include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
+#include "population/sharks/shark_attack_manager.h"
+#include "runtime/scene_tools/scene_effects.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 
@@ -1060,8 +1060,8 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
   }
   // Under water: off a port the hero swims, and looking up from the water brings the view below the surface.
   if (const Landmark* port = SharedCityPlan().FindLandmark("Port1")) {
-    Player* swimmer = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer()
-                                                           : nullptr;
+    Player* swimmer =
+        PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
     UnderwaterEffect* water = UnderwaterEffect::Instance();
     for (float off = 8; swimmer && water && off < 80; off += 4) {
       Vec3 p(port->position.x, 5, port->position.y - off);

@@ -21,7 +21,8 @@ class SceneLoader;
 /// score, stores "PerformanceDetected" and releases the next scene, which loads behind it held back.
 class PerformanceDetecting : public Component {
  public:
-  static constexpr std::string_view kPerformanceDetectedKey = SystemSettingName(SystemSettingsList::PerformanceDetected);
+  static constexpr std::string_view kPerformanceDetectedKey =
+      SystemSettingName(SystemSettingsList::PerformanceDetected);
   static constexpr const char* kSceneName = "PerformanceDetecting";
 
   struct TestGroup {

@@ -12,11 +12,16 @@ enum class SystemSettingsList { QualityLevel, FarClipPlane, SoundVolume, MusicVo
 /// The member's name, which is also its profile key.
 constexpr std::string_view SystemSettingName(SystemSettingsList setting) {
   switch (setting) {
-    case SystemSettingsList::QualityLevel: return "QualityLevel";
-    case SystemSettingsList::FarClipPlane: return "FarClipPlane";
-    case SystemSettingsList::SoundVolume: return "SoundVolume";
-    case SystemSettingsList::MusicVolume: return "MusicVolume";
-    case SystemSettingsList::PerformanceDetected: return "PerformanceDetected";
+    case SystemSettingsList::QualityLevel:
+      return "QualityLevel";
+    case SystemSettingsList::FarClipPlane:
+      return "FarClipPlane";
+    case SystemSettingsList::SoundVolume:
+      return "SoundVolume";
+    case SystemSettingsList::MusicVolume:
+      return "MusicVolume";
+    case SystemSettingsList::PerformanceDetected:
+      return "PerformanceDetected";
   }
   return {};
 }
