@@ -118,6 +118,11 @@ TEST_F(Profile, ValuesAreWrittenInTheStoredFormat) {
       {S::JSONSerialize(SaveLoadAchievmentStruct{false, 3, 10}),
        R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
       {S::JSONSerialize(std::map<int, int>{{3, 1}}), R"({"$content":[{"Key":3,"Value":1}],"$type":")" + dict + "\"}"},
+      // Text keys make an object, which carries its kind without a "$content" wrapper.
+      {S::JSONSerialize(std::map<std::string, bool>{{"Glock", true}}),
+       R"({"Glock":true,"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib, Version=4.0.0.0, )"
+       R"(Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Boolean, mscorlib, Version=4.0.0.0, )"
+       R"(Culture=neutral, PublicKeyToken=b77a5c561934e089]]"})"},
   };
   for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
 }
