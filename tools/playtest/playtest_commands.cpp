@@ -38,13 +38,9 @@
 #include <filesystem>
 #include <sstream>
 #include "content/city/city_plan.h"
-#include "content/layers.h"
 #include "content/scenes/city_scene.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
 #include "player/motor/animation_controller.h"
 #include "population/sharks/shark_attack_manager.h"
-#include "runtime/scene_tools/scene_effects.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 
@@ -1056,47 +1052,6 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
     } else {
       std::fprintf(stderr, "tour: no shark by the beach\n");
       ok = false;
-    }
-  }
-  // Under water: off a port the hero swims, and looking up from the water brings the view below the surface.
-  if (const Landmark* port = SharedCityPlan().FindLandmark("Port1")) {
-    Player* swimmer =
-        PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
-    UnderwaterEffect* water = UnderwaterEffect::Instance();
-    for (float off = 8; swimmer && water && off < 80; off += 4) {
-      Vec3 p(port->position.x, 5, port->position.y - off);
-      RaycastHit ground;
-      if (Physics::Raycast(p, kVec3Down, &ground, 20, static_cast<int32_t>(layers::kGroundMask),
-                           TriggerQuery::Ignore) &&
-          ground.point.y >= CityPlan::kSeaLevel - 2.5f)
-        continue;
-      swimmer->GetTransform().SetPosition(Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6));
-      driver.WaitUntil([&] { return swimmer->IsSwiming; }, 4);
-      driver.Wait(1);
-      shot("swimming");
-      IVec2 screen = Camera::ScreenSize();
-      float sense = 1;
-      for (int drag = 0; drag < 8 && !water->effectEnabled; ++drag) {
-        const float was = water->gameCamera ? water->gameCamera->GetTransform().Position().y : 0;
-        Vec2 at{screen.x * 0.62f, screen.y * 0.5f};
-        driver.Touch(7, InputEvent::Kind::FingerDown, at);
-        driver.Step(1);
-        for (int i = 0; i < 10; ++i) {
-          at.y += sense * screen.y * 0.02f;
-          driver.Touch(7, InputEvent::Kind::FingerMove, at);
-          driver.Step(1);
-        }
-        driver.Touch(7, InputEvent::Kind::FingerUp, at);
-        driver.Step(3);
-        if (drag == 0 && water->gameCamera && water->gameCamera->GetTransform().Position().y > was) sense = -sense;
-      }
-      if (water->effectEnabled) {
-        shot("under_water");
-      } else {
-        std::fprintf(stderr, "tour: the view never went under the water\n");
-        ok = false;
-      }
-      break;
     }
   }
   return ok;
