@@ -756,5 +756,84 @@ TEST_F(PlayRuntime, ARammedLampPostFliesTheCarDrivesOnAndThePostStandsAgainAfter
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+TEST_F(PlayRuntime, AGuardKnockedDownIsBackOnlyOnAReturnAMinuteAfterHeWasPooled) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  SceneObject* postObject = SceneObject::Find("GuardPost1", true);
+  ASSERT_NE(postObject, nullptr);
+  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_TRUE(post && hero);
+  const Vec3 yard = postObject->transform.Position();
+  // In the yard, on the landward side of the post (the other side is the harbour).
+  auto back = [&] { PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(yard + Vec3(0, 0.2f, -4), kQuatIdentity); };
+  // Away means on land in another part of the city, by the park, where he can wait as long as he likes.
+  const Landmark* park = SharedCityPlan().FindLandmark("Park");
+  ASSERT_NE(park, nullptr);
+  const Vec3 lawn(park->position.x + 3, CityPlan::kKerbHeight + 0.2f, park->position.y);
+  ASSERT_GT(Distance(lawn, yard), 200.0f) << "out of the yard's sectors";
+  // Put there as a teleport is, so the body's guard against tunnelling does not pull him back.
+  auto away = [&] { PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(lawn, kQuatIdentity); };
+  back();
+  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
+                               8));
+  Ref<HumanoidStatusNPC> guard(post->ControlledObject()->Get<HumanoidStatusNPC>());
+  ASSERT_TRUE(guard);
+
+  // Fists: he closes in with the movement keys and holds the punch once the guard is in reach.
+  bool punching = false;
+  for (int i = 0; i < 60 * 40 && guard && !guard->Dead && !hero->Dead; ++i) {
+    play::TapAwayWhatHoldsTheGame(driver);
+    Vec3 d = guard->GetTransform().Position() - hero->GetTransform().Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != punching) driver.SetKey(Key::X, punching = close);
+    if (close) {
+      driver.Step();
+      continue;
+    }
+    const Vec3 goal = guard->GetTransform().Position();
+    WalkTo(
+        driver, hero->Owner(), [&] { return goal; },
+        [&] { return !guard || Length(guard->GetTransform().Position() - hero->GetTransform().Position()) < 0.9f; },
+        0.25f, 0.3f);
+  }
+  driver.SetKey(Key::X, false);
+  ASSERT_TRUE(guard && guard->Dead) << "the guard is knocked down";
+
+  // Far off, the yard sleeps and the body goes back to its pool.
+  away();
+  ASSERT_TRUE(driver.WaitUntil([&] { return !postObject->ActiveSelf() && post->ControlledObject() == nullptr; }, 20));
+  const double pooled = post->LostControlTime();
+
+  // Game time runs on as a player waits; a timed ad break that stops it is closed as he would.
+  auto waitUntilGameTime = [&](double t) {
+    for (int i = 0; i < 400 && Time::Now() < t; ++i) {
+      if (Shows("Continue")) driver.Tap("Continue");  // the timed break's notice, over the rate question
+      play::TapAwayWhatHoldsTheGame(driver);
+      driver.Wait(0.5f);
+    }
+    return Time::Now() >= t;
+  };
+
+  // Back within the minute: the yard stands empty.
+  ASSERT_TRUE(waitUntilGameTime(pooled + 20));
+  back();
+  ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf(); }, 10));
+  driver.Wait(2);
+  EXPECT_EQ(post->ControlledObject(), nullptr) << "too soon for a new guard";
+
+  // Away again and back after the minute: a new guard stands there.
+  away();
+  ASSERT_TRUE(driver.WaitUntil([&] { return !postObject->ActiveSelf(); }, 10));
+  ASSERT_TRUE(waitUntilGameTime(pooled + post->RespawnTime + 1));
+  back();
+  ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf() && post->ControlledObject(); }, 10))
+      << "a minute on, the post has its guard again";
+  EXPECT_FALSE(post->ControlledObject()->Get<HumanoidStatusNPC>()->Dead);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay
