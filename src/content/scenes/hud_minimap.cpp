@@ -13,6 +13,7 @@
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/metro_mark_for_mini_map.h"
 #include "hud/menus/back_button.h"
+#include "hud/menus/button_relays.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "runtime/metro/metro_manager.h"
@@ -280,6 +281,21 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   pan.ControlType = ControlStyle::Look;
   pan.MouseLook = false;
   pan.Sensitivity = kPanSensitivity;
+  // Zoom buttons in the map's top right corner, for one finger or a mouse without a wheel: held, they zoom on.
+  ZoomPinch* zoom = picture.Get<ZoomPinch>();
+  const std::pair<const char*, float> zoomButtons[] = {{"ZoomInButton", 1}, {"ZoomOutButton", -1}};
+  for (size_t i = 0; i < std::size(zoomButtons); ++i) {
+    auto [name, direction] = zoomButtons[i];
+    Button& b = MakeButton(frame, name, direction > 0 ? "+" : "\u2212", ButtonStyle::Secondary, {1, 1},
+                           {-70, -70 - 120 * static_cast<float>(i)}, {100, 100});
+    Ref<ZoomPinch> z(*zoom);
+    b.Owner().Add<ButtonOnDown>().OnDownEvents.Add(nullptr, 0, [z, direction] {
+      if (ZoomPinch* p = z.Get()) p->Hold(direction);
+    });
+    b.Owner().Add<ButtonOnUp>().OnUpEvents.Add(nullptr, 0, [z] {
+      if (ZoomPinch* p = z.Get()) p->Hold(0);
+    });
+  }
 
   SceneObject& side = Element("FullMapSide", card, {1, 0}, {1, 1}, {-30, 0}, {400, -60}, {1, 0.5f});
   AddLabel(side, "Title", "Map", {0, 1}, {1, 1}, {0, -20}, {0, 80}, kTitleSize, TextAnchor::MiddleLeft, {0.5f, 1})
@@ -290,7 +306,7 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   };
   const Hint hints[] = {{kGlyphTouch, "Hold to set a waypoint"},
                         {kGlyphPan, "Drag to move the map"},
-                        {kGlyphZoom, "Pinch or scroll to zoom"}};
+                        {kGlyphZoom, "Pinch, scroll or hold + or \u2212 to zoom"}};
   float y = -150;
   for (const Hint& h : hints) {
     AddGlyph(side, "HintIcon", h.glyph, {0, 1}, {36, y}, 52, Rgba(palette::kUiAccent));
