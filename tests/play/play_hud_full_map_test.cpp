@@ -122,5 +122,39 @@ TEST(PlayHudMap, MinimapMarkTurnsIntoAnEdgeArrowBeyondItsRange) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// A finger held on a zoom button zooms the full map on until it is lifted, also while the world waits.
+TEST(PlayHudMap, HeldZoomButtonsZoomTheFullMapUntilLetGo) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("FullMapPanel"));
+  Camera& camera = *MiniMap::Instance()->MiniMapCamera;
+  auto centreOf = [](const char* name) {
+    return SceneObject::Find(name)->Get<RectTransform>()->ScreenRect().Center();
+  };
+  auto hold = [&](const char* button, float seconds) {
+    float before = camera.orthographicSize;
+    driver.Touch(0, InputEvent::Kind::FingerDown, centreOf(button));
+    driver.Wait(seconds);
+    float held = camera.orthographicSize;
+    driver.Touch(0, InputEvent::Kind::FingerUp, centreOf(button));
+    driver.Step(2);
+    float after = camera.orthographicSize;
+    driver.Wait(0.5f);
+    EXPECT_EQ(camera.orthographicSize, after) << button << ": letting go stops the zoom";
+    return std::pair{held - before, after};
+  };
+  auto [out, outAt] = hold("ZoomOutButton", 0.5f);
+  EXPECT_GT(out, 100) << "holding minus shows more of the map";
+  auto [in, inAt] = hold("ZoomInButton", 0.3f);
+  EXPECT_LT(in, -100) << "holding plus comes closer";
+  EXPECT_LT(inAt, outAt);
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay

@@ -5,6 +5,11 @@
 
 #include "app/game_driver.h"
 #include "play_support.h"
+#include "combat/combo/combo_manager.h"
+#include "hud/log/in_game_log_manager.h"
+#include "hud/values/danger_indicator.h"
+#include "population/factions/factions_manager.h"
+#include <fmt/format.h>
 #include "runtime/benchmark/performance_detecting.h"
 #include "platform/storage/preferences.h"
 #include "content/scenes/scenes.h"
@@ -85,6 +90,43 @@ struct Size {
 
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
+/// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, message lines, minimap) stand
+/// apart from each other, from the controls that a tap reaches and from the banner.
+void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  std::vector<std::pair<SceneObject*, Rect>> readouts;
+  auto add = [&](SceneObject* o) {
+    if (o && ui.IsVisible(*o)) readouts.push_back({o, o->Get<RectTransform>()->ScreenRect()});
+  };
+  for (const char* name :
+       {"LevelBadge", "HealthBar", "StaminaBar", "WantedStars", "ComboPanel", "DangerPanel", "MiniMapFrame"}) {
+    SceneObject* o = SceneObject::Find(name);
+    EXPECT_TRUE(o && ui.IsVisible(*o)) << where << ": " << name << " is not on show";
+    add(o);
+  }
+  for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
+  for (size_t i = 0; i < readouts.size(); ++i)
+    for (size_t j = i + 1; j < readouts.size(); ++j)
+      EXPECT_FALSE(Overlap(readouts[i].second, readouts[j].second))
+          << where << ": " << readouts[i].first->Name() << " and " << readouts[j].first->Name();
+  std::vector<std::pair<SceneObject*, Rect>> others;
+  if (SceneObject* banner = SceneObject::Find("BannerPlaceholder"); banner && ui.IsVisible(*banner))
+    others.push_back({banner, banner->Get<RectTransform>()->ScreenRect()});
+  for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) {
+    SceneObject& o = s->Owner();
+    if (!ui.IsVisible(o) || !s->interactable) continue;
+    Rect r = o.Get<RectTransform>()->ScreenRect();
+    if (ui.WouldReach(o, r.Center())) others.push_back({&o, r});
+  }
+  for (const auto& [readout, at] : readouts)
+    for (const auto& [other, rect] : others)
+      if (other != readout) {
+        EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name();
+      }
+}
+
 /// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
 void CloseAnyAd(GameDriver& driver, float within) {
   if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
@@ -133,6 +175,17 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   CloseAnyAd(driver, 2.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "play asks for the banner";
   ExpectTidy(driver, "hud", size);
+  // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
+  FactionsManager::Instance().CopRelationSlider.Value = 3;
+  ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
+  DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
+  for (const char* amount : {"250", "120", "75"}) {
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
+    driver.Wait(0.7f);
+  }
+  if (const char* dir = std::getenv("BAYLINE_SHOTS"))
+    driver.Shot(fmt::format("{}/layout_busy_hud_at_{}x{}.png", dir, size.x, size.y));
+  ExpectReadoutsApart("busy hud", size);
   Open(driver, "PauseButton");
   ExpectTidy(driver, "pause", size);
   Open(driver, "Resume");

@@ -111,8 +111,9 @@ constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
 constexpr int kModalSortOrder = 100;
 constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
-constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
-constexpr float kFeedLineHeight = 64;
+constexpr float kFeedLifeSeconds = 2.4f;  ///< A feed line's stay.
+constexpr float kFeedLineHeight = 48;
+constexpr float kFeedLineWidth = 400;
 constexpr Vec2 kSettingsCardSize{1100, 820};
 /// Right of the centre, clear of the MREC that the settings show on the left of a 4:3 screen, and up, clear of the
 /// banner on a 20:9 one.
@@ -707,13 +708,17 @@ void BuildGameScene(Scene& scene) {
     BuildScreenMarks(gamePanel, *camera, miniMap);
   }
 
-  // The message feed: lines come up left of centre and rise as they fade.
-  SceneObject& feedPanel =
-      Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400}, {0, 0.5f});
-  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, 40}, {700, 64}, {0, 0.5f});
+  // The message feed: lines come up on the left, under the second row of buttons and over the move stick, and
+  // rise as they fade, never higher than the buttons.
+  constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
+  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kMargin, -kFeedTop},
+                                   {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
+  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
+                               {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
-  sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
-  Text& sampleText = Label(sample, "", kHeadingSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
+  sample.Add<RectTransform>().Place({0, 0}, {0, 0}, {0, 0}, {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
+  Text& sampleText =
+      Label(sample, "", kHeadingSize * 0.8f, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
   sampleText.horizontalOverflow = HorizontalOverflow::Overflow;
   Shadow& shade = sample.Add<Shadow>();
   shade.effectDistance = {2, -2};
@@ -729,11 +734,11 @@ void BuildGameScene(Scene& scene) {
   motion.lifeTime = kFeedLifeSeconds;
   motion.rise = kFeedRise;
 
-  // The danger warning under the top edge, red and pulsing.
-  SceneObject& danger =
-      Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 150}, {760, 96}, {0.5f, 1});
+  // The danger warning, red and pulsing.
+  // Under the kill-chain meter, clear of the bars and the weapon button on a 4:3 screen.
+  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -340}, {720, 90}, {0.5f, 1});
   Panel(danger, Rgba(palette::kUiNegative));
-  Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize);
+  Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize * 0.9f);
   dangerText.face = FontFace::Bold;
   DangerIndicator& warning = canvas.Add<DangerIndicator>();
   warning.Panel = danger;
