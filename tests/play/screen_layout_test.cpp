@@ -64,6 +64,13 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     controls.push_back({&o, r});
     for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << o.Name() << " under " << ad->Name();
   }
+  // Content that is no control but must be seen whole: the full map's picture.
+  for (const char* name : {"FullMapFrame"}) {
+    SceneObject* o = SceneObject::Find(name);
+    if (!o || !ui.IsVisible(*o)) continue;
+    for (const auto& [ad, at] : ads)
+      EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << name << " under " << ad->Name();
+  }
   EXPECT_FALSE(controls.empty()) << where;
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -186,6 +193,9 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS"))
     driver.Shot(fmt::format("{}/layout_busy_hud_at_{}x{}.png", dir, size.x, size.y));
   ExpectReadoutsApart("busy hud", size);
+  Open(driver, "MiniMapFrame");
+  ExpectTidy(driver, "full map", size);
+  Open(driver, "CloseMapButton");
   Open(driver, "PauseButton");
   ExpectTidy(driver, "pause", size);
   Open(driver, "Resume");

@@ -114,10 +114,7 @@ constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 2.4f;  ///< A feed line's stay.
 constexpr float kFeedLineHeight = 48;
 constexpr float kFeedLineWidth = 400;
-constexpr Vec2 kSettingsCardSize{1100, 820};
-/// Right of the centre, clear of the MREC that the settings show on the left of a 4:3 screen, and up, clear of the
-/// banner on a 20:9 one.
-constexpr Vec2 kSettingsCardOffset{200, 45};
+constexpr Vec2 kSettingsCardSize{1100, kWideCardSize.y};
 constexpr float kSettingsTop = 250;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
@@ -589,7 +586,7 @@ void BuildMenuScene(Scene&) {
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
-  settingsCard.Get<RectTransform>()->SetAnchoredPosition(kSettingsCardOffset);
+  settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& soundSettings = settingsPanel.Add<Settings>();
   BuildSoundAndQualityRows(settingsCard, soundSettings, kSettingsTop, false);
   Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
@@ -785,7 +782,7 @@ void BuildGameScene(Scene& scene) {
   Veil(settingsPanel, "SettingsVeil");
   settingsPanel.Add<FreesCursor>();
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
-  settingsCard.Get<RectTransform>()->SetAnchoredPosition(kSettingsCardOffset);
+  settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& switches = settingsPanel.Add<Settings>();
   // Its opening and closing are told however they happen: its buttons or the back key.
   EnablePanelActivation& shown = settingsPanel.Add<EnablePanelActivation>();

@@ -49,6 +49,10 @@ inline constexpr Vec2 kBannerBand{640, 100};
 /// of the banner's band.
 inline constexpr float kHudCardHeight = 840;
 inline constexpr Vec2 kHudCardOffset{0, 40};
+/// A wide card's lift and its push to the right, clear of the MREC on the left of a 4:3 screen; such a card is at
+/// most `kWideCardSize` big.
+inline constexpr Vec2 kWideCardOffset{200, 45};
+inline constexpr Vec2 kWideCardSize{1240, 820};
 // The main menu's right block: two rows of buttons standing just above the banner's band, right-aligned under the
 // island card (row heights are the rows' centres from the bottom edge).
 inline constexpr float kMenuBlockRight = kMargin + 40;
