@@ -6,6 +6,7 @@
 #include "app/game_driver.h"
 #include "play_support.h"
 #include "combat/combo/combo_manager.h"
+#include "economy/items/power_up_time_status.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/values/danger_indicator.h"
 #include "population/factions/factions_manager.h"
@@ -97,8 +98,8 @@ struct Size {
 
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
-/// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, message lines, minimap) stand
-/// apart from each other, from the controls that a tap reaches and from the banner.
+/// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
+/// message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
 void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   Ui& ui = *Ui::Current();
   ui.UpdateLayout();
@@ -113,6 +114,8 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     EXPECT_TRUE(o && ui.IsVisible(*o)) << where << ": " << name << " is not on show";
     add(o);
   }
+  if (SceneObject* strip = SceneObject::Find("PowerUpStatus"))
+    if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
   for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
   for (size_t i = 0; i < readouts.size(); ++i)
     for (size_t j = i + 1; j < readouts.size(); ++j)

@@ -732,8 +732,8 @@ void BuildGameScene(Scene& scene) {
   motion.rise = kFeedRise;
 
   // The danger warning, red and pulsing.
-  // Under the kill-chain meter, clear of the bars and the weapon button on a 4:3 screen.
-  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -340}, {720, 90}, {0.5f, 1});
+  // Under the kill-chain meter and the power-up strip, clear of the bars and the weapon button on a 4:3 screen.
+  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -395}, {720, 90}, {0.5f, 1});
   Panel(danger, Rgba(palette::kUiNegative));
   Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize * 0.9f);
   dangerText.face = FontFace::Bold;
