@@ -18,6 +18,9 @@
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
+#include "hud/values/danger_indicator.h"
+#include "combat/combo/combo_manager.h"
+#include "population/factions/factions_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
@@ -334,6 +337,21 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("LevelBadge")) {
     driver.Step(2);
     shot("hud_tooltip");
+  }
+  // Everything the HUD can show at once: a wanted hero high up in a kill chain, picking up money.
+  if (ComboManager* combos = ComboManager::Instance(); combos && DangerIndicator::Instance()) {
+    FactionsManager::Instance().CopRelationSlider.Value = 3;
+    combos->UpdateComboMeter(3, "Knife", false);
+    DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
+    for (const char* amount : {"250", "120", "75"}) {
+      InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
+      driver.Wait(0.6f);
+    }
+    shot("hud_busy");
+    DangerIndicator::Instance()->Deactivate();
+    combos->UpdateComboMeter(0, "", true);
+    FactionsManager::Instance().CopRelationSlider.Value = 0;
+    driver.Wait(2.5f);
   }
   // The shop as a buying job shows it: the way to the bat rung.
   if (UIHighlightsManager* guide = UIHighlightsManager::Instance()) {
