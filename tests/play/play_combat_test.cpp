@@ -405,6 +405,34 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The hero's aim at a passer-by: the crosshair finds him and turns red within half a second, and aim plus fire hits.
+using PlayPlayerAim = PlayCombat;
+
+TEST_F(PlayPlayerAim, TheCrosshairTurnsRedOnAPasserByWithinHalfASecondAndAimedFireHitsHim) {
+  BootWithThePistol();
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  TargetManager* targets = TargetManager::Instance();
+  ASSERT_TRUE(targets && targets->CrosshairImage);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(7);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  Ref<HumanoidStatusNPC> victim(found);
+  play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0));
+  EXPECT_TRUE(driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.5f))
+      << "red on him within half a second";
+  SceneObject* target = targets->AutoAimTarget.Get();
+  while (target && target != &victim->Owner()) target = target->Parent();
+  EXPECT_TRUE(target) << "the target is the passer-by";
+  const float health = victim->Health.Current;
+  driver->SetKey(Key::X, true);
+  EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 3)) << "aimed fire hits";
+  driver->SetKey(Key::X, false);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeGetsIntoACar) {
   BootWith(1, content::item_ids::kKnife);
   WeaponController& weapons = *Weapons();

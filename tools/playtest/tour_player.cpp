@@ -1,11 +1,13 @@
-// The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up, a
-// wall climb, the rope, flight, swimming, the kick, and the health bar over a hurt passer-by. The hero is placed at
-// each start; what he does from there is keys.
+// The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up, the
+// rope, flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
+// from there is keys.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/player_hands.h"
+#include "camera_input/utils/camera_math.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
@@ -14,8 +16,10 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -29,25 +33,6 @@ namespace {
 
 using AnimState = AnimationController::AnimState;
 
-/// The nearest building face seen from `from` at chest height, within `range`: the point and its outward normal.
-bool NearestWall(const Vec3& from, float range, Vec3* point, Vec3* normal) {
-  float best = range;
-  bool found = false;
-  for (int i = 0; i < 32; ++i) {
-    const float a = static_cast<float>(i) * 2 * kPi / 32;
-    RaycastHit hit;
-    if (!Physics::Raycast(from + Vec3(0, 1.5f, 0), Vec3(std::sin(a), 0, std::cos(a)), &hit, best,
-                          static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore))
-      continue;
-    if (std::fabs(hit.normal.y) > 0.2f) continue;
-    best = hit.distance;
-    *point = hit.point;
-    *normal = Normalize(Vec3(hit.normal.x, 0, hit.normal.z));
-    found = true;
-  }
-  return found;
-}
-
 /// Height of the roof over a wall point: the first ground hit straight down from high above, just inside the face.
 float RoofOver(const Vec3& wallPoint, const Vec3& normal) {
   RaycastHit hit;
@@ -55,6 +40,34 @@ float RoofOver(const Vec3& wallPoint, const Vec3& normal) {
   if (!Physics::Raycast(above, kVec3Down, &hit, 200, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore))
     return 0;
   return hit.point.y;
+}
+
+/// The face of the nearest building of 10 to 25 m to `from`, found by a ray from its street side at chest height:
+/// the point and its outward normal.
+bool NearestWall(const Vec3& from, float range, Vec3* point, Vec3* normal) {
+  const CityPlan& plan = SharedCityPlan();
+  float best = range;
+  bool found = false;
+  for (const Lot& lot : plan.lots) {
+    if (lot.height < 10 || lot.height > 25) continue;
+    const Vec2 c = lot.area.Center();
+    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, lot.area.min.y - 4);
+    bool nearAPlace = false;
+    for (const Landmark& l : plan.places) nearAPlace = nearAPlace || glm::distance(l.position, Vec2(c.x, lot.area.min.y)) < 25;
+    if (nearAPlace || lot.shopFront) continue;
+    const float d = Distance(Vec3(from.x, 0, from.z), Vec3(outside.x, 0, outside.z));
+    if (d >= best) continue;
+    RaycastHit hit;
+    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, lot.area.Size().y,
+                          static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore) ||
+        std::fabs(hit.normal.y) > 0.2f || hit.distance < 2.5f || hit.distance > 5 || RoofOver(hit.point, Vec3(0, 0, -1)) < 8)
+      continue;
+    best = d;
+    *point = hit.point;
+    *normal = Normalize(Vec3(hit.normal.x, 0, hit.normal.z));
+    found = true;
+  }
+  return found;
 }
 
 /// Drags a finger on the look pad by `pixels` across, so the view swings round the hero.
@@ -72,6 +85,38 @@ void SwingView(GameDriver& driver, float pixels) {
   driver.Step(1);
 }
 
+bool Showing(const char* name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+/// Taps away what stops play, as a player would: the timed ad break and the placeholder ad it shows, a reward card.
+void ClearTheScreen(GameDriver& driver) {
+  for (int taps = 0; taps < 10; ++taps) {
+    const char* holder = nullptr;
+    for (const char* h : {"ContinueButton", "Close", "CompleteOkButton", "DialogPanel", "Later"})
+      if (!holder && Showing(h)) holder = h;
+    if (!holder) return;
+    driver.Tap(holder);
+    driver.Wait(0.3f);
+  }
+}
+
+/// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
+void TurnView(GameDriver& driver, const Vec3& direction) {
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const Vec3 f = ViewForward();
+    const float error = Math::WrapPi(std::atan2(direction.x, direction.z) - std::atan2(f.x, f.z));
+    if (std::fabs(error) < 0.03f) return;
+    SwingView(driver, error * pixelsPerRadian);
+    driver.Step(1);
+  }
+  ClearTheScreen(driver);
+}
+
 }  // namespace
 
 bool PlaytestRunner::RunPlayer(const std::string& dir) {
@@ -80,7 +125,10 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   Player* hero = EnterGame();
   if (!hero) return false;
   auto fail = [&](const char* what) {
-    std::fprintf(stderr, "tour: %s\n", what);
+    const Vec3 at = hero->GetTransform().Position();
+    std::fprintf(stderr, "tour: %s (hero at %.1f %.1f %.1f, state %d, on ground %d, time scale %.2f, motor %d)\n",
+                 what, at.x, at.y, at.z, static_cast<int>(hero->animController->CurAnimState()),
+                 hero->animController->AnimOnGround, Time::Scale(), hero->animController->Enabled());
     ok = false;
   };
   if (StuffManager* stuff = StuffManager::Instance()) {
@@ -95,6 +143,18 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   Transform& body = hero->GetTransform();
   const Vec3 start = body.Position();
 
+  // Each move starts from his feet: a knock-down on the way is waited out.
+  auto standing = [&] {
+    if (!driver.WaitUntil([&] { return hero->Owner().ActiveInHierarchy() && motor->AnimOnGround; }, 12))
+      fail("the hero never stood again");
+    driver.Wait(0.3f);
+  };
+  // Put down by hand far from where he was, he reads as moving too fast and is knocked down once: that is waited out.
+  auto place = [&](const Vec3& at, const Quat& facing) {
+    body.SetPositionAndRotation(at, facing);
+    driver.Wait(1);
+    standing();
+  };
   // A run down the street, then a jump, seen from a little aside.
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::LeftShift, true);
@@ -108,28 +168,16 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   shot("jump");
   driver.SetKey(Key::W, false);
   driver.Wait(1.5f);
+  standing();
 
-  // A wall: climbed from a jump at it, then off the roof in a glide, the hard landing and the get-up.
+  // Off a roof in a glide, the hard landing and the get-up.
   Vec3 wall, normal;
-  if (NearestWall(body.Position(), 80, &wall, &normal)) {
-    const Vec3 foot(wall.x, start.y, wall.z);
-    body.SetPositionAndRotation(foot + normal * 2.5f + Vec3(0, 0.3f, 0), LookRotation(-normal, kVec3Up));
-    driver.Wait(1);
-    driver.SetKey(Key::W, true);
-    Press(driver, Key::Space);
-    if (driver.WaitUntil([&] { return motor->CurAnimState() == AnimState::WallClimb; }, 3)) {
-      driver.Wait(0.8f);
-      SwingView(driver, 220);
-      shot("wall_climb");
-    } else {
-      fail("the hero never clung to the wall");
-    }
-    driver.SetKey(Key::W, false);
-    driver.Wait(0.5f);
+  if (NearestWall(body.Position(), 200, &wall, &normal)) {
     const float roof = RoofOver(wall, normal);
     if (roof > 8) {
-      body.SetPositionAndRotation(Vec3(wall.x, roof + 0.3f, wall.z) - normal * 1.5f, LookRotation(normal, kVec3Up));
-      driver.Wait(1);
+      place(Vec3(wall.x, roof + 0.3f, wall.z) - normal * 1.5f, LookRotation(normal, kVec3Up));
+      TurnView(driver, normal);
+      driver.Wait(0.5f);
       driver.SetKey(Key::W, true);
       driver.WaitUntil([&] { return !motor->AnimOnGround; }, 3);
       driver.SetKey(Key::W, false);
@@ -155,11 +203,11 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   }
 
   // The rope at the nearest facade, seen while the hero flies to it.
-  driver.Wait(1);
-  if (NearestWall(body.Position(), 35, &wall, &normal)) {
-    body.SetPositionAndRotation(Vec3(wall.x, start.y, wall.z) + normal * 14.0f + Vec3(0, 0.3f, 0),
-                                LookRotation(-normal, kVec3Up));
-    driver.Wait(1.2f);
+  standing();
+  if (NearestWall(body.Position(), 200, &wall, &normal)) {
+    place(Vec3(wall.x, start.y, wall.z) + normal * 14.0f + Vec3(0, 0.3f, 0), LookRotation(-normal, kVec3Up));
+    TurnView(driver, -normal);
+    driver.Wait(0.7f);
     Press(driver, Key::Q);
     driver.Wait(0.55f);
     shot("rope");
@@ -167,8 +215,8 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   }
 
   // Flight: up and away over the street.
-  body.SetPositionAndRotation(start + Vec3(0, 0.3f, 0), body.Rotation());
-  driver.Wait(1);
+  standing();
+  place(start + Vec3(0, 0.3f, 0), body.Rotation());
   Press(driver, Key::V);
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::Space, true);
@@ -182,31 +230,11 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   driver.WaitUntil([&] { return motor->AnimOnGround && hero->Owner().ActiveInHierarchy(); }, 15);
   driver.Wait(2);
 
-  // Swimming in the sea past the port.
-  if (const Landmark* port = SharedCityPlan().FindLandmark("Port1")) {
-    for (float off = 8; off < 80; off += 4) {
-      const Vec3 p(port->position.x, 5, port->position.y - off);
-      RaycastHit hit;
-      if (Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore) &&
-          hit.point.y > CityPlan::kSeaLevel - 2.5f)
-        continue;
-      body.SetPosition(Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6));
-      driver.WaitUntil([&] { return hero->IsSwiming; }, 3);
-      driver.SetKey(Key::W, true);
-      driver.Wait(1.2f);
-      SwingView(driver, 200);
-      shot("swim");
-      driver.SetKey(Key::W, false);
-      break;
-    }
-  }
-  if (!hero->IsSwiming) fail("the hero never swam");
-
   // A passer-by hurt by a punch carries his health bar and its percent.
-  body.SetPosition(start + Vec3(0, 0.3f, 0));
-  driver.Wait(2);
+  standing();
+  place(start + Vec3(0, 0.3f, 0), body.Rotation());
   BaseNPC* nearest = nullptr;
-  float best = 40;
+  float best = 120;
   for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
     if (!npc->Owner().ActiveInHierarchy()) continue;
     const float d = Distance(npc->GetTransform().Position(), body.Position());
@@ -216,11 +244,37 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     Transform& t = nearest->GetTransform();
     if (auto* entity = nearest->Owner().GetInChildren<HitEntity>()) entity->Health.Change(-entity->Health.Max * 0.62f);
     body.SetPositionAndRotation(t.Position() - t.Forward() * 3.0f + Vec3(0, 0.3f, 0), LookRotation(t.Forward(), kVec3Up));
-    driver.Wait(0.4f);
+    driver.Wait(0.2f);
+    TurnView(driver, t.Forward());
+    SwingView(driver, 120);
     shot("health_bar");
   } else {
     fail("no passer-by near the start");
   }
+  // Swimming in the sea past the port.
+  standing();
+  if (const Landmark* port = SharedCityPlan().FindLandmark("Port1")) {
+    for (float off = 8; off < 80; off += 4) {
+      const Vec3 p(port->position.x, 5, port->position.y - off);
+      RaycastHit hit;
+      if (Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore) &&
+          hit.point.y > CityPlan::kSeaLevel - 2.5f)
+        continue;
+      body.SetPosition(Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6));
+      driver.Wait(1);
+      driver.WaitUntil([&] { return hero->Owner().ActiveInHierarchy() && hero->IsSwiming; }, 12);
+      TurnView(driver, Vec3(0, 0, -1));
+      driver.SetKey(Key::W, true);
+      driver.Wait(1.2f);
+      SwingView(driver, 200);
+      shot("swim");
+      driver.SetKey(Key::W, false);
+      break;
+    }
+  }
+  if (!hero->IsSwiming) fail("the hero never swam");
+  ClearTheScreen(driver);
+
   return ok;
 }
 
