@@ -149,10 +149,10 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
       fail("the hero never stood again");
     driver.Wait(0.3f);
   };
-  // Put down by hand far from where he was, he reads as moving too fast and is knocked down once: that is waited out.
+  // Moved as the game's own teleport moves him, so the jump is not taken for a blow.
   auto place = [&](const Vec3& at, const Quat& facing) {
-    body.SetPositionAndRotation(at, facing);
-    driver.Wait(1);
+    if (PlayerInteractionsManager* m = PlayerInteractionsManager::Instance()) m->TeleportPlayerToPosition(at, facing);
+    driver.Wait(0.5f);
     standing();
   };
   // A run down the street, then a jump, seen from a little aside.
@@ -209,7 +209,8 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     TurnView(driver, -normal);
     driver.Wait(0.7f);
     Press(driver, Key::Q);
-    driver.Wait(0.55f);
+    SwingView(driver, 150);
+    driver.Wait(0.25f);
     shot("rope");
     driver.Wait(1.5f);
   }
