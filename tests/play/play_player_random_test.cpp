@@ -20,6 +20,7 @@
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
+#include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -42,15 +43,17 @@ class PlayPlayerRandom : public play::HeroInTheCity, public ::testing::WithParam
   void EquipEveryPower() {
     StuffManager* stuff = StuffManager::Instance();
     ASSERT_NE(stuff, nullptr);
+    // Flight, the kick and the rope go into the three active slots; the climb and the rope in flight are passive.
     const std::pair<int, int> slots[] = {{content::item_ids::kFlight, 0},
                                          {content::item_ids::kSuperKick, 1},
-                                         {content::item_ids::kWallClimb, 2},
-                                         {content::item_ids::kRope, 3},
-                                         {content::item_ids::kRopeInFlight, 4}};
+                                         {content::item_ids::kRope, 2},
+                                         {content::item_ids::kWallClimb, 0},
+                                         {content::item_ids::kRopeInFlight, 1}};
     for (auto [id, slot] : slots) {
       auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id));
       ASSERT_NE(item, nullptr) << id;
       stuff->EquipAbility(item, slot);
+      ASSERT_TRUE(PlayerAbilityManager::IsAbilityAdded(*item)) << id;
     }
   }
 

@@ -132,10 +132,11 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     ok = false;
   };
   if (StuffManager* stuff = StuffManager::Instance()) {
+    // Flight, the kick and the rope go into the three active slots; the climb is passive.
     const std::pair<int, int> slots[] = {{content::item_ids::kFlight, 0},
                                          {content::item_ids::kSuperKick, 1},
-                                         {content::item_ids::kWallClimb, 2},
-                                         {content::item_ids::kRope, 3}};
+                                         {content::item_ids::kRope, 2},
+                                         {content::item_ids::kWallClimb, 0}};
     for (auto [id, slot] : slots)
       if (auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id))) stuff->EquipAbility(item, slot);
   }
