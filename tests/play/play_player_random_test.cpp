@@ -220,7 +220,8 @@ class PlayPlayerRandom : public play::HeroInTheCity, public ::testing::WithParam
     if (rng() % 3 == 0) ReleaseAll();
   }
 
-  /// Lets go and brings the hero back to his feet the way a player would: out of a vehicle, out of flight.
+  /// Lets go and brings the hero back to his feet the way a player would: out of a vehicle, out of flight, off a
+  /// wall.
   bool BackOnHisFeet() {
     ReleaseAll();
     doing = "coming back to his feet";
@@ -229,6 +230,7 @@ class PlayPlayerRandom : public play::HeroInTheCity, public ::testing::WithParam
       if (!p) return false;
       if (InVehicle()) Tap(Key::F);
       else if (p->animController->CurAnimState() == AnimState::Fly) Tap(Key::V);
+      else if (p->animController->CurAnimState() == AnimState::WallClimb) Tap(Key::Space);  // jumps off the wall
       else if (p->Owner().ActiveInHierarchy() && p->animController->CurAnimState() == AnimState::Move &&
                p->animController->AnimOnGround)
         return true;
