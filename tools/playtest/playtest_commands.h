@@ -42,7 +42,7 @@ class PlaytestRunner {
   bool RunLineUps(const std::string& dir);
   /// The pictures of the vehicle kinds in the game: the mechs on their yard, one walking, and the train.
   bool RunVehicles(const std::string& dir);
-  /// The pictures of the hero's moves in the city: run, jump, glide, the hard landing, rope, flight, swim.
+  /// The pictures of the hero's moves in the city: run, jump, glide, the hard landing, flight, swim.
   bool RunPlayer(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);

@@ -1,5 +1,5 @@
-// The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up, the
-// rope, flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
+// The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up,
+// flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
 // from there is keys.
 
 #include <algorithm>
@@ -201,19 +201,6 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     }
   } else {
     fail("no building near the start");
-  }
-
-  // The rope at the nearest facade, seen while the hero flies to it.
-  standing();
-  if (NearestWall(body.Position(), 200, &wall, &normal)) {
-    place(Vec3(wall.x, start.y, wall.z) + normal * 14.0f + Vec3(0, 0.3f, 0), LookRotation(-normal, kVec3Up));
-    TurnView(driver, -normal);
-    driver.Wait(0.7f);
-    Press(driver, Key::Q);
-    SwingView(driver, 150);
-    driver.Wait(0.25f);
-    shot("rope");
-    driver.Wait(1.5f);
   }
 
   // Flight: up and away over the street.
