@@ -480,36 +480,52 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
 }
 
-bool PlaytestRunner::RunTour(const std::string& dir) {
+bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;
   }
-  bool ok = RunScreens(dir);
-  ok = RunShop(dir) && ok;
-  // The city's pictures show the city: the ad spaces that the screens left up are put away.
-  AdsManager::HideBanner();
-  AdsManager::HideMrec();
-  SceneManager::Load("CityTour");
-  driver.Step(2);
-  for (const Viewpoint& view : CityViewpoints()) {
-    if (!Look(view)) return false;
+  auto city = [&](const std::string& d) {
+    // The city's pictures show the city: the ad spaces that the screens left up are put away.
+    AdsManager::HideBanner();
+    AdsManager::HideMrec();
+    SceneManager::Load("CityTour");
     driver.Step(2);
-    std::string path = (std::filesystem::path(dir) / ("city_" + view.name + ".png")).string();
-    if (!driver.Shot(path)) {
-      ok = false;
-      continue;
+    bool fine = true;
+    for (const Viewpoint& view : CityViewpoints()) {
+      if (!Look(view)) return false;
+      driver.Step(2);
+      std::string path = (std::filesystem::path(d) / ("city_" + view.name + ".png")).string();
+      if (!driver.Shot(path)) {
+        fine = false;
+        continue;
+      }
+      std::printf("%s\n", path.c_str());
     }
-    std::printf("%s\n", path.c_str());
+    return fine;
+  };
+  const std::pair<const char*, std::function<bool(const std::string&)>> sections[] = {
+      {"screens", [&](const std::string& d) { return RunScreens(d); }},
+      {"shop", [&](const std::string& d) { return RunShop(d); }},
+      {"city", city},
+      {"lineups", [&](const std::string& d) { return RunLineUps(d); }},
+      {"combat", [&](const std::string& d) { return RunCombat(d); }},
+      {"population", [&](const std::string& d) { return RunPopulation(d); }},
+      {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
+      {"player", [&](const std::string& d) { return RunPlayer(d); }},
+      {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
+      {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
+  };
+  bool ok = true, known = section.empty();
+  for (const auto& [name, run] : sections) {
+    if (!section.empty() && section != name) continue;
+    known = true;
+    ok = run(dir) && ok;
   }
-  ok = RunLineUps(dir) && ok;
-  ok = RunCombat(dir) && ok;
-  ok = RunPopulation(dir) && ok;
-  ok = RunVehicles(dir) && ok;
-  ok = RunCameraCity(dir) && ok;
-  return RunCameraDemo(dir) && ok;
+  if (!known) std::fprintf(stderr, "no tour section \"%s\"\n", section.c_str());
+  return ok && known;
 }
 
 bool PlaytestRunner::RunCombat(const std::string& dir) {
