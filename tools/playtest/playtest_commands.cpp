@@ -484,47 +484,52 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
 }
 
-bool PlaytestRunner::RunTour(const std::string& dir, const std::string& only) {
+bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;
   }
-  static constexpr const char* kSections[] = {"screens",    "shop",     "city",        "line-ups",   "combat",
-                                              "population", "vehicles", "camera-city", "camera-demo"};
-  if (!only.empty() && std::find(std::begin(kSections), std::end(kSections), only) == std::end(kSections)) {
-    std::fprintf(stderr, "tour: no section %s\n", only.c_str());
-    return false;
-  }
-  auto want = [&](const char* section) { return only.empty() || only == section; };
-  bool ok = true;
-  if (want("screens")) ok = RunScreens(dir) && ok;
-  if (want("shop")) ok = RunShop(dir) && ok;
-  if (want("city")) {
+  auto city = [&](const std::string& d) {
     // The city's pictures show the city: the ad spaces that the screens left up are put away.
     AdsManager::HideBanner();
     AdsManager::HideMrec();
     SceneManager::Load("CityTour");
     driver.Step(2);
+    bool fine = true;
     for (const Viewpoint& view : CityViewpoints()) {
       if (!Look(view)) return false;
       driver.Step(2);
-      std::string path = (std::filesystem::path(dir) / ("city_" + view.name + ".png")).string();
+      std::string path = (std::filesystem::path(d) / ("city_" + view.name + ".png")).string();
       if (!driver.Shot(path)) {
-        ok = false;
+        fine = false;
         continue;
       }
       std::printf("%s\n", path.c_str());
     }
+    return fine;
+  };
+  const std::pair<const char*, std::function<bool(const std::string&)>> sections[] = {
+      {"screens", [&](const std::string& d) { return RunScreens(d); }},
+      {"shop", [&](const std::string& d) { return RunShop(d); }},
+      {"city", city},
+      {"lineups", [&](const std::string& d) { return RunLineUps(d); }},
+      {"combat", [&](const std::string& d) { return RunCombat(d); }},
+      {"population", [&](const std::string& d) { return RunPopulation(d); }},
+      {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
+      {"player", [&](const std::string& d) { return RunPlayer(d); }},
+      {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
+      {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
+  };
+  bool ok = true, known = section.empty();
+  for (const auto& [name, run] : sections) {
+    if (!section.empty() && section != name) continue;
+    known = true;
+    ok = run(dir) && ok;
   }
-  if (want("line-ups")) ok = RunLineUps(dir) && ok;
-  if (want("combat")) ok = RunCombat(dir) && ok;
-  if (want("population")) ok = RunPopulation(dir) && ok;
-  if (want("vehicles")) ok = RunVehicles(dir) && ok;
-  if (want("camera-city")) ok = RunCameraCity(dir) && ok;
-  if (want("camera-demo")) ok = RunCameraDemo(dir) && ok;
-  return ok;
+  if (!known) std::fprintf(stderr, "no tour section \"%s\"\n", section.c_str());
+  return ok && known;
 }
 
 bool PlaytestRunner::RunCombat(const std::string& dir) {
