@@ -56,6 +56,9 @@
 #include "vehicles/driver/dummy_driver.h"
 #include "hud/values/danger_indicator.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic_probe.h"
+#include "vehicles/police/police_siren.h"
 #include "platform/ui/text.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -1048,6 +1051,40 @@ TEST_F(PlayVehicles, HisOwnWreckedCarOffersARepairYesMendsHalfAndNoDownsHimAtThe
   Shot(driver, "own_car_revive_offer");
 }
 
+
+// Wanted with one star, the hero stands still: a police car comes with its siren on and its roof lights swapping
+// every half second, pulls up near him and stays; its officer gets out, and the siren and lights go off.
+TEST_F(PlayVehicles, AWantedHeroStandingStillDrawsAPoliceCarWhoseSirenEndsWhenTheOfficerGetsOut) {
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  const Vec3 spot = hero->GetTransform().Position();
+  auto siren = []() -> PoliceSiren* {
+    for (PoliceSiren* s : SceneObject::FindAllOfType<PoliceSiren>())
+      if (s->working) return s;
+    return nullptr;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return siren() != nullptr; }, 10)) << "a police car sets off with its siren";
+  PoliceSiren* car = siren();
+  ASSERT_TRUE(car->SirenAudioSource && car->RedLight && car->BlueLight);
+  EXPECT_TRUE(car->SirenAudioSource->IsPlaying());
+  driver.Wait(0.1f);
+  int swaps = 0;
+  bool red = car->RedLight->ActiveSelf();
+  driver.WaitUntil([&] {
+    if (car->RedLight->ActiveSelf() != red) ++swaps, red = !red;
+    EXPECT_NE(car->RedLight->ActiveSelf(), car->BlueLight->ActiveSelf()) << "one colour at a time";
+    return false;
+  }, 2.1f);
+  EXPECT_NEAR(swaps, 4, 1) << "the lights swap every half second";
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 30)) << "the officer gets out";
+  Shot(driver, "police_arrives");
+  const Vec3 parked = car->GetTransform().Position();
+  EXPECT_LT(Distance(parked, spot), 22) << "it stopped near him";
+  EXPECT_TRUE(driver.WaitUntil([&] { return !car->working; }, 1)) << "the siren ends with the officer out";
+  EXPECT_FALSE(car->SirenAudioSource->IsPlaying());
+  EXPECT_FALSE(car->RedLight->ActiveSelf() || car->BlueLight->ActiveSelf()) << "and the lights go dark";
+  driver.Wait(1);
+  EXPECT_LT(Distance(car->GetTransform().Position(), parked), 0.5f) << "the car stays where it stopped";
+}
 
 Transformer* RobotOutOfItsCar() {
   for (Transformer* t : SceneObject::FindAllOfType<Transformer>())
