@@ -973,6 +973,33 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
 }
 
 
+// A traffic car stops for the hero standing in its lane; he takes the wheel, and its driver, pulled out, turns on him.
+TEST_F(PlayVehicles, ATrafficCarStoppedForTheHeroIsTakenAndItsPulledOutDriverTurnsOnHim) {
+  DrivableVehicle* taken = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&taken) != nullptr; }, 15)) << "traffic comes by";
+  CarPose pose = PoseOf(*taken);
+  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*taken).speed < 0.3f; }, 6)) << "the car stops for him";
+  driver.Wait(3);  // it creeps up until its short box at rest just reaches him
+  std::vector<const BaseNPC*> walkers;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc) walkers.push_back(npc.Get());
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "he takes the wheel";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !ProbeVehicle(*taken).hasDummyDriver; }, 4)) << "the driver is out";
+  auto pulledOut = [&]() -> const BaseNPC* {
+    for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+      if (npc && std::find(walkers.begin(), walkers.end(), npc.Get()) == walkers.end() &&
+          Distance(npc->GetTransform().Position(), PoseOf(*taken).position) < 8)
+        return npc.Get();
+    return nullptr;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return pulledOut() != nullptr; }, 2)) << "on his feet beside the car";
+  EXPECT_TRUE(driver.WaitUntil([&] { return pulledOut()->CurrentControllerType() == NPCControllerType::Smart; }, 3))
+      << "and he fights";
+  Shot(driver, "traffic_driver_turns");
+}
+
 // Under way the tail lights up while the brake is held; left at 15 m/s or more the hero dives out, and the empty car
 // comes to a stop on its own.
 TEST_F(PlayVehicles, BrakingLightsTheTailAndLeftAtSpeedTheHeroDivesOutAndTheCarStops) {
