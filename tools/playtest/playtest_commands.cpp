@@ -661,7 +661,7 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     SceneObject* v = parked(spotName, kind);
     if (!v) return nullptr;
     hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
-    driver.Wait(0.8f);
+    driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
     Press(driver, Key::F);
     driver.Wait(2.5f);
     return v;
