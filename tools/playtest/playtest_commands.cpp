@@ -708,7 +708,7 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     SceneObject* v = parked(spotName, kind);
     if (!v) return nullptr;
     hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
-    driver.Wait(0.8f);
+    driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
     Press(driver, Key::F);
     driver.Wait(2.5f);
     return v;
@@ -740,6 +740,22 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     driver.Wait(3);
     Press(driver, Key::F);
     driver.Wait(1.5f);
+  }
+  // The helicopter's cabin door swinging open as the pilot climbs in.
+  if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true)) {
+    hero->transform.SetPosition(pad->transform.Position() + Vec3(-7, 0.3f, 0));
+    driver.Wait(1.5f);  // the park's sector comes in
+    if (SceneObject* heli = parked("HelicopterSpot", VehicleType::Copter)) {
+      Transform& h = heli->transform;
+      hero->transform.SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+      driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
+      Press(driver, Key::F);
+      driver.Wait(0.5f);
+      shot("heli_cabin_door");
+      driver.Wait(5.5f);
+      Press(driver, Key::F);
+      driver.Wait(3.5f);
+    }
   }
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
