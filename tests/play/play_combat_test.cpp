@@ -442,12 +442,15 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   Picture("knife_combo");
 
   // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window. The car is
-  // the nearest standing civilian one: traffic moves on, and the police who came for the kills keep theirs.
+  // the nearest parked, empty civilian one: traffic moves on, and the police who came for the kills keep theirs.
   SceneObject* car = nullptr;
   float nearest = 1e9f;
   for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
     SceneObject& o = c->Owner();
-    if (!o.ActiveInHierarchy() || ProbeVehicle(*c).trafficDriven || o.name.find("Police") != std::string::npos) continue;
+    if (!o.ActiveInHierarchy() || o.name.find("Police") != std::string::npos) continue;
+    // Parked and empty: a car with somebody at the wheel may drive off as the hero reaches its door.
+    const VehicleProbe probe = ProbeVehicle(*c);
+    if (probe.trafficDriven || probe.currentDriver || probe.hasDummyDriver || BodySpeed(o) > 0.5f) continue;
     if (float d = Length(o.transform.Position() - Hero()->transform.Position()); d < nearest) nearest = d, car = &o;
   }
   ASSERT_TRUE(car) << "a standing car";
