@@ -45,6 +45,7 @@
 #include "platform/render/line_renderer.h"
 #include "player/character/player.h"
 #include "combat/weapons/weapon_controller.h"
+#include "combat/weapons/weapon_wheel.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "content/shop/shop_catalogue.h"
@@ -338,6 +339,72 @@ TEST_F(PlayCombat, ThePistolOfTheLoadoutIsPickedOnTheWheelAndFiresAtItsRate) {
   EXPECT_GE(fired, 2) << "holding fire shoots again after each cooldown";
   EXPECT_LE(fired, static_cast<int>(1.5f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A pistol and a box of rounds bought in the shop; the wheel pauses the game and closes a moment after the pick; the
+// gun fires at its rate. Rounds fired are gone, the rest come back whole after a trip to the menu.
+TEST_F(PlayCombat, ABoughtPistolFiresFromTheWheelAndItsRoundsOutlastATripToTheMenu) {
+  BootWithLoadout({});
+  Preferences::SetInt("POLICY_ACCEPTED", 1);  // consent was given on an earlier launch
+  std::string why;
+  auto tap = [&](const std::string& what) {
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    driver->Step(2);
+  };
+  PlayerInfoManager::SetMoney(1000);
+  for (const char* t : {"ShopButton", "Weapons", "Pistol", "BuyButton", "Slot2", "Ammo", "9mm Rounds", "BuyButton",
+                        "CloseShopButton"})
+    tap(t);
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol) << "the bought pistol hangs in its slot";
+  GameItem* box = ItemsManager::GetItem(content::item_ids::kRounds9mm);
+  ASSERT_TRUE(box);
+
+  driver->SetKey(Key::Tab, true);
+  driver->Step(2);
+  driver->SetKey(Key::Tab, false);
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "the open wheel pauses the game";
+  tap("WeaponSlot2");
+  int frames = 0;
+  while (Time::Scale() == 0 && frames < 60) driver->Step(1), ++frames;
+  EXPECT_NEAR(frames / 60.0f, UIWeaponHelper::kSelectDelay, 0.1f) << "the wheel closes a moment after the pick";
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  const int bought = pistol->AmmoCount();
+  EXPECT_GE(bought, box->ShopVariables.PerStackAmount) << "the box's rounds are his";
+
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoCount() < bought; }, 3)) << "fire shoots";
+  driver->Wait(1);
+  driver->SetKey(Key::X, false);
+  driver->Step(5);
+  const int fired = bought - pistol->AmmoCount();
+  EXPECT_GE(fired, 2) << "holding fire shoots again after each cooldown";
+  EXPECT_LE(fired, static_cast<int>(1.2f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
+  const int left = pistol->AmmoCount();
+  ASSERT_GT(pistol->AmmoInCartridgeCount(), 0) << "some rounds are still in the cartridge";
+
+  tap("PauseButton");
+  tap("Main menu");
+  ASSERT_TRUE(driver->WaitUntil([] { return ActiveScene() == "Menu"; }, 8));
+  // The menu may open on an ad, which he closes.
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        return Shows("Play");
+      },
+      4));
+  tap("Play");
+  ASSERT_TRUE(driver->WaitUntil([&] { return ActiveScene() == "Game" && Weapons() && Weapons()->CurrentWeapon(); }, 8));
+  driver->Step(3);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2, &why)) << why;
+  auto* again = dynamic_cast<RangedWeapon*>(Weapons()->WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(driver->WaitUntil([&] { return Weapons()->CurrentWeapon() == again; }, 1));
+  EXPECT_EQ(again->AmmoCount(), left) << "the same rounds, the cartridge's included";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -68,7 +68,12 @@ class WeaponController : public Component {
 
   void OnCreate() { instance = this; }
   void Initialization();
+  /// Puts the current weapon away: a gun's cartridge goes back into the stored reserve.
   void Deinitialization();
+  /// The way to the menu: the player's own controller puts its weapon away first.
+  void OnExitToMenu();
+  void OnQuit() { Deinitialization(); }
+  void OnDestroy();
 
   Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
   void Attack();
