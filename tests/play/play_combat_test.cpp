@@ -12,6 +12,7 @@
 
 #include "app/game_driver.h"
 #include "combat/areas/effect_area.h"
+#include "combat/explosions/explosion.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
 #include "combat/fx/base_fx.h"
@@ -539,6 +540,96 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   EXPECT_TRUE(combos->ComboPanel->ActiveInHierarchy());
   ASSERT_TRUE(driver->WaitUntil([&] { return !combos->ComboPanel->ActiveInHierarchy(); }, 32));
   EXPECT_NEAR(Time::Now() - lastKill, 30, 0.5f) << "the meter goes when the window runs out";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Rockets: one bursting on the pavement a few metres from a passer-by throws him, and he gets up again; one at a
+// parked car lifts and spins it.
+TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParkedCar) {
+  BootWith(4, content::item_ids::kLauncher);
+  WeaponController& weapons = *Weapons();
+  auto* launcher = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
+  ASSERT_TRUE(launcher) << "the loadout's launcher is in the heavy slot";
+  ASSERT_TRUE(PickOnTheWheel(*driver, 4));
+  auto loaded = [&] { return weapons.CurrentWeapon() == launcher && launcher->AmmoInCartridgeCount() > 0; };
+  ASSERT_TRUE(driver->WaitUntil(loaded, 3));
+  auto fire = [&](const Vec3& at) {
+    play::TurnViewTowards(*driver, at - Hero()->transform.Position());
+    play::AimAt(*driver, at);
+    const int before = launcher->AmmoInCartridgeCount();
+    driver->SetKey(Key::X, true);
+    const bool gone = driver->WaitUntil([&] { return launcher->AmmoInCartridgeCount() < before; }, 3);
+    driver->SetKey(Key::X, false);
+    return gone;
+  };
+
+  // The passer-by, 14 m off; the rocket bursts on the ground 5 m short of him.
+  HumanoidStatusNPC* found = StandFacingAPasserBy(14);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> walker(found);
+  const float health = walker->Health.Current;
+  const Vec3 him = walker->GetTransform().Position();
+  ASSERT_TRUE(fire(him + Normalize(Hero()->transform.Position() - him) * 5.0f)) << "the rocket goes";
+  bool thrown = false;
+  for (int frame = 0; frame < 2 * 60 && !thrown; ++frame) {
+    driver->Step(1);
+    thrown = !walker || !walker->Owner().ActiveInHierarchy() || walker->Dead;
+  }
+  Picture("rocket_blast");
+  ASSERT_TRUE(thrown) << "the blast throws him";
+  ASSERT_TRUE(walker);
+  if (!walker->Dead) {
+    EXPECT_TRUE(driver->WaitUntil([&] { return walker && walker->Owner().ActiveInHierarchy(); }, 15))
+        << "he gets up again";
+    EXPECT_LT(walker->Health.Current, health) << "hurt";
+  }
+
+  // A parked, empty car in clear view; traffic may take one back into its pool meanwhile, so the shot waits for
+  // one still where it was.
+  // A touch of fire on the empty tube starts the reload.
+  driver->SetKey(Key::X, true);
+  driver->Step(3);
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(driver->WaitUntil(loaded, launcher->RechargeDelay + 2)) << "reloaded";
+  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+  DrivableCar* car = nullptr;
+  for (int tries = 0; tries < 10 && !car; ++tries) {
+    for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
+      const VehicleProbe probe = ProbeVehicle(*c);
+      SceneObject& o = c->Owner();
+      if (!o.ActiveInHierarchy() || probe.trafficDriven || probe.currentDriver || probe.hasDummyDriver ||
+          o.name.find("Police") != std::string::npos || BodySpeed(o) > 0.2f)
+        continue;
+      const Vec3 aim = o.transform.Position() + Vec3(0, 0.6f, 0);
+      for (int k = 0; k < 16 && !car; ++k) {
+        const float a = static_cast<float>(k) / 16 * 2 * kPi;
+        const Vec3 d(std::sin(a), 0, std::cos(a)), at = aim - d * 14.0f;
+        if (Physics::Linecast(aim - d * 3.0f, at + Vec3(0, 1, 0) - d * 4.0f, nullptr, blockers)) continue;
+        RaycastHit ground;
+        if (!Physics::Raycast(at + Vec3(0, 3, 0), kVec3Down, &ground, 5, blockers)) continue;
+        PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
+        driver->Step(3);
+        car = c;
+      }
+      if (car) break;
+    }
+    if (!car) driver->Wait(1);
+  }
+  ASSERT_TRUE(car) << "a parked car in the open";
+  Rigidbody* body = car->MainRigidbody();
+  ASSERT_TRUE(body);
+  const float groundY = body->Owner().transform.Position().y;
+  ASSERT_TRUE(fire(car->Owner().transform.Position() + Vec3(0, 0.6f, 0)));
+  float lift = 0, spin = 0;
+  for (int frame = 0; frame < 2 * 60; ++frame) {
+    driver->Step(1);
+    lift = std::max(lift, body->Owner().transform.Position().y - groundY);
+    spin = std::max(spin, Length(body->AngularVelocity()));
+    if (frame == 20) Picture("rocket_car");
+  }
+  EXPECT_GT(lift, 0.3f) << "the blast lifts the car";
+  EXPECT_GT(spin, 1.0f) << "and spins it";
+  EXPECT_LE(spin, body->MaxAngularVelocity() + 0.01f) << "no faster than bodies may turn";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
