@@ -34,9 +34,4 @@ void BloodHitEffect::Emit(const Vec3& position) {
     pool->ReturnToPoolWithDelay(spurt, kPrefabReturnDelay);
 }
 
-void DelayedDisableObject::OnFrame() {
-  if (delayTimer > 0) delayTimer -= Time::Delta();
-  if (delayTimer <= 0) Owner().SetActive(false);
-}
-
 }  // namespace bay

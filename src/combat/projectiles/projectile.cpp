@@ -182,6 +182,8 @@ void HomingProjectile::OnPhysicsStep() {
   }
   if (homingToTarget && haveTarget) {
     HitEntity* target = currentTarget.Get();
+    // A target taken back into its pool stands at its pool's place, not where it was.
+    if (target && !target->Owner().ActiveInHierarchy()) target = nullptr;
     if (!target) {
       // The target is gone: fly on to where it was last aimed at.
       haveTarget = false;
