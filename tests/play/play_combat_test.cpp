@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
+#include "platform/audio/audio_source.h"
 #include "combat/areas/effect_area.h"
 #include "combat/explosions/explosion.h"
 #include "combat/combo/combo_effects.h"
@@ -185,7 +186,7 @@ class PlayCombat : public ::testing::Test {
   }
   /// Strikes the passer-by until he is dead: closes in with the movement keys when he backs off, and holds the
   /// attack button once he is within reach, as a player would.
-  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f) {
+  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f, const std::function<void()>& eachFrame = {}) {
     Ref<HumanoidStatusNPC> ref(npc);
     const int frames = static_cast<int>(seconds * 60);
     bool attacking = false;
@@ -197,6 +198,7 @@ class PlayCombat : public ::testing::Test {
       if (close != attacking) driver->SetKey(Key::X, attacking = close);
       if (close) {
         driver->Step(1);
+        if (eachFrame) eachFrame();
         continue;
       }
       Vec3 goal = ref->GetTransform().Position();
@@ -265,6 +267,48 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
       << "walking over the note takes it";
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A bought bat in the melee slot: each swing lands at most one blow, with its sound and blood, and the passer-by
+// goes down as a ragdoll.
+TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
+  BootWith(1, content::item_ids::kBat);
+  WeaponController& weapons = *Weapons();
+  auto* bat = dynamic_cast<MeleeWeapon*>(weapons.WeaponSet.Slots[1].WeaponInstance.Get());
+  ASSERT_TRUE(bat) << "the loadout's bat is in the melee slot";
+  ASSERT_TRUE(PickOnTheWheel(*driver, 1));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == bat; }, 1));
+  HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+
+  int swings = 0, blows = 0;
+  bool sound = false, blood = false;
+  constexpr int kTag = 5104;
+  bat->PerformAttackEvent.Add(bat, kTag, [&](Weapon*) { ++swings; });
+  bat->InflictDamageEvent.Add(bat, kTag, [&](Weapon*, HitEntity*, HitEntity* hit, Vec3, Vec3, float) {
+    blows += hit == victim.Get();
+  });
+  Vec3 fell{0};
+  // He runs once struck: the hero goes after him.
+  StrikeDown(found, 15, 1.3f, [&] {
+    sound = sound || (weapons.AudioSource && weapons.AudioSource->IsPlaying());
+    blood = blood || LiveParticles("BloodHitEffect") > 0;
+    if (victim && !victim->Dead) fell = victim->GetTransform().Position();
+  });
+  ASSERT_TRUE(victim && victim->Dead) << "the bat brings him down; swings " << swings << ", blows " << blows;
+  EXPECT_GE(blows, 1);
+  EXPECT_LE(blows, swings) << "never two blows from one swing";
+  EXPECT_TRUE(sound) << "a swing is heard";
+  EXPECT_TRUE(blood) << "a blow draws blood";
+  bool ragdoll = false;
+  for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
+    ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 2);
+  EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
+  Picture("bat_down");
+  bat->PerformAttackEvent.Remove(bat, kTag);
+  bat->InflictDamageEvent.Remove(bat, kTag);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -125,6 +125,11 @@ void WeaponController::OnExitToMenu() {
 
 void WeaponController::OnDestroy() { UIGame::OnExitInMenu.RemoveAll(this); }
 
+void WeaponController::LostCurrentWeapon() {
+  Log::Info("LostCurrentWeapon LostCurrentWeapon");
+  ActivateFists();
+}
+
 void WeaponController::Attack() {
   if (!CurrentWeapon()) return;
   attackTargetParameters.attackMethod = AttackMethod::Attack;

@@ -74,6 +74,8 @@ class WeaponController : public Component {
   void OnExitToMenu();
   void OnQuit() { Deinitialization(); }
   void OnDestroy();
+  /// Drowned or killed by the police: the weapon in hand is gone and the fists take over.
+  void LostCurrentWeapon();
 
   Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
   void Attack();
