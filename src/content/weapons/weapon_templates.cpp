@@ -247,6 +247,14 @@ SceneObject& Rocket(Explosion* blast) {
   p.ProjectileDamage = 50;
   o.Add<CameraShakeCaller>();  // a launch gives the speed lines a short kick
   p.Trail = &Trail(o, 0.6f, 0.15f, {0.8f, 0.8f, 0.8f, 0.7f});
+  // Puffs of smoke along the flight that hang in the air a moment after the hit.
+  SceneObject& smoke = SceneObject::CreateTemplate("RocketSmoke");
+  smoke.layer = layers::kEffects;
+  auto& puffs = LoopedParticles(smoke, {0.75f, 0.75f, 0.72f, 0.45f}, 1.6f, 0.25f, 0.35f, 45);
+  puffs.worldSpace = true;
+  puffs.sizeOverLifeEnd = 2.2f;
+  p.DetachedTrail = &smoke;
+  p.DetachedTrailLifeTime = 1.8f;
   return o;
 }
 
