@@ -70,13 +70,15 @@ void Explosion::StrikeEntity(HitEntity* entity) {
 
 void Explosion::Throw(HitEntity& entity) {
   const Vec3 personForce = currentDirection * currentForce * ForceMultipliers.human + kVec3Up;
+  // Someone seated in a vehicle rides its push; the vehicle's own ways out take him off it.
+  const bool seated = entity.Owner().GetInParent<DrivableVehicle>() != nullptr;
   if (auto* human = dynamic_cast<Human*>(&entity)) {
-    if (human->Dead || human->RDExpInvul()) return;
+    if (seated || human->Dead || human->RDExpInvul()) return;
     SceneObject* ragdoll = human->ReplaceOnRagdoll(true, false);
     Transform* hips = ragdoll ? GameStat::FindHips(ragdoll->transform) : nullptr;
     if (Rigidbody* body = hips ? hips->Owner().Get<Rigidbody>() : nullptr) body->AddForce(personForce, ForceMode::Impulse);
   } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(&entity)) {
-    if (!npc->Dead && npc->Ragdollable) npc->ReplaceOnRagdoll(true, personForce);
+    if (!seated && !npc->Dead && npc->Ragdollable) npc->ReplaceOnRagdoll(true, personForce);
   } else if (auto* lying = dynamic_cast<RagdollStatus*>(&entity)) {
     Rigidbody* body = lying->Owner().Get<Rigidbody>();
     if (!body)
