@@ -13,7 +13,6 @@
 #include "app/game_driver.h"
 #include "platform/audio/audio_source.h"
 #include "combat/areas/effect_area.h"
-#include "combat/explosions/explosion.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
 #include "combat/fx/base_fx.h"
