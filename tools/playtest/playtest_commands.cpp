@@ -600,9 +600,9 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     std::fprintf(stderr, "tour: no launcher or no parked car\n");
     return false;
   }
-  // Nine metres off the car along the street, facing it: the view's line drops onto the road beside it.
+  // Ten metres off the car along the street, facing it: the view's line drops onto the road beside it.
   const Transform& car = parked->Owner().transform;
-  const Vec3 at = car.Position() - car.Forward() * 9.0f;
+  const Vec3 at = car.Position() - car.Forward() * 10.0f;
   interactions->TeleportPlayerToPosition(at, LookRotation(car.Forward(), kVec3Up));
   driver.Wait(1.5f);
   shot("rocket_aim");

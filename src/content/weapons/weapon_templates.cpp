@@ -243,7 +243,7 @@ SceneObject& Rocket(Explosion* blast) {
   p.ExplosionPrefab = blast ? &blast->Owner() : nullptr;
   p.ExplosionRange = 8;
   p.ExplosionDamage = 150;
-  p.ExplosionForce = 3000;  // enough to lift a car; people and props take shares of it (the blast's multipliers)
+  p.ExplosionForce = 2000;  // enough to lift a car; people and props take shares of it (the blast's multipliers)
   p.ProjectileDamage = 50;
   o.Add<CameraShakeCaller>();  // a launch gives the speed lines a short kick
   p.Trail = &Trail(o, 0.6f, 0.15f, {0.8f, 0.8f, 0.8f, 0.7f});
@@ -949,13 +949,13 @@ CombatEffects BuildCombatEffects() {
   auto& e = blast.Add<Explosion>();
   e.ExplosionRange = 8;
   e.MaxDamage = 150;
-  e.MaxForce = 3000;
+  e.MaxForce = 2000;
   e.ChangeHumanOnRagdoll = true;
-  // Shares of the force for the kind of body struck, tuned to their masses: a 1.5 t car is lifted a metre or so,
+  // Shares of the force for the kind of body struck, tuned to their masses: a 1.5 t car is lifted a metre or two,
   // a person's 14 kg hips leave at up to 12 m/s, a lying body's limbs and props are shoved.
-  e.ForceMultipliers.human = 0.06f;
-  e.ForceMultipliers.ragdoll = 0.03f;
-  e.ForceMultipliers.PDO = 0.2f;
+  e.ForceMultipliers.human = 0.09f;
+  e.ForceMultipliers.ragdoll = 0.045f;
+  e.ForceMultipliers.PDO = 0.3f;
   e.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
   e.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
   fx.explosion = &e;
