@@ -241,9 +241,20 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   HumanoidStatusNPC* victim = StandBehindAPasserBy(0.8f);
   ASSERT_TRUE(victim);
   Ref<HumanoidStatusNPC> ref(victim);
+  WeaponController& weapons = *Weapons();
+  bool sound = false, blood = false;
+  auto look = [&] {
+    sound = sound || (weapons.AudioSource && weapons.AudioSource->IsPlaying());
+    blood = blood || LiveParticles("BloodHitEffect") > 0;
+  };
   driver->SetKey(Key::X, true);
   driver->SetKey(Key::W, true);
-  bool down = driver->WaitUntil([&] { return !ref || ref->Dead || ref->Health.Current < ref->Health.Max; }, 6);
+  bool down = driver->WaitUntil(
+      [&] {
+        look();
+        return !ref || ref->Dead || ref->Health.Current < ref->Health.Max;
+      },
+      6);
   ASSERT_TRUE(down) << "a punch lands";
   if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy()) {
     auto* bar = ref->Owner().GetInChildren<WorldStatBar>(true);
@@ -252,10 +263,17 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
   }
   driver->Shot(play::ShotPath("punch"));
-  bool dead = driver->WaitUntil([&] { return !ref || ref->Dead; }, 10);
+  bool dead = driver->WaitUntil(
+      [&] {
+        look();
+        return !ref || ref->Dead;
+      },
+      10);
   driver->SetKey(Key::X, false);
   driver->SetKey(Key::W, false);
   ASSERT_TRUE(dead) << "three punches put him down";
+  EXPECT_TRUE(sound) << "a punch is heard";
+  EXPECT_TRUE(blood) << "and draws blood";
   EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "hurting and killing a passer-by: a wanted star";
 
   ASSERT_FALSE(PickUpManager::Instance().DroppedPickups().empty()) << "he drops money";
