@@ -185,7 +185,8 @@ class PlayCombat : public ::testing::Test {
   }
   /// Strikes the passer-by until he is dead: closes in with the movement keys when he backs off, and holds the
   /// attack button once he is within reach, as a player would.
-  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f, const std::function<void()>& eachFrame = {}) {
+  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f,
+                  const std::function<void()>& eachFrame = {}) {
     Ref<HumanoidStatusNPC> ref(npc);
     const int frames = static_cast<int>(seconds * 60);
     bool attacking = false;

@@ -76,7 +76,8 @@ void Explosion::Throw(HitEntity& entity) {
     if (seated || human->Dead || human->RDExpInvul()) return;
     SceneObject* ragdoll = human->ReplaceOnRagdoll(true, false);
     Transform* hips = ragdoll ? GameStat::FindHips(ragdoll->transform) : nullptr;
-    if (Rigidbody* body = hips ? hips->Owner().Get<Rigidbody>() : nullptr) body->AddForce(personForce, ForceMode::Impulse);
+    if (Rigidbody* body = hips ? hips->Owner().Get<Rigidbody>() : nullptr)
+      body->AddForce(personForce, ForceMode::Impulse);
   } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(&entity)) {
     if (!seated && !npc->Dead && npc->Ragdollable) npc->ReplaceOnRagdoll(true, personForce);
   } else if (auto* lying = dynamic_cast<RagdollStatus*>(&entity)) {

@@ -116,7 +116,8 @@ void MeleeWeapon::MeleeAttack(MeleeAttackState attackState) {
 
 void MeleeWeapon::HitAlarm() {
   HitEntity* owner = WeaponOwner();
-  if (dynamic_cast<Player*>(owner)) EntityManager::Instance().OverallAlarm(owner, nullptr, GetTransform().Position(), AlarmRange);
+  if (dynamic_cast<Player*>(owner))
+    EntityManager::Instance().OverallAlarm(owner, nullptr, GetTransform().Position(), AlarmRange);
 }
 
 void MeleeWeapon::SetDamage(float newDamage) {
