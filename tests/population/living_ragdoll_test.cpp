@@ -168,6 +168,14 @@ TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo)
   EXPECT_EQ(Receiver("head")->RdStatus.Get(), nullptr) << "a receiver with no status ignores hits";
 }
 
+TEST_F(LivingRagdolls, TheSweepLeavesTheLyingPlayerToGetUp) {
+  status_->faction = Faction::Player;  // the hero's body, knocked down
+  EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
+  EXPECT_TRUE(pools->IsInUse(*lying));
+  EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status_));
+  EXPECT_FALSE(status_->Dead);
+}
+
 TEST_F(LivingRagdolls, GettingUpLeavesTheRegistryAndDeepWaterKillsAtOnce) {
   Steps(60);  // still bones: up after the first check
   EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));

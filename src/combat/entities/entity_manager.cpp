@@ -94,6 +94,8 @@ void EntityManager::ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float 
   for (const Ref<HitEntity>& ref : lying) {
     HitEntity* e = ref.Get();
     if (!e || Length(e->Owner().transform.Position() - point) > radius) continue;
+    // The player knocked down when a massacre ends gets up again; sending his body home would end him as dead.
+    if (e->faction == Faction::Player && !e->Dead) continue;
     if (pools->IsInUse(e->Owner())) pools->ReturnToPool(&e->Owner());
   }
 }
