@@ -797,7 +797,21 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   }
   if (!tap("ShopButton")) return false;
   driver.Wait(1);
-  // A tab opens on its first entry; the jacket and the cap go on the dummy, then on the hero.
+  // Every tab in turn; a tab opens on its first entry.
+  tap("Weapons");
+  tap("Pistol");
+  driver.Wait(1.5f);
+  shot("weapons");
+  tap("Ammo");
+  driver.Wait(1.5f);
+  shot("ammo");
+  tap("Money");
+  driver.Wait(1.5f);
+  shot("money");
+  tap("Packs");
+  driver.Wait(1.5f);
+  shot("packs");
+  // The jacket and the cap go on the dummy, then on the hero.
   tap("Clothes");
   driver.Wait(1.5f);
   shot("clothes");
@@ -824,6 +838,9 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseOutfitDialog");
   tap("Boosts");
   driver.Wait(1.5f);
+  shot("boosts");
+  // A minute as a soldier; the robot's two minutes would still hold at the booth.
+  tap("Soldier Suit");
   tap("BuyButton");
   tap("EquipButton");
   tap("CloseShopButton");
