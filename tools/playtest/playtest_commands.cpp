@@ -37,15 +37,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include "vehicles/kinds/vehicle_kinds.h"
-#include "population/sharks/shark_attack_manager.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
+#include "population/sharks/shark_attack_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "economy/loadout/loadout.h"
 #include "population/traffic/traffic_driver.h"
 #include "economy/loadout/player_store_profile.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 
@@ -555,6 +555,19 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
   if (tap("PhoneButton")) {
     driver.Step(2);
     shot("phone");
+    // The phone in his hand, seen from the front: he turns to face the view for a moment.
+    if (SceneObject* cam = SceneObject::FindWithTag("MainCamera")) {
+      Quat facing = hero->transform.Rotation();
+      Vec3 toView = cam->transform.Position() - hero->transform.Position();
+      toView.y = 0;
+      if (Length(toView) > 0.1f) {
+        hero->transform.SetRotation(LookRotation(Normalize(toView)));
+        driver.Wait(0.5f);
+        shot("phone_in_hand");
+        hero->transform.SetRotation(facing);
+        driver.Step(2);
+      }
+    }
     GameManager* hub = GameManager::Instance();
     const std::string code = hub && hub->cheatManager.size() > 10 ? hub->cheatManager[10].vehicleCode : "";
     if (tap("KeypadApp") && !code.empty()) {
