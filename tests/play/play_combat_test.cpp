@@ -39,6 +39,9 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/player/hero_template.h"
 #include "economy/items/items_manager.h"
+#include "platform/physics/rigidbody.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/items/game_item_ability.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -64,6 +67,7 @@
 #include "hud/values/wanted_stars_display.h"
 #include "platform/render/particle_system.h"
 #include "player/aiming/target_manager.h"
+#include "player/motor/animation_controller.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "content/city/city_plan.h"
 #include "platform/physics/physics.h"
@@ -532,6 +536,78 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   driver->SetKey(Key::X, false);
   EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The hero's aim at a passer-by: the crosshair finds him and turns red within half a second, and aim plus fire hits.
+using PlayPlayerAim = PlayCombat;
+
+TEST_F(PlayPlayerAim, TheCrosshairTurnsRedOnAPasserByWithinHalfASecondAndAimedFireHitsHim) {
+  BootWithThePistol();
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  TargetManager* targets = TargetManager::Instance();
+  ASSERT_TRUE(targets && targets->CrosshairImage);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(7);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  Ref<HumanoidStatusNPC> victim(found);
+  // He walks on: the view is brought back onto him until the crosshair has had half a second on him.
+  bool red = false;
+  for (int attempt = 0; attempt < 4 && !red && victim; ++attempt) {
+    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0));
+    red = driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.5f);
+  }
+  ASSERT_TRUE(red) << "red on him within half a second of the view settling on him";
+  SceneObject* target = targets->AutoAimTarget.Get();
+  while (target && target != &victim->Owner()) target = target->Parent();
+  EXPECT_TRUE(target) << "the target is the passer-by";
+  const float health = victim->Health.Current;
+  driver->SetKey(Key::X, true);
+  EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 3)) << "aimed fire hits";
+  driver->SetKey(Key::X, false);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The rope shot at a passer-by: half a second after the shot his body is pulled in towards the hero.
+using PlayPlayerRope = PlayCombat;
+
+TEST_F(PlayPlayerRope, ARopeShotAtAPasserByPullsHisBodyInAfterHalfASecond) {
+  Boot();
+  auto* rope = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kRope));
+  ASSERT_TRUE(rope);
+  StuffManager::Instance()->EquipAbility(rope, 0);  // powers work only from their slots
+  HumanoidStatusNPC* found = StandFacingAPasserBy(8);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  Ref<HumanoidStatusNPC> victim(found);
+  TargetManager* targets = TargetManager::Instance();
+  ASSERT_TRUE(targets);
+  bool aimed = false;
+  for (int attempt = 0; attempt < 4 && !aimed && victim; ++attempt) {
+    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0));
+    aimed = driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.5f);
+  }
+  ASSERT_TRUE(aimed) << "the crosshair is on him";
+  const Vec3 stood = victim->GetTransform().Position();
+  play::Press(*driver, Key::Q);
+  driver->Wait(0.3f);
+
+  EXPECT_TRUE(victim && victim->Owner().ActiveInHierarchy()) << "nothing happens to him before the pull";
+  // After the pull his ragdoll flies towards the hero.
+  float towards = 0;
+  for (int frame = 0; frame < 60 && towards < 3; ++frame) {
+    driver->Step(1);
+    for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>()) {
+      if (!body->Owner().ActiveInHierarchy() || Distance(body->GetTransform().Position(), stood) > 4) continue;
+      Rigidbody* part = body->Owner().GetInChildren<Rigidbody>();
+      if (!part) continue;
+      const Vec3 to = Normalize(Hero()->transform.Position() - part->Owner().transform.Position());
+      towards = std::max(towards, Dot(part->Velocity(), to));
+    }
+  }
+  EXPECT_GT(towards, 3) << "his body is drawn in";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

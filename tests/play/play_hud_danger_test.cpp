@@ -18,6 +18,7 @@
 #include "play/vehicle_probe.h"
 #include "play_support.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/drivable/vehicle_type.h"
 
@@ -91,6 +92,53 @@ TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTim
   float held = image->Alpha();
   driver.Wait(0.5f);
   EXPECT_FLOAT_EQ(image->Alpha(), held);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Flying above the height limit raises the hero's own warning, its text to the byte (the capital Es of "Come" is
+// the Cyrillic one, as the game has always shown it), and leaving the flight takes it away.
+TEST(PlayHudDanger, FlyingAboveTheLimitWarnsInItsOwnWordsUntilTheFlightEnds) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  const Landmark* park = SharedCityPlan().FindLandmark("Park");
+  ASSERT_NE(park, nullptr);
+  hero->GetTransform().SetPosition(Vec3(park->position.x, 1, park->position.y));
+  // The flight power, as the shop grants it.
+  AnimationController* motor = hero->Owner().Get<AnimationController>();
+  ASSERT_NE(motor, nullptr);
+  motor->UseSuperFly = true;
+  for (Ref<SceneObject>& b : motor->FlyInputs)
+    if (SceneObject* o = b.Get()) o->SetActive(true);
+  driver.Wait(1);
+  play::TapAwayWhatHoldsTheGame(driver);
+  Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsFlying(); }, 2)) << "V takes off";
+  DangerIndicator* warning = DangerIndicator::Instance();
+  ASSERT_NE(warning, nullptr);
+  // Forward along a view that the player keeps turned up, as the flight view levels out by itself.
+  driver.SetKey(Key::W, true);
+  bool warned = false;
+  for (int tries = 0; tries < 60 && !warned; ++tries) {
+    play::AimAt(driver, hero->GetTransform().Position() + Vec3(0, 300, 40));
+    warned = driver.WaitUntil([&] { return warning->IsActive(); }, 0.3f);
+  }
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(warned) << "up to " << hero->GetTransform().Position().y << " m";
+  EXPECT_GT(hero->GetTransform().Position().y, 100);
+  SceneObject* panel = SceneObject::Find("DangerPanel");
+  ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+  EXPECT_EQ(SceneObject::Find("DangerText")->Get<Text>()->text, "You are too hight. \xD0\xA1ome down!");
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/too_high.png");
+
+  // Out of the flight he is no longer too high to fly: the warning goes at once, while he still drops.
+  driver.Wait(1.2f);  // the flight toggle's cool-down
+  Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !warning->IsActive(); }, 0.5f));
+  EXPECT_GT(hero->GetTransform().Position().y, 100);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

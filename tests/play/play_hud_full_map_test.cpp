@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "content/scenes/scenes.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/ui_mark_manager.h"
@@ -119,6 +120,89 @@ TEST(PlayHudMap, MinimapMarkTurnsIntoAnEdgeArrowBeyondItsRange) {
     EXPECT_EQ(arrow, d > 107) << d;
     EXPECT_EQ(mark->Icon()->ActiveSelf(), !arrow) << d;
   }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A finger held on a zoom button zooms the full map on until it is lifted, also while the world waits.
+TEST(PlayHudMap, HeldZoomButtonsZoomTheFullMapUntilLetGo) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("FullMapPanel"));
+  Camera& camera = *MiniMap::Instance()->MiniMapCamera;
+  auto centreOf = [](const char* name) {
+    return SceneObject::Find(name)->Get<RectTransform>()->ScreenRect().Center();
+  };
+  auto hold = [&](const char* button, float seconds) {
+    float before = camera.orthographicSize;
+    driver.Touch(0, InputEvent::Kind::FingerDown, centreOf(button));
+    driver.Wait(seconds);
+    float held = camera.orthographicSize;
+    driver.Touch(0, InputEvent::Kind::FingerUp, centreOf(button));
+    driver.Step(2);
+    float after = camera.orthographicSize;
+    driver.Wait(0.5f);
+    EXPECT_EQ(camera.orthographicSize, after) << button << ": letting go stops the zoom";
+    return std::pair{held - before, after};
+  };
+  auto [out, outAt] = hold("ZoomOutButton", 0.5f);
+  EXPECT_GT(out, 100) << "holding minus shows more of the map";
+  auto [in, inAt] = hold("ZoomInButton", 0.3f);
+  EXPECT_LT(in, -100) << "holding plus comes closer";
+  EXPECT_LT(inAt, outAt);
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A waypoint held on the full map behind the hero shows as an icon on the small map; walking away from it past the
+// small map's range turns it into an arrow on the map's edge.
+TEST(PlayHudMap, AWaypointLeftBehindTurnsIntoAnEdgeArrowOnceOutOfRange) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  MiniMap* map = MiniMap::Instance();
+  ASSERT_NE(map, nullptr);
+  SceneObject* hero = map->Target.Get();
+  ASSERT_NE(hero, nullptr);
+  auto* mark = map->UserMark->Get<MarkForMiniMap>();
+  ASSERT_NE(mark, nullptr);
+  Vec3 ahead = ViewForward();
+  ahead.y = 0;
+  ahead = Normalize(ahead);
+
+  // On the full map, a finger held still 95 m behind him.
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  Camera& camera = *map->MiniMapCamera;
+  Rect image = SceneObject::Find("FullMapImage")->Get<RectTransform>()->ScreenRect();
+  Vec3 want = hero->transform.Position() - ahead * 95.0f - camera.Owner().transform.Position();
+  float pixelsPerMetre = image.height / (2 * camera.orthographicSize);
+  Vec2 at = image.Center() + Vec2(want.x, want.z) * pixelsPerMetre;
+  driver.Touch(0, InputEvent::Kind::FingerDown, at);
+  driver.Step(110);
+  driver.Touch(0, InputEvent::Kind::FingerUp, at);
+  driver.Step();
+  ASSERT_TRUE(map->UserMark->ActiveSelf()) << "the held finger sets the waypoint";
+  ASSERT_TRUE(driver.Tap("CloseMapButton"));
+  driver.Step(3);
+  auto apart = [&] {
+    Vec3 d = map->UserMark->transform.Position() - hero->transform.Position();
+    return std::sqrt(d.x * d.x + d.z * d.z);
+  };
+  ASSERT_LT(apart(), 105) << "the waypoint lies within the small map's range";
+  EXPECT_TRUE(mark->Icon()->ActiveSelf());
+
+  // He walks on, away from it.
+  driver.SetKey(Key::W, true);
+  bool arrow = driver.WaitUntil([&] { return mark->Arrow() && mark->Arrow()->ActiveSelf(); }, 12);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(arrow) << "still " << apart() << " m apart";
+  EXPECT_GT(apart(), 105);
+  EXPECT_FALSE(mark->Icon()->ActiveSelf());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -11,6 +11,10 @@
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "content/missions/island_missions.h"
+#include "content/races/street_races.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "missions/races/race_manager.h"
+#include "platform/ui/text.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
@@ -78,6 +82,43 @@ TEST(PlayHudMarks, TheBrawlsMarksStayOnTheInnerEdgeWhenTheViewTurnsAway) {
   }
   ASSERT_EQ(checked, 1);
   EXPECT_EQ(onEdge, 1) << "a target behind the view is marked on the inner edge";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// In a race the screen's distance mark points at the next checkpoint in whole metres ("42 M"), and gives the map's
+// waypoint its place back when the race is over.
+TEST(PlayHudMarks, ARaceMarksItsNextCheckpointWithItsDistance) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("Hero") && GameEventManager::TryInstance(); }, 5));
+  SceneObject& hero = *SceneObject::Find("Hero");
+  Vec3 entry = races::CentreRaceEntry();
+  hero.transform.SetPosition(entry + Vec3(-6, 0, 0));
+  driver.Wait(1);
+  auto asked = [] {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    return panel && panel->IsOpen();
+  };
+  ASSERT_TRUE(WalkTo(driver, hero, [entry] { return entry; }, asked, 10)) << "walking in asks for the race";
+  driver.Step(2);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("Yes", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Race; }, 20));
+  driver.Step(3);
+
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  SceneObject* checkpoint = marks->TargetStaticMark();
+  ASSERT_NE(checkpoint, nullptr);
+  EXPECT_NE(checkpoint->name, "Waypoint");
+  SceneObject* mark = SceneObject::Find("WaypointScreenMark");
+  ASSERT_TRUE(mark && mark->ActiveInHierarchy()) << "the checkpoint is marked on screen";
+  const std::string label = mark->FindDeep("Distance")->Get<Text>()->text;
+  ASSERT_TRUE(label.ends_with(" M")) << label;
+  Vec3 from = PlayerInteractionsManager::Instance()->GetPlayerPosition();
+  float metres = Length(checkpoint->transform.Position() - from);
+  EXPECT_NEAR(std::stoi(label), metres, 6) << label << " for " << metres << " m";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/race_checkpoint_mark.png");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

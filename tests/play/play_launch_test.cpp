@@ -14,6 +14,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -226,10 +227,14 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   EXPECT_EQ(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 0)
       << "one star is lost in the metro";
 
+  auto tint = [](Metro& m) { return m.MetroMark->Get<Image>()->color; };
+  EXPECT_EQ(tint(from), MetroPanel::kCurrentTint) << "this station in yellow";
   std::string mark = "MetroMark" + to.Owner().name.substr(5);
   TapOrFail(driver, mark);
   driver.Step(30);
   EXPECT_EQ(metro.TerminusMetro.Get(), &to);
+  EXPECT_EQ(tint(from), MetroPanel::kCurrentTint) << "this station stays yellow";
+  EXPECT_GT(tint(to).z, 0.4f) << "the chosen one pulses between white and green, never the current's yellow";
   EXPECT_NE(to.MetroMark->transform.LocalScale().x, 1.0f) << "the destination pulses while paused";
   TapOrFail(driver, mark);
   driver.Step(3);

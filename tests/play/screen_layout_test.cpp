@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/game_driver.h"
+#include "play_support.h"
+#include "combat/combo/combo_manager.h"
+#include "economy/items/power_up_time_status.h"
+#include "hud/log/in_game_log_manager.h"
+#include "hud/values/danger_indicator.h"
+#include "population/factions/factions_manager.h"
+#include <fmt/format.h>
+#include "runtime/benchmark/performance_detecting.h"
 #include "platform/storage/preferences.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
@@ -15,11 +26,26 @@ namespace {
 
 constexpr float kEdgeSlack = 1;  ///< Pixels of rounding allowed at the screen edge.
 
-/// Every control on show lies inside the screen, no two overlap, and no text needs more height than it has.
-void ExpectTidy(const std::string& screen, IVec2 size) {
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/// Every control on show lies inside the screen, no two overlap, none lies under an ad space on show (the banner
+/// and the MREC let taps through, but a player cannot see what they cover), and no text needs more height than it
+/// has.
+void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   Ui& ui = *Ui::Current();
   ui.UpdateLayout();
   std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) {
+    std::string file = where;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    driver.Shot(std::string(dir) + "/layout_" + file + ".png");
+  }
+  std::vector<std::pair<SceneObject*, Rect>> ads;
+  for (const char* name : {"BannerPlaceholder", "MrecPlaceholder"})
+    if (SceneObject* ad = SceneObject::Find(name); ad && ui.IsVisible(*ad))
+      ads.push_back({ad, ad->Get<RectTransform>()->ScreenRect()});
   std::vector<std::pair<SceneObject*, Rect>> controls;
   for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) {
     SceneObject& o = s->Owner();
@@ -29,15 +55,27 @@ void ExpectTidy(const std::string& screen, IVec2 size) {
     EXPECT_GE(r.y, -kEdgeSlack) << where << ": " << o.Name();
     EXPECT_LE(r.x + r.width, size.x + kEdgeSlack) << where << ": " << o.Name();
     EXPECT_LE(r.y + r.height, size.y + kEdgeSlack) << where << ": " << o.Name();
-    // Only controls that a tap can reach count; a modal veil covers the rest on purpose.
-    if (ui.WouldReach(o, r.Center())) controls.push_back({&o, r});
+    // Only controls that a tap can reach somewhere count; a modal veil covers the rest on purpose. The centre
+    // alone would miss a control half under another one.
+    bool reachable = false;
+    for (float fx : {1 / 6.0f, 0.5f, 5 / 6.0f})
+      for (float fy : {1 / 6.0f, 0.5f, 5 / 6.0f})
+        reachable = reachable || ui.WouldReach(o, {r.x + r.width * fx, r.y + r.height * fy});
+    if (!reachable) continue;
+    controls.push_back({&o, r});
+    for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << o.Name() << " under " << ad->Name();
+  }
+  // Content that is no control but must be seen whole: the full map's picture.
+  for (const char* name : {"FullMapFrame"}) {
+    SceneObject* o = SceneObject::Find(name);
+    if (!o || !ui.IsVisible(*o)) continue;
+    for (const auto& [ad, at] : ads)
+      EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << name << " under " << ad->Name();
   }
   EXPECT_FALSE(controls.empty()) << where;
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
-      const Rect &a = controls[i].second, &b = controls[j].second;
-      bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-      EXPECT_FALSE(overlap) << where << ": " << controls[i].first->Name() << " and " << controls[j].first->Name();
+      EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << where << ": " << controls[i].first->Name() << " and " << controls[j].first->Name();
     }
   for (Text* t : SceneObject::FindAllOfType<Text>()) {
     if (t->text.empty() || t->bestFit || !ui.IsVisible(t->Owner())) continue;
@@ -49,50 +87,125 @@ void ExpectTidy(const std::string& screen, IVec2 size) {
   }
 }
 
+bool AdShows(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  return o && o->ActiveInHierarchy();
+}
+
 struct Size {
   int w, h;
 };
 
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
+/// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
+/// message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
+void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  std::vector<std::pair<SceneObject*, Rect>> readouts;
+  auto add = [&](SceneObject* o) {
+    if (o && ui.IsVisible(*o)) readouts.push_back({o, o->Get<RectTransform>()->ScreenRect()});
+  };
+  for (const char* name :
+       {"LevelBadge", "HealthBar", "StaminaBar", "WantedStars", "ComboPanel", "DangerPanel", "MiniMapFrame"}) {
+    SceneObject* o = SceneObject::Find(name);
+    EXPECT_TRUE(o && ui.IsVisible(*o)) << where << ": " << name << " is not on show";
+    add(o);
+  }
+  if (SceneObject* strip = SceneObject::Find("PowerUpStatus"))
+    if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
+  for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
+  for (size_t i = 0; i < readouts.size(); ++i)
+    for (size_t j = i + 1; j < readouts.size(); ++j)
+      EXPECT_FALSE(Overlap(readouts[i].second, readouts[j].second))
+          << where << ": " << readouts[i].first->Name() << " and " << readouts[j].first->Name();
+  std::vector<std::pair<SceneObject*, Rect>> others;
+  if (SceneObject* banner = SceneObject::Find("BannerPlaceholder"); banner && ui.IsVisible(*banner))
+    others.push_back({banner, banner->Get<RectTransform>()->ScreenRect()});
+  for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) {
+    SceneObject& o = s->Owner();
+    if (!ui.IsVisible(o) || !s->interactable) continue;
+    Rect r = o.Get<RectTransform>()->ScreenRect();
+    if (ui.WouldReach(o, r.Center())) others.push_back({&o, r});
+  }
+  for (const auto& [readout, at] : readouts)
+    for (const auto& [other, rect] : others)
+      if (other != readout) {
+        EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name();
+      }
+}
+
+/// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
+void CloseAnyAd(GameDriver& driver, float within) {
+  if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
+  driver.Step(2);
+}
+
+/// Taps a control and lets the screen it opens settle, failing the test when the tap cannot land.
+void Open(GameDriver& driver, const char* what) {
+  std::string why;
+  ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+  driver.Step(2);
+}
+
+// The road of a returning player from the splash, so the ad layer is up and the banner shows as in play.
 TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Size s = GetParam();
   IVec2 size{s.w, s.h};
   RegisterScenes();
-  {
-    GameDriver driver({.scene = "Menu", .width = s.w, .height = s.h});
-    ASSERT_TRUE(driver.Boot());
-    driver.Step(2);
-    ExpectTidy("consent", size);
-    Preferences::SetInt("POLICY_ACCEPTED", 1);
-    SceneManager::Load("Menu");
-    driver.Step(3);
-    ExpectTidy("menu", size);
-    ASSERT_TRUE(driver.Tap("Settings"));
-    driver.Step();
-    ExpectTidy("settings", size);
-    ASSERT_TRUE(driver.Tap("Back"));
-    ASSERT_TRUE(driver.Tap("Quit"));
-    driver.Step();
-    ExpectTidy("quit question", size);
+  GameDriver driver({.width = s.w, .height = s.h});
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Menu"; }, 12));
+  CloseAnyAd(driver, 1.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "the consent asks for the banner";
+  ExpectTidy(driver, "consent", size);
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "the menu asks for the banner";
+  ExpectTidy(driver, "menu", size);
+  const std::pair<const char*, const char*> menuScreens[] = {{"SettingsButton", "BackButton"},
+                                                             {"QuitButton", "No"},
+                                                             {"LevelsButton", "LevelsBackButton"},
+                                                             {"WardrobeButton", "WardrobeDone"},
+                                                             {"CoinsStoreButton", "CloseCoinsStore"}};
+  for (auto [open, close] : menuScreens) {
+    Open(driver, open);
+    CloseAnyAd(driver, 0.2f);
+    ExpectTidy(driver, open, size);
+    Open(driver, close);
+    CloseAnyAd(driver, 0.5f);
   }
-  {
-    GameDriver driver({.scene = "Game", .width = s.w, .height = s.h});
-    ASSERT_TRUE(driver.Boot());
-    driver.Step(2);
-    ExpectTidy("hud", size);
-    ASSERT_TRUE(driver.Tap("PauseButton"));
-    driver.Step();
-    ExpectTidy("pause", size);
-    ASSERT_TRUE(driver.Tap("Resume"));
-    std::string why;
-    ASSERT_TRUE(driver.Tap("MissionsButton", &why)) << why;
-    driver.Step();
-    ExpectTidy("missions", size);
-    ASSERT_TRUE(driver.Tap("AchievementsButton"));
-    driver.Step();
-    ExpectTidy("achievements", size);
+
+  Open(driver, "PlayButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 10));
+  CloseAnyAd(driver, 2.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "play asks for the banner";
+  ExpectTidy(driver, "hud", size);
+  // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
+  FactionsManager::Instance().CopRelationSlider.Value = 3;
+  ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
+  DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
+  for (const char* amount : {"250", "120", "75"}) {
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
+    driver.Wait(0.7f);
   }
+  if (const char* dir = std::getenv("BAYLINE_SHOTS"))
+    driver.Shot(fmt::format("{}/layout_busy_hud_at_{}x{}.png", dir, size.x, size.y));
+  ExpectReadoutsApart("busy hud", size);
+  Open(driver, "MiniMapFrame");
+  ExpectTidy(driver, "full map", size);
+  Open(driver, "CloseMapButton");
+  Open(driver, "PauseButton");
+  ExpectTidy(driver, "pause", size);
+  Open(driver, "Resume");
+  Open(driver, "MissionsButton");
+  ExpectTidy(driver, "missions", size);
+  Open(driver, "AchievementsButton");
+  ExpectTidy(driver, "achievements", size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,

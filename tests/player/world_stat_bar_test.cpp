@@ -1,6 +1,7 @@
 #include "player/stats/world_stat_bar.h"
 
 #include "../combat/combat_fixture.h"
+#include "platform/render/world_text.h"
 #include "player/stats/character_stat.h"
 
 namespace bay {
@@ -16,6 +17,7 @@ TEST_F(WorldStatBarTest, ShowsOnlyWhileHurtAndAliveWithTheFillShrunkAndFacesTheC
   SceneObject& back = SceneObject::Create("Back", &bar);
   SceneObject& fill = SceneObject::Create("Fill", &bar);
   fill.transform.SetLocalScale(Vec3(1, 2, 3));
+  auto& label = SceneObject::Create("Label", &bar).Add<WorldText>();
   auto& display = bar.Add<WorldStatBar>();
   display.SpriteFrontTrf = &fill;
   CharacterStat health("Health", 100, 0);
@@ -27,7 +29,8 @@ TEST_F(WorldStatBarTest, ShowsOnlyWhileHurtAndAliveWithTheFillShrunkAndFacesTheC
   struct Case {
     float value;
     bool shown;
-  } cases[] = {{37.6f, true}, {100, false}, {0, false}, {99, true}};
+    const char* text;
+  } cases[] = {{37.6f, true, "38/100"}, {100, false, ""}, {0, false, ""}, {99, true, "99/100"}};
   for (const Case& c : cases) {
     health.Set(c.value);
     EXPECT_EQ(back.ActiveSelf(), c.shown) << c.value;
@@ -35,6 +38,7 @@ TEST_F(WorldStatBarTest, ShowsOnlyWhileHurtAndAliveWithTheFillShrunkAndFacesTheC
     if (!c.shown) continue;
     EXPECT_NEAR(fill.transform.LocalScale().x, c.value / 100, 1e-5f) << c.value;
     EXPECT_EQ(fill.transform.LocalScale().z, 3) << "only the horizontal scale follows the value";
+    EXPECT_EQ(label.GetText(), c.text) << "the percent, found among the children";
     EXPECT_NEAR(Dot(bar.transform.Forward(), camera.transform.Forward()), 1, 1e-4f) << "turned to the camera";
   }
 }

@@ -14,6 +14,9 @@
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "hud/log/in_game_log_manager.h"
+#include "hud/values/danger_indicator.h"
+#include "combat/combo/combo_manager.h"
+#include "population/factions/factions_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
@@ -334,6 +337,21 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(2);
     shot("hud_tooltip");
   }
+  // Everything the HUD can show at once: a wanted hero high up in a kill chain, picking up money.
+  if (ComboManager* combos = ComboManager::Instance(); combos && DangerIndicator::Instance()) {
+    FactionsManager::Instance().CopRelationSlider.Value = 3;
+    combos->UpdateComboMeter(3, "Knife", false);
+    DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
+    for (const char* amount : {"250", "120", "75"}) {
+      InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
+      driver.Wait(0.6f);
+    }
+    shot("hud_busy");
+    DangerIndicator::Instance()->Deactivate();
+    combos->UpdateComboMeter(0, "", true);
+    FactionsManager::Instance().CopRelationSlider.Value = 0;
+    driver.Wait(2.5f);
+  }
   // The shop as a buying job shows it: the way to the bat rung.
   if (UIHighlightsManager* guide = UIHighlightsManager::Instance()) {
     guide->SetTargetItem(ItemsManager::GetItem(content::item_ids::kBat));
@@ -465,36 +483,52 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
 }
 
-bool PlaytestRunner::RunTour(const std::string& dir) {
+bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;
   }
-  bool ok = RunScreens(dir);
-  ok = RunShop(dir) && ok;
-  // The city's pictures show the city: the ad spaces that the screens left up are put away.
-  AdsManager::HideBanner();
-  AdsManager::HideMrec();
-  SceneManager::Load("CityTour");
-  driver.Step(2);
-  for (const Viewpoint& view : CityViewpoints()) {
-    if (!Look(view)) return false;
+  auto city = [&](const std::string& d) {
+    // The city's pictures show the city: the ad spaces that the screens left up are put away.
+    AdsManager::HideBanner();
+    AdsManager::HideMrec();
+    SceneManager::Load("CityTour");
     driver.Step(2);
-    std::string path = (std::filesystem::path(dir) / ("city_" + view.name + ".png")).string();
-    if (!driver.Shot(path)) {
-      ok = false;
-      continue;
+    bool fine = true;
+    for (const Viewpoint& view : CityViewpoints()) {
+      if (!Look(view)) return false;
+      driver.Step(2);
+      std::string path = (std::filesystem::path(d) / ("city_" + view.name + ".png")).string();
+      if (!driver.Shot(path)) {
+        fine = false;
+        continue;
+      }
+      std::printf("%s\n", path.c_str());
     }
-    std::printf("%s\n", path.c_str());
+    return fine;
+  };
+  const std::pair<const char*, std::function<bool(const std::string&)>> sections[] = {
+      {"screens", [&](const std::string& d) { return RunScreens(d); }},
+      {"shop", [&](const std::string& d) { return RunShop(d); }},
+      {"city", city},
+      {"lineups", [&](const std::string& d) { return RunLineUps(d); }},
+      {"combat", [&](const std::string& d) { return RunCombat(d); }},
+      {"population", [&](const std::string& d) { return RunPopulation(d); }},
+      {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
+      {"player", [&](const std::string& d) { return RunPlayer(d); }},
+      {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
+      {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
+  };
+  bool ok = true, known = section.empty();
+  for (const auto& [name, run] : sections) {
+    if (!section.empty() && section != name) continue;
+    known = true;
+    ok = run(dir) && ok;
   }
-  ok = RunLineUps(dir) && ok;
-  ok = RunCombat(dir) && ok;
-  ok = RunPopulation(dir) && ok;
-  ok = RunVehicles(dir) && ok;
-  ok = RunCameraCity(dir) && ok;
-  return RunCameraDemo(dir) && ok;
+  if (!known) std::fprintf(stderr, "no tour section \"%s\"\n", section.c_str());
+  return ok && known;
 }
 
 bool PlaytestRunner::RunCombat(const std::string& dir) {

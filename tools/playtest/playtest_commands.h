@@ -19,7 +19,9 @@ class PlaytestRunner {
   /// Runs every line; stops at the first failing command and names its line. `#` starts a comment.
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
-  bool RunTour(const std::string& dir);
+  /// Every section of the tour, or only the one named `section` (screens, shop, city, lineups, combat, population,
+  /// vehicles, camera_city, camera_demo, player).
+  bool RunTour(const std::string& dir, const std::string& section = {});
   /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
   bool RunScreens(const std::string& dir);
   /// The pictures of the camera demo: its menus, a few of its views and the square's camera volume.
@@ -40,6 +42,8 @@ class PlaytestRunner {
   bool RunLineUps(const std::string& dir);
   /// The pictures of the vehicle kinds in the game: the mechs on their yard, one walking, and the train.
   bool RunVehicles(const std::string& dir);
+  /// The pictures of the hero's moves in the city: run, jump, glide, the hard landing, flight, swim.
+  bool RunPlayer(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   script->add_option("--height", height, "Window height (px)");
   auto* tour = cli.add_subcommand("tour", "Write the named pictures of the tour into DIR");
   tour->add_option("dir", dir, "Output folder")->required();
+  std::string section;
+  tour->add_option("--section", section, "Only this section of the tour (screens, shop, city, lineups, combat, "
+                                         "population, vehicles, player, camera_city, camera_demo)");
   float minutes = 10;
   auto* soak = cli.add_subcommand("soak", "Play from a first launch as a seeded random player, checking every frame");
   soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     std::ifstream in(file);
     ok = runner.RunScript(in, file);
   } else {
-    ok = runner.RunTour(dir);
+    ok = runner.RunTour(dir, section);
   }
   if (driver.Errors() > 0) {
     std::fprintf(stderr, "playtest: %d error(s) logged; last: %s\n", driver.Errors(), driver.LastError().c_str());

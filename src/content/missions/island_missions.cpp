@@ -51,6 +51,8 @@
 #include "missions/qwest/qwest_profile.h"
 #include "missions/tasks/qwest_point.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -512,7 +514,7 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
   panel.Add<FreesCursor>();
   panel.Add<HoldsGameKeys>();
-  SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
+  SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, kHudCardOffset, {1180, kHudCardHeight});
   Panel(card);
   AddLabel(card, "Title", "Missions", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
            {0.5f, 1})
@@ -630,15 +632,26 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
   // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
   panel.Add<FreesCursor>();
   panel.Add<HoldsGameKeys>();
-  SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, {0, 0}, {1180, 860});
+  SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, kHudCardOffset, {1180, kHudCardHeight});
   Panel(card);
   AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
            {0.5f, 1})
       .face = FontFace::Bold;
-  SceneObject& holder = Element("AchievHolder", card, {0.5f, 1}, {0.5f, 1}, {0, -140}, {1060, 560}, {0.5f, 1});
+  // More rows than the card holds: they scroll under a mask, between the title and the back button.
+  SceneObject& list = Element("AchievList", card, {0.5f, 1}, {0.5f, 1}, {0, -140}, {1060, kHudCardHeight - 300},
+                              {0.5f, 1});
+  ScrollRect& scroll = list.Add<ScrollRect>();
+  scroll.horizontal = false;
+  SceneObject& viewport = Fill("Viewport", list);
+  viewport.Add<RectMask>();
+  viewport.Add<Image>().color = {0, 0, 0, 0};
+  SceneObject& holder = Element("AchievHolder", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
   auto& column = holder.Add<VerticalLayoutGroup>();
   column.childControlHeight = false;
   column.spacing = 16;
+  holder.Add<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+  scroll.viewport = viewport.Get<RectTransform>();
+  scroll.content = holder.Get<RectTransform>();
   AchievmentPanel& achievements = panel.Add<AchievmentPanel>();
   achievements.achievHolder = holder;
   achievements.AchievPanelItem = AchievementRowTemplate();

@@ -36,6 +36,7 @@
 #include "runtime/sectors/sector_manager.h"
 #include "content/art/palette.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
 #include "player/stats/world_stat_bar.h"
 
 namespace bay::population {
@@ -56,6 +57,7 @@ constexpr float kHealthBarHeight = 2.15f;    ///< Above the head (m).
 constexpr Vec2 kHealthBarSize{0.7f, 0.09f};  ///< m.
 constexpr float kHealthBarRim = 0.015f;      ///< The back shows this much round the fill (m).
 constexpr float kHealthBarLift = 0.005f;     ///< The fill sits this much nearer the camera than the back (m).
+constexpr float kHealthBarText = 0.16f;      ///< Height of the percent over the bar (m).
 constexpr float kHeadShotFactor = 4;  ///< A pistol's head shot floors a passer-by.
 constexpr float kLimbShotFactor = 0.75f;
 constexpr float kGangMemberWeight = 0.5f;  ///< Against 1 for each civilian outfit.
@@ -105,6 +107,14 @@ WorldStatBar& HealthBarOver(SceneObject& root, float health) {
   frontSprite.size = kHealthBarSize;
   frontSprite.color = palette::Linear(palette::kUiHealth);
   frontSprite.sortingOrder = backSprite.sortingOrder + 1;
+  SceneObject& label = SceneObject::CreateTemplate("Percent", &bar);
+  label.layer = layers::kEffects;
+  label.transform.SetLocalPosition(Vec3(0, kHealthBarSize.y * 0.5f + kHealthBarRim + kHealthBarText * 0.6f, 0));
+  auto& text = label.Add<WorldText>();
+  text.height = kHealthBarText;
+  text.billboard = false;  // turned with the bar
+  text.color = palette::Linear(palette::kUiText);
+  text.sortingOrder = frontSprite.sortingOrder + 1;
   auto& display = bar.Add<WorldStatBar>();
   display.SpriteFrontTrf = &fill;
   display.max = health;

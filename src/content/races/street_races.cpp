@@ -327,8 +327,8 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   }
 
   UiRaceManager& ui = canvas.Add<UiRaceManager>();
-  // Under the pause control and the level bar, clear of the minimap on the right.
-  const float top = -kMargin - kSmallButtonSize - 24;
+  // Under the two rows of buttons on the left, clear of the minimap on the right.
+  const float top = -kMargin - 2 * kSmallButtonSize - 24 - 16;
   SceneObject& place = Element("RacePosition", gamePanel, {0, 1}, {0, 1}, {kMargin + 8, top}, {360, 120}, {0, 1});
   ui.racePositionView = OutlinedLabel(place, "1/1", kDisplaySize);
   place.SetActive(false);

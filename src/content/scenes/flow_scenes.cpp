@@ -111,10 +111,11 @@ constexpr palette::Srgb kBackdropBand = palette::Hex(0x18202A);
 constexpr int kModalSortOrder = 100;
 constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
-constexpr float kFeedLifeSeconds = 3;    ///< A feed line's stay.
-constexpr float kFeedLineHeight = 64;
-constexpr Vec2 kSettingsCardSize{1100, 960};
-constexpr float kSettingsTop = 300;  ///< The first settings row, from the card's centre.
+constexpr float kFeedLifeSeconds = 2.4f;  ///< A feed line's stay.
+constexpr float kFeedLineHeight = 48;
+constexpr float kFeedLineWidth = 400;
+constexpr Vec2 kSettingsCardSize{1100, kWideCardSize.y};
+constexpr float kSettingsTop = 250;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
 
@@ -401,8 +402,8 @@ void DeviceTestButton(SceneObject& canvas, SceneObject& settingsCard) {
   loader.spinner = ring.Owner();
   cover.SetActive(false);
 
-  Button& test = MakeButton(settingsCard, "DeviceTestButton", "Test device", ButtonStyle::Secondary, kCenter,
-                            {370, -380}, {280, 80}, kGlyphSpeed);
+  Button& test = MakeButton(settingsCard, "DeviceTestButton", "Test device", ButtonStyle::Secondary, {0.5f, 0},
+                            {370, 90}, {280, 80}, kGlyphSpeed);
   LoadSceneController& load = test.Owner().Add<LoadSceneController>();
   load.SceneToLoad = Constants::Scenes::PerformanceDetecting;
   load.Loader = loader;
@@ -518,13 +519,17 @@ void BuildMenuScene(Scene&) {
                                 {kColumnX + kColumnWidth / 2, -kRow}, {kColumnWidth, kButtonHeight}, kGlyphSettings);
   Button& quit = MakeButton(main, "QuitButton", "Quit", ButtonStyle::Secondary, {0, 0.5f},
                             {kColumnX + kColumnWidth / 2, -2 * kRow}, {kColumnWidth, kButtonHeight}, kGlyphExit);
-  // The shop sits under the island card, clear of the player card in the corner.
-  Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {1, 0.5f},
-                            {-kMargin - 40 - 150, -40 - 260 - 20 - kButtonHeight / 2}, {300, kButtonHeight},
-                            static_cast<int>(Icon::Cart));
-  Button& levelsButton = MakeButton(main, "LevelsButton", "Levels", ButtonStyle::Secondary, {1, 0.5f},
-                                    {-kMargin - 40 - 470, -40 - 260 - 20 - kButtonHeight / 2}, {300, kButtonHeight});
-  SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {520, 110}, {0, 0});
+  // The right block stands on the banner's band: two rows of buttons (the wardrobe and free coins below, added
+  // with their screens) under the island card.
+  Button& shop = MakeButton(main, "MenuShopButton", "Shop", ButtonStyle::Secondary, {1, 0},
+                            {-kMenuBlockRight - kMenuBlockButtonWidth / 2, kMenuBlockUpperRow},
+                            {kMenuBlockButtonWidth, kMenuBlockButtonHeight}, static_cast<int>(Icon::Cart));
+  Button& levelsButton = MakeButton(
+      main, "LevelsButton", "Levels", ButtonStyle::Secondary, {1, 0},
+      {-kMenuBlockRight - kMenuBlockButtonWidth * 1.5f - kMenuBlockGap, kMenuBlockUpperRow},
+      {kMenuBlockButtonWidth, kMenuBlockButtonHeight});
+  // Narrow enough to stay left of the banner on a 4:3 screen.
+  SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {460, 110}, {0, 0});
   Panel(player);
   Button& profileButton = player.Add<Button>();
   SceneObject& avatar = Element("Avatar", player, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 80}, {0, 0.5f});
@@ -542,27 +547,30 @@ void BuildMenuScene(Scene&) {
   name.raycastTarget = false;
 
   // Feature card on the right: what waits on the island.
-  SceneObject& card = Element("IslandCard", main, {1, 0.5f}, {1, 0.5f}, {-kMargin - 40, -40}, {620, 520}, {1, 0.5f});
+  // Low enough to stay under the rate button on the shortest screens (20:9).
+  constexpr float kCardHeight = 400;
+  SceneObject& card = Element("IslandCard", main, {1, 0}, {1, 0}, {-kMenuBlockRight, kMenuBlockUpperRow + kMenuBlockButtonHeight / 2 + kMenuBlockGap},
+                              {kMenuBlockButtonWidth * 2 + kMenuBlockGap, kCardHeight}, {1, 0});
   Panel(card, Opaque(palette::kUiPanelLight));
-  AddLabel(card, "Heading", "Bay Island", {0, 1}, {1, 1}, {0, -30}, {-60, 70}, kHeadingSize, TextAnchor::MiddleLeft,
+  AddLabel(card, "Heading", "Bay Island", {0, 1}, {1, 1}, {0, -20}, {-60, 64}, kHeadingSize, TextAnchor::MiddleLeft,
            {0.5f, 1})
       .face = FontFace::Bold;
   const std::pair<Icon, const char*> features[] = {{Icon::Car, "Drive anything on wheels"},
                                                    {Icon::Gun, "Fight the gangs of the docks"},
                                                    {Icon::Map, "Explore six districts"},
                                                    {Icon::Star, "Take on missions for cash"}};
-  float y = -130;
+  float y = -116;
   for (auto [icon, text] : features) {
-    AddIcon(card, "FeatureIcon", icon, {0, 1}, {64, y}, 56, Rgba(palette::kUiAccent));
-    AddLabel(card, "Feature", text, {0, 1}, {1, 1}, {60, y}, {-160, 60}, kBodySize, TextAnchor::MiddleLeft);
-    y -= 92;
+    AddIcon(card, "FeatureIcon", icon, {0, 1}, {60, y}, 46, Rgba(palette::kUiAccent));
+    AddLabel(card, "Feature", text, {0, 1}, {1, 1}, {60, y}, {-160, 54}, kBodySize * 0.9f, TextAnchor::MiddleLeft);
+    y -= 62;
   }
   // The social row along the card's foot: two pages of ours and a one-time bonus for following.
-  SceneObject& follow = Element("FollowUs", card, {0, 0}, {1, 0}, {0, 50}, {-40, 72}, {0.5f, 0.5f});
+  SceneObject& follow = Element("FollowUs", card, {0, 0}, {1, 0}, {0, 44}, {-40, 64}, {0.5f, 0.5f});
   FollowUs& followUs = follow.Add<FollowUs>();
   followUs.firstPageAddress = kFollowFirstPage;
   followUs.secondPageAddress = kFollowSecondPage;
-  Text& followLabel = AddLabel(follow, "FollowUsText", "", {0, 0}, {1, 1}, {-70, 0}, {-160, 0}, kBodySize * 0.9f,
+  Text& followLabel = AddLabel(follow, "FollowUsText", "", {0, 0}, {1, 1}, {-70, 0}, {-160, 0}, kCaptionSize,
                                TextAnchor::MiddleLeft);
   followLabel.color = Rgba(palette::kUiAccent);
   followUs.bonusText = followLabel;
@@ -578,9 +586,10 @@ void BuildMenuScene(Scene&) {
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
+  settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& soundSettings = settingsPanel.Add<Settings>();
   BuildSoundAndQualityRows(settingsCard, soundSettings, kSettingsTop, false);
-  Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 100},
+  Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
   back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
@@ -696,13 +705,17 @@ void BuildGameScene(Scene& scene) {
     BuildScreenMarks(gamePanel, *camera, miniMap);
   }
 
-  // The message feed: lines come up left of centre and rise as they fade.
-  SceneObject& feedPanel =
-      Element("InGameLogPanel", gamePanel, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {700, 400}, {0, 0.5f});
-  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0.5f}, {0, 0.5f}, {0, 40}, {700, 64}, {0, 0.5f});
+  // The message feed: lines come up on the left, under the second row of buttons and over the move stick, and
+  // rise as they fade, never higher than the buttons.
+  constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
+  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kMargin, -kFeedTop},
+                                   {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
+  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
+                               {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
-  sample.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 64}, {0, 0.5f});
-  Text& sampleText = Label(sample, "", kHeadingSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
+  sample.Add<RectTransform>().Place({0, 0}, {0, 0}, {0, 0}, {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
+  Text& sampleText =
+      Label(sample, "", kHeadingSize * 0.8f, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
   sampleText.horizontalOverflow = HorizontalOverflow::Overflow;
   Shadow& shade = sample.Add<Shadow>();
   shade.effectDistance = {2, -2};
@@ -718,11 +731,11 @@ void BuildGameScene(Scene& scene) {
   motion.lifeTime = kFeedLifeSeconds;
   motion.rise = kFeedRise;
 
-  // The danger warning under the top edge, red and pulsing.
-  SceneObject& danger =
-      Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 150}, {760, 96}, {0.5f, 1});
+  // The danger warning, red and pulsing.
+  // Under the kill-chain meter and the power-up strip, clear of the bars and the weapon button on a 4:3 screen.
+  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -395}, {720, 90}, {0.5f, 1});
   Panel(danger, Rgba(palette::kUiNegative));
-  Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize);
+  Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize * 0.9f);
   dangerText.face = FontFace::Bold;
   DangerIndicator& warning = canvas.Add<DangerIndicator>();
   warning.Panel = danger;
@@ -748,6 +761,7 @@ void BuildGameScene(Scene& scene) {
   Veil(pausePanel, "PauseVeil");
   pausePanel.Add<FreesCursor>();
   SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 820});
+  card.Get<RectTransform>()->SetAnchoredPosition(kHudCardOffset);
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 170},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
   resume.Owner().Add<BackButton>();
@@ -768,6 +782,7 @@ void BuildGameScene(Scene& scene) {
   Veil(settingsPanel, "SettingsVeil");
   settingsPanel.Add<FreesCursor>();
   SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
+  settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& switches = settingsPanel.Add<Settings>();
   // Its opening and closing are told however they happen: its buttons or the back key.
   EnablePanelActivation& shown = settingsPanel.Add<EnablePanelActivation>();
@@ -779,7 +794,7 @@ void BuildGameScene(Scene& scene) {
   });
   BuildSoundAndQualityRows(settingsCard, switches, kSettingsTop, true);
   Button& settingsBack = MakeButton(settingsCard, "SettingsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0},
-                                    {0, 100}, {420, kButtonHeight}, static_cast<int>(Icon::Check));
+                                    {0, 90}, {420, kButtonHeight}, static_cast<int>(Icon::Check));
   settingsBack.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
 

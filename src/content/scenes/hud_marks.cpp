@@ -42,7 +42,6 @@ std::shared_ptr<const MarkListBase> MarkTypes() {
   add("Car", Icon::Car, palette::kUiAccent, 3);  // a vehicle a mission or race wants the player in
   add("Exit", Icon::Close, palette::kUiAccent, 3);
   add("Use", Icon::Check, palette::kUiPositive, 3);
-  add("Race", Icon::ArrowUp, palette::kUiStar, 3);  // the next checkpoint of a race
   add("None", Icon::Star, palette::kUiText, 3);
   return list;
 }
@@ -100,7 +99,7 @@ UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* m
   SceneObject& sample = SceneObject::CreateTemplate("ScreenMark");
   marks.m_Template = MarkView(sample, kMarkSize, false);
 
-  // The static mark: the waypoint set on the map, with its distance.
+  // The static mark, with its distance: a race's next checkpoint, or else the waypoint set on the map.
   SceneObject& waypoint = SceneObject::Create("WaypointScreenMark", &layer);
   UIMarkViewBase& waypointView = MarkView(waypoint, kWaypointSize, true);
   waypointView.SetIconSprite(IconSprite(Icon::Map));

@@ -13,6 +13,7 @@
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/metro_mark_for_mini_map.h"
 #include "hud/menus/back_button.h"
+#include "hud/menus/button_relays.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "runtime/metro/metro_manager.h"
@@ -35,7 +36,7 @@ using namespace theme;
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr float kMapDepth = -600;     ///< The map world lies this far below the streets, out of every other ray (m).
 constexpr int kMapPixels = 768;       ///< The map camera's picture, square; sharp enough for the full map.
-constexpr float kFullMapOnScreen = 900;  ///< The full map's side (layout units).
+constexpr float kFullMapOnScreen = kWideCardSize.y - 60;  ///< The full map's side (layout units).
 constexpr float kMapOnScreen = 280;   ///< The round map's diameter (layout units).
 constexpr float kIconSprite = 0.8f;   ///< Icon sprite size; icons are scaled by 20, so 16 m on the map.
 constexpr float kArrowSprite = 0.16f; ///< Edge arrows are scaled by 90: about 14 m.
@@ -261,8 +262,7 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   Veil(panel, "FullMapVeil");
   panel.Add<FreesCursor>();
   panel.Add<HoldsGameKeys>();
-  SceneObject& card = Element("FullMapCard", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                              {kFullMapOnScreen + 480, kFullMapOnScreen + 60});
+  SceneObject& card = Element("FullMapCard", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, kWideCardOffset, kWideCardSize);
   Panel(card);
   // The map on the left of the card, the title, hints and the close button on the right.
   SceneObject& frame = Element("FullMapFrame", card, {0, 0.5f}, {0, 0.5f}, {30, 0},
@@ -280,6 +280,21 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   pan.ControlType = ControlStyle::Look;
   pan.MouseLook = false;
   pan.Sensitivity = kPanSensitivity;
+  // Zoom buttons in the map's top right corner, for one finger or a mouse without a wheel: held, they zoom on.
+  ZoomPinch* zoom = picture.Get<ZoomPinch>();
+  const std::pair<const char*, float> zoomButtons[] = {{"ZoomInButton", 1}, {"ZoomOutButton", -1}};
+  for (size_t i = 0; i < std::size(zoomButtons); ++i) {
+    auto [name, direction] = zoomButtons[i];
+    Button& b = MakeButton(frame, name, direction > 0 ? "+" : "\u2212", ButtonStyle::Secondary, {1, 1},
+                           {-70, -70 - 120 * static_cast<float>(i)}, {100, 100});
+    Ref<ZoomPinch> z(*zoom);
+    b.Owner().Add<ButtonOnDown>().OnDownEvents.Add(nullptr, 0, [z, direction] {
+      if (ZoomPinch* p = z.Get()) p->Hold(direction);
+    });
+    b.Owner().Add<ButtonOnUp>().OnUpEvents.Add(nullptr, 0, [z] {
+      if (ZoomPinch* p = z.Get()) p->Hold(0);
+    });
+  }
 
   SceneObject& side = Element("FullMapSide", card, {1, 0}, {1, 1}, {-30, 0}, {400, -60}, {1, 0.5f});
   AddLabel(side, "Title", "Map", {0, 1}, {1, 1}, {0, -20}, {0, 80}, kTitleSize, TextAnchor::MiddleLeft, {0.5f, 1})
@@ -290,17 +305,17 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   };
   const Hint hints[] = {{kGlyphTouch, "Hold to set a waypoint"},
                         {kGlyphPan, "Drag to move the map"},
-                        {kGlyphZoom, "Pinch or scroll to zoom"}};
-  float y = -150;
+                        {kGlyphZoom, "Pinch, scroll or hold + or \u2212 to zoom"}};
+  float y = -140;
   for (const Hint& h : hints) {
-    AddGlyph(side, "HintIcon", h.glyph, {0, 1}, {36, y}, 52, Rgba(palette::kUiAccent));
-    Text& t = AddLabel(side, "Hint", h.text, {0, 1}, {1, 1}, {40, y}, {-80, 90}, kCaptionSize, TextAnchor::MiddleLeft);
+    AddGlyph(side, "HintIcon", h.glyph, {0, 1}, {36, y}, 48, Rgba(palette::kUiAccent));
+    Text& t = AddLabel(side, "Hint", h.text, {0, 1}, {1, 1}, {40, y}, {-80, 72}, kCaptionSize, TextAnchor::MiddleLeft);
     t.color = Rgba(palette::kUiTextMuted);
     t.raycastTarget = false;
-    y -= 110;
+    y -= 76;
   }
   // What the marks mean, in their own colours, and the waypoint below.
-  SceneObject& key = Element("MarkKey", side, {0, 1}, {1, 1}, {0, -420}, {0, 200}, {0.5f, 1});
+  SceneObject& key = Element("MarkKey", side, {0, 1}, {1, 1}, {0, -360}, {0, 160}, {0.5f, 1});
   struct KeyEntry {
     textures::Icon icon;
     palette::Srgb colour;
@@ -314,18 +329,18 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
                               {textures::Icon::Car, palette::kUiAccent, "Garage"}};
   for (size_t i = 0; i < std::size(entries); ++i) {
     const KeyEntry& e = entries[i];
-    Vec2 at{i % 2 == 0 ? 36.0f : 206.0f, -32.0f - 58.0f * static_cast<float>(i / 2)};
-    SceneObject& disc = Element("KeyDisc", key, {0, 1}, {0, 1}, at, {52, 52});
+    Vec2 at{i % 2 == 0 ? 36.0f : 206.0f, -28.0f - 52.0f * static_cast<float>(i / 2)};
+    SceneObject& disc = Element("KeyDisc", key, {0, 1}, {0, 1}, at, {46, 46});
     Image& round = disc.Add<Image>();
     round.sprite = CircleSprite();
     round.color = Opaque(e.colour);
     round.raycastTarget = false;
-    AddIcon(disc, "KeyIcon", e.icon, kMiddle, {0, 0}, 32).raycastTarget = false;
-    AddLabel(key, "KeyText", e.text, {0, 1}, {0, 1}, {at.x + 40, at.y}, {140, 52}, kCaptionSize,
+    AddIcon(disc, "KeyIcon", e.icon, kMiddle, {0, 0}, 28).raycastTarget = false;
+    AddLabel(key, "KeyText", e.text, {0, 1}, {0, 1}, {at.x + 40, at.y}, {140, 46}, kCaptionSize,
              TextAnchor::MiddleLeft, {0, 0.5f})
         .raycastTarget = false;
   }
-  SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 200}, {0, 80}, {0.5f, 0});
+  SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 160}, {0, 80}, {0.5f, 0});
   legend.Add<MapLegendManager>();
   AddGlyph(legend, "WaypointKey", kGlyphPlace, {0, 0.5f}, {36, 0}, 52, Rgba(palette::kUiStar));
   AddLabel(legend, "WaypointText", "Your waypoint shows on screen with its distance", {0, 0}, {1, 1}, {40, 0},

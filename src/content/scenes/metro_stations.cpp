@@ -26,7 +26,7 @@ namespace {
 using namespace theme;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kMapArea{1200, 620};  ///< Layout units the island spans on the map.
+constexpr Vec2 kMapArea{1120, 540};  ///< Layout units the island spans on the map.
 constexpr float kIslandHalf = 480;   ///< Metres from the island's centre to the map's edge.
 constexpr float kMarkSize = 110;
 
@@ -85,7 +85,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   Veil(panel, "MetroVeil");
   panel.Add<FreesCursor>();
   panel.Add<HoldsGameKeys>();
-  SceneObject& card = Element("MetroMap", panel, kCenter, kCenter, {0, 0}, {1400, 900});
+  SceneObject& card = Element("MetroMap", panel, kCenter, kCenter, kWideCardOffset, kWideCardSize);
   Panel(card);
   AddLabel(card, "Title", "Metro", {0, 1}, {1, 1}, {0, -30}, {-80, 70}, kTitleSize, TextAnchor::MiddleCenter,
            {0.5f, 1})

@@ -136,8 +136,10 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
                        TextAnchor::MiddleLeft, {0, 0});
   exp.color = Rgba(palette::kUiTextMuted);
 
+  // In the second row, beside the phone under the pause: the top row has no room for it left of the free-money
+  // button and the wallet on a 4:3 screen.
   Button& open = MakeButton(gamePanel, "UpgradesButton", "", ButtonStyle::Icon, {0, 1},
-                            {kLeft + 400 + 24 + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
+                            {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::ArrowUp));
   SceneObject& points = Element("PointsBadge", open.Owner(), {1, 1}, {1, 1}, {-4, -4}, {46, 46});
   Image& dot = points.Add<Image>();

@@ -18,7 +18,7 @@ using namespace theme;
 
 namespace {
 
-constexpr float kRowGap = 118;
+constexpr float kRowGap = 104;
 constexpr float kSwitchWidth = 360, kSliderWidth = 480;
 constexpr float kQualityButtonWidth = 210;
 

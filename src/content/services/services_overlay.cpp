@@ -223,7 +223,7 @@ SceneObject& BuildServicesOverlay() {
 
   // Banner along the bottom edge and MREC at the top left: both clear of the HUD's controls, and they let clicks
   // through.
-  view.banner = &AdSpace("BannerPlaceholder", root, {0.5f, 0}, {0, 50}, {640, 100}, "Banner ad", "");
+  view.banner = &AdSpace("BannerPlaceholder", root, {0.5f, 0}, {0, kBannerBand.y / 2}, kBannerBand, "Banner ad", "");
   // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
   view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, kMrecMenuPosition, kMrecMenuSize, "Sponsored",
                        "MREC · 300 × 250");

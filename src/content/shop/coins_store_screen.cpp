@@ -68,10 +68,10 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
       MakeButton(card, "CloseCoinsStore", "Back", ButtonStyle::Secondary, {0.5f, 0}, {0, 80}, {360, kButtonHeight});
   panel.SetActive(false);
 
-  // Under the shop button, on the screen's bottom margin.
+  // Under the shop button, in the lower row of the menu's right block.
   Button& open = MakeButton(mainPanel, "CoinsStoreButton", "Free coins", ButtonStyle::Secondary, {1, 0},
-                            {-kMargin - 40 - 150, kMargin + kButtonHeight * 0.4f}, {300, kButtonHeight * 0.8f},
-                            static_cast<int>(textures::Icon::Coin));
+                            {-kMenuBlockRight - kMenuBlockButtonWidth / 2, kMenuBlockLowerRow},
+                            {kMenuBlockButtonWidth, kMenuBlockButtonHeight}, static_cast<int>(textures::Icon::Coin));
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> panelRef(panel), rootRef(menuRoot);
   OnClick(open, [p, panelRef] {

@@ -231,7 +231,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
     chooser.cams.push_back(&cam);
   }
 
-  // The panel: the kinds down the right, the arrows and the choice under the figure.
+  // The panel: the kinds down the right, the figure in the middle.
   SceneObject& panel = Fill("WardrobePanel", canvas);
   AddLabel(panel, "WardrobeTitle", "Wardrobe", {0, 1}, {0, 1}, {kMargin + 220, -kMargin - 50}, {440, 90}, kTitleSize)
       .face = FontFace::Bold;
@@ -250,18 +250,23 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
       if (OutfitManager* x = c.Get()) x->SelectOutfit(kind);
     });
   }
-  SceneObject& arrows = Element("OutfitArrows", panel, {0.5f, 0}, {0.5f, 0}, {-260, kMargin + 70}, {900, 120});
-  Button& previous = MakeButton(arrows, "PreviousPiece", "<", ButtonStyle::Secondary, {0, 0.5f}, {70, 0}, {120, 100});
-  Button& next = MakeButton(arrows, "NextPiece", ">", ButtonStyle::Secondary, {0, 0.5f}, {210, 0}, {120, 100});
-  Button& select = MakeButton(arrows, "SelectPiece", "Select", ButtonStyle::Primary, {0, 0.5f}, {470, 0}, {340, 100},
-                              static_cast<int>(textures::Icon::Check));
+  // The choosing column on the left, clear of the figure in the middle and of the banner along the bottom.
+  constexpr float kColumnWidth = 340;
+  SceneObject& arrows = Element("OutfitArrows", panel, {0, 0.5f}, {0, 0.5f}, {kMargin + 40, 40}, {kColumnWidth, 340},
+                                {0, 0.5f});
+  Button& previous =
+      MakeButton(arrows, "PreviousPiece", "<", ButtonStyle::Secondary, {0.5f, 1}, {-110, -50}, {120, 100});
+  Button& next = MakeButton(arrows, "NextPiece", ">", ButtonStyle::Secondary, {0.5f, 1}, {110, -50}, {120, 100});
+  Button& select = MakeButton(arrows, "SelectPiece", "Select", ButtonStyle::Primary, {0.5f, 1}, {0, -170},
+                              {kColumnWidth, 100}, static_cast<int>(textures::Icon::Check));
   Button& overview =
-      MakeButton(arrows, "OutfitOverview", "Back", ButtonStyle::Secondary, {0, 0.5f}, {780, 0}, {240, 100});
+      MakeButton(arrows, "OutfitOverview", "Back", ButtonStyle::Secondary, {0.5f, 1}, {0, -290}, {kColumnWidth, 100});
   arrows.SetActive(false);
   chooser.leftRightPanel = arrows;
   chooser.selectBtn = select;
-  Button& done = MakeButton(panel, "WardrobeDone", "Done", ButtonStyle::Primary, {0.5f, 0}, {-260, kMargin + 70},
-                            {420, 100}, static_cast<int>(textures::Icon::Check));
+  Button& done = MakeButton(panel, "WardrobeDone", "Done", ButtonStyle::Primary, {0, 0},
+                            {kMargin + 40 + kColumnWidth / 2, kMargin + 50}, {kColumnWidth, 100},
+                            static_cast<int>(textures::Icon::Check));
   chooser.nextBtn = done;
   OnClick(previous, [c] {
     if (OutfitManager* x = c.Get()) x->ChangeOutfit(false);
@@ -274,9 +279,10 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   panel.SetActive(false);
 
   // The menu's backdrop hides the figure; it steps aside while the wardrobe is open.
-  // Under the levels button, on the screen's bottom margin.
+  // Under the levels button, in the lower row of the menu's right block.
   Button& open = MakeButton(mainPanel, "WardrobeButton", "Wardrobe", ButtonStyle::Secondary, {1, 0},
-                            {-kMargin - 40 - 470, kMargin + kButtonHeight * 0.4f}, {300, kButtonHeight * 0.8f});
+                            {-kMenuBlockRight - kMenuBlockButtonWidth * 1.5f - kMenuBlockGap, kMenuBlockLowerRow},
+                            {kMenuBlockButtonWidth, kMenuBlockButtonHeight});
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> panelRef(panel), rootRef(menuRoot), backdrop(canvas.FindDeep("Backdrop"));
   OnClick(open, [c, p, panelRef, backdrop] {

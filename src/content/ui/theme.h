@@ -43,6 +43,24 @@ inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable
 inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
 inline constexpr float kTopBarHeight = 84;
 inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
+/// The band along the bottom edge, in the middle, that the banner ad takes (its height and its width).
+inline constexpr Vec2 kBannerBand{640, 100};
+/// The tallest card centred over a screen, and its lift off the centre, that the shortest screen (20:9) holds clear
+/// of the banner's band.
+inline constexpr float kHudCardHeight = 840;
+inline constexpr Vec2 kHudCardOffset{0, 40};
+/// A wide card's lift and its push to the right, clear of the MREC on the left of a 4:3 screen; such a card is at
+/// most `kWideCardSize` big.
+inline constexpr Vec2 kWideCardOffset{200, 45};
+inline constexpr Vec2 kWideCardSize{1240, 820};
+// The main menu's right block: two rows of buttons standing just above the banner's band, right-aligned under the
+// island card (row heights are the rows' centres from the bottom edge).
+inline constexpr float kMenuBlockRight = kMargin + 40;
+inline constexpr float kMenuBlockButtonWidth = 300;
+inline constexpr float kMenuBlockButtonHeight = kButtonHeight * 0.8f;
+inline constexpr float kMenuBlockGap = 20;
+inline constexpr float kMenuBlockLowerRow = kBannerBand.y + 20 + kMenuBlockButtonHeight / 2;
+inline constexpr float kMenuBlockUpperRow = kMenuBlockLowerRow + kMenuBlockButtonHeight + 16;
 
 /// A palette colour as the UI's 0..1 RGBA.
 Vec4 Rgba(palette::Srgb c);

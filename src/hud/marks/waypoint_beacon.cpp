@@ -26,6 +26,8 @@ void WaypointBeacon::OnLateFrame() {
     }
   }
   if (!screen) return;
+  // A race's checkpoint holds the mark until the race lets it go.
+  if (SceneObject* held = screen->TargetStaticMark(); held && held != &Owner()) return;
   screen->SetTargetStaticMark(set ? &Owner() : nullptr);
   screen->ActivateStaticMark(set);
 }

@@ -1,6 +1,6 @@
 #pragma once
 /// The player's waypoint in the streets: follows the map's user mark and gives the screen's static mark its
-/// target while the waypoint is set.
+/// target while the waypoint is set and no race holds the mark for its next checkpoint.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

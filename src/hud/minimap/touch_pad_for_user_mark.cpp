@@ -3,6 +3,7 @@
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/render/camera.h"
@@ -69,6 +70,7 @@ void ZoomPinch::OnDisable() {
   if (ownsAxis) VirtualInput::UnregisterAxis(AxisName);
   ownsAxis = false;
   touching = false;
+  held = 0;
 }
 
 void ZoomPinch::OnFrame() {
@@ -84,6 +86,7 @@ void ZoomPinch::OnFrame() {
   // A wheel step away from the player zooms in, as spreading the fingers does.
   value -= wheelSteps * kWheelStep;
   wheelSteps = 0;
+  value -= held * kHeldPerSecond * Time::UnscaledDelta();
   deltaMagnitudeDiff = value;
   if (ownsAxis) VirtualInput::SetAxis(AxisName, value);
 }

@@ -43,10 +43,12 @@ class TouchPadForUserMark : public Component, public PointerHandler {
   const PointerEvent* pressEvent = nullptr;  ///< Live while the pointer is down.
 };
 
-/// Two fingers on the full map write their pinch to a virtual axis; the mouse wheel does the same.
+/// Two fingers on the full map write their pinch to a virtual axis; the mouse wheel and a held zoom button do the
+/// same.
 class ZoomPinch : public Component, public PointerHandler {
  public:
   static constexpr float kWheelStep = 12;  ///< Pinch pixels one wheel step stands for (a step away zooms in).
+  static constexpr float kHeldPerSecond = 60;  ///< Pinch pixels a second of holding a zoom button stands for.
   std::string AxisName = "MapZoom";
 
   void OnEnable();
@@ -57,9 +59,12 @@ class ZoomPinch : public Component, public PointerHandler {
   void OnPointerUp(PointerEvent&) override { touching = false; }
   void OnScroll(PointerEvent&, Vec2 wheel) override { wheelSteps += wheel.y; }
   float Value() const { return deltaMagnitudeDiff; }
+  /// A zoom button held: +1 zooms in, -1 out, 0 lets go. It runs on real time, as the map is open in a pause.
+  void Hold(float direction) { held = direction; }
 
  private:
   bool touching = false;
+  float held = 0;
   bool ownsAxis = false;
   float wheelSteps = 0;
   float deltaMagnitudeDiff = 0;

@@ -11,15 +11,17 @@
 namespace bay {
 
 namespace {
-void Apply(const char* group, bool on) { AudioMixer::Main().SetFloat(group, on ? Settings::kOnDb : Settings::kOffDb); }
+void Apply(AudioMixer* mixer, const char* group, bool on) {
+  if (mixer) mixer->SetFloat(group, on ? Settings::kOnDb : Settings::kOffDb);
+}
 }  // namespace
 
 bool Settings::Music() { return Preferences::GetInt(kMusicKey, 1) != 0; }
 bool Settings::Sound() { return Preferences::GetInt(kSoundKey, 1) != 0; }
 
 void Settings::ApplyStored() {
-  Apply("Music", Music());
-  Apply("Sound", Sound());
+  Apply(&AudioMixer::Main(), "Music", Music());
+  Apply(&AudioMixer::Main(), "Sound", Sound());
 }
 
 void Settings::OnEnable() {
@@ -32,14 +34,14 @@ void Settings::SetMusic(bool on) {
   Preferences::SetInt(kMusicKey, on ? 1 : 0);
   Preferences::Save();
   if (Toggle* t = musicToggle.Get()) t->SetIsOnWithoutNotify(on);
-  Apply("Music", on);
+  Apply(audioMixer, "Music", on);
 }
 
 void Settings::SetSound(bool on) {
   Preferences::SetInt(kSoundKey, on ? 1 : 0);
   Preferences::Save();
   if (Toggle* t = soundToggle.Get()) t->SetIsOnWithoutNotify(on);
-  Apply("Sound", on);
+  Apply(audioMixer, "Sound", on);
 }
 
 void Settings::Cross() {

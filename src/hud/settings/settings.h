@@ -2,6 +2,7 @@
 /// The sound settings panel: music and sound switches, stored as plain preferences and applied to the mixer's
 /// "Music" and "Sound" groups.
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -17,9 +18,10 @@ class Settings : public Component {
   static constexpr float kOnDb = 0;
   static constexpr float kOffDb = -80;
 
+  AudioMixer* audioMixer = &AudioMixer::Main();  ///< The mixer whose "Music" and "Sound" groups the switches set.
   Ref<Toggle> musicToggle, soundToggle;
 
-  /// Puts the stored switches on the mixer; the game calls it at start-up, so muted audio stays muted after a
+  /// Puts the stored switches on the game's mixer; the game calls it at start-up, so muted audio stays muted after a
   /// restart without the panel being opened.
   static void ApplyStored();
   static bool Music();

@@ -22,12 +22,10 @@ class RaceUtils {
   static constexpr const char* UntaggedTag = "Untagged";
   static constexpr const char* RacerTag = "Racer";              ///< An opponent's vehicle; the player cannot enter it.
   static constexpr const char* PlayerRacerTag = "PlayerRacer";  ///< The player's race vehicle.
-  /// The screen mark kind that points at the next checkpoint.
-  static constexpr const char* kCheckPointMarkKind = "Race";
 
   /// Stops (`block`) or frees the controller's driving step; nothing for no controller.
   static void BlockVehicleControl(VehicleController* controller, bool block);
-  /// Points the screen-edge arrow at the checkpoint, or hides it.
+  /// Points the screen's static mark (the one with a distance) at the checkpoint, or hides it.
   static void RefreshCheckPointArrow(SceneObject* target, bool activate);
 
   /// Turns every offset about the origin by `rotation`, in place; returns the same array.

@@ -72,28 +72,12 @@ void RaceUtils::BlockVehicleControl(VehicleController* controller, bool block) {
   controller->IsInitialized = !block;
 }
 
-namespace {
-std::shared_ptr<MarkContainer>& CheckPointMark() {
-  static std::shared_ptr<MarkContainer> mark;
-  return mark;
-}
-}  // namespace
-
 void RaceUtils::RefreshCheckPointArrow(SceneObject* target, bool activate) {
+  // The screen's static mark, with its distance; the map's waypoint gives it up while a race holds it.
   UIMarkManager* marks = UIMarkManager::Instance();
   if (!marks) return;
-  std::shared_ptr<MarkContainer>& mark = CheckPointMark();
-  // A mark made under a manager that has gone since is not this manager's to free.
-  bool listed = false;
-  for (const auto& m : marks->DynamicMarks()) listed = listed || m == mark;
-  if (!listed) mark = nullptr;
-  if (!activate) {
-    if (mark) marks->RemoveDinamicMarks(mark);
-    mark = nullptr;
-    return;
-  }
-  if (!mark) mark = marks->AddDinamicMark(target, kCheckPointMarkKind);
-  if (mark) mark->target = target;
+  marks->SetTargetStaticMark(target);
+  marks->ActivateStaticMark(activate);
 }
 
 std::vector<Vec3>& RaceUtils::CalculateGridAdvanced(std::vector<Vec3>& positions, const Quat& rotation) {

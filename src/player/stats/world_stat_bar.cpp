@@ -1,11 +1,15 @@
 #include "player/stats/world_stat_bar.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/scene_object.h"
+#include "platform/render/world_text.h"
 
 namespace bay {
 
 void WorldStatBar::OnStart() {
   if (!CamTrf) CamTrf = SceneObject::FindWithTag("MainCamera");
+  if (!TextMesh) TextMesh = GetInChildren<WorldText>(true);
   if (Children.empty())
     for (Transform* child : GetTransform().Children()) Children.emplace_back(&child->Owner());
   // The value may have been drawn before the children were known: they take the state the bar already has.
@@ -30,6 +34,7 @@ void WorldStatBar::UpdateDisplayValue() {
     scale.x = percentage;
     front->transform.SetLocalScale(scale);
   }
+  if (WorldText* label = TextMesh.Get()) label->SetText(fmt::format("{:.0f}{}", percentage * 100, ofHundredString));
   FaceCamera();
 }
 

@@ -81,11 +81,12 @@ class MetroPanel : public Component {
   struct AnimationSetup {
     float Scale = 2;
     Vec4 StartColor{1, 1, 1, 1};
-    Vec4 EndColor{1, 0.8f, 0.2f, 1};
+    Vec4 EndColor{0.35f, 0.8f, 0.45f, 1};  ///< The chosen station's green.
     float timePerFrame = 2;
   };
-  static constexpr Vec4 kCurrentTint{0.35f, 0.8f, 0.45f, 1};
-  static constexpr Vec4 kSelectedTint{1, 0.75f, 0.2f, 1};
+  // As the stations' marks on the map show them: the current one yellow, the chosen one green.
+  static constexpr Vec4 kCurrentTint{1, 0.82f, 0.2f, 1};
+  static constexpr Vec4 kSelectedTint{0.35f, 0.8f, 0.45f, 1};
   static constexpr Vec4 kIdleTint{1, 1, 1, 1};
 
   float NormalScale = 1;

@@ -1,0 +1,270 @@
+// The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up,
+// flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
+// from there is keys.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/player_hands.h"
+#include "camera_input/utils/camera_math.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ability.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/stuff_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/motor/animation_controller.h"
+#include "playtest_commands.h"
+#include "population/npc/base_npc.h"
+
+namespace bay {
+
+namespace {
+
+using AnimState = AnimationController::AnimState;
+
+/// Height of the roof over a wall point: the first ground hit straight down from high above, just inside the face.
+float RoofOver(const Vec3& wallPoint, const Vec3& normal) {
+  RaycastHit hit;
+  const Vec3 above = wallPoint - normal * 1.0f + Vec3(0, 150, 0);
+  if (!Physics::Raycast(above, kVec3Down, &hit, 200, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore))
+    return 0;
+  return hit.point.y;
+}
+
+/// The face of the nearest building of 10 to 25 m to `from`, found by a ray from its street side at chest height:
+/// the point and its outward normal.
+bool NearestWall(const Vec3& from, float range, Vec3* point, Vec3* normal) {
+  const CityPlan& plan = SharedCityPlan();
+  float best = range;
+  bool found = false;
+  for (const Lot& lot : plan.lots) {
+    if (lot.height < 10 || lot.height > 25) continue;
+    const Vec2 c = lot.area.Center();
+    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, lot.area.min.y - 4);
+    bool nearAPlace = false;
+    for (const Landmark& l : plan.places) nearAPlace = nearAPlace || glm::distance(l.position, Vec2(c.x, lot.area.min.y)) < 25;
+    if (nearAPlace || lot.shopFront) continue;
+    const float d = Distance(Vec3(from.x, 0, from.z), Vec3(outside.x, 0, outside.z));
+    if (d >= best) continue;
+    RaycastHit hit;
+    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, lot.area.Size().y,
+                          static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore) ||
+        std::fabs(hit.normal.y) > 0.2f || hit.distance < 2.5f || hit.distance > 5 || RoofOver(hit.point, Vec3(0, 0, -1)) < 8)
+      continue;
+    best = d;
+    *point = hit.point;
+    *normal = Normalize(Vec3(hit.normal.x, 0, hit.normal.z));
+    found = true;
+  }
+  return found;
+}
+
+/// Drags a finger on the look pad by `pixels` across, so the view swings round the hero.
+void SwingView(GameDriver& driver, float pixels) {
+  const IVec2 screen = Camera::ScreenSize();
+  Vec2 p{screen.x * 0.62f, screen.y * 0.55f};
+  driver.Touch(6, InputEvent::Kind::FingerDown, p);
+  driver.Step(1);
+  for (int i = 0; i < 10; ++i) {
+    p.x += pixels / 10;
+    driver.Touch(6, InputEvent::Kind::FingerMove, p);
+    driver.Step(1);
+  }
+  driver.Touch(6, InputEvent::Kind::FingerUp, p);
+  driver.Step(1);
+}
+
+bool Showing(const char* name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+/// Taps away what stops play, as a player would: the timed ad break and the placeholder ad it shows, a reward card.
+void ClearTheScreen(GameDriver& driver) {
+  for (int taps = 0; taps < 10; ++taps) {
+    const char* holder = nullptr;
+    for (const char* h : {"ContinueButton", "Close", "CompleteOkButton", "DialogPanel", "Later"})
+      if (!holder && Showing(h)) holder = h;
+    if (!holder) return;
+    driver.Tap(holder);
+    driver.Wait(0.3f);
+  }
+}
+
+/// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
+void TurnView(GameDriver& driver, const Vec3& direction) {
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const Vec3 f = ViewForward();
+    const float error = Math::WrapPi(std::atan2(direction.x, direction.z) - std::atan2(f.x, f.z));
+    if (std::fabs(error) < 0.03f) return;
+    SwingView(driver, error * pixelsPerRadian);
+    driver.Step(1);
+  }
+  ClearTheScreen(driver);
+}
+
+}  // namespace
+
+bool PlaytestRunner::RunPlayer(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "player_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
+  auto fail = [&](const char* what) {
+    const Vec3 at = hero->GetTransform().Position();
+    std::fprintf(stderr, "tour: %s (hero at %.1f %.1f %.1f, state %d, on ground %d, time scale %.2f, motor %d)\n",
+                 what, at.x, at.y, at.z, static_cast<int>(hero->animController->CurAnimState()),
+                 hero->animController->AnimOnGround, Time::Scale(), hero->animController->Enabled());
+    ok = false;
+  };
+  if (StuffManager* stuff = StuffManager::Instance()) {
+    // Flight, the kick and the rope go into the three active slots; the climb is passive.
+    const std::pair<int, int> slots[] = {{content::item_ids::kFlight, 0},
+                                         {content::item_ids::kSuperKick, 1},
+                                         {content::item_ids::kRope, 2},
+                                         {content::item_ids::kWallClimb, 0}};
+    for (auto [id, slot] : slots)
+      if (auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id))) stuff->EquipAbility(item, slot);
+  }
+  AnimationController* motor = hero->animController.Get();
+  Transform& body = hero->GetTransform();
+  const Vec3 start = body.Position();
+
+  // Each move starts from his feet: a knock-down on the way is waited out.
+  auto standing = [&] {
+    if (!driver.WaitUntil([&] { return hero->Owner().ActiveInHierarchy() && motor->AnimOnGround; }, 12))
+      fail("the hero never stood again");
+    driver.Wait(0.3f);
+  };
+  // Moved as the game's own teleport moves him, so the jump is not taken for a blow.
+  auto place = [&](const Vec3& at, const Quat& facing) {
+    if (PlayerInteractionsManager* m = PlayerInteractionsManager::Instance()) m->TeleportPlayerToPosition(at, facing);
+    driver.Wait(0.5f);
+    standing();
+  };
+  // A run down the street, then a jump, seen from a little aside.
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  driver.Wait(1.2f);
+  SwingView(driver, 140);
+  driver.Wait(0.3f);
+  shot("sprint");
+  driver.SetKey(Key::LeftShift, false);
+  Press(driver, Key::Space);
+  driver.Wait(0.3f);
+  shot("jump");
+  driver.SetKey(Key::W, false);
+  driver.Wait(1.5f);
+  standing();
+
+  // Off a roof in a glide, the hard landing and the get-up.
+  Vec3 wall, normal;
+  if (NearestWall(body.Position(), 200, &wall, &normal)) {
+    const float roof = RoofOver(wall, normal);
+    if (roof > 8) {
+      place(Vec3(wall.x, roof + 0.3f, wall.z) - normal * 1.5f, LookRotation(normal, kVec3Up));
+      TurnView(driver, normal);
+      driver.Wait(0.5f);
+      driver.SetKey(Key::W, true);
+      driver.WaitUntil([&] { return !motor->AnimOnGround; }, 3);
+      driver.SetKey(Key::W, false);
+      driver.Wait(0.6f);
+      shot("glide");
+      if (driver.WaitUntil([&] { return !hero->Owner().ActiveInHierarchy(); }, 6)) {
+        driver.Wait(0.8f);
+        shot("hard_landing");
+        if (driver.WaitUntil([&] { return hero->Owner().ActiveInHierarchy(); }, 8)) {
+          driver.Wait(0.5f);
+          shot("get_up");
+        } else {
+          fail("the hero never got up");
+        }
+      } else {
+        fail("the drop from the roof did not knock the hero down");
+      }
+    } else {
+      fail("no roof over the wall");
+    }
+  } else {
+    fail("no building near the start");
+  }
+
+  // Flight: up and away over the street.
+  standing();
+  place(start + Vec3(0, 0.3f, 0), body.Rotation());
+  Press(driver, Key::V);
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::Space, true);
+  driver.Wait(1.5f);
+  driver.SetKey(Key::Space, false);
+  driver.Wait(1);
+  SwingView(driver, 160);
+  shot("flight");
+  driver.SetKey(Key::W, false);
+  Press(driver, Key::V);
+  driver.WaitUntil([&] { return motor->AnimOnGround && hero->Owner().ActiveInHierarchy(); }, 15);
+  driver.Wait(2);
+
+  // A passer-by hurt by a punch carries his health bar and its percent.
+  standing();
+  place(start + Vec3(0, 0.3f, 0), body.Rotation());
+  BaseNPC* nearest = nullptr;
+  float best = 120;
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    if (!npc->Owner().ActiveInHierarchy()) continue;
+    const float d = Distance(npc->GetTransform().Position(), body.Position());
+    if (d < best) best = d, nearest = npc;
+  }
+  if (nearest) {
+    Transform& t = nearest->GetTransform();
+    if (auto* entity = nearest->Owner().GetInChildren<HitEntity>()) entity->Health.Change(-entity->Health.Max * 0.62f);
+    body.SetPositionAndRotation(t.Position() - t.Forward() * 3.0f + Vec3(0, 0.3f, 0), LookRotation(t.Forward(), kVec3Up));
+    driver.Wait(0.2f);
+    TurnView(driver, t.Forward());
+    SwingView(driver, 120);
+    shot("health_bar");
+  } else {
+    fail("no passer-by near the start");
+  }
+  // Swimming in the sea past the port.
+  standing();
+  if (const Landmark* port = SharedCityPlan().FindLandmark("Port1")) {
+    for (float off = 8; off < 80; off += 4) {
+      const Vec3 p(port->position.x, 5, port->position.y - off);
+      RaycastHit hit;
+      if (Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore) &&
+          hit.point.y > CityPlan::kSeaLevel - 2.5f)
+        continue;
+      body.SetPosition(Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6));
+      driver.Wait(1);
+      driver.WaitUntil([&] { return hero->Owner().ActiveInHierarchy() && hero->IsSwiming; }, 12);
+      TurnView(driver, Vec3(0, 0, -1));
+      driver.SetKey(Key::W, true);
+      driver.Wait(1.2f);
+      SwingView(driver, 200);
+      shot("swim");
+      driver.SetKey(Key::W, false);
+      break;
+    }
+  }
+  if (!hero->IsSwiming) fail("the hero never swam");
+  ClearTheScreen(driver);
+
+  return ok;
+}
+
+}  // namespace bay
