@@ -45,6 +45,9 @@
 #include "player/motor/animation_controller.h"
 #include "population/sharks/shark_attack_manager.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "economy/loadout/loadout.h"
+#include "population/traffic/traffic_driver.h"
+#include "economy/loadout/player_store_profile.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
@@ -626,6 +629,36 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     shot("gun_stand_offer");
     tap("LeaveGunButton");
   }
+  // A rocket at a parked car: the launcher goes into the heavy slot as a purchase leaves it, then the game is
+  // entered again with it.
+  PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(4), content::item_ids::kLauncher);
+  PlayerStoreProfile::SaveLoadout();
+  SceneManager::Load("Game");
+  driver.Wait(2);
+  hero = SceneObject::Find("Hero");
+  weapons = hero ? hero->Get<WeaponController>() : nullptr;
+  DrivableCar* parked = nullptr;
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+    if (!parked && c->Owner().ActiveInHierarchy() && !c->CurrentDriver && !c->Owner().GetInChildren<TrafficDriver>() &&
+        c->Owner().name.find("Police") == std::string::npos)
+      parked = c;
+  auto* interactions = PlayerInteractionsManager::Instance();
+  if (!weapons || !parked || !interactions || !pick(4)) {
+    std::fprintf(stderr, "tour: no launcher or no parked car\n");
+    return false;
+  }
+  // Ten metres off the car along the street, facing it: the view's line drops onto the road beside it.
+  const Transform& car = parked->Owner().transform;
+  const Vec3 at = car.Position() - car.Forward() * 10.0f;
+  interactions->TeleportPlayerToPosition(at, LookRotation(car.Forward(), kVec3Up));
+  driver.Wait(1.5f);
+  shot("rocket_aim");
+  fire(0.4f);
+  release();
+  driver.Wait(0.3f);
+  shot("rocket_blast");
+  driver.Wait(0.5f);
+  shot("rocket_after");
   return ok;
 }
 

@@ -70,7 +70,7 @@ void Player::ResetRagdoll() {
 }
 
 void Player::LostCurrentWeapon() {
-  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->ActivateFists();
+  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->LostCurrentWeapon();
 }
 
 void Player::Resurrect() {
