@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "player/character/player.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "runtime/sectors/sector_manager.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -58,6 +62,36 @@ TEST(PlayPopulation, TrafficFlowsAlongTheLanesAndGoesHomeBehindTheCamera) {
       15));
   EXPECT_EQ(traffic.currentVehicleCount, static_cast<int>(traffic.spawnedVehicle.size()));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The real map's two road maps arrive cut off halfway, as a damaged data file would: both are reported, the
+// streets stay empty of cars and walkers, and the hero plays on.
+TEST(PlayPopulation, ACutOffRoadMapIsReportedAndLeavesTheStreetsEmpty) {
+  AllowLoggedErrors allow;  // the two unreadable maps
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.Awaked()) << "the maps are read two seconds after the manager wakes";
+  for (std::optional<std::string>* text : {&traffic.SerializedMapForVehicle, &traffic.SerializedMapForPedestrian}) {
+    ASSERT_TRUE(text->has_value());
+    (*text)->resize((*text)->size() / 2);
+  }
+  const int before = driver.Errors();
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  const Vec3 start = hero->GetTransform().Position();
+  driver.SetKey(Key::W, true);
+  driver.Wait(12);
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(traffic.Awaked());
+  EXPECT_EQ(driver.Errors() - before, 2) << driver.LastError();
+  EXPECT_NE(driver.LastError().find("road map cannot be read"), std::string::npos) << driver.LastError();
+  EXPECT_TRUE(traffic.listRoadPoints.empty());
+  EXPECT_TRUE(traffic.listPointsSidewalk.empty());
+  EXPECT_EQ(traffic.currentVehicleCount, 0);
+  EXPECT_EQ(traffic.currentPedestrianCount, 0);
+  EXPECT_TRUE(ProbeTraffic().empty());
+  EXPECT_GT(Distance(hero->GetTransform().Position(), start), 5) << "the hero stopped with the traffic";
 }
 
 }  // namespace
