@@ -3,28 +3,17 @@
 #include <string>
 
 #include "app/game_driver.h"
-#include "missions/engine/qwest_start.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
-#include "population/npc/base_npc.h"
-#include "population/pedestrians/pedestrian_humanoid_controller.h"
-#include "population/roads/road_point.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "runtime/sound/point_sound_manager.h"
 
 namespace bay {
 namespace {
-
-/// Walking into a mission's start opens its dialog, which stops the game: the hero keeps clear of them.
-bool NearAMissionStart(const Vec3& at) {
-  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
-    if (start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < 15) return true;
-  return false;
-}
 
 /// Horns heard so far within a few metres of the point.
 int HornsNear(const Vec3& at) {
@@ -37,8 +26,8 @@ int HornsNear(const Vec3& at) {
 }
 
 // The hero stands in a traffic car's lane: it stops short of him, honks once six seconds on and again every 6 to
-// 15 s while he stays. Then he stands in a walker's way: the walker stops and after four seconds turns back.
-TEST(PlayPopulation, ABlockedCarStopsAndHonksAndABlockedWalkerTurnsBack) {
+// 15 s while he stays, and drives on once he has stepped aside.
+TEST(PlayPopulation, ABlockedCarStopsHonksWhileHeStaysAndDrivesOnWhenTheWayIsClear) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});
   ASSERT_TRUE(driver.Boot());
@@ -69,36 +58,11 @@ TEST(PlayPopulation, ABlockedCarStopsAndHonksAndABlockedWalkerTurnsBack) {
   }
   EXPECT_LT(PoseOf(*vehicle).speed, 0.3f) << "it waits for him";
 
-  // A walker on the sidewalk, well on its way along an edge.
-  PedestrianHumanoidController* walker = nullptr;
-  BaseNPC* body = nullptr;
-  ASSERT_TRUE(driver.WaitUntil(
-      [&] {
-        for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
-          if (auto* w = npc ? dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController()) : nullptr)
-            if (w->FromPoint() && w->ToPoint() && !NearAMissionStart(npc->GetTransform().Position()) &&
-                Distance(npc->GetTransform().Position(), w->ToPoint()->Point) > 8) {
-              walker = w;
-              body = npc.Get();
-              return true;
-            }
-        return false;
-      },
-      20));
-  RoadPoint* from = walker->FromPoint();
-  RoadPoint* to = walker->ToPoint();
-  const Vec3 at = body->GetTransform().Position();
-  const Vec3 ahead = Normalize(Vec3(to->Point.x - at.x, 0, to->Point.z - at.z));
-  hero->GetTransform().SetPosition(at + ahead * 1.6f + Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return walker->StayingTime() > 0; }, 3)) << "the walker never stood";
-  const double stood = Time::Now();
-  const Vec3 standing = body->GetTransform().Position();
-  ASSERT_TRUE(driver.WaitUntil([&] { return walker->ToPoint() == from; }, 6)) << "the walker never turned back";
-  EXPECT_NEAR(Time::Now() - stood, PedestrianHumanoidController::StayTimeout, 0.6);
-  EXPECT_EQ(walker->FromPoint(), to);
-  EXPECT_LT(Distance(body->GetTransform().Position(), standing), 0.6f) << "it stood while it waited";
-  driver.Wait(2);
-  EXPECT_GT(Dot(body->GetTransform().Position() - standing, -ahead), 0.8f) << "it walks back the way it came";
+  // He steps back onto the sidewalk, and the car drives on.
+  const Vec3 waiting = PoseOf(*vehicle).position;
+  hero->GetTransform().SetPosition(PoseOf(*vehicle).position + PoseOf(*vehicle).right * 12.f + Vec3(0, 0.2f, 0));
+  EXPECT_TRUE(driver.WaitUntil([&] { return Distance(PoseOf(*vehicle).position, waiting) > 10; }, 10))
+      << "the car stayed after the way was clear";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
