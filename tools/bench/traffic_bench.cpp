@@ -13,6 +13,8 @@
 #include "missions/engine/qwest_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -37,6 +39,23 @@ float BeyondTheRoad(const CityPlan& plan, Vec2 p) {
     best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
   }
   return std::max(best, 0.0f);
+}
+
+/// What holds a jammed car: its driver's view of the road and what its box ahead meets.
+void Explain(DrivableVehicle& vehicle) {
+  TrafficDriver* d = vehicle.Owner().GetInChildren<TrafficDriver>();
+  if (!d) return;
+  std::fprintf(stderr, "  blocked %d, speed %.2f, %.1f m to the lane end, light %s, car ahead %s\n", d->roadBlocked,
+               d->speed, Distance(vehicle.MainRigidbodyPosition(), d->target),
+               d->pseudoObsacleObject ? d->pseudoObsacleObject->name.c_str() : "-",
+               d->lastVehicle ? d->lastVehicle->Owner().name.c_str() : "-");
+  if (BoxCollider* box = d->trigger.Get()) {
+    const Transform& t = box->GetTransform();
+    const Vec3 half = box->Size() * 0.5f * t.LossyScale();
+    for (Collider* c : Physics::OverlapBox(t.TransformPoint(box->Center()), half, t.Rotation()))
+      if (c != box && !c->GetTransform().IsChildOf(vehicle.GetTransform()) && &c->Owner() != &vehicle.Owner())
+        std::fprintf(stderr, "  its box meets %s (layer %d)\n", c->Owner().Path().c_str(), c->Owner().layer);
+  }
 }
 
 struct Watch {
@@ -125,6 +144,7 @@ BenchWorkload traffic("traffic_flow",
           w.jammed = true;
           ++jammed;
           std::fprintf(stderr, "traffic_flow: a car stands at (%.0f, %.0f) since %.0f s\n", at.x, at.z, w.since);
+          Explain(*vehicle);
         }
         if (!w.offRoad && (BeyondTheRoad(plan, Vec2(at.x, at.z)) > kOffRoadMargin ||
                            vehicle->GetTransform().Up().y < 0.5f)) {

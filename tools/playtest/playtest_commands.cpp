@@ -38,7 +38,12 @@
 #include <filesystem>
 #include <sstream>
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/sharks/shark_attack_manager.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
@@ -984,6 +989,55 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
   Player* hero = EnterGame();
   if (!hero) return false;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  auto trafficCar = [&]() -> DrivableVehicle* {
+    if (traffic)
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+    return nullptr;
+  };
+  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
+    const Transform& car = trafficCar()->GetTransform();
+    Vec3 ahead = car.Forward();
+    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+                                           LookRotation(ahead, kVec3Up));
+    driver.Wait(1.5f);
+    shot("streets");
+  } else {
+    std::fprintf(stderr, "tour: the streets never filled with cars\n");
+    ok = false;
+  }
+  // Wanted with one star, the hero draws a police car whose officer gets out and comes for him.
+  if (FactionsManager* factions = FactionsManager::TryInstance(); factions && traffic) {
+    hero->Immortal = true;
+    factions->ChangePlayerRelations(Faction::Police, -2.0f);
+    auto officerOnFoot = [&]() -> BaseNPC* {
+      for (const auto& npc : traffic->spawnedNpcs)
+        if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy())
+          return npc.Get();
+      return nullptr;
+    };
+    if (driver.WaitUntil([&] { return officerOnFoot() != nullptr; }, 30)) {
+      driver.Wait(1.5f);
+      if (BaseNPC* officer = officerOnFoot()) {
+        const Vec3 at = officer->GetTransform().Position(), from = hero->GetTransform().Position();
+        Vec3 toward = Vec3(at.x - from.x, 0, at.z - from.z);
+        if (Length(toward) > 0.1f)
+          interactions->TeleportPlayerToPosition(from, LookRotation(Normalize(toward), kVec3Up));
+      }
+      driver.Wait(0.5f);
+      shot("police");
+    } else {
+      std::fprintf(stderr, "tour: no officer came for the wanted hero\n");
+      ok = false;
+    }
+    factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    hero->Immortal = false;
+    driver.Wait(1);
+  }
   // The horse by the park, ridden at a gallop; it comes out into its paddock once the hero is near.
   DrivableAnimal* horse = nullptr;
   if (SceneObject* stall = SceneObject::Find("HorseSpot", true)) {
