@@ -72,6 +72,7 @@
 #include "population/npc/base_status_npc.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -910,7 +911,8 @@ class PlayPopulationCrime : public PlayCombat {
 
 // A punch on a passer-by costs one point with the police and no star, and he turns to run. Nothing changes for 20 s
 // after the crime, then the standing warms by half a point a second back to 0. Killing another costs a point for
-// the first blow and one for the death: one star, and he drops money. A ride on the metro then leaves no star.
+// the first blow and one for the death: one star, and he drops money. A ride on the metro then leaves no star, and
+// the people of the streets he left go home.
 TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
   Boot();
   HitEntity* hero = Hero()->Get<HitEntity>();
@@ -986,8 +988,16 @@ TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(station.EnterPoint->transform.Position(),
                                                                   Hero()->transform.Rotation());
   ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroButton"); }, 3)) << "no way down offered";
+  std::vector<Ref<BaseNPC>> walkers;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && npc->Owner().ActiveInHierarchy()) walkers.push_back(npc);
+  ASSERT_FALSE(walkers.empty());
   ASSERT_TRUE(driver->Tap("MetroButton"));
   ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroMap"); }, 10));
+  // Each goes on its next once-a-second check; the way down takes about one.
+  size_t left = 0;
+  for (const auto& npc : walkers) left += npc && npc->Owner().ActiveInHierarchy();
+  EXPECT_LT(left, walkers.size()) << "the streets he left are emptied while he is below";
   // Two raises of two points take -2 past 0; the empty star display then calls the police off at 0.
   EXPECT_GE(PoliceValue(), 0);
   EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 0);
