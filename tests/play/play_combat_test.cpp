@@ -250,7 +250,7 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     EXPECT_TRUE(bar->isSetActive) << "a bar over his head shows what health he has left";
     EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
   }
-  driver->Shot("/tmp/punch.png");
+  driver->Shot(play::ShotPath("punch"));
   bool dead = driver->WaitUntil([&] { return !ref || ref->Dead; }, 10);
   driver->SetKey(Key::X, false);
   driver->SetKey(Key::W, false);
@@ -370,7 +370,7 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
       ++shots;
       flash = flash || LiveParticles("GunShotSfx") > 0;
       trace = trace || LiveParticles("TraceSFX") > 0;
-      if (shots == 3) driver->Shot("/tmp/pistol_shot.png");
+      if (shots == 3) driver->Shot(play::ShotPath("pistol_shot"));
     }
     lastCartridge = pistol->AmmoInCartridgeCount();
     if (victim && !victim->Dead) fell = victim->GetTransform().Position();
@@ -385,7 +385,7 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
     ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 2);
   EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
   driver->Step(20);
-  driver->Shot("/tmp/pistol_down.png");
+  driver->Shot(play::ShotPath("pistol_down"));
   EXPECT_TRUE(flash) << "a muzzle flash at each shot";
   EXPECT_TRUE(trace) << "a tracer along each shot";
   EXPECT_TRUE(blood) << "blood where the bullets strike";

@@ -64,7 +64,7 @@ class PlayMainRoad : public ::testing::Test {
   void Tap(GameDriver& driver, std::string_view what) {
     std::string why;
     bool ok = driver.Tap(what, &why);
-    if (!ok) driver.Shot("/tmp/main_road_fail.png");
+    if (!ok) driver.Shot(play::ShotPath("main_road_fail"));
     ASSERT_TRUE(ok) << what << ": " << why;
     driver.Step(2);
   }
@@ -347,7 +347,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     ASSERT_TRUE(stars);
     EXPECT_GE(stars->Shown(), 1) << "a wanted star shows";
     EXPECT_TRUE(stars->Row->ActiveInHierarchy());
-    driver.Shot("/tmp/main_road_shot_down.png");
+    driver.Shot(play::ShotPath("main_road_shot_down"));
 
     // 5. He walks into the first mission's light, takes the marked pickup, drives it round two corners to the
     // hospital by the keys and is paid.
@@ -426,7 +426,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
     driver.Step(2);
     const bool reached = DriveAlong(driver, *pickup, FirstWheelsRoute(), 60);
-    driver.Shot("/tmp/main_road_at_the_hospital.png");
+    driver.Shot(play::ShotPath("main_road_at_the_hospital"));
     ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
     Press(driver, Key::F);

@@ -22,6 +22,13 @@
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/engine/qwest_timer_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "runtime/sound/background_music.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "missions/panel/direction_arrow.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "platform/ui/text.h"
 #include "content/missions/island_missions.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/shop/shop_manager.h"
@@ -493,6 +500,190 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   EXPECT_EQ(reached, 6) << "both ends three times over";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkLaps)));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAtZeroWhenTheNextOfferIsDeclined) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});  // its follow-up is open
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* parcel = events ? events->FindQwest(missions::kParkParcel) : nullptr;
+  ASSERT_NE(parcel, nullptr);
+  StartMission(*parcel);
+  if (HasFatalFailure()) return;
+  QwestTimerManager& timer = QwestTimerManager::Instance();
+  auto shown = [&] {
+    SceneObject* plate = timer.TimerText.Get();
+    Text* t = plate && plate->ActiveInHierarchy() ? plate->GetInChildren<Text>() : nullptr;
+    return t ? t->text : std::string("<hidden>");
+  };
+  EXPECT_TRUE(shown() == "02:00" || shown() == "01:59") << shown();
+  auto* music = SceneObject::FindOfType<BackgroundMusic>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->TimeQuestClipPlaying()) << "the run has music of its own";
+
+  // He waits; below five seconds a video for more time is offered. Watched out, it adds a quarter of the two
+  // minutes.
+  auto offered = [] {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    return panel && panel->IsOpen() && panel->Message() == "Watch a video to get more time?";
+  };
+  auto waitForTheOffer = [&] {
+    for (int frame = 0; frame < 60 * 130 && !offered(); ++frame) {
+      driver->Step();
+      if (frame % 30 == 0) DismissBreaks();
+    }
+    return offered();
+  };
+  ASSERT_TRUE(waitForTheOffer());
+  EXPECT_LT(timer.CurrentTimerValue(), 5.0f);
+  float before = timer.CurrentTimerValue();
+  Tap("Yes");
+  // Booted straight into the city there is no ad service, and the reward comes at once; with one, the placeholder
+  // video is watched to its end.
+  if (driver->WaitUntil([] { return play::Shows("FullScreenAd"); }, 1)) {
+    ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("FullScreenAd"); }, 8)) << "watched to its end, it closes";
+  }
+  driver->Step(2);
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 30, 1.5f);
+  SceneObject* feed = SceneObject::Find("InGameLogPanel");
+  auto feedShows = [feed](const std::string& line) {
+    std::vector<Text*> lines;
+    if (feed) feed->GetAllInChildren<Text>(lines, false);
+    return std::any_of(lines.begin(), lines.end(), [&](Text* t) { return t->text == line; });
+  };
+  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("+30 seconds"); }, 3));
+
+  // The next offer is declined: the run fails at zero, with its music gone, and its light comes back.
+  ASSERT_TRUE(waitForTheOffer());
+  Tap("No");
+  auto active = [&] {
+    return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), parcel) != events->ActiveQwests.end();
+  };
+  ASSERT_TRUE(driver->WaitUntil([&] { return !active(); }, 8));
+  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("'Park parcel' failed!"); }, 3));
+  EXPECT_FALSE(music->TimeQuestClipPlaying());
+  EXPECT_EQ(shown(), "<hidden>");
+  // He stood by its light all along; it comes back once he walks clear, and he starts it again.
+  driver->SetKey(Key::S, true);
+  driver->Wait(1.5f);
+  driver->SetKey(Key::S, false);
+  driver->Step(2);
+  StartMission(*parcel);
+  EXPECT_TRUE(active()) << "it can be started again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, OfTwoJobsThePanelMarksTheOneTheArrowPointsAtAndAJobGivenUpFailsWithItsSound) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  Qwest* coast = events->FindQwest(missions::kCoastCruise);
+  ASSERT_TRUE(first && coast);
+  StartMission(*first);
+  StartMission(*coast);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(events->ActiveQwests.size(), 2u);
+  EXPECT_EQ(events->MarkedQwest, coast) << "the job taken last is the one followed";
+  // Both begin with taking a car: in the first job's pickup each has a place to drive to, for the arrow.
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  Transform& car = pickup->transform;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(car.Position() - car.Right() * 5.0f, kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [&] { return car.Position() - car.Right() * 2.2f; },
+                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 10));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
+  driver->Step(3);
+  ASSERT_TRUE(first->GetQwestTarget() && coast->GetQwestTarget());
+  auto arrows = SceneObject::FindAllOfType<DirectionArrow>(true);
+  ASSERT_EQ(arrows.size(), 1u);
+  SceneObject* arrow = &arrows.front()->Owner();
+  auto pointsAt = [arrow](Qwest* q) {
+    SceneObject* target = q->GetQwestTarget();
+    if (!target || !arrow->ActiveInHierarchy()) return false;
+    Vec3 to = target->transform.Position() - arrow->transform.Position();
+    return Dot(Normalize(to), arrow->transform.Forward()) > 0.98f;
+  };
+  driver->Wait(0.5f);
+  EXPECT_TRUE(pointsAt(coast));
+
+  // In the panel he marks the other job: the arrow turns to it.
+  Tap("MissionsButton");
+  Tap("First wheels: Drive to the hospital");
+  EXPECT_EQ(events->MarkedQwest, first);
+  // The arrow is switched off and on again from the panel.
+  Tap("QwestArrowToggle");
+  Tap("Back");
+  driver->Wait(0.5f);
+  EXPECT_FALSE(arrow->ActiveInHierarchy());
+  Tap("MissionsButton");
+  Tap("QwestArrowToggle");
+  Tap("Back");
+  driver->Wait(0.5f);
+  EXPECT_TRUE(pointsAt(first));
+
+  // He gives the marked one up: it fails with the failure sound, and the arrow goes over to the other.
+  Tap("MissionsButton");
+  PointSoundManager* sounds = PointSoundManager::Instance();
+  ASSERT_NE(sounds, nullptr);
+  size_t heard = sounds->PlayedSounds().size();
+  Tap("Give up");
+  driver->Step(2);
+  ASSERT_EQ(events->ActiveQwests.size(), 1u);
+  Qwest* left = events->ActiveQwests.front();
+  EXPECT_EQ(events->MarkedQwest, left);
+  ASSERT_GT(sounds->PlayedSounds().size(), heard);
+  EXPECT_EQ(sounds->PlayedSounds().back().clip, "QwestFailed");
+  Tap("Back");
+  driver->Wait(0.5f);
+  EXPECT_TRUE(pointsAt(left));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, TheTenthPurchaseUnlocksRegularCustomerOnceAndItsCountIsKeptAfterARelaunch) {
+  Boot(false);
+  PlayerInfoManager::SetMoney(2000);
+  auto achievement = [](const char* name) -> Achievement* {
+    for (Achievement* a : SceneObject::FindAllOfType<Achievement>(true))
+      if (a->achievementName == name) return a;
+    return nullptr;
+  };
+  ASSERT_NE(achievement("Regular customer"), nullptr);
+  Press(*driver, Key::B);
+  driver->Step(2);
+  ASSERT_TRUE(ShopManager::IsOpen());
+  Tap("Ammo");
+  Tap("9mm Rounds");
+  int price = ShopManager::ChargedPrice(*ShopManager::SelectedShopItem());
+  for (int i = 1; i <= 9; ++i) {
+    Tap("BuyButton");
+    driver->Step(2);
+  }
+  EXPECT_EQ(achievement("Regular customer")->achiveParams.achiveCounter, 9);
+  EXPECT_FALSE(OnScreen("Achievment unlocked"));
+  Tap("BuyButton");
+  driver->Step(2);
+  EXPECT_TRUE(driver->WaitUntil([] { return OnScreen("Achievment unlocked"); }, 2)) << "shown over the shop";
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 10 * price + 750);
+  Tap("CompleteOkButton");
+  driver->Step(2);
+  // An eleventh pays nothing more.
+  Tap("BuyButton");
+  driver->Step(2);
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 11 * price + 750);
+  EXPECT_TRUE(achievement("Regular customer")->IsDone());
+  Tap("CloseShopButton");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  ASSERT_NE(achievement("Regular customer"), nullptr);
+  EXPECT_TRUE(achievement("Regular customer")->IsDone()) << "a done achievement stays done";
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 11 * price + 750);
 }
 
 TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {

@@ -199,13 +199,25 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   EXPECT_LT(Distance(carMark->transform.Position(), car.Position()), 0.5f);
   ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);
   EXPECT_FALSE(first->MarkForMiniMap->Owner().ActiveInHierarchy());
-  ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
-    return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
-  }, 10)) << "the get-in button offers the pickup";
+  auto getIn = [&] {
+    ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
+      return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
+    }, 10)) << "the get-in button offers the pickup";
+    play::Press(*driver, Key::F);
+    ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and got in";
+    ASSERT_NE(first->GetCurrentTask(), nullptr);
+    EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+  };
+  getIn();
+  // Out again before the goal: the job steps back to taking the pickup, which is marked again.
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
   play::Press(*driver, Key::F);
-  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and got in";
-  ASSERT_NE(first->GetCurrentTask(), nullptr);
-  EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+  ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 5));
+  ASSERT_TRUE(driver->WaitUntil([&] { return first->GetCurrentTask() &&
+                                             first->GetCurrentTask()->TaskText == "Take the marked pickup"; }, 2));
+  driver->Wait(1.5f);
+  EXPECT_TRUE(carMark->ActiveInHierarchy()) << "the waiting pickup is marked on the map again";
+  getIn();
   Shot(*driver, "first_wheels_goal_marked");
   driver->Step(2);
   EXPECT_FALSE(carMark->ActiveInHierarchy()) << "the hero's own arrow marks the car he drives";
@@ -232,6 +244,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   }
   EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
   EXPECT_TRUE(Shows("MissionCompletePanel"));
+  EXPECT_FALSE(pickup->ActiveInHierarchy()) << "the delivered pickup is taken away";
   EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the mouse that looks round is free for its button";
   Shot(*driver, "first_wheels_paid");
   Tap("CompleteOkButton");
@@ -244,6 +257,14 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
   EXPECT_EQ(StartOf(events->FindQwest(missions::kFirstWheels)), nullptr) << "no light for a finished job";
+  // Its follow-up is offered now, with a light and a map mark of its own; the finished job has neither.
+  Qwest* next = events->FindQwest(missions::kParkParcel);
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(StartOf(next), nullptr);
+  ASSERT_NE(next->MarkForMiniMap.Get(), nullptr);
+  EXPECT_TRUE(next->MarkForMiniMap->Owner().ActiveInHierarchy());
+  Qwest* done = events->FindQwest(missions::kFirstWheels);
+  EXPECT_TRUE(!done->MarkForMiniMap.Get() || !done->MarkForMiniMap->Owner().ActiveInHierarchy());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   driver.reset();
   std::filesystem::remove_all(profile);

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/projector.h"
 #include "player/click/click_to_move.h"
+#include "play/play_support.h"
 
 namespace bay {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(PlayPlayerClick, ATapOnTheStreetWalksTheHeroThereAndMarksTheSpot) {
   EXPECT_EQ(marker->projector->color, Vec4(1, 1, 1, 1)) << "in white";
   EXPECT_LT(Distance(marker->GetTransform().Position() - kVec3Up * marker->Distance, goal), 1.0f);
   EXPECT_LT(marker->projector->fieldOfView, marker->FovMax) << "pulsing";
-  driver.Shot("/tmp/p7/click_marker.png");
+  driver.Shot(play::ShotPath("click_marker"));
 
   Vec3 start = Pos();
   ASSERT_TRUE(driver.WaitUntil([&] { return Distance(Pos(), goal) < 1.5f; }, 10)) << "walks there";

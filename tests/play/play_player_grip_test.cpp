@@ -21,6 +21,7 @@
 #include "economy/loadout/player_store_profile.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
+#include "play/play_support.h"
 
 namespace bay {
 namespace {
@@ -64,7 +65,7 @@ class PlayPlayerGrip : public ::testing::Test {
     return wanted;
   }
   /// How far the left hand is from the gun's grip after aiming for a moment, beyond what the arm cannot reach.
-  float HandToGripWhileAiming(Weapon& gun, const char* picture) {
+  float HandToGripWhileAiming(Weapon& gun, const std::string& picture) {
     Animator* animator = Hero()->Get<Animator>();
     SceneObject* grip = gun.Owner().FindChild("LeftHandGrip");
     EXPECT_TRUE(grip) << gun.Name << " has a grip point";
@@ -90,10 +91,10 @@ class PlayPlayerGrip : public ::testing::Test {
 TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolAndTheRifleOnlyWhileAiming) {
   Weapon* pistol = Pick(2);
   ASSERT_TRUE(pistol);
-  EXPECT_LT(HandToGripWhileAiming(*pistol, "/tmp/p7/grip_pistol.png"), 0.05f);
+  EXPECT_LT(HandToGripWhileAiming(*pistol, play::ShotPath("grip_pistol")), 0.05f);
   Weapon* rifle = Pick(3);
   ASSERT_TRUE(rifle);
-  EXPECT_LT(HandToGripWhileAiming(*rifle, "/tmp/p7/grip_rifle.png"), 0.05f);
+  EXPECT_LT(HandToGripWhileAiming(*rifle, play::ShotPath("grip_rifle")), 0.05f);
   // Back on the fists the grip stays off even while punching.
   Pick(0);
   driver->SetKey(Key::X, true);

@@ -7,6 +7,7 @@
 #include "content/scenes/player_demo.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "play/play_support.h"
 
 namespace bay {
 namespace {
@@ -35,7 +36,7 @@ TEST(PlayPlayerLimbs, ArmsFollowTheBallAndThePropsKeepTheirRules) {
     EXPECT_GT(Dot(Normalize(hand("JointArm") - shoulder), Normalize(ball - shoulder)), 0.98f)
         << "the joint arm points at the ball";
   }
-  driver.Shot("/tmp/p7/limbs.png");
+  driver.Shot(play::ShotPath("limbs"));
   Vec3 crate = pos("MoonCrate");
   EXPECT_GT(Length(crate), Length(crateStart) + 0.5f) << "pushed away from the origin";
   SceneObject* body = SceneObject::Find("SwingingBody");

@@ -17,6 +17,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "hud/log/in_game_log_manager.h"
+#include "missions/engine/qwest_timer_manager.h"
+#include "play/drive_support.h"
 #include "play/play_support.h"
 #include "play/race_probe.h"
 
@@ -31,6 +35,16 @@ std::string TextOf(const char* name) {
   SceneObject* o = SceneObject::Find(name);
   Text* t = o ? o->Get<Text>() : nullptr;
   return t && o->ActiveInHierarchy() ? t->text : "<hidden>";
+}
+
+/// A line of the message feed with that text is up.
+bool FeedShows(const std::string& line) {
+  SceneObject* feed = SceneObject::Find("InGameLogPanel");
+  std::vector<Text*> lines;
+  if (feed) feed->GetAllInChildren<Text>(lines, false);
+  for (Text* t : lines)
+    if (t->text == line) return true;
+  return false;
 }
 
 class PlayRaces : public ::testing::Test {
@@ -57,9 +71,81 @@ class PlayRaces : public ::testing::Test {
     driver->Step(2);
   }
 
+  /// Accepts the prompt and waits through the grid and the countdown until the race is on.
+  void AcceptAndWaitForTheStart() {
+    std::string why;
+    ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+    ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Race; }, 25));
+    driver->Step(2);
+    car = PlayerRaceCar();
+    ASSERT_NE(car, nullptr);
+  }
+
+  /// The mission countdown's text while it shows.
+  static std::string Countdown() {
+    QwestTimerManager* timer = QwestTimerManager::TryInstance();
+    SceneObject* plate = timer ? timer->TimerText.Get() : nullptr;
+    if (!plate || !plate->ActiveInHierarchy()) return "<hidden>";
+    Text* t = plate->GetInChildren<Text>();
+    return t ? t->text : "<hidden>";
+  }
+
   std::unique_ptr<GameDriver> driver;
   SceneObject* hero = nullptr;
+  SceneObject* car = nullptr;
 };
+
+/// The centre circuit by its roads: through the four crossings of the centre block, passing each checkpoint
+/// (east, north, west and south sides), for both laps. Racing speed on the straights, slower through the bends.
+std::vector<Vec3> CentreCircuitRoute() {
+  const float y = races::CentreRaceStart().y;
+  std::vector<Vec3> lap = {{52, y, -48}, {53.5f, y, 0}, {52, y, 48}, {0, y, 49.5f},
+                           {-52, y, 48}, {-53.5f, y, 0}, {-52, y, -48}, {0, y, -49.5f}};
+  std::vector<Vec3> route = lap;
+  route.insert(route.end(), lap.begin(), lap.end());
+  return route;
+}
+
+/// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
+/// Stops when `done` holds or the time runs out.
+bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
+               float seconds, float kCruise = 20) {
+  constexpr float kPassed = 9, kBend = 8, kBrakeZone = 22;
+  Key held[2] = {Key::None, Key::None};
+  auto hold = [&](int slot, Key want) {
+    if (want == held[slot]) return;
+    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
+    if (want != Key::None) driver.SetKey(want, true);
+    held[slot] = want;
+  };
+  size_t next = 0;
+  bool ok = false;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    if (done()) {
+      ok = true;
+      break;
+    }
+    Transform& t = car.transform;
+    Vec3 to = route[next] - t.Position();
+    to.y = 0;
+    float distance = Length(to);
+    if (distance < kPassed && next + 1 < route.size()) {
+      ++next;
+      continue;
+    }
+    Vec3 ahead = Normalize(to);
+    float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+    hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
+    float wanted = along < 0.9f || distance < kBrakeZone ? kBend : kCruise;
+    float speed = BodySpeed(car);
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f ? Key::S : Key::None);
+    driver.Step();
+    if (frame % 30 == 0) play::DismissBreaks(driver);
+  }
+  hold(0, Key::None);
+  hold(1, Key::None);
+  return ok;
+}
 
 TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   WalkIntoTheRaceStart();
@@ -92,6 +178,80 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   EXPECT_GT(PlayerRaceCarPosition().x, races::CentreRaceStart().x + 10);
   // Every rival has left its grid slot, the rearmost of which is 8 m behind the line.
   EXPECT_GT(StandingsMinX(), races::CentreRaceStart().x - 4);
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+TEST_F(PlayRaces, ARefusedRaceIsCanceledAndOfferedAgainTenSecondsLater) {
+  WalkIntoTheRaceStart();
+  std::string why;
+  ASSERT_TRUE(driver->Tap("No", &why)) << why;
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("Centre circuit race canceled"); }, 3));
+  EXPECT_EQ(VehiclesTagged("Racer"), 0);
+  // He walks off; before ten seconds the start is not there to walk into again.
+  hero->transform.SetPosition(races::CentreRaceEntry() + Vec3(-8, 0, 0));
+  driver->Wait(5);
+  auto asked = [] {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    return panel && panel->IsOpen();
+  };
+  Vec3 entry = races::CentreRaceEntry();
+  EXPECT_FALSE(play::WalkTo(*driver, *hero, [entry] { return entry; }, asked, 3));
+  hero->transform.SetPosition(entry + Vec3(-8, 0, 0));
+  driver->Wait(6);
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [entry] { return entry; }, asked, 10));
+  EXPECT_EQ(UniversalYesNoPanel::Instance()->Message(), "Are you sure you want to start the race?");
+}
+
+TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesTheCar) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  int money = PlayerInfoManager::Money();
+  auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
+  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150)) << StandingsReport();
+  driver->Step(2);
+  Shot(*driver, "race_results");
+  EXPECT_TRUE(play::Shows("RaceResults"));
+  SceneObject* rows = SceneObject::Find("RaceResults");
+  ASSERT_NE(rows, nullptr);
+  // The first row is the player's.
+  SceneObject* firstName = rows->FindDeep("RacerName");
+  ASSERT_NE(firstName, nullptr);
+  EXPECT_EQ(firstName->Get<Text>()->text, "Player");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  driver->Step(3);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 1500);
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+  EXPECT_EQ(VehiclesTagged("PlayerRacer"), 0);
+  // The car is his to drive on.
+  Vec3 before = car->transform.Position();
+  play::Hold(*driver, Key::W, 2);
+  EXPECT_GT(Length(car->transform.Position() - before), 3.0f);
+}
+
+TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFailsTheRace) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return Countdown() != "<hidden>"; }, 5));
+  EXPECT_EQ(Countdown().substr(0, 3), "00:") << Countdown();
+  EXPECT_GE(std::stoi(Countdown().substr(3, 2)), 28) << Countdown();
+  // Back in: the countdown stops.
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 5));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return Countdown() == "<hidden>"; }, 8));
+  // He drives round at a crawl while the three rivals finish: the third takes the last winning place and the race
+  // is lost.
+  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), [] { return TextOf("RacePosition") == "<hidden>"; }, 240, 5))
+      << "state " << static_cast<int>(RaceManager::Instance().currentRaceState) << " place " << TextOf("RacePosition")
+      << " " << StandingsReport();
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Centre circuit race' failed!"); }, 3));
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
 }
 
 }  // namespace

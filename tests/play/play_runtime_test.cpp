@@ -50,6 +50,7 @@
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/point_sound_manager.h"
+#include "play/shot_path.h"
 
 namespace bay {
 namespace {
@@ -208,7 +209,7 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
   EXPECT_TRUE(source->IsPlaying());
   ASSERT_TRUE(Visible("RadioPanel"));
   ASSERT_TRUE(Visible("RadioNext"));
-  driver.Shot("/tmp/radio_panel.png");
+  driver.Shot(play::ShotPath("radio_panel"));
   int first = radio->CurrentRadioIndex();
   const Text* name = SceneObject::Find("RadioName")->Get<Text>();
   EXPECT_EQ(name->text, radio->Stations[static_cast<size_t>(first)].Name) << "the panel names the station";
@@ -271,7 +272,7 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
     driver.Wait(0.3f);
     ASSERT_TRUE(SetSlider(driver, "SoundVolume", 0.3f));
-    driver.Shot("/tmp/pause_settings.png");
+    driver.Shot(play::ShotPath("pause_settings"));
     EXPECT_NEAR(SoundManager::Instance().GetSoundValue(), 0.3f, 0.04f);
     ASSERT_TRUE(driver.Tap("QualityLow"));
     driver.Wait(0.5f);
@@ -284,7 +285,7 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     driver.Wait(0.3f);
     ASSERT_NE(SceneObject::Find("SoundVolume"), nullptr);
     EXPECT_NEAR(SceneObject::Find("SoundVolume")->Get<Slider>()->Value(), 0.3f, 0.04f) << "the menu shows it";
-    driver.Shot("/tmp/menu_settings.png");
+    driver.Shot(play::ShotPath("menu_settings"));
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {
@@ -323,7 +324,7 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
       << "the guard comes out";
   SceneObject* guard = post->ControlledObject();
   driver.Wait(1);
-  driver.Shot("/tmp/gang_posts.png");
+  driver.Shot(play::ShotPath("gang_posts"));
   EXPECT_TRUE(guard->ActiveInHierarchy());
 
   // Far off, the yard's sector is stashed: the post is off and its guard goes home, not killed.
@@ -437,7 +438,7 @@ TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) 
   if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 1.5f)) {
     ASSERT_TRUE(driver.Tap("Close"));
   }
-  driver.Shot("/tmp/menu_follow_us.png");
+  driver.Shot(play::ShotPath("menu_follow_us"));
   const Text* label = SceneObject::Find("FollowUsText")->Get<Text>();
   EXPECT_EQ(label->text, "follow us to get bonuses 2000");
   const int money = PlayerInfoManager::Money();

@@ -21,6 +21,7 @@
 #include "camera_input/utils/camera_math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
+#include "play/shot_path.h"
 
 namespace bay::play {
 

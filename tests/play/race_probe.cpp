@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "missions/races/race_standings.h"
 #include "platform/core/scene_object.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -14,6 +16,12 @@ int VehiclesTagged(const std::string& tag) {
   for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
     if (v->Owner().ActiveInHierarchy() && v->Owner().CompareTag(tag)) ++n;
   return n;
+}
+
+SceneObject* PlayerRaceCar() {
+  for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
+    if (v->Owner().CompareTag("PlayerRacer")) return &v->Owner();
+  return nullptr;
 }
 
 Vec3 PlayerRaceCarPosition() {
@@ -28,6 +36,18 @@ float StandingsMinX() {
     for (Racer* r : standings->GetRaceTable())
       if (DrivableVehicle* v = r->GetDrivableVehicle()) x = std::min(x, v->MainRigidbodyPosition().x);
   return x;
+}
+
+std::string StandingsReport() {
+  std::string out;
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable()) {
+      DrivableVehicle* v = r->GetDrivableVehicle();
+      Vec3 p = v ? v->MainRigidbodyPosition() : Vec3(0);
+      out += fmt::format("{} lap {} point {} at ({:.0f}, {:.0f}); ", r->GetRacerName(), r->GetLap(), r->waypointIndex,
+                         p.x, p.z);
+    }
+  return out;
 }
 
 }  // namespace bay

@@ -9,9 +9,15 @@ namespace bay {
 
 /// Active vehicles carrying that tag.
 int VehiclesTagged(const std::string& tag);
+class SceneObject;
+
+/// The player's race car (tagged "PlayerRacer"), or nullptr.
+SceneObject* PlayerRaceCar();
 /// Where the vehicle tagged "PlayerRacer" is; zero without one.
 Vec3 PlayerRaceCarPosition();
 /// The smallest and largest east coordinate among the racers in the standings (the player's car included).
 float StandingsMinX();
+/// Each racer in the standings: name, lap, next checkpoint and where its car is, for reading a race that went wrong.
+std::string StandingsReport();
 
 }  // namespace bay

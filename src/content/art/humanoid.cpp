@@ -469,6 +469,11 @@ class FigureBuilder {
     s.BevelBox({{p2.x, 0.045f, 0.155f}}, {0.096f, 0.07f, 0.12f}, 0.025f);
     s.SetColor(sole);
     s.Box({{p2.x, 0.012f, 0.085f}}, {0.106f, 0.024f, 0.29f});
+    // A dark tread under a light sole, or a lifted foot shows the camera behind him a pale slab.
+    if (sole.r > 150) {
+      s.SetColor(palette::kCharcoal);
+      s.Box({{p2.x, 0.002f, 0.085f}}, {0.1f, 0.008f, 0.284f});
+    }
   }
 
   const Outfit& outfit;

@@ -486,7 +486,9 @@ void Autopilot::InitWaypointTour(const std::vector<Ref<SceneObject>>& points, Ri
         waypointIndex = static_cast<int>(i);
       }
     }
-    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->IsOnNavMesh())
+    // Set directly: a driver just put in the car has not found its place on the mesh yet, and setting the
+    // destination is what places it.
+    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && waypoints[static_cast<size_t>(waypointIndex)])
       agent->SetDestination(waypoints[static_cast<size_t>(waypointIndex)]->transform.Position());
   }
   cruiseVel = std::min(MaxSpeed() * static_cast<float>(Random::Shared().Range(20, 70)) / 100, SpeedLimit);
@@ -518,7 +520,7 @@ void Autopilot::InitRace(const std::vector<Ref<SceneObject>>& points, Racer& new
   lapIndex = 0;
   if (waypoints.size() > 1) {
     waypointIndex = 0;
-    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->IsOnNavMesh() && waypoints[0])
+    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && waypoints[0])
       agent->SetDestination(waypoints[0]->transform.Position());
   }
   racer = &newRacer;
@@ -546,9 +548,12 @@ void Autopilot::RaceStep() {
       Finish();
       return;
     }
-    if (SceneObject* next = waypoints[static_cast<size_t>(waypointIndex)].Get())
-      SetDestination(next->transform.Position(), 1);
   }
+  // Asked every step and taken at most once a second: a change of point that falls inside the second after the last
+  // one is taken a moment later instead of never, which would leave the agent at the old point and the car going
+  // straight on.
+  if (SceneObject* current = waypoints[static_cast<size_t>(waypointIndex)].Get())
+    SetDestination(current->transform.Position(), 1);
   float throttle = 0, steer = NavigationSteer();
   ProceedSensors(throttle, steer, cruiseVel);
   ProceedStack(throttle, steer);
