@@ -494,6 +494,7 @@ bool PlaytestRunner::RunTour(const std::string& dir) {
   ok = RunLineUps(dir) && ok;
   ok = RunCombat(dir) && ok;
   ok = RunPopulation(dir) && ok;
+  ok = RunStreets(dir) && ok;
   ok = RunVehicles(dir) && ok;
   ok = RunCameraCity(dir) && ok;
   return RunCameraDemo(dir) && ok;
@@ -989,27 +990,6 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
   Player* hero = EnterGame();
   if (!hero) return false;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
-  TrafficManager* traffic = TrafficManager::TryInstance();
-  auto trafficCar = [&]() -> DrivableVehicle* {
-    if (traffic)
-      for (const auto& v : traffic->spawnedVehicle)
-        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
-    return nullptr;
-  };
-  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
-    const Transform& car = trafficCar()->GetTransform();
-    Vec3 ahead = car.Forward();
-    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
-    const Vec3 right(ahead.z, 0, -ahead.x);
-    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
-                                           LookRotation(ahead, kVec3Up));
-    driver.Wait(1.5f);
-    shot("streets");
-  } else {
-    std::fprintf(stderr, "tour: the streets never filled with cars\n");
-    ok = false;
-  }
   // The horse by the park, ridden at a gallop; it comes out into its paddock once the hero is near.
   DrivableAnimal* horse = nullptr;
   if (SceneObject* stall = SceneObject::Find("HorseSpot", true)) {
@@ -1066,6 +1046,36 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
       std::fprintf(stderr, "tour: no shark by the beach\n");
       ok = false;
     }
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunStreets(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "population_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  auto trafficCar = [&]() -> DrivableVehicle* {
+    if (traffic)
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+    return nullptr;
+  };
+  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
+    const Transform& car = trafficCar()->GetTransform();
+    Vec3 ahead = car.Forward();
+    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+                                           LookRotation(ahead, kVec3Up));
+    driver.Wait(1.5f);
+    shot("streets");
+  } else {
+    std::fprintf(stderr, "tour: the streets never filled with cars\n");
+    ok = false;
   }
   // Back in the streets, wanted with one star: a police car comes and its officer gets out for the hero.
   if (DrivableVehicle* car = trafficCar()) {
