@@ -121,6 +121,7 @@ struct Animator::Runtime {
                        InterruptionSource interruption);
   void FinishTransition(int index, Layer& layer);
   void SampleLayer(Layer& layer);
+  void FillWithBindPose();
   void AddPlayback(const Layer& layer, const Playback& playback, float weight);
   void AddPose(const Pose& pose, float weight);
   void FinishPose(Pose& out);

@@ -706,6 +706,22 @@ void Runtime::AddPose(const Pose& pose, float weight) {
     }
 }
 
+void Runtime::FillWithBindPose() {
+  for (size_t ch = 0; ch < bones.size(); ++ch) {
+    const BoneChannel& c = bones[ch];
+    if (float rest = 1 - weightP[ch]; rest > 0 && weightP[ch] > 0) {
+      accum.position[ch] += c.bindPosition * rest;
+      weightP[ch] += rest;
+    }
+    if (float rest = 1 - weightR[ch]; rest > 0) {
+      Quat rot = c.bindRotation;
+      if (glm::dot(accum.rotation[ch], rot) < 0) rot = -rot;
+      accum.rotation[ch] += rot * rest;
+      weightR[ch] += rest;
+    }
+  }
+}
+
 void Runtime::FinishPose(Pose& out) {
   size_t nb = bones.size(), nv = values.size();
   out.Resize(nb, nv);
@@ -746,6 +762,9 @@ void Runtime::SampleLayer(Layer& layer) {
     AddPlayback(layer, layer.current, 1 - w);
   }
   if (layer.inTransition) AddPlayback(layer, layer.next, w);
+  // The base layer poses every bone of the controller: what the playing clips leave out takes the bind pose for
+  // its share, or a bone keyed only by the clip played before would keep that pose (a knee left bent after a walk).
+  if (&layer == &layers.front()) FillWithBindPose();
   FinishPose(layer.pose);
 }
 

@@ -194,6 +194,30 @@ TEST_F(AnimatorStateMachine, PlayCrossFadeControllerSwapAndParameters) {
   EXPECT_NEAR(Bone(a, "Spine").LocalPosition().z, 1, 1e-5f);
 }
 
+TEST_F(AnimatorStateMachine, ABoneThePlayingClipLeavesOutTakesItsBindPoseOnTheBaseLayer) {
+  // "Walk" bends the knee; "Idle" keys only the spine, as a standing clip that leaves the legs alone does.
+  auto c = std::make_shared<AnimatorController>();
+  c->Float("Speed");
+  auto& base = c->Layer("Base");
+  const Quat bent = QuatFromEuler({60, 0, 0});
+  base.State("Move", BlendTree::Simple1D("Speed", {{Hold("idle", "Spine", {0, 0.2f, 0}), 0},
+                                                   {HoldRotation("walk", {"LeftLowerLeg"}, bent), 1}}));
+  Animator& a = MakeFigure(c);
+  Transform& knee = Bone(a, "LeftLowerLeg");
+  const Quat bind = knee.LocalRotation();
+  a.SetFloat("Speed", 1);
+  Run(0.5f);
+  EXPECT_GT(glm::dot(knee.LocalRotation(), bent), 0.9999f);
+  // Half way the knee is half bent, not bent all the way by the only clip that keys it.
+  a.SetFloat("Speed", 0.5f);
+  Run(0.1f);
+  EXPECT_NEAR(glm::degrees(glm::angle(Inverse(bind) * knee.LocalRotation())), 30, 0.5f);
+  // Standing, the knee is straight again rather than left as the walk bent it.
+  a.SetFloat("Speed", 0);
+  Run(0.1f);
+  EXPECT_GT(std::fabs(glm::dot(knee.LocalRotation(), bind)), 0.9999f);
+}
+
 TEST_F(AnimatorStateMachine, BlendTreeWeightsFollowTheirParameters) {
   auto clip = std::make_shared<ClipData>();
   BlendTree line = BlendTree::Simple1D("x", {{clip, 0}, {clip, 0.5f}, {clip, 1}});
