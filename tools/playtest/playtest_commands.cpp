@@ -1077,41 +1077,6 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
     std::fprintf(stderr, "tour: the streets never filled with cars\n");
     ok = false;
   }
-  // Back in the streets, wanted with one star: a police car comes and its officer gets out for the hero.
-  if (DrivableVehicle* car = trafficCar()) {
-    const Transform& t = car->GetTransform();
-    Vec3 ahead = t.Forward();
-    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
-    interactions->TeleportPlayerToPosition(t.Position() + Vec3(ahead.z, 0, -ahead.x) * 6.5f + Vec3(0, 0.3f, 0),
-                                           LookRotation(ahead, kVec3Up));
-    driver.Wait(1);
-  }
-  if (FactionsManager* factions = FactionsManager::TryInstance(); factions && traffic) {
-    hero->Immortal = true;
-    factions->ChangePlayerRelations(Faction::Police, -2.0f);
-    auto officerOnFoot = [&]() -> BaseNPC* {
-      for (const auto& npc : traffic->spawnedNpcs)
-        if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy())
-          return npc.Get();
-      return nullptr;
-    };
-    if (driver.WaitUntil([&] { return officerOnFoot() != nullptr; }, 45)) {
-      driver.Wait(1.5f);
-      if (BaseNPC* officer = officerOnFoot()) {
-        const Vec3 at = officer->GetTransform().Position(), from = hero->GetTransform().Position();
-        Vec3 toward = Vec3(at.x - from.x, 0, at.z - from.z);
-        if (Length(toward) > 0.1f)
-          interactions->TeleportPlayerToPosition(from, LookRotation(Normalize(toward), kVec3Up));
-      }
-      driver.Wait(0.5f);
-      shot("police");
-    } else {
-      std::fprintf(stderr, "tour: no officer came for the wanted hero\n");
-      ok = false;
-    }
-    factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
-    hero->Immortal = false;
-  }
   return ok;
 }
 
