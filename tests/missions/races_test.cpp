@@ -275,6 +275,19 @@ TEST_F(RaceTasks, FinishingInAWinningPlacePaysThatPlacesRewardAndLaterFinishersC
   manager->DeInit();
 }
 
+TEST_F(RaceTasks, AMissionTornDownMidRaceLeavesNoListenerOnTheStaticLists) {
+  StartRaceMission(1);
+  RaceUnderWay(1);
+  RaceTask* gone = raceTask;
+  ASSERT_TRUE(ResultTableInfoPanel::OnRacerFinished().Contains(gone, &RaceTask::CheckForLose));
+  // Leaving the city during a race destroys the missions with the scene; the next race's finishers must not reach
+  // the old task.
+  SceneObject::DestroyImmediate(events->Owner());
+  events = nullptr;
+  EXPECT_FALSE(ResultTableInfoPanel::OnRacerFinished().Contains(gone, &RaceTask::CheckForLose));
+  EXPECT_FALSE(RaceManager::OnRaceStateChanged().Contains(gone, &RaceTask::CheckForComplete));
+}
+
 TEST_F(RaceTasks, OutOfTheRaceCarTheCountdownRunsAndTheCarIsMarkedUntilThePlayerIsBack) {
   Qwest& q = StartRaceMission(1);
   DrivableVehicle& car = RaceUnderWay(1);

@@ -6,6 +6,8 @@
 
 #include "app/game_driver.h"
 #include "combat/ammo/ammo_manager.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/scenes/scenes.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/items_manager.h"
@@ -19,6 +21,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "play/play_support.h"
 #include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
@@ -44,11 +47,14 @@ DriverOptions At(std::string scene, std::string profile) {
   return o;
 }
 
-int PistolSlot() {
+/// The hero's weapon slot that holds the item, or -1.
+int SlotOf(int item) {
   for (const auto& [key, id] : PlayerStoreProfile::CurrentLoadout().Weapons)
-    if (id == kPistol) return Loadout::WeaponSlotFromKey(key);
+    if (id == item) return Loadout::WeaponSlotFromKey(key);
   return -1;
 }
+
+int PistolSlot() { return SlotOf(kPistol); }
 
 class PlayEconomy : public ::testing::Test {
  protected:
@@ -79,6 +85,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(Time::Scale(), 0) << "the game waits while the shop is open";
     EXPECT_FALSE(Shows("PauseButton"));
 
+    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/shop_from_the_menu.png");
     Tap(driver, "Weapons");
     Tap(driver, "Pistol");
     GameItem* pistol = ItemsManager::GetItem(kPistol);
@@ -110,6 +117,20 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_FALSE(ShopManager::IsOpen());
     EXPECT_TRUE(Shows("PauseButton"));
     EXPECT_EQ(Time::Scale(), 1);
+    // Out in the street he takes the new pistol from the wheel and fires it.
+    WeaponController* weapons = SceneObject::FindWithTag("Player")->Get<WeaponController>();
+    ASSERT_TRUE(weapons);
+    auto* gun = dynamic_cast<RangedWeapon*>(weapons->WeaponSet.Slots[2].WeaponInstance.Get());
+    ASSERT_TRUE(gun) << "the bought pistol is on the wheel";
+    std::string why;
+    ASSERT_TRUE(play::PickOnTheWheel(driver, 2, &why)) << why;
+    ASSERT_TRUE(driver.WaitUntil([&] { return weapons->CurrentWeapon() == gun; }, 2));
+    const int loaded = gun->AmmoInCartridgeCount();
+    driver.SetKey(Key::X, true);
+    EXPECT_TRUE(driver.WaitUntil([&] { return gun->AmmoInCartridgeCount() < loaded; }, 3)) << "it fires";
+    driver.SetKey(Key::X, false);
+    driver.Step(2);
+    rounds = gun->Reserve();
     // Leave for the menu by the pause panel, as a player ends a session.
     Tap(driver, "PauseButton");
     Tap(driver, "HomeButton");
@@ -214,6 +235,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 #include "app/player_hands.h"
 #include "camera_input/rig/camera_manager.h"
 #include "economy/items/game_item_ability.h"
+#include "economy/items/game_item_pack.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
@@ -230,7 +252,9 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "play/vehicle_probe.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"
 #include "runtime/respawn/object_respawner.h"
@@ -494,7 +518,8 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   EXPECT_TRUE(flyButton && flyButton->ActiveInHierarchy()) << "with his power buttons";
   EXPECT_TRUE(driver->WaitUntil([&] { return panel->Tracked().empty(); }, 3));
 
-  ASSERT_TRUE(PlayUntil(*driver, [] { return Reachable("ShopButton"); }, 10));
+  ASSERT_TRUE(PlayUntil(
+      *driver, [] { return Reachable("ShopButton"); }, 10));
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
@@ -556,6 +581,153 @@ TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMa
     auto driver = Boot(-1);
     Open(*driver);
     EXPECT_EQ(Badges(*driver), badges) << "the same sales all day";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+/// One purchase per tab, as a player makes them: what was paid is what the price said, and what was bought is there.
+TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
+  auto driver = Boot(20000);
+  PlayerInfoManager::SetGems(100);
+  ASSERT_TRUE(Reachable("MoveStick"));
+  Open(*driver);
+  EXPECT_FALSE(Reachable("MoveStick")) << "the controls do not show through the preview";
+  EXPECT_FALSE(Reachable("AimPad"));
+  auto wears = [](int id) {
+    auto* clothes = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(id));
+    return clothes && Worn(HeroLook(), SkinSlot::Body) == clothes->SkinMesh.get() ? 1 : 0;
+  };
+  auto offersToEquip = [] { return Reachable("EquipButton") ? 1 : 0; };
+  struct Row {
+    const char* tab;
+    const char* entry;
+    int id;
+    const char* slot;           ///< The slot chosen when the purchase asks for one.
+    std::function<int()> what;  ///< What the purchase changes, and by how much.
+    int gain;
+  };
+  const Row rows[] = {
+      {"Weapons", "Knife", kKnife, "Slot1", [] { return SlotOf(kKnife); }, 2},  // from none (-1) to slot 1
+      {"Ammo", "9mm Rounds", kRounds9mm, nullptr, [] { return AmmoManager::Instance()->Reserve(AmmoTypes::mm9); },
+       ItemsManager::GetItem(kRounds9mm)->ShopVariables.PerStackAmount},
+      {"Money", "Roll of Cash", kCashSmall, nullptr, [] { return 0; }, 0},  // the money itself is checked below
+      {"Clothes", "Hoodie", kHoodie, nullptr, [&] { return wears(kHoodie); }, 1},
+      {"Hats", "Beanie", kBeanie, nullptr, [] { return HatsOn(HeroLook()); }, 1},
+      {"Powers", "Rope", kRope, nullptr, offersToEquip, 1},
+      {"Boosts", "Soldier Suit", kSoldierSuit, nullptr, offersToEquip, 1},
+      {"Cars", "Hatchback", kHatchback, nullptr,
+       [] {
+         GarageManager* garage = GarageManager::Instance();
+         auto* car = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kHatchback));
+         return garage && garage->MainRespawner && car &&
+                        garage->MainRespawner->ObjectPrefab.Get() == car->VehiclePrefab.Get()
+                    ? 1
+                    : 0;
+       },
+       1},
+      {"Packs", "Street Pack", kStreetPack, "Slot2",
+       [] { return (PistolSlot() == 2) + AmmoManager::Instance()->Reserve(AmmoTypes::mm9); },
+       1 + ItemsManager::GetItem(kRounds9mm)->ShopVariables.PerStackAmount},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entry);
+    Select(*driver, row.tab, row.entry, row.id);
+    GameItem* item = ShopManager::SelectedShopItem();
+    ASSERT_FALSE(ShopManager::BoughtAlredy(*item));
+    ASSERT_TRUE(Reachable("BuyButton"));
+    const int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
+    const int price = ShopManager::ChargedPrice(*item), before = row.what();
+    auto* bonus = dynamic_cast<GameItemBonus*>(item);
+    Tap(*driver, "BuyButton");
+    if (row.slot && Shows("Choose a slot")) Tap(*driver, row.slot);
+    EXPECT_FALSE(Shows("Choose a slot"));
+    EXPECT_TRUE(ShopManager::BoughtAlredy(*item));
+    const int paidMoney = item->ShopVariables.gemPrice ? 0 : price;
+    const int paidGems = item->ShopVariables.gemPrice ? price : 0;
+    const int paidOut = bonus && bonus->BonusType == BonusTypes::Money ? bonus->BonusValue : 0;
+    EXPECT_EQ(PlayerInfoManager::Money(), money - paidMoney + paidOut);
+    EXPECT_EQ(PlayerInfoManager::Gems(), gems - paidGems);
+    EXPECT_EQ(row.what() - before, row.gain) << "what was bought is there";
+  }
+  // The pack's cap takes the beanie's place on the head.
+  EXPECT_TRUE(ShopManager::BoughtAlredy(kCap));
+  const int* hat = PlayerStoreProfile::CurrentLoadout().Skin.Find("HatID");
+  EXPECT_TRUE(hat && *hat == kCap);
+  EXPECT_EQ(HatsOn(HeroLook()), 1);
+  Tap(*driver, "CloseShopButton");
+  EXPECT_TRUE(Reachable("MoveStick")) << "the controls are back with the game";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// A profile damaged between launches (ids the catalogue no longer has, ids in slots of another kind, a slot key that
+/// is not a number) loads what is sound: the rest is skipped and survives the next purchase and restart.
+TEST_F(PlayEconomyShop, UnknownAndMisplacedStoredIdsAreSkippedAndTheRestOfTheProfileIsKept) {
+  int money = 0;
+  {
+    auto driver = Boot(3000);
+    Open(*driver);
+    Select(*driver, "Weapons", "Pistol", kPistol);
+    Tap(*driver, "BuyButton");
+    Tap(*driver, "Slot2");
+    Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+    Tap(*driver, "BuyButton");
+    Select(*driver, "Powers", "Flight", kFlight);
+    Tap(*driver, "BuyButton");
+    Tap(*driver, "EquipButton");
+    Tap(*driver, "ActiveSlot1");
+    Tap(*driver, "CloseShopButton");
+    money = PlayerInfoManager::Money();
+    ASSERT_EQ(PistolSlot(), 2);
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+  AudioMixer::Main().Reset();
+  // Between launches: the stored records are damaged.
+  ASSERT_TRUE(Preferences::Open(profile));
+  PlayerStoreProfile::LoadLoadout();
+  Loadout& stored = PlayerStoreProfile::CurrentLoadout();
+  stored.Weapons.Set(Loadout::KeyFromWeaponSlot(3), 99999);           // an item the catalogue no longer has
+  stored.Weapons.Set(Loadout::KeyFromWeaponSlot(4), kLeatherJacket);  // a garment in a weapon slot
+  stored.Weapons.Set("WeaponSlotX", kShotgun);                        // a slot that is not a number
+  stored.Skin.Set("HatID", kPistol);                                  // a weapon on the head
+  stored.Skin.Set("GlassID", 31337);
+  stored.ActiveSuperpowers[1] = 77777;
+  stored.ActiveSuperpowers[2] = kSunglasses;
+  stored.PasiveSuperpowers[0] = kFlight;  // an active power in a passive slot
+  PlayerStoreProfile::SaveLoadout();
+  ShopManager::LoadBI();
+  ShopManager::BoughtItemsCoins.Set(424242, 1);
+  ShopManager::BoughtItemsGems.Set(-17, 3);
+  ShopManager::SaveBI();
+  Preferences::Close();
+
+  {
+    auto driver = Boot(-1);
+    EXPECT_EQ(PlayerInfoManager::Money(), money);
+    EXPECT_EQ(PistolSlot(), 2) << "the pistol stays in its slot";
+    EXPECT_EQ(SlotOf(kShotgun), -1);
+    EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body),
+              dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kLeatherJacket))->SkinMesh.get());
+    EXPECT_EQ(HatsOn(HeroLook()), 0) << "nothing is drawn for a weapon on the head";
+    auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
+    EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*flight), 0) << "flight in its active slot only";
+    for (const auto& slot : PlayerAbilityManager::PasiveAbilities) EXPECT_FALSE(slot) << "nothing in a passive slot";
+    EXPECT_TRUE(Reachable("Fly")) << "a slotted power comes back with its button";
+    for (int id : {kPistol, kLeatherJacket, kFlight}) EXPECT_TRUE(ShopManager::BoughtAlredy(id)) << id;
+    // The shop still sells and keeps what it sells.
+    Open(*driver);
+    Select(*driver, "Hats", "Cap", kCap);
+    Tap(*driver, "BuyButton");
+    EXPECT_EQ(HatsOn(HeroLook()), 1);
+    Tap(*driver, "CloseShopButton");
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+  AudioMixer::Main().Reset();
+  {
+    auto driver = Boot(-1);
+    for (int id : {kPistol, kLeatherJacket, kFlight, kCap}) EXPECT_TRUE(ShopManager::BoughtAlredy(id)) << id;
+    EXPECT_EQ(PistolSlot(), 2);
+    EXPECT_EQ(HatsOn(HeroLook()), 1);
+    EXPECT_TRUE(Reachable("Fly"));
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
 }
@@ -627,6 +799,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     tap("OutfitOverview");
     tap("WardrobeDone");
     ASSERT_TRUE(Shows("PlayButton"));
+    Preferences::SetInt("Bag", 42);  // stored when the row of bags was longer
     tap("PlayButton");
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 15));
     driver.Step(5);
@@ -637,7 +810,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     EXPECT_EQ(Shown(dress->shirts), 2) << "the chosen shirt";
     EXPECT_EQ(Shown(dress->cap), 1) << "the chosen cap";
     EXPECT_EQ(Shown(dress->hair), 0) << "no second hair under the cap";
-    EXPECT_EQ(Shown(dress->bags), 0) << "nothing chosen, nothing worn";
+    EXPECT_EQ(Shown(dress->bags), 0) << "a stored piece beyond the row reads as the first";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }
@@ -704,6 +877,40 @@ TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHu
 
 namespace bay {
 namespace {
+
+TEST_F(PlayEconomyStreet, ACarDrivenOverAFallenPassersByMoneyPaysItOnceThroughAllItsColliders) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  // The front car of the row by the spawn has the open street before it.
+  SceneObject* first = NearestCar(hero->Owner().transform.Position());
+  ASSERT_TRUE(first);
+  SceneObject* car = NearestCar(first->transform.Position() + first->transform.Forward() * 13.0f);
+  if (!car || car == first) car = first;
+  Transform& c = car->transform;
+  hero->Owner().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Reachable("GetInVehicle"); }, 2));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "in the driver's seat";
+
+  // A passer-by fell in the street ahead and dropped his money.
+  Vec3 drop = c.Position() + c.Forward() * 9.0f;
+  PickUpManager::Instance().GenerateMoneyOnPoint(drop);
+  Ref<PickUp> note = PickUpManager::Instance().DroppedPickups().back();
+  ASSERT_TRUE(note);
+  const int before = PlayerInfoManager::Money();
+  driver.SetKey(Key::W, true);
+  bool over = driver.WaitUntil([&] { return Dot(c.Position() - drop, c.Forward()) > 4; }, 6);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(over) << "the car drove over the spot";
+  driver.Wait(1);
+  const int gained = PlayerInfoManager::Money() - before;
+  EXPECT_GE(gained, PickUpManager::MinMoney);
+  EXPECT_LE(gained, PickUpManager::MaxMoney) << "paid once, though the car touches it with several colliders";
+  EXPECT_TRUE(!note || !note->Owner().ActiveInHierarchy()) << "the note is gone";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
 
 TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTakesTheHairsPlace) {
   ASSERT_TRUE(driver.Boot());

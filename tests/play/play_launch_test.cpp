@@ -28,6 +28,8 @@
 #include "runtime/hub/game_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/quality/quality_manager.h"
+#include "runtime/sound/background_music.h"
+#include "platform/audio/audio_source.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
@@ -97,8 +99,19 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
     TapOrFail(driver, "SaveProfileButton");
     ASSERT_TRUE(driver.WaitUntil([] { return !Shows("SaveProfileButton"); }, 12));
     driver.Step(2);
+    ASSERT_NE(BackgroundMusic::Instance(), nullptr);
+    AudioSource* music = BackgroundMusic::Instance()->GetAudioSource();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsPlaying()) << "the menu has its music";
+    const auto& clips = BackgroundMusic::Instance()->Clips;
+    EXPECT_NE(std::find(clips.begin(), clips.end(), music->clip), clips.end()) << "a menu clip";
     TapOrFail(driver, "Play");
+    const double tapped = Time::Now();
+    driver.Step(2);
+    SceneObject* cover = SceneObject::Find("LoadingPanel");
+    EXPECT_TRUE(cover && cover->ActiveInHierarchy()) << "the loading bar runs";
     ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 8));
+    EXPECT_NEAR(Time::Now() - tapped, 4.0, 0.5) << "after its 4 s";
     driver.Step(3);
     EXPECT_EQ(QualityManager::EngineQualityLevel(), level) << "the measured level draws the city";
     TrafficManager* traffic = TrafficManager::TryInstance();
@@ -228,6 +241,13 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 4.0f);
   driver.Wait(1);
   EXPECT_GT(hero.transform.Position().y, -0.5f) << "he stands in the street";
+  // He walks on: more than 7 m from the station its button goes within the 2 s check.
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("MetroButton"); }, 3)) << "at the station he came up at";
+  const Vec3 exit = to.EnterPoint->transform.Position();
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(hero.transform.Position(), exit) > 8; }, 8));
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(driver.WaitUntil([] { return !Shows("MetroButton"); }, 2.5f)) << "walking away hides the way down";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -9,48 +9,61 @@
 
 #include "../runtime/test_preferences.h"
 #include "app/game_driver.h"
-#include "play/vehicle_probe.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui.h"
-#include "population/traffic/traffic_manager.h"
-#include "runtime/profile/base_profile.h"
-#include "runtime/sectors/sector_manager.h"
-#include "runtime/sectors/stash_manager.h"
-#include "runtime/pools/pool_manager.h"
-#include "runtime/respawn/object_respawner.h"
-#include "runtime/sound/background_music.h"
-#include "runtime/sound/radio_manager.h"
-#include "runtime/sound/sound_manager.h"
-#include "player/character/player.h"
-#include "player/managers/player_manager.h"
-#include "population/factions/factions_manager.h"
-#include "population/npc/base_status_npc.h"
-#include "vehicles/police/police_siren.h"
+#include "app/player_hands.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "economy/pickups/pick_up_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/screen.h"
-#include "runtime/player_values/player_info_manager.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "play/play_support.h"
+#include "play/shot_path.h"
+#include "play/vehicle_probe.h"
+#include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/scene_loader.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "runtime/quality/quality_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
+#include "runtime/scene_tools/scene_effects.h"
+#include "runtime/sectors/sector_manager.h"
+#include "runtime/sectors/stash_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
+#include "runtime/sound/background_music.h"
 #include "runtime/sound/point_sound_manager.h"
-#include "play/shot_path.h"
+#include "runtime/sound/radio_manager.h"
+#include "runtime/sound/sound_manager.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
 namespace {
@@ -165,13 +178,6 @@ bool Shows(std::string_view nameOrText) {
   return w && w->reachable;
 }
 
-void Press(GameDriver& driver, Key key, float hold = 0) {
-  driver.SetKey(key, true);
-  hold > 0 ? driver.Wait(hold) : driver.Step();
-  driver.SetKey(key, false);
-  driver.Step();
-}
-
 /// Drawn on screen (whether or not it takes taps).
 bool Visible(const char* name) {
   SceneObject* o = SceneObject::Find(name);
@@ -262,11 +268,23 @@ bool SetSlider(GameDriver& driver, std::string_view name, float fraction) {
 TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARelaunch) {
   std::string profile = ::testing::TempDir() + "bayline_runtime_settings-" + std::to_string(::getpid());
   std::filesystem::remove_all(profile);
+  int money = 0;
   {
     GameDriver driver(DriverOptions{.profileDir = profile, .scene = "Game"});
     ASSERT_TRUE(driver.Boot());
     Preferences::SetInt("POLICY_ACCEPTED", 1);  // accepted on an earlier launch, so the menu asks nothing
     driver.Wait(1);
+    // A note dropped in the street, as a downed passer-by leaves one; the hero walks over it.
+    Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+    const int before = PlayerInfoManager::Money();
+    const Vec3 note = hero->GetTransform().Position() + hero->GetTransform().Forward() * 2.5f;
+    PickUpManager::Instance().GenerateMoneyOnPoint(note);
+    ASSERT_TRUE(WalkTo(
+        driver, hero->Owner(), [&] { return note; }, [&] { return PlayerInfoManager::Money() > before; }, 6))
+        << "the note is picked up";
+    money = PlayerInfoManager::Money();
+    EXPECT_GE(money - before, PickUpManager::MinMoney);
     ASSERT_TRUE(driver.Tap("PauseButton"));
     driver.Wait(0.3f);
     ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
@@ -285,7 +303,18 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     driver.Wait(0.3f);
     ASSERT_NE(SceneObject::Find("SoundVolume"), nullptr);
     EXPECT_NEAR(SceneObject::Find("SoundVolume")->Get<Slider>()->Value(), 0.3f, 0.04f) << "the menu shows it";
+    EXPECT_EQ(PlayerInfoManager::Money(), money) << "the wallet too";
     driver.Shot(play::ShotPath("menu_settings"));
+    // Play again from the menu: the city's HUD works as before.
+    ASSERT_TRUE(driver.Tap("BackButton"));
+    driver.Step(2);
+    ASSERT_TRUE(driver.Tap("PlayButton"));
+    ASSERT_TRUE(driver.WaitUntil([] { return SceneManager::Active()->Name() == "Game" && Shows("PauseButton"); }, 12));
+    EXPECT_NEAR(SoundManager::Instance().GetSoundValue(), 0.3f, 0.04f);
+    EXPECT_EQ(PlayerInfoManager::Money(), money);
+    ASSERT_TRUE(driver.Tap("PauseButton"));
+    driver.Step(2);
+    EXPECT_TRUE(Shows("PauseSettingsButton")) << "the pause opens";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {
@@ -294,9 +323,11 @@ TEST_F(PlayRuntime, SoundAndQualitySetInThePauseSettingsHoldAcrossTheMenuAndARel
     driver.Wait(1);
     EXPECT_NEAR(SoundManager::Instance().GetSoundValue(), 0.3f, 0.04f);
     EXPECT_EQ(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex);
+    EXPECT_EQ(PlayerInfoManager::Money(), money) << "the money picked up is kept";
     TrafficManager* traffic = TrafficManager::TryInstance();
     ASSERT_NE(traffic, nullptr);
-    EXPECT_EQ(traffic->MaxCountVehicles, QualityManager::MinCountVehicles);
+    EXPECT_EQ(traffic->MaxCountVehicles, 3) << "Low caps the traffic at 3 cars";
+    EXPECT_EQ(traffic->MaxCountPedestrians, 3) << "and 3 people";
     EXPECT_TRUE(Shows("PauseButton")) << "the HUD works";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
@@ -409,6 +440,23 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   EXPECT_FALSE(Shows("HealthOfferButton"));
   EXPECT_EQ(Time::Scale(), 1);
 
+  // Killed where he stands (the debug kill key), he is offered a revive with the game stopped; watched out, it
+  // brings him back on the spot with the remote health.
+  driver.Wait(2);
+  hero->Health.Set(50);
+  const Vec3 fellAt = hero->GetTransform().Position();
+  Press(driver, Key::KeypadMinus);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RevivePanel"); }, 3));
+  EXPECT_EQ(Time::Scale(), 0) << "time stops";
+  ASSERT_TRUE(WatchOffer(driver, "ReviveButton"));
+  driver.Step(2);
+  EXPECT_FALSE(Shows("RevivePanel"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_FALSE(hero->Dead);
+  EXPECT_NEAR(hero->Health.Current, std::min(800.0f, hero->Health.Max), 1.0f) << "the revive adds 800";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), fellAt), 1.5f) << "on the spot";
+  driver.Wait(1);
+
   // Two stars bring the police and the calming offer; watched out, the stars and the police are gone.
   FactionsManager& factions = FactionsManager::Instance();
   factions.ChangePlayerRelations(Faction::Police, -2 * PlayerRelations::OneStarWeight - 0.5f);
@@ -461,6 +509,330 @@ TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) 
   EXPECT_GT(std::filesystem::file_size(shots[0]), 10000u);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   std::filesystem::remove_all(profile);
+}
+
+/// A picture for the tour's reader, when BAYLINE_SHOTS names a folder.
+void ShotIfAsked(GameDriver& driver, const char* name) {
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(fmt::format("{}/{}.png", dir, name));
+}
+
+TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  GameManager* hub = GameManager::Instance();
+  ASSERT_TRUE(interactions && hub);
+  Player* hero = interactions->CurrentPlayer();
+  SceneObject* stall = SceneObject::Find("HorseSpot", true);
+  ASSERT_TRUE(hero && stall);
+  ObjectRespawner* spot = stall->Get<ObjectRespawner>();
+  ASSERT_NE(spot, nullptr);
+
+  // The hero is placed by the paddock; the horse comes out with its sector.
+  Vec3 paddock = stall->transform.Position();
+  hero->GetTransform().SetPosition(paddock + stall->transform.Right() * 6.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(
+      driver.WaitUntil([&] { return spot->ControlledObject() && spot->ControlledObject()->ActiveInHierarchy(); }, 8));
+  SceneObject& horse = *spot->ControlledObject();
+  ASSERT_NE(horse.Get<DrivableAnimal>(), nullptr);
+  SceneObject* side = horse.FindChild("EnterFirst");
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(WalkTo(
+      driver, hero->Owner(), [&] { return side->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
+      << "walking up to the horse offers a ride";
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle && Visible("AnimalPanel"); }, 10))
+      << "in the saddle, with the riding controls";
+  const float mounted = Time::Now();
+  EXPECT_FALSE(Shows("AnimalRideButton")) << "no dismount at once";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AnimalRideButton"); }, 4));
+  EXPECT_NEAR(Time::Now() - mounted, 2.5f, 0.3f) << "the dismount button comes 2.5 s after mounting";
+
+  const Vec3 before = horse.transform.Position();
+  Hold(driver, Key::W, 3);
+  EXPECT_GT(Distance(horse.transform.Position(), before), 5.0f) << "the horse carries him";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), horse.transform.Position()), 3.0f) << "he rides on it";
+  ShotIfAsked(driver, "horse_ride");
+
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && !interactions->sitInVehicle; }, 6))
+      << "the dismount button brings him down";
+  driver.Wait(1.5f);
+  EXPECT_FALSE(Visible("AnimalPanel"));
+  const Vec3 left = horse.transform.Position();
+  const Vec3 off = hero->GetTransform().Position();
+  Hold(driver, Key::W, 2);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 2.0f) << "he walks on";
+  EXPECT_LT(Distance(horse.transform.Position(), left), 1.0f) << "the horse stands where it was left";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// Open sea off one of the ports: no ground above the water's depth.
+bool SeaOffAPort(Vec3* at) {
+  for (const Landmark& l : SharedCityPlan().places) {
+    if (!l.name.starts_with("Port")) continue;
+    for (float off = 8; off < 80; off += 4) {
+      Vec3 p(l.position.x, 5, l.position.y - off);
+      RaycastHit hit;
+      bool ground =
+          Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore);
+      if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
+        *at = Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowTheSurfaceTheViewIsFog) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  GameManager* hub = GameManager::Instance();
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_TRUE(hub && hero);
+  WeaponController* weapons = hero->Owner().Get<WeaponController>();
+  Animator* animator = hero->Owner().Get<Animator>();
+  ASSERT_TRUE(weapons && animator && weapons->phone);
+  Press(driver, Key::N);  // the phone's key
+  driver.Step(2);
+  EXPECT_FALSE(Shows("PauseSettingsButton")) << "the phone's key is not the back key";
+  EXPECT_TRUE(hub->phoneCallState);
+  EXPECT_TRUE(Visible("PhonePanel"));
+  EXPECT_FALSE(weapons->weaponHolder->ActiveSelf()) << "the weapon goes";
+  EXPECT_TRUE(weapons->phone->ActiveSelf()) << "the phone is in his hand";
+  EXPECT_EQ(animator->GetLayerWeight(2), 1.0f);
+  driver.Step(2);
+  ASSERT_NE(PointSoundManager::Instance(), nullptr);
+  const auto& played = PointSoundManager::Instance()->PlayedSounds();
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const auto& p) { return p.clip == "PhoneWake"; }))
+      << "raising the phone wakes it with a chime";
+  if (std::getenv("BAYLINE_SHOTS")) {
+    play::TurnViewTowards(driver, -hero->GetTransform().Forward());  // to see it, the view goes round to his front
+    ShotIfAsked(driver, "phone_in_hand");
+  }
+
+  // Into the sea: swimming puts the phone away, and the phone button does nothing while he swims.
+  Vec3 sea{0};
+  ASSERT_TRUE(SeaOffAPort(&sea));
+  hero->GetTransform().SetPosition(sea);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4));
+  driver.Step(2);
+  EXPECT_FALSE(hub->phoneCallState) << "swimming closes the phone";
+  EXPECT_FALSE(Visible("PhonePanel"));
+  EXPECT_FALSE(weapons->phone->ActiveSelf());
+  EXPECT_TRUE(weapons->weaponHolder->ActiveSelf());
+  EXPECT_EQ(animator->GetLayerWeight(2), 0.0f);
+  ASSERT_TRUE(driver.Tap("PhoneButton"));
+  driver.Step(2);
+  EXPECT_FALSE(hub->phoneCallState) << "no phone while swimming";
+
+  // Swimming, the view stays over the water; looking up from it brings the view down behind him, under the
+  // surface: it turns to the water's fog, and back on land it clears.
+  UnderwaterEffect* water = UnderwaterEffect::Instance();
+  ASSERT_NE(water, nullptr);
+  driver.Wait(1);
+  Camera* lens = water->gameCamera.Get();
+  ASSERT_NE(lens, nullptr);
+  auto height = [&] { return lens->GetTransform().Position().y; };
+  const float surface = CityPlan::kSeaLevel;
+  EXPECT_GT(height(), surface) << "a swimmer looks over the water";
+  EXPECT_FALSE(water->effectEnabled);
+  ShotIfAsked(driver, "swimming");
+  IVec2 screen = Camera::ScreenSize();
+  float sense = 1;  // which way on the pad tilts the view up is found from the first drag
+  for (int drag = 0; drag < 8 && height() > surface - UnderwaterEffect::kSurfaceMargin - 0.05f; ++drag) {
+    const float was = height();
+    play::DragOnTheLookPad(driver, {screen.x * 0.62f, screen.y * 0.5f}, {0, sense * screen.y * 0.2f}, 10);
+    driver.Step(3);
+    if (drag == 0 && height() > was) sense = -sense;
+  }
+  ASSERT_LT(height(), surface - UnderwaterEffect::kSurfaceMargin) << "the view dips under";
+  EXPECT_TRUE(water->effectEnabled);
+  EXPECT_TRUE(RenderSettings::Active().fog);
+  EXPECT_EQ(RenderSettings::Active().fogColor, water->FogColor);
+  EXPECT_EQ(lens->clear, CameraClear::SolidColor);
+  ShotIfAsked(driver, "under_water");
+  const Landmark* port = SharedCityPlan().FindLandmark("Port1");
+  ASSERT_NE(port, nullptr);
+  hero->GetTransform().SetPosition(Vec3(port->position.x, CityPlan::kKerbHeight + 0.3f, port->position.y));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->IsSwiming && !water->effectEnabled; }, 4)) << "out of the water";
+  EXPECT_FALSE(RenderSettings::Active().fog);
+  EXPECT_EQ(lens->clear, CameraClear::Sky);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// A lamp post of the city with a clear run of pavement behind it: the lamp and the run's direction.
+bool LampWithARunUp(const Vec3& near, PseudoDynamicObject** lamp, Vec3* along) {
+  std::vector<PseudoDynamicObject*> props = SceneObject::FindAllOfType<PseudoDynamicObject>();
+  auto isLamp = [](PseudoDynamicObject* p) {
+    BoxCollider* box = p->Owner().Get<BoxCollider>();
+    return box && box->Size().y > 5 && box->Size().y < 5.8f;
+  };
+  std::sort(props.begin(), props.end(), [&](PseudoDynamicObject* a, PseudoDynamicObject* b) {
+    return Distance(a->Owner().transform.Position(), near) < Distance(b->Owner().transform.Position(), near);
+  });
+  for (PseudoDynamicObject* candidate : props) {
+    if (!isLamp(candidate) || !candidate->Owner().ActiveInHierarchy()) continue;
+    Vec3 at = candidate->Owner().transform.Position();
+    for (PseudoDynamicObject* next : props) {
+      Vec3 d = next->Owner().transform.Position() - at;
+      d.y = 0;
+      if (next == candidate || !isLamp(next) || Length(d) > 27 || Length(d) < 20) continue;
+      Vec3 dir = -Normalize(d);  // the run-up lies between the two lamps
+      bool clear = true;
+      for (PseudoDynamicObject* other : props) {
+        if (other == candidate || other == next) continue;
+        Vec3 o = other->Owner().transform.Position() - at;
+        float t = -Dot(o, dir);
+        Vec3 side = o + dir * t;
+        side.y = 0;
+        if (t > 0 && t < 20 && Length(side) < 2) clear = false;
+      }
+      if (!clear) continue;
+      *lamp = candidate;
+      *along = dir;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(PlayRuntime, ARammedLampPostFliesTheCarDrivesOnAndThePostStandsAgainAfterItsSectorSlept) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  SceneObject* car = GetInNearestCar(driver, *interactions);
+  ASSERT_NE(car, nullptr);
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  PseudoDynamicObject* lamp = nullptr;
+  Vec3 along{0};
+  ASSERT_TRUE(LampWithARunUp(car->transform.Position(), &lamp, &along));
+  const Vec3 stands = lamp->Owner().transform.Position();
+
+  // The car is placed on the pavement 18 m short of the post, facing it; from here the player drives.
+  Vec3 start = stands - along * 18.0f + Vec3(0, 0.4f, 0);
+  car->transform.SetPositionAndRotation(start, LookRotation(along));
+  body->SetVelocity(kVec3Zero);
+  driver.Step(10);
+  driver.SetKey(Key::W, true);
+  float speedBefore = 0;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (!lamp->IsDynamic()) speedBefore = Length(body->Velocity());
+        return lamp->IsDynamic();
+      },
+      8))
+      << "the car reaches the post";
+  driver.Step(6);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(speedBefore, 8.0f) << "at town speed";
+  EXPECT_GT(Length(body->Velocity()), speedBefore * 0.7f) << "the post does not stop the car";
+  ASSERT_NE(lamp->OwnRigidbody(), nullptr);
+  driver.Wait(1);
+  EXPECT_GT(Distance(lamp->Owner().transform.Position(), stands), 1.0f) << "the post flies";
+  ShotIfAsked(driver, "lamp_knocked");
+
+  // Far away its sector sleeps; on the way back the post stands in its place again.
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return Length(body->Velocity()) < 1; }, 6);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
+  Player* hero = interactions->CurrentPlayer();
+  hero->GetTransform().SetPosition(stands + Vec3(300, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !lamp->Owner().ActiveInHierarchy(); }, 10)) << "stashed with its sector";
+  hero->GetTransform().SetPosition(stands - along * 6.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return lamp->Owner().ActiveInHierarchy(); }, 10));
+  driver.Step(2);
+  EXPECT_FALSE(lamp->IsDynamic());
+  EXPECT_LT(Distance(lamp->Owner().transform.Position(), stands), 0.01f) << "back on its foot";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayRuntime, AGuardKnockedDownIsBackOnlyOnAReturnAMinuteAfterHeWasPooled) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  SceneObject* postObject = SceneObject::Find("GuardPost1", true);
+  ASSERT_NE(postObject, nullptr);
+  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_TRUE(post && hero);
+  const Vec3 yard = postObject->transform.Position();
+  // In the yard, on the landward side of the post (the other side is the harbour).
+  auto back = [&] { PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(yard + Vec3(0, 0.2f, -4), kQuatIdentity); };
+  // Away means on land in another part of the city, by the park, where he can wait as long as he likes.
+  const Landmark* park = SharedCityPlan().FindLandmark("Park");
+  ASSERT_NE(park, nullptr);
+  const Vec3 lawn(park->position.x + 3, CityPlan::kKerbHeight + 0.2f, park->position.y);
+  ASSERT_GT(Distance(lawn, yard), 200.0f) << "out of the yard's sectors";
+  // Put there as a teleport is, so the body's guard against tunnelling does not pull him back.
+  auto away = [&] { PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(lawn, kQuatIdentity); };
+  back();
+  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
+                               8));
+  Ref<HumanoidStatusNPC> guard(post->ControlledObject()->Get<HumanoidStatusNPC>());
+  ASSERT_TRUE(guard);
+
+  // Fists: he closes in with the movement keys and holds the punch once the guard is in reach.
+  bool punching = false;
+  for (int i = 0; i < 60 * 40 && guard && !guard->Dead && !hero->Dead; ++i) {
+    play::TapAwayWhatHoldsTheGame(driver);
+    Vec3 d = guard->GetTransform().Position() - hero->GetTransform().Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != punching) driver.SetKey(Key::X, punching = close);
+    if (close) {
+      driver.Step();
+      continue;
+    }
+    const Vec3 goal = guard->GetTransform().Position();
+    WalkTo(
+        driver, hero->Owner(), [&] { return goal; },
+        [&] { return !guard || Length(guard->GetTransform().Position() - hero->GetTransform().Position()) < 0.9f; },
+        0.25f, 0.3f);
+  }
+  driver.SetKey(Key::X, false);
+  ASSERT_TRUE(guard && guard->Dead) << "the guard is knocked down";
+
+  // Far off, the yard sleeps and the body goes back to its pool.
+  away();
+  ASSERT_TRUE(driver.WaitUntil([&] { return !postObject->ActiveSelf() && post->ControlledObject() == nullptr; }, 20));
+  const double pooled = post->LostControlTime();
+
+  // Game time runs on as a player waits; a timed ad break that stops it is closed as he would.
+  auto waitUntilGameTime = [&](double t) {
+    for (int i = 0; i < 400 && Time::Now() < t; ++i) {
+      if (Shows("Continue")) driver.Tap("Continue");  // the timed break's notice, over the rate question
+      play::TapAwayWhatHoldsTheGame(driver);
+      driver.Wait(0.5f);
+    }
+    return Time::Now() >= t;
+  };
+
+  // Back within the minute: the yard stands empty.
+  ASSERT_TRUE(waitUntilGameTime(pooled + 20));
+  back();
+  ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf(); }, 10));
+  driver.Wait(2);
+  EXPECT_EQ(post->ControlledObject(), nullptr) << "too soon for a new guard";
+
+  // Away again and back after the minute: a new guard stands there.
+  away();
+  ASSERT_TRUE(driver.WaitUntil([&] { return !postObject->ActiveSelf(); }, 10));
+  ASSERT_TRUE(waitUntilGameTime(pooled + post->RespawnTime + 1));
+  back();
+  ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf() && post->ControlledObject(); }, 10))
+      << "a minute on, the post has its guard again";
+  EXPECT_FALSE(post->ControlledObject()->Get<HumanoidStatusNPC>()->Dead);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

@@ -4,10 +4,18 @@
 #include <limits>
 #include <map>
 
+#include <fmt/format.h>
+
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "missions/achievements/achievement.h"
 #include "platform/storage/preferences.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/profile/json_helper.h"
+#include "runtime/quality/quality_manager.h"
+#include "runtime/sound/sound_manager.h"
 #include "test_preferences.h"
 
 namespace bay {
@@ -110,8 +118,60 @@ TEST_F(Profile, ValuesAreWrittenInTheStoredFormat) {
       {S::JSONSerialize(SaveLoadAchievmentStruct{false, 3, 10}),
        R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
       {S::JSONSerialize(std::map<int, int>{{3, 1}}), R"({"$content":[{"Key":3,"Value":1}],"$type":")" + dict + "\"}"},
+      // Text keys make an object, which carries its kind without a "$content" wrapper.
+      {S::JSONSerialize(std::map<std::string, bool>{{"Glock", true}}),
+       R"({"Glock":true,"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib, Version=4.0.0.0, )"
+       R"(Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Boolean, mscorlib, Version=4.0.0.0, )"
+       R"(Culture=neutral, PublicKeyToken=b77a5c561934e089]]"})"},
   };
   for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
+}
+
+// The entries the game's own owners write, read back from the disk after the store is opened again, as the next
+// launch sees them.
+TEST_F(Profile, TheGamesOwnEntriesReachTheDiskAsTheStoredFormatSays) {
+  SoundManager::Reset();
+  SoundManager::Instance().SetSoundValue(0.3f);
+  SoundManager::Instance().SetMusicValue(1);
+  EXPECT_EQ(QualityManager::QualityLevel(), 7);
+  EXPECT_EQ(QualityManager::FarClipPlane(), 50);
+  EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
+  BaseProfile::StoreValue(2500, "MoneyPlayerInfo");
+  BaseProfile::StoreValue(PlayerInfoType::Money, "LastInfo");
+  BaseProfile::StoreValue(Achievement::SaveLoadAchievmentStruct(false, 3, 10), "Killer");
+  BaseProfile::StoreValue(std::map<int, int>{{3, 1}}, "Upgrades");
+  BaseProfile::StoreArray(std::vector<int>{7, 9}, "K");
+  PlayerStoreProfile::LoadLoadout();  // none stored: a fresh one
+  PlayerStoreProfile::SaveLoadout();
+
+  std::string skin;
+  for (const auto& [key, slot] : Loadout::SkinKeysInOrder())
+    skin += fmt::format("{}\"{}\":0", skin.empty() ? "" : ",", key);
+  const std::string intToInt =
+      "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+      "PublicKeyToken=b77a5c561934e089],[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+      "PublicKeyToken=b77a5c561934e089]]";
+  const std::pair<const char*, std::string> entries[] = {
+      {"SoundVolume", R"({"$content":0.300000011920929,"$type":"System.Double"})"},
+      {"MusicVolume", R"({"$content":1.0,"$type":"System.Single"})"},
+      {"QualityLevel", R"({"$content":7,"$type":"System.Int32"})"},
+      {"FarClipPlane", R"({"$content":50,"$type":"System.Int32"})"},
+      {"PerformanceDetected", R"({"$content":false,"$type":"System.Boolean"})"},
+      {"MoneyPlayerInfo", R"({"$content":2500,"$type":"System.Int32"})"},
+      {"LastInfo", R"({"$content":"Money","$type":"Game.Character.PlayerInfoType"})"},
+      {"Killer",
+       R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
+      {"Upgrades", R"({"$content":[{"Key":3,"Value":1}],"$type":")" + intToInt + "\"}"},
+      {"KLength", R"({"$content":2,"$type":"System.Int32"})"},
+      {"K0", R"({"$content":7,"$type":"System.Int32"})"},
+      {"K1", R"({"$content":9,"$type":"System.Int32"})"},
+      {"Loadout", R"({"Weapons":{},"Skin":{)" + skin +
+                      R"(},"ActiveSuperpowers":[0,0,0],"PasiveSuperpowers":[0,0,0,0,0],"$type":"Game.Shop.Loadout"})"},
+  };
+  prefs->Reopen();
+  for (const auto& [key, text] : entries) EXPECT_EQ(Entry(key), text) << key;
+  SoundManager::Reset();
+  EXPECT_EQ(SoundManager::Instance().GetSoundValue(), 0.3f) << "the next launch hears what was set";
 }
 
 TEST_F(Profile, ValuesReadBackAsStored) {
@@ -265,6 +325,12 @@ TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
   EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 0), 7);
   EXPECT_EQ(Preferences::GetString("VersionKey"), "v2");
   EXPECT_EQ(BaseProfile::GetValue<int>("GemsPlayerInfo"), 12);
+
+  // Every system setting, whatever it holds, outlives the reset.
+  for (SystemSettingsList setting : kSystemSettings) BaseProfile::StoreValue(1, SystemSettingName(setting));
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+  for (SystemSettingsList setting : kSystemSettings)
+    EXPECT_TRUE(BaseProfile::HasKey(SystemSettingName(setting))) << SystemSettingName(setting);
 }
 
 // Damaged texts of every shape: a read with a default always repairs the entry, and nothing else breaks.

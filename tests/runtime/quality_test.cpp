@@ -11,6 +11,7 @@
 #include "platform/system/screen.h"
 #include "platform/system/system_info.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/benchmark/performance_test.h"
 #include "population/traffic/traffic_slider.h"
@@ -327,6 +328,13 @@ TEST_F(Benchmark, MeanScorePicksTheLevelWithStrictThresholds) {
     EXPECT_EQ(d.ResultPanel->ActiveSelf(), !c.detected);
     SceneObject::DestroyImmediate(d.Owner());
   }
+  // The bar reads full on the step that concludes, before the released scene can replace the screen.
+  PerformanceDetecting& shown = Screen({{100}});
+  shown.ProgressText = SceneObject::Create("Percent", &shown.Owner()).Add<Text>();
+  for (int i = 0; i < 30 && !shown.TestEnded(); ++i) Steps(1);
+  ASSERT_TRUE(shown.TestEnded());
+  EXPECT_EQ(shown.ProgressText->text, "100%");
+  SceneObject::DestroyImmediate(shown.Owner());
   // A first group below 50 concludes at once: the later group never ran.
   PerformanceDetecting& early = Screen({{40}, {100}});
   Steps(30);

@@ -4,6 +4,9 @@
 #include <numbers>
 #include <set>
 
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
@@ -18,6 +21,7 @@
 #include "runtime/profile/base_profile.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/base_sound_controller.h"
+#include "runtime/sound/play_sound_on_animation.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
@@ -204,6 +208,34 @@ TEST_F(PointSounds, KindsPickEveryClipNamesPlayOnceAndObjectsGoBackAfterTheClip)
   Loudness(0.2f);
   EXPECT_EQ(pools->GetConfig("PointSound")->ItemsInUse, 0) << "returned after the clip's length";
   EXPECT_EQ(Loudness(0.1f), 0);
+}
+
+TEST_F(PointSounds, AStateWithASoundPlaysItWhereTheFigureStandsOnEachEntry) {
+  Animation animation;
+  engine.AddModule(&animation);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->Trigger("Ring");
+  AnimatorLayer& base = controller->Layer("Base");
+  base.State("Idle", std::shared_ptr<const ClipData>());
+  base.Default("Idle");
+  base.State("Ringing", std::shared_ptr<const ClipData>()).Behaviour<PlaySoundOnAnimation>(Tone("ring", 0.2f));
+  base.Transition("Idle", "Ringing").If("Ring").FixedDuration(0);
+  base.Transition("Ringing", "Idle").ExitTime(0).FixedDuration(0);
+  SceneObject& figure = SceneObject::Create("Figure");
+  figure.transform.SetPosition({3, 0, 4});
+  Animator& animator = figure.Add<Animator>();
+  animator.SetController(controller);
+  engine.Frame(0.02f);
+  const size_t before = manager->PlayedSounds().size();
+  for (int ring = 0; ring < 2; ++ring) {
+    animator.SetTrigger("Ring");
+    for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
+  }
+  ASSERT_EQ(manager->PlayedSounds().size(), before + 2) << "once per entry";
+  EXPECT_EQ(manager->PlayedSounds().back().clip, "ring");
+  EXPECT_EQ(manager->PlayedSounds().back().position, Vec3(3, 0, 4));
+  EXPECT_FLOAT_EQ(manager->PlayedSounds().back().volume, 0.5f) << "the point sounds' own level";
+  engine.RemoveModule(&animation);
 }
 
 TEST_F(PointSounds, GameSoundMuteSilencesPointSoundsAndUnmuteRestoresTheLevel) {

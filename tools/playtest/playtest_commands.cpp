@@ -37,17 +37,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include "vehicles/kinds/vehicle_kinds.h"
-#include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
-#include "population/sharks/shark_attack_manager.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
+#include "population/sharks/shark_attack_manager.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 
@@ -558,6 +557,19 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
   if (tap("PhoneButton")) {
     driver.Step(2);
     shot("phone");
+    // The phone in his hand, seen from the front: he turns to face the view for a moment.
+    if (SceneObject* cam = SceneObject::FindWithTag("MainCamera")) {
+      Quat facing = hero->transform.Rotation();
+      Vec3 toView = cam->transform.Position() - hero->transform.Position();
+      toView.y = 0;
+      if (Length(toView) > 0.1f) {
+        hero->transform.SetRotation(LookRotation(Normalize(toView)));
+        driver.Wait(0.5f);
+        shot("phone_in_hand");
+        hero->transform.SetRotation(facing);
+        driver.Step(2);
+      }
+    }
     GameManager* hub = GameManager::Instance();
     const std::string code = hub && hub->cheatManager.size() > 10 ? hub->cheatManager[10].vehicleCode : "";
     if (tap("KeypadApp") && !code.empty()) {
@@ -770,7 +782,21 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   }
   if (!tap("ShopButton")) return false;
   driver.Wait(1);
-  // A tab opens on its first entry; the jacket and the cap go on the dummy, then on the hero.
+  // Every tab in turn; a tab opens on its first entry.
+  tap("Weapons");
+  tap("Pistol");
+  driver.Wait(1.5f);
+  shot("weapons");
+  tap("Ammo");
+  driver.Wait(1.5f);
+  shot("ammo");
+  tap("Money");
+  driver.Wait(1.5f);
+  shot("money");
+  tap("Packs");
+  driver.Wait(1.5f);
+  shot("packs");
+  // The jacket and the cap go on the dummy, then on the hero.
   tap("Clothes");
   driver.Wait(1.5f);
   shot("clothes");
@@ -797,6 +823,9 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseOutfitDialog");
   tap("Boosts");
   driver.Wait(1.5f);
+  shot("boosts");
+  // A minute as a soldier; the robot's two minutes would still hold at the booth.
+  tap("Soldier Suit");
   tap("BuyButton");
   tap("EquipButton");
   tap("CloseShopButton");

@@ -51,6 +51,7 @@ class WeaponController : public Component {
   static inline Ref<WeaponController> instance;
 
   Ref<SceneObject> weaponHolder;
+  Ref<SceneObject> phone;  ///< The phone model shown in the holder's place while the phone is out.
   bool DebugLog = false;
   Ref<bay::AudioSource> AudioSource;
   Ref<HitEntity> Owner;

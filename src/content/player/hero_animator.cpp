@@ -8,7 +8,9 @@
 #include "combat/weapons/weapon_kinds.h"
 #include "content/art/arms_layer.h"
 #include "content/art/clips.h"
+#include "content/sound/sound_library.h"
 #include "platform/core/log.h"
+#include "runtime/sound/play_sound_on_animation.h"
 
 namespace bay {
 
@@ -149,7 +151,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   AnimatorLayer& phone = c->Layer("Phone").Mask({"shoulder.R"}).Weight(0);
   phone.State("PhoneAway", std::shared_ptr<const ClipData>());
   phone.Default("PhoneAway");
-  phone.State("PhoneHeld", Clip("PhoneHold"));
+  // Raising the phone wakes it with a short chime.
+  phone.State("PhoneHeld", Clip("PhoneHold")).Behaviour<PlaySoundOnAnimation>(sounds::Clip("PhoneWake"));
   phone.Transition("PhoneAway", "PhoneHeld").Greater("PhoneState", 0.5f).FixedDuration(0.2f);
   phone.Transition("PhoneHeld", "PhoneAway").Less("PhoneState", 0.5f).FixedDuration(0.2f);
   return c;

@@ -134,6 +134,9 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
   players.DefaultPlayerObject = &hero;
   players.DefaultWeaponController = weapons;
   players.DefaultStuffHelper = helper;
+  // The scene cannot be searched while it is built, so the manager is handed the hero's motor here: the shop wakes
+  // during the build and switches the slotted powers back on through it.
+  players.DefaulAnimationController = hero.Get<AnimationController>();
   if (!AmmoManager::Instance()) SceneObject::Create("Ammo").Add<AmmoManager>();
 }
 

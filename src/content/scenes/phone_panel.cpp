@@ -5,6 +5,7 @@
 
 #include "combat/effects/delayed_disable_object.h"
 #include "combat/phone/phone_call_cheats_manager.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/art/plain_model.h"
@@ -23,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "runtime/hub/game_manager.h"
@@ -137,6 +139,21 @@ void BuildAccessories(GameManager& hub, SceneObject& hero) {
       list.emplace_back(&Accessory(*forearm, "Bracelet", b));
     }
   }
+  // The phone in the right hand, where the weapon holder sits: the hub shows it in the weapon's place while the
+  // phone is out. In the holder's frame +z runs along the fingers and +y faces the back of the hand.
+  WeaponController* weapons = hero.Get<WeaponController>();
+  SceneObject* holder = weapons ? weapons->weaponHolder.Get() : nullptr;
+  if (holder && holder->transform.Parent()) {
+    MeshBuilder b("HandPhone");
+    b.SetColor(palette::kCharcoal);
+    b.BevelBox({{0, -0.035f, 0.03f}}, {0.075f, 0.012f, 0.15f}, 0.006f);
+    b.SetColor(palette::kPaintSkyBlue);
+    b.Box({{0, -0.042f, 0.03f}}, {0.064f, 0.002f, 0.13f});
+    SceneObject& phone = Accessory(holder->transform.Parent()->Owner(), "HandPhone", b);
+    phone.transform.SetLocalPosition(holder->transform.LocalPosition());
+    phone.transform.SetLocalRotation(holder->transform.LocalRotation());
+    weapons->phone = phone;
+  }
 }
 
 }  // namespace
@@ -150,7 +167,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Button& open = MakeButton(gamePanel, "PhoneButton", "", ButtonStyle::Icon, {0, 1},
                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Phone));
-  open.Owner().Add<KeyShortcut>(Key::P);
+  open.Owner().Add<KeyShortcut>(Key::N);  // P is the back key, which opens the pause
   OnClick(open, h, &GameManager::PhoneCallToggle);
   hub.phoneCallButtonOpen = open.Owner();
 
@@ -188,8 +205,11 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
                       {"TrainApp", "Train", kGlyphTrain, &PhoneCallCheatsManager::OpenTrainPanel}};
   for (int i = 0; i < 6; ++i) {
     Vec2 at{-130.0f + 260 * static_cast<float>(i % 2), 210.0f - 190 * static_cast<float>(i / 2)};
-    Button& b = MakeButton(main, apps[i].name, apps[i].label, ButtonStyle::Secondary, kCenter, at, {230, 150},
-                           apps[i].glyph);
+    // A tile: the app's picture over its name, so the name keeps the whole width.
+    Button& b = MakeButton(main, apps[i].name, "", ButtonStyle::Secondary, kCenter, at, {230, 150}, apps[i].glyph);
+    if (SceneObject* icon = b.Owner().FindChild("Icon"))
+      if (RectTransform* r = icon->Get<RectTransform>()) r->SetAnchoredPosition({0, 22});
+    AddLabel(b.Owner(), "Label", apps[i].label, {0, 0}, {1, 0}, {0, 30}, {-12, 44}, kBodySize).raycastTarget = false;
     OnClick(b, press(apps[i].open));
   }
   Button& close = MakeButton(main, "ClosePhone", "Put away", ButtonStyle::Primary, {0.5f, 0}, {0, 70},

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "combat/weapons/weapon.h"
+#include "content/art/mesh_builder.h"
 #include "content/art/outfits.h"
 #include "content/art/palette.h"
+#include "content/art/plain_model.h"
 #include "content/art/textures.h"
+#include "content/player/hero_template.h"
 #include "content/shop/dressing.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_ability.h"
@@ -16,7 +19,6 @@
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
-#include "content/player/hero_template.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "platform/core/scene_object.h"
@@ -63,6 +65,7 @@ struct AmmoRow {
   int id, price, rounds;
   AmmoTypes type;
   const char* description;
+  palette::Srgb band;  ///< The stripe on its box, one colour a kind.
 };
 
 using humanoid::Outfit;
@@ -174,6 +177,72 @@ SceneObject& ShowModelOf(const SceneObject& vehicle) {
   return root;
 }
 
+/// What stands on the counter of the shop's room for an item that is neither worn nor held: a drawn model only.
+SceneObject& CounterModel(const std::string& name, MeshData mesh) {
+  SceneObject& root = SceneObject::CreateTemplate(name + "ShowModel");
+  SceneObject& model = SceneObject::CreateTemplate("Model", &root);
+  AddPlainModel(model, std::move(mesh), "ShopCounter");
+  return root;
+}
+
+/// A box of rounds with their tips showing, as the fallen drop them but large enough to read on the counter.
+MeshData RoundsBox(palette::Srgb band) {
+  MeshBuilder b("RoundsBox");
+  b.SetColor(palette::kOlive);
+  b.Box({{0, 0.11f, 0}}, {0.44f, 0.22f, 0.28f});
+  b.SetColor(band);
+  b.Box({{0, 0.12f, -0.142f}}, {0.44f, 0.06f, 0.005f});
+  b.SetColor(palette::kGold);
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 5; ++i)
+      b.Cylinder({{-0.16f + 0.08f * static_cast<float>(i), 0.22f, -0.06f + 0.12f * static_cast<float>(row)}}, 0.022f,
+                 0.012f, 0.08f, 8);
+  return b.Build();
+}
+
+/// Bundles of notes, more of them for the bigger offers.
+MeshData CashStack(int bundles) {
+  MeshBuilder b("CashStack");
+  for (int i = 0; i < bundles; ++i) {
+    float y = 0.05f * static_cast<float>(i % 3), x = 0.2f * static_cast<float>(i / 3) - 0.1f * ((bundles - 1) / 3);
+    b.SetColor(palette::kPaintGreen);
+    b.Box({{x, y + 0.025f, 0}}, {0.18f, 0.05f, 0.34f});
+    b.SetColor(palette::kGold);
+    b.Box({{x, y + 0.026f, 0}}, {0.185f, 0.052f, 0.06f});
+  }
+  return b.Build();
+}
+
+/// A pass card standing on its edge in the colour of its level.
+MeshData PassCard(palette::Srgb color) {
+  MeshBuilder b("PassCard");
+  b.SetColor(palette::Hex(0x222A35));
+  b.Box({{0, 0.02f, 0}}, {0.3f, 0.04f, 0.12f});
+  b.SetColor(color);
+  b.Box({{0, 0.2f, 0}}, {0.34f, 0.22f, 0.02f});
+  b.SetColor(palette::kPoliceWhite);
+  b.Box({{0, 0.24f, -0.012f}}, {0.2f, 0.04f, 0.004f});
+  return b.Build();
+}
+
+/// A parcel tied with a band of its colour.
+MeshData Parcel(palette::Srgb band) {
+  MeshBuilder b("Parcel");
+  b.SetColor(palette::Hex(0xB08656));
+  b.Box({{0, 0.17f, 0}}, {0.5f, 0.34f, 0.4f});
+  b.SetColor(band);
+  b.Box({{0, 0.17f, 0}}, {0.08f, 0.345f, 0.405f});
+  b.Box({{0, 0.17f, 0}}, {0.505f, 0.345f, 0.08f});
+  return b.Build();
+}
+
+void OnTheCounter(GameItem& item, SceneObject& model) {
+  item.PreviewVariables.PreviewModel = &model;
+  item.PreviewVariables.CameraPosition = PreviewCameraPositions::Counter;
+  item.PreviewVariables.ItemPosition = PreviewItemPositions::Counter;
+  item.PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+}
+
 }  // namespace
 
 ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
@@ -224,13 +293,16 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
 
   SceneObject& ammo = Division(root, "Ammo", ItemsTypes::PatronContainer, 1200, "ammo");
   const AmmoRow ammoRows[] = {
-      {"9mm Rounds", kRounds9mm, 60, 24, AmmoTypes::mm9, "Two magazines for the pistol."},
-      {"5.56 Rounds", kRounds556, 120, 60, AmmoTypes::NATO556mm, "Two belts for the assault rifle."},
-      {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun."},
-      {"Rockets", kRockets, 250, 3, AmmoTypes::Rocket, "Three rockets for the launcher."},
-      {"Gas Shells", kGasShells, 200, 4, AmmoTypes::Grenade, "Four gas shells for the gas launcher."},
-      {".357 Rounds", kRounds357, 80, 12, AmmoTypes::Magnum357, "Two reloads for the revolver."},
-      {"7.62 Belt", kRounds762, 300, 300, AmmoTypes::mm762, "Two belts for the minigun."},
+      {"9mm Rounds", kRounds9mm, 60, 24, AmmoTypes::mm9, "Two magazines for the pistol.", palette::kPaintOrange},
+      {"5.56 Rounds", kRounds556, 120, 60, AmmoTypes::NATO556mm, "Two belts for the assault rifle.",
+       palette::kPaintRed},
+      {"12 Gauge Shells", kShells12, 90, 12, AmmoTypes::cal12, "A box of shells for the shotgun.",
+       palette::kPaintSkyBlue},
+      {"Rockets", kRockets, 250, 3, AmmoTypes::Rocket, "Three rockets for the launcher.", palette::kPaintSilver},
+      {"Gas Shells", kGasShells, 200, 4, AmmoTypes::Grenade, "Four gas shells for the gas launcher.",
+       palette::kPaintGreen},
+      {".357 Rounds", kRounds357, 80, 12, AmmoTypes::Magnum357, "Two reloads for the revolver.", palette::kGold},
+      {"7.62 Belt", kRounds762, 300, 300, AmmoTypes::mm762, "Two belts for the minigun.", palette::kPoliceBlue},
   };
   for (const AmmoRow& r : ammoRows) {
     auto& item = Item<GameItemAmmo>(ammo, r.name, r.id, r.price, r.description, "ammo");
@@ -238,9 +310,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     item.ShopVariables.MaxAmount = 0;
     item.ShopVariables.PerStackAmount = r.rounds;
     item.ShopVariables.InstantEquip = true;
-    item.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
-    item.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
-    item.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
+    OnTheCounter(item, CounterModel(r.name, RoundsBox(r.band)));
   }
 
   SceneObject& money = Division(root, "Money", ItemsTypes::Bonus, 1300, "cash");
@@ -257,15 +327,20 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     b.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
     return b;
   };
-  bonus("Roll of Cash", kCashSmall, 5, BonusTypes::Money, 500, "500 money for your wallet.", "cash");
-  bonus("Case of Cash", kCashLarge, 20, BonusTypes::Money, 2500, "2 500 money, the best rate.", "cash");
-  bonus("VIP Pass", kVip1, 50, BonusTypes::VIP, 1, "VIP level 1: opens VIP offers.", "vip");
+  OnTheCounter(bonus("Roll of Cash", kCashSmall, 5, BonusTypes::Money, 500, "500 money for your wallet.", "cash"),
+               CounterModel("Roll of Cash", CashStack(2)));
+  OnTheCounter(bonus("Case of Cash", kCashLarge, 20, BonusTypes::Money, 2500, "2 500 money, the best rate.", "cash"),
+               CounterModel("Case of Cash", CashStack(9)));
+  OnTheCounter(bonus("VIP Pass", kVip1, 50, BonusTypes::VIP, 1, "VIP level 1: opens VIP offers.", "vip"),
+               CounterModel("VIP Pass", PassCard(palette::kPaintSkyBlue)));
   // Each pass lifts the VIP level by one, from the level below; the HUD's crown takes the pass's colour.
-  bonus("VIP Silver", kVip2, 150, BonusTypes::VIP, 2, "VIP level 2: more money and experience from everything.",
-        "vip2")
-      .ShopVariables.VipLvl = 1;
-  bonus("VIP Gold", kVip3, 400, BonusTypes::VIP, 3, "VIP level 3: the most money and experience.", "vip3")
-      .ShopVariables.VipLvl = 2;
+  auto& silver = bonus("VIP Silver", kVip2, 150, BonusTypes::VIP, 2,
+                       "VIP level 2: more money and experience from everything.", "vip2");
+  silver.ShopVariables.VipLvl = 1;
+  OnTheCounter(silver, CounterModel("VIP Silver", PassCard(palette::kPaintSilver)));
+  auto& gold = bonus("VIP Gold", kVip3, 400, BonusTypes::VIP, 3, "VIP level 3: the most money and experience.", "vip3");
+  gold.ShopVariables.VipLvl = 2;
+  OnTheCounter(gold, CounterModel("VIP Gold", PassCard(palette::kGold)));
   GameItemBonus& exchange = bonus("Exchange", kExchange, 0, BonusTypes::Money, 0, "", "cash");
   exchange.ShopVariables.HideInShop = true;
   out.exchange = &exchange;
@@ -541,7 +616,8 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
 
   // --- Packs: several items for one price ---
   SceneObject& packs = Division(root, "Packs", ItemsTypes::Pack, 1700, "pack");
-  auto pack = [&](const char* name, int id, int price, int level, std::vector<int> ids, const char* description) {
+  auto pack = [&](const char* name, int id, int price, int level, std::vector<int> ids, palette::Srgb band,
+                  const char* description) {
     auto& p = Item<GameItemPack>(packs, name, id, price, description, "pack");
     p.ShopVariables.playerLvl = level;
     p.ShopVariables.InstantEquip = true;
@@ -550,13 +626,13 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
         for (int e = 0; e < root.Child(c)->ChildCount(); ++e)
           if (GameItem* g = root.Child(c)->Child(e)->Get<GameItem>(); g && g->ID == packed)
             p.PackedItems.push_back(Ref<GameItem>(g));
-    p.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
-    p.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
-    p.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
+    OnTheCounter(p, CounterModel(name, Parcel(band)));
   };
-  pack("Street Pack", kStreetPack, 550, 1, {kPistol, kRounds9mm, kCap},
+  pack("Street Pack", kStreetPack, 550, 1, {kPistol, kRounds9mm, kCap}, palette::kPaintOrange,
        "A pistol, two magazines and a cap, for less than apart.");
-  pack("Soldier Pack", kSoldierPack, 2600, 3, {kRifle, kRounds556, kTacticalVest, kHelmet},
+  pack("Gunslinger Pack", kGunslingerPack, 800, 2, {kRevolver, kRounds357, kSunglasses}, palette::kGold,
+       "A revolver, two reloads and dark glasses.");
+  pack("Soldier Pack", kSoldierPack, 2600, 3, {kRifle, kRounds556, kTacticalVest, kHelmet}, palette::kArmyGreen,
        "An assault rifle, two belts, a tactical vest and a helmet.");
 
   root.Add<ItemsManager>();

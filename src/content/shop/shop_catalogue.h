@@ -55,7 +55,7 @@ inline constexpr int kFlight = 1501, kBlastProofFlight = 1502, kCrashProofFlight
                      kWallClimb = 1509;
 inline constexpr int kGarageSaloon = -65139884;  ///< The garage's own car: the main vehicle item.
 inline constexpr int kHatchback = 1602, kPickup = 1603, kVan = 1604, kTaxi = 1605, kPoliceCar = 1606;
-inline constexpr int kStreetPack = 1701, kSoldierPack = 1702;
+inline constexpr int kStreetPack = 1701, kSoldierPack = 1702, kGunslingerPack = 1703;
 inline constexpr int kSoldierSuit = 1801, kPoliceDisguise = 1802;
 }  // namespace item_ids
 

@@ -211,7 +211,8 @@ Room BuildRoom() {
   room.garageSpot = room.items[PreviewItemPositions::Garage];
   room.counterTop = room.items[PreviewItemPositions::Counter];
   // The dummy stands left of centre: the info panel covers the right of the screen.
-  room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {1.3f, 1.6f, -3.6f}, {1.3f, 0.95f, 0.6f});
+  // The counter's camera looks straight at what stands on it; the dummy is out of sight on the left.
+  room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {2.2f, 2.0f, -1.6f}, {2.2f, 1.1f, 0.6f});
   room.cams[PreviewCameraPositions::CounterHigh] =
       &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
   room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.25f, 1.3f, -3.6f}, {-0.2f, 0.95f, 0});

@@ -333,6 +333,7 @@ std::vector<Entry> Build() {
   jobs.Add("UiClick", Category::Interface, [] { return Blip(1800, 1200, 0.04f); });
   jobs.Add("UiBack", Category::Interface, [] { return Blip(1100, 700, 0.06f); });
   jobs.Add("UiDenied", Category::Interface, [] { return Blip(300, 240, 0.15f, Wave::Square); });
+  jobs.Add("PhoneWake", Category::Interface, [] { return Jingle({88, 93}, 0.05f); });
   jobs.Add("Countdown", Category::Interface, [] { return Blip(880, 880, 0.18f, Wave::Triangle); });
   jobs.Add("PickUpMoney", Category::Interface, [] { return Jingle({84, 88}, 0.07f); });
   jobs.Add("PickUpItem", Category::Interface, [] { return Jingle({76, 81}, 0.08f); });

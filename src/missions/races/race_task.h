@@ -21,6 +21,9 @@ class RaceTask : public BaseTask {
  public:
   static constexpr float kOutOfVehicleSeconds = 30;
 
+  /// A mission torn down with its scene in the middle of a race leaves no listener behind on the static lists.
+  ~RaceTask() override { RemoveCallbacks(); }
+
   int RaceNumber = 0;
   int MinPlaceForWin = 1;  ///< The worst place that still wins.
   RaceState raceState = RaceState::BeforeStart;

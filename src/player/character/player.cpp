@@ -25,6 +25,7 @@
 #include "platform/core/random.h"
 #include "player/stats/stat_bar.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/hub/game_manager.h"
 
 namespace bay {
 
@@ -369,7 +370,11 @@ void Player::OnPhysicsStep() {
   Human::OnPhysicsStep();
   OverHeight();
   IsSwiming = CheckSwimming();
-  if (IsSwiming) Swim();
+  if (IsSwiming) {
+    Swim();
+    // No phone in the water: the hub puts it away.
+    if (GameManager* hub = GameManager::Instance(); hub && hub->phoneCallState) hub->OffMobileWhileSwimming();
+  }
   IsDrowning = CheckDrowning();
   if (Remote || !animController) return;
   ReadInputs();

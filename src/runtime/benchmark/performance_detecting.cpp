@@ -86,6 +86,8 @@ float PerformanceDetecting::CalcResult() const {
 void PerformanceDetecting::Conclude(float res) {
   detectingTime = 0;
   testEnd = true;
+  // The bar reads full at once: the released scene may replace this one before the next step would show it.
+  if (startTesting) ShowProgress();
   int level = 0;
   if (res > ResultToUltraQuality)
     level = 9;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "runtime/profile/system_settings_list.h"
 
 namespace bay {
 
@@ -20,7 +21,8 @@ class SceneLoader;
 /// score, stores "PerformanceDetected" and releases the next scene, which loads behind it held back.
 class PerformanceDetecting : public Component {
  public:
-  static constexpr const char* kPerformanceDetectedKey = "PerformanceDetected";
+  static constexpr std::string_view kPerformanceDetectedKey =
+      SystemSettingName(SystemSettingsList::PerformanceDetected);
   static constexpr const char* kSceneName = "PerformanceDetecting";
 
   struct TestGroup {

@@ -95,8 +95,10 @@ void GameManager::ShowPhone(bool open) {
     a->SetLayerWeight(2, open ? 1.0f : 0.0f);
     if (a->HasParameter("PhoneState")) a->SetInt("PhoneState", open ? 1 : 0);
   }
-  if (WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr)
+  if (WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr) {
     if (SceneObject* holder = weapons->weaponHolder.Get()) holder->SetActive(!open);
+    if (SceneObject* phone = weapons->phone.Get()) phone->SetActive(open);
+  }
 }
 
 void GameManager::PhoneCallToggle() {

@@ -90,7 +90,7 @@ void Metro::RemoveObstructive() {
   }
   for (const Ref<Rigidbody>& r : m_ObstructiveRigids)
     if (Rigidbody* body = r.Get())
-      if (body->Owner().Get<DrivableVehicle>()) SceneObject::Destroy(body->Owner());
+      if (DrivableVehicle* vehicle = body->Owner().Get<DrivableVehicle>()) vehicle->DestroyVehicle();
 }
 
 // ---- MetroManager ----

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/preferences.h"
 #include "runtime/profile/corsava_serializier.h"
+#include "runtime/profile/system_settings_list.h"
 
 namespace bay {
 
@@ -18,8 +19,8 @@ namespace bay {
 class BaseProfile {
  public:
   static constexpr std::string_view ArrayLengthInteline = "Length";
-  static constexpr std::string_view kSoundVolumeKey = "SoundVolume";
-  static constexpr std::string_view kMusicVolumeKey = "MusicVolume";
+  static constexpr std::string_view kSoundVolumeKey = SystemSettingName(SystemSettingsList::SoundVolume);
+  static constexpr std::string_view kMusicVolumeKey = SystemSettingName(SystemSettingsList::MusicVolume);
   static constexpr std::string_view kSkipTrainingKey = "UewbxMljdgiu";
   static constexpr int32_t kMaxArrayLength = 1 << 16;  ///< Longer stored lengths count as damaged.
 

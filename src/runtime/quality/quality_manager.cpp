@@ -18,8 +18,8 @@
 namespace bay {
 
 namespace {
-constexpr const char* kQualityLevelKey = "QualityLevel";
-constexpr const char* kFarClipPlaneKey = "FarClipPlane";
+constexpr std::string_view kQualityLevelKey = SystemSettingName(SystemSettingsList::QualityLevel);
+constexpr std::string_view kFarClipPlaneKey = SystemSettingName(SystemSettingsList::FarClipPlane);
 constexpr const char* kCountVehiclesKey = "MaxCountVehicles";
 constexpr const char* kCountPedestriansKey = "MaxCountPedestrians";
 }  // namespace

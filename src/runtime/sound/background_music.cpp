@@ -7,12 +7,13 @@
 #include "runtime/profile/base_profile.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
+#include "runtime/profile/system_settings_list.h"
 
 namespace bay {
 
 namespace {
 constexpr const char* kMenuScene = "Menu";
-constexpr const char* kPerformanceDetectedKey = "PerformanceDetected";
+constexpr std::string_view kPerformanceDetectedKey = SystemSettingName(SystemSettingsList::PerformanceDetected);
 }  // namespace
 
 bool BackgroundMusic::ShouldPlayClips() {
