@@ -78,10 +78,12 @@
 #include "population/npc/base_status_npc.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/metro/metro_manager.h"
 #include "play/play_support.h"
 
 namespace bay {
@@ -1174,6 +1176,148 @@ TEST_F(PlayCombat, InTheLabZombiesChaseAndBiteTheHeroWhoSeesRedAndTheDummyCounts
   Picture("lab_sketch");
   EXPECT_FALSE(SceneObject::Find("FpsText")->Get<Text>()->text.empty()) << "the frame rate shows";
   hero->DamageEvent.Remove(hero, kTag);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// Crime and punishment on the city's streets, played through the same hands as the fights.
+class PlayPopulationCrime : public PlayCombat {
+ protected:
+  /// A passer-by with eight clear metres ahead of him, away from mission starts; the hero is put `distance` behind
+  /// him, facing the way he walks, so a fright sends him straight on.
+  HumanoidStatusNPC* StandBehindAPasserByWithRoomAhead(float distance) {
+    const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+    for (int tries = 0; tries < 40; ++tries) {
+      for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+        if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+        const Vec3 v = npc->GetTransform().Position();
+        if (NearAMissionStart(v)) continue;
+        Vec3 f = npc->GetTransform().Forward();
+        f = Normalize(Vec3(f.x, 0, f.z));
+        bool clear = true;
+        for (float h : {0.3f, 0.9f, 1.5f})
+          clear = clear && !Physics::Raycast(v + Vec3(0, h, 0) - f * (distance + 0.5f), f, nullptr, distance + 8.5f,
+                                             blockers);
+        if (!clear) continue;
+        PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(v - f * distance, LookRotation(f, kVec3Up));
+        driver->Step(1);
+        return npc;
+      }
+      driver->Wait(0.5f);
+    }
+    return nullptr;
+  }
+};
+
+// A punch on a passer-by costs one point with the police and no star, and he turns to run. Nothing changes for 20 s
+// after the crime, then the standing warms by half a point a second back to 0. Killing another costs a point for
+// the first blow and one for the death: one star, and he drops money. A ride on the metro then leaves no star, and
+// the people of the streets he left go home.
+TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
+  Boot();
+  HitEntity* hero = Hero()->Get<HitEntity>();
+  ASSERT_TRUE(hero);
+  hero->Immortal = true;  // the police who come meanwhile must not end the watch by killing him
+  FactionsManager& factions = FactionsManager::Instance();
+  HumanoidStatusNPC* found = StandBehindAPasserByWithRoomAhead(0.8f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < victim->Health.Max; }, 6));
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(victim && !victim->Dead) << "one punch does not kill";
+  driver->Step(2);
+  EXPECT_FLOAT_EQ(PoliceValue(), -1);
+  EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 0);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 0) << "no star shows";
+  auto* npc = victim->Owner().Get<BaseNPC>();
+  ASSERT_TRUE(npc);
+  EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::Smart) << "the blow wakes his fighting brain";
+  driver->Wait(1);
+  auto* brain = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+  ASSERT_TRUE(brain);
+  EXPECT_EQ(brain->currentActionState, ActionState::RunOut) << "a coward runs from the hero";
+  EXPECT_EQ(brain->enemyTarget.Get(), hero);
+
+  // The quiet spell: unchanged until 20 s after the crime, then half a point a second.
+  const double last = factions.LastCrimeTime();
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        return PoliceValue() > -1;
+      },
+      25));
+  EXPECT_GE(Time::Now() - last, FactionsManager::PolliceAttentionTime);
+  EXPECT_LT(Time::Now() - last, FactionsManager::PolliceAttentionTime + 1.5);
+  EXPECT_FLOAT_EQ(PoliceValue(), -0.5f);
+  const double warming = Time::Now();
+  ASSERT_TRUE(driver->WaitUntil([&] { return PoliceValue() >= 0; }, 4));
+  EXPECT_NEAR(Time::Now() - warming, 1, 0.3) << "the next half point a second later";
+  driver->Wait(2);
+  EXPECT_FLOAT_EQ(PoliceValue(), 0) << "it stops at 0";
+
+  // Another passer-by, beaten until he dies, the hero pressing on after him along the view.
+  found = StandBehindAPasserBy(0.8f, victim->GetTransform().Position(), 10);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> second(found);
+  const size_t drops = PickUpManager::Instance().DroppedPickups().size();
+  // Struck, he runs: the hero keeps after him, striking whenever he is within reach.
+  float afterTheFirstBlow = 1;
+  bool attacking = false;
+  for (int frame = 0; frame < 60 * 20 && second && !second->Dead; ++frame) {
+    if (afterTheFirstBlow > 0 && second->Health.Current < second->Health.Max) afterTheFirstBlow = PoliceValue();
+    Vec3 d = second->GetTransform().Position() - Hero()->transform.Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != attacking) driver->SetKey(Key::X, attacking = close);
+    if (close) {
+      driver->Step();
+      continue;
+    }
+    play::WalkTo(*driver, *Hero(), [&] { return second ? second->GetTransform().Position() : Hero()->transform.Position(); },
+                 [&] { return !second || Length(second->GetTransform().Position() - Hero()->transform.Position()) < 0.9f; },
+                 0.25f, 0.3f);
+  }
+  const bool dead = !second || second->Dead;
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(dead) << "never put him down";
+  driver->Step(2);
+  EXPECT_FLOAT_EQ(afterTheFirstBlow, -1);
+  EXPECT_FLOAT_EQ(PoliceValue(), -2);
+  EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 1);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 1);
+  EXPECT_GT(PickUpManager::Instance().DroppedPickups().size(), drops) << "he drops money";
+
+  // At two points the hero takes the metro: no star is left, and none shows.
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  Metro& station = *metro.Metros[0].Get();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(station.EnterPoint->transform.Position(),
+                                                                  Hero()->transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroButton"); }, 3)) << "no way down offered";
+  std::vector<Ref<BaseNPC>> walkers;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && npc->Owner().ActiveInHierarchy()) walkers.push_back(npc);
+  ASSERT_FALSE(walkers.empty());
+  ASSERT_TRUE(driver->Tap("MetroButton"));
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroMap"); }, 10));
+  // Two raises of two points take -2 past 0; the empty star display then calls the police off at 0.
+  EXPECT_GE(PoliceValue(), 0);
+  EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 0);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 0) << "a positive standing shows no star";
+  EXPECT_FLOAT_EQ(factions.CopRelationSubSlider.Value, 0) << "and an empty bar under the stars";
+
+  // He rides to another station. Each street person goes home on a once-a-second check while he is below; the map
+  // stops the game, so the check may come only after the ride, and by the time he is up they are gone.
+  ASSERT_GT(metro.Metros.size(), 1u);
+  Metro& to = *metro.Metros[1].Get();
+  const std::string mark = "MetroMark" + to.Owner().name.substr(5);
+  ASSERT_TRUE(driver->Tap(mark));
+  driver->Step(30);
+  ASSERT_TRUE(driver->Tap(mark));
+  ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 15));
+  size_t left = 0;
+  for (const auto& npc : walkers) left += npc && npc->Owner().ActiveInHierarchy();
+  EXPECT_LT(left, walkers.size()) << "the streets he left are emptied while he is below";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -182,6 +182,33 @@ TEST_F(Npcs, ATroubleMakersAlarmStirsTheCowardsAndPoliceInReachButNotTheBrave) {
     EXPECT_EQ(npcs[i]->CurrentControllerType() == NPCControllerType::Smart, cases[i].stirred) << cases[i].who;
 }
 
+// A combat brain goes back to its pool with the body it drove; the next body to take it must not inherit the old
+// one's grudges, search or a maniac streak the template never had.
+TEST_F(Npcs, APooledCombatBrainComesBackCalmWithItsTemplatesCharacter) {
+  SceneObject& thug = SceneObject::Create("Thug");
+  auto& thugStatus = thug.Add<HitEntity>();
+  thugStatus.faction = Faction::Player;
+  HumanoidNPC& npc = Spawn();
+  Status(npc).OnStatusAlarm(&thugStatus);
+  auto* smart = dynamic_cast<SmartHumanoidController*>(npc.CurrentController());
+  ASSERT_NE(smart, nullptr);
+  ASSERT_FALSE(smart->personalTargets.empty());
+  smart->IsManiac = true;  // a guard whose boss turned him loose
+  smart->enemyTarget = &thugStatus;
+  smart->SearchingStartTime = 1;
+  pools->ReturnToPool(&npc.Owner());
+  ASSERT_FALSE(pools->IsInUse(smart->Owner()));
+  EXPECT_FALSE(smart->IsManiac);
+  EXPECT_TRUE(smart->personalTargets.empty());
+  EXPECT_EQ(smart->enemyTarget.Get(), nullptr);
+  EXPECT_EQ(smart->SearchingStartTime, 0);
+
+  HumanoidNPC& next = Spawn();
+  EXPECT_EQ(next.ChangeController(NPCControllerType::Smart), smart) << "the pool hands out the same brain";
+  EXPECT_FALSE(smart->IsManiac);
+  EXPECT_TRUE(smart->personalTargets.empty());
+}
+
 struct ImpactCase {
   const char* name;
   Vec3 relativeVelocity;

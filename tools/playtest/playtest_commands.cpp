@@ -40,6 +40,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include "population/npc/base_npc.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
@@ -516,6 +520,7 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"lineups", [&](const std::string& d) { return RunLineUps(d); }},
       {"combat", [&](const std::string& d) { return RunCombat(d); }},
       {"population", [&](const std::string& d) { return RunPopulation(d); }},
+      {"streets", [&](const std::string& d) { return RunStreets(d); }},
       {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
       {"player", [&](const std::string& d) { return RunPlayer(d); }},
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
@@ -1153,6 +1158,36 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
       std::fprintf(stderr, "tour: no shark by the beach\n");
       ok = false;
     }
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunStreets(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "population_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  auto trafficCar = [&]() -> DrivableVehicle* {
+    if (traffic)
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+    return nullptr;
+  };
+  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
+    const Transform& car = trafficCar()->GetTransform();
+    Vec3 ahead = car.Forward();
+    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+                                           LookRotation(ahead, kVec3Up));
+    driver.Wait(1.5f);
+    shot("streets");
+  } else {
+    std::fprintf(stderr, "tour: the streets never filled with cars\n");
+    ok = false;
   }
   return ok;
 }
