@@ -3,6 +3,8 @@
 #include "content/layers.h"
 #include "population/npc/body_part_damage_reciever.h"
 #include "population/ragdoll/ragdoll_mark.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -94,6 +96,36 @@ TEST_F(ExplosionTest, PushesRagdollLimbsHeavyEnoughAndInReach) {
   EXPECT_NEAR(heavy.Velocity().z, 100 * 0.7f * 5 / 5, 1.5f);
   EXPECT_NEAR(Length(light.Velocity()), 0, 1e-4f);
   EXPECT_NEAR(Length(away.Velocity()), 0, 1e-4f);
+}
+
+TEST_F(ExplosionTest, OnlyAThrowingBlastLiftsAndSpinsAVehicleAndNoFasterThanItMayTurn) {
+  for (bool throwing : {false, true}) {
+    SceneObject& car = SceneObject::Create("Car");
+    car.transform.SetPosition({3, 0, 0});
+    car.Add<BoxCollider>(Vec3(2, 1.4f, 4.5f));
+    auto& body = car.Add<Rigidbody>(1500.0f);
+    body.SetUseGravity(false);
+    auto& vehicle = car.Add<DrivableVehicle>();
+    auto& status = car.Add<VehicleStatus>();
+    status.Initialization(true);
+    status.Health.Setup(10000, 10000);
+    status.rootDrivableVehicle = vehicle;
+    Steps(1);
+    Explosion& blast = TakeBlast(kVec3Zero);
+    blast.ChangeHumanOnRagdoll = throwing;
+    blast.Init(nullptr, 10, 10, 4000);
+    Steps(1);
+    if (!throwing) {
+      EXPECT_LT(Length(body.Velocity()), 1e-3f) << "a blast that does not throw leaves the car where it stands";
+      EXPECT_LT(status.Health.Current, 10000) << "though it is hurt";
+    } else {
+      EXPECT_GT(body.Velocity().y, 0.5f) << "lifted";
+      EXPECT_GT(body.Velocity().x, 0.5f) << "and pushed away from the blast";
+      EXPECT_GT(Length(body.AngularVelocity()), 1.0f) << "and spun";
+      EXPECT_LE(Length(body.AngularVelocity()), body.MaxAngularVelocity() + 1e-3f);
+    }
+    SceneObject::DestroyImmediate(car);
+  }
 }
 
 TEST_F(ExplosionTest, PassedValuesStickForTheNextUseOfThePooledBlast) {

@@ -49,6 +49,24 @@ TEST_F(HomingProjectileTest, ClimbsWithItsColliderOffThenArmsAndChasesTheTarget)
   EXPECT_FLOAT_EQ(missile.ProjectileDamage, 40);
 }
 
+TEST_F(HomingProjectileTest, ATargetTakenAwayMidFlightLeavesItFlyingToWhereItWas) {
+  HomingProjectile& missile = Missile(Vec3(0, 1, 0));
+  SceneObject& t = SceneObject::Create("Target");
+  t.transform.SetPosition(Vec3(0, 0, 30));
+  auto& target = t.Add<HitEntity>();
+  missile.Init(&target, nullptr, Projectile::kKeep, 40, DamageType::Explosion, 0);
+  ASSERT_GE(StepsUntil([&] { return missile.homingToTarget; }, 100), 0);
+  Steps(5);
+  const Vec3 aimedAt = t.transform.Position() + target.NPCShootVectorOffset();
+  // Pooled: switched off and parked far away.
+  t.SetActive(false);
+  t.transform.SetPosition(Vec3(0, -500, 0));
+  Steps(3);
+  EXPECT_FALSE(missile.haveTarget) << "the chase ends";
+  EXPECT_LT(missile.GetTransform().Position().y, 20) << "not off after the parked body";
+  EXPECT_LT(Distance(missile.endPosition, aimedAt), 1.5f) << "it goes on to where the target was";
+}
+
 TEST_F(HomingProjectileTest, AShotAtTheSkyBurstsAtItsAimPoint) {
   HomingProjectile& missile = Missile(Vec3(0, 1, 0));
   missile.Init(Vec3(0, 20, 40), nullptr, Projectile::kKeep, 40, DamageType::Explosion, 0);

@@ -261,6 +261,21 @@ TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
   EXPECT_NEAR(target.Health.Current, 1000 - launcher.Damage - rocket->ExplosionDamage, 3);
   EXPECT_LT(bystander.Health.Current, 1000);
   EXPECT_GT(bystander.Health.Current, 1000 - rocket->ExplosionDamage);
+
+  // Its smoke stays behind where it flew, no longer puffing, and is gone after its time.
+  ASSERT_TRUE(rocket->DetachedTrail);
+  const std::string smokePool = rocket->DetachedTrail->name;
+  SceneObject* smoke = nullptr;
+  for (ParticleSystem* ps : SceneObject::FindAllOfType<ParticleSystem>())
+    if (ps->Owner().ActiveInHierarchy() && PoolManager::Instance().IsInUse(ps->Owner()) &&
+        ps->Owner().name.find(smokePool) != std::string::npos)
+      smoke = &ps->Owner();
+  ASSERT_TRUE(smoke) << "the smoke lingers";
+  EXPECT_EQ(smoke->Parent(), nullptr) << "left in the world";
+  EXPECT_FALSE(smoke->Get<ParticleSystem>()->emitting);
+  Steps(static_cast<int>(rocket->DetachedTrailLifeTime / Time::FixedDelta()) + 5);
+  EXPECT_FALSE(PoolManager::Instance().IsInUse(*smoke)) << "and goes back to its pool";
+  EXPECT_EQ(smoke->Get<ParticleSystem>()->ParticleCount(), 0);
 }
 
 TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {

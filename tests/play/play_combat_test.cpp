@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
+#include "platform/audio/audio_source.h"
 #include "combat/areas/effect_area.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
@@ -48,6 +49,7 @@
 #include "platform/render/line_renderer.h"
 #include "player/character/player.h"
 #include "combat/weapons/weapon_controller.h"
+#include "combat/weapons/weapon_wheel.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "content/shop/shop_catalogue.h"
@@ -76,10 +78,12 @@
 #include "population/npc/base_status_npc.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/metro/metro_manager.h"
 #include "play/play_support.h"
 
 namespace bay {
@@ -187,7 +191,8 @@ class PlayCombat : public ::testing::Test {
   }
   /// Strikes the passer-by until he is dead: closes in with the movement keys when he backs off, and holds the
   /// attack button once he is within reach, as a player would.
-  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f) {
+  bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f,
+                  const std::function<void()>& eachFrame = {}) {
     Ref<HumanoidStatusNPC> ref(npc);
     const int frames = static_cast<int>(seconds * 60);
     bool attacking = false;
@@ -199,6 +204,7 @@ class PlayCombat : public ::testing::Test {
       if (close != attacking) driver->SetKey(Key::X, attacking = close);
       if (close) {
         driver->Step(1);
+        if (eachFrame) eachFrame();
         continue;
       }
       Vec3 goal = ref->GetTransform().Position();
@@ -242,9 +248,20 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   HumanoidStatusNPC* victim = StandBehindAPasserBy(0.8f);
   ASSERT_TRUE(victim);
   Ref<HumanoidStatusNPC> ref(victim);
+  WeaponController& weapons = *Weapons();
+  bool sound = false, blood = false;
+  auto look = [&] {
+    sound = sound || (weapons.AudioSource && weapons.AudioSource->IsPlaying());
+    blood = blood || LiveParticles("BloodHitEffect") > 0;
+  };
   driver->SetKey(Key::X, true);
   driver->SetKey(Key::W, true);
-  bool down = driver->WaitUntil([&] { return !ref || ref->Dead || ref->Health.Current < ref->Health.Max; }, 6);
+  bool down = driver->WaitUntil(
+      [&] {
+        look();
+        return !ref || ref->Dead || ref->Health.Current < ref->Health.Max;
+      },
+      6);
   ASSERT_TRUE(down) << "a punch lands";
   if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy()) {
     auto* bar = ref->Owner().GetInChildren<WorldStatBar>(true);
@@ -253,10 +270,17 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
   }
   driver->Shot(play::ShotPath("punch"));
-  bool dead = driver->WaitUntil([&] { return !ref || ref->Dead; }, 10);
+  bool dead = driver->WaitUntil(
+      [&] {
+        look();
+        return !ref || ref->Dead;
+      },
+      10);
   driver->SetKey(Key::X, false);
   driver->SetKey(Key::W, false);
   ASSERT_TRUE(dead) << "three punches put him down";
+  EXPECT_TRUE(sound) << "a punch is heard";
+  EXPECT_TRUE(blood) << "and draws blood";
   EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "hurting and killing a passer-by: a wanted star";
 
   ASSERT_FALSE(PickUpManager::Instance().DroppedPickups().empty()) << "he drops money";
@@ -267,6 +291,48 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
       << "walking over the note takes it";
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A bought bat in the melee slot: each swing lands at most one blow, with its sound and blood, and the passer-by
+// goes down as a ragdoll.
+TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
+  BootWith(1, content::item_ids::kBat);
+  WeaponController& weapons = *Weapons();
+  auto* bat = dynamic_cast<MeleeWeapon*>(weapons.WeaponSet.Slots[1].WeaponInstance.Get());
+  ASSERT_TRUE(bat) << "the loadout's bat is in the melee slot";
+  ASSERT_TRUE(PickOnTheWheel(*driver, 1));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == bat; }, 1));
+  HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+
+  int swings = 0, blows = 0;
+  bool sound = false, blood = false;
+  constexpr int kTag = 5104;
+  bat->PerformAttackEvent.Add(bat, kTag, [&](Weapon*) { ++swings; });
+  bat->InflictDamageEvent.Add(bat, kTag, [&](Weapon*, HitEntity*, HitEntity* hit, Vec3, Vec3, float) {
+    blows += hit == victim.Get();
+  });
+  Vec3 fell{0};
+  // He runs once struck: the hero goes after him.
+  StrikeDown(found, 15, 1.3f, [&] {
+    sound = sound || (weapons.AudioSource && weapons.AudioSource->IsPlaying());
+    blood = blood || LiveParticles("BloodHitEffect") > 0;
+    if (victim && !victim->Dead) fell = victim->GetTransform().Position();
+  });
+  ASSERT_TRUE(victim && victim->Dead) << "the bat brings him down; swings " << swings << ", blows " << blows;
+  EXPECT_GE(blows, 1);
+  EXPECT_LE(blows, swings) << "never two blows from one swing";
+  EXPECT_TRUE(sound) << "a swing is heard";
+  EXPECT_TRUE(blood) << "a blow draws blood";
+  bool ragdoll = false;
+  for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
+    ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 2);
+  EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
+  Picture("bat_down");
+  bat->PerformAttackEvent.Remove(bat, kTag);
+  bat->InflictDamageEvent.Remove(bat, kTag);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -342,6 +408,72 @@ TEST_F(PlayCombat, ThePistolOfTheLoadoutIsPickedOnTheWheelAndFiresAtItsRate) {
   EXPECT_GE(fired, 2) << "holding fire shoots again after each cooldown";
   EXPECT_LE(fired, static_cast<int>(1.5f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A pistol and a box of rounds bought in the shop; the wheel pauses the game and closes a moment after the pick; the
+// gun fires at its rate. Rounds fired are gone, the rest come back whole after a trip to the menu.
+TEST_F(PlayCombat, ABoughtPistolFiresFromTheWheelAndItsRoundsOutlastATripToTheMenu) {
+  BootWithLoadout({});
+  Preferences::SetInt("POLICY_ACCEPTED", 1);  // consent was given on an earlier launch
+  std::string why;
+  auto tap = [&](const std::string& what) {
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    driver->Step(2);
+  };
+  PlayerInfoManager::SetMoney(1000);
+  for (const char* t : {"ShopButton", "Weapons", "Pistol", "BuyButton", "Slot2", "Ammo", "9mm Rounds", "BuyButton",
+                        "CloseShopButton"})
+    tap(t);
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol) << "the bought pistol hangs in its slot";
+  GameItem* box = ItemsManager::GetItem(content::item_ids::kRounds9mm);
+  ASSERT_TRUE(box);
+
+  driver->SetKey(Key::Tab, true);
+  driver->Step(2);
+  driver->SetKey(Key::Tab, false);
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "the open wheel pauses the game";
+  tap("WeaponSlot2");
+  int frames = 0;
+  while (Time::Scale() == 0 && frames < 60) driver->Step(1), ++frames;
+  EXPECT_NEAR(frames / 60.0f, UIWeaponHelper::kSelectDelay, 0.1f) << "the wheel closes a moment after the pick";
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  const int bought = pistol->AmmoCount();
+  EXPECT_GE(bought, box->ShopVariables.PerStackAmount) << "the box's rounds are his";
+
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoCount() < bought; }, 3)) << "fire shoots";
+  driver->Wait(1);
+  driver->SetKey(Key::X, false);
+  driver->Step(5);
+  const int fired = bought - pistol->AmmoCount();
+  EXPECT_GE(fired, 2) << "holding fire shoots again after each cooldown";
+  EXPECT_LE(fired, static_cast<int>(1.2f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
+  const int left = pistol->AmmoCount();
+  ASSERT_GT(pistol->AmmoInCartridgeCount(), 0) << "some rounds are still in the cartridge";
+
+  tap("PauseButton");
+  tap("Main menu");
+  ASSERT_TRUE(driver->WaitUntil([] { return ActiveScene() == "Menu"; }, 8));
+  // The menu may open on an ad, which he closes.
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        return Shows("Play");
+      },
+      4));
+  tap("Play");
+  ASSERT_TRUE(driver->WaitUntil([&] { return ActiveScene() == "Game" && Weapons() && Weapons()->CurrentWeapon(); }, 8));
+  driver->Step(3);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2, &why)) << why;
+  auto* again = dynamic_cast<RangedWeapon*>(Weapons()->WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(driver->WaitUntil([&] { return Weapons()->CurrentWeapon() == again; }, 1));
+  EXPECT_EQ(again->AmmoCount(), left) << "the same rounds, the cartridge's included";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -518,12 +650,15 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   Picture("knife_combo");
 
   // Getting into a car ends every buff of the chain, though the meter stays for the rest of the window. The car is
-  // the nearest standing civilian one: traffic moves on, and the police who came for the kills keep theirs.
+  // the nearest parked, empty civilian one: traffic moves on, and the police who came for the kills keep theirs.
   SceneObject* car = nullptr;
   float nearest = 1e9f;
   for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
     SceneObject& o = c->Owner();
-    if (!o.ActiveInHierarchy() || ProbeVehicle(*c).trafficDriven || o.name.find("Police") != std::string::npos) continue;
+    if (!o.ActiveInHierarchy() || o.name.find("Police") != std::string::npos) continue;
+    // Parked and empty: a car with somebody at the wheel may drive off as the hero reaches its door.
+    const VehicleProbe probe = ProbeVehicle(*c);
+    if (probe.trafficDriven || probe.currentDriver || probe.hasDummyDriver || BodySpeed(o) > 0.5f) continue;
     if (float d = Length(o.transform.Position() - Hero()->transform.Position()); d < nearest) nearest = d, car = &o;
   }
   ASSERT_TRUE(car) << "a standing car";
@@ -545,6 +680,96 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
   EXPECT_TRUE(combos->ComboPanel->ActiveInHierarchy());
   ASSERT_TRUE(driver->WaitUntil([&] { return !combos->ComboPanel->ActiveInHierarchy(); }, 32));
   EXPECT_NEAR(Time::Now() - lastKill, 30, 0.5f) << "the meter goes when the window runs out";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Rockets: one bursting on the pavement a few metres from a passer-by throws him, and he gets up again; one at a
+// parked car lifts and spins it.
+TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParkedCar) {
+  BootWith(4, content::item_ids::kLauncher);
+  WeaponController& weapons = *Weapons();
+  auto* launcher = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[4].WeaponInstance.Get());
+  ASSERT_TRUE(launcher) << "the loadout's launcher is in the heavy slot";
+  ASSERT_TRUE(PickOnTheWheel(*driver, 4));
+  auto loaded = [&] { return weapons.CurrentWeapon() == launcher && launcher->AmmoInCartridgeCount() > 0; };
+  ASSERT_TRUE(driver->WaitUntil(loaded, 3));
+  auto fire = [&](const Vec3& at) {
+    play::TurnViewTowards(*driver, at - Hero()->transform.Position());
+    play::AimAt(*driver, at);
+    const int before = launcher->AmmoInCartridgeCount();
+    driver->SetKey(Key::X, true);
+    const bool gone = driver->WaitUntil([&] { return launcher->AmmoInCartridgeCount() < before; }, 3);
+    driver->SetKey(Key::X, false);
+    return gone;
+  };
+
+  // The passer-by, 14 m off; the rocket bursts on the ground 5 m short of him.
+  HumanoidStatusNPC* found = StandFacingAPasserBy(14);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> walker(found);
+  const float health = walker->Health.Current;
+  const Vec3 him = walker->GetTransform().Position();
+  ASSERT_TRUE(fire(him + Normalize(Hero()->transform.Position() - him) * 5.0f)) << "the rocket goes";
+  bool thrown = false;
+  for (int frame = 0; frame < 2 * 60 && !thrown; ++frame) {
+    driver->Step(1);
+    thrown = !walker || !walker->Owner().ActiveInHierarchy() || walker->Dead;
+  }
+  Picture("rocket_blast");
+  ASSERT_TRUE(thrown) << "the blast throws him";
+  ASSERT_TRUE(walker);
+  if (!walker->Dead) {
+    EXPECT_TRUE(driver->WaitUntil([&] { return walker && walker->Owner().ActiveInHierarchy(); }, 15))
+        << "he gets up again";
+    EXPECT_LT(walker->Health.Current, health) << "hurt";
+  }
+
+  // A parked, empty car in clear view; traffic may take one back into its pool meanwhile, so the shot waits for
+  // one still where it was.
+  // A touch of fire on the empty tube starts the reload.
+  driver->SetKey(Key::X, true);
+  driver->Step(3);
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(driver->WaitUntil(loaded, launcher->RechargeDelay + 2)) << "reloaded";
+  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+  DrivableCar* car = nullptr;
+  for (int tries = 0; tries < 10 && !car; ++tries) {
+    for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
+      const VehicleProbe probe = ProbeVehicle(*c);
+      SceneObject& o = c->Owner();
+      if (!o.ActiveInHierarchy() || probe.trafficDriven || probe.currentDriver || probe.hasDummyDriver ||
+          o.name.find("Police") != std::string::npos || BodySpeed(o) > 0.2f)
+        continue;
+      const Vec3 aim = o.transform.Position() + Vec3(0, 0.6f, 0);
+      for (int k = 0; k < 16 && !car; ++k) {
+        const float a = static_cast<float>(k) / 16 * 2 * kPi;
+        const Vec3 d(std::sin(a), 0, std::cos(a)), at = aim - d * 14.0f;
+        if (Physics::Linecast(aim - d * 3.0f, at + Vec3(0, 1, 0) - d * 4.0f, nullptr, blockers)) continue;
+        RaycastHit ground;
+        if (!Physics::Raycast(at + Vec3(0, 3, 0), kVec3Down, &ground, 5, blockers)) continue;
+        PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
+        driver->Step(3);
+        car = c;
+      }
+      if (car) break;
+    }
+    if (!car) driver->Wait(1);
+  }
+  ASSERT_TRUE(car) << "a parked car in the open";
+  Rigidbody* body = car->MainRigidbody();
+  ASSERT_TRUE(body);
+  const float groundY = body->Owner().transform.Position().y;
+  ASSERT_TRUE(fire(car->Owner().transform.Position() + Vec3(0, 0.6f, 0)));
+  float lift = 0, spin = 0;
+  for (int frame = 0; frame < 2 * 60; ++frame) {
+    driver->Step(1);
+    lift = std::max(lift, body->Owner().transform.Position().y - groundY);
+    spin = std::max(spin, Length(body->AngularVelocity()));
+    if (frame == 20) Picture("rocket_car");
+  }
+  EXPECT_GT(lift, 0.3f) << "the blast lifts the car";
+  EXPECT_GT(spin, 1.0f) << "and spins it";
+  EXPECT_LE(spin, body->MaxAngularVelocity() + 0.01f) << "no faster than bodies may turn";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -951,6 +1176,148 @@ TEST_F(PlayCombat, InTheLabZombiesChaseAndBiteTheHeroWhoSeesRedAndTheDummyCounts
   Picture("lab_sketch");
   EXPECT_FALSE(SceneObject::Find("FpsText")->Get<Text>()->text.empty()) << "the frame rate shows";
   hero->DamageEvent.Remove(hero, kTag);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+/// Crime and punishment on the city's streets, played through the same hands as the fights.
+class PlayPopulationCrime : public PlayCombat {
+ protected:
+  /// A passer-by with eight clear metres ahead of him, away from mission starts; the hero is put `distance` behind
+  /// him, facing the way he walks, so a fright sends him straight on.
+  HumanoidStatusNPC* StandBehindAPasserByWithRoomAhead(float distance) {
+    const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+    for (int tries = 0; tries < 40; ++tries) {
+      for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+        if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+        const Vec3 v = npc->GetTransform().Position();
+        if (NearAMissionStart(v)) continue;
+        Vec3 f = npc->GetTransform().Forward();
+        f = Normalize(Vec3(f.x, 0, f.z));
+        bool clear = true;
+        for (float h : {0.3f, 0.9f, 1.5f})
+          clear = clear && !Physics::Raycast(v + Vec3(0, h, 0) - f * (distance + 0.5f), f, nullptr, distance + 8.5f,
+                                             blockers);
+        if (!clear) continue;
+        PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(v - f * distance, LookRotation(f, kVec3Up));
+        driver->Step(1);
+        return npc;
+      }
+      driver->Wait(0.5f);
+    }
+    return nullptr;
+  }
+};
+
+// A punch on a passer-by costs one point with the police and no star, and he turns to run. Nothing changes for 20 s
+// after the crime, then the standing warms by half a point a second back to 0. Killing another costs a point for
+// the first blow and one for the death: one star, and he drops money. A ride on the metro then leaves no star, and
+// the people of the streets he left go home.
+TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
+  Boot();
+  HitEntity* hero = Hero()->Get<HitEntity>();
+  ASSERT_TRUE(hero);
+  hero->Immortal = true;  // the police who come meanwhile must not end the watch by killing him
+  FactionsManager& factions = FactionsManager::Instance();
+  HumanoidStatusNPC* found = StandBehindAPasserByWithRoomAhead(0.8f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < victim->Health.Max; }, 6));
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(victim && !victim->Dead) << "one punch does not kill";
+  driver->Step(2);
+  EXPECT_FLOAT_EQ(PoliceValue(), -1);
+  EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 0);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 0) << "no star shows";
+  auto* npc = victim->Owner().Get<BaseNPC>();
+  ASSERT_TRUE(npc);
+  EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::Smart) << "the blow wakes his fighting brain";
+  driver->Wait(1);
+  auto* brain = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+  ASSERT_TRUE(brain);
+  EXPECT_EQ(brain->currentActionState, ActionState::RunOut) << "a coward runs from the hero";
+  EXPECT_EQ(brain->enemyTarget.Get(), hero);
+
+  // The quiet spell: unchanged until 20 s after the crime, then half a point a second.
+  const double last = factions.LastCrimeTime();
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        return PoliceValue() > -1;
+      },
+      25));
+  EXPECT_GE(Time::Now() - last, FactionsManager::PolliceAttentionTime);
+  EXPECT_LT(Time::Now() - last, FactionsManager::PolliceAttentionTime + 1.5);
+  EXPECT_FLOAT_EQ(PoliceValue(), -0.5f);
+  const double warming = Time::Now();
+  ASSERT_TRUE(driver->WaitUntil([&] { return PoliceValue() >= 0; }, 4));
+  EXPECT_NEAR(Time::Now() - warming, 1, 0.3) << "the next half point a second later";
+  driver->Wait(2);
+  EXPECT_FLOAT_EQ(PoliceValue(), 0) << "it stops at 0";
+
+  // Another passer-by, beaten until he dies, the hero pressing on after him along the view.
+  found = StandBehindAPasserBy(0.8f, victim->GetTransform().Position(), 10);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> second(found);
+  const size_t drops = PickUpManager::Instance().DroppedPickups().size();
+  // Struck, he runs: the hero keeps after him, striking whenever he is within reach.
+  float afterTheFirstBlow = 1;
+  bool attacking = false;
+  for (int frame = 0; frame < 60 * 20 && second && !second->Dead; ++frame) {
+    if (afterTheFirstBlow > 0 && second->Health.Current < second->Health.Max) afterTheFirstBlow = PoliceValue();
+    Vec3 d = second->GetTransform().Position() - Hero()->transform.Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != attacking) driver->SetKey(Key::X, attacking = close);
+    if (close) {
+      driver->Step();
+      continue;
+    }
+    play::WalkTo(*driver, *Hero(), [&] { return second ? second->GetTransform().Position() : Hero()->transform.Position(); },
+                 [&] { return !second || Length(second->GetTransform().Position() - Hero()->transform.Position()) < 0.9f; },
+                 0.25f, 0.3f);
+  }
+  const bool dead = !second || second->Dead;
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(dead) << "never put him down";
+  driver->Step(2);
+  EXPECT_FLOAT_EQ(afterTheFirstBlow, -1);
+  EXPECT_FLOAT_EQ(PoliceValue(), -2);
+  EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 1);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 1);
+  EXPECT_GT(PickUpManager::Instance().DroppedPickups().size(), drops) << "he drops money";
+
+  // At two points the hero takes the metro: no star is left, and none shows.
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  Metro& station = *metro.Metros[0].Get();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(station.EnterPoint->transform.Position(),
+                                                                  Hero()->transform.Rotation());
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroButton"); }, 3)) << "no way down offered";
+  std::vector<Ref<BaseNPC>> walkers;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && npc->Owner().ActiveInHierarchy()) walkers.push_back(npc);
+  ASSERT_FALSE(walkers.empty());
+  ASSERT_TRUE(driver->Tap("MetroButton"));
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroMap"); }, 10));
+  // Two raises of two points take -2 past 0; the empty star display then calls the police off at 0.
+  EXPECT_GE(PoliceValue(), 0);
+  EXPECT_EQ(FactionsManager::WantedStars(PoliceValue()), 0);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 0) << "a positive standing shows no star";
+  EXPECT_FLOAT_EQ(factions.CopRelationSubSlider.Value, 0) << "and an empty bar under the stars";
+
+  // He rides to another station. Each street person goes home on a once-a-second check while he is below; the map
+  // stops the game, so the check may come only after the ride, and by the time he is up they are gone.
+  ASSERT_GT(metro.Metros.size(), 1u);
+  Metro& to = *metro.Metros[1].Get();
+  const std::string mark = "MetroMark" + to.Owner().name.substr(5);
+  ASSERT_TRUE(driver->Tap(mark));
+  driver->Step(30);
+  ASSERT_TRUE(driver->Tap(mark));
+  ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 15));
+  size_t left = 0;
+  for (const auto& npc : walkers) left += npc && npc->Owner().ActiveInHierarchy();
+  EXPECT_LT(left, walkers.size()) << "the streets he left are emptied while he is below";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

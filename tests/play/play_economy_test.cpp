@@ -130,7 +130,8 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_TRUE(driver.WaitUntil([&] { return gun->AmmoInCartridgeCount() < loaded; }, 3)) << "it fires";
     driver.SetKey(Key::X, false);
     driver.Step(2);
-    rounds = gun->Reserve();
+    // Leaving puts the gun away: the rounds still in its cartridge go back into the reserve.
+    rounds = gun->AmmoCount();
     // Leave for the menu by the pause panel, as a player ends a session.
     Tap(driver, "PauseButton");
     Tap(driver, "HomeButton");

@@ -41,7 +41,13 @@
 #include "platform/render/line_renderer.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
+#include "vehicles/air/helicopter_controller.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/tank/tank_controller.h"
+#include "combat/weapons/range_weapon_projectile.h"
+#include "player/aiming/target_manager.h"
 #include "economy/items/game_item_power_up.h"
+#include "economy/items/game_item_vehicle.h"
 #include "economy/shop/shop_manager.h"
 #include "player/managers/player_manager.h"
 #include "content/shop/shop_catalogue.h"
@@ -49,6 +55,10 @@
 #include "population/npc/base_npc.h"
 #include "vehicles/driver/dummy_driver.h"
 #include "hud/values/danger_indicator.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "population/factions/factions_manager.h"
+#include "population/traffic_probe.h"
+#include "vehicles/police/police_siren.h"
 #include "platform/ui/text.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -377,6 +387,9 @@ TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   Shot(driver, "moto_thrown");
 }
 
+/// Rockets and shells on their way.
+int RocketsInFlight() { return static_cast<int>(SceneObject::FindAllOfType<Projectile>().size()); }
+
 // The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
 TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
@@ -386,31 +399,76 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
+  // The cabin door swings out on its front hinge as he climbs in, and shut behind him.
+  Transform* door = h.FindDeep("CabinDoor");
+  ASSERT_NE(door, nullptr) << "the cabin shows its door while flown";
+  auto doorOpen = [&] { return Dot(-door->Forward(), -h.Right()) > 0.5f; };
+  EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "the door opens";
+  Shot(driver, "heli_door_open");
+  EXPECT_TRUE(driver.WaitUntil([&] { return Dot(door->Forward(), h.Forward()) > 0.99f; }, 2)) << "and shuts";
   EXPECT_EQ(Panel(), ControlsType::Copter);
   EXPECT_TRUE(Shows("Altitude"));
   Shot(driver, "heli_boarded");
 
   float ground = h.Position().y;
   driver.SetKey(Key::Space, true);
-  driver.Wait(7);
+  // The rockets stay in their pods on the ground.
+  driver.SetKey(Key::Z, true);
+  driver.Wait(1.5f);
+  EXPECT_EQ(RocketsInFlight(), 0) << "no shot from the ground";
+  driver.SetKey(Key::Z, false);
+  driver.Wait(5.5f);
   EXPECT_LT(h.Position().y, ground + 0.5f) << "the rotor is not up to speed yet";
   ASSERT_TRUE(driver.WaitUntil([&] { return h.Position().y > ground + 8; }, 8)) << "lifts off once it is";
   driver.SetKey(Key::Space, false);
   Shot(driver, "heli_climb");
+  driver.SetKey(Key::Z, true);
+  EXPECT_TRUE(driver.WaitUntil([] { return RocketsInFlight() > 0; }, 1.5f)) << "airborne, the pods fire";
+  driver.SetKey(Key::Z, false);
   driver.Wait(1);
   Vec3 from = h.Position();
   Vec3 nose = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
   driver.SetKey(Key::W, true);
-  driver.Wait(2);
-  EXPECT_LT(h.Forward().y, -0.2f) << "the nose tilts down";
-  driver.Wait(1.5f);
+  float steepest = 0;
+  driver.WaitUntil([&] {
+    steepest = std::max(steepest, -h.Forward().y);
+    return false;
+  }, 3.5f);
   driver.SetKey(Key::W, false);
   Shot(driver, "heli_forward");
+  EXPECT_GT(steepest, 0.2f) << "the nose tilts down";
+  EXPECT_LT(steepest, std::sin(glm::radians(31.0f))) << "by 30 degrees at most";
   EXPECT_GT(Dot(h.Position() - from, nose), 10) << "and it flies forward";
   EXPECT_GT(h.Position().y, ground + 5) << "still airborne";
 
+  // The nose follows the view round.
+  driver.Wait(1.5f);
+  nose = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
+  play::TurnViewTowards(driver, Normalize(Cross(Vec3(0, 1, 0), nose)));
+  driver.Wait(2.5f);
+  Vec3 turned = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
+  EXPECT_LT(Dot(turned, nose), 0.8f) << "the helicopter turned with the view";
+  EXPECT_GT(Dot(Cross(nose, turned), Vec3(0, 1, 0)), 0) << "to the right, where the view went";
+
+  // It climbs no higher than 200 m.
+  auto* pilot = dynamic_cast<HelicopterController*>(heli->Get<DrivableVehicle>()->controller.Get());
+  ASSERT_NE(pilot, nullptr);
+  const float ceiling = pilot->MaximumHelicopterY;
+  EXPECT_EQ(ceiling, 200);
+  driver.SetKey(Key::Space, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return h.Position().y >= ceiling; }, 40))
+      << "climbs to the ceiling";
+  float highest = 0;
+  driver.WaitUntil([&] {
+    highest = std::max(highest, h.Position().y);
+    return false;
+  }, 3);
+  driver.SetKey(Key::Space, false);
+  EXPECT_LT(highest, ceiling + 15) << "pushed back down at the ceiling";
+
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "jumped out";
+  EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "through the door";
   float left = h.Position().y;
   driver.Wait(5);
   EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
@@ -418,7 +476,8 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
   EXPECT_LT(hero->GetTransform().Position().y, left - 3) << "and so does he, who jumped from it in the air";
 }
 
-// The bicycle in the park: pedal off once seated, and a jump costs stamina.
+// The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can
+// pedal no more.
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
   ASSERT_NE(bike, nullptr);
@@ -436,7 +495,22 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   EXPECT_GT(b.Up().y, 0.95f) << "upright while a wheel is down";
   float stamina = hero->Stamina.Current;
   Press(Key::Space);
-  EXPECT_LT(hero->Stamina.Current, stamina - 2) << "the jump costs stamina";
+  EXPECT_NEAR(hero->Stamina.Current, stamina - 3, 0.2f) << "the jump costs 3 stamina";
+  driver.Wait(1);
+
+  // Pedalling costs a unit a second: held on, he runs down to 10 and the bicycle rolls to a stop. A long ride has
+  // left him with 14.
+  hero->Stamina.Set(14);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Stamina.Current <= 10; }, hero->Stamina.Current + 5))
+      << "pedalling wears him out";
+  driver.Wait(4);
+  EXPECT_LT(BodySpeed(*bike), 1.5f) << "too tired to pedal";
+  Shot(driver, "bicycle_tired");
+  driver.SetKey(Key::W, false);
+  const float tired = hero->Stamina.Current;
+  driver.Wait(3);
+  EXPECT_GT(hero->Stamina.Current, tired) << "let go, he gets his breath back";
 }
 
 // The tank in the park: turn on the spot with the steering alone, then fire the cannon.
@@ -474,6 +548,26 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
     return puffs;
   };
   EXPECT_GT(smoke(), 5) << "the exhaust smokes";
+  // The turret swings after the crosshair while the hull stands; right behind, it stops at its limit.
+  auto* drivable = tank->Get<DrivableTank>();
+  ASSERT_TRUE(drivable && drivable->Tower);
+  Transform& tower = drivable->Tower->transform;
+  auto flat = [](const Vec3& v) { return Normalize(Vec3(v.x, 0, v.z)); };
+  const Vec3 hull = flat(t.Forward());
+  const Vec3 right = Normalize(Cross(Vec3(0, 1, 0), hull));
+  // Degrees round from the hull's nose, + to the right.
+  auto yaw = [&](const Vec3& v) { return glm::degrees(std::atan2(Dot(v, t.Right()), Dot(v, t.Forward()))); };
+  play::TurnViewTowards(driver, right);
+  driver.Wait(5);  // the long way round if it stood to the left
+  EXPECT_GT(Dot(flat(tower.Forward()), right), 0.9f) << "the turret turned to the right with the view";
+  EXPECT_GT(Dot(flat(t.Forward()), hull), 0.98f) << "the hull did not";
+  Shot(driver, "tank_turret_right");
+  play::TurnViewTowards(driver, -flat(t.Forward()));
+  driver.Wait(3);
+  EXPECT_GT(std::fabs(yaw(tower.Forward())), 120) << "round towards the rear";
+  EXPECT_LT(std::fabs(yaw(tower.Forward())), 163) << "but no further than 160 degrees";
+  play::TurnViewTowards(driver, hull);
+  driver.Wait(3);
   Press(Key::X);
   driver.Wait(0.2f);
   Shot(driver, "tank_fire");
@@ -547,6 +641,52 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 4);
   EXPECT_TRUE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "the left scooter is held where it floats";
   Shot(driver, "boat_swim");
+}
+
+// The scooter steered up the slipway out of the sea: three seconds after it leaves the water it is held fast on the
+// land, and the hero is no longer boating.
+TEST_F(PlayVehicles, AScooterDrivenUpTheSlipwayIsHeldFastThreeSecondsAshore) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_TRUE(berth && slip);
+  Transform& s = slip->transform;
+  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
+  SceneObject* boat = NearestScooter();
+  Transform& b = boat->transform;
+  BoatWaterSensor* sensor = boat->Get<Boat>()->waterSensor.Get();
+  ASSERT_NE(sensor, nullptr);
+  // On the water 6 m below where the slipway comes out of it, bow up the slope.
+  const Vec3 up = s.Forward();
+  const Vec3 face = s.Position() + s.Up() * (slip->Get<BoxCollider>()->Size().y * 0.5f);
+  const float shore = (CityPlan::kSeaLevel - face.y) / up.y;
+  const Vec3 heading = Normalize(Vec3(up.x, 0, up.z));
+  Vec3 start = face + up * (shore - 6);
+  start.y = CityPlan::kSeaLevel + 0.4f;
+  b.SetPositionAndRotation(start, LookRotation(heading));
+  if (Rigidbody* body = boat->Get<Rigidbody>()) body->Teleport(start, LookRotation(heading), true);
+  // He waits on the dry end of the slope and walks down to it.
+  hero->GetTransform().SetPosition(face + up * (shore + 1.5f) + s.Up() * 0.5f + s.Right() * 1.5f);
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
+      << "walked down the slipway until the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([&] { return sensor->InWater && GameManager::playerIsDrivingBoat; }, 2)) << "afloat";
+
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !sensor->InWater; }, 8)) << "up out of the water";
+  const double out = Time::Now();
+  driver.Wait(1);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(b.Position().y, CityPlan::kSeaLevel) << "on the slipway";
+  ASSERT_TRUE(driver.WaitUntil([&] { return boat->Get<Rigidbody>()->IsKinematic(); }, 4)) << "held fast";
+  EXPECT_NEAR(Time::Now() - out, BoatWaterSensor::kLeftWaterDelay, 0.25);
+  EXPECT_FALSE(GameManager::playerIsDrivingBoat);
+  const Vec3 held = b.Position();
+  Hold(Key::W, 1.5f);
+  EXPECT_LT(Distance(b.Position(), held), 0.05f) << "the accelerator cannot drive it over land";
+  Shot(driver, "boat_ashore");
 }
 
 // The rail train: board it by its button, drive it from its panel, and step off beside the track.
@@ -688,6 +828,39 @@ TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
 }
 
 
+// A pickup bought and equipped in the shop takes the saloon's place in the garage, ready to drive.
+TEST_F(PlayVehicles, AnEquippedBoughtCarTakesItsPlaceInTheGarage) {
+  GarageManager* garage = GarageManager::Instance();
+  ASSERT_TRUE(garage && garage->MainRespawner);
+  GameItemVehicle* pickup = nullptr;
+  for (GameItemVehicle* item : SceneObject::FindAllOfType<GameItemVehicle>(true))
+    if (item->ID == content::item_ids::kPickup) pickup = item;
+  ASSERT_TRUE(pickup && pickup->VehiclePrefab) << "the shop sells the pickup";
+  SceneObject* saloon = garage->MainRespawner->GetControlledObject();
+  ASSERT_NE(saloon, nullptr);
+  ASSERT_NE(PoolManager::Instance().PrefabOf(saloon), pickup->VehiclePrefab.Get()) << "the saloon stands there first";
+  ShopManager::Give(pickup, true);
+  ShopManager::Equip(pickup, false);
+  auto parked = [&]() -> SceneObject* {
+    SceneObject* v = garage->MainRespawner->GetControlledObject();
+    return v && v->ActiveInHierarchy() && PoolManager::Instance().PrefabOf(v) == pickup->VehiclePrefab.Get() ? v
+                                                                                                            : nullptr;
+  };
+  // He comes home to look: the garage wakes with its sector.
+  const Transform& bay = garage->MainRespawner->GetTransform();
+  hero->GetTransform().SetPosition(bay.Position() - bay.Right() * 4.0f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return parked() != nullptr; }, 12)) << "the pickup stands in the garage";
+  car = parked();
+  EXPECT_LT(Distance(c().Position(), garage->MainRespawner->GetTransform().Position()), 1.0f);
+  EXPECT_FALSE(saloon->ActiveInHierarchy() && Distance(saloon->transform.Position(), c().Position()) < 3)
+      << "the saloon is gone from its place";
+  GetIn();
+  driver.Wait(1);
+  Shot(driver, "garage_pickup");
+  Hold(Key::W, 2);
+  EXPECT_GT(Speed(), 5) << "and drives off";
+}
+
 /// The mech of that name standing in the city, or nullptr.
 SceneObject* MechNamed(std::string_view name) {
   for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())
@@ -801,6 +974,146 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
   EXPECT_FALSE(vehicle.controller->engineEnabled) << "and stays off under the accelerator";
 }
 
+
+// A traffic car stops for the hero standing in its lane; he takes the wheel, and its driver, pulled out, turns on him.
+TEST_F(PlayVehicles, ATrafficCarStoppedForTheHeroIsTakenAndItsPulledOutDriverTurnsOnHim) {
+  DrivableVehicle* taken = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&taken) != nullptr; }, 15)) << "traffic comes by";
+  CarPose pose = PoseOf(*taken);
+  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*taken).speed < 0.3f; }, 6)) << "the car stops for him";
+  driver.Wait(3);  // it creeps up until its short box at rest just reaches him
+  std::vector<const BaseNPC*> walkers;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc) walkers.push_back(npc.Get());
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "he takes the wheel";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !ProbeVehicle(*taken).hasDummyDriver; }, 4)) << "the driver is out";
+  auto pulledOut = [&]() -> const BaseNPC* {
+    for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+      if (npc && std::find(walkers.begin(), walkers.end(), npc.Get()) == walkers.end() &&
+          Distance(npc->GetTransform().Position(), PoseOf(*taken).position) < 8)
+        return npc.Get();
+    return nullptr;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return pulledOut() != nullptr; }, 2)) << "on his feet beside the car";
+  EXPECT_TRUE(driver.WaitUntil([&] { return pulledOut()->CurrentControllerType() == NPCControllerType::Smart; }, 3))
+      << "and he fights";
+  Shot(driver, "traffic_driver_turns");
+}
+
+// Under way the tail lights up while the brake is held; left at 15 m/s or more the hero dives out, and the empty car
+// comes to a stop on its own.
+TEST_F(PlayVehicles, BrakingLightsTheTailAndLeftAtSpeedTheHeroDivesOutAndTheCarStops) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Transform* tail = c().FindDeep("BrakeLights");
+  ASSERT_NE(tail, nullptr) << "the car shows its tail lights while driven";
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) > 10; }, 6)) << "under way";
+  EXPECT_FALSE(tail->Owner().ActiveSelf()) << "dark on the accelerator";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return tail->Owner().ActiveSelf(); }, 0.5f)) << "lit by the brake";
+  Shot(driver, "drive_brake_lights");
+  driver.Wait(0.3f);
+  driver.SetKey(Key::S, false);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*car) >= 16; }, 8)) << "fast";
+  EXPECT_FALSE(tail->Owner().ActiveSelf()) << "dark again once the brake is let go";
+  Press(Key::F);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+      << "dived out";
+  driver.Wait(0.4f);
+  Shot(driver, "drive_dive_out");
+  EXPECT_FALSE(car->Get<DrivableVehicle>()->controller) << "nobody drives it";
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*car) < 0.5f; }, 8)) << "the empty car stops";
+  const Vec3 stopped = c().Position();
+  driver.Wait(2);
+  EXPECT_LT(Distance(c().Position(), stopped), 0.3f) << "and stays stopped";
+  EXPECT_GT(Distance(hero->GetTransform().Position(), stopped), 3) << "well away from where he jumped";
+}
+
+// Taps the offer's answer, and sits through a video if one comes up until it closes by itself.
+::testing::AssertionResult Answer(GameDriver& driver, bool yes) {
+  std::string why;
+  if (!driver.Tap(yes ? "YesButton" : "NoButton", &why)) return ::testing::AssertionFailure() << why;
+  driver.Step(3);
+  if (!driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 15))
+    return ::testing::AssertionFailure() << "the video does not end";
+  return ::testing::AssertionSuccess();
+}
+
+// The hero's own car, knocked about until it would burn: he is offered a repair by a video. Yes mends half of it and
+// puts the fire out; offered again, No lets it die under him, and the game stops at the revive offer.
+TEST_F(PlayVehicles, HisOwnWreckedCarOffersARepairYesMendsHalfAndNoDownsHimAtTheReviveOffer) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  GetIn();
+  driver.Wait(1);
+  WearDown(*car, 0.4f);
+  driver.Wait(0.5f);
+  EXPECT_EQ(SmokeStep(*car), 2) << "it smokes";
+  EXPECT_FALSE(Shows("YesButton")) << "nothing asked yet";
+
+  const float before = HealthFraction(*car);
+  WearDown(*car, 0.1f);  // a blow that would leave it burning
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesButton"); }, 2)) << "the repair is offered";
+  ASSERT_NE(UniversalYesNoPanel::Instance(), nullptr);
+  EXPECT_EQ(UniversalYesNoPanel::Instance()->Message(), "Watch a video to repair your vehicle?");
+  Shot(driver, "own_car_repair_offer");
+  ASSERT_TRUE(Answer(driver, true));
+  driver.Step(2);
+  EXPECT_NEAR(HealthFraction(*car), before + 0.5f, 0.06f) << "half its health back";
+  EXPECT_FALSE(Burning(*car));
+  EXPECT_TRUE(interactions->inVehicle) << "and he drives on";
+  EXPECT_GT(Time::Scale(), 0);
+
+  WearDown(*car, 0.1f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoButton"); }, 2)) << "offered again";
+  ASSERT_TRUE(Answer(driver, false));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("ReviveButton"); }, 2)) << "the car dies under him: revive?";
+  EXPECT_EQ(Time::Scale(), 0) << "the game stands still at the offer";
+  Shot(driver, "own_car_revive_offer");
+}
+
+
+// Wanted with one star, the hero stands still: a police car comes with its siren on and its roof lights swapping
+// every half second, pulls up near him and stays; its officer gets out, and the siren and lights go off.
+TEST_F(PlayVehicles, AWantedHeroStandingStillDrawsAPoliceCarWhoseSirenEndsWhenTheOfficerGetsOut) {
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  const Vec3 spot = hero->GetTransform().Position();
+  auto siren = []() -> PoliceSiren* {
+    for (PoliceSiren* s : SceneObject::FindAllOfType<PoliceSiren>())
+      if (s->working) return s;
+    return nullptr;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return siren() != nullptr; }, 10)) << "a police car sets off with its siren";
+  PoliceSiren* car = siren();
+  ASSERT_TRUE(car->SirenAudioSource && car->RedLight && car->BlueLight);
+  EXPECT_TRUE(car->SirenAudioSource->IsPlaying());
+  driver.Wait(0.1f);
+  int swaps = 0;
+  bool red = car->RedLight->ActiveSelf();
+  driver.WaitUntil([&] {
+    if (car->RedLight->ActiveSelf() != red) ++swaps, red = !red;
+    EXPECT_NE(car->RedLight->ActiveSelf(), car->BlueLight->ActiveSelf()) << "one colour at a time";
+    return false;
+  }, 2.1f);
+  EXPECT_NEAR(swaps, 4, 1) << "the lights swap every half second";
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 30)) << "the officer gets out";
+  Shot(driver, "police_arrives");
+  const Vec3 parked = car->GetTransform().Position();
+  EXPECT_LT(Distance(parked, spot), 22) << "it stopped near him";
+  EXPECT_TRUE(driver.WaitUntil([&] { return !car->working; }, 1)) << "the siren ends with the officer out";
+  EXPECT_FALSE(car->SirenAudioSource->IsPlaying());
+  EXPECT_FALSE(car->RedLight->ActiveSelf() || car->BlueLight->ActiveSelf()) << "and the lights go dark";
+  driver.Wait(1);
+  EXPECT_LT(Distance(car->GetTransform().Position(), parked), 0.5f) << "the car stays where it stopped";
+}
 
 Transformer* RobotOutOfItsCar() {
   for (Transformer* t : SceneObject::FindAllOfType<Transformer>())

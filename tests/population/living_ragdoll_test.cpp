@@ -2,6 +2,8 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/explosions/explosion.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
 #include "missions/events/game_event_manager.h"
@@ -129,6 +131,33 @@ TEST_F(LivingRagdolls, HardImpactsHurtByTheirSpeedSoftOnesAndTheOwnLimbsDoNot) {
   }
 }
 
+TEST_F(LivingRagdolls, AThrowingBlastKnocksAStandingNpcOverButNotOneSeatedInAVehicle) {
+  SceneObject& car = SceneObject::Create("Car");
+  car.transform.SetPosition({-20, 0, 0});
+  car.Add<DrivableVehicle>();
+  auto spawn = [&](const Vec3& at, SceneObject* seat) {
+    SceneObject& o = *pools->GetFromPool(*walker, at, kQuatIdentity);
+    o.Add<BoxCollider>(Vec3(0.5f, 1.8f, 0.5f));
+    if (seat) o.SetParent(seat, true);
+    return o.Get<HumanoidStatusNPC>();
+  };
+  HumanoidStatusNPC* standing = spawn({-17, 0, 4}, nullptr);
+  HumanoidStatusNPC* seated = spawn({-20, 0, 4}, &car);
+  standing->Health.Setup(1000, 1000);
+  seated->Health.Setup(1000, 1000);
+  Steps(1);
+  SceneObject& blastTemplate = SceneObject::CreateTemplate("Blast");
+  auto& e = blastTemplate.Add<Explosion>();
+  e.ChangeHumanOnRagdoll = true;
+  Explosion& blast = *pools->GetFromPool(blastTemplate, Vec3(-18.5f, 0.9f, 4), kQuatIdentity)->Get<Explosion>();
+  blast.Init(nullptr, 50, 5, 100);
+  EXPECT_LT(standing->Health.Current, 1000);
+  EXPECT_NE(standing->CurrentRagdoll(), nullptr) << "the one on the pavement is knocked over";
+  EXPECT_FALSE(standing->Owner().ActiveSelf());
+  EXPECT_LT(seated->Health.Current, 1000) << "the one in the car is hurt";
+  EXPECT_EQ(seated->CurrentRagdoll(), nullptr) << "but stays in his seat";
+}
+
 TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo) {
   EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status_));
   EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
@@ -137,6 +166,14 @@ TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo)
   EXPECT_FALSE(npc->Dead);
   EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));
   EXPECT_EQ(Receiver("head")->RdStatus.Get(), nullptr) << "a receiver with no status ignores hits";
+}
+
+TEST_F(LivingRagdolls, TheSweepLeavesTheLyingPlayerToGetUp) {
+  status_->faction = Faction::Player;  // the hero's body, knocked down
+  EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
+  EXPECT_TRUE(pools->IsInUse(*lying));
+  EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status_));
+  EXPECT_FALSE(status_->Dead);
 }
 
 TEST_F(LivingRagdolls, GettingUpLeavesTheRegistryAndDeepWaterKillsAtOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "combat/entities/entity_manager.h"
+
 #include "content/player/hero_template.h"
 
 #include "../runtime/runtime_fixture.h"
@@ -148,6 +150,63 @@ TEST_F(Npcs, AlarmsByFriendsAreIgnoredAndOthersMakeTheNpcFightThem) {
   ASSERT_EQ(smart->personalTargets.size(), 1u);
   EXPECT_EQ(smart->personalTargets[0].Get(), &thugStatus);
   EXPECT_TRUE(smart->changeOnDummy);
+}
+
+TEST_F(Npcs, ATroubleMakersAlarmStirsTheCowardsAndPoliceInReachButNotTheBrave) {
+  SceneObject& hero = SceneObject::Create("Hero");
+  auto& heroStatus = hero.Add<HitEntity>();
+  heroStatus.faction = Faction::Player;
+  EntityManager::Instance().RegisterPlayer(&heroStatus);
+  struct Case {
+    const char* who;
+    Faction faction;
+    ActionType kind;
+    Vec3 at;
+    bool stirred;
+  };
+  const Case cases[] = {{"coward", Faction::Civilian, ActionType::Coward, {3, 0, 0}, true},
+                        {"officer", Faction::Police, ActionType::Agressive, {0, 0, 3}, true},
+                        {"brave", Faction::Civilian, ActionType::Agressive, {-3, 0, 0}, false},
+                        {"far coward", Faction::Civilian, ActionType::Coward, {0, 0, 9}, false}};
+  body->Add<SpecificNPCLinks>();
+  std::vector<HumanoidNPC*> npcs;
+  for (const Case& c : cases) {
+    HumanoidNPC& npc = Spawn(c.at);
+    npc.SpecificNpcLinks = npc.Owner().Get<SpecificNPCLinks>();
+    npc.SpecificNpcLinks->SmartActionType = c.kind;
+    Status(npc).faction = c.faction;
+    npcs.push_back(&npc);
+  }
+  EntityManager::Instance().OverallAlarm(&heroStatus, nullptr, kVec3Zero, 5);
+  for (size_t i = 0; i < npcs.size(); ++i)
+    EXPECT_EQ(npcs[i]->CurrentControllerType() == NPCControllerType::Smart, cases[i].stirred) << cases[i].who;
+}
+
+// A combat brain goes back to its pool with the body it drove; the next body to take it must not inherit the old
+// one's grudges, search or a maniac streak the template never had.
+TEST_F(Npcs, APooledCombatBrainComesBackCalmWithItsTemplatesCharacter) {
+  SceneObject& thug = SceneObject::Create("Thug");
+  auto& thugStatus = thug.Add<HitEntity>();
+  thugStatus.faction = Faction::Player;
+  HumanoidNPC& npc = Spawn();
+  Status(npc).OnStatusAlarm(&thugStatus);
+  auto* smart = dynamic_cast<SmartHumanoidController*>(npc.CurrentController());
+  ASSERT_NE(smart, nullptr);
+  ASSERT_FALSE(smart->personalTargets.empty());
+  smart->IsManiac = true;  // a guard whose boss turned him loose
+  smart->enemyTarget = &thugStatus;
+  smart->SearchingStartTime = 1;
+  pools->ReturnToPool(&npc.Owner());
+  ASSERT_FALSE(pools->IsInUse(smart->Owner()));
+  EXPECT_FALSE(smart->IsManiac);
+  EXPECT_TRUE(smart->personalTargets.empty());
+  EXPECT_EQ(smart->enemyTarget.Get(), nullptr);
+  EXPECT_EQ(smart->SearchingStartTime, 0);
+
+  HumanoidNPC& next = Spawn();
+  EXPECT_EQ(next.ChangeController(NPCControllerType::Smart), smart) << "the pool hands out the same brain";
+  EXPECT_FALSE(smart->IsManiac);
+  EXPECT_TRUE(smart->personalTargets.empty());
 }
 
 struct ImpactCase {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "app/game_driver.h"
+#include "play/play_support.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "player/character/player.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
@@ -67,6 +70,35 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   EXPECT_EQ(traffic.currStarsCount, 0);
   driver.Step(2);
   EXPECT_TRUE(ProbePolice().empty()) << "at no stars the police around the hero are sent home";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// At five stars the caps of cars and walkers rise to 6 and the police come in several cars, never more than one a
+// star.
+TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  FactionsManager& factions = FactionsManager::Instance();
+  factions.ChangePlayerRelations(Faction::Police, -10.0f);  // five civilians killed in a row
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 5);
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_TRUE(driver.WaitUntil([&] { return traffic.currStarsCount == 5 && traffic.MaxCountVehicles == 6; }, 8));
+  EXPECT_EQ(traffic.MaxCountPedestrians, 6);
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  hero->Immortal = true;  // the watch is over the police, not over how long he lasts
+  size_t most = 0;
+  for (double until = Time::Now() + 40; Time::Now() < until;) {
+    // A timed ad break and what it brings up are tapped away as a player would.
+    if (play::Shows("ContinueButton")) driver.Tap("ContinueButton");
+    play::TapAwayWhatHoldsTheGame(driver);
+    driver.Step();
+    most = std::max(most, ProbePolice().size());
+    ASSERT_LE(traffic.currentCopsVehicleCount, 5) << "one police car a star";
+    ASSERT_LE(traffic.currentVehicleCount, 6);
+  }
+  EXPECT_GE(most, 2u) << "several police cars";
+  EXPECT_LE(most, 5u);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -13,6 +13,7 @@
 #include "population/npc/base_npc.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
@@ -60,6 +61,44 @@ TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
       ++pulledOut;
   EXPECT_EQ(pulledOut, 1);
   EXPECT_GT(FactionsManager::Instance().LastCrimeTime(), crimes);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A race start clears the traffic and a paid calming sends the police cars home; neither takes the traffic car the
+// hero drives, with him inside, back to its pool.
+TEST(PlayPopulation, TheCarTheHeroTookStaysWithHimWhenTheTrafficIsClearedOrThePoliceCalledOff) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions->CurrentPlayer();
+  DrivableVehicle* vehicle = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15));
+  CarPose pose = PoseOf(*vehicle);
+  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6));
+  driver.Wait(3.5f);
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && interactions->sitInVehicle; }, 8));
+  driver.Wait(1);
+
+  TrafficManager& traffic = TrafficManager::Instance();
+  const bool listed = std::any_of(traffic.spawnedVehicle.begin(), traffic.spawnedVehicle.end(),
+                                  [&](const auto& v) { return v.Get() == vehicle; });
+  ASSERT_TRUE(listed) << "a taken car keeps its place in the traffic's list";
+  traffic.CalmDownCops();
+  traffic.AllowSpawnTraffic(false);
+  driver.Step(2);
+  EXPECT_TRUE(vehicle->Owner().ActiveInHierarchy()) << "the hero's car went back to its pool";
+  EXPECT_TRUE(interactions->inVehicle);
+  EXPECT_EQ(interactions->LastDrivableVehicle.Get(), vehicle);
+  for (const auto& v : traffic.spawnedVehicle) EXPECT_EQ(v.Get(), vehicle) << "another car outlived the clearing";
+  EXPECT_TRUE(traffic.spawnedNpcs.empty());
+  traffic.AllowSpawnTraffic(true);
+  driver.Wait(2);
+  EXPECT_TRUE(interactions->inVehicle);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

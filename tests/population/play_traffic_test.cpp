@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "runtime/quality/quality_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "runtime/sectors/sector_manager.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -57,6 +66,81 @@ TEST(PlayPopulation, TrafficFlowsAlongTheLanesAndGoesHomeBehindTheCamera) {
       },
       15));
   EXPECT_EQ(traffic.currentVehicleCount, static_cast<int>(traffic.spawnedVehicle.size()));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The real map's two road maps arrive cut off halfway, as a damaged data file would: both are reported, the
+// streets stay empty of cars and walkers, and the hero plays on.
+TEST(PlayPopulation, ACutOffRoadMapIsReportedAndLeavesTheStreetsEmpty) {
+  AllowLoggedErrors allow;  // the two unreadable maps
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.Awaked()) << "the maps are read two seconds after the manager wakes";
+  for (std::optional<std::string>* text : {&traffic.SerializedMapForVehicle, &traffic.SerializedMapForPedestrian}) {
+    ASSERT_TRUE(text->has_value());
+    (*text)->resize((*text)->size() / 2);
+  }
+  const int before = driver.Errors();
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  const Vec3 start = hero->GetTransform().Position();
+  driver.SetKey(Key::W, true);
+  driver.Wait(12);
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(traffic.Awaked());
+  EXPECT_EQ(driver.Errors() - before, 2) << driver.LastError();
+  EXPECT_NE(driver.LastError().find("road map cannot be read"), std::string::npos) << driver.LastError();
+  EXPECT_TRUE(traffic.listRoadPoints.empty());
+  EXPECT_TRUE(traffic.listPointsSidewalk.empty());
+  EXPECT_EQ(traffic.currentVehicleCount, 0);
+  EXPECT_EQ(traffic.currentPedestrianCount, 0);
+  EXPECT_TRUE(ProbeTraffic().empty());
+  EXPECT_GT(Distance(hero->GetTransform().Position(), start), 5) << "the hero stopped with the traffic";
+}
+
+/// Presses and lets go on the slider's track at `fraction` of its length, as a finger does.
+bool TouchSlider(GameDriver& driver, std::string_view name, float fraction) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  if (!w || !w->reachable) return false;
+  const Rect r = w->screenRect;
+  const Vec2 at{r.x + r.width * fraction, r.y + r.height * 0.5f};
+  driver.Touch(0, InputEvent::Kind::FingerDown, at);
+  driver.Step();
+  driver.Touch(0, InputEvent::Kind::FingerUp, at);
+  driver.Step();
+  return true;
+}
+
+// The Traffic slider of the pause settings sets how many cars and walkers the streets hold: at its left end 3 cars
+// and 2 walkers, at its right end 4 and 3; it shows the walkers' cap it stored.
+TEST(PlayPopulation, TheTrafficSliderInThePauseSettingsSetsTheStreetsCaps) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 1280, .height = 720});
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  ASSERT_TRUE(driver.Tap("PauseButton"));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
+  driver.Wait(0.3f);
+  TrafficManager& traffic = TrafficManager::Instance();
+  SceneObject* track = SceneObject::Find("TrafficDensity");
+  ASSERT_NE(track, nullptr);
+  Slider& slider = *track->Get<Slider>();
+  EXPECT_EQ(slider.Value(), 3) << "the stored walkers' cap";
+  struct Case {
+    float at;
+    int vehicles, pedestrians;
+  };
+  for (Case c : {Case{0.02f, 3, 2}, Case{0.98f, 4, 3}}) {
+    ASSERT_TRUE(TouchSlider(driver, "TrafficDensity", c.at));
+    EXPECT_EQ(QualityManager::CountVehicles(), c.vehicles) << c.at;
+    EXPECT_EQ(QualityManager::CountPedestrians(), c.pedestrians) << c.at;
+    EXPECT_EQ(traffic.MaxCountVehicles, c.vehicles) << c.at;
+    EXPECT_EQ(traffic.MaxCountPedestrians, c.pedestrians) << c.at;
+    EXPECT_EQ(slider.Value(), c.pedestrians) << c.at;
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

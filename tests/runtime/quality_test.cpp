@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/benchmark/performance_test.h"
+#include "population/traffic/traffic_slider.h"
 #include "runtime/performance/auto_frame_rate_manager.h"
 #include "runtime/performance/garbage_memory_manager.h"
 #include "runtime/performance/quality_settings_adjuster_script.h"
@@ -135,6 +136,41 @@ TEST_F(Quality, ButtonsSliderAndWaitingPanel) {
   EXPECT_FALSE(panel.ActiveSelf());
   slider.SetValue(250);
   EXPECT_EQ(QualityManager::FarClipPlane(), 250);
+}
+
+TEST_F(Quality, TheTrafficSliderShowsThePedestrianCapAndMovedStoresBothCaps) {
+  SceneObject& holder = SceneObject::Create("Traffic");
+  Slider& slider = SceneObject::Create("Slider", &holder).Add<Slider>();
+  holder.Add<TrafficSlider>();
+  int moves = 0;
+  slider.onValueChanged.Add(nullptr, 0, [&](float value) {
+    ++moves;
+    TrafficSlider::ChangeDensity(value);
+  });
+  Steps(1);
+  EXPECT_EQ(slider.MinValue(), 2);
+  EXPECT_EQ(slider.MaxValue(), 4);
+  EXPECT_EQ(slider.Value(), 3) << "the stored pedestrian cap";
+
+  struct Case {
+    float moved;
+    int pedestrians, vehicles;
+  };
+  for (Case c : {Case{4, 3, 4}, Case{2, 2, 3}, Case{3, 3, 3}}) {
+    slider.SetValue(c.moved);
+    EXPECT_EQ(QualityManager::CountPedestrians(), c.pedestrians) << c.moved;
+    EXPECT_EQ(QualityManager::CountVehicles(), c.vehicles) << c.moved;
+    EXPECT_EQ(slider.Value(), c.pedestrians) << "it shows the pedestrian cap it stored";
+  }
+  TrafficSlider::ChangeDensity(3.9f);
+  EXPECT_EQ(QualityManager::CountVehicles(), 3) << "truncated, not rounded";
+  // A cap set elsewhere moves the slider without passing through it again.
+  QualityManager::SetCountVehicles(4);
+  moves = 0;
+  QualityManager::SetCountPedestrians(2);
+  EXPECT_EQ(slider.Value(), 2);
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(QualityManager::CountVehicles(), 4);
 }
 
 TEST_F(Quality, FrameRateFollowsTheDeviceTierAndTheDisplay) {

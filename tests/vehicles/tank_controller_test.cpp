@@ -100,5 +100,34 @@ TEST_F(TankControllerTest, TheRideSmokesUntilTheEngineDiesOrTheDriverLeaves) {
   for (const Ref<WheelCollider>& w : tank->WheelCollidersLeft) EXPECT_EQ(w->motorTorque, 0);
 }
 
+// The turret steers by which side of it the target lies, except where that would take it across the rear, past its
+// 160-degree stop: then it swings the long way round at full torque.
+TEST_F(TankControllerTest, TheTurretTurnsTowardsTheTargetTheWayItsStopsAllow) {
+  ASSERT_TRUE(tank->Tower);
+  TankGunController* gun = &SceneObject::Create("Gun").Add<TankGunController>();
+  gun->Init(*tank, nullptr);
+  Transform& hull = tank->GetTransform();
+  Transform& tower = tank->Tower->transform;
+  auto around = [&](float degrees) {
+    return tower.Position() + QuatFromEuler(Vec3(0, degrees, 0)) * hull.Forward() * 20.0f;
+  };
+  struct Case {
+    float tower, target, steer;
+  } cases[] = {
+      {0, 30, 0.5f},      // ahead and to the right: by the sine of the angle
+      {0, -90, -1},       // square to the left
+      {100, 140, 0.64f},  // round to the right, short of the stop
+      {-150, 120, 1},     // the short way crosses the rear: the long way, rightwards
+      {150, -120, -1},    // and leftwards
+      {100, -175, 0.996f},  // in the gap behind: to the stop on its own side, by the shorter way
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turret at " << c.tower << ", target at " << c.target);
+    tower.SetRotation(hull.Rotation() * QuatFromEuler(Vec3(0, c.tower, 0)));
+    gun->MoveBarrel(around(c.target));
+    EXPECT_NEAR(gun->inputSteer, c.steer, 0.02f);
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -44,11 +44,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include "population/npc/base_npc.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
 #include "population/sharks/shark_attack_manager.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "economy/loadout/loadout.h"
+#include "population/traffic/traffic_driver.h"
+#include "economy/loadout/player_store_profile.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
@@ -517,6 +524,7 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"lineups", [&](const std::string& d) { return RunLineUps(d); }},
       {"combat", [&](const std::string& d) { return RunCombat(d); }},
       {"population", [&](const std::string& d) { return RunPopulation(d); }},
+      {"streets", [&](const std::string& d) { return RunStreets(d); }},
       {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
       {"player", [&](const std::string& d) { return RunPlayer(d); }},
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
@@ -630,6 +638,36 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     shot("gun_stand_offer");
     tap("LeaveGunButton");
   }
+  // A rocket at a parked car: the launcher goes into the heavy slot as a purchase leaves it, then the game is
+  // entered again with it.
+  PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(4), content::item_ids::kLauncher);
+  PlayerStoreProfile::SaveLoadout();
+  SceneManager::Load("Game");
+  driver.Wait(2);
+  hero = SceneObject::Find("Hero");
+  weapons = hero ? hero->Get<WeaponController>() : nullptr;
+  DrivableCar* parked = nullptr;
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+    if (!parked && c->Owner().ActiveInHierarchy() && !c->CurrentDriver && !c->Owner().GetInChildren<TrafficDriver>() &&
+        c->Owner().name.find("Police") == std::string::npos)
+      parked = c;
+  auto* interactions = PlayerInteractionsManager::Instance();
+  if (!weapons || !parked || !interactions || !pick(4)) {
+    std::fprintf(stderr, "tour: no launcher or no parked car\n");
+    return false;
+  }
+  // Ten metres off the car along the street, facing it: the view's line drops onto the road beside it.
+  const Transform& car = parked->Owner().transform;
+  const Vec3 at = car.Position() - car.Forward() * 10.0f;
+  interactions->TeleportPlayerToPosition(at, LookRotation(car.Forward(), kVec3Up));
+  driver.Wait(1.5f);
+  shot("rocket_aim");
+  fire(0.4f);
+  release();
+  driver.Wait(0.3f);
+  shot("rocket_blast");
+  driver.Wait(0.5f);
+  shot("rocket_after");
   return ok;
 }
 
@@ -712,7 +750,7 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     SceneObject* v = parked(spotName, kind);
     if (!v) return nullptr;
     hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
-    driver.Wait(0.8f);
+    driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
     Press(driver, Key::F);
     driver.Wait(2.5f);
     return v;
@@ -744,6 +782,22 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     driver.Wait(3);
     Press(driver, Key::F);
     driver.Wait(1.5f);
+  }
+  // The helicopter's cabin door swinging open as the pilot climbs in.
+  if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true)) {
+    hero->transform.SetPosition(pad->transform.Position() + Vec3(-7, 0.3f, 0));
+    driver.Wait(1.5f);  // the park's sector comes in
+    if (SceneObject* heli = parked("HelicopterSpot", VehicleType::Copter)) {
+      Transform& h = heli->transform;
+      hero->transform.SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+      driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
+      Press(driver, Key::F);
+      driver.Wait(0.5f);
+      shot("heli_cabin_door");
+      driver.Wait(5.5f);
+      Press(driver, Key::F);
+      driver.Wait(3.5f);
+    }
   }
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
@@ -1134,6 +1188,36 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
       std::fprintf(stderr, "tour: no shark by the beach\n");
       ok = false;
     }
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunStreets(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "population_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  auto trafficCar = [&]() -> DrivableVehicle* {
+    if (traffic)
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+    return nullptr;
+  };
+  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
+    const Transform& car = trafficCar()->GetTransform();
+    Vec3 ahead = car.Forward();
+    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+                                           LookRotation(ahead, kVec3Up));
+    driver.Wait(1.5f);
+    shot("streets");
+  } else {
+    std::fprintf(stderr, "tour: the streets never filled with cars\n");
+    ok = false;
   }
   return ok;
 }

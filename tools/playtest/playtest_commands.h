@@ -32,6 +32,8 @@ class PlaytestRunner {
   bool RunShop(const std::string& dir);
   /// The pictures of the city's creatures: the beach shark biting the hero, and the hero riding the horse.
   bool RunPopulation(const std::string& dir);
+  /// The streets filled with traffic and walkers.
+  bool RunStreets(const std::string& dir);
   /// The pictures of the ads and prompts over play: an ad board, an offer, a rewarded ad, the break, an
   /// interstitial, the rate popup.
   void RunServiceScreens(const std::function<void(const char*)>& shot, const std::function<bool(const char*)>& tap);

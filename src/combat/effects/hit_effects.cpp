@@ -5,6 +5,7 @@
 #include "platform/core/time.h"
 #include "platform/render/particle_system.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/quality/quality_manager.h"
 
 namespace bay {
 
@@ -21,6 +22,8 @@ void ParticleHitEffect::Emit(const Vec3& position) {
 }
 
 void BloodHitEffect::Emit(const Vec3& position) {
+  // The lowest quality spares the particles: no blood at all.
+  if (QualityManager::QualityLvl() == QualityLvls::Low) return;
   GetTransform().SetPosition(position);
   PoolManager* pool = PoolManager::TryInstance();
   if (BloodSFXPrefabs.empty() || !pool) {
@@ -32,11 +35,6 @@ void BloodHitEffect::Emit(const Vec3& position) {
   if (!prefab) return;
   if (SceneObject* spurt = pool->GetFromPool(*prefab, position, kQuatIdentity))
     pool->ReturnToPoolWithDelay(spurt, kPrefabReturnDelay);
-}
-
-void DelayedDisableObject::OnFrame() {
-  if (delayTimer > 0) delayTimer -= Time::Delta();
-  if (delayTimer <= 0) Owner().SetActive(false);
 }
 
 }  // namespace bay

@@ -1,6 +1,6 @@
 #pragma once
-/// The scene's blood and sparks emitters at hit points, and a component that switches an effect object off after
-/// a delay.
+/// The scene's blood and sparks emitters at hit points (the one that switches an effect object off after a delay is
+/// in delayed_disable_object.h).
 
 #include <vector>
 
@@ -42,16 +42,6 @@ class SparksHitEffect : public ParticleHitEffect {
     Gather();
     sparks = this;
   }
-};
-
-class DelayedDisableObject : public Component {
- public:
-  float Delay = 0;  ///< (s)
-  void OnEnable() { delayTimer = Delay; }
-  void OnFrame();
-
- private:
-  float delayTimer = 0;
 };
 
 }  // namespace bay

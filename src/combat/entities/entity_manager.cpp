@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "player/damage/hit_entity.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -93,6 +94,8 @@ void EntityManager::ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float 
   for (const Ref<HitEntity>& ref : lying) {
     HitEntity* e = ref.Get();
     if (!e || Length(e->Owner().transform.Position() - point) > radius) continue;
+    // The player knocked down when a massacre ends gets up again; sending his body home would end him as dead.
+    if (e->faction == Faction::Player && !e->Dead) continue;
     if (pools->IsInUse(e->Owner())) pools->ReturnToPool(&e->Owner());
   }
 }
@@ -189,7 +192,11 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const 
   FactionsManager* factions = FactionsManager::TryInstance();
   for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
     if (npc == disturber) continue;
-    if (npc->faction == Faction::Police) npc->OnStatusAlarm(disturber);
+    // Cowards run from any trouble, and the police answer it.
+    const BaseNPC* shell = npc->Shell.Get();
+    const SpecificNPCLinks* links = shell ? shell->SpecificNpcLinks.Get() : nullptr;
+    if (npc->faction == Faction::Police || (links && links->SmartActionType == ActionType::Coward))
+      npc->OnStatusAlarm(disturber);
     if (victim && npc != victim && factions &&
         factions->GetRelations(npc->faction, victim->faction) == Relations::Friendly)
       npc->OnStatusAlarm(disturber);

@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "combat/explosions/explosion_sfx.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/human.h"
 #include "player/damage/hit_entity.h"
+#include "player/ragdoll/game_stat.h"
+#include "population/npc/base_status_npc.h"
 #include "population/npc/body_part_damage_reciever.h"
 #include "population/ragdoll/ragdoll_mark.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 
@@ -55,9 +62,41 @@ void Explosion::StrikeEntity(HitEntity* entity) {
   bool already = std::any_of(explodedEntities.begin(), explodedEntities.end(),
                              [&](const Ref<HitEntity>& r) { return r.Get() == entity; });
   if (already || Blocked()) return;
+  Ref<HitEntity> struck(entity);
   entity->OnHit(DamageType, explosionInitiator.Get(), currentDamage, currentTargetPos, currentDirection, 0);
-  explodedEntities.emplace_back(entity);
-  // Throwing people and vehicles belongs to their own kinds of damage entity, which are not in this build.
+  explodedEntities.emplace_back(struck);
+  if (ChangeHumanOnRagdoll && struck) Throw(*struck);
+}
+
+void Explosion::Throw(HitEntity& entity) {
+  const Vec3 personForce = currentDirection * currentForce * ForceMultipliers.human + kVec3Up;
+  // Someone seated in a vehicle rides its push; the vehicle's own ways out take him off it.
+  const bool seated = entity.Owner().GetInParent<DrivableVehicle>() != nullptr;
+  if (auto* human = dynamic_cast<Human*>(&entity)) {
+    if (seated || human->Dead || human->RDExpInvul()) return;
+    SceneObject* ragdoll = human->ReplaceOnRagdoll(true, false);
+    Transform* hips = ragdoll ? GameStat::FindHips(ragdoll->transform) : nullptr;
+    if (Rigidbody* body = hips ? hips->Owner().Get<Rigidbody>() : nullptr)
+      body->AddForce(personForce, ForceMode::Impulse);
+  } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(&entity)) {
+    if (!seated && !npc->Dead && npc->Ragdollable) npc->ReplaceOnRagdoll(true, personForce);
+  } else if (auto* lying = dynamic_cast<RagdollStatus*>(&entity)) {
+    Rigidbody* body = lying->Owner().Get<Rigidbody>();
+    if (!body)
+      if (Transform* hips = GameStat::FindHips(lying->GetTransform())) body = hips->Owner().Get<Rigidbody>();
+    Push(body, currentDirection * currentForce * ForceMultipliers.ragdoll, kVec3Zero);
+  } else if (auto* status = dynamic_cast<VehicleStatus*>(&entity)) {
+    DrivableVehicle* vehicle = status->rootDrivableVehicle.Get();
+    if (!vehicle || status->Owner().GetInParent<SpecificDamage>()) return;
+    Rigidbody* body = vehicle->MainRigidbody();
+    if (!body) return;
+    const float m =
+        vehicle->GetVehicleType() == VehicleType::Tank ? ForceMultipliers.hevyVehicle : ForceMultipliers.car;
+    const float r = Random::Shared().Range(0.3f, 1.0f);
+    const float sense = currentDirection.y < 0 ? 1.0f : -1.0f;
+    Push(body, m * currentForce * (currentDirection + r * kVec3Up),
+         m * currentForce * body->Mass() * Cross(currentDirection, kVec3Up) * sense);
+  }
 }
 
 void Explosion::Blast(Ignored ignore) {

@@ -66,6 +66,9 @@ class Explosion : public Effect {
   bool Blocked() const;
   void Push(Rigidbody* body, const Vec3& force, const Vec3& torque) const;
   void StrikeEntity(HitEntity* entity);
+  /// With `ChangeHumanOnRagdoll`: knocks a person over into a ragdoll that gets up, pushes a lying body and lifts
+  /// and spins a vehicle.
+  void Throw(HitEntity& entity);
 
   Ref<HitEntity> explosionInitiator;
   Vec3 currentTargetPos{0};

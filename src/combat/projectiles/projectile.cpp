@@ -4,7 +4,11 @@
 #include "combat/explosions/explosion.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/particle_system.h"
+#include "player/character/player.h"
+#include "player/stats/stats_manager.h"
 #include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"
 #include "population/npc/body_part_damage_reciever.h"
@@ -18,13 +22,56 @@ void BallisticProjectile::Init(HitEntity* projectileOwner, float explosionMaxDam
   HitDamageType = damageType;
   if (explosionMaxDamage != kKeep) ExplosionDamage = explosionMaxDamage;
   if (projectileDamage != kKeep) ProjectileDamage = projectileDamage;
-  // The hero's explosion stats would scale these; heroes are not in this build, so others' values stand.
   finalExplosionDamage = ExplosionDamage;
   finalExplosionForce = ExplosionForce;
+  // The hero's blast upgrades scale his own rockets.
+  if (dynamic_cast<Player*>(projectileOwner))
+    if (StatsManager* stats = StatsManager::Instance()) {
+      finalExplosionDamage *= stats->GetPlayerStat(StatsList::ExplosionDamageMult);
+      finalExplosionForce *= stats->GetPlayerStat(StatsList::ExplosionForceMult);
+    }
   if (!rigidBody) rigidBody = Owner().Get<Rigidbody>();
   if (SceneObject* t = Trail.Get()) t->SetActive(true);
+  AttachDetachedTrail();
   launchPosition = GetTransform().Position();
   flying = true;
+}
+
+void BallisticProjectile::AttachDetachedTrail() {
+  PoolManager* pools = PoolManager::TryInstance();
+  const SceneObject* prefab = DetachedTrail.Get();
+  if (!pools || !prefab) return;
+  SceneObject* trail = pools->GetFromPool(*prefab);
+  if (!trail) return;
+  trail->SetParent(&Owner(), false);
+  trail->transform.SetLocalPose(kVec3Zero, kQuatIdentity);
+  SetEmitting(*trail, true);
+  Ref<SceneObject> copy(trail);
+  const float linger = DetachedTrailLifeTime;
+  // At the impact the trail stays behind in the world: it stops emitting, its smoke lingers, and it is cleared
+  // once it goes back to its pool.
+  pools->AddBeforeReturnEvent(&Owner(), PoolEventProcessor::PoolEvent::Of(this, 0, [copy, linger](SceneObject&) {
+    SceneObject* t = copy.Get();
+    PoolManager* pools = PoolManager::TryInstance();
+    if (!t || !pools) return;
+    t->SetParent(nullptr, true);
+    SetEmitting(*t, false);
+    pools->AddBeforeReturnEvent(t, PoolEventProcessor::PoolEvent::Of(t, 0, [](SceneObject& o) {
+      std::vector<ParticleSystem*> systems;
+      o.GetAllInChildren(systems, true);
+      for (ParticleSystem* ps : systems) ps->Clear();
+    }));
+    pools->ReturnToPoolWithDelay(t, linger);
+  }));
+}
+
+void BallisticProjectile::SetEmitting(SceneObject& trail, bool on) {
+  std::vector<ParticleSystem*> systems;
+  trail.GetAllInChildren(systems, true);
+  for (ParticleSystem* ps : systems) {
+    ps->emitting = on;
+    if (on && !ps->IsPlaying()) ps->Play();
+  }
 }
 
 void BallisticProjectile::OnCollisionEnter(const Collision& collision) {
@@ -182,6 +229,8 @@ void HomingProjectile::OnPhysicsStep() {
   }
   if (homingToTarget && haveTarget) {
     HitEntity* target = currentTarget.Get();
+    // A target taken back into its pool stands at its pool's place, not where it was.
+    if (target && !target->Owner().ActiveInHierarchy()) target = nullptr;
     if (!target) {
       // The target is gone: fly on to where it was last aimed at.
       haveTarget = false;

@@ -41,6 +41,8 @@ class BallisticProjectile : public Projectile {
   static constexpr float kMaxFlightDistance = 3000;  ///< Beyond this from the launch a miss is over (m).
 
   Ref<Rigidbody> rigidBody;
+  Ref<SceneObject> DetachedTrail;   ///< Template of a smoke trail left lingering at the impact; none for none.
+  float DetachedTrailLifeTime = 0;  ///< How long the left trail lingers (s).
 
   void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
             float damageReduction) override;
@@ -54,6 +56,8 @@ class BallisticProjectile : public Projectile {
  protected:
   /// Sets off the projectile's explosion where it is.
   void Detonate();
+  void AttachDetachedTrail();
+  static void SetEmitting(SceneObject& trail, bool on);
 
   Ref<HitEntity> currentOwner;
   float finalExplosionDamage = 0;

@@ -1,5 +1,8 @@
 #include "combat/weapons/melee_weapon.h"
 
+#include "combat/entities/entity_manager.h"
+#include "player/character/player.h"
+
 #include <algorithm>
 
 #include "platform/core/log.h"
@@ -108,6 +111,13 @@ void MeleeWeapon::MeleeAttack(MeleeAttackState attackState) {
     StartRoutine(Window(a.DamageTrigger, a.AnimationLength, false));
     PerformAttackEvent.Raise(this);
   }
+  HitAlarm();
+}
+
+void MeleeWeapon::HitAlarm() {
+  HitEntity* owner = WeaponOwner();
+  if (dynamic_cast<Player*>(owner))
+    EntityManager::Instance().OverallAlarm(owner, nullptr, GetTransform().Position(), AlarmRange);
 }
 
 void MeleeWeapon::SetDamage(float newDamage) {

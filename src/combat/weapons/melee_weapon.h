@@ -61,6 +61,8 @@ class MeleeWeapon : public Weapon {
   MeleeAttackState GetMeleeAttackState();
   void DamageTriggerActivator(bool activate);
   void MeleeAttack(MeleeAttackState attackState);
+  /// A swing of the player's alarms the cowards and police within `AlarmRange` of the weapon.
+  void HitAlarm();
   void SetDamage(float newDamage);
 
   void Attack(HitEntity*) override {}

@@ -18,9 +18,15 @@
 #include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/stats/stats_manager.h"
+#include "hud/game/ui_game.h"
+#include "player/managers/player_manager.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
+
+namespace {
+constexpr int kExitToMenuTag = 1;
+}  // namespace
 
 SceneObject* WeaponSet::WeaponInSlot(int slotIndex) const {
   if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return nullptr;
@@ -62,6 +68,7 @@ void WeaponController::Initialization() {
   if (!Owner) Log::Error("Can't find owner!");
   if (dynamic_cast<bay::Player*>(Owner.Get()) && !HudElementSet(AmmoText)) Log::Warning("AmmoText is not set");
   attackTargetParameters.attackMethod = AttackMethod::None;
+  UIGame::OnExitInMenu.Add(this, kExitToMenuTag, [this] { OnExitToMenu(); });
   // A slot authored with a template gets its copy now that the pools run.
   for (size_t i = 0; i < WeaponSet.Slots.size(); ++i)
     if (WeaponSlot& s = WeaponSet.Slots[i]; s.WeaponPrefab && !s.WeaponInstance && PoolManager::TryInstance())
@@ -109,6 +116,18 @@ void WeaponController::MakeShotFireKick(float kickPower) {
 
 void WeaponController::Deinitialization() {
   if (Weapon* w = CurrentWeapon()) w->DeInit();
+}
+
+void WeaponController::OnExitToMenu() {
+  PlayerManager* players = PlayerManager::Instance();
+  if (players && players->DefaultWeaponController.Get() == this) Deinitialization();
+}
+
+void WeaponController::OnDestroy() { UIGame::OnExitInMenu.RemoveAll(this); }
+
+void WeaponController::LostCurrentWeapon() {
+  Log::Info("LostCurrentWeapon LostCurrentWeapon");
+  ActivateFists();
 }
 
 void WeaponController::Attack() {

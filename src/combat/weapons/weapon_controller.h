@@ -69,7 +69,14 @@ class WeaponController : public Component {
 
   void OnCreate() { instance = this; }
   void Initialization();
+  /// Puts the current weapon away: a gun's cartridge goes back into the stored reserve.
   void Deinitialization();
+  /// The way to the menu: the player's own controller puts its weapon away first.
+  void OnExitToMenu();
+  void OnQuit() { Deinitialization(); }
+  void OnDestroy();
+  /// Drowned or killed by the police: the weapon in hand is gone and the fists take over.
+  void LostCurrentWeapon();
 
   Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
   void Attack();

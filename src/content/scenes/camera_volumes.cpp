@@ -4,6 +4,7 @@
 
 #include "camera_input/events/camera_event.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -22,6 +23,8 @@ struct VolumeSpec {
 /// Inside, the current on-foot set's "Distance" eases to the volume's value and eases back on leaving.
 SceneObject& DistanceVolume(SceneObject& parent, const VolumeSpec& v) {
   SceneObject& o = SceneObject::Create(v.name, &parent);
+  // On the trigger layer, so the crosshair's ray and shots pass through it.
+  o.layer = layers::kTrigger;
   o.transform.SetPosition(v.center);
   o.Add<BoxCollider>(v.size).SetTrigger(true);
   CameraEvent& e = o.Add<CameraEvent>();

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "population/traffic/traffic_slider.h"
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/sound_manager.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr float kRowGap = 104;
 constexpr float kSwitchWidth = 360, kSliderWidth = 480;
 constexpr float kQualityButtonWidth = 210;
+constexpr float kHalfRowSliderWidth = 430;
 
 /// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
 /// up from 0 is heard again and a channel at 0 shows its switch off.
@@ -78,7 +80,7 @@ void QualityRow(SceneObject& card, float y, bool applyNow) {
 }
 
 void DistanceRow(SceneObject& card, float y, bool applyNow) {
-  Slider& slider = MakeSlider(card, "ViewDistance", "View distance", {0.5f, 0.5f}, {0, y}, 900);
+  Slider& slider = MakeSlider(card, "ViewDistance", "View distance", {0.5f, 0.5f}, {-235, y}, kHalfRowSliderWidth);
   SceneObject& group = *slider.Owner().Parent();
   QualitySlider& q = group.Add<QualitySlider>();
   q.ApplyNow = applyNow;
@@ -87,6 +89,16 @@ void DistanceRow(SceneObject& card, float y, bool applyNow) {
   slider.onValueChanged.Add(nullptr, 0, [qr](float value) {
     if (QualitySlider* z = qr.Get()) z->ChangeValue(value);
   });
+}
+
+/// How busy the streets are: the pedestrian cap it shows and, moved, both caps of the traffic.
+void TrafficRow(SceneObject& card, float y) {
+  Slider& slider = MakeSlider(card, "TrafficDensity", "Traffic", {0.5f, 0.5f}, {235, y}, kHalfRowSliderWidth);
+  // Range first, while nothing listens: the clamp into it must not store a cap.
+  slider.SetWholeNumbers(true);
+  slider.SetRange(TrafficSlider::kMinValue, TrafficSlider::kMaxValue);
+  slider.Owner().Parent()->Add<TrafficSlider>();
+  slider.onValueChanged.Add(nullptr, 0, [](float value) { TrafficSlider::ChangeDensity(value); });
 }
 
 /// The tutorial hints on or off; turning them on shows every hint again.
@@ -109,6 +121,7 @@ void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, 
   VolumeRow(card, switches, *local, SoundManager::SoundType::Sound, "Sound", "Sound", top - kRowGap);
   QualityRow(card, top - 2 * kRowGap - 40, applyNow);
   DistanceRow(card, top - 3 * kRowGap - 60, applyNow);
+  TrafficRow(card, top - 3 * kRowGap - 60);
   TrainingsRow(card, top - 4 * kRowGap - 50);
 
   // The cover of a quality switch: the hitch happens behind it.

@@ -436,6 +436,9 @@ SceneObject& CarExplosion() {
   e.MaxDamage = 180;
   e.MaxForce = 900;
   e.ChangeHumanOnRagdoll = true;
+  // Tuned to the bodies' masses: a person near the car is knocked over and thrown a few metres.
+  e.ForceMultipliers.human = 0.15f;
+  e.ForceMultipliers.ragdoll = 0.08f;
   e.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
   e.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
   return o;

@@ -11,6 +11,8 @@
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/weapons/weapon_templates.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -481,6 +483,47 @@ MeshData TailRotor() {
   return b.Build();
 }
 
+/// The pilot's cabin door on the left, shown while the specific is attached: it swings out on its front hinge and
+/// shut again each time "Open" fires, as the pilot climbs in or out.
+void CabinDoor(SceneObject& specificObject, HelicopterSpecific& specific) {
+  constexpr float kLength = 1.15f, kHeight = 1.05f, kTime = 1.4f;
+  const Vec3 hinge(-0.965f, 1.15f, 1.45f);
+  SceneObject& door = SceneObject::CreateTemplate("CabinDoor", &specificObject);
+  door.layer = layers::kBigDynamic;
+  door.transform.SetLocalPosition(hinge);
+  MeshBuilder b("CabinDoor");
+  b.SetColor(palette::kPoliceNavy);
+  b.BevelBox({Vec3(0, -0.1f, -kLength * 0.5f)}, Vec3(0.04f, kHeight, kLength), 0.04f);
+  b.SetColor(palette::kGlassDark);
+  b.Box({Vec3(-0.012f, 0.18f, -kLength * 0.5f)}, Vec3(0.03f, 0.42f, kLength * 0.78f));  // window
+  b.SetColor(palette::kChrome);
+  b.Box({Vec3(-0.03f, -0.12f, -kLength * 0.85f)}, Vec3(0.02f, 0.03f, 0.14f));  // handle
+  auto& r = door.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.materials = {Paint()};
+
+  auto controller = std::make_shared<AnimatorController>();
+  controller->name = "HelicopterCabin";
+  controller->Trigger(HelicopterSpecific::kOpenCabineTrigger).Bool(HelicopterSpecific::kEnterAnimatorBool);
+  auto& base = controller->Layer("Base");
+  base.State("Closed", nullptr);
+  auto clip = std::make_shared<ClipData>();
+  clip->name = HelicopterSpecific::kOpenCabineTrigger;
+  clip->length = kTime;
+  BoneTrack track;
+  track.bone = "CabinDoor";
+  const Quat open = QuatFromEuler(Vec3(0, 70.0f, 0));
+  track.position = {{0, hinge}, {kTime, hinge}};
+  track.rotation = {{0, kQuatIdentity}, {kTime * 0.3f, open}, {kTime * 0.7f, open}, {kTime, kQuatIdentity}};
+  clip->bones.push_back(std::move(track));
+  base.State(clip->name, clip);
+  base.AnyTransition(clip->name).If(clip->name).FixedDuration(0);
+  base.Transition(clip->name, "Closed").ExitTime(1).FixedDuration(0);
+  auto& animator = specificObject.Add<Animator>();
+  animator.SetController(controller);
+  specific.CabinAnimator = animator;
+}
+
 SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   Frame f = MakeFrame<DrivableHelicopter>("Helicopter", 4000, 3000, HelicopterBody(), Vec3(1.9f, 1.7f, 3.6f),
                                           Vec3(0, 1.05f, 0.3f));
@@ -517,6 +560,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   specific.MaxHeight = 2.4f;
   specific.GetOutAnimationTime = 3;
   specific.Skeleton = SeatSkeleton(s, Vec3(-0.4f, 0.55f, 0.9f), "Drive");
+  CabinDoor(s, specific);
   heli.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("HelicopterController");
@@ -642,7 +686,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   // The turret turns on a hinge of its own, light against the hull.
   SceneObject& tower = MeshChild(*f.root, "Tower", TurretMesh(), Vec3(0, 1.1f, 0.2f));
   auto& towerBody = tower.Add<Rigidbody>(60.0f);
-  towerBody.SetAngularDrag(4);
+  towerBody.SetAngularDrag(3);
   auto& towerBox = tower.Add<BoxCollider>(Vec3(1.9f, 0.65f, 2.5f), Vec3(0, 0.32f, -0.1f));
   f.hull->Get<VehicleStatus>()->AdditionalColliders = {towerBox};
   // The turret is a body of its own: what it knocks into counts as a knock of the tank (sound, damage, crushing).
@@ -683,6 +727,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   if (weapons && weapons->rocket) {
     SceneObject& g = SceneObject::CreateTemplate("TankGun");
     auto& gun = g.Add<TankGunController>();
+    gun.RotationTorque = 300;  // against the turret's drag: a quarter turn in under two seconds, settling without a swing
     const content::LauncherShape shellShape{.damage = 150, .attackDelay = 2.5f, .reach = 300,
                                             .capacity = 1, .rechargeDelay = 2.5f};
     auto& shell = content::BuildVehicleLauncher("TankCannon", shellShape);

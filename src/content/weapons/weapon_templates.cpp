@@ -243,10 +243,18 @@ SceneObject& Rocket(Explosion* blast) {
   p.ExplosionPrefab = blast ? &blast->Owner() : nullptr;
   p.ExplosionRange = 8;
   p.ExplosionDamage = 150;
-  p.ExplosionForce = 400;
+  p.ExplosionForce = 2000;  // enough to lift a car; people and props take shares of it (the blast's multipliers)
   p.ProjectileDamage = 50;
   o.Add<CameraShakeCaller>();  // a launch gives the speed lines a short kick
   p.Trail = &Trail(o, 0.6f, 0.15f, {0.8f, 0.8f, 0.8f, 0.7f});
+  // Puffs of smoke along the flight that hang in the air a moment after the hit.
+  SceneObject& smoke = SceneObject::CreateTemplate("RocketSmoke");
+  smoke.layer = layers::kEffects;
+  auto& puffs = LoopedParticles(smoke, {0.75f, 0.75f, 0.72f, 0.45f}, 1.6f, 0.25f, 0.35f, 45);
+  puffs.worldSpace = true;
+  puffs.sizeOverLifeEnd = 2.2f;
+  p.DetachedTrail = &smoke;
+  p.DetachedTrailLifeTime = 1.8f;
   return o;
 }
 
@@ -941,8 +949,13 @@ CombatEffects BuildCombatEffects() {
   auto& e = blast.Add<Explosion>();
   e.ExplosionRange = 8;
   e.MaxDamage = 150;
-  e.MaxForce = 400;
+  e.MaxForce = 2000;
   e.ChangeHumanOnRagdoll = true;
+  // Shares of the force for the kind of body struck, tuned to their masses: a 1.5 t car is lifted a metre or two,
+  // a person's 14 kg hips leave at up to 12 m/s, a lying body's limbs and props are shoved.
+  e.ForceMultipliers.human = 0.09f;
+  e.ForceMultipliers.ragdoll = 0.045f;
+  e.ForceMultipliers.PDO = 0.3f;
   e.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
   e.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
   fx.explosion = &e;

@@ -78,7 +78,7 @@ void Player::ResetRagdoll() {
 }
 
 void Player::LostCurrentWeapon() {
-  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->ActivateFists();
+  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->LostCurrentWeapon();
 }
 
 void Player::Resurrect() {

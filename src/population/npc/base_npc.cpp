@@ -4,6 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "population/factions/factions_manager.h"
+#include "runtime/metro/metro_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 
@@ -110,7 +111,9 @@ void BaseNPC::SlowUpdate() {
     return;
   }
   SectorManager* sectors = SectorManager::TryInstance();
-  if (sectors && !sectors->IsInActiveSector(Owner().transform.Position()))
+  // Once the player is down in the metro, the streets he left are emptied: he comes up somewhere else.
+  const bool playerInMetro = MetroManager::InstanceExists() && MetroManager::Instance().InMetro;
+  if (playerInMetro || (sectors && !sectors->IsInActiveSector(Owner().transform.Position())))
     if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner()))
       pools->ReturnToPool(&Owner());
 }

@@ -12,6 +12,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/ui/slider.h"
 #include "population/traffic/traffic_manager.h"
+#include "population/traffic/traffic_slider.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
@@ -152,6 +153,7 @@ void QualityManager::ChangeTrafficDensity(int level) {
 
 void QualityManager::SetCountPedestrians(int value) {
   SetCountPedestriansValue(value);
+  TrafficSlider::UpdteValue();
   // Without a traffic system the cap is only stored; a failing traffic system leaves play going.
   try {
     if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountPedestrians = CountPedestrians();
@@ -161,6 +163,7 @@ void QualityManager::SetCountPedestrians(int value) {
 
 void QualityManager::SetCountVehicles(int value) {
   SetCountVehiclesValue(value);
+  TrafficSlider::UpdteValue();
   try {
     if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountVehicles = CountVehicles();
   } catch (const std::exception&) {

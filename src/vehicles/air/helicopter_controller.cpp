@@ -44,6 +44,7 @@ void HelicopterController::Init(bay::DrivableVehicle& drivableVehicle) {
   drowned = false;
   verticalForce = xTiltAngle = zTiltAngle = zForce = xForce = 0;
   currentHelicopter = dynamic_cast<DrivableHelicopter*>(&drivableVehicle);
+  if (auto* specific = dynamic_cast<HelicopterSpecific*>(VehicleSpecific.Get())) specific->OpenCabin(true);
   if (CameraManager* camera = CameraManager::Instance()) cameraTransform = camera->Camera();
   Invoke("Initialized", 0.1f, [this] {
     if (drowned) return;
@@ -159,7 +160,10 @@ void HelicopterController::DeInit(std::function<void()> callbackAfterDeInit) {
   verticalForce = 0;
   // Without a helicopter model the release still has to happen, or the controller never goes back to its pool.
   float delay = 0;
-  if (auto* specific = dynamic_cast<HelicopterSpecific*>(VehicleSpecific.Get())) delay = specific->GetOutAnimationTime;
+  if (auto* specific = dynamic_cast<HelicopterSpecific*>(VehicleSpecific.Get())) {
+    specific->OpenCabin(false);
+    delay = specific->GetOutAnimationTime;
+  }
   Invoke("DeferredDeInit", delay, [this] { DeferredDeInit(); });
 }
 

@@ -1,5 +1,6 @@
 #include "vehicles/controllers/vehicle_specific.h"
 
+#include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -29,6 +30,12 @@ void CarSpecific::DeInit() {
   const CarSpecific* original = prefab ? prefab->Get<CarSpecific>() : nullptr;
   if (!original || !original->CarAnimator || !CarAnimator) return;
   CopyPose(original->CarAnimator->GetTransform(), CarAnimator->GetTransform());
+}
+
+void HelicopterSpecific::OpenCabin(bool enter) {
+  if (!CabinAnimator) return;
+  CabinAnimator->SetBool(kEnterAnimatorBool, enter);
+  CabinAnimator->SetTrigger(kOpenCabineTrigger);
 }
 
 Transform* VehicleSpecific::PlayerSkeleton() const {

@@ -85,10 +85,17 @@ class MotorcycleSpecific : public CarSpecific {
   Ref<MyCustomIK> HandsIKController;
 };
 
-/// A helicopter model: how long the pilot takes to climb out.
+/// A helicopter model: its cabin door and how long the pilot takes to climb out.
 class HelicopterSpecific : public VehicleSpecific {
  public:
+  static constexpr const char* kOpenCabineTrigger = "Open";  ///< Swings the cabin door open and shut.
+  static constexpr const char* kEnterAnimatorBool = "EnterIn";  ///< True while boarding, false while leaving.
+
+  Ref<Animator> CabinAnimator;
   float GetOutAnimationTime = 3;  ///< s; above the jump-out time, so an abandoned helicopter falls before release.
+
+  /// Opens the cabin door for a pilot climbing in (`enter`) or out.
+  void OpenCabin(bool enter);
 };
 
 }  // namespace bay

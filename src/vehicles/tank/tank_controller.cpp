@@ -311,14 +311,41 @@ void TankGunController::OnPhysicsStep() {
   TargetManager* aim = TargetManager::Instance();
   if (!aim) return;
   const CastResult& hit = aim->ShootFromCamera(tankWeapon->WeaponOwner(), tankWeapon->GetScatterVector(), tankWeapon.Get());
+  // With the view turned away from the barrel the shot line from it can run into the tank itself; the turret then
+  // follows that line past its own hull instead of turning towards the hull.
+  const Transform* hull = Tower ? Tower->transform.Parent() : nullptr;
+  SceneObject* struck = hit.TargetObject.Get();
+  if (hull && struck && struck->transform.IsChildOf(*hull)) {
+    MoveBarrel(hit.HitPosition + hit.HitVector * std::max(tankWeapon->AttackDistance, 50.0f));
+    return;
+  }
   MoveBarrel(hit.HitPosition);
 }
 
+namespace {
+/// Heading of `v` about the hull's up axis, in degrees from its nose, + to the right.
+float HullYaw(const Transform& hull, const Vec3& v) {
+  return std::atan2(Dot(v, hull.Right()), Dot(v, hull.Forward())) * kRad2Deg;
+}
+}  // namespace
+
 void TankGunController::MoveBarrel(const Vec3& target) {
   if (!Tower || !MainGun) return;
-  Vec3 l = Tower->transform.InverseTransformPoint(target);
+  Transform& tower = Tower->transform;
+  Vec3 l = tower.InverseTransformPoint(target);
   float length = Length(l);
   inputSteer = length > 1e-4f ? l.x / length : 0;
+  // The hinge stops the turret short of the rear. A target across that gap is reached the long way round: turning
+  // by the shorter side alone would hold the turret against its stop for as long as the view looks there.
+  if (const Transform* hull = UseLimitsForRotation ? tower.Parent() : nullptr) {
+    const float limit = float(MaximumRotaitonLimit);
+    const float at = HullYaw(*hull, tower.Forward());
+    float want = HullYaw(*hull, target - tower.Position());
+    // A target in the gap itself is met at the stop on the turret's own side.
+    if (std::fabs(want) > limit) want = at < 0 ? -limit : limit;
+    float delta = want - at;
+    if (std::fabs(delta) > 1 && (delta > 0) != (inputSteer > 0)) inputSteer = delta > 0 ? 1.0f : -1.0f;
+  }
   if (Rigidbody* body = rigidBody.Get())
     body->AddRelativeTorque(kVec3Up * (std::fabs(inputSteer) * float(RotationTorque) * (inputSteer < 0 ? -1.0f : 1.0f)));
   Transform& gun = MainGun->transform;
