@@ -8,7 +8,10 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "player/aiming/target_manager.h"
+#include "player/managers/player_manager.h"
 #include "runtime/hub/game_manager.h"
 
 namespace bay {
@@ -144,7 +147,12 @@ void ThirdPersonCameraMode::UpdateAutoAim() {
   SceneObject* target = aims->AutoAimTarget.Get();
   if (target && !target->ActiveInHierarchy()) return;
   InputManager* in = inputManager.Get();
-  bool aiming = in && in->GetInput(InputType::Aim).Valid && in->GetInput<bool>(InputType::Aim, false);
+  // Aiming is a gun's: with the fists or a blade the fire button strikes, and the view stays where he looks.
+  bool gun = false;
+  if (PlayerManager* pm = PlayerManager::Instance())
+    if (WeaponController* weapons = pm->GetWeaponController())
+      gun = dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon()) != nullptr;
+  bool aiming = gun && in && in->GetInput(InputType::Aim).Valid && in->GetInput<bool>(InputType::Aim, false);
   if (currentAutoAimPerformed) {
     if (aiming && target) return;
     // Aim let go or the target gone: the next press turns again.
