@@ -11,6 +11,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_initializer.h"
 #include "player/motor/animation_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -83,6 +84,10 @@ void PlayerManager::LeaveVehicleAndRagdoll() {
 }
 
 HitEntity* PlayerManager::PlayerAsTarget() const {
+  // Seated, he is fought through the damage proxy that stands for him at the wheel, which passes every hit on.
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance(); interactions && interactions->inVehicle)
+    if (DrivableVehicle* vehicle = interactions->LastDrivableVehicle.Get())
+      if (HitEntity* proxy = vehicle->CurrentDriver.Get(); proxy && proxy->Owner().ActiveInHierarchy()) return proxy;
   if (SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll->ActiveInHierarchy())
     if (HitEntity* lying = ragdoll->GetInChildren<HitEntity>()) return lying;
   return GetPlayer();

@@ -40,7 +40,8 @@ class PlayerManager : public Component {
   WeaponController* GetWeaponController() const;
   /// The dressable model of the character in control (its arm bones among others), else the hero's.
   StuffHelper* CurrentStuffHelper() const;
-  /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
+  /// What enemies aim at: seated, the vehicle's driver proxy that passes hits on to him; else his ragdoll while he
+  /// lies in it; else the hero.
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
   /// Puts a copy of the template in control in the hero's place: the player first leaves any vehicle at once and
