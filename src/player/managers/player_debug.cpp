@@ -97,11 +97,13 @@ void DummyPlayer::OnPhysicsStep() {
       break;
     case Modes::Type::RTS:
       // Outside code may be feeding the strategy view through its own preset; that one is left in place.
+      // The strategy view keeps its own preset (or the one outside code feeds) and walks to the clicked point.
       if (input->inputPreset != InputPreset::Custom) input->SetInputPreset(InputPreset::RTS);
-      RpgControl();
+      WalkToTarget();
       break;
     case Modes::Type::RPG:
-      RpgControl();
+      input->SetInputPreset(InputPreset::RPG);
+      WalkToTarget();
       break;
     default:
       break;
@@ -135,9 +137,8 @@ void DummyPlayer::ThirdPersonControl() {
   if (aiming && Dot(forward, forward) > 0) t.SetRotation(LookRotation(forward, kVec3Up));
 }
 
-void DummyPlayer::RpgControl() {
+void DummyPlayer::WalkToTarget() {
   bay::InputManager& input = *inputManager;
-  input.SetInputPreset(InputPreset::RPG);
   if (const InputSlot& waypoint = input.GetInput(InputType::WaypointPos); waypoint.Valid)
     if (const Vec3* at = std::get_if<Vec3>(&waypoint.value)) targetPos = *at;
   Transform& t = GetTransform();

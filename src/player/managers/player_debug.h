@@ -35,7 +35,8 @@ class DummyPlayer : public Component {
 
  private:
   void ThirdPersonControl();
-  void RpgControl();
+  /// Takes a clicked point as the target and walks there.
+  void WalkToTarget();
 };
 
 /// Handlers of the debug panel: infinite health and kill.
