@@ -2,6 +2,7 @@
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/rig/camera_manager.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/stuff_helper.h"
 #include "hud/settings/ui_set_up_helper.h"
@@ -113,6 +114,12 @@ WeaponController* PlayerManager::GetWeaponController() const {
 bay::AnimationController* PlayerManager::GetAnimationController() const {
   if (bay::AnimationController* c = AnimationController.Get()) return c;
   return DefaulAnimationController.Get();
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+  WeaponController* weapons = GetWeaponController();
+  const auto* gun = weapons ? dynamic_cast<const RangedWeapon*>(weapons->CurrentWeapon()) : nullptr;
+  return gun && gun->IsRecharging;
 }
 
 void PlayerManager::SwitchPlayer(const SceneObject& prefab) {

@@ -44,6 +44,8 @@ class PlayerManager : public Component {
   /// lies in it; else the hero.
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
+  /// The current weapon is a gun in the middle of a reload.
+  bool WeaponIsRecharging() const;
   /// Puts a copy of the template in control in the hero's place: the player first leaves any vehicle at once and
   /// rises from any ragdoll.
   void SwitchPlayer(const SceneObject& prefab);
