@@ -16,7 +16,6 @@ class PlayerInitializer : public Component {
   Ref<AnimationController> PlayerAm;
   Ref<Player> PlayerStatus;
   Ref<SurfaceSensor> WaterSensor;
-  std::string CollisionConfigName = "Default";  ///< The camera collision set this character is followed with.
 
   void Initialaize();
 };
