@@ -10,10 +10,12 @@ namespace bay {
 class AnimationController;
 class Player;
 class SurfaceSensor;
+class WeaponController;
 
 class PlayerInitializer : public Component {
  public:
   Ref<AnimationController> PlayerAm;
+  Ref<WeaponController> PlayerWc;
   Ref<Player> PlayerStatus;
   Ref<SurfaceSensor> WaterSensor;
 
