@@ -127,9 +127,9 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
   PlayerSetuperHelper* record = replacement->GetInChildren<PlayerSetuperHelper>(true);
-  PlayerSetuperHelper* hers = GetDefaultHelper();
+  PlayerSetuperHelper* heroRecord = GetDefaultHelper();
   if (record) PlayerSetuper::SetUpManagers(*record, nullptr);
-  if (record && hers) PlayerSetuper::SetUpUI(*record, *hers, nullptr);
+  if (record && heroRecord) PlayerSetuper::SetUpUI(*record, *heroRecord, nullptr);
   // The hero's ragdoll waits for him; the replacement falls as its own body.
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   playerRagdollInstance = nullptr;
