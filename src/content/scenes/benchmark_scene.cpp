@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
@@ -112,7 +113,10 @@ void BuildBenchmarkScene(Scene&) {
   load.MaxObjectOnScene = kLoadAlive;
   load.Result = kLoadScore;
   SceneObject& box = SceneObject::CreateTemplate("LoadBox");
-  box.Add<MeshRenderer>().mesh = Mesh::Create(MakeBox(Vec3(1), Vec4(0.8f, 0.5f, 0.2f, 1)));
+  // A renderer with no material draws nothing: the boxes need one to load the renderer at all.
+  auto& boxRenderer = box.Add<MeshRenderer>();
+  boxRenderer.mesh = Mesh::Create(MakeBox(Vec3(1)));
+  boxRenderer.SetMaterial(Material::Create(Vec4(0.8f, 0.5f, 0.2f, 1), "LoadBox"));
   load.InstantiateObjects.push_back(box);
   for (int i = 0; i < kLoadPoints; ++i) {
     SceneObject& p = SceneObject::Create("Point" + std::to_string(i), &screen);
