@@ -17,6 +17,8 @@
 #include "population/traffic_probe.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
+#include "../play/play_support.h"
+#include "platform/core/time.h"
 
 namespace bay {
 namespace {
@@ -97,6 +99,53 @@ TEST(PlayPopulation, ACutOffRoadMapIsReportedAndLeavesTheStreetsEmpty) {
   EXPECT_EQ(traffic.currentPedestrianCount, 0);
   EXPECT_TRUE(ProbeTraffic().empty());
   EXPECT_GT(Distance(hero->GetTransform().Position(), start), 5) << "the hero stopped with the traffic";
+}
+
+// At two busy crossings of the real map, the spawn street's east end and the main avenue's north crossing, traffic
+// keeps moving for six game minutes: cars that hold each other up in the crossing sort themselves out, and one
+// parked in the kerb lane is passed. No traffic car stands 45 s in one spot.
+TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLong) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_TRUE(hero);
+  hero->Immortal = true;  // a stray car must not end the watch
+  constexpr double kLasting = 45;
+  struct Watch {
+    Vec3 anchor{0};
+    double since = 0;
+  };
+  std::map<const void*, Watch> watched;
+  double worst = 0;
+  Vec3 worstAt{0};
+  int trips = 0;
+  for (Vec3 corner : {Vec3(61, 0.2f, -39), Vec3(61, 0.2f, 153)}) {
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(corner, hero->GetTransform().Rotation());
+    const double until = Time::Now() + 180;
+    for (int frame = 0; Time::Now() < until && frame < 180 * 60 * 2; ++frame) {
+      play::TapAwayWhatHoldsTheGame(driver);
+      driver.Step();
+      if (frame % 30) continue;
+      std::map<const void*, Watch> live;
+      for (const CarProbe& car : ProbeTraffic()) {
+        if (!car.driven) continue;
+        auto old = watched.find(car.id);
+        Watch w = old != watched.end() ? old->second : Watch{car.position, Time::Now()};
+        trips += old == watched.end();
+        if (Distance(car.position, w.anchor) > 2) w = Watch{car.position, Time::Now()};
+        if (Time::Now() - w.since > worst) {
+          worst = Time::Now() - w.since;
+          worstAt = car.position;
+        }
+        live[car.id] = w;
+      }
+      watched.swap(live);
+    }
+  }
+  EXPECT_GT(trips, 10) << "the crossings saw hardly any traffic";
+  EXPECT_LT(worst, kLasting) << "a car stood " << worst << " s at (" << worstAt.x << ", " << worstAt.z << ")";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 /// Presses and lets go on the slider's track at `fraction` of its length, as a finger does.

@@ -191,6 +191,8 @@ TEST_F(TrafficBetweenCars, ARingOfCarsHoldingEachOtherUpOpensAtTheCarThatStarted
     for (int round = 0; round < 2; ++round)
       for (int k = 0; k < ringSize; ++k) drivers[k]->OnTriggerStay(*bodies[(k + 1) % ringSize]);
     for (int k = 0; k < ringSize; ++k) EXPECT_EQ(drivers[k]->roadBlocked, k != ringSize - 1) << k;
+    // The car in its way backs off to make room; the others only wait.
+    for (int k = 0; k < ringSize - 1; ++k) EXPECT_EQ(drivers[k]->CurrentCruiseSpeed() < 0, k == 0) << k;
     // A queue that is no ring (the car in front waits at a light) keeps everyone waiting.
     drivers[ringSize - 1]->OnTriggerExit(*bodies[0]);
     SceneObject& stop = SceneObject::Create("StopBox");

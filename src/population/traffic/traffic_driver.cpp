@@ -83,6 +83,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
   heldBy = nullptr;
   passing = nullptr;
   passingLeft = 0;
+  makeRoomLeft = 0;
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
   StartSpeedWatch();
@@ -106,6 +107,7 @@ void TrafficDriver::DeInit() {
   heldBy = nullptr;
   passing = nullptr;
   passingLeft = 0;
+  makeRoomLeft = 0;
 }
 
 void TrafficDriver::DisableControll() {
@@ -123,8 +125,12 @@ void TrafficDriver::DestroyVehicle() {
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->TrafficVehicleOutOfRange(*vehicle, this);
 }
 
+bool TrafficDriver::BacksOff() const {
+  return roadBlocked && makeRoomLeft > 0;
+}
+
 float TrafficDriver::CurrentCruiseSpeed() const {
-  if (roadBlocked) return 0;
+  if (roadBlocked) return BacksOff() ? -kBackOffSpeed : 0;
   float v = cruiseVel;
   if (toPoint && RootBody && Distance(RootBody->GetTransform().Position(), toPoint->Point) < SpeedLimitDistance)
     v = std::min(v, toPoint->SpeedLimit);
@@ -177,6 +183,7 @@ void TrafficDriver::OnFrame() {
   const float offLane = laneLength > 1e-5f ? Length(Cross(lane, target - position)) / laneLength : 0;
   const float lineSize = traffic ? traffic->RoadLineSize : 3;
   if (passingLeft > 0) passingLeft -= dt;
+  if (makeRoomLeft > 0) makeRoomLeft -= dt;
   if (offLane > lineSize * LineFollowAccuracy) {
     if (passingLeft > 0) {
       // Pulling out round a standing car: aim a little way ahead on the new lane, so the car clears it.
@@ -281,6 +288,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
     if (ahead && (ahead == this || !ahead->IsControlled || !ahead->RootBody)) ahead = nullptr;
     if (ahead && GoesFirstInARingWith(*ahead)) {
       heldBy = nullptr;
+      ahead->makeRoomLeft = kMakeRoomHold;
       return;
     }
     if (!ahead && !calculateStartSpeed && PassStandingCar(*car)) return;

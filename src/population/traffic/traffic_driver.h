@@ -55,6 +55,8 @@ class TrafficDriver : public Component {
   static constexpr float kPassingTime = 8;       ///< s a car being passed is looked through.
   static constexpr float kDetourLead = 7;        ///< How far ahead on the new lane a passing car aims (m).
   static constexpr int kLongestWaitChain = 8;    ///< Cars followed when looking for a ring of waiting cars.
+  static constexpr float kBackOffSpeed = 1.5f;   ///< m/s a car backs off at to make room for one that goes first.
+  static constexpr float kMakeRoomHold = 0.5f;   ///< s a waiting car backs off after the one going first last saw it.
 
   static inline int PseudoObstacleLayerNumber = -1;
 
@@ -94,6 +96,8 @@ class TrafficDriver : public Component {
   /// A parked (or left) car being passed in the next lane, and the seconds it is still looked through.
   Ref<DrivableVehicle> passing;
   float passingLeft = 0;
+  /// Seconds left in which a car of a ring that goes first has this one in its way: this one backs off.
+  float makeRoomLeft = 0;
 
   void OnCreate();
   void OnFrame();
@@ -105,8 +109,11 @@ class TrafficDriver : public Component {
   void DisableControll();
   void DestroyVehicle();
 
-  /// The wanted speed (m/s): 0 while blocked, else the cruise speed under the next point's limit within reach.
+  /// The wanted speed (m/s): 0 while blocked (backing off slowly when the car holding it up goes first), else the
+  /// cruise speed under the next point's limit within reach.
   float CurrentCruiseSpeed() const;
+  /// Held up by a car of a ring that goes first and has this one in its way.
+  bool BacksOff() const;
   /// Seconds of the start-speed watch still to run; negative when it is over.
   float StartSpeedWatchLeft() const { return startWatchLeft; }
 
