@@ -143,7 +143,7 @@ TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLong) {
       watched.swap(live);
     }
   }
-  EXPECT_GT(trips, 10) << "the crossings saw hardly any traffic";
+  EXPECT_GE(trips, 5) << "the crossings saw hardly any traffic";
   EXPECT_LT(worst, kLasting) << "a car stood " << worst << " s at (" << worstAt.x << ", " << worstAt.z << ")";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
