@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "combat/weapons/weapon.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -55,6 +56,14 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   }, 3));
   driver.Wait(1);
   Shot(driver, "police_engages");
+  // The hero walks right up to him: within reach the officer puts the pistol away and fights with his fists.
+  Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
+  auto gap = [&] { return body ? Distance(body->transform.Position(), hero->GetTransform().Position()) : 1e9f; };
+  ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return body ? body->transform.Position() : Vec3(0); },
+                     [&] { return gap() < 1.3f; }, 10))
+      << "never reached him";
+  EXPECT_TRUE(driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->WeaponController->HoldsMelee(); }, 3))
+      << "up close he never drew his fists";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
