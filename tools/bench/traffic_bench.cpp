@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/roads/road_point.h"
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
@@ -174,6 +175,10 @@ BenchWorkload traffic("traffic_flow",
           w.offRoad = true;
           ++offRoad;
           std::fprintf(stderr, "traffic_flow: a car left the road at (%.1f, %.1f, %.1f)\n", at.x, at.y, at.z);
+          if (TrafficDriver* d = vehicle->Owner().GetInChildren<TrafficDriver>())
+            std::fprintf(stderr, "  %.1f s after its start, lane %d of %d from (%.0f, %.0f) to (%.0f, %.0f), speed %.1f\n",
+                         Time::Now() - d->initTime, d->line, d->toPoint ? d->toPoint->LineCount : 0, d->startLine.x,
+                         d->startLine.z, d->target.x, d->target.z, d->speed);
         }
         live[vehicle] = w;
       }
