@@ -118,7 +118,7 @@ float BeyondTheRoad(const CityPlan& plan, Vec2 p) {
 // At three crossings of the real map, by the west coast road, at the spawn street's east end and at the main
 // avenue's north crossing, traffic keeps moving for six game minutes: cars that hold each other up in the crossing
 // sort themselves out, and one parked in the kerb lane is passed. No traffic car stands 45 s in one spot, and none
-// ends up a metre or more beyond a road's edge (a car back from its pool starts at rest).
+// ends up a metre or more beyond a road's edge.
 TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLongNorLeavesTheRoad) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});

@@ -266,9 +266,6 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
   if (Length(Vec3(along.x, 0, along.z)) > 1e-4f) object->transform.SetRotation(LookRotation(Normalize(along)));
   Rigidbody* body = vehicle->MainRigidbody();
   if (!body) return true;
-  // A pooled car keeps the motion it had when it went home: it starts its new trip at rest.
-  body->SetVelocity(kVec3Zero);
-  body->SetAngularVelocity(kVec3Zero);
   switch (kind) {
     case Kind::Civilian:
       if (TrafficDriver* driver = driverObject->Get<TrafficDriver>())
