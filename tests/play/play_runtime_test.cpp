@@ -781,7 +781,8 @@ TEST_F(PlayRuntime, AGuardKnockedDownIsBackOnlyOnAReturnAMinuteAfterHeWasPooled)
   Ref<HumanoidStatusNPC> guard(post->ControlledObject()->Get<HumanoidStatusNPC>());
   ASSERT_TRUE(guard);
 
-  // Fists: he closes in with the movement keys and holds the punch once the guard is in reach.
+  // Fists: he closes in with the movement keys and holds the punch once the guard is in reach. The guard fights
+  // back (a pistol at range, fists up close).
   bool punching = false;
   for (int i = 0; i < 60 * 40 && guard && !guard->Dead && !hero->Dead; ++i) {
     play::TapAwayWhatHoldsTheGame(driver);
@@ -790,6 +791,8 @@ TEST_F(PlayRuntime, AGuardKnockedDownIsBackOnlyOnAReturnAMinuteAfterHeWasPooled)
     const bool close = Length(d) < 1.1f;
     if (close != punching) driver.SetKey(Key::X, punching = close);
     if (close) {
+      // The view kept on him as he steps about: the fists strike where the hero looks.
+      if (i % 10 == 0) play::TurnViewTowards(driver, d);
       driver.Step();
       continue;
     }

@@ -10,6 +10,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "content/city/city_plan.h"
+#include "platform/input/input.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
@@ -99,6 +102,26 @@ TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {
   }
   EXPECT_GE(most, 2u) << "several police cars";
   EXPECT_LE(most, 5u);
+
+  // Then he dies, out at sea where the swim wears him down, and turns the revive down: the stars are gone.
+  // The stars have faded over the quiet watch: back to five kills' worth, as before.
+  factions.ChangePlayerRelations(Faction::Police, -10.0f - factions.GetPlayerRelationsValue(Faction::Police));
+  hero->Immortal = false;
+  hero->Health.Set(20);
+  hero->Stamina.Set(1);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(Vec3(0, CityPlan::kSeaLevel - 0.2f, -340),
+                                                                  hero->GetTransform().Rotation());
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 30)) << "no revive offer";
+  driver.SetKey(Key::W, false);
+  // Still wanted as he goes down: the standing warms half a point a second, far too slowly to clear by itself
+  // before he is back.
+  EXPECT_GE(FactionsManager::WantedStars(factions.GetPlayerRelationsValue(Faction::Police)), 2) << "still wanted";
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead && !play::Shows("NoReviveButton"); }, 15))
+      << "he never came back";
+  EXPECT_EQ(FactionsManager::WantedStars(factions.GetPlayerRelationsValue(Faction::Police)), 0);
+  EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 0) << "no star shows";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/game_driver.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -17,6 +20,8 @@
 #include "population/traffic_probe.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
+#include "../play/play_support.h"
+#include "platform/core/time.h"
 
 namespace bay {
 namespace {
@@ -97,6 +102,73 @@ TEST(PlayPopulation, ACutOffRoadMapIsReportedAndLeavesTheStreetsEmpty) {
   EXPECT_EQ(traffic.currentPedestrianCount, 0);
   EXPECT_TRUE(ProbeTraffic().empty());
   EXPECT_GT(Distance(hero->GetTransform().Position(), start), 5) << "the hero stopped with the traffic";
+}
+
+/// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
+float BeyondTheRoad(const CityPlan& plan, Vec2 p) {
+  float best = 1e9f;
+  for (const RoadEdge& e : plan.edges) {
+    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
+  }
+  return std::max(best, 0.0f);
+}
+
+// At three crossings of the real map, by the west coast road, at the spawn street's east end and at the main
+// avenue's north crossing, traffic keeps moving for six game minutes: cars that hold each other up in the crossing
+// sort themselves out, and one parked in the kerb lane is passed. No traffic car stands 45 s in one spot, and none
+// ends up a metre or more beyond a road's edge.
+TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLongNorLeavesTheRoad) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_TRUE(hero);
+  hero->Immortal = true;  // a stray car must not end the watch
+  constexpr double kLasting = 45;
+  struct Watch {
+    Vec3 anchor{0};
+    double since = 0;
+  };
+  std::map<const void*, Watch> watched;
+  double worst = 0;
+  Vec3 worstAt{0};
+  int trips = 0;
+  const CityPlan& plan = SharedCityPlan();
+  float farthestOff = 0;
+  Vec3 offAt{0};
+  for (Vec3 corner : {Vec3(-251, 0.2f, -135), Vec3(61, 0.2f, -39), Vec3(61, 0.2f, 153)}) {
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(corner, hero->GetTransform().Rotation());
+    const double until = Time::Now() + 120;
+    for (int frame = 0; Time::Now() < until && frame < 120 * 60 * 2; ++frame) {
+      play::TapAwayWhatHoldsTheGame(driver);
+      driver.Step();
+      if (frame % 30) continue;
+      std::map<const void*, Watch> live;
+      for (const CarProbe& car : ProbeTraffic()) {
+        if (!car.driven) continue;
+        if (const float off = BeyondTheRoad(plan, Vec2(car.position.x, car.position.z)); off > farthestOff) {
+          farthestOff = off;
+          offAt = car.position;
+        }
+        auto old = watched.find(car.id);
+        Watch w = old != watched.end() ? old->second : Watch{car.position, Time::Now()};
+        trips += old == watched.end();
+        if (Distance(car.position, w.anchor) > 2) w = Watch{car.position, Time::Now()};
+        if (Time::Now() - w.since > worst) {
+          worst = Time::Now() - w.since;
+          worstAt = car.position;
+        }
+        live[car.id] = w;
+      }
+      watched.swap(live);
+    }
+  }
+  EXPECT_GE(trips, 5) << "the crossings saw hardly any traffic";
+  EXPECT_LT(worst, kLasting) << "a car stood " << worst << " s at (" << worstAt.x << ", " << worstAt.z << ")";
+  EXPECT_LT(farthestOff, 1) << "a car left the road at (" << offAt.x << ", " << offAt.z << ")";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 /// Presses and lets go on the slider's track at `fraction` of its length, as a finger does.

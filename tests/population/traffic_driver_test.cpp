@@ -125,6 +125,114 @@ TEST_F(TrafficDriving, AnIgnoredColliderNeitherBlocksNorReleasesTheRoad) {
   EXPECT_FALSE(driver.roadBlocked);
 }
 
+/// Two lanes each way along +z, for the rules between cars: who drives on when cars hold each other up, and the
+/// swerve round a car parked in the lane.
+class TrafficBetweenCars : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    ApplyContentLayers();
+    for (int z = -2; z < 6; ++z) StaticBox("Track", Vec3(0, -0.5f, (float(z) + 0.5f) * 50), Vec3(50, 1, 50));
+    manager = &SceneObject::Create("Traffic").Add<TrafficManager>();
+    manager->CancelInvoke();
+    a = &manager->roadPointsList.Add();
+    b = &manager->roadPointsList.Add();
+    a->Point = {0, 0, 0};
+    b->Point = {0, 0, 300};
+    a->RoadLinks.push_back({b, 0.5f});
+    b->RoadLinks.push_back({a, 0.5f});
+    kit = BuildCarKit();
+  }
+  void Lanes(int count) { a->LineCount = b->LineCount = count; }
+  Vec3 LaneAt(int line, float z) const {
+    Vec3 start, end;
+    manager->CalcTargetPoint(*a, *b, line, start, end);
+    return Vec3(start.x, 0, z);
+  }
+  SceneObject& Car(const Vec3& at) {
+    SceneObject& car = Instantiate(BuildCar(kit, CityCars().front()), at, kQuatIdentity).Get<DrivableCar>()->Owner();
+    car.Get<DrivableVehicle>()->ChangeSubstrate(false);
+    return car;
+  }
+  TrafficDriver& Drive(SceneObject& car, int line) {
+    SceneObject& driverObject = SceneObject::Create("Driver", &car);
+    driverObject.layer = layers::kTrafficSensor;
+    auto& collider = driverObject.Add<BoxCollider>(Vec3(1.6f, 1, TrafficDriver::MinTriggerSize));
+    collider.SetTrigger(true);
+    TrafficDriver& driver = driverObject.Add<TrafficDriver>();
+    driver.trigger = &collider;
+    driver.ignore4RoadBlock = 0;
+    auto* vehicle = car.Get<DrivableVehicle>();
+    driver.Init(*car.Get<Rigidbody>(), &vehicle->VehiclePoints.TrafficDriverPosition->transform, *a, *b, line);
+    return driver;
+  }
+  void Run(float seconds) { Steps(static_cast<int>(seconds / Time::FixedDelta())); }
+
+  TrafficManager* manager = nullptr;
+  RoadPoint* a = nullptr;
+  RoadPoint* b = nullptr;
+  CarKit kit;
+};
+
+TEST_F(TrafficBetweenCars, ARingOfCarsHoldingEachOtherUpOpensAtTheCarThatStartedFirst) {
+  // Cars at a junction whose boxes each hold the next car's body, round in a ring, as in a four-way stand-off.
+  Lanes(1);
+  for (int ringSize : {2, 3, 4}) {
+    SCOPED_TRACE(ringSize);
+    std::vector<TrafficDriver*> drivers;
+    std::vector<Collider*> bodies;
+    for (int k = 0; k < ringSize; ++k) {
+      SceneObject& car = Car(Vec3(-40.f + 10 * k, 0.5f, 100.f + 30 * ringSize));
+      drivers.push_back(&Drive(car, 1));
+      drivers.back()->initTime = 10 + ((k + 1) % ringSize);  // the last car started first
+      bodies.push_back(car.GetInChildren<BoxCollider>());
+    }
+    // Two rounds of contact reports: in the first the ring closes, in the second its first car sees it.
+    for (int round = 0; round < 2; ++round)
+      for (int k = 0; k < ringSize; ++k) drivers[k]->OnTriggerStay(*bodies[(k + 1) % ringSize]);
+    for (int k = 0; k < ringSize; ++k) EXPECT_EQ(drivers[k]->roadBlocked, k != ringSize - 1) << k;
+    // The car in its way backs off to make room; the others only wait.
+    for (int k = 0; k < ringSize - 1; ++k) EXPECT_EQ(drivers[k]->CurrentCruiseSpeed() < 0, k == 0) << k;
+    // A queue that is no ring (the car in front waits at a light) keeps everyone waiting.
+    drivers[ringSize - 1]->OnTriggerExit(*bodies[0]);
+    SceneObject& stop = SceneObject::Create("StopBox");
+    stop.layer = layers::kTrafficPseudoObstacles;
+    drivers[ringSize - 1]->OnTriggerStay(stop.Add<BoxCollider>());
+    for (int k = 0; k < ringSize - 1; ++k) drivers[k]->OnTriggerStay(*bodies[k + 1]);
+    for (int k = 0; k < ringSize; ++k) EXPECT_TRUE(drivers[k]->roadBlocked) << k;
+  }
+}
+
+TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneButWaitedBehindOnASingleLane) {
+  struct Case {
+    int lanes;
+    bool passes;
+  };
+  for (Case c : {Case{2, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.lanes);
+    Lanes(c.lanes);
+    const float parkedZ = 70;
+    SceneObject& parked = Car(LaneAt(c.lanes, parkedZ) + Vec3(0, 0.5f, 0));
+    SceneObject& car = Car(LaneAt(c.lanes, 10) + Vec3(0, 0.5f, 0));
+    TrafficDriver& driver = Drive(car, c.lanes);
+    Run(1.1f);
+    const Vec3 parkedAt = parked.transform.Position();
+    Run(20);
+    if (c.passes) {
+      EXPECT_GT(car.transform.Position().z, parkedZ + 10) << "never got past the parked car";
+      EXPECT_EQ(driver.line, 1);
+      EXPECT_NEAR(car.transform.Position().x, LaneAt(1, 0).x, 0.6f) << "not back in the lane";
+      EXPECT_LT(Distance(parked.transform.Position(), parkedAt), 0.3f) << "pushed the parked car aside";
+    } else {
+      EXPECT_LT(car.transform.Position().z, parkedZ - 3) << "drove into the parked car";
+      EXPECT_TRUE(driver.roadBlocked);
+      EXPECT_EQ(driver.line, 1);
+    }
+    SceneObject::DestroyImmediate(parked);
+    SceneObject::DestroyImmediate(car);
+  }
+}
+
 /// The traffic manager's police check over the player's police relation.
 class PoliceCheck : public PhysicsFixture {
  protected:

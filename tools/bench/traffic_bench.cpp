@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/roads/road_point.h"
+#include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -54,7 +57,18 @@ void Explain(DrivableVehicle& vehicle) {
     const Vec3 half = box->Size() * 0.5f * t.LossyScale();
     for (Collider* c : Physics::OverlapBox(t.TransformPoint(box->Center()), half, t.Rotation()))
       if (c != box && !c->GetTransform().IsChildOf(vehicle.GetTransform()) && &c->Owner() != &vehicle.Owner())
+      {
         std::fprintf(stderr, "  its box meets %s (layer %d)\n", c->Owner().Path().c_str(), c->Owner().layer);
+        DrivableVehicle* other = c->Owner().GetInParent<DrivableVehicle>();
+        TrafficDriver* theirs = other ? other->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
+        if (theirs)
+          std::fprintf(stderr, "    a traffic car at (%.0f, %.0f): controlled %d, blocked %d, held by %s\n",
+                       other->MainRigidbodyPosition().x, other->MainRigidbodyPosition().z, theirs->IsControlled,
+                       theirs->roadBlocked, theirs->heldBy.Get() == d ? "this car" : theirs->heldBy ? "another" : "-");
+        else if (other)
+          std::fprintf(stderr, "    a car nobody drives at (%.0f, %.0f)\n", other->MainRigidbodyPosition().x,
+                       other->MainRigidbodyPosition().z);
+      }
   }
 }
 
@@ -94,9 +108,19 @@ BenchWorkload traffic("traffic_flow",
       if (Distance(start->GetTransform().Position(), at) < 25) return true;
     return false;
   };
+  // Nor where the robot cars come for the hero: that is a fight, not calm play.
+  auto inAFastSpawnArea = [](const Vec3& at) {
+    for (FastSpawnArea* area : SceneObject::FindAllOfType<FastSpawnArea>())
+      if (BoxCollider* box = area->Owner().Get<BoxCollider>()) {
+        const Vec3 local = area->GetTransform().InverseTransformPoint(at) - box->Center();
+        const Vec3 half = box->Size() * 0.5f;
+        if (std::fabs(local.x) < half.x && std::fabs(local.z) < half.z) return true;
+      }
+    return false;
+  };
   for (const RoadNode& n : plan.nodes) {
     const Vec3 corner(n.position.x + 9, 0.2f, n.position.y + 9);
-    if (n.links.size() >= 3 && !nearAMissionStart(corner)) corners.push_back(corner);
+    if (n.links.size() >= 3 && !nearAMissionStart(corner) && !inAFastSpawnArea(corner)) corners.push_back(corner);
   }
   if (corners.empty()) return;
 
@@ -151,6 +175,10 @@ BenchWorkload traffic("traffic_flow",
           w.offRoad = true;
           ++offRoad;
           std::fprintf(stderr, "traffic_flow: a car left the road at (%.1f, %.1f, %.1f)\n", at.x, at.y, at.z);
+          if (TrafficDriver* d = vehicle->Owner().GetInChildren<TrafficDriver>())
+            std::fprintf(stderr, "  %.1f s after its start, lane %d of %d from (%.0f, %.0f) to (%.0f, %.0f), speed %.1f\n",
+                         Time::Now() - d->initTime, d->line, d->toPoint ? d->toPoint->LineCount : 0, d->startLine.x,
+                         d->startLine.z, d->target.x, d->target.z, d->speed);
         }
         live[vehicle] = w;
       }

@@ -41,7 +41,11 @@ class MeleeWeapon : public Weapon {
     float AnimationLength = 0.5f;  ///< (s)
   };
 
-  MeleeWeapon() { WeaponDamageType = DamageType::MeleeHit; }
+  // A melee weapon is one from the start: a holder that looks for one before it was first drawn must find it.
+  MeleeWeapon() {
+    WeaponDamageType = DamageType::MeleeHit;
+    Archetype = WeaponArchetype::Melee;
+  }
   MeleeWeapon(const MeleeWeapon& other);
 
   MeleeWeaponType MeleeType = MeleeWeaponType::Hand;

@@ -3,8 +3,11 @@
 #include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
+#include "content/population/combat_npcs.h"
 #include "platform/core/scene_object.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/smart/action_type.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/sectors/stash_manager.h"
 
@@ -22,9 +25,14 @@ struct Post {
 };
 const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{1, 0}, true}};
 
+/// The yard's people fight for it, never the cowards that passers-by are: a pistol at range, fists up close.
 SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
   SceneObject& t = population::BuildNpcTemplate(outfit);
   if (auto* status = t.Get<HumanoidStatusNPC>()) status->faction = faction;
+  if (auto* links = t.Get<SpecificNPCLinks>()) {
+    links->SmartActionType = ActionType::Agressive;
+    links->UsingWeapons = &population::GuardWeaponSet();
+  }
   return t;
 }
 

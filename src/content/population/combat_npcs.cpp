@@ -170,6 +170,13 @@ SceneObject& PoliceWeaponSet() {
   });
 }
 
+SceneObject& GuardWeaponSet() {
+  return WeaponSet("GuardWeapons", [](SceneObject& right, SceneObject&) {
+    NpcPistol(right, kGangFireDistance);
+    content::BuildFists(&right);
+  });
+}
+
 SceneObject& GangWeaponSet() {
   return WeaponSet("GangWeapons", [](SceneObject& right, SceneObject&) {
     NpcPistol(right, kGangFireDistance);

@@ -31,6 +31,8 @@ std::shared_ptr<AnimatorController> SmartNpcAnimator();
 SceneObject& FistsSet();
 SceneObject& PoliceWeaponSet();
 SceneObject& GangWeaponSet();
+/// The yard guards' hands: a pistol for range and the fists up close.
+SceneObject& GuardWeaponSet();
 /// The voice of a city NPC: a shout when alarmed, a cry when fleeing, a yell when attacking.
 std::vector<TalkingObject::Phrase> NpcPhrases();
 /// A police officer with a pistol who fights whoever the police are hostile to.

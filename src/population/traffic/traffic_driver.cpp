@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "camera_input/rig/camera_manager.h"
 #include "platform/audio/audio_source.h"
@@ -79,6 +80,10 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
       Random::Shared().Range(static_cast<int>(kMinCruisePercent), static_cast<int>(kMaxCruisePercent) + 1));
   cruiseVel = std::min(maxSpeed * percent / 100, SpeedLimit);
   roadBlocked = false;
+  heldBy = nullptr;
+  passing = nullptr;
+  passingLeft = 0;
+  makeRoomLeft = 0;
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
   StartSpeedWatch();
@@ -99,6 +104,10 @@ void TrafficDriver::DeInit() {
   pseudoObsacleObject = nullptr;
   startWatchLeft = -1;
   calculateStartSpeed = false;
+  heldBy = nullptr;
+  passing = nullptr;
+  passingLeft = 0;
+  makeRoomLeft = 0;
 }
 
 void TrafficDriver::DisableControll() {
@@ -116,8 +125,12 @@ void TrafficDriver::DestroyVehicle() {
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->TrafficVehicleOutOfRange(*vehicle, this);
 }
 
+bool TrafficDriver::BacksOff() const {
+  return roadBlocked && makeRoomLeft > 0;
+}
+
 float TrafficDriver::CurrentCruiseSpeed() const {
-  if (roadBlocked) return 0;
+  if (roadBlocked) return BacksOff() ? -kBackOffSpeed : 0;
   float v = cruiseVel;
   if (toPoint && RootBody && Distance(RootBody->GetTransform().Position(), toPoint->Point) < SpeedLimitDistance)
     v = std::min(v, toPoint->SpeedLimit);
@@ -147,6 +160,7 @@ void TrafficDriver::OnFrame() {
   }
   if (stayTimeout < 0) {
     roadBlocked = false;
+    heldBy = nullptr;
     stayTimeout = 0;
   } else if (stayTimeout > 0) {
     stayTimeout -= dt;
@@ -168,9 +182,17 @@ void TrafficDriver::OnFrame() {
   const float laneLength = Length(lane);
   const float offLane = laneLength > 1e-5f ? Length(Cross(lane, target - position)) / laneLength : 0;
   const float lineSize = traffic ? traffic->RoadLineSize : 3;
+  if (passingLeft > 0) passingLeft -= dt;
+  if (makeRoomLeft > 0) makeRoomLeft -= dt;
   if (offLane > lineSize * LineFollowAccuracy) {
-    Vec3 n = Cross(L, kVec3Up);
-    T = UnitOrZero(T + n * (ReturnToLineSpeed * Dot(n, T)));
+    if (passingLeft > 0) {
+      // Pulling out round a standing car: aim a little way ahead on the new lane, so the car clears it.
+      const Vec3 alongLane = startLine + L * Dot(position - startLine, L);
+      T = UnitOrZero(alongLane + L * kDetourLead - position);
+    } else {
+      Vec3 n = Cross(L, kVec3Up);
+      T = UnitOrZero(T + n * (ReturnToLineSpeed * Dot(n, T)));
+    }
     heading *= 0.5f;
   }
   speed = Dot(body->Velocity(), t.Forward());
@@ -258,6 +280,20 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
   const int layer = other.Owner().layer;
   // A collider on an ignored layer neither blocks nor releases the road: another one may be blocking it.
   if ((ignore4RoadBlock >> layer) & 1) return;
+  TrafficDriver* ahead = nullptr;
+  DrivableVehicle* car = other.Owner().GetInParent<DrivableVehicle>();
+  if (car && car != drivableVehicle.Get()) {
+    if (car == passing.Get() && passingLeft > 0) return;
+    ahead = car->Owner().GetInChildren<TrafficDriver>(true);
+    if (ahead && (ahead == this || !ahead->IsControlled || !ahead->RootBody)) ahead = nullptr;
+    if (ahead && GoesFirstInARingWith(*ahead)) {
+      heldBy = nullptr;
+      ahead->makeRoomLeft = kMakeRoomHold;
+      return;
+    }
+    if (!ahead && !calculateStartSpeed && PassStandingCar(*car)) return;
+  }
+  heldBy = ahead;
   stayTimeout = StayTimeout;
   roadBlocked = true;
   if (calculateStartSpeed) {
@@ -271,6 +307,48 @@ void TrafficDriver::OnTriggerExit(Collider& other) {
   if ((ignore4RoadBlock >> other.Owner().layer) & 1) return;
   if (other.Owner().layer == PseudoObstacleLayerNumber) pseudoObsacleObject = nullptr;
   roadBlocked = false;
+  heldBy = nullptr;
+}
+
+bool TrafficDriver::GoesBefore(const TrafficDriver& other) const {
+  if (initTime != other.initTime) return initTime < other.initTime;
+  return std::less<const TrafficDriver*>()(this, &other);
+}
+
+bool TrafficDriver::GoesFirstInARingWith(const TrafficDriver& ahead) const {
+  bool first = GoesBefore(ahead);
+  const TrafficDriver* at = &ahead;
+  for (int k = 0; k < kLongestWaitChain; ++k) {
+    const TrafficDriver* next = at->roadBlocked ? at->heldBy.Get() : nullptr;
+    if (!next) return false;
+    if (next == this) return first;
+    first = first && GoesBefore(*next);
+    at = next;
+  }
+  return false;
+}
+
+bool TrafficDriver::PassStandingCar(DrivableVehicle& standing) {
+  if (&standing == passing.Get()) {
+    // Still beside it (held up in the new lane, say): keep looking through it, never swerve back.
+    passingLeft = kPassingTime;
+    return true;
+  }
+  Rigidbody* body = standing.MainRigidbody();
+  if (!body || Length(body->Velocity()) > kStandingCarSpeed || !fromPoint || !toPoint) return false;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  const int lanes = std::min(fromPoint->LineCount, toPoint->LineCount);
+  if (!traffic || lanes < 2) return false;
+  // Only a car in this lane is passed; one in the next lane that the box sweeps on a bend holds the car as before.
+  const Vec3 lane = target - startLine;
+  const float laneLength = Length(lane);
+  const Vec3 at = body->GetTransform().Position();
+  if (laneLength < 1e-3f || Length(Cross(lane, target - at)) / laneLength > traffic->RoadLineSize * 0.5f) return false;
+  line = line > 1 ? line - 1 : line + 1;
+  traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
+  passing = &standing;
+  passingLeft = kPassingTime;
+  return true;
 }
 
 void TrafficDriver::SlowUpdate() {

@@ -51,6 +51,12 @@ class TrafficDriver : public Component {
   static constexpr float kKlaxonMin = 6, kKlaxonMax = 15;
   static constexpr float kStartPointGrace = 2;  ///< s during which the start point's sector keeps the car.
   static constexpr float kSeatLift = 0.5f;
+  static constexpr float kStandingCarSpeed = 1;  ///< m/s under which a car nobody drives counts as parked.
+  static constexpr float kPassingTime = 8;       ///< s a car being passed is looked through.
+  static constexpr float kDetourLead = 7;        ///< How far ahead on the new lane a passing car aims (m).
+  static constexpr int kLongestWaitChain = 8;    ///< Cars followed when looking for a ring of waiting cars.
+  static constexpr float kBackOffSpeed = 1.5f;   ///< m/s a car backs off at to make room for one that goes first.
+  static constexpr float kMakeRoomHold = 0.5f;   ///< s a waiting car backs off after the one going first last saw it.
 
   static inline int PseudoObstacleLayerNumber = -1;
 
@@ -85,6 +91,13 @@ class TrafficDriver : public Component {
   bool calculateStartSpeed = false;
   float onBrakeForceMultiplier = 3;
   int32_t ignore4RoadBlock = -1;  ///< Layers that do not block the road; the template narrows it.
+  /// The traffic car whose body holds this one up, while it does; the links of waiting cars form chains.
+  Ref<TrafficDriver> heldBy;
+  /// A parked (or left) car being passed in the next lane, and the seconds it is still looked through.
+  Ref<DrivableVehicle> passing;
+  float passingLeft = 0;
+  /// Seconds left in which a car of a ring that goes first has this one in its way: this one backs off.
+  float makeRoomLeft = 0;
 
   void OnCreate();
   void OnFrame();
@@ -96,8 +109,11 @@ class TrafficDriver : public Component {
   void DisableControll();
   void DestroyVehicle();
 
-  /// The wanted speed (m/s): 0 while blocked, else the cruise speed under the next point's limit within reach.
+  /// The wanted speed (m/s): 0 while blocked (backing off slowly when the car holding it up goes first), else the
+  /// cruise speed under the next point's limit within reach.
   float CurrentCruiseSpeed() const;
+  /// Held up by a car of a ring that goes first and has this one in its way.
+  bool BacksOff() const;
   /// Seconds of the start-speed watch still to run; negative when it is over.
   float StartSpeedWatchLeft() const { return startWatchLeft; }
 
@@ -107,6 +123,13 @@ class TrafficDriver : public Component {
   bool CheckStartSpeed();
   void FinishStartSpeed(bool seen);
   bool IsBraking(float accel) const;
+  /// True when the cars that hold each other up, starting at `ahead`, come round to this one and this one goes
+  /// first among them: the driver who started earliest drives on, so a ring of waiting cars always opens.
+  bool GoesFirstInARingWith(const TrafficDriver& ahead) const;
+  /// A car standing in the lane with nobody driving it: move to the next lane of the same way when there is one.
+  bool PassStandingCar(DrivableVehicle& standing);
+  /// Seniority among traffic cars: the earlier start, then the object's identity.
+  bool GoesBefore(const TrafficDriver& other) const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
   float startWatchLeft = -1;
