@@ -724,23 +724,36 @@ TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParked
   ASSERT_TRUE(PickOnTheWheel(*driver, 4));
   auto loaded = [&] { return weapons.CurrentWeapon() == launcher && launcher->AmmoInCartridgeCount() > 0; };
   ASSERT_TRUE(driver->WaitUntil(loaded, 3));
+  // The angle between the tube and the view while firing (degrees): shouldered, the tube runs along it.
+  float tubeOffView = 0;
   auto fire = [&](const Vec3& at) {
     play::TurnViewTowards(*driver, at - Hero()->transform.Position());
     play::AimAt(*driver, at);
     const int before = launcher->AmmoInCartridgeCount();
     driver->SetKey(Key::X, true);
     const bool gone = driver->WaitUntil([&] { return launcher->AmmoInCartridgeCount() < before; }, 3);
+    driver->Step(12);  // the shooting pose settles
+    const Vec3 tube = launcher->Owner().transform.Forward();
+    const Vec3 view = SceneObject::FindWithTag("MainCamera")->transform.Forward();
+    tubeOffView = std::acos(std::clamp(Dot(tube, view), -1.0f, 1.0f)) * 180 / kPi;
     driver->SetKey(Key::X, false);
     return gone;
   };
 
-  // The passer-by, 14 m off; the rocket bursts on the ground 5 m short of him.
-  HumanoidStatusNPC* found = StandFacingAPasserBy(14);
+  // The passer-by, 16 m off; the rocket bursts on the ground 5 m short of him, clear of the blast's 8 m reach of
+  // the hero.
+  HumanoidStatusNPC* found = StandFacingAPasserBy(16);
   ASSERT_TRUE(found);
   Ref<HumanoidStatusNPC> walker(found);
   const float health = walker->Health.Current;
   const Vec3 him = walker->GetTransform().Position();
-  ASSERT_TRUE(fire(him + Normalize(Hero()->transform.Position() - him) * 5.0f)) << "the rocket goes";
+  // Aimed at the pavement's own surface there: a point under it would have the shot, which leaves lower than the
+  // view, graze the pavement nearer the hero.
+  Vec3 burst = him + Normalize(Hero()->transform.Position() - him) * 5.0f;
+  if (RaycastHit ground; Physics::Raycast(burst + Vec3(0, 2, 0), kVec3Down, &ground, 3, layers::kObstacleMask))
+    burst = ground.point + Vec3(0, 0.05f, 0);
+  ASSERT_TRUE(fire(burst)) << "the rocket goes";
+  EXPECT_LT(tubeOffView, 15) << "the launcher is held level along the view, not upright";
   bool thrown = false;
   for (int frame = 0; frame < 2 * 60 && !thrown; ++frame) {
     driver->Step(1);
@@ -790,7 +803,7 @@ TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParked
   Rigidbody* body = car->MainRigidbody();
   ASSERT_TRUE(body);
   const float groundY = body->Owner().transform.Position().y;
-  ASSERT_TRUE(fire(car->Owner().transform.Position() + Vec3(0, 0.6f, 0)));
+  ASSERT_TRUE(fire(car->Owner().transform.Position() + Vec3(0, 1.0f, 0)));
   float lift = 0, spin = 0;
   for (int frame = 0; frame < 2 * 60; ++frame) {
     driver->Step(1);
@@ -911,6 +924,11 @@ TEST_F(PlayCombat, TheLaserDrawsAJaggedBeamOnStaminaAndTheMinigunFiresOnceSpunUp
   Picture("laser_beam");
   driver->Wait(0.8f);
   EXPECT_TRUE(beam.positions.empty()) << "the beam is gone half a second after the last shot";
+  // The count follows the stamina as it refills, with no shot fired to refresh it.
+  const int afterFiring = laser->AmmoInCartridgeCount();
+  ASSERT_TRUE(driver->WaitUntil([&] { return laser->AmmoInCartridgeCount() > afterFiring; }, 6)) << "stamina refills";
+  EXPECT_EQ(weapons.AmmoText ? weapons.AmmoText->text : "", std::to_string(laser->AmmoInCartridgeCount()))
+      << "the HUD counts the shots the refilled stamina pays for";
 
   ASSERT_TRUE(PickOnTheWheel(*driver, 4));
   ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == minigun; }, 1));

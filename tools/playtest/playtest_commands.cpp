@@ -564,13 +564,28 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
       Press(driver, Key::Escape);
       driver.Wait(0.5f);
     }
-    if (!tap("WeaponButton")) return false;
-    driver.Step(3);
-    if (slot == hero::kLoanSlots[0]) shot("wheel");
-    if (!tap("WeaponSlot" + std::to_string(slot))) return false;
     Weapon* wanted = weapons->WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get();
-    // A loaned gun plays its video first.
-    return driver.WaitUntil([&] { return wanted && weapons->CurrentWeapon() == wanted && Time::Scale() > 0; }, 12);
+    auto alert = [] {
+      Ui* ui = Ui::Current();
+      auto w = ui ? ui->FindWidget("OK") : std::nullopt;
+      return w && w->reachable;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!tap("WeaponButton")) return false;
+      driver.Step(3);
+      if (slot == hero::kLoanSlots[0] && attempt == 0) shot("wheel");
+      if (!tap("WeaponSlot" + std::to_string(slot))) return false;
+      // A loaned gun plays its video first; when none has loaded yet, the player closes the notice and tries again.
+      auto held = [&] { return wanted && weapons->CurrentWeapon() == wanted && Time::Scale() > 0; };
+      if (driver.WaitUntil([&] { return held() || alert(); }, 12) && held()) return true;
+      if (!alert() || !driver.Tap("OK")) return false;
+      driver.Wait(3);
+      if (Ui* ui = Ui::Current(); ui && ui->FindWidget("CloseWheel") && ui->FindWidget("CloseWheel")->reachable) {
+        driver.Tap("CloseWheel");
+        driver.Step(3);
+      }
+    }
+    return false;
   };
   // The thumb on the fire button, held.
   Vec2 fireAt{0};
@@ -656,11 +671,22 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     std::fprintf(stderr, "tour: no launcher or no parked car\n");
     return false;
   }
-  // Ten metres off the car along the street, facing it: the view's line drops onto the road beside it.
+  // Fourteen metres off the car along the street (clear of the blast), facing it: the view's line drops onto the
+  // road short of it, so a finger on the look pad lifts it a little onto the car, where a shouldered launcher's
+  // round goes.
   const Transform& car = parked->Owner().transform;
-  const Vec3 at = car.Position() - car.Forward() * 10.0f;
+  const Vec3 at = car.Position() - car.Forward() * 14.0f;
   interactions->TeleportPlayerToPosition(at, LookRotation(car.Forward(), kVec3Up));
   driver.Wait(1.5f);
+  const Vec2 pad(900, 420);
+  driver.Touch(1, InputEvent::Kind::FingerDown, pad);
+  driver.Step();
+  for (int i = 1; i <= 6; ++i) {
+    driver.Touch(1, InputEvent::Kind::FingerMove, pad + Vec2(0, 3.0f * float(i)));
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, pad + Vec2(0, 18));
+  driver.Wait(0.3f);
   shot("rocket_aim");
   fire(0.4f);
   release();

@@ -784,23 +784,25 @@ std::vector<ClipData> MakeLibrary() {
         {-0.1f, -0.05f, 0}},
        {1.0f, Relaxed(), {}}});
 
-  // A launcher rides the right shoulder; both hands hold it level.
-  std::vector<JointAngles> heavy{J(kUpperArmR, -20, 0, 60),
-                                 J(kForearmR, -110),
+  // A launcher rides the right shoulder, held level by the right hand on its grip (the hand bent up, as for a rifle)
+  // with the trunk turned so the tube runs along the view; the left hand steadies it further forward.
+  std::vector<JointAngles> heavy{J(kUpperArmR, -55, -10, 10),
+                                 J(kForearmR, -105),
+                                 J(kHandR, 75, 0, -10),
                                  J(kUpperArmL, -80, 35, -5),
                                  J(kForearmL, -30),
-                                 J(kChest, 0, 20),
-                                 J(kSpine, 3, 8),
-                                 J(kHead, 4, -22),
-                                 J(kNeck, 0, -6),
+                                 J(kChest, 0, 9),
+                                 J(kSpine, 3, 4),
+                                 J(kHead, 4, -9),
+                                 J(kNeck, 0, -4),
                                  J(kThighL, -14),
                                  J(kThighR, 8),
                                  J(kShinL, 16),
                                  J(kShinR, 12)};
   add({.name = "AimHeavy", .length = 2.0f, .loop = true},
-      {{0.0f, heavy, {0, -0.03f, 0}}, {1.0f, With(heavy, {J(kChest, 2, 20)}), {0, -0.034f, 0}}});
+      {{0.0f, heavy, {0, -0.03f, 0}}, {1.0f, With(heavy, {J(kChest, 2, 9)}), {0, -0.034f, 0}}});
   add({.name = "ShootHeavy", .length = 1.0f, .loop = true},
-      {{0.0f, With(heavy, {J(kChest, -6, 20), J(kSpine, -3, 8)}), {0, -0.03f, -0.04f}},
+      {{0.0f, With(heavy, {J(kChest, -6, 9), J(kSpine, -3, 4)}), {0, -0.03f, -0.04f}},
        {0.2f, heavy, {0, -0.03f, 0}},
        {0.6f, heavy, {0, -0.03f, 0}}});
   // The minigun hangs at the hip: the right hand on the rear grip by the waist, the left under the barrels.

@@ -8,6 +8,8 @@
 #include "camera_input/rig/camera_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/special_ranged_weapons.h"
+#include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_types.h"
 #include "hud/values/danger_indicator.h"
 #include "platform/core/log.h"
@@ -221,6 +223,9 @@ void Player::UpdateStamina() {
   // The bar pulses in its own colour while stamina runs low.
   if (auto* bar = lowStaminaWarning ? dynamic_cast<StatBar*>(Stamina.StatDisplay.Get()) : nullptr)
     bar->Blink(bar->BarColor);
+  // A gun that fires on stamina counts its shots on the HUD: the count follows the bar as it drains and refills.
+  if (WeaponController* weapons = weaponController.Get())
+    if (dynamic_cast<EnergyAmmoRangedWeapon*>(weapons->CurrentWeapon())) weapons->UpdateAmmoText();
 }
 
 void Player::Footsteps() {
