@@ -33,6 +33,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
@@ -567,6 +568,54 @@ TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefuse
   // first minute, as the rules have it, and no break comes with it.
   EXPECT_GE(QuorvRemoteConfig::Inter_timer_ad, 600);
   EXPECT_GE(QuorvRemoteConfig::Rate_us_popup, 600);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+std::string OfferMessage() {
+  SceneObject* m = SceneObject::Find("Message");
+  Text* t = m ? m->GetInChildren<Text>() : nullptr;
+  return t ? t->text : "";
+}
+
+TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheStamina) {
+  DataFolder data(R"({"Inter_timer_ad": 0, "Rate_us_popup": 900})");  // no break or rate popup over the minute
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(1);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  hero->Stamina.Set(6);  // a long sprint behind him
+  HelpfullAdsManager* help = HelpfullAdsManager::Instance();
+  ASSERT_NE(help, nullptr);
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 6)) << "below 5 the offer comes";
+  EXPECT_LT(hero->Stamina.Current, hero->StaminaPerJump);
+  EXPECT_EQ(OfferMessage(), "Watch a video to restore your stamina?");
+  EXPECT_EQ(Time::Scale(), 0) << "the question holds the game";
+  TapOrFail(driver, "NoButton");
+  driver.Wait(4);  // still sprinting, still out of breath
+  EXPECT_LT(hero->Stamina.Current, hero->StaminaPerJump);
+  EXPECT_FALSE(Shows("YesNoContent")) << "one offer, not one per step";
+  EXPECT_EQ(Time::Scale(), 1) << "play goes on";
+
+  // He runs on, out of breath: a minute after the No the offer is back, and watched it pays.
+  const double declined = Time::Now() - 4;
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 62));
+  EXPECT_NEAR(Time::Now() - declined, 60, 1.5);
+  EXPECT_FALSE(hero->IsSwiming);
+  EXPECT_EQ(OfferMessage(), "Watch a video to restore your stamina?");
+  const float low = hero->Stamina.Current;
+  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");  // the rate popup's first minute ends with it
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().format, AdFormat::Rewarded);
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6)) << "watched to its end";
+  driver.Step(3);
+  EXPECT_NEAR(hero->Stamina.Current, low + hero->Stamina.Max / 2, 2) << "half the maximum back";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
