@@ -313,30 +313,43 @@ TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenS
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(11);  // past the start-up's app-open ad
-  // Back from the pause's settings asks for an interstitial behind the ad-break notice.
+  // Putting the phone away asks for an interstitial behind the ad-break notice; so does the way back from the
+  // pause's settings.
+  auto putThePhoneAway = [&] {
+    TapOrFail(driver, "PhoneButton");
+    driver.Step(2);
+    TapOrFail(driver, "ClosePhone");
+    driver.Step();
+  };
   auto backFromSettings = [&] {
+    TapOrFail(driver, "PauseButton");
+    driver.Step(2);
     TapOrFail(driver, "PauseSettingsButton");
     driver.Step(2);
     TapOrFail(driver, "SettingsBackButton");
     driver.Step();
   };
-  TapOrFail(driver, "PauseButton");
-  driver.Step(2);
-  backFromSettings();
+  putThePhoneAway();
   ASSERT_TRUE(Shows("AdBreakNotice"));
   ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
-  EXPECT_EQ(Ads().Current().placement, "Inter_setting");
+  EXPECT_EQ(Ads().Current().placement, "Inter_mobile_leave");
   driver.Step(2);
   TapOrFail(driver, "Close");
   driver.Step(3);
-  backFromSettings();
+  putThePhoneAway();
   EXPECT_FALSE(Shows("AdBreakNotice")) << "within 10 s of the last ad";
   driver.Wait(2);
   EXPECT_FALSE(Ads().Current().showing);
-  driver.Wait(8.5f);
   backFromSettings();
+  EXPECT_FALSE(Shows("AdBreakNotice")) << "the capping holds for every placement";
+  driver.Wait(2);
+  EXPECT_FALSE(Ads().Current().showing);
+  TapOrFail(driver, "ResumeButton");
+  driver.Wait(6.5f);
+  putThePhoneAway();
   EXPECT_TRUE(Shows("AdBreakNotice")) << "10 s on";
-  EXPECT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().placement, "Inter_mobile_leave");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
