@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/sdk/ads_mediation.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/native_dialogs.h"
@@ -358,13 +359,21 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
+  Input& input = *Input::Current();
+  EXPECT_TRUE(input.CursorCaptured()) << "in play the mouse looks around";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel"));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8)) << "a minute of play";
   EXPECT_EQ(Time::Scale(), 0) << "the game freezes";
+  EXPECT_FALSE(input.CursorCaptured()) << "the pointer is free for what comes";
   driver.Wait(1.3f);
   ASSERT_TRUE(Shows("AdBreakPanel"));
   EXPECT_TRUE(Shows("MrecPlaceholder"));
+  EXPECT_FALSE(input.CursorCaptured());
+  driver.SetKey(Key::W, true);
+  driver.Step();
+  EXPECT_FALSE(input.GetKey(Key::W)) << "the game's keys are held back";
+  driver.SetKey(Key::W, false);
   // The rate popup's first minute ends with it; the break is drawn above and takes the tap.
   TapOrFail(driver, "ContinueButton");
   EXPECT_FALSE(Shows("AdBreakPanel"));
@@ -375,8 +384,13 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   EXPECT_EQ(Ads().Current().placement, "Inter_timer_ad");
   TapOrFail(driver, "Close");
   driver.Step(3);
-  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");
+  if (Shows("RateUsBG")) {
+    EXPECT_FALSE(input.CursorCaptured()) << "the rate popup frees the pointer too";
+    TapOrFail(driver, "LaterButton");
+  }
+  driver.Step(2);
   EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_TRUE(input.CursorCaptured()) << "back in play the mouse looks around again";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel")) << "the next break waits a whole minute of play";
   EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8));
