@@ -587,6 +587,8 @@ TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefuse
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
   TapOrFail(driver, "YesButton");
   ASSERT_TRUE(driver.WaitUntil([] { return DialogTitle() == "Try Later"; }, 1)) << "within 2 s of the last ad";
+  auto* dialogs = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>());
+  EXPECT_EQ(dialogs->Current()->message, "Ad is Not Available right now.");
   TapOrFail(driver, "OK");
   driver.Step(3);
   EXPECT_EQ(PlayerInfoManager::Money(), money + 300) << "nothing paid";

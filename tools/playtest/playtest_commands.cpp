@@ -32,7 +32,10 @@
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/ad_controller.h"
 #include "services/ads/in_game_ad.h"
+#include "services/device/reachability.h"
+#include "services/prompts/internet_check.h"
 #include "services/prompts/firebase_manager.h"
 #include "platform/core/time.h"
 #include "combat/weapons/weapon_controller.h"
@@ -175,6 +178,28 @@ bool Look(const Viewpoint& view) {
 }
 
 }  // namespace
+
+void AnswerWhatCameUp(GameDriver& driver, float patience) {
+  // Each holder with the button that answers it; "" for what goes by itself.
+  const std::pair<const char*, const char*> holders[] = {
+      {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
+      {"AdBreakPanel", "ContinueButton"}, {"ThankYouPanel", "CloseButton"}, {"RateUsBG", "LaterButton"},
+      {"YesNoContent", "NoButton"}};
+  for (float waited = 0; waited < patience;) {
+    const std::pair<const char*, const char*>* up = nullptr;
+    for (const auto& h : holders)
+      if (!up && Shows(h.first)) up = &h;
+    if (!up) return;
+    if (*up->second && driver.Tap(up->second)) {
+      driver.Step(2);
+      waited += 0.05f;
+      continue;
+    }
+    driver.Wait(0.25f);  // a notice or a panel on its way in
+    waited += 0.25f;
+  }
+  std::fprintf(stderr, "tour: the screen stayed held for %.0f s\n", patience);
+}
 
 std::function<void(const char*)> PlaytestRunner::ShotsInto(const std::string& dir, std::string prefix, bool& ok) {
   return [this, dir, prefix = std::move(prefix), &ok](const char* name) {
@@ -465,7 +490,13 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
   // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
   if (InGameAd* adBreak = InGameAd::Instance()) {
-    driver.Wait(10.5f);  // an interstitial waits out the capping after the rewarded ad
+    // An interstitial waits out the capping after the rewarded ad (a wall-clock minute with the shipped values).
+    driver.WaitUntil(
+        [] {
+          AdController* ads = AdController::InstanceIfAny();
+          return !ads || (ads->IsInterTimeComplete() && ads->IsInterstitialAdAvailable());
+        },
+        90);
     adBreak->ActiveAdBreakPanel();
     driver.Step(2);
     shot("ad_break");
@@ -489,6 +520,25 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
     tap("CloseButton");
     driver.Step(2);
   }
+  // Out of breath after a long run: the stamina offer in the yes/no panel, declined.
+  if (Player* hero = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr) {
+    hero->Stamina.Set(hero->StaminaPerJump - 1);
+    if (driver.WaitUntil([] { return Shows("YesNoContent"); }, 2)) {
+      driver.Step(2);
+      shot("stamina_offer");
+      tap("NoButton");
+      driver.Step(2);
+    }
+  }
+  // The connection drops: the alert holds the game until "Try Again" finds it back.
+  Reachability::Set(NetworkReachability::NotReachable);
+  if (driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget(InternetCheck::kButton); }, 3)) {
+    driver.Step(2);
+    shot("offline_alert");
+  }
+  Reachability::Set(NetworkReachability::ViaLocalAreaNetwork);
+  if (Ui::Current() && Ui::Current()->FindWidget(InternetCheck::kButton)) tap(InternetCheck::kButton);
+  driver.Step(2);
 }
 
 bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section) {
@@ -920,9 +970,8 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   shot("power_up_hud");
   // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
   driver.Wait(62);
-  // A rate prompt or an ad break may have come up meanwhile: answer it as a player would.
-  for (const char* dismiss : {"Later", "Continue"})
-    if (Ui* ui = Ui::Current(); ui && ui->FindWidget(dismiss) && ui->FindWidget(dismiss)->reachable) tap(dismiss);
+  // A rate prompt, an ad break or an offer may have come up meanwhile: answer it as a player would.
+  AnswerWhatCameUp(driver);
   if (tap("PauseButton") && tap("PauseOutfitButton")) {
     tap("NextCap");
     tap("NextBag");
