@@ -29,6 +29,7 @@
 #include "platform/core/scene_object.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/input/input.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
@@ -296,6 +297,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
     driver.Wait(0.5f);
+    // The player types a name: the menu's card and badge show it from then on.
+    if (tap("NameField") && Input::Current()) {
+      driver.Step();
+      Input::Current()->InjectText("Alex");
+      driver.Step(2);
+    }
     shot("profile_form");
     tap("SaveProfileButton");
     settle(2.5f);
@@ -490,13 +497,15 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
   // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
   if (InGameAd* adBreak = InGameAd::Instance()) {
-    // An interstitial waits out the capping after the rewarded ad (a wall-clock minute with the shipped values).
+    // An interstitial waits out the capping after the rewarded ad (a minute with the shipped values), undrawn.
+    driver.App().SetDrawing(false);
     driver.WaitUntil(
         [] {
           AdController* ads = AdController::InstanceIfAny();
           return !ads || (ads->IsInterTimeComplete() && ads->IsInterstitialAdAvailable());
         },
         90);
+    driver.App().SetDrawing(true);
     adBreak->ActiveAdBreakPanel();
     driver.Step(2);
     shot("ad_break");
@@ -968,8 +977,11 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseShopButton");
   driver.Wait(2.5f);
   shot("power_up_hud");
-  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
+  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card. The minute
+  // goes by undrawn.
+  driver.App().SetDrawing(false);
   driver.Wait(62);
+  driver.App().SetDrawing(true);
   // A rate prompt, an ad break or an offer may have come up meanwhile: answer it as a player would.
   AnswerWhatCameUp(driver);
   if (tap("PauseButton") && tap("PauseOutfitButton")) {
