@@ -648,5 +648,43 @@ TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheS
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+TEST(PlayServices, TheAdsTestSceneShowsEachFormatFromItsButtons) {
+  RegisterScenes();
+  DataFolder data(R"({"adDelayTime_sdk": 10})");  // the built-in capping
+  DriverOptions o = WithData(data);
+  o.scene = "AdsTest";
+  GameDriver driver(o);
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(5);  // the services start as after the splash, and load their first ads
+  // The harness's banner is the mediation's (the second network may hold its own in the same place).
+  TapOrFail(driver, "Show banner");
+  EXPECT_TRUE(driver.WaitUntil([] { return Ads().ViewOf(AdFormat::Banner).visible; }, 2));
+  EXPECT_TRUE(Shows("BannerPlaceholder"));
+  TapOrFail(driver, "Hide banner");
+  EXPECT_TRUE(driver.WaitUntil([] { return !Ads().ViewOf(AdFormat::Banner).visible; }, 1));
+  TapOrFail(driver, "Show MREC");
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 2));
+  TapOrFail(driver, "Hide MREC");
+  EXPECT_TRUE(driver.WaitUntil([] { return !Shows("MrecPlaceholder"); }, 1));
+  TapOrFail(driver, "Show rewarded");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().format, AdFormat::Rewarded);
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6)) << "watched to its end";
+  driver.Step(3);
+  TapOrFail(driver, "Show interstitial");
+  driver.Wait(2);
+  EXPECT_FALSE(Ads().Current().showing) << "capped right after the rewarded one";
+  driver.Wait(10);
+  TapOrFail(driver, "Show interstitial");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 3));
+  EXPECT_EQ(Ads().Current().placement, "interstitial_test");
+  TapOrFail(driver, "Close");
+  driver.Step(3);
+  TapOrFail(driver, "Test event");
+  driver.Step(2);
+  EXPECT_EQ(Sink().Count("Test Event Sent"), 1);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay
