@@ -460,6 +460,14 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(3);
     shot("level_complete");
   }
+  // The ads' debug scene: the harness's buttons, with the MREC it shows.
+  SceneManager::Load("AdsTest");
+  driver.Wait(2);
+  if (tap("Show MREC")) {
+    driver.Wait(1);
+    shot("ads_test");
+    tap("Hide MREC");
+  }
   return ok;
 }
 
