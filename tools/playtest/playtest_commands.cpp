@@ -541,7 +541,7 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   if (Player* hero = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr) {
     hero->Stamina.Set(hero->StaminaPerJump - 1);
     if (driver.WaitUntil([] { return Shows("YesNoContent"); }, 2)) {
-      driver.Step(2);
+      driver.Wait(0.5f);  // the veil fades in
       shot("stamina_offer");
       tap("NoButton");
       driver.Step(2);
@@ -550,7 +550,7 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   // The connection drops: the alert holds the game until "Try Again" finds it back.
   Reachability::Set(NetworkReachability::NotReachable);
   if (driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget(InternetCheck::kButton); }, 3)) {
-    driver.Step(2);
+    driver.Wait(0.5f);
     shot("offline_alert");
   }
   Reachability::Set(NetworkReachability::ViaLocalAreaNetwork);
