@@ -37,6 +37,8 @@ class GameApp {
   Input* GetInput();
   Ui* GetUi();
   const AppOptions& Options() const { return options; }
+  /// Draws every frame (on) or only the frames a picture is taken of (off).
+  void SetDrawing(bool on) { options.draw = on; }
 
   static constexpr float kVirtualStep = 1.0f / 60.0f;  ///< Frame length on the virtual clock (s).
 

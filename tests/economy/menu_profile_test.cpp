@@ -76,9 +76,11 @@ class MenuProfileTest : public RuntimeFixture {
 
 TEST_F(MenuProfileTest, FreshPanelShowsDefaultsAndOnlyTheFirstAvatarIsOpen) {
   Profile& p = OpenPanel();
-  EXPECT_EQ(p.playerNameField->GetText(), "user name");
+  // The defaults are the grey hints, so the first letters typed start the name rather than follow "user name".
+  EXPECT_EQ(p.playerNameField->GetText(), "");
   EXPECT_EQ(p.playerNameField->placeholder->text, "user name");
-  EXPECT_EQ(p.ageField->GetText(), "0");
+  EXPECT_EQ(p.ageField->GetText(), "");
+  EXPECT_EQ(p.ageField->placeholder->text, "0");
   EXPECT_TRUE(p.avatarPanel->ActiveSelf());
   EXPECT_FALSE(p.profilePanel->ActiveSelf());
   for (int i = 0; i < 3; ++i) {

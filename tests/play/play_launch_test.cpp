@@ -14,6 +14,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -140,6 +141,48 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   std::filesystem::remove_all(profile);
+}
+
+TEST(PlayRuntimeLaunch, TheNameTypedOnTheFirstProfileShowsOnTheMenuCardAndTheBadgeAndAfterARestart) {
+  GameDriver probe;  // only for a profile folder that outlives the first launch
+  std::string profile = probe.ProfileDir();
+  // Full-screen placeholders on the way are closed as a player closes them.
+  auto closeAnyAd = [](GameDriver& driver, float within) {
+    if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, within)) TapOrFail(driver, "Close");
+    driver.Step(2);
+  };
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);  // a device measured before
+    closeAnyAd(driver, 12);
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+    driver.Step(2);
+    TapOrFail(driver, "I agree");
+    closeAnyAd(driver, 3);
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    TapOrFail(driver, "ConfirmAvatarButton");
+    closeAnyAd(driver, 3);
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
+    TapOrFail(driver, "NameField");
+    driver.Step();
+    Input::Current()->InjectText("Mara");
+    driver.Step(2);
+    TapOrFail(driver, "SaveProfileButton");
+    closeAnyAd(driver, 3);
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 12));
+    driver.Step(2);
+    EXPECT_EQ(TextOf("PlayerName"), "Mara") << "the card by the avatar";
+    EXPECT_EQ(TextOf("BadgeName"), "Mara") << "the badge by the wallet, whose own form was never saved";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  GameDriver again(At("Splash", profile));
+  ASSERT_TRUE(again.Boot());
+  closeAnyAd(again, 12);
+  ASSERT_TRUE(again.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+  again.Step(3);
+  EXPECT_EQ(TextOf("PlayerName"), "Mara");
+  EXPECT_EQ(TextOf("BadgeName"), "Mara");
 }
 
 TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu) {

@@ -1,5 +1,5 @@
 // Drowning in the city's sea: the hero is placed in the water off the port and seeded tired; from then on only the
-// stick and the revive card's buttons act.
+// stick and the buttons of the stamina offer and the revive card act.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,10 @@ TEST_F(PlayPlayerRespawn, DrownsOffThePortAndAfterDecliningTheReviveStandsAtTheN
   hero->Stamina.Set(1);
   hero->Health.Set(30);
   VirtualInput::SetAxis("Vertical", 1);
+  // Out of breath, he is offered his stamina back for a video; he says no and swims on.
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoButton"); }, 2)) << "the stamina offer";
+  std::string declined;
+  ASSERT_TRUE(driver.Tap("NoButton", &declined)) << declined;
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsDrowning; }, 4)) << "stamina gone: drowning";
   VirtualInput::SetAxis("Vertical", 0);
   ASSERT_TRUE(driver.WaitUntil([] { return Time::Scale() == 0; }, 6)) << "time stops at the revive offer";

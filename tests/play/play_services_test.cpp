@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/sdk/ads_mediation.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/native_dialogs.h"
@@ -33,6 +34,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
@@ -312,30 +314,43 @@ TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenS
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
   driver.Wait(11);  // past the start-up's app-open ad
-  // Back from the pause's settings asks for an interstitial behind the ad-break notice.
+  // Putting the phone away asks for an interstitial behind the ad-break notice; so does the way back from the
+  // pause's settings.
+  auto putThePhoneAway = [&] {
+    TapOrFail(driver, "PhoneButton");
+    driver.Step(2);
+    TapOrFail(driver, "ClosePhone");
+    driver.Step();
+  };
   auto backFromSettings = [&] {
+    TapOrFail(driver, "PauseButton");
+    driver.Step(2);
     TapOrFail(driver, "PauseSettingsButton");
     driver.Step(2);
     TapOrFail(driver, "SettingsBackButton");
     driver.Step();
   };
-  TapOrFail(driver, "PauseButton");
-  driver.Step(2);
-  backFromSettings();
+  putThePhoneAway();
   ASSERT_TRUE(Shows("AdBreakNotice"));
   ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
-  EXPECT_EQ(Ads().Current().placement, "Inter_setting");
+  EXPECT_EQ(Ads().Current().placement, "Inter_mobile_leave");
   driver.Step(2);
   TapOrFail(driver, "Close");
   driver.Step(3);
-  backFromSettings();
+  putThePhoneAway();
   EXPECT_FALSE(Shows("AdBreakNotice")) << "within 10 s of the last ad";
   driver.Wait(2);
   EXPECT_FALSE(Ads().Current().showing);
-  driver.Wait(8.5f);
   backFromSettings();
+  EXPECT_FALSE(Shows("AdBreakNotice")) << "the capping holds for every placement";
+  driver.Wait(2);
+  EXPECT_FALSE(Ads().Current().showing);
+  TapOrFail(driver, "ResumeButton");
+  driver.Wait(6.5f);
+  putThePhoneAway();
   EXPECT_TRUE(Shows("AdBreakNotice")) << "10 s on";
-  EXPECT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().placement, "Inter_mobile_leave");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -344,13 +359,21 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
+  Input& input = *Input::Current();
+  EXPECT_TRUE(input.CursorCaptured()) << "in play the mouse looks around";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel"));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8)) << "a minute of play";
   EXPECT_EQ(Time::Scale(), 0) << "the game freezes";
+  EXPECT_FALSE(input.CursorCaptured()) << "the pointer is free for what comes";
   driver.Wait(1.3f);
   ASSERT_TRUE(Shows("AdBreakPanel"));
   EXPECT_TRUE(Shows("MrecPlaceholder"));
+  EXPECT_FALSE(input.CursorCaptured());
+  driver.SetKey(Key::W, true);
+  driver.Step();
+  EXPECT_FALSE(input.GetKey(Key::W)) << "the game's keys are held back";
+  driver.SetKey(Key::W, false);
   // The rate popup's first minute ends with it; the break is drawn above and takes the tap.
   TapOrFail(driver, "ContinueButton");
   EXPECT_FALSE(Shows("AdBreakPanel"));
@@ -361,8 +384,13 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   EXPECT_EQ(Ads().Current().placement, "Inter_timer_ad");
   TapOrFail(driver, "Close");
   driver.Step(3);
-  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");
+  if (Shows("RateUsBG")) {
+    EXPECT_FALSE(input.CursorCaptured()) << "the rate popup frees the pointer too";
+    TapOrFail(driver, "LaterButton");
+  }
+  driver.Step(2);
   EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_TRUE(input.CursorCaptured()) << "back in play the mouse looks around again";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel")) << "the next break waits a whole minute of play";
   EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8));
@@ -559,6 +587,8 @@ TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefuse
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
   TapOrFail(driver, "YesButton");
   ASSERT_TRUE(driver.WaitUntil([] { return DialogTitle() == "Try Later"; }, 1)) << "within 2 s of the last ad";
+  auto* dialogs = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>());
+  EXPECT_EQ(dialogs->Current()->message, "Ad is Not Available right now.");
   TapOrFail(driver, "OK");
   driver.Step(3);
   EXPECT_EQ(PlayerInfoManager::Money(), money + 300) << "nothing paid";
@@ -567,6 +597,92 @@ TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefuse
   // first minute, as the rules have it, and no break comes with it.
   EXPECT_GE(QuorvRemoteConfig::Inter_timer_ad, 600);
   EXPECT_GE(QuorvRemoteConfig::Rate_us_popup, 600);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+std::string OfferMessage() {
+  SceneObject* m = SceneObject::Find("Message");
+  Text* t = m ? m->GetInChildren<Text>() : nullptr;
+  return t ? t->text : "";
+}
+
+TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheStamina) {
+  DataFolder data(R"({"Inter_timer_ad": 0, "Rate_us_popup": 900})");  // no break or rate popup over the minute
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(1);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  hero->Stamina.Set(6);  // a long sprint behind him
+  HelpfullAdsManager* help = HelpfullAdsManager::Instance();
+  ASSERT_NE(help, nullptr);
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 6)) << "below 5 the offer comes";
+  EXPECT_LT(hero->Stamina.Current, hero->StaminaPerJump);
+  EXPECT_EQ(OfferMessage(), "Watch a video to restore your stamina?");
+  EXPECT_EQ(Time::Scale(), 0) << "the question holds the game";
+  TapOrFail(driver, "NoButton");
+  driver.Wait(4);  // still sprinting, still out of breath
+  EXPECT_LT(hero->Stamina.Current, hero->StaminaPerJump);
+  EXPECT_FALSE(Shows("YesNoContent")) << "one offer, not one per step";
+  EXPECT_EQ(Time::Scale(), 1) << "play goes on";
+
+  // He runs on, out of breath: a minute after the No the offer is back, and watched it pays.
+  const double declined = Time::Now() - 4;
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 62));
+  EXPECT_NEAR(Time::Now() - declined, 60, 1.5);
+  EXPECT_FALSE(hero->IsSwiming);
+  EXPECT_EQ(OfferMessage(), "Watch a video to restore your stamina?");
+  const float low = hero->Stamina.Current;
+  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");  // the rate popup's first minute ends with it
+  TapOrFail(driver, "YesButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().format, AdFormat::Rewarded);
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6)) << "watched to its end";
+  driver.Step(3);
+  EXPECT_NEAR(hero->Stamina.Current, low + hero->Stamina.Max / 2, 2) << "half the maximum back";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, TheAdsTestSceneShowsEachFormatFromItsButtons) {
+  RegisterScenes();
+  DataFolder data(R"({"adDelayTime_sdk": 10})");  // the built-in capping
+  DriverOptions o = WithData(data);
+  o.scene = "AdsTest";
+  GameDriver driver(o);
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(5);  // the services start as after the splash, and load their first ads
+  // The harness's banner is the mediation's (the second network may hold its own in the same place).
+  TapOrFail(driver, "Show banner");
+  EXPECT_TRUE(driver.WaitUntil([] { return Ads().ViewOf(AdFormat::Banner).visible; }, 2));
+  EXPECT_TRUE(Shows("BannerPlaceholder"));
+  TapOrFail(driver, "Hide banner");
+  EXPECT_TRUE(driver.WaitUntil([] { return !Ads().ViewOf(AdFormat::Banner).visible; }, 1));
+  TapOrFail(driver, "Show MREC");
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 2));
+  TapOrFail(driver, "Hide MREC");
+  EXPECT_TRUE(driver.WaitUntil([] { return !Shows("MrecPlaceholder"); }, 1));
+  TapOrFail(driver, "Show rewarded");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().format, AdFormat::Rewarded);
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6)) << "watched to its end";
+  driver.Step(3);
+  TapOrFail(driver, "Show interstitial");
+  driver.Wait(2);
+  EXPECT_FALSE(Ads().Current().showing) << "capped right after the rewarded one";
+  driver.Wait(10);
+  TapOrFail(driver, "Show interstitial");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 3));
+  EXPECT_EQ(Ads().Current().placement, "interstitial_test");
+  TapOrFail(driver, "Close");
+  driver.Step(3);
+  TapOrFail(driver, "Test event");
+  driver.Step(2);
+  EXPECT_EQ(Sink().Count("Test Event Sent"), 1);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -29,10 +29,14 @@
 #include "platform/core/scene_object.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/input/input.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/ad_controller.h"
 #include "services/ads/in_game_ad.h"
+#include "services/device/reachability.h"
+#include "services/prompts/internet_check.h"
 #include "services/prompts/firebase_manager.h"
 #include "platform/core/time.h"
 #include "combat/weapons/weapon_controller.h"
@@ -176,6 +180,28 @@ bool Look(const Viewpoint& view) {
 
 }  // namespace
 
+void AnswerWhatCameUp(GameDriver& driver, float patience) {
+  // Each holder with the button that answers it; "" for what goes by itself.
+  const std::pair<const char*, const char*> holders[] = {
+      {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
+      {"AdBreakPanel", "ContinueButton"}, {"ThankYouPanel", "CloseButton"}, {"RateUsBG", "LaterButton"},
+      {"YesNoContent", "NoButton"}};
+  for (float waited = 0; waited < patience;) {
+    const std::pair<const char*, const char*>* up = nullptr;
+    for (const auto& h : holders)
+      if (!up && Shows(h.first)) up = &h;
+    if (!up) return;
+    if (*up->second && driver.Tap(up->second)) {
+      driver.Step(2);
+      waited += 0.05f;
+      continue;
+    }
+    driver.Wait(0.25f);  // a notice or a panel on its way in
+    waited += 0.25f;
+  }
+  std::fprintf(stderr, "tour: the screen stayed held for %.0f s\n", patience);
+}
+
 std::function<void(const char*)> PlaytestRunner::ShotsInto(const std::string& dir, std::string prefix, bool& ok) {
   return [this, dir, prefix = std::move(prefix), &ok](const char* name) {
     std::string path = (std::filesystem::path(dir) / (prefix + name + ".png")).string();
@@ -271,6 +297,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     settle(2.5f);
     driver.WaitUntil([] { return SceneObject::Find("SaveProfileButton") != nullptr; }, 12);
     driver.Wait(0.5f);
+    // The player types a name: the menu's card and badge show it from then on.
+    if (tap("NameField") && Input::Current()) {
+      driver.Step();
+      Input::Current()->InjectText("Alex");
+      driver.Step(2);
+    }
     shot("profile_form");
     tap("SaveProfileButton");
     settle(2.5f);
@@ -428,6 +460,14 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(3);
     shot("level_complete");
   }
+  // The ads' debug scene: the harness's buttons, with the MREC it shows.
+  SceneManager::Load("AdsTest");
+  driver.Wait(2);
+  if (tap("Show MREC")) {
+    driver.Wait(1);
+    shot("ads_test");
+    tap("Hide MREC");
+  }
   return ok;
 }
 
@@ -465,7 +505,15 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
   // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
   if (InGameAd* adBreak = InGameAd::Instance()) {
-    driver.Wait(10.5f);  // an interstitial waits out the capping after the rewarded ad
+    // An interstitial waits out the capping after the rewarded ad (a minute with the shipped values), undrawn.
+    driver.App().SetDrawing(false);
+    driver.WaitUntil(
+        [] {
+          AdController* ads = AdController::InstanceIfAny();
+          return !ads || (ads->IsInterTimeComplete() && ads->IsInterstitialAdAvailable());
+        },
+        90);
+    driver.App().SetDrawing(true);
     adBreak->ActiveAdBreakPanel();
     driver.Step(2);
     shot("ad_break");
@@ -489,6 +537,25 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
     tap("CloseButton");
     driver.Step(2);
   }
+  // Out of breath after a long run: the stamina offer in the yes/no panel, declined.
+  if (Player* hero = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr) {
+    hero->Stamina.Set(hero->StaminaPerJump - 1);
+    if (driver.WaitUntil([] { return Shows("YesNoContent"); }, 2)) {
+      driver.Wait(0.5f);  // the veil fades in
+      shot("stamina_offer");
+      tap("NoButton");
+      driver.Step(2);
+    }
+  }
+  // The connection drops: the alert holds the game until "Try Again" finds it back.
+  Reachability::Set(NetworkReachability::NotReachable);
+  if (driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget(InternetCheck::kButton); }, 3)) {
+    driver.Wait(0.5f);
+    shot("offline_alert");
+  }
+  Reachability::Set(NetworkReachability::ViaLocalAreaNetwork);
+  if (Ui::Current() && Ui::Current()->FindWidget(InternetCheck::kButton)) tap(InternetCheck::kButton);
+  driver.Step(2);
 }
 
 bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section) {
@@ -944,11 +1011,13 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseShopButton");
   driver.Wait(2.5f);
   shot("power_up_hud");
-  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
+  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card. The minute
+  // goes by undrawn.
+  driver.App().SetDrawing(false);
   driver.Wait(62);
-  // A rate prompt or an ad break may have come up meanwhile: answer it as a player would.
-  for (const char* dismiss : {"Later", "Continue"})
-    if (Ui* ui = Ui::Current(); ui && ui->FindWidget(dismiss) && ui->FindWidget(dismiss)->reachable) tap(dismiss);
+  driver.App().SetDrawing(true);
+  // A rate prompt, an ad break or an offer may have come up meanwhile: answer it as a player would.
+  AnswerWhatCameUp(driver);
   if (tap("PauseButton") && tap("PauseOutfitButton")) {
     tap("NextCap");
     tap("NextBag");

@@ -13,6 +13,11 @@ namespace bay {
 
 class Player;
 
+/// Answers what came up by itself over play, with its own buttons, as a player does: a full-screen ad placeholder
+/// (closed), the ad-break notice (waited out), the timed break (continued), the rate popup and its thanks (later,
+/// close), a help offer (no). Returns when nothing of these holds the screen, or after `patience` seconds.
+void AnswerWhatCameUp(GameDriver& driver, float patience = 12);
+
 class PlaytestRunner {
  public:
   explicit PlaytestRunner(GameDriver& driver) : driver(driver) {}

@@ -98,6 +98,7 @@ bool Showing(const char* name) {
 
 /// Taps away what stops play, as a player would: the timed ad break and the placeholder ad it shows, a reward card.
 void ClearTheScreen(GameDriver& driver) {
+  AnswerWhatCameUp(driver);
   for (int taps = 0; taps < 10; ++taps) {
     const char* holder = nullptr;
     for (const char* h : {"ContinueButton", "Close", "CompleteOkButton", "DialogPanel", "Later"})

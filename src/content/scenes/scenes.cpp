@@ -11,6 +11,7 @@
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/line_up_scenes.h"
 #include "content/scenes/player_demo.h"
+#include "content/services/services_objects.h"
 #include "platform/core/scene.h"
 
 namespace bay {
@@ -38,6 +39,8 @@ void RegisterScenes() {
   SceneManager::Register(kPeopleLineUpScene, &BuildPeopleLineUpScene);
   SceneManager::Register(kVehicleLineUpScene, &BuildVehicleLineUpScene);
   SceneManager::Register(kClipStripScene, &BuildClipStripScene);
+  // The ads' debug scene: the harness and the ad components that play does not use.
+  services_content::RegisterAdsTestScene();
 }
 
 std::vector<Viewpoint> CityViewpoints() {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "content/services/services_overlay.h"
 
@@ -472,9 +475,39 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
 
 void RegisterAdsTestScene() {
   SceneManager::Register("AdsTest", [](Scene&) {
+    using namespace theme;
+    BuildAdsObject();  // started here directly, the scene brings the services of the splash
     SceneObject& harness = SceneObject::Create("AdsHarness");
-    harness.Add<TestingAds>();
+    TestingAds& testing = harness.Add<TestingAds>();
     harness.Add<PluginCallbacksTest>();
+    // The harness's buttons: two columns of requests and shows, each a call of the harness.
+    SceneObject& canvas = MakeCanvas("AdsHarnessCanvas");
+    Panel(Fill("Backdrop", canvas), Opaque(palette::kUiPanel));
+    AddLabel(canvas, "Title", "Ads test", {0, 1}, {1, 1}, {0, -40}, {-80, 70}, kHeadingSize, TextAnchor::MiddleCenter,
+             {0.5f, 1})
+        .face = FontFace::Bold;
+    Ref<TestingAds> t(testing);
+    const std::pair<const char*, void (TestingAds::*)()> calls[] = {
+        {"Show app-open", &TestingAds::ShowAppOpen},
+        {"Show banner", &TestingAds::ShowBanner},
+        {"Hide banner", &TestingAds::HideBanner},
+        {"Show MREC", &TestingAds::ShowNativeBanner},
+        {"Hide MREC", &TestingAds::HideNativeBanner},
+        {"Load interstitial", &TestingAds::RequestInterstitilAd},
+        {"Show interstitial", &TestingAds::ShowInterstitilAd},
+        {"Load rewarded", &TestingAds::RequestRewardedAd},
+        {"Show rewarded", &TestingAds::ShowRewardedAd},
+        {"Rewarded ready?", &TestingAds::CheckAndShowRewardedAd},
+        {"Rate us", &TestingAds::ShowRateUs},
+        {"Test event", &TestingAds::TestEvent},
+        {"Debugger", &TestingAds::ShowDebugger},
+        {"Show static ad", &TestingAds::ShowStaticAd}};
+    for (int i = 0; i < static_cast<int>(std::size(calls)); ++i) {
+      Vec2 at{(i % 2 == 0 ? -1.0f : 1.0f) * 250, 280.0f - 96 * static_cast<float>(i / 2)};
+      Button& b = MakeButton(canvas, fmt::format("Harness{}", i), calls[i].first, ButtonStyle::Secondary, kCenter, at,
+                             {460, 84});
+      OnClick(b, t, calls[i].second);
+    }
     SceneObject& house = SceneObject::Create("HouseAds");
     SceneObject& full = SceneObject::Create("OfflineFullscreen", &house);
     full.Add<OfflineAdsFullscreen>().CloseButton = &Child(full, "CloseButton");

@@ -30,6 +30,15 @@ void AfterFakeLoading(std::function<void()> done, float seconds) {
     done();
 }
 
+/// The badge's name: its own once saved; before that the name typed on the first-run profile, so the menu never
+/// shows two names for one player; the placeholder only when neither was given.
+std::string BadgeName() {
+  if (Preferences::HasKey(PlayerProfile::NAME_KEY))
+    return Preferences::GetString(PlayerProfile::NAME_KEY, PlayerProfile::kDefaultName);
+  std::string firstRun = Preferences::GetString("PlayerName", "");
+  return firstRun.empty() ? PlayerProfile::kDefaultName : firstRun;
+}
+
 void ShowMainMenu() {
   if (UIMenu* m = UIMenu::instance()) m->SetMenuPanelActive(true);
 }
@@ -45,7 +54,7 @@ void PlayerProfile::OnStart() {
 }
 
 void PlayerProfile::LoadProfile() {
-  if (InputField* f = nameInput.Get()) f->SetTextWithoutNotify(Preferences::GetString(NAME_KEY, kDefaultName));
+  if (InputField* f = nameInput.Get()) f->SetTextWithoutNotify(BadgeName());
   if (InputField* f = ageInput.Get()) f->SetTextWithoutNotify(Preferences::GetString(AGE_KEY, kDefaultAge));
   genderIndex = Preferences::GetInt(GENDER_KEY, 0);
   // A stored gender beyond the names (a damaged value) reads as the first.
@@ -184,7 +193,7 @@ void AvatarButton::OnPointerDown(PointerEvent&) {
 // --- The badge ---
 
 void MenuProfileManager::UpdateProfileUI() {
-  if (Text* t = playerNameText.Get()) t->text = Preferences::GetString(NAME_KEY, PlayerProfile::kDefaultName);
+  if (Text* t = playerNameText.Get()) t->text = BadgeName();
   Image* display = avatarDisplayImage.Get();
   if (!display) return;
   int index = Preferences::GetInt(AVATAR_KEY, -1);

@@ -59,14 +59,16 @@ bool Profile::GetBoolValue(std::string_view key, bool defaultValue) {
 void Profile::OnEnable() {
   SetShown(avatarPanel, true);
   SetShown(profilePanel, false);
+  // Until the player has typed one, the default shows as the grey hint: typing then starts a fresh name rather
+  // than adding to "user name".
   std::string name = PlayerName();
   if (InputField* f = playerNameField.Get()) {
-    f->SetTextWithoutNotify(name);
+    f->SetTextWithoutNotify(Preferences::HasKey("PlayerName") ? name : "");
     ShowPlaceholder(f, name);
   }
   std::string age = std::to_string(playerAge());
   if (InputField* f = ageField.Get()) {
-    f->SetTextWithoutNotify(age);
+    f->SetTextWithoutNotify(Preferences::HasKey("playerAge") ? age : "");
     ShowPlaceholder(f, age);
   }
   SetCountry(SelectedCountry());

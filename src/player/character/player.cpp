@@ -22,6 +22,7 @@
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/surface_sensor.h"
+#include "services/ads/helpfull_ads_manager.h"
 #include "services/remote/quorv_remote_config.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
@@ -215,6 +216,9 @@ void Player::UpdateStamina() {
     StaminaRefillDelay = kStaminaRefillPause;
   }
   if (inputs.sprint) inputs.moveInput.y = 1;
+  // Out of breath: a video may bring it back (the offer paces itself).
+  if (Stamina.Current < StaminaPerJump && HelpfullAdsManager::Exists())
+    HelpfullAdsManager::Instance()->OfferAssistance(HelpfullAdsType::Stamina, nullptr);
   lowStaminaWarning = Stamina.Current < Stamina.Max * kLowStaminaShare;
   if (bay::AudioSource* warning = StaminaAduioSource.Get()) {
     if (lowStaminaWarning && !warning->IsPlaying()) warning->Play();

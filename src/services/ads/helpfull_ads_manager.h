@@ -28,6 +28,8 @@ class HelpfullAdsManager : public Component {
 
   /// Logs when none is registered.
   static HelpfullAdsManager* Instance();
+  /// For callers that ask every step where a scene may have no manager: no log.
+  static bool Exists() { return instance.Get() != nullptr; }
 
   void OnCreate();
   void OnDestroy();
