@@ -112,6 +112,10 @@ TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(Vec3(0, CityPlan::kSeaLevel - 0.2f, -340),
                                                                   hero->GetTransform().Rotation());
   driver.SetKey(Key::W, true);
+  // Out of breath he is first offered his stamina back for a video, and says no.
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoButton"); }, 5)) << "the stamina offer";
+  std::string declined;
+  ASSERT_TRUE(driver.Tap("NoButton", &declined)) << declined;
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 30)) << "no revive offer";
   driver.SetKey(Key::W, false);
   // Still wanted as he goes down: the standing warms half a point a second, far too slowly to clear by itself
