@@ -848,6 +848,12 @@ void BuildTrainings(Scene& scene) {
                                                "The shop, or B, sells guns, rounds and powers for your money.");
     manager.StartTrainings.emplace_back(&hintShop);
   }
+  // Where the money is: a new player sees a light up the street but not that it is a job.
+  if (SceneObject* map = find("MiniMapFrame")) {
+    auto& jobs = AddTraining<TrainingBase>(panel, "JobsTraining", *map,
+                                           "Map stars are paid jobs: the first waits in a light up the street.");
+    manager.StartTrainings.emplace_back(&jobs);
+  }
   if (SceneObject* getIn = find("GetInVehicle")) {
     auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,
                                           "Near a car this button, or F, takes the wheel.");
