@@ -112,6 +112,32 @@ TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopAndJobsHintsByATapAndNone
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// With the mouse: a hint that holds the game lets the cursor go, so a click on the skip control is not taken by the
+// veil below it, which only ends that one hint.
+TEST_F(PlayTrainings, TheMouseReachesTheSkipControlOverAHintThatHoldsTheGame) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.5f);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8));
+  driver->Step(2);
+  Input& input = *driver->App().GetInput();
+  EXPECT_FALSE(input.CursorCaptured()) << "the hint frees the cursor";
+  const Vec2 skip = SceneObject::Find("SkipTrainingButton")->Get<RectTransform>()->ScreenRect().Center();
+  input.InjectMouse(InputEvent::Kind::MouseMove, skip);
+  driver->Step();
+  input.InjectMouse(InputEvent::Kind::MouseDown, skip);
+  driver->Step();
+  input.InjectMouse(InputEvent::Kind::MouseUp, skip);
+  driver->Step(2);
+  EXPECT_TRUE(BaseProfile::SkipTraining()) << "the click reached the skip control";
+  driver->Wait(8);
+  EXPECT_EQ(Current(), "") << "no further hint comes";
+  EXPECT_TRUE(input.CursorCaptured()) << "and the mouse looks round again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayTrainings, TheSkipControlEndsTheHintAndTurnsTheRestOff) {
   Boot();
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));

@@ -807,6 +807,8 @@ void BuildTrainings(Scene& scene) {
   tap.targetGraphic = veil;
   // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
   panel.Add<ClickableReverse>();
+  // The mouse is let go while a hint shows, so it can reach "Skip tips" rather than tap the veil at the middle.
+  panel.Add<FreesCursor>();
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   // A see-through highlight: the control it lies on stays readable under it.
