@@ -425,6 +425,12 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
     driver.Step(2);
+    // The job's arrow floats over the roof, where the view behind the car sees it, not inside the cab.
+    SceneObject* arrow = SceneObject::Find("DirectionArrow");
+    ASSERT_TRUE(arrow && arrow->ActiveInHierarchy()) << "the arrow shows the way from the car";
+    EXPECT_GT(arrow->transform.Position().y, pickup->transform.Position().y + 2.0f) << "above the roof";
+    driver.Wait(1);
+    driver.Shot(play::ShotPath("main_road_in_the_pickup"));
     const bool reached = DriveAlong(driver, *pickup, FirstWheelsRoute(), 60);
     driver.Shot(play::ShotPath("main_road_at_the_hospital"));
     ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;

@@ -1,5 +1,6 @@
 // The tutorial hints of a fresh profile, played by input: the walking training passes by use of the keys, the
-// shop hint holds the game until a tap, and neither returns after a relaunch; the skip control turns them off.
+// shop hint holds the game until a tap, the jobs hint points at the map, and none returns after a relaunch; the
+// skip control turns them off.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
@@ -52,7 +55,7 @@ class PlayTrainings : public ::testing::Test {
   std::unique_ptr<GameDriver> driver;
 };
 
-TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopHintByATapAndNeitherReturns) {
+TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopAndJobsHintsByATapAndNoneReturns) {
   Boot();
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
   Shot("training_move");
@@ -90,10 +93,48 @@ TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopHintByATapAndNeitherRetur
   EXPECT_EQ(Current(), "");
   EXPECT_GT(Time::Scale(), 0) << "and lets it go at the tap";
 
-  Boot();  // a relaunch: both are done
+  // Last, where the money is: the pointer lies on the small map, whose stars are the jobs.
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8)) << "the jobs hint follows";
+  driver->Step(2);
+  const Rect map = SceneObject::Find("MiniMapFrame")->Get<RectTransform>()->ScreenRect();
+  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(pointer.Contains(map.Center()) && pointer.width >= map.width) << "the hint lies over the map";
+  EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("light"), std::string::npos);
+  Shot("training_jobs");
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
+
+  Boot();  // a relaunch: all three are done
   driver->Wait(10);
   EXPECT_EQ(Current(), "");
-  EXPECT_EQ(TrainingManager::CompleteTrainingsCount(), 2);
+  EXPECT_EQ(TrainingManager::CompleteTrainingsCount(), 3);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// With the mouse: a hint that holds the game lets the cursor go, so a click on the skip control is not taken by the
+// veil below it, which only ends that one hint.
+TEST_F(PlayTrainings, TheMouseReachesTheSkipControlOverAHintThatHoldsTheGame) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.5f);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8));
+  driver->Step(2);
+  Input& input = *driver->App().GetInput();
+  EXPECT_FALSE(input.CursorCaptured()) << "the hint frees the cursor";
+  const Vec2 skip = SceneObject::Find("SkipTrainingButton")->Get<RectTransform>()->ScreenRect().Center();
+  input.InjectMouse(InputEvent::Kind::MouseMove, skip);
+  driver->Step();
+  input.InjectMouse(InputEvent::Kind::MouseDown, skip);
+  driver->Step();
+  input.InjectMouse(InputEvent::Kind::MouseUp, skip);
+  driver->Step(2);
+  EXPECT_TRUE(BaseProfile::SkipTraining()) << "the click reached the skip control";
+  driver->Wait(8);
+  EXPECT_EQ(Current(), "") << "no further hint comes";
+  EXPECT_TRUE(input.CursorCaptured()) << "and the mouse looks round again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

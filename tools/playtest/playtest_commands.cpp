@@ -22,6 +22,7 @@
 #include "combat/combo/combo_manager.h"
 #include "population/factions/factions_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/training/training_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -372,6 +373,24 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("full_map");
     tap("CloseMapButton");
     driver.Step(2);
+  }
+  // The start hint that shows a new player where the money is, over the small map; the tour plays with the hints
+  // turned off, so it is brought up by hand and put away again.
+  if (TrainingManager* hints = TrainingManager::Instance()) {
+    SceneObject* jobs = SceneObject::Find("JobsTraining");
+    if (!jobs) {
+      for (const Ref<TrainingBase>& t : hints->StartTrainings)
+        if (t && t->TrainingName == "JobsTraining") jobs = &t->Owner();
+    }
+    if (TrainingBase* hint = jobs ? jobs->Get<TrainingBase>() : nullptr) {
+      hints->SetTrainingStatus(true);
+      hints->StartTraining(*hint);
+      driver.Step(3);
+      shot("hint_jobs");
+      hints->CompleteThisTraining();
+      hints->SetTrainingStatus(false);
+      driver.Step(2);
+    }
   }
   if (tap("LevelBadge")) {
     driver.Step(2);

@@ -807,6 +807,8 @@ void BuildTrainings(Scene& scene) {
   tap.targetGraphic = veil;
   // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
   panel.Add<ClickableReverse>();
+  // The mouse is let go while a hint shows, so it can reach "Skip tips" rather than tap the veil at the middle.
+  panel.Add<FreesCursor>();
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   // A see-through highlight: the control it lies on stays readable under it.
@@ -847,6 +849,12 @@ void BuildTrainings(Scene& scene) {
     auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
                                                "The shop, or B, sells guns, rounds and powers for your money.");
     manager.StartTrainings.emplace_back(&hintShop);
+  }
+  // Where the money is: a new player sees a light up the street but not that it is a job.
+  if (SceneObject* map = find("MiniMapFrame")) {
+    auto& jobs = AddTraining<TrainingBase>(panel, "JobsTraining", *map,
+                                           "Map stars are paid jobs: the first waits in a light up the street.");
+    manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* getIn = find("GetInVehicle")) {
     auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,

@@ -639,6 +639,8 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   specific.MaxLength = s.length;
   specific.MaxWidth = s.width;
   specific.MaxHeight = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
+  // The mission arrow floats clear over the roof, where the chase view sees it.
+  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);
   specific.GetOutAnimationTime = 1;
   for (const char* engine : {"EngineCar", "EngineCar", "EngineSport"})
     if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);

@@ -334,6 +334,7 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
   specific.MaxLength = boat ? 2.8f : 1.9f;
   specific.MaxWidth = boat ? 1.0f : 0.7f;
   specific.MaxHeight = 1.3f;
+  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 1.1f, 0);  // over the rider's head
   specific.GetOutAnimationTime = 0.5f;
   specific.MaxLeanAngle = 28;
   specific.HelmAngle = 30;
@@ -413,6 +414,7 @@ SceneObject& BuildBicycle() {
   specific.MaxLength = 1.7f;
   specific.MaxWidth = 0.6f;
   specific.MaxHeight = 1.2f;
+  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 1.1f, 0);  // over the rider's head
   specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.3f, -0.2f), "Ride");
   bike.VehicleSpecificPrefab = specific;
 
@@ -558,6 +560,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
   specific.MaxLength = 9;
   specific.MaxWidth = 2.2f;
   specific.MaxHeight = 2.4f;
+  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);  // clear over the top
   specific.GetOutAnimationTime = 3;
   specific.Skeleton = SeatSkeleton(s, Vec3(-0.4f, 0.55f, 0.9f), "Drive");
   CabinDoor(s, specific);
@@ -707,6 +710,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   specific.MaxLength = 6;
   specific.MaxWidth = 3.4f;
   specific.MaxHeight = 2.4f;
+  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);  // clear over the top
   tank.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("TankController");
@@ -787,6 +791,7 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   saddle.MaxLength = spec.hullSize.z;
   saddle.MaxWidth = spec.hullSize.x;
   saddle.MaxHeight = spec.hullSize.y + spec.hullCentre.y;
+  saddle.ArrowPosOffset = Vec3(0, saddle.MaxHeight + 1.1f, 0);  // over the rider's head
   saddle.HasRadio = false;
   saddle.Skeleton = SeatSkeleton(s, Vec3(0, spec.riderHips - humanoid::kHipHeight, spec.saddleZ), "Ride");
   // The rider's stand-in rides at his chest, up on the saddle: at the root it would stand the animal on it.

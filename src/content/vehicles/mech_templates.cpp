@@ -463,6 +463,7 @@ void Specific(DrivableMech& mech, VehicleList model, const Vec3& size) {
   specific.MaxLength = size.z;
   specific.MaxWidth = size.x;
   specific.MaxHeight = size.y;
+  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);  // clear over the top
   mech.VehicleSpecificPrefab = specific;
 }
 
