@@ -189,34 +189,15 @@ class PlayCombat : public ::testing::Test {
     driver.reset();
     Boot(profile);
   }
-  /// Strikes the passer-by until he is dead: closes in with the movement keys when he backs off, and holds the
-  /// attack button once he is within reach, as a player would.
+  /// Strikes the passer-by until he is dead, running after him when he flees (see play::StrikeDown).
   bool StrikeDown(HumanoidStatusNPC* npc, float seconds, float reach = 1.1f,
                   const std::function<void()>& eachFrame = {}) {
-    Ref<HumanoidStatusNPC> ref(npc);
-    const int frames = static_cast<int>(seconds * 60);
-    bool attacking = false;
-    for (int i = 0; i < frames && ref && !ref->Dead; ++i) {
-      play::TapAwayWhatHoldsTheGame(*driver);
-      Vec3 d = ref->GetTransform().Position() - Hero()->transform.Position();
-      d.y = 0;
-      const bool close = Length(d) < reach;
-      if (close != attacking) driver->SetKey(Key::X, attacking = close);
-      if (close) {
-        driver->Step(1);
-        if (eachFrame) eachFrame();
-        continue;
-      }
-      Vec3 goal = ref->GetTransform().Position();
-      play::WalkTo(
-          *driver, *Hero(), [&] { return goal; },
-          [&] { return !ref || Length(ref->GetTransform().Position() - Hero()->transform.Position()) < reach * 0.8f; },
-          0.25f, 0.3f);
-    }
-    driver->SetKey(Key::X, false);
+    SceneObject* hero = Hero();
+    if (!hero) return false;
+    const bool down = play::StrikeDown(*driver, *hero, npc, seconds, reach, eachFrame);
     driver->Step(2);
     play::TapAwayWhatHoldsTheGame(*driver);
-    return !ref || ref->Dead;
+    return down;
   }
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   void Picture(const char* name) {
@@ -255,13 +236,13 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     blood = blood || LiveParticles("BloodHitEffect") > 0;
   };
   driver->SetKey(Key::X, true);
-  driver->SetKey(Key::W, true);
   bool down = driver->WaitUntil(
       [&] {
         look();
         return !ref || ref->Dead || ref->Health.Current < ref->Health.Max;
       },
       6);
+  driver->SetKey(Key::X, false);
   ASSERT_TRUE(down) << "a punch lands";
   if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy()) {
     auto* bar = ref->Owner().GetInChildren<WorldStatBar>(true);
@@ -270,14 +251,8 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
   }
   driver->Shot(play::ShotPath("punch"));
-  bool dead = driver->WaitUntil(
-      [&] {
-        look();
-        return !ref || ref->Dead;
-      },
-      10);
-  driver->SetKey(Key::X, false);
-  driver->SetKey(Key::W, false);
+  // Struck, he runs: the hero goes after him.
+  const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, look);
   ASSERT_TRUE(dead) << "three punches put him down";
   EXPECT_TRUE(sound) << "a punch is heard";
   EXPECT_TRUE(blood) << "and draws blood";
@@ -350,20 +325,79 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
 
 // A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
 // fire on him, and his shots wound the hero.
+// A swing of the fists alarms the cowards near it: a passer-by three metres off, in sight, takes to his heels.
+TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
+  Boot();
+  // A passer-by with the pavement clear behind him, so he has somewhere to run; the hero three metres off.
+  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+  HumanoidStatusNPC* found = nullptr;
+  for (int tries = 0; tries < 40 && !found; ++tries) {
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (found || !npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      if (NearAMissionStart(npc->GetTransform().Position())) continue;
+      const Vec3 v = npc->GetTransform().Position(), up(0, 1.2f, 0);
+      for (int k = 0; k < 16 && !found; ++k) {
+        const float a = static_cast<float>(k) / 16 * 2 * kPi;
+        const Vec3 d(std::sin(a), 0, std::cos(a)), at = v - d * 3.0f;
+        if (Physics::Linecast(v + up + d * 0.5f, v + up + d * 8.0f, nullptr, blockers)) continue;
+        if (Physics::Linecast(v + up - d * 0.5f, at + up - d * 4.0f, nullptr, blockers)) continue;
+        RaycastHit ground;
+        if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 3, blockers)) continue;
+        if (ground.point.y < CityPlan::kKerbHeight - 0.02f) continue;
+        PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
+        driver->Step(3);
+        found = npc;
+      }
+    }
+    if (!found) driver->Wait(0.5f);
+  }
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> bystander(found);
+  auto stirred = [&] {
+    const BaseNPC* shell = bystander ? bystander->Shell.Get() : nullptr;
+    return shell && shell->CurrentControllerType() == NPCControllerType::Smart;
+  };
+  ASSERT_FALSE(stirred()) << "he walks calmly before the swing";
+  auto apart = [&] {
+    Vec3 d = bystander->GetTransform().Position() - Hero()->transform.Position();
+    d.y = 0;
+    return Length(d);
+  };
+  const float before = apart();
+  ASSERT_LT(before, MeleeWeapon::AlarmRange);
+  Press(*driver, Key::X);
+  ASSERT_TRUE(driver->WaitUntil(stirred, 1)) << "the swing alarms him";
+  EXPECT_TRUE(driver->WaitUntil([&] { return bystander && apart() > before + 5; }, 4)) << "and he runs well away";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   Boot();
   HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
   ASSERT_TRUE(found);
   Ref<HumanoidStatusNPC> victim(found);
-  driver->SetKey(Key::X, true);
-  driver->SetKey(Key::W, true);
-  const bool dead = driver->WaitUntil([&] { return !victim || victim->Dead; }, 12);
-  driver->SetKey(Key::X, false);
-  driver->SetKey(Key::W, false);
-  ASSERT_TRUE(dead);
+  ASSERT_TRUE(StrikeDown(found, 15)) << "never put him down";
+  // He walks off down the street, so that cars fall behind and out of the city's waking part, and a police car
+  // can come out in one's place.
+  {
+    const Vec3 from = Hero()->transform.Position();
+    Vec3 away = CamForward();
+    away = Normalize(Vec3(away.x, 0, away.z));
+    driver->SetKey(Key::LeftShift, true);
+    play::WalkTo(*driver, *Hero(), [&] { return from + away * 80.0f; }, [] { return PoliceOnFoot() > 0; }, 20);
+    driver->SetKey(Key::LeftShift, false);
+  }
   ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
 
-  ASSERT_TRUE(driver->WaitUntil([] { return PoliceOnFoot() > 0; }, 40)) << "no officer got out";
+  // A timed ad break and what it brings up are tapped away as a player would.
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        if (play::Shows("ContinueButton")) driver->Tap("ContinueButton");
+        play::TapAwayWhatHoldsTheGame(*driver);
+        return PoliceOnFoot() > 0;
+      },
+      40))
+      << "no officer got out";
   HitEntity* hero = Hero()->Get<HitEntity>();
   ASSERT_TRUE(hero);
   RangedWeapon* gun = nullptr;
@@ -516,8 +550,8 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   ASSERT_TRUE(victim->Dead) << "pistol shots bring him down; shots fired: " << shots;
   // The body he leaves is a ragdoll lying where he stood.
   for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
-    ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 2);
-  EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
+    ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 6);
+  EXPECT_TRUE(ragdoll) << "he falls as a ragdoll, carried on a little by his run";
   driver->Step(20);
   driver->Shot(play::ShotPath("pistol_down"));
   EXPECT_TRUE(flash) << "a muzzle flash at each shot";
@@ -843,6 +877,9 @@ TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
       4))
       << "the shell bursts into a cloud";
   const float opened = Time::Now();
+  // Struck by the shell, the passer-by runs from the cloud; the hero walks into it himself.
+  const Vec3 centre = cloud->GetTransform().Position();
+  SceneObject& heroObject = *Hero();
   driver->Wait(0.4f);
   {
     std::vector<ParticleSystem*> fumes;
@@ -868,7 +905,7 @@ TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
       for (Track& t : inside) known = known || t.who.Get() == e.Get();
       if (!known) inside.push_back({e, e->Health.Current, {}});
     }
-    driver->Step(1);
+    play::WalkTo(*driver, heroObject, [&] { return centre; }, [] { return false; }, 1.0f / 60, 0.5f);
     if (++frame == 90) Picture("gas_cloud_grown");
     for (Track& t : inside)
       if (t.who && t.who->Health.Current < t.health) {
@@ -1311,24 +1348,10 @@ TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
   const size_t drops = PickUpManager::Instance().DroppedPickups().size();
   // Struck, he runs: the hero keeps after him, striking whenever he is within reach.
   float afterTheFirstBlow = 1;
-  bool attacking = false;
-  for (int frame = 0; frame < 60 * 20 && second && !second->Dead; ++frame) {
-    if (afterTheFirstBlow > 0 && second->Health.Current < second->Health.Max) afterTheFirstBlow = PoliceValue();
-    Vec3 d = second->GetTransform().Position() - Hero()->transform.Position();
-    d.y = 0;
-    const bool close = Length(d) < 1.1f;
-    if (close != attacking) driver->SetKey(Key::X, attacking = close);
-    if (close) {
-      driver->Step();
-      continue;
-    }
-    play::WalkTo(*driver, *Hero(), [&] { return second ? second->GetTransform().Position() : Hero()->transform.Position(); },
-                 [&] { return !second || Length(second->GetTransform().Position() - Hero()->transform.Position()) < 0.9f; },
-                 0.25f, 0.3f);
-  }
-  const bool dead = !second || second->Dead;
-  driver->SetKey(Key::X, false);
-  ASSERT_TRUE(dead) << "never put him down";
+  StrikeDown(found, 20, 1.1f, [&] {
+    if (afterTheFirstBlow > 0 && second && second->Health.Current < second->Health.Max) afterTheFirstBlow = PoliceValue();
+  });
+  ASSERT_TRUE(second && second->Dead) << "never put him down";
   driver->Step(2);
   EXPECT_FLOAT_EQ(afterTheFirstBlow, -1);
   EXPECT_FLOAT_EQ(PoliceValue(), -2);

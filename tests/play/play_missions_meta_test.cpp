@@ -136,10 +136,18 @@ class PlayMissionsMeta : public ::testing::Test {
     const float clearOfStarts = apart > 0 ? 12 : 5;
     int downed = 0;
     Vec3 lastKill = hero.transform.Position();
+    const Vec3 home = hero.transform.Position();
     for (int round = 0; round < most && !done(); ++round) {
+      // The gang keeps to its yard: after a chase away from it, the hero walks back.
+      if (faction != Faction::Civilian && Distance(hero.transform.Position(), home) > 20)
+        WalkTo(*driver, hero, [&] { return home; }, [&] { return Distance(hero.transform.Position(), home) < 3; }, 20);
       HumanoidStatusNPC* victim = nullptr;
+      // One who ran from an earlier blow may have gone home: the yard's posts bring their people back within a
+      // minute.
       driver->WaitUntil(
           [&] {
+            if (play::Shows("ContinueButton")) driver->Tap("ContinueButton");  // a timed ad break
+            play::TapAwayWhatHoldsTheGame(*driver);
             for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
               Vec3 at = npc->GetTransform().Position();
               bool nearAStart = false;
@@ -151,7 +159,7 @@ class PlayMissionsMeta : public ::testing::Test {
             }
             return victim != nullptr;
           },
-          20);
+          70);
       if (!victim) break;
       Vec3 f = ViewForward();
       f.y = 0;
@@ -160,23 +168,8 @@ class PlayMissionsMeta : public ::testing::Test {
                                                                       LookRotation(f, kVec3Up));
       driver->Step(1);
       Ref<HumanoidStatusNPC> ref(victim);
-      bool attacking = false;
-      for (int frame = 0; frame < 60 * 8 && ref && !ref->Dead; ++frame) {
-        play::TapAwayWhatHoldsTheGame(*driver);
-        Vec3 d = ref->GetTransform().Position() - hero.transform.Position();
-        d.y = 0;
-        const bool close = Length(d) < 1.1f;
-        if (close != attacking) driver->SetKey(Key::X, attacking = close);
-        if (close) {
-          driver->Step(1);
-          continue;
-        }
-        Vec3 goal = ref->GetTransform().Position();
-        WalkTo(*driver, hero, [&] { return goal; },
-               [&] { return !ref || Length(ref->GetTransform().Position() - hero.transform.Position()) < 0.9f; },
-               0.25f, 0.3f);
-      }
-      driver->SetKey(Key::X, false);
+      // Struck, he runs: the hero goes after him.
+      play::StrikeDown(*driver, hero, victim, 12);
       driver->Step(2);
       if (ref && !ref->Dead) continue;  // he got away: another one
       lastKill = hero.transform.Position();

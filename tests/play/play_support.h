@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "app/player_hands.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
@@ -146,6 +148,43 @@ inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = null
   driver.SetKey(Key::Tab, false);
   driver.Step(2);
   return driver.Tap("WeaponSlot" + std::to_string(slot), why);
+}
+
+/// Strikes `npc` until it is down: runs after it along the way it took, sprinting while it is out of reach and well
+/// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
+/// side the hero would circle it), and holds the attack button while it is within `reach`, as a player would.
+/// `eachFrame` runs after every frame. True once it is dead.
+template <class Npc>
+bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float seconds, float reach = 1.1f,
+                const std::function<void()>& eachFrame = {}) {
+  Ref<Npc> ref(npc);
+  Ref<SceneObject> hero(&heroObject);
+  bool attacking = false, sprinting = false;
+  int frame = 0;
+  std::deque<Vec3> trail;  // where it ran, oldest first
+  auto goal = [&] {
+    if (!ref || !hero) return hero ? hero->transform.Position() : Vec3(0);
+    return trail.empty() ? ref->GetTransform().Position() : trail.front();
+  };
+  WalkTo(driver, heroObject, goal, [&] { return !ref || ref->Dead; }, seconds, 0.3f, [&] {
+    if (!ref || !hero || ref->Dead) return false;  // what his fall brings up is the caller's to see
+    TapAwayWhatHoldsTheGame(driver);
+    const Vec3 at = hero->transform.Position(), him = ref->GetTransform().Position();
+    const bool close = Length(Vec3(him.x - at.x, 0, him.z - at.z)) < reach;
+    if (++frame % 6 == 0 && (trail.empty() || Distance(trail.back(), him) > 0.7f)) trail.push_back(him);
+    auto flat = [&](const Vec3& p) { return Length(Vec3(p.x - at.x, 0, p.z - at.z)); };
+    while (!trail.empty() && (flat(trail.front()) < 1.5f || close)) trail.pop_front();
+    const Vec3 g = goal() - at, f = ViewForward();
+    const bool ahead = Dot(g, f) > 2 * std::fabs(Dot(g, Vec3(f.z, 0, -f.x)));
+    // What holds the game lets the keys go: press again whatever is wanted.
+    driver.SetKey(Key::X, attacking = close);
+    if ((!close && ahead) != sprinting) driver.SetKey(Key::LeftShift, sprinting = !close && ahead);
+    if (eachFrame) eachFrame();
+    return true;
+  });
+  driver.SetKey(Key::X, false);
+  driver.SetKey(Key::LeftShift, false);
+  return !ref || ref->Dead;
 }
 
 }  // namespace bay::play
