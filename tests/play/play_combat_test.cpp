@@ -377,17 +377,18 @@ TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   ASSERT_TRUE(found);
   Ref<HumanoidStatusNPC> victim(found);
   ASSERT_TRUE(StrikeDown(found, 15)) << "never put him down";
-  // He walks off down the street, so that cars fall behind and out of the city's waking part, and a police car
-  // can come out in one's place.
+  ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
+  // A police car comes out only in a free car slot. The chase has taken him off his start, and the street's cars
+  // keep theirs until they fall out of the city's waking part: he runs on down the street until a police car has
+  // come out, and then stands and waits for it.
   {
     const Vec3 from = Hero()->transform.Position();
     Vec3 away = CamForward();
     away = Normalize(Vec3(away.x, 0, away.z));
     driver->SetKey(Key::LeftShift, true);
-    play::WalkTo(*driver, *Hero(), [&] { return from + away * 80.0f; }, [] { return PoliceOnFoot() > 0; }, 20);
+    play::WalkTo(*driver, *Hero(), [&] { return from + away * 80.0f; }, [] { return !ProbePolice().empty(); }, 15);
     driver->SetKey(Key::LeftShift, false);
   }
-  ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
 
   // A timed ad break and what it brings up are tapped away as a player would.
   ASSERT_TRUE(driver->WaitUntil(
