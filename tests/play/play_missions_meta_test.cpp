@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -105,8 +107,10 @@ class PlayMissionsMeta : public ::testing::Test {
     Vec3 at = start->GetTransform().Position();
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
     driver->Step(3);
+    // A job with lines stops for them; one without starts at once.
+    const Qwest* wanted = &qwest;
     ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [at] { return at; },
-                       [] { return DialogManager::Instance().Playing(); }, 12));
+                       [wanted] { return DialogManager::Instance().Playing() || Active(wanted); }, 12));
     for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
       Tap("DialogPanel");
       driver->Step();
@@ -186,6 +190,34 @@ class PlayMissionsMeta : public ::testing::Test {
       DismissBreaks();
     }
     return downed;
+  }
+  /// Boots on a profile where these jobs are done, so the ones that follow them are offered.
+  void BootWithDone(const std::vector<std::string_view>& done) {
+    Boot(false);
+    std::map<std::string, bool> status;
+    for (std::string_view name : done) status[std::string(name)] = true;
+    QwestProfile::SetQwestStatus(status);
+    Boot(false);
+  }
+  static bool Active(const Qwest* qwest) {
+    GameEventManager* events = GameEventManager::TryInstance();
+    return events && std::ranges::find(events->ActiveQwests, qwest) != events->ActiveQwests.end();
+  }
+  static bool Offered(const Qwest* qwest) {
+    GameEventManager* events = GameEventManager::TryInstance();
+    return events && std::ranges::find(events->AvailableQwests(), qwest) != events->AvailableQwests().end();
+  }
+  static QwestStart* LightOf(const Qwest* qwest) {
+    for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+      if (s->Qwest == qwest && s->Owner().ActiveInHierarchy()) return s;
+    return nullptr;
+  }
+  /// A line of the message feed with that text is up.
+  static bool FeedShows(const std::string& line) {
+    SceneObject* feed = SceneObject::Find("InGameLogPanel");
+    std::vector<Text*> lines;
+    if (feed) feed->GetAllInChildren<Text>(lines, false);
+    return std::any_of(lines.begin(), lines.end(), [&](Text* t) { return t->text == line; });
   }
   static std::string Training() {
     TrainingManager* m = TrainingManager::Instance();
@@ -854,6 +886,81 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
   EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// Each job the island offers on foot, with the jobs that must be done before it is offered.
+struct AuthoredJob {
+  std::string_view name;
+  const char* title;
+  std::vector<std::string_view> before;
+};
+
+const std::vector<AuthoredJob>& AuthoredJobs() {
+  using namespace missions;
+  static const std::vector<AuthoredJob> jobs = {
+      {kFirstWheels, "First wheels", {}},
+      {kCoastCruise, "Coast cruise", {}},
+      {kYardBrawl, "Yard brawl", {}},
+      {kParkParcel, "Park parcel", {kFirstWheels}},
+      {kGangPhones, "Gang phones", {kFirstWheels}},
+      {kBatRun, "A bat for the yard", {kCoastCruise}},
+      {kYardSweep, "Yard sweep", {kFirstWheels, kGangPhones}},
+      {kHotStreak, "Hot streak", {kFirstWheels, kGangPhones, kYardSweep}},
+      {kGearUp, "Gear up", {kFirstWheels, kParkParcel}},
+      {kParkLaps, "Park laps", {kFirstWheels, kParkParcel, kGearUp}},
+  };
+  return jobs;
+}
+
+// Every job on foot, one by one: offered once what comes before it is done, started by walking into its light,
+// given up from the panel (it fails, with its line in the feed and the failure sound, and pays nothing), and
+// started again from the light that comes back once the hero walks clear.
+TEST_F(PlayMissionsMeta, EveryJobIsOfferedAfterItsForerunnersGivenUpAsAFailureAndStartedAgain) {
+  for (const AuthoredJob& job : AuthoredJobs()) {
+    SCOPED_TRACE(job.title);
+    BootWithDone(job.before);
+    GameEventManager* events = GameEventManager::TryInstance();
+    ASSERT_NE(events, nullptr);
+    Qwest* qwest = events->FindQwest(job.name);
+    ASSERT_NE(qwest, nullptr);
+    EXPECT_EQ(qwest->QwestTitle, job.title);
+    ASSERT_TRUE(Offered(qwest));
+    StartMission(*qwest);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Active(qwest)) << "walking into its light starts it";
+    play::TapAwayWhatHoldsTheGame(*driver);
+    int money = PlayerInfoManager::Money();
+
+    PointSoundManager* sounds = PointSoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    size_t heard = sounds->PlayedSounds().size();
+    Tap("MissionsButton");
+    Tap("Give up");
+    Tap("Back");
+    driver->Step(2);
+    EXPECT_FALSE(Active(qwest));
+    EXPECT_TRUE(driver->WaitUntil([&] { return FeedShows(fmt::format("'{}' failed!", job.title)); }, 3));
+    ASSERT_GT(sounds->PlayedSounds().size(), heard);
+    EXPECT_EQ(sounds->PlayedSounds().back().clip, "QwestFailed");
+    EXPECT_FALSE(QwestProfile::QwestStatus().contains(std::string(job.name)));
+    EXPECT_EQ(PlayerInfoManager::Money(), money) << "a failure pays nothing";
+
+    // He steps back out of its reach; the light is there again and starts it once more.
+    driver->SetKey(Key::S, true);
+    driver->Wait(1.5f);
+    driver->SetKey(Key::S, false);
+    ASSERT_TRUE(driver->WaitUntil([&] { return LightOf(qwest) != nullptr; }, 3)) << "offered again";
+    StartMission(*qwest);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Active(qwest)) << "started again";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
 }
 
 }  // namespace
