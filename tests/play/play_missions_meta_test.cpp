@@ -212,6 +212,45 @@ class PlayMissionsMeta : public ::testing::Test {
       if (s->Qwest == qwest && s->Owner().ActiveInHierarchy()) return s;
     return nullptr;
   }
+  /// Runs through `via` and on to the mission's current target until `done` holds, as a player does: the stick
+  /// pushed ahead at a run and the view kept on a spot a few steps further along the stretch.
+  bool RunVia(Qwest& qwest, const std::vector<Vec2>& via, const std::function<bool()>& done, float seconds) {
+    SceneObject& hero = Hero()->Owner();
+    auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+    std::vector<Vec3> legs;
+    for (Vec2 p : via) legs.emplace_back(p.x, 0, p.y);
+    Vec3 from = flat(hero.transform.Position());
+    driver->SetKey(Key::LeftShift, true);
+    driver->SetKey(Key::W, true);
+    bool ok = false;
+    size_t leg = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !(ok = done()); frame += 10) {
+      SceneObject* t = qwest.GetQwestTarget();
+      const bool last = leg == legs.size();
+      const Vec3 goal = last ? (t ? flat(t->transform.Position()) : from) : legs[leg];
+      const Vec3 at = flat(hero.transform.Position());
+      if (!last && Length(goal - at) < 3) {
+        from = goal;
+        ++leg;
+        continue;
+      }
+      // The spot to look at: a few steps on from the nearest point of the stretch, or the goal itself when near.
+      Vec3 along = goal - from;
+      float length = Length(along);
+      Vec3 carrot = goal;
+      if (length > 1) {
+        along /= length;
+        float s = std::clamp(Dot(at - from, along), 0.0f, length) + 6;
+        if (s < length) carrot = from + along * s;
+      }
+      play::TurnViewTowards(*driver, carrot - at);
+      driver->Step(10);
+      if (frame % 60 == 0) DismissBreaks();
+    }
+    driver->SetKey(Key::W, false);
+    driver->SetKey(Key::LeftShift, false);
+    return ok;
+  }
   /// A line of the message feed with that text is up.
   static bool FeedShows(const std::string& line) {
     SceneObject* feed = SceneObject::Find("InGameLogPanel");
@@ -961,6 +1000,61 @@ TEST_F(PlayMissionsMeta, EveryJobIsOfferedAfterItsForerunnersGivenUpAsAFailureAn
     EXPECT_TRUE(Active(qwest)) << "started again";
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
+}
+
+// The parcel run finished inside its two minutes: a run along the avenue's sidewalk to the downtown metro, then
+// west along it and into the park. It pays, its countdown and music stop, and the job that follows is offered.
+TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffersGearUp) {
+  BootWithDone({missions::kFirstWheels});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* parcel = events->FindQwest(missions::kParkParcel);
+  Qwest* gear = events->FindQwest(missions::kGearUp);
+  ASSERT_TRUE(parcel && gear);
+  EXPECT_FALSE(Offered(gear));
+  StartMission(*parcel);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(parcel));
+  int money = PlayerInfoManager::Money();
+  auto task = [parcel] { return parcel->GetCurrentTask() ? parcel->GetCurrentTask()->TaskText : std::string(); };
+  EXPECT_EQ(task(), "Pick up the parcel at the metro");
+  auto where = [parcel] {
+    Vec3 h = Hero()->Owner().transform.Position();
+    SceneObject* t = parcel->GetQwestTarget();
+    Vec3 p = t ? t->transform.Position() : Vec3(0);
+    return fmt::format("hero at ({:.1f}, {:.1f}, {:.1f}), target at ({:.1f}, {:.1f}, {:.1f}), {:.0f} s left", h.x, h.y,
+                       h.z, p.x, p.y, p.z, QwestTimerManager::Instance().CurrentTimerValue());
+  };
+  // Along the middle of the sidewalk, clear of the hydrants and lamps at its kerb and of the alleys between the
+  // buildings.
+  const Vec3 start = Hero()->Owner().transform.Position();
+  const Vec3 metro = parcel->GetQwestTarget() ? parcel->GetQwestTarget()->transform.Position() : Vec3(0);
+  const float walkway = metro.z + 1.5f;
+  bool atMetro = RunVia(*parcel, {{start.x, walkway}, {metro.x + 4, walkway}},
+                        [&] { return task() == "Bring the parcel to the park"; }, 60);
+  Shot("parcel_metro_run");
+  ASSERT_TRUE(atMetro) << where();
+  Shot("parcel_at_metro");
+  // West along the sidewalk of the park's row, across the avenue, and in through the lawn.
+  SceneObject* target = parcel->GetQwestTarget();
+  ASSERT_NE(target, nullptr);
+  const Vec3 park = target->transform.Position();
+  ASSERT_TRUE(RunVia(*parcel, {{park.x + 60, walkway}, {park.x + 36, walkway + 4}}, [&] { return !Active(parcel); }, 90))
+      << where();
+  driver->Step(3);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkParcel)));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("parcel_delivered");
+  auto* music = SceneObject::FindOfType<BackgroundMusic>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->TimeQuestClipPlaying());
+  SceneObject* plate = QwestTimerManager::Instance().TimerText.Get();
+  EXPECT_TRUE(!plate || !plate->ActiveInHierarchy()) << "the countdown is gone";
+  play::TapAwayWhatHoldsTheGame(*driver);
+  EXPECT_TRUE(Offered(gear)) << "its follow-up is offered at once";
+  EXPECT_NE(LightOf(gear), nullptr);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 }  // namespace
