@@ -50,6 +50,7 @@
 #include "missions/training/training_manager.h"
 #include "platform/ui/toggle.h"
 #include "runtime/profile/base_profile.h"
+#include "play/drive_support.h"
 #include "play/play_support.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -58,6 +59,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -216,6 +218,14 @@ class PlayMissionsMeta : public ::testing::Test {
   /// pushed ahead at a run and the view kept on a spot a few steps further along the stretch.
   bool RunVia(Qwest& qwest, const std::vector<Vec2>& via, const std::function<bool()>& done, float seconds) {
     SceneObject& hero = Hero()->Owner();
+    return RunVia([&qwest, &hero] {
+      SceneObject* t = qwest.GetQwestTarget();
+      return t ? t->transform.Position() : hero.transform.Position();
+    }, via, done, seconds);
+  }
+  bool RunVia(const std::function<Vec3()>& target, const std::vector<Vec2>& via, const std::function<bool()>& done,
+              float seconds) {
+    SceneObject& hero = Hero()->Owner();
     auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
     std::vector<Vec3> legs;
     for (Vec2 p : via) legs.emplace_back(p.x, 0, p.y);
@@ -225,9 +235,8 @@ class PlayMissionsMeta : public ::testing::Test {
     bool ok = false;
     size_t leg = 0;
     for (int frame = 0; frame < static_cast<int>(seconds * 60) && !(ok = done()); frame += 10) {
-      SceneObject* t = qwest.GetQwestTarget();
       const bool last = leg == legs.size();
-      const Vec3 goal = last ? (t ? flat(t->transform.Position()) : from) : legs[leg];
+      const Vec3 goal = last ? flat(target()) : legs[leg];
       const Vec3 at = flat(hero.transform.Position());
       if (!last && Length(goal - at) < 3) {
         from = goal;
@@ -1054,6 +1063,80 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
   play::TapAwayWhatHoldsTheGame(*driver);
   EXPECT_TRUE(Offered(gear)) << "its follow-up is offered at once";
   EXPECT_NE(LightOf(gear), nullptr);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The coast cruise by input: one of the cars it marks taken, driven by the keys down the east avenue and along the
+// south coast road to the beach, and left there. It pays, the car is taken away, and the
+// shop job that follows is offered.
+TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersTheBatRun) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* coast = events->FindQwest(missions::kCoastCruise);
+  Qwest* bat = events->FindQwest(missions::kBatRun);
+  ASSERT_TRUE(coast && bat);
+  EXPECT_FALSE(Offered(bat));
+  StartMission(*coast);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(coast));
+  auto task = [coast] { return coast->GetCurrentTask() ? coast->GetCurrentTask()->TaskText : std::string(); };
+  EXPECT_EQ(task(), "Take a car");
+  int money = PlayerInfoManager::Money();
+
+  // Of the cars marked, the pickup waiting up the spawn's street lies straight along the sidewalk.
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  SceneObject& hero = Hero()->Owner();
+  SceneObject* car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    for (auto& mark : marks->DynamicMarks())
+      if (mark->target.Get() == car) return true;
+    return false;
+  }, 5)) << "the waiting pickup is among the marked cars";
+  Ref<SceneObject> taken(*car);
+  Transform& body = car->transform;
+  const float walkway = hero.transform.Position().z;
+  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, {{body.Position().x - 6, walkway}},
+                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
+      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z;
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
+  ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
+  SceneObject* goal = coast->GetQwestTarget();
+  ASSERT_NE(goal, nullptr);
+  const Vec3 beach = goal->transform.Position();
+
+  // On up the street, right down the east avenue to the south coast road, and west along it to the beach.
+  const Vec3 at = body.Position();
+  const float avenue = 52, coastRoad = beach.z, lane = 3;
+  std::vector<Vec3> route = {{avenue - 10, 0, at.z},          {avenue - lane, 0, at.z - 10},
+                             {avenue - lane, 0, coastRoad + 12}, {avenue - 12, 0, coastRoad + lane},
+                             {beach.x + 12, 0, coastRoad + lane}, {beach.x, 0, beach.z}};
+  bool reached = play::DriveAlong(*driver, *car, route, 90);
+  Shot("coast_cruise_beach");
+  ASSERT_TRUE(reached) << "stopped at " << body.Position().x << ", " << body.Position().z;
+  ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Leave the car by the beach"; }, 3));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return !PlayerInteractionsManager::Instance()->inVehicle; }, 5));
+  ASSERT_TRUE(driver->WaitUntil([&] { return !Active(coast); }, 3));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kCoastCruise)));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 400);
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("coast_cruise_paid");
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(3);
+  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy()) << "the car left at the beach is taken away";
+  EXPECT_TRUE(Offered(bat)) << "the shop job is offered at once";
+  EXPECT_NE(LightOf(bat), nullptr);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
