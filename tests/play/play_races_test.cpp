@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/game_driver.h"
 #include "content/races/street_races.h"
@@ -11,6 +12,8 @@
 #include "content/scenes/scenes.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/events/game_event_manager.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest.h"
 #include "missions/races/race_manager.h"
 #include "missions/races/race_standings.h"
 #include "missions/races/ui_race_manager.h"
@@ -57,9 +60,9 @@ class PlayRaces : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(driver->Errors(), 0) << driver->LastError(); }
 
-  /// Puts the hero a few steps from the centre race's start trigger, then walks him in.
-  void WalkIntoTheRaceStart() {
-    Vec3 entry = races::CentreRaceEntry();
+  /// Puts the hero a few steps from a race's start trigger (the centre circuit's unless told), then walks him in.
+  void WalkIntoTheRaceStart(std::optional<Vec3> at = {}) {
+    Vec3 entry = at ? *at : races::CentreRaceEntry();
     hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
     driver->Wait(1);
     auto asked = [] {
@@ -109,8 +112,8 @@ std::vector<Vec3> CentreCircuitRoute() {
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
-               float seconds, float kCruise = 20) {
-  constexpr float kPassed = 9, kBend = 8, kBrakeZone = 22;
+               float seconds, float kCruise = 20, float kBend = 8) {
+  constexpr float kPassed = 9, kBrakeZone = 22;
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;
@@ -212,7 +215,8 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   AcceptAndWaitForTheStart();
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150)) << StandingsReport();
+  // Flat out on the straights and briskly through the bends, as a racer who means to win.
+  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 26, 12)) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -252,6 +256,93 @@ TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFai
       << " " << StandingsReport();
   EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Centre circuit race' failed!"); }, 3));
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+}
+
+/// The coast road race's start light, on the east coast's sidewalk.
+Vec3 CoastRaceEntry() {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* race = events ? events->FindQwest(races::kCoastRace) : nullptr;
+  // Its part of the city may rest while the hero is away, so the light is looked for among resting objects too.
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>(true))
+    if (race && start->Qwest == race && !start->Owner().IsTemplate()) return start->GetTransform().Position();
+  return Vec3(0);
+}
+
+/// The coast race's light stands lit.
+bool CoastRaceLit() {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* race = events ? events->FindQwest(races::kCoastRace) : nullptr;
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+    if (race && start->Qwest == race && start->Owner().ActiveInHierarchy()) return true;
+  return false;
+}
+
+/// Once round the island by the coast road, anticlockwise from the east coast: each checkpoint and each corner, in
+/// the right-hand lane.
+std::vector<Vec3> CoastRoadRoute() {
+  const float y = 0.5f, x = 261.5f, z = 241.5f;
+  return {{x, y, 120},  {x, y, z - 6}, {x - 8, y, z}, {0, y, z},    {-x + 8, y, z},  {-x, y, z - 8},
+          {-x, y, 0},   {-x, y, -z + 8}, {-x + 8, y, -z}, {0, y, -z}, {x - 8, y, -z},  {x, y, -z + 8},
+          {x, y, -160}};
+}
+
+TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
+  driver->Step(3);
+  Vec3 entry = CoastRaceEntry();
+  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";
+  int money = PlayerInfoManager::Money();
+  auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
+  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 30, 12))
+      << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
+  driver->Step(2);
+  Shot(*driver, "coast_race_results");
+  SceneObject* rows = SceneObject::Find("RaceResults");
+  ASSERT_NE(rows, nullptr);
+  SceneObject* firstName = rows->FindDeep("RacerName");
+  ASSERT_NE(firstName, nullptr);
+  EXPECT_EQ(firstName->Get<Text>()->text, "Player");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  driver->Step(3);
+  // The one reward, and whatever money he drove over on the way.
+  EXPECT_GE(PlayerInfoManager::Money(), money + 2500);
+  EXPECT_LT(PlayerInfoManager::Money(), money + 2500 + 500);
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Coast road race' complete!"); }, 3));
+}
+
+TEST_F(PlayRaces, TheCoastRoadRaceIsLostWhenARivalFinishesFirstAndIsOfferedAgain) {
+  driver->Step(3);
+  Vec3 entry = CoastRaceEntry();
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  int money = PlayerInfoManager::Money();
+  // He sits on the line while the two rivals go round; the first one home wins the one winning place.
+  GameEventManager& events = GameEventManager::Instance();
+  Qwest* race = events.FindQwest(races::kCoastRace);
+  ASSERT_NE(race, nullptr);
+  auto lost = [] { return FeedShows("'Coast road race' failed!"); };
+  bool failed = false;
+  for (int second = 0; second < 300 && !failed; ++second) {
+    driver->Wait(1);
+    play::DismissBreaks(*driver);
+    failed = lost();
+  }
+  ASSERT_TRUE(failed) << StandingsReport();
+  driver->Step(2);
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+  EXPECT_EQ(TextOf("RacePosition"), "<hidden>");
+  EXPECT_EQ(PlayerInfoManager::Money(), money);
+  // A failed race is offered again at once: its light is back by the kerb once he drives off the grid.
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    const auto& offered = events.AvailableQwests();
+    return std::find(offered.begin(), offered.end(), race) != offered.end();
+  }, 3));
+  play::Hold(*driver, Key::W, 3);
+  EXPECT_TRUE(driver->WaitUntil(CoastRaceLit, 5));
 }
 
 }  // namespace
