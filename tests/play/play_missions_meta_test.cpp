@@ -1140,5 +1140,45 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The yard sweep won with the lent bat: five knocked down end it, it pays, hands the hero's own weapon back and
+// offers the hot streak.
+TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackAndOffersTheHotStreak) {
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_TRUE(sweep && streak);
+  EXPECT_FALSE(Offered(streak));
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_TRUE(players && players->DefaultWeaponController);
+  WeaponController& weapons = *players->DefaultWeaponController.Get();
+  const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
+  ASSERT_GE(meleeSlot, 0);
+  const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+  StartMission(*sweep);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(sweep));
+  ASSERT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
+  int money = PlayerInfoManager::Money();
+  const int downed = PunchDownPassersBy(9, [&] { return !Active(sweep); }, [&](int n) {
+    if (n < 5) {
+      EXPECT_TRUE(Active(sweep)) << n << " down of five";
+    }
+    if (n == 2) Shot("yard_sweep_fight");
+  });
+  EXPECT_EQ(downed, 5) << "five end it";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_GE(PlayerInfoManager::Money(), money + 900);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(2);
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee) << "his own weapon is back";
+  EXPECT_TRUE(Offered(streak)) << "the streak is offered at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 }  // namespace
 }  // namespace bay
