@@ -1052,7 +1052,9 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
       << where();
   driver->Step(3);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkParcel)));
-  EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  // Its pay, and whatever he ran over on the way (the park's lawn has a collectible on it).
+  EXPECT_TRUE(OnScreen("+300 $!"));
+  EXPECT_GE(PlayerInfoManager::Money(), money + 300);
   EXPECT_TRUE(OnScreen("Mission complete"));
   Shot("parcel_delivered");
   auto* music = SceneObject::FindOfType<BackgroundMusic>();

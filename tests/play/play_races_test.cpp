@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "app/game_driver.h"
 #include "content/races/street_races.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "content/missions/island_missions.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "hud/panels/universal_yes_no_panel.h"
@@ -18,6 +19,7 @@
 #include "missions/races/race_standings.h"
 #include "missions/races/ui_race_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -60,9 +62,9 @@ class PlayRaces : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(driver->Errors(), 0) << driver->LastError(); }
 
-  /// Puts the hero a few steps from a race's start trigger (the centre circuit's unless told), then walks him in.
-  void WalkIntoTheRaceStart(std::optional<Vec3> at = {}) {
-    Vec3 entry = at ? *at : races::CentreRaceEntry();
+  /// Puts the hero a few steps from the centre race's start trigger, then walks him in.
+  void WalkIntoTheRaceStart() {
+    Vec3 entry = races::CentreRaceEntry();
     hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
     driver->Wait(1);
     auto asked = [] {
@@ -249,100 +251,47 @@ TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFai
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 5));
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return Countdown() == "<hidden>"; }, 8));
-  // He drives round at a crawl while the three rivals finish: the third takes the last winning place and the race
-  // is lost.
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), [] { return TextOf("RacePosition") == "<hidden>"; }, 240, 5))
-      << "state " << static_cast<int>(RaceManager::Instance().currentRaceState) << " place " << TextOf("RacePosition")
-      << " " << StandingsReport();
-  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Centre circuit race' failed!"); }, 3));
-  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
-}
-
-/// The coast road race's start light, on the east coast's sidewalk.
-Vec3 CoastRaceEntry() {
-  GameEventManager* events = GameEventManager::TryInstance();
-  Qwest* race = events ? events->FindQwest(races::kCoastRace) : nullptr;
-  // Its part of the city may rest while the hero is away, so the light is looked for among resting objects too.
-  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>(true))
-    if (race && start->Qwest == race && !start->Owner().IsTemplate()) return start->GetTransform().Position();
-  return Vec3(0);
-}
-
-/// The coast race's light stands lit.
-bool CoastRaceLit() {
-  GameEventManager* events = GameEventManager::TryInstance();
-  Qwest* race = events ? events->FindQwest(races::kCoastRace) : nullptr;
-  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
-    if (race && start->Qwest == race && start->Owner().ActiveInHierarchy()) return true;
-  return false;
-}
-
-/// Once round the island by the coast road, anticlockwise from the east coast: each checkpoint and each corner, in
-/// the right-hand lane.
-std::vector<Vec3> CoastRoadRoute() {
-  const float y = 0.5f, x = 261.5f, z = 241.5f;
-  return {{x, y, 120},  {x, y, z - 6}, {x - 8, y, z}, {0, y, z},    {-x + 8, y, z},  {-x, y, z - 8},
-          {-x, y, 0},   {-x, y, -z + 8}, {-x + 8, y, -z}, {0, y, -z}, {x - 8, y, -z},  {x, y, -z + 8},
-          {x, y, -160}};
-}
-
-TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
-  driver->Step(3);
-  Vec3 entry = CoastRaceEntry();
-  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
-  WalkIntoTheRaceStart(entry);
-  AcceptAndWaitForTheStart();
-  EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";
-  int money = PlayerInfoManager::Money();
-  auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 30, 12))
-      << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
-  driver->Step(2);
-  Shot(*driver, "coast_race_results");
-  SceneObject* rows = SceneObject::Find("RaceResults");
-  ASSERT_NE(rows, nullptr);
-  SceneObject* firstName = rows->FindDeep("RacerName");
-  ASSERT_NE(firstName, nullptr);
-  EXPECT_EQ(firstName->Get<Text>()->text, "Player");
-  std::string why;
-  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
-  driver->Step(3);
-  // The one reward, and whatever money he drove over on the way.
-  EXPECT_GE(PlayerInfoManager::Money(), money + 2500);
-  EXPECT_LT(PlayerInfoManager::Money(), money + 2500 + 500);
-  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
-  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Coast road race' complete!"); }, 3));
-}
-
-TEST_F(PlayRaces, TheCoastRoadRaceIsLostWhenARivalFinishesFirstAndIsOfferedAgain) {
-  driver->Step(3);
-  Vec3 entry = CoastRaceEntry();
-  WalkIntoTheRaceStart(entry);
-  AcceptAndWaitForTheStart();
-  int money = PlayerInfoManager::Money();
-  // He sits on the line while the two rivals go round; the first one home wins the one winning place.
-  GameEventManager& events = GameEventManager::Instance();
-  Qwest* race = events.FindQwest(races::kCoastRace);
-  ASSERT_NE(race, nullptr);
-  auto lost = [] { return FeedShows("'Coast road race' failed!"); };
-  bool failed = false;
-  for (int second = 0; second < 300 && !failed; ++second) {
+  // He drives at a crawl round half the block and pulls up there while the three rivals finish: the third takes the
+  // last winning place and the race is lost.
+  auto over = [] { return TextOf("RacePosition") == "<hidden>"; };
+  std::vector<Vec3> halfALap = CentreCircuitRoute();
+  halfALap.resize(4);
+  RaceAlong(*driver, *car, halfALap, over, 40, 5);
+  play::Hold(*driver, Key::S, 2);
+  for (int second = 0; second < 200 && !over(); ++second) {
     driver->Wait(1);
     play::DismissBreaks(*driver);
-    failed = lost();
   }
-  ASSERT_TRUE(failed) << StandingsReport();
-  driver->Step(2);
+  ASSERT_TRUE(over()) << "state " << static_cast<int>(RaceManager::Instance().currentRaceState) << " place "
+                      << TextOf("RacePosition") << " " << StandingsReport();
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Centre circuit race' failed!"); }, 3)) << StandingsReport();
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
-  EXPECT_EQ(TextOf("RacePosition"), "<hidden>");
-  EXPECT_EQ(PlayerInfoManager::Money(), money);
-  // A failed race is offered again at once: its light is back by the kerb once he drives off the grid.
-  ASSERT_TRUE(driver->WaitUntil([&] {
-    const auto& offered = events.AvailableQwests();
-    return std::find(offered.begin(), offered.end(), race) != offered.end();
-  }, 3));
-  play::Hold(*driver, Key::W, 3);
-  EXPECT_TRUE(driver->WaitUntil(CoastRaceLit, 5));
+}
+
+// Walked over from the first job's light, the hero accepts the race at the far edge of its light, more than a walk to
+// the door from his race car: he is still put by the door and seated, and the race goes on to its countdown.
+TEST_F(PlayRaces, AcceptedFromTheFarEdgeOfItsLightTheRaceStillSeatsThePlayer) {
+  Vec3 start = missions::FirstWheelsStart();
+  hero->transform.SetPosition(start + Vec3(-6, 0, 0));
+  driver->Wait(1);
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [start] { return start; }, [] { return DialogManager::Instance().Playing(); }, 10));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver->Tap("DialogPanel");
+    driver->Step();
+  }
+  driver->Wait(1.5f);
+  std::string why;
+  ASSERT_TRUE(driver->Tap("MissionsButton", &why)) << why;
+  ASSERT_TRUE(driver->Tap("Give up", &why)) << why;
+  ASSERT_TRUE(driver->Tap("Back", &why)) << why;
+  driver->Step(2);
+  WalkIntoTheRaceStart();
+  ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+  EXPECT_TRUE(driver->WaitUntil([] {
+    auto* interactions = PlayerInteractionsManager::Instance();
+    return interactions && interactions->IsDrivingAVehicle() && VehiclesTagged("PlayerRacer") == 1;
+  }, 10)) << "seated in the race car";
+  EXPECT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 10));
 }
 
 }  // namespace

@@ -554,47 +554,11 @@ void Autopilot::RaceStep() {
   // straight on.
   if (SceneObject* current = waypoints[static_cast<size_t>(waypointIndex)].Get())
     SetDestination(current->transform.Position(), 1);
-  // At full speed into a bend of the coast road a racer ran off into the sea: it slows for the bends ahead.
   float throttle = 0, steer = NavigationSteer();
-  ProceedSensors(throttle, steer, BendSpeed());
+  ProceedSensors(throttle, steer, cruiseVel);
   ProceedStack(throttle, steer);
   ThrottleFixedUpdate(throttle);
   SteeringFixedUpdate(steer);
-}
-
-float Autopilot::BendSpeed() const {
-  const NavMeshAgent* agent = NavigationAgent.Get();
-  const Rigidbody* body = rootBody.Get();
-  if (!agent || !body) return cruiseVel;
-  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
-  // km/h through a turn whose two legs have this cosine: a right angle or sharper at the bend speed.
-  auto through = [this](float cosine) {
-    return kBendSpeed + (cruiseVel - kBendSpeed) * std::clamp(cosine, 0.0f, 1.0f);
-  };
-  const std::vector<Vec3> corners = agent->PathCorners();
-  const Vec3 at = flat(body->Position());
-  const Vec3 forward = flat(body->GetTransform().Forward());
-  float limit = cruiseVel;
-  // The turn still to be made towards the next corner.
-  if (!corners.empty() && Length(flat(corners[0]) - at) > 1 && Length(forward) > 0.01f)
-    limit = std::min(limit, through(Dot(Normalize(forward), Normalize(flat(corners[0]) - at))));
-  // Each bend ahead, with the distance left to brake for it. Corners only a few steps apart make one bend.
-  constexpr float kMinLeg = 5;
-  Vec3 from = at;
-  float ahead = 0;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const Vec3 corner = flat(corners[i]);
-    ahead += Length(corner - from);
-    from = corner;
-    size_t next = i + 1;
-    while (next < corners.size() && Length(flat(corners[next]) - corner) < kMinLeg) ++next;
-    if (next >= corners.size()) break;
-    const Vec3 in = corner - at, out = flat(corners[next]) - corner;
-    if (Length(in) < 0.01f) continue;
-    const float speed = through(Dot(Normalize(in), Normalize(out))) / kKmh;  // m/s
-    limit = std::min(limit, std::sqrt(speed * speed + 2 * kBendBraking * ahead) * kKmh);
-  }
-  return std::max(limit, std::min(kBendSpeed, cruiseVel));
 }
 
 void Autopilot::Finish() {

@@ -96,8 +96,6 @@ class Autopilot : public Component {
   static constexpr float kSlowUpdatePeriod = 0.5f;
   static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
   static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
-  static constexpr float kBendSpeed = 30;        ///< km/h through a right-angled bend of a race.
-  static constexpr float kBendBraking = 4;       ///< m/s² a racer counts on to slow down for a bend.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -160,9 +158,6 @@ class Autopilot : public Component {
   void UpdateSensors();
   /// Steering towards the agent's desired velocity; full lock when it points behind.
   float NavigationSteer() const;
-  /// The fastest a racer may go now and still take the bends of its path ahead, braking in time (km/h): a
-  /// right-angled bend at `kBendSpeed`, a straight at the cruise speed.
-  float BendSpeed() const;
 
  protected:
   void StopAgent();
