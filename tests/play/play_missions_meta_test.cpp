@@ -933,6 +933,7 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
   EXPECT_EQ(downed, 3) << "one phone from each";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
   EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_TRUE(Offered(events->FindQwest(missions::kYardSweep))) << "the yard sweep follows at once";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
