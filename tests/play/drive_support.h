@@ -35,7 +35,8 @@ inline void DismissBreaks(GameDriver& driver) {
 }
 
 /// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
-/// that drops for bends and for the last point, and the wheel turns towards the next point. Stops at the last one.
+/// that drops for bends and for the last point, and the wheel turns towards the next point. Held up at a stand
+/// (a parked car in the lane), he backs off with the wheel turned away and pulls out round it. Stops at the last one.
 inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
   constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
   Key held[2] = {Key::None, Key::None};
@@ -45,10 +46,21 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     if (want != Key::None) driver.SetKey(want, true);
     held[slot] = want;
   };
+  constexpr int kStuckFrames = 90, kBackFrames = 50;
+  constexpr float kStand = 0.5f;
   size_t next = 0;
   bool arrived = false;
+  int stuck = 0, backing = 0;
   for (int frame = 0; frame < static_cast<int>(seconds * 60) && !arrived; ++frame) {
     Transform& t = car.transform;
+    if (backing > 0) {
+      // Reversing with the wheel turned left swings the nose right, out from the kerb lane.
+      --backing;
+      hold(0, Key::A);
+      hold(1, Key::S);
+      driver.Step();
+      continue;
+    }
     Vec3 to = route[next] - t.Position();
     to.y = 0;
     float distance = Length(to);
@@ -68,6 +80,11 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     float wanted = along < 0.9f ? kBend : kCruise;
     if (last && distance < kArrivalZone) wanted = kArrival;
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    stuck = held[1] == Key::W && speed < kStand ? stuck + 1 : 0;
+    if (stuck > kStuckFrames) {
+      stuck = 0;
+      backing = kBackFrames;
+    }
     driver.Step();
     if (frame % 30 == 0) DismissBreaks(driver);
   }

@@ -192,5 +192,22 @@ TEST_F(CarDamageTest, ADentPushesNearVerticesByTheirFalloffAndRepairPutsThemBack
   EXPECT_EQ(renderer->mesh->Data().positions, original);
 }
 
+TEST_F(CarDamageTest, APlainMeshIsDrawnUntilTheFirstDentAndAgainAfterRepair) {
+  MeshData plain;
+  plain.positions = {Vec3(0, 0, kFront), Vec3(0, 0, kFront - 1)};
+  MeshHandle coarse = Mesh::Create(plain);
+  renderer->coarseMesh = coarse;
+  damage->LoadOriginalMeshData();
+  EXPECT_EQ(renderer->DrawnMesh(), coarse.get());
+  Collision away = HeadOn({0, 0, -25});
+  away.contacts.back().normal = Vec3(0, 0, 1);
+  damage->OnCollisionEnter(away);
+  EXPECT_EQ(renderer->DrawnMesh(), coarse.get()) << "a contact that moves nothing keeps the plain mesh";
+  damage->OnCollisionEnter(HeadOn({0, 0, -25}));
+  EXPECT_EQ(renderer->DrawnMesh(), renderer->mesh.get()) << "the dent shows";
+  damage->Repair();
+  EXPECT_EQ(renderer->DrawnMesh(), coarse.get());
+}
+
 }  // namespace
 }  // namespace bay

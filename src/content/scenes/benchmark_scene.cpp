@@ -1,5 +1,6 @@
 #include "content/scenes/benchmark_scene.h"
 
+#include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
 #include "platform/audio/audio_source.h"
@@ -7,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
@@ -32,6 +34,7 @@ constexpr float kCpuSeconds = 2, kFpsSeconds = 3, kLoadSeconds = 3;
 constexpr float kLoadObjects = 120, kLoadAlive = 60;
 constexpr float kLoadScore = 100;  ///< The load test only loads; its score is authored.
 constexpr int kLoadPoints = 6;
+constexpr float kLoadRowAhead = 14;  ///< The load test's row of boxes stands this far down the street (m).
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr const char* kSlowMessage = "The game may run slowly. The lowest graphics settings are chosen for you.";
 constexpr const char* kMemoryMessage =
@@ -89,16 +92,10 @@ void BenchmarkScreen(PerformanceDetecting& detecting) {
 }
 }  // namespace
 
-void BuildBenchmarkScene(Scene&) {
-  SceneObject& cameraObject = SceneObject::Create("Main Camera");
-  cameraObject.tag = "MainCamera";
-  cameraObject.transform.SetPosition({0, 6, -18});
-  cameraObject.transform.SetEulerAngles({15, 0, 0});
-  cameraObject.Add<Camera>();
+void BuildBenchmarkScene(Scene& scene) {
+  // The frame-rate test draws what play draws: the island, its sun and sky, seen down the main street.
+  SceneObject& cameraObject = BuildCityScene(scene);
   cameraObject.Add<AudioListener>();
-  SceneObject& sun = SceneObject::Create("Sun");
-  sun.transform.SetRotation(QuatFromEuler(Vec3(48, -35, 0)));
-  sun.Add<Light>().type = LightType::Directional;
   BuildBackgroundMusic();
 
   SceneObject& screen = SceneObject::Create("PerformanceDetecting");
@@ -112,11 +109,20 @@ void BuildBenchmarkScene(Scene&) {
   load.MaxObjectOnScene = kLoadAlive;
   load.Result = kLoadScore;
   SceneObject& box = SceneObject::CreateTemplate("LoadBox");
-  box.Add<MeshRenderer>().mesh = Mesh::Create(MakeBox(Vec3(1), Vec4(0.8f, 0.5f, 0.2f, 1)));
+  // A renderer with no material draws nothing: the boxes need one to load the renderer at all.
+  auto& boxRenderer = box.Add<MeshRenderer>();
+  boxRenderer.mesh = Mesh::Create(MakeBox(Vec3(1)));
+  boxRenderer.SetMaterial(Material::Create(Vec4(0.8f, 0.5f, 0.2f, 1), "LoadBox"));
   load.InstantiateObjects.push_back(box);
+  // The load test's boxes appear in stacks of two across the street ahead.
+  const Transform& view = cameraObject.transform;
+  Vec3 ahead = Normalize(Vec3(view.Forward().x, 0, view.Forward().z));
+  Vec3 across = Cross(kVec3Up, ahead);
+  Vec3 row = view.Position() + ahead * kLoadRowAhead;
   for (int i = 0; i < kLoadPoints; ++i) {
     SceneObject& p = SceneObject::Create("Point" + std::to_string(i), &screen);
-    p.transform.SetPosition({static_cast<float>(i - kLoadPoints / 2) * 3.0f, 1 + static_cast<float>(i % 3), 0});
+    Vec3 at = row + across * (static_cast<float>(i / 2 - kLoadPoints / 4) * 3.0f);
+    p.transform.SetPosition({at.x, CityPlan::kGroundHeight + 0.5f + static_cast<float>(i % 2), at.z});
     load.InstantiatePoints.push_back(p);
   }
   PerformanceDetecting& detecting = screen.Add<PerformanceDetecting>();

@@ -1,5 +1,6 @@
 #pragma once
-/// The first-run benchmark: a processor and a frame-rate test, then a load test that fills a street with boxes.
+/// The first-run benchmark over the city's main street: a processor and a frame-rate test, then a load test that
+/// fills the street with boxes.
 
 namespace bay {
 

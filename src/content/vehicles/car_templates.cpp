@@ -691,8 +691,10 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.ExitLeftMinDistance = car.ExitRightMinDistance = kExitDistance;
 
   // The status sits on the child that holds the body collider, so hits on the body reach it.
-  MeshData bodyMesh = Subdivide(BodyMesh(spec, s), kDentEdge);
-  SceneObject& hull = MeshChild(root, "Body", bodyMesh, {PaintMaterial(), LightMaterial()});
+  // It draws its plain mesh until the first dent; the finely cut copy only pays for itself once dented.
+  MeshData bodyMesh = BodyMesh(spec, s);
+  SceneObject& hull = MeshChild(root, "Body", Subdivide(bodyMesh, kDentEdge), {PaintMaterial(), LightMaterial()});
+  hull.Get<MeshRenderer>()->coarseMesh = Mesh::Create(bodyMesh);
   float hullHeight = s.bodyHeight + s.cabinHeight;
   HullColliders(hull, s);
   auto& status = hull.Add<VehicleStatus>();

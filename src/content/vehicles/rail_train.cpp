@@ -53,9 +53,25 @@ Spline TrackSpline() {
 }
 
 void LayTrack(SceneObject& root, const Spline& track) {
+  // The loop never moves: it is laid in short static stretches that merge with the city around them, so only
+  // the stretches in view are drawn.
+  constexpr float kStretch = 32;
+  std::shared_ptr<Material> material;
+  auto lay = [&](MeshBuilder& b) {
+    MeshRenderer& r = *Piece(root, "Track", b.Build()).Get<MeshRenderer>();
+    if (material) r.materials = {material};
+    material = r.materials.front();
+    r.isStatic = true;
+  };
   MeshBuilder b("Track");
   const float step = 2;
+  float stretchEnd = kStretch;
   for (float d = 0; d < track.Length(); d += step) {
+    if (d >= stretchEnd) {
+      lay(b);
+      b = MeshBuilder("Track");
+      stretchEnd += kStretch;
+    }
     Vec3 a = track.PositionAt(d), c = track.PositionAt(d + step);
     Vec3 along = Normalize(c - a);
     Vec3 side = Normalize(Cross(Vec3(0, 1, 0), along));
@@ -71,7 +87,7 @@ void LayTrack(SceneObject& root, const Spline& track) {
     b.Box({a + Vec3(0, 0.05f, 0), LookRotation(along)}, Vec3(kGauge + 0.9f, 0.1f, 0.3f));
     for (float s : {-kGauge * 0.5f, kGauge * 0.5f}) strip(s, 0.05f, 0.14f, palette::Linear(palette::kPaintSilver));
   }
-  Piece(root, "Track", b.Build());
+  lay(b);
 }
 
 MeshData LocomotiveMesh() {

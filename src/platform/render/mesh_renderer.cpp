@@ -20,8 +20,9 @@ Material* MeshRenderer::MaterialAt(int subMesh) const {
 }
 
 Aabb MeshRenderer::WorldBounds() const {
-  if (!mesh) return Aabb{};
-  return mesh->LocalBounds().Transformed(GetTransform().LocalToWorld());
+  const Mesh* drawn = DrawnMesh();
+  if (!drawn) return Aabb{};
+  return drawn->LocalBounds().Transformed(GetTransform().LocalToWorld());
 }
 
 void MeshRenderer::RefreshStatic() {

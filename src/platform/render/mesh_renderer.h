@@ -16,6 +16,9 @@ namespace bay {
 class MeshRenderer : public Component {
  public:
   MeshHandle mesh;
+  /// The same shape in fewer triangles, drawn in place of `mesh` while set: a body cut fine only so that it can be
+  /// dented draws its plain form until the first dent.
+  MeshHandle coarseMesh;
   std::vector<std::shared_ptr<Material>> materials;  ///< Per sub-mesh; the last one covers the rest.
   bool isStatic = false;  ///< Merged at the next draw after enabling; it must not move afterwards.
   bool castShadows = true;
@@ -31,6 +34,8 @@ class MeshRenderer : public Component {
   void SetMaterial(std::shared_ptr<Material> material) { materials = {std::move(material)}; }
   /// The material for a sub-mesh, or nullptr when the renderer has none.
   Material* MaterialAt(int subMesh) const;
+  /// `coarseMesh` when set, else `mesh`.
+  Mesh* DrawnMesh() const { return coarseMesh ? coarseMesh.get() : mesh.get(); }
   Aabb WorldBounds() const;
   /// Rebuilds the static batch that holds this renderer (after a change of mesh, material or placement).
   void RefreshStatic();

@@ -47,6 +47,7 @@ constexpr float kShadowBiasConstant = 2.0f;
 constexpr float kShadowBiasSlope = 3.0f;
 constexpr float kShadowSoftness = 0.75f;  ///< Filter tap spacing (texels).
 constexpr float kShadowSizeStep = 4;      ///< The shadow square's half side grows in these steps (m).
+constexpr float kShadowBandMargin = 0.5f;  ///< Beyond the heights of what takes shadows, the map still reaches (m).
 
 Vec3 ToLinear(const Vec3& c) {
   Vec3 k = glm::max(c, Vec3(0));
@@ -109,6 +110,7 @@ struct Renderer::Impl {
   std::vector<DrawItem> opaque, transparent, casters;
   std::vector<Mat4> bonePalette, scratchBones;
   std::vector<MeshRenderer*> toBatch;
+  Aabb receivers;  ///< Around what the colour pass draws that takes shadows.
   ViewState view;
   uint64_t stampCounter = 0;
   std::string error;  ///< The first program that failed to build.
@@ -284,7 +286,10 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
   auto& opaque = shadowPass ? impl.casters : impl.opaque;
   auto& transparent = impl.transparent;
   opaque.clear();
-  if (!shadowPass) transparent.clear();
+  if (!shadowPass) {
+    transparent.clear();
+    impl.receivers = Aabb{};
+  }
 
   for (auto& cell : StaticBatcher::Shared().Cells()) {
     if (cell->ranges.empty() || !frustum.Intersects(cell->bounds)) {
@@ -324,29 +329,34 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.variant = VariantOf(*item.material) | (r.flat ? static_cast<unsigned>(kVariantFlat) : 0u);
       item.twoSided = item.material->doubleSided;
       item.distance = Distance(r.bounds.Center(), v.position);
+      if (r.receiveShadows) impl.receivers.Encapsulate(r.bounds);
       (IsTransparent(*item.material) ? transparent : opaque).push_back(item);
     }
   }
 
   for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
-    if (!r->mesh || r->materials.empty()) continue;
+    Mesh* mesh = r->DrawnMesh();
+    if (!mesh || r->materials.empty()) continue;
     if (shadowPass && !r->castShadows) continue;
     Mat4 model = DrawMatrix(r->GetTransform(), poses);
-    Aabb b = r->mesh->LocalBounds().Transformed(model);
+    Aabb b = mesh->LocalBounds().Transformed(model);
     int layer = r->Owner().layer;
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, layer, b))) {
       ++stats.culled;
       continue;
     }
-    if (!shadowPass) ++stats.visible;
-    for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+    if (!shadowPass) {
+      ++stats.visible;
+      if (r->receiveShadows) impl.receivers.Encapsulate(b);
+    }
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
       Material* m = r->MaterialAt(s);
       if (!m) continue;
-      SubMesh sub = r->mesh->SubMeshAt(s);
+      SubMesh sub = mesh->SubMeshAt(s);
       if (shadowPass && (!m->castShadows || IsTransparent(*m))) continue;
       DrawItem item;
       item.material = m;
-      item.mesh = r->mesh.get();
+      item.mesh = mesh;
       item.model = model;
       item.first = sub.firstIndex;
       item.count = sub.indexCount;
@@ -366,6 +376,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       ++stats.culled;
       continue;
     }
+    if (!shadowPass && r->receiveShadows) impl.receivers.Encapsulate(b);
     int offset = static_cast<int>(impl.bonePalette.size());
     r->ComputeSkinMatrices(impl.scratchBones, poses);
     impl.bonePalette.insert(impl.bonePalette.end(), impl.scratchBones.begin(), impl.scratchBones.end());
@@ -582,16 +593,17 @@ void ViewPass::DrawProjectors(const Camera& camera, const glm::ivec4& viewport) 
       }
     }
     for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
-      if (!r->mesh || r->materials.empty() || !receives(r->Owner().layer)) continue;
+      Mesh* mesh = r->DrawnMesh();
+      if (!mesh || r->materials.empty() || !receives(r->Owner().layer)) continue;
       Mat4 model = DrawMatrix(r->GetTransform(), poses);
-      if (!Frustum(pv).Intersects(r->mesh->LocalBounds().Transformed(model))) continue;
+      if (!Frustum(pv).Intersects(mesh->LocalBounds().Transformed(model))) continue;
       glUniformMatrix4fv(d.model, 1, GL_FALSE, glm::value_ptr(model));
-      r->mesh->Bind();
-      for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+      mesh->Bind();
+      for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         Material* m = r->MaterialAt(s);
         if (!m || IsTransparent(*m)) continue;
         if (m->doubleSided) glDisable(GL_CULL_FACE);
-        SubMesh sub = r->mesh->SubMeshAt(s);
+        SubMesh sub = mesh->SubMeshAt(s);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
         glEnable(GL_CULL_FACE);
@@ -621,6 +633,27 @@ std::array<Vec3, 8> ShadowSlice(const Camera& camera, float distance) {
     corners[static_cast<size_t>(i)] = t.Position() + t.Rotation() * local;
   }
   return corners;
+}
+
+/// The part of the slice between two heights: its corners inside the band and the points where its edges cross the
+/// band's planes. Fitting the shadow map to these leaves out the slice's reach under the ground and above the
+/// roofs, where nothing takes a shadow. Returns the whole slice when the band misses it.
+std::vector<Vec3> SliceInBand(const std::array<Vec3, 8>& corners, float low, float high) {
+  std::vector<Vec3> points;
+  for (const Vec3& c : corners)
+    if (c.y >= low && c.y <= high) points.push_back(c);
+  // Corners i and i ^ bit share an edge: bits 0 and 1 are the sides, bit 2 near and far.
+  for (int i = 0; i < 8; ++i)
+    for (int bit : {1, 2, 4}) {
+      int j = i ^ bit;
+      if (j < i) continue;
+      const Vec3& a = corners[static_cast<size_t>(i)];
+      const Vec3& b = corners[static_cast<size_t>(j)];
+      for (float y : {low, high})
+        if ((a.y - y) * (b.y - y) < 0) points.push_back(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+    }
+  if (points.empty()) points.assign(corners.begin(), corners.end());
+  return points;
 }
 
 }  // namespace
@@ -706,6 +739,9 @@ void Renderer::OnRender() {
       ++v.pointCount;
     }
 
+    // What the view draws is gathered first: the shadow map is fitted to the heights of what takes shadows.
+    pass.Collect(*camera, Frustum(v.viewProj), false);
+
     // The sun's shadow map, fitted around the near part of this view.
     if (sun && sun->shadows && q.shadows && camera->shadows && !camera->orthographic) {
       impl->EnsureShadowMap(q.shadowResolution);
@@ -715,7 +751,12 @@ void Renderer::OnRender() {
       // A square around the slice in the sun's view, its size rounded up and its centre snapped to whole texels,
       // so that shadow edges stand still while the camera moves.
       Aabb box;
-      for (const Vec3& c : ShadowSlice(*camera, q.shadowDistance)) box.Encapsulate(Vec3(lightView * Vec4(c, 1)));
+      std::array<Vec3, 8> slice = ShadowSlice(*camera, q.shadowDistance);
+      std::vector<Vec3> points = impl->receivers.IsEmpty()
+                                     ? std::vector<Vec3>(slice.begin(), slice.end())
+                                     : SliceInBand(slice, impl->receivers.min.y - kShadowBandMargin,
+                                                   impl->receivers.max.y + kShadowBandMargin);
+      for (const Vec3& c : points) box.Encapsulate(Vec3(lightView * Vec4(c, 1)));
       float radius = std::ceil(std::max(box.Extents().x, box.Extents().y) / kShadowSizeStep) * kShadowSizeStep;
       float texel = 2 * radius / static_cast<float>(q.shadowResolution);
       Vec3 lc = box.Center();
@@ -799,7 +840,6 @@ void Renderer::OnRender() {
         break;
     }
 
-    pass.Collect(*camera, Frustum(v.viewProj), false);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadowsOn ? impl->shadowTexture : impl->whiteTexture);
     glActiveTexture(GL_TEXTURE0);

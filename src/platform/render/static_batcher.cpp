@@ -18,7 +18,7 @@ StaticBatcher& StaticBatcher::Shared() {
 }
 
 void StaticBatcher::Add(MeshRenderer& r) {
-  if (r.batchSlot.index >= 0 || !r.mesh) return;
+  if (r.batchSlot.index >= 0 || !r.DrawnMesh()) return;
   Vec3 c = r.WorldBounds().Center();
   std::pair<int, int> key{FloorToInt(c.x / kCellSize), FloorToInt(c.z / kCellSize)};
   auto it = cellIndex.find(key);
@@ -151,8 +151,8 @@ void StaticBatcher::Build(Cell& cell) {
   std::unordered_map<const Mesh*, bool> faceted;
   std::vector<Part> parts;
   for (MeshRenderer* r : cell.members) {
-    if (!r->mesh) continue;
-    const Mesh& mesh = *r->mesh;
+    if (!r->DrawnMesh()) continue;
+    const Mesh& mesh = *r->DrawnMesh();
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
       size_t mi = std::min(static_cast<size_t>(s), r->materials.empty() ? 0 : r->materials.size() - 1);
       if (r->materials.empty()) continue;
@@ -182,7 +182,7 @@ void StaticBatcher::Build(Cell& cell) {
   cell.casterIndexCount = 0;
   cell.bounds = Aabb{};
   for (const Part& p : parts) {
-    const MeshData& d = p.renderer->mesh->Data();
+    const MeshData& d = p.renderer->DrawnMesh()->Data();
     const Mat4& m = p.renderer->GetTransform().LocalToWorld();
     Mat3 nm = glm::transpose(glm::inverse(Mat3(m)));
     int layer = p.renderer->Owner().layer;

@@ -45,7 +45,7 @@ void CarDamage::LoadOriginalMeshData() {
     // Each car dents its own copy; the template's mesh is shared by every car of the model.
     filter->mesh = filter->mesh->Clone();
     const MeshData& data = filter->mesh->Data();
-    originalMeshData.push_back({filter, data.positions, data.normals});
+    originalMeshData.push_back({filter, data.positions, data.normals, filter->coarseMesh});
   }
 }
 
@@ -65,6 +65,7 @@ void CarDamage::Repair() {
     data.positions = entry.permaVerts;
     data.normals = entry.normals;
     filter->mesh->MarkChanged();
+    filter->coarseMesh = entry.coarse;
   }
   hits = 0;
 }
@@ -113,7 +114,9 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
       v += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
       moved = true;
     }
-    if (moved) filter->mesh->SetPositions(std::move(verts));
+    if (!moved) continue;
+    filter->mesh->SetPositions(std::move(verts));
+    filter->coarseMesh = nullptr;
   }
 }
 

@@ -2,6 +2,7 @@
 /// `CarDamage` dents a car's body meshes where the car hits something and restores them: every vertex near the
 /// impact point is pushed away from it, by up to `maxMoveDelta` falling off with the distance. The undeformed
 /// vertices are captured once, on the car's first frame, and put back on a later enable, or when R is pressed.
+/// A renderer that draws a plain `coarseMesh` while whole shows its dentable mesh from the first dent until repaired.
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ class CarDamage : public Component {
     Ref<MeshRenderer> filter;
     std::vector<Vec3> permaVerts;
     std::vector<Vec3> normals;
+    MeshHandle coarse;  ///< The renderer's plain mesh, drawn while the body is whole.
   };
 
   bool bus = false;      ///< The chase camera takes `camOffset` as its target offset.
