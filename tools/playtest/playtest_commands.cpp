@@ -613,6 +613,7 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"streets", [&](const std::string& d) { return RunStreets(d); }},
       {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
       {"player", [&](const std::string& d) { return RunPlayer(d); }},
+      {"missions", [&](const std::string& d) { return RunMissions(d); }},
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
       {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
   };
