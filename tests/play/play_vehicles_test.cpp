@@ -919,15 +919,27 @@ TEST_F(PlayVehicles, WalksTheBigfootTurnsItAQuarterAndFiresBothWeapons) {
   EXPECT_GT(m.Up().y, 0.98f) << "upright";
   driver.Wait(0.8f);
 
+  const float mechHealth = HealthFraction(*mech), pilotHealth = hero->Health.Current;
   driver.SetKey(Key::X, true);
   EXPECT_TRUE(driver.WaitUntil(LaserBeamShows, 2)) << "the lasers fire";
   Shot(driver, "mech_lasers");
   driver.SetKey(Key::X, false);
+  driver.Wait(0.5f);
   driver.SetKey(Key::Z, true);
   EXPECT_TRUE(driver.WaitUntil(MissileFlies, 2)) << "a missile leaves the pod";
   driver.SetKey(Key::Z, false);
   driver.Wait(0.3f);
   Shot(driver, "mech_missile");
+  // Fired with the view looking past the mech's back, it flies off ahead rather than into the mech itself.
+  float farthest = 0;
+  for (int i = 0; i < 60; ++i) {
+    for (HomingProjectile* p : SceneObject::FindAllOfType<HomingProjectile>())
+      if (p->Owner().ActiveInHierarchy()) farthest = std::max(farthest, Distance(p->GetTransform().Position(), m.Position()));
+    driver.Step();
+  }
+  EXPECT_GT(farthest, 15) << "the missile flies away from the mech";
+  EXPECT_FLOAT_EQ(HealthFraction(*mech), mechHealth) << "its own lasers and missile do not hurt the mech";
+  EXPECT_FLOAT_EQ(hero->Health.Current, pilotHealth) << "nor its pilot";
 
   ahead = facing();
   Hold(Key::E, 0.3f);
