@@ -1014,6 +1014,37 @@ TEST_F(PlayVehicles, ATrafficCarStoppedForTheHeroIsTakenAndItsPulledOutDriverTur
   Shot(driver, "traffic_driver_turns");
 }
 
+// Down the open street the accelerator pulls the car well past what the reverse gives and never past its top speed;
+// the reverse pull, from a stop, ends at half the top speed and holds there.
+TEST_F(PlayVehicles, TheAcceleratorPullsUnderTheTopSpeedAndTheReverseEndsAtHalfOfIt) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  const float top = car->Get<DrivableVehicle>()->MaxSpeed / 3.6f;  // the driving stat is 1 on a new profile
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  for (int i = 0; i < 60 * 9; ++i) {
+    driver.Step();
+    fastest = std::max(fastest, ForwardSpeed(*car));
+  }
+  driver.SetKey(Key::W, false);
+  Shot(driver, "drive_fast");
+  EXPECT_GT(fastest, top * 0.5f * 1.1f) << "forwards it pulls past the reverse limit";
+  EXPECT_LT(fastest, top * 1.03f) << "and never past the top speed";
+  driver.SetKey(Key::S, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) < 0; }, 10)) << "braked to a stop and reversing";
+  float backwards = 0, slowest = top;
+  for (int i = 0; i < 60 * 5; ++i) {
+    driver.Step();
+    backwards = std::max(backwards, -ForwardSpeed(*car));
+    if (i >= 60 * 3) slowest = std::min(slowest, -ForwardSpeed(*car));
+  }
+  driver.SetKey(Key::S, false);
+  EXPECT_LT(backwards, top * 0.5f * 1.03f) << "the reverse pull ends at half the top speed";
+  EXPECT_GT(slowest, top * 0.5f * 0.95f) << "and holds there";
+}
+
 // Under way the tail lights up while the brake is held; left at 15 m/s or more the hero dives out, and the empty car
 // comes to a stop on its own.
 TEST_F(PlayVehicles, BrakingLightsTheTailAndLeftAtSpeedTheHeroDivesOutAndTheCarStops) {
