@@ -821,23 +821,34 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(2.5f);
     }
   }
+  // A timed ad break or the rating card that comes up is answered as a player would, so it covers nothing below.
+  auto answerCards = [&] {
+    for (int taps = 0; taps < 10; ++taps) {
+      if (!driver.Tap("Close") && !driver.Tap("Continue") && !driver.Tap("Later")) return;
+      driver.Wait(1);
+    }
+  };
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
     if (suit->ID != content::item_ids::kRobotSuit) continue;
     ShopManager::Give(suit, true);
     ShopManager::Equip(suit, false);
     driver.Wait(1.5f);
+    answerCards();
     shot("robot_suit");
     Press(driver, Key::T);
     driver.Wait(1.8f);
     shot("robot_folding");
+    answerCards();
     driver.Wait(2.5f);
     Hold(driver, Key::W, 1.5f);
+    answerCards();
     shot("robot_car");
     Hold(driver, Key::S, 1.5f);
     driver.Wait(1);
     Press(driver, Key::T);
     driver.Wait(4);
+    answerCards();
     shot("robot_stands");
     break;
   }
