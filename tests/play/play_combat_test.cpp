@@ -573,6 +573,37 @@ TEST_F(PlayPlayerAim, TheCrosshairTurnsRedOnAPasserByWithinHalfASecondAndAimedFi
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Beside a parked car with a pistol: while the gun, fired dry, reloads the get-in button goes and get-in does
+// nothing; once the reload is done the car is offered again and boarded.
+TEST_F(PlayPlayerAim, NoCarIsTakenWhileTheGunReloads) {
+  BootWithThePistol();
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2));
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* car = NearestCar(Hero()->transform.Position());
+  ASSERT_TRUE(interactions && car);
+  Transform& c = car->transform;
+  // Beside the driver's door, facing away from the car down the pavement.
+  interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f,
+                                         LookRotation(-c.Right()));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) << "the car is offered";
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 15)) << "fired dry, it reloads";
+  driver->SetKey(Key::X, false);
+  EXPECT_TRUE(driver->WaitUntil([] { return !play::Shows("GetInVehicle"); }, 0.3f)) << "no get-in while reloading";
+  play::Press(*driver, Key::F);
+  driver->Step(5);
+  EXPECT_FALSE(interactions->inVehicle || Hero()->Get<Player>()->MoveToCar) << "get-in does nothing";
+  ASSERT_TRUE(driver->WaitUntil([&] { return !pistol->IsRecharging; }, 3)) << "the reload ends";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 0.5f)) << "offered again";
+  play::Press(*driver, Key::F);
+  EXPECT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "and taken";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The rope shot at a passer-by: half a second after the shot his body is pulled in towards the hero.
 using PlayPlayerRope = PlayCombat;
 

@@ -1,5 +1,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/stuff_helper.h"
+#include "hud/minimap/mini_map.h"
+#include "player/managers/player_setuper.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/stats/stat_bar.h"
@@ -66,6 +68,29 @@ TEST_F(PlayerSwitch, TheReplacementTakesOverTheHerosBarsWeaponReadoutAndSprintBu
   auto* standInMotor = standIn->Owner().Get<AnimationController>();
   EXPECT_EQ(standInMotor->SprintButton.Get(), &sprint);
   EXPECT_FALSE(standInMotor->FlyInputs.front()) << "flight stays the hero's";
+}
+
+// The set-up record of the character taking control: the minimap follows it, and the buttons of powers it cannot
+// have go; the hero's record, back in control, keeps his and the map comes back to him.
+TEST_F(PlayerSwitch, TheMapFollowsWhoeverIsInControlAndPowersTheReplacementCannotHaveLoseTheirButtons) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  MiniMap& map = SceneObject::Create("Map").Add<MiniMap>();
+  SceneObject& fly = SceneObject::Create("Fly");
+  SceneObject& rope = SceneObject::Create("Rope");
+  motor->FlyInputs = {&fly, Ref<SceneObject>()};
+  motor->ShootRopeButtons = {&rope};
+  Run(0.1f);
+  PlayerManager& players = *PlayerManager::Instance();
+  ASSERT_TRUE(players.GetDefaultHelper());
+  EXPECT_TRUE(players.GetDefaultHelper()->SuperFly && players.GetDefaultHelper()->Rope) << "the hero's own powers";
+  players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+  EXPECT_EQ(map.Target.Get(), players.Replacement());
+  EXPECT_FALSE(fly.ActiveSelf()) << "a stand-in cannot fly";
+  EXPECT_FALSE(rope.ActiveSelf());
+  players.ResetPlayer();
+  Run(0.1f);
+  EXPECT_EQ(map.Target.Get(), &player->Owner());
+  EXPECT_EQ(motor->FlyInputs.front().Get(), &fly) << "his buttons stay his";
 }
 
 }  // namespace

@@ -125,6 +125,26 @@ TEST_F(HitScan, ShotsReachADriverBehindTheVehicleWithinFourMetres) {
   }
 }
 
+// A trigger with no damage entity (a vehicle's marker box, a sight sensor) lets the shot through to what lies
+// behind it; a trigger that carries one (a body part) is struck.
+TEST_F(HitScan, ShotsPassThroughSensorsButStrikeDamageTriggers) {
+  HitEntity& victim = Body("Victim", Vec3(0, 1, 10), Faction::Civilian);
+  SceneObject& sensor = SceneObject::Create("Sensor");
+  sensor.transform.SetPosition(Vec3(0, 1, 10));
+  sensor.Add<BoxCollider>(Vec3(4, 4, 6)).SetTrigger(true);  // encloses the victim, as a car's marker box does
+  const CastResult& through = targets->ShootFromAt(shooter, Vec3(0, 1, 2), Vec3(0, 0, 1), 50);
+  EXPECT_EQ(through.HitEntity.Get(), &victim);
+  EXPECT_EQ(through.TargetType, TargetType::Enemy);
+  EXPECT_NEAR(through.HitPosition.z, 9.5f, 1e-3f) << "at the victim's face, not the sensor's";
+
+  HitEntity& part = sensor.Add<HitEntity>();
+  part.faction = Faction::Civilian;
+  part.Initialization(true);
+  const CastResult& struck = targets->ShootFromAt(shooter, Vec3(0, 1, 2), Vec3(0, 0, 1), 50);
+  EXPECT_EQ(struck.HitEntity.Get(), &part);
+  EXPECT_NEAR(struck.HitPosition.z, 7, 1e-3f);
+}
+
 class Crosshair : public HitScan {
  protected:
   void SetUp() override {

@@ -26,6 +26,11 @@
 #include "player/motor/animation_controller.h"
 #include "playtest_commands.h"
 #include "population/npc/base_npc.h"
+#include "platform/physics/rigidbody.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 
@@ -239,6 +244,49 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     shot("health_bar");
   } else {
     fail("no passer-by near the start");
+  }
+  // A traffic car nearby taken: it stops for him in its lane, get-in drags its driver out and the hero takes the
+  // wheel; after the get-out button comes he steps out again.
+  standing();
+  place(start + Vec3(0, 0.3f, 0), body.Rotation());
+  auto drivenCar = [&]() -> DrivableVehicle* {
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    if (!traffic) return nullptr;
+    for (const auto& v : traffic->spawnedVehicle) {
+      DrivableVehicle* vehicle = v.Get();
+      auto* seat = vehicle ? vehicle->Owner().GetInChildren<DummyDriver>() : nullptr;
+      Rigidbody* rb = vehicle ? vehicle->MainRigidbody() : nullptr;
+      if (seat && seat->HaveDriver() && vehicle->Owner().GetInChildren<TrafficDriver>() && rb && Length(rb->Velocity()) > 3 &&
+          Distance(vehicle->GetTransform().Position(), body.Position()) < 60)
+        return vehicle;
+    }
+    return nullptr;
+  };
+  DrivableVehicle* taken = nullptr;
+  driver.WaitUntil([&] { return (taken = drivenCar()) != nullptr; }, 15);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (taken && interactions) {
+    Ref<DrivableVehicle> car(*taken);
+    Transform& c = taken->GetTransform();
+    interactions->TeleportPlayerToPosition(c.Position() + c.Forward() * 12.0f, LookRotation(-c.Forward(), kVec3Up));
+    driver.WaitUntil([&] { return car && car->MainRigidbody() && Length(car->MainRigidbody()->Velocity()) < 0.3f; }, 6);
+    driver.Wait(3);
+    driver.WaitUntil([&] { return car && interactions->LastDrivableVehicle.Get() == car.Get(); }, 2);
+    Press(driver, Key::F);
+    if (driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) {
+      driver.Wait(1.2f);
+      SwingView(driver, -160);
+      shot("car_jack");
+      driver.WaitUntil([&] { return interactions->IsPossibleGetOut(); }, 8);
+      driver.Wait(5.5f);
+      Press(driver, Key::F);
+      driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
+      driver.Wait(1.5f);
+    } else {
+      fail("the traffic car was never taken");
+    }
+  } else {
+    fail("no traffic car with its driver came by");
   }
   // Swimming in the sea past the port.
   standing();

@@ -34,6 +34,7 @@
 #include "player/character/player.h"
 #include "player/ik/limb_reach.h"
 #include "player/managers/player_initializer.h"
+#include "player/managers/player_setuper.h"
 #include "player/motor/animation_controller.h"
 #include "platform/render/line_renderer.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
@@ -278,6 +279,9 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   player.Ragdoll = &BuildHeroRagdoll(look);
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
+  // The set-up record: the powers only the hero himself can have.
+  PlayerSetuperHelper& record = root.Add<PlayerSetuperHelper>();
+  record.Rope = record.SuperFly = record.SuperKick = name == "Hero";
   // Off until a scripted walk takes the hero: it only steers, the motor moves the body.
   NavMeshAgent& agent = root.Add<NavMeshAgent>();
   agent.updatePosition = false;
@@ -394,7 +398,10 @@ SceneObject& RobotHeroTemplate() {
   SceneObject& root = BuildHero(plating ? *plating : outfits::All().front(), "RobotHero");
   SceneObject* model = root.FindDeep("Model");
   if (model) AddTransformerParts(root, *model);
-  if (auto* init = root.GetInChildren<PlayerInitializer>(true)) init->CollisionConfigName = "Transformer";
+  if (auto* record = root.Get<PlayerSetuperHelper>()) {
+    record->CollisionConfigName = "Transformer";
+    record->TransformationControlsPanels = {ControlsType::Car};
+  }
   robot = &root;
   return root;
 }

@@ -35,6 +35,7 @@
 #include "player/abilities/super_kick.h"
 #include "player/character/human.h"
 #include "player/motor/animation_controller.h"
+#include "player/managers/player_debug.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -472,6 +473,7 @@ SceneObject& StandIn(const std::string& name, Vec4 colour, SceneObject* parent, 
   hero.Add<Rigidbody>().SetKinematic(true);
   hero.Add<CameraTrigger>();
   hero.Add<Human>().SetRDCollInvul(true);
+  hero.Add<DummyPlayer>();
   SceneObject& body = asTemplate ? SceneObject::CreateTemplate("Body", &hero) : SceneObject::Create("Body", &hero);
   body.transform.SetLocalPosition({0, 0.9f, 0});
   auto& r = body.Add<MeshRenderer>();

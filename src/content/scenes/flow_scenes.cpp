@@ -430,6 +430,8 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
   debug.Add<ClearPrefsButton>();
   debug.Add<PlayerHealthInfinite>();
   debug.Add<PlayerKiller>();
+  // The debug window's character switch tries the robot in the hero's place.
+  debug.Add<PlayerSwitchTest>().NewPlayerPref = &RobotHeroTemplate();
   debug.Add<DebugController>();
   debug.Add<TestUI>();
   debug.Add<TestItemSystem>();

@@ -144,29 +144,34 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
 /// after drowning, each on the ground at its landmark.
 void PlaceRespawnPoints() {
   PlayerDieManager& deaths = SceneObject::Create("PlayerDieManager").Add<PlayerDieManager>();
-  auto point = [](const char* landmark) -> SceneObject* {
-    const Landmark* l = SharedCityPlan().FindLandmark(landmark);
+  // The scene's colliders are not in the world while it is built, so the points are placed from the plan: a few
+  // steps along the kerb from the landmark's door, clear of the mission giver who waits on it, and a port, whose
+  // landmark lies in the water off the quay, walked inland until it stands on the island.
+  auto point = [](const char* landmark, bool port) -> SceneObject* {
+    const CityPlan& plan = SharedCityPlan();
+    const Landmark* l = plan.FindLandmark(landmark);
     if (!l) return nullptr;
     SceneObject& o = SceneObject::Create(std::string(landmark) + "RespawnPoint");
-    Vec3 at(l->position.x, CityPlan::kKerbHeight, l->position.y);
-    // A port's landmark lies at the water's edge: walk it inland until there is dry ground under it.
-    Vec3 inland = Length(at) > 0 ? Normalize(Vec3(-at.x, 0, -at.z)) : Vec3(0);
-    for (int step = 0; step < 20; ++step, at += inland * 2.0f) {
-      RaycastHit hit;
-      if (Physics::Raycast(at + kVec3Up * 30.0f, kVec3Down, &hit, 60, static_cast<int32_t>(layers::kGroundMask),
-                           TriggerQuery::Ignore) &&
-          hit.point.y > CityPlan::kSeaLevel + 0.5f) {
-        at.y = hit.point.y;
-        break;
-      }
+    constexpr Vec2 kBesideTheDoor{5, 0};  // m along the kerb
+    Vec2 at = port ? l->position : l->position + kBesideTheDoor;
+    if (port) {
+      constexpr float kShoreMargin = 4;  // m of quay between the point and the water
+      const Vec2 half = plan.islandHalfSize - Vec2(kShoreMargin);
+      const float r = std::max(0.0f, plan.coastCornerRadius - kShoreMargin);
+      auto onIsland = [&](Vec2 p) {
+        Vec2 q = glm::max(glm::abs(p) - (half - Vec2(r)), Vec2(0));
+        return glm::length(q) <= r;
+      };
+      Vec2 inland = glm::length(at) > 0 ? -glm::normalize(at) : Vec2(0);
+      for (int step = 0; step < 100 && !onIsland(at); ++step) at += inland;
     }
-    o.transform.SetPositionAndRotation(at, QuatFromEuler(Vec3(0, l->yaw, 0)));
+    o.transform.SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight, at.y), QuatFromEuler(Vec3(0, l->yaw, 0)));
     return &o;
   };
-  deaths.HospitalRessurectPoint = point("Hospital");
-  deaths.PoliceRessurectPoint = point("PoliceStation");
+  deaths.HospitalRessurectPoint = point("Hospital", false);
+  deaths.PoliceRessurectPoint = point("PoliceStation", false);
   for (const char* port : {"Port1", "Port2"})
-    if (SceneObject* o = point(port)) deaths.Ports.push_back(o);
+    if (SceneObject* o = point(port, true)) deaths.Ports.push_back(o);
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ struct Animator::Runtime {
   void Enter(int index, Layer& layer, const Playback& playback);
   void Exit(int index, Layer& layer, const Playback& playback);
   void UpdateBehaviours(int index, Layer& layer, const Playback& playback);
+  // Calls one hook of every behaviour of the playback's state; a throwing behaviour is reported and the rest
+  // still run.
+  using Hook = void (StateBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+  void Notify(int index, Layer& layer, const Playback& playback, Hook hook, const char* what);
 
   Animator& self;
   std::vector<Param> params;

@@ -354,45 +354,30 @@ AnimatorStateInfo Runtime::Info(const Layer& layer, const Playback& p) const {
   return info;
 }
 
-void Runtime::Enter(int index, Layer& layer, const Playback& p) {
+void Runtime::Notify(int index, Layer& layer, const Playback& p, Hook hook, const char* what) {
+  if (p.state < 0) return;
   State& s = layer.states[p.state];
   if (s.behaviours.empty()) return;
   AnimatorStateInfo info = Info(layer, p);
   for (auto& b : s.behaviours) {
     try {
-      b->OnStateEnter(self, info, index);
+      ((*b).*hook)(self, info, index);
     } catch (const std::exception& e) {
-      Engine::ReportException(self, "OnStateEnter", &e);
+      Engine::ReportException(self, what, &e);
     }
   }
+}
+
+void Runtime::Enter(int index, Layer& layer, const Playback& p) {
+  Notify(index, layer, p, &StateBehaviour::OnStateEnter, "OnStateEnter");
 }
 
 void Runtime::Exit(int index, Layer& layer, const Playback& p) {
-  if (p.state < 0) return;
-  State& s = layer.states[p.state];
-  if (s.behaviours.empty()) return;
-  AnimatorStateInfo info = Info(layer, p);
-  for (auto& b : s.behaviours) {
-    try {
-      b->OnStateExit(self, info, index);
-    } catch (const std::exception& e) {
-      Engine::ReportException(self, "OnStateExit", &e);
-    }
-  }
+  Notify(index, layer, p, &StateBehaviour::OnStateExit, "OnStateExit");
 }
 
 void Runtime::UpdateBehaviours(int index, Layer& layer, const Playback& p) {
-  if (p.state < 0) return;
-  State& s = layer.states[p.state];
-  if (s.behaviours.empty()) return;
-  AnimatorStateInfo info = Info(layer, p);
-  for (auto& b : s.behaviours) {
-    try {
-      b->OnStateUpdate(self, info, index);
-    } catch (const std::exception& e) {
-      Engine::ReportException(self, "OnStateUpdate", &e);
-    }
-  }
+  Notify(index, layer, p, &StateBehaviour::OnStateUpdate, "OnStateUpdate");
 }
 
 // ---- Evaluation ----

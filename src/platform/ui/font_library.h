@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/utf8.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh_data.h"
 
@@ -59,13 +60,5 @@ class FontLibrary {
   std::shared_ptr<ImageData> atlas;
   uint64_t version = 1;
 };
-
-/// UTF-8 helpers: texts are UTF-8 and dialogs step through whole characters.
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(std::u32string_view text);
-std::string EncodeUtf8(char32_t codepoint);
-/// The number of characters in a UTF-8 text, and its first `count` characters.
-size_t Utf8Length(std::string_view text);
-std::string Utf8Prefix(std::string_view text, size_t count);
 
 }  // namespace bay

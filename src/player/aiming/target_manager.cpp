@@ -138,7 +138,10 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const Ray& ray, f
   castResult.RayLength = range;
   castResult.HitPosition = ray.origin + ray.direction * range;
 
-  const std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, range, ShootingLayerMask);
+  std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, range, ShootingLayerMask);
+  // A trigger that carries no damage entity is a sensor (a vehicle's marker box, a sight or obstacle sensor): a
+  // shot passes through it. Body parts are triggers too, and they are struck.
+  std::erase_if(hits, [](const RaycastHit& h) { return h.isTrigger && !(h.object && h.object->Get<HitEntity>()); });
   if (hits.empty()) return castResult;
   const RaycastHit& hit = StruckPart(hits.cbegin(), hits.cend());
   castResult.TargetObject = hit.object;

@@ -90,7 +90,9 @@ Vec3 PlayerInteractionsManager::GetPlayerPosition() const {
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
   if (GameEventManager* bus = GameEventManager::TryInstance(); bus && bus->MassacreTaskActive) return false;
-  return true;
+  // No vehicle is taken with a gun half reloaded.
+  PlayerManager* players = PlayerManager::Instance();
+  return !(players && players->WeaponIsRecharging());
 }
 
 bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {

@@ -7,11 +7,37 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/input/input.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
+class InputManager;
 class Player;
 class SceneObject;
+
+/// A stand-in body for trying the camera modes: walked by the stick in the third-person view, sent to the tapped
+/// point in the strategy and role-playing views. Other views leave it standing, and so does a stand-in driven from
+/// outside.
+class DummyPlayer : public Component {
+ public:
+  static constexpr float kStepFactor = 0.1f;        ///< Share of the move vector walked per physics step.
+  static constexpr float kWalkFactor = 0.5f;        ///< The walk key halves the move.
+  static constexpr float kSprintFactor = 1.5f;      ///< A full stick with sprint held goes half as fast again.
+  static constexpr float kSprintMoveSqr = 0.5f;     ///< The stick's squared length from which sprint counts.
+  static constexpr float kArrivedDistanceSqr = 1;   ///< Squared distance at which a clicked point is reached.
+
+  Ref<SceneObject> cam;  ///< The rig's view camera.
+  Ref<bay::InputManager> inputManager;
+  Vec3 targetPos{0};  ///< Where a click in the strategy or role-playing view sends it.
+
+  void OnStart();
+  void OnPhysicsStep();
+
+ private:
+  void ThirdPersonControl();
+  /// Takes a clicked point as the target and walks there.
+  void WalkToTarget();
+};
 
 /// Handlers of the debug panel: infinite health and kill.
 class PlayerHealthInfinite : public Component {

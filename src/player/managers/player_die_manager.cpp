@@ -1,5 +1,7 @@
 #include "player/managers/player_die_manager.h"
 
+#include "platform/physics/rigidbody.h"
+
 #include "camera_input/controls/controls.h"
 #include "combat/entities/entity_manager.h"
 #include "hud/menus/menu_panel_manager.h"
@@ -127,8 +129,11 @@ void PlayerDieManager::RessurectPlayer() {
   SceneObject* point = RespawnPoint(*p);
   SendCauseEvents(*p);
   if (point) {
-    Transform& t = p->Owner().transform;
-    t.SetPositionAndRotation(point->transform.Position(), point->transform.Rotation());
+    // A jump, not a move: the body lands on the point at rest, with nothing of the way there swept.
+    if (Rigidbody* body = p->MainRigidbody())
+      body->Teleport(point->transform.Position(), point->transform.Rotation(), true);
+    else
+      p->Owner().transform.SetPositionAndRotation(point->transform.Position(), point->transform.Rotation());
   }
   GameManager::SetGrayscale(false);
   SoundManager::Instance().SetGameSoundMute(false);

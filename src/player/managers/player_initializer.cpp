@@ -10,11 +10,12 @@ namespace bay {
 
 void PlayerInitializer::Initialaize() {
   if (!PlayerAm) PlayerAm = Owner().Get<AnimationController>();
+  if (!PlayerWc) PlayerWc = Owner().Get<WeaponController>();
   if (!PlayerStatus) PlayerStatus = Owner().Get<Player>();
   if (!WaterSensor) WaterSensor = Owner().GetInChildren<SurfaceSensor>(true);
   if (PlayerAm) PlayerAm->Initialization();
   if (PlayerStatus) PlayerStatus->Initialization(true);
-  if (WeaponController* weapons = Owner().Get<WeaponController>()) weapons->Initialization();
+  if (WeaponController* weapons = PlayerWc.Get()) weapons->Initialization();
   if (WaterSensor) WaterSensor->Init();
 }
 

@@ -10,13 +10,14 @@ namespace bay {
 class AnimationController;
 class Player;
 class SurfaceSensor;
+class WeaponController;
 
 class PlayerInitializer : public Component {
  public:
   Ref<AnimationController> PlayerAm;
+  Ref<WeaponController> PlayerWc;
   Ref<Player> PlayerStatus;
   Ref<SurfaceSensor> WaterSensor;
-  std::string CollisionConfigName = "Default";  ///< The camera collision set this character is followed with.
 
   void Initialaize();
 };

@@ -2,6 +2,7 @@
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/rig/camera_manager.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/stuff_helper.h"
 #include "hud/settings/ui_set_up_helper.h"
@@ -10,7 +11,9 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_initializer.h"
+#include "player/managers/player_setuper.h"
 #include "player/motor/animation_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -43,6 +46,8 @@ void PlayerManager::SetUpPlayer(bool required) {
   // looked up in the scene, as the set-up may run before they have woken.
   if (auto* helper = SceneObject::FindOfType<UISetUpHelper>(true))
     if (auto* upgrades = SceneObject::FindOfType<UpgradeManager>(true)) upgrades->Panels = helper->Panels;
+  defaultHelper = p->Owner().Get<PlayerSetuperHelper>();
+  if (PlayerSetuperHelper* record = defaultHelper.Get()) record->FindParts();
   if (PlayerInitializer* init = p->Owner().Get<PlayerInitializer>())
     init->Initialaize();
   else
@@ -58,23 +63,6 @@ SceneObject* PlayerManager::PlayerRagdoll() {
   return playerRagdollInstance.Get();
 }
 
-void PlayerManager::TakeOverHud(bay::Player& from, bay::Player& to) {
-  // The bars show whoever is in control.
-  to.Health.StatDisplay = from.Health.StatDisplay;
-  to.Stamina.StatDisplay = from.Stamina.StatDisplay;
-  // So do the weapon's picture and rounds, and the sprint button. The hero's powers (rope, flight, kick) are his
-  // own: their buttons stay with him.
-  WeaponController* fromWeapons = from.Owner().Get<WeaponController>();
-  WeaponController* toWeapons = to.Owner().Get<WeaponController>();
-  if (fromWeapons && toWeapons) {
-    toWeapons->AmmoText = fromWeapons->AmmoText;
-    toWeapons->WeaponImage = fromWeapons->WeaponImage;
-  }
-  bay::AnimationController* fromMotor = from.Owner().Get<bay::AnimationController>();
-  bay::AnimationController* toMotor = to.Owner().Get<bay::AnimationController>();
-  if (fromMotor && toMotor) toMotor->SprintButton = fromMotor->SprintButton;
-}
-
 void PlayerManager::LeaveVehicleAndRagdoll() {
   if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
       interactions && interactions->inVehicle)
@@ -83,6 +71,10 @@ void PlayerManager::LeaveVehicleAndRagdoll() {
 }
 
 HitEntity* PlayerManager::PlayerAsTarget() const {
+  // Seated, he is fought through the damage proxy that stands for him at the wheel, which passes every hit on.
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance(); interactions && interactions->inVehicle)
+    if (DrivableVehicle* vehicle = interactions->LastDrivableVehicle.Get())
+      if (HitEntity* proxy = vehicle->CurrentDriver.Get(); proxy && proxy->Owner().ActiveInHierarchy()) return proxy;
   if (SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll->ActiveInHierarchy())
     if (HitEntity* lying = ragdoll->GetInChildren<HitEntity>()) return lying;
   return GetPlayer();
@@ -110,6 +102,18 @@ bay::AnimationController* PlayerManager::GetAnimationController() const {
   return DefaulAnimationController.Get();
 }
 
+PlayerSetuperHelper* PlayerManager::GetDefaultHelper() {
+  if (!defaultHelper)
+    if (SceneObject* hero = Hero()) defaultHelper = hero->GetInChildren<PlayerSetuperHelper>(true);
+  return defaultHelper.Get();
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+  WeaponController* weapons = GetWeaponController();
+  const auto* gun = weapons ? dynamic_cast<const RangedWeapon*>(weapons->CurrentWeapon()) : nullptr;
+  return gun && gun->IsRecharging;
+}
+
 void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   ResetPlayer();
   LeaveVehicleAndRagdoll();
@@ -122,18 +126,27 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);
-  if (bay::Player* old = hero ? hero->GetInChildren<bay::Player>(true) : nullptr; old && Player)
-    TakeOverHud(*old, *Player);
+  PlayerSetuperHelper* record = replacement->GetInChildren<PlayerSetuperHelper>(true);
+  PlayerSetuperHelper* heroRecord = GetDefaultHelper();
+  if (record) PlayerSetuper::SetUpManagers(*record, nullptr);
+  if (record && heroRecord) PlayerSetuper::SetUpUI(*record, *heroRecord, nullptr);
   // The hero's ragdoll waits for him; the replacement falls as its own body.
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
   playerRagdollInstance = nullptr;
   if (Player && Player->Ragdoll) PlayerRagdoll();
-  PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true);
-  if (init) init->Initialaize();
-  // The view follows whoever is in control, with the collision set of that character.
-  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(replacement.Get());
+  if (PlayerInitializer* init = replacement->GetInChildren<PlayerInitializer>(true)) init->Initialaize();
+  // The view follows whoever is in control, in the kind of view and with the collision set of that character.
+  if (CameraManager* camera = CameraManager::Instance()) {
+    camera->SetCameraTarget(replacement.Get());
+    if (!defaulCameraMode) defaulCameraMode = camera->ActivateModeOnStart;
+    CameraMode* start = camera->ActivateModeOnStart.Get();
+    if (record && start && start->Type() != record->CameraModeType && camera->HasMode(record->CameraModeType)) {
+      camera->ActivateModeOnStart = &camera->GetCameraModeByType(record->CameraModeType);
+      camera->ResetCameraMode();
+    }
+  }
   if (CameraCollision* collision = CameraCollision::Instance())
-    collision->SetCollisionConfig(init ? init->CollisionConfigName : "Default");
+    collision->SetCollisionConfig(record ? record->CollisionConfigName : "Default");
 }
 
 void PlayerManager::ResetPlayer() {
@@ -158,7 +171,17 @@ void PlayerManager::ResetPlayer() {
     SceneObject::Destroy(*ragdoll);
   playerRagdollInstance = defaultRagdollInstance;
   if (SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);
-  if (CameraManager* camera = CameraManager::Instance(); camera && hero) camera->SetCameraTarget(hero);
+  if (PlayerSetuperHelper* record = GetDefaultHelper()) {
+    PlayerSetuper::SetUpManagers(*record, nullptr);
+    PlayerSetuper::SetUpUI(*record, *record, nullptr);
+  }
+  if (CameraManager* camera = CameraManager::Instance()) {
+    if (hero) camera->SetCameraTarget(hero);
+    if (defaulCameraMode && camera->ActivateModeOnStart.Get() != defaulCameraMode.Get()) {
+      camera->ActivateModeOnStart = defaulCameraMode;
+      camera->ResetCameraMode();
+    }
+  }
   if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
   SceneObject::Destroy(*other);
 }

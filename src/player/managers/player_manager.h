@@ -10,7 +10,9 @@
 namespace bay {
 
 class AnimationController;
+class CameraMode;
 class HitEntity;
+class PlayerSetuperHelper;
 class Player;
 class WeaponController;
 class StuffHelper;
@@ -40,9 +42,14 @@ class PlayerManager : public Component {
   WeaponController* GetWeaponController() const;
   /// The dressable model of the character in control (its arm bones among others), else the hero's.
   StuffHelper* CurrentStuffHelper() const;
-  /// What enemies aim at: the hero's ragdoll while he lies in it, else the hero (who stays the target, seated).
+  /// What enemies aim at: seated, the vehicle's driver proxy that passes hits on to him; else his ragdoll while he
+  /// lies in it; else the hero.
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
+  /// The current weapon is a gun in the middle of a reload.
+  bool WeaponIsRecharging() const;
+  /// The hero's set-up record.
+  PlayerSetuperHelper* GetDefaultHelper();
   /// Puts a copy of the template in control in the hero's place: the player first leaves any vehicle at once and
   /// rises from any ragdoll.
   void SwitchPlayer(const SceneObject& prefab);
@@ -60,10 +67,10 @@ class PlayerManager : public Component {
   Ref<SceneObject> defaultPlayerInstance;
   Ref<SceneObject> playerRagdollInstance;
   Ref<SceneObject> defaultRagdollInstance;
+  Ref<PlayerSetuperHelper> defaultHelper;
+  Ref<CameraMode> defaulCameraMode;  ///< The rig's start mode before any switch.
   /// Out of any vehicle and any ragdoll, as the character in control is about to change.
   void LeaveVehicleAndRagdoll();
-  /// The HUD's links of the hero pass to the replacement: health and stamina bars, weapon picture and rounds, sprint.
-  static void TakeOverHud(bay::Player& from, bay::Player& to);
   Ref<SceneObject> replacement;
   SceneObject* Hero() const { return DefaultPlayerObject ? DefaultPlayerObject.Get() : defaultPlayerInstance.Get(); }
 };

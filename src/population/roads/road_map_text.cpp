@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/utf8.h"
 #include "runtime/profile/json_value.h"
 
 namespace bay {
@@ -261,23 +262,6 @@ class FlatParser {
     return true;
   }
 
-  static void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
 
   bool Hex4(uint32_t& v) {
     if (pos + 4 > s.size()) return false;
@@ -338,7 +322,7 @@ class FlatParser {
             if (!Hex4(low)) return false;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          AppendUtf8(out, cp);
+          out += EncodeUtf8(static_cast<char32_t>(cp));
           break;
         }
         default:

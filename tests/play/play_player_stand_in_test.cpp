@@ -1,0 +1,75 @@
+// The camera demo's stand-ins walk under the controls, so that each view can be tried on a moving body.
+
+#include <gtest/gtest.h>
+
+#include "app/game_driver.h"
+#include "camera_input/rig/camera_manager.h"
+#include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "play/play_support.h"
+
+namespace bay {
+namespace {
+
+// With the third-person view on the first stand-in, W walks it along the view and D to the right while the other
+// stands; chosen instead, the second one walks and the first stays put. The role-playing view, with no point
+// clicked yet, walks the chosen one back to where it first stood, facing its way.
+TEST(PlayPlayerStandIn, TheChosenStandInWalksWithTheViewAndTheOtherStands) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1.2f);
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  SceneObject* hero = SceneObject::Find("Hero");
+  SceneObject* other = SceneObject::Find("Hero2");
+  ASSERT_TRUE(hero && other);
+  ASSERT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
+
+  auto walk = [&](Key key, float seconds) {
+    driver.SetKey(key, true);
+    driver.Wait(seconds);
+    driver.SetKey(key, false);
+    driver.Wait(0.3f);
+  };
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  Vec3 viewForward = Normalize(flat(rig->Camera().transform.Forward()));
+  Vec3 start = hero->transform.Position(), otherStart = other->transform.Position();
+  const Vec3 otherFirst = otherStart;
+  walk(Key::W, 1);
+  Vec3 moved = flat(hero->transform.Position() - start);
+  EXPECT_GT(Length(moved), 1.5f) << "walked";
+  EXPECT_GT(Dot(Normalize(moved), viewForward), 0.9f) << "along the view";
+  EXPECT_GT(Dot(hero->transform.Forward(), Normalize(moved)), 0.9f) << "facing the way it walks";
+  EXPECT_LT(Distance(other->transform.Position(), otherStart), 0.01f) << "the other stands";
+
+  Vec3 before = hero->transform.Position();
+  Vec3 viewRight = Normalize(flat(rig->Camera().transform.Right()));
+  walk(Key::D, 0.6f);
+  EXPECT_GT(Dot(flat(hero->transform.Position() - before), viewRight), 0.6f) << "D walks to the right";
+
+  std::string why;
+  ASSERT_TRUE(driver.Tap("SelectPlayer1", &why)) << why;
+  driver.Wait(1.2f);
+  before = hero->transform.Position();
+  otherStart = other->transform.Position();
+  walk(Key::W, 1);
+  EXPECT_GT(Distance(other->transform.Position(), otherStart), 1.5f) << "the chosen one walks";
+  EXPECT_LT(Distance(hero->transform.Position(), before), 0.01f) << "the first stands";
+
+  ASSERT_TRUE(driver.Tap("ModeRPG", &why)) << why;
+  driver.Wait(0.6f);
+  ASSERT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::RPG);
+  before = other->transform.Position();
+  driver.Wait(0.2f);
+  EXPECT_GT(Dot(other->transform.Forward(), Normalize(flat(otherFirst - before))), 0.9f) << "turns back";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(other->transform.Position(), otherFirst) <= 1; }, 5))
+      << "walks back to where it first stood";
+  before = other->transform.Position();
+  driver.Wait(0.5f);
+  EXPECT_LT(Distance(other->transform.Position(), before), 0.01f) << "and stops there";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
