@@ -28,11 +28,6 @@ void Transform::MarkDirty(bool external) {
   for (Transform* c : children) c->MarkDirty(external);
 }
 
-void Transform::MarkReparented() {
-  ++lineageVersion;
-  for (Transform* c : children) c->MarkReparented();
-}
-
 void Transform::UpdateWorld() const {
   if (!worldDirty) return;
   Mat4 local = Compose(localPosition, localRotation, localScale);
@@ -190,7 +185,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
-  MarkReparented();
   MarkDirty(true);
   owner->OnParentChanged();
 }

@@ -76,9 +76,6 @@ class Transform {
   void SetPoseFromSimulation(const Vec3& position, const Quat& rotation);
   /// Counts every change of the world pose; renderers and caches compare it.
   uint32_t Version() const { return version; }
-  /// Counts the changes of parent of this transform or of any ancestor: what hangs from it may have moved to another
-  /// body or scene branch.
-  uint32_t LineageVersion() const { return lineageVersion; }
   /// Host side: one watcher is told of each external move of this transform or of an ancestor, so the physics
   /// world updates only what moved. Pass nullptr to stop.
   using MoveWatcher = void (*)(void* context);
@@ -89,7 +86,6 @@ class Transform {
   friend class Engine;
   friend class Instantiator;
   void MarkDirty(bool external);
-  void MarkReparented();
   void UpdateWorld() const;
 
   SceneObject* owner;
@@ -103,7 +99,6 @@ class Transform {
   mutable bool worldDirty = false;
   bool externalMove = true;
   uint32_t version = 0;
-  uint32_t lineageVersion = 0;
   MoveWatcher moveWatcher = nullptr;
   void* moveContext = nullptr;
 };

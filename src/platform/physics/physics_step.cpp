@@ -20,9 +20,8 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
   }
   if (moved) {
     if (SqrLength(AbsScale(t) - h.shapeScale) > 1e-10f) h.shapeDirty = true;
-    // Moving any ancestor under another parent may carry the collider to another body, not only its own move.
-    if (t.LineageVersion() != h.lineage) {
-      h.lineage = t.LineageVersion();
+    if (t.Parent() != h.parent) {
+      h.parent = t.Parent();
       if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
         if (h.body) bodyChanged = true;
         Detach(h);

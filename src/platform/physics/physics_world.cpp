@@ -321,7 +321,7 @@ void PhysicsWorldImpl::Attach(ColliderHost& h, BodyHost* body) {
   Collider& c = *h.collider;
   h.body = body;
   h.version = c.GetTransform().Version();
-  h.lineage = c.GetTransform().LineageVersion();
+  h.parent = c.GetTransform().Parent();
   if (body && !c.IsTrigger()) {
     body->solids.push_back(&h);
     body->compoundDirty = true;

@@ -49,9 +49,16 @@ void NPCSensor::OnTriggerExit(Collider& other) {
   if (DebugLog && DebugSwitch()) Log::Debug("{} left the sight of {}", entity->Owner().name, Owner().name);
 }
 
-void SmartHumanoidCollisionTrigger::OnTriggerStay(Collider&) {
+void SmartHumanoidCollisionTrigger::OnTriggerStay(Collider& other) {
   SmartHumanoidController* brain = HumanoidController.Get();
   if (!brain) return;
+  // The brain comes from its pool and hangs under the body it drives, so its sensors are not part of that body and
+  // would feel it: an NPC blocked on all sides by itself only turns on the spot.
+  if (const BaseNPC* npc = brain->CurrentControlledNpc.Get()) {
+    const Transform& body = npc->Owner().transform;
+    const Transform& touched = other.GetTransform();
+    if (&touched == &body || touched.IsChildOf(body)) return;
+  }
   brain->UpdateSensorInfo(SensorType);
 }
 

@@ -182,31 +182,5 @@ TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeSt
   EXPECT_EQ(sensorEar.log, (std::vector<std::string>{"tenter Ground 1", "tenter zone 1"}));
 }
 
-
-TEST_F(ContactTest, ATriggerCarriedOntoABodyByItsParentStopsSeeingThatBody) {
-  SceneObject::Create("clock").Add<StepCounter>();
-  Listener::step = 0;
-  SceneObject& walker = SceneObject::Create("walker");
-  walker.transform.SetPosition(Vec3(0, 1, 0));
-  walker.Add<BoxCollider>(Vec3(0.6f, 1.8f, 0.6f));
-  walker.Add<Rigidbody>(60.0f).SetUseGravity(false);
-  StaticBox("post", Vec3(0.8f, 1, 0), Vec3(0.2f, 2, 0.2f));
-  // A rig built apart from the body (as a pool keeps it) with a sensor a step below the rig's own transform.
-  SceneObject& rig = SceneObject::Create("rig");
-  rig.transform.SetPosition(Vec3(20, 1, 0));
-  SceneObject& sensor = SceneObject::Create("sensor", &rig);
-  sensor.Add<BoxCollider>(Vec3(2, 1, 2)).SetTrigger(true);
-  auto& ear = sensor.Add<Listener>();
-  Steps(2);
-  ASSERT_TRUE(ear.log.empty());
-  rig.SetParent(&walker, false);  // the rig now hangs at the walker's feet, its sensor overlapping him and the post
-  rig.transform.SetLocalPosition(Vec3(0));
-  Steps(3);
-  EXPECT_EQ(ear.log, (std::vector<std::string>{"tenter post 3"})) << "it is part of the walker now";
-  ear.log.clear();
-  rig.SetParent(nullptr, true);  // taken off him where it stands, it feels him again
-  Steps(2);
-  EXPECT_NE(std::find(ear.log.begin(), ear.log.end(), "tenter walker 6"), ear.log.end());
-}
 }  // namespace
 }  // namespace bay

@@ -54,7 +54,7 @@ struct ColliderHost {
   BodyHost* body = nullptr;
   int childIndex = -1;
   size_t index = 0;                   ///< In the world's collider list.
-  uint32_t lineage = ~0u;  ///< The transform's lineage version: when it changes, the collider may belong to another body.
+  const Transform* parent = nullptr;  ///< When it changes, the collider may belong to another body.
   TransformWatch* watch = nullptr;
   uint32_t version = ~0u;
   bool shapeDirty = true;
