@@ -101,39 +101,10 @@ class PlayMainRoad : public ::testing::Test {
     if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position(), true)) != nullptr; }, 20))
       return false;
     Ref<HumanoidStatusNPC> ref(victim);
-    Vec3 last = victim->GetTransform().Position();
-    auto at = [&] { return ref ? (last = ref->GetTransform().Position()) : last; };
-    auto gap = [&] { return Distance(at(), hero.transform.Position()); };
-    // He sprints all the way: a passer-by who has seen a fight runs faster than a walk.
-    driver.SetKey(Key::LeftShift, true);
-    // Pressed close against a wall or a crowd he swings all the same.
-    // One who runs away further still is let go, as a player would rather not follow him into the sea.
-    const float tooFar = std::max(40.0f, gap() + 10);
-    const bool caught =
-        WalkTo(driver, hero, at, [&] { return !ref || gap() < 1.2f; }, 30, 0.15f,
-               [&] { return gap() < tooFar && hero.transform.Position().y > -0.5f; }) ||
-        (ref && gap() < 2.5f);
-    driver.SetKey(Key::LeftShift, false);
-    if (!ref || !caught) return false;
+    // He runs after him along the way he takes, swinging whenever he is within reach: a passer-by who has seen a
+    // fight runs faster than a walk.
     ++caughtUp;
-    // Close in, turn to face him and swing, again and again while he stands.
-    for (int round = 0; round < 20 && ref && !ref->Dead; ++round) {
-      TapAwayWhatHoldsTheGame(driver);
-      if (gap() > 1.3f) {
-        driver.SetKey(Key::LeftShift, gap() > 4);
-        WalkTo(
-            driver, hero, at, [&] { return !ref || gap() < 1.0f; }, 2);
-        driver.SetKey(Key::LeftShift, false);
-        continue;
-      }
-      TurnViewTowards(driver, at() - hero.transform.Position());
-      // Swinging, he keeps stepping into him, so each blow lands facing him.
-      driver.SetKey(Key::X, true);
-      WalkTo(
-          driver, hero, at, [&] { return !ref || ref->Dead; }, 0.5f, 0.5f);
-      driver.SetKey(Key::X, false);
-      driver.Step(1);
-    }
+    play::StrikeDown(driver, hero, ref.Get(), 30);
     driver.Step(2);
     return ref && ref->Dead;
   }
@@ -249,7 +220,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     driver.Touch(1, InputEvent::Kind::FingerUp, stick->center + Vec2(0, 120));
     EXPECT_GT(Distance(hero.transform.Position(), before), 1.0f) << "the touch stick walks him";
 
-    // 3. He punches passers-by down and picks up the money they drop, until a pistol and rounds are in reach.
+    // 3. He punches passers-by down and picks up the money they drop, until a pistol and rounds are in reach. Those
+    // who saw a fight run off, and some get away.
     GameItem* pistol = ItemsManager::GetItem(kPistol);
     GameItem* rounds = ItemsManager::GetItem(kRounds9mm);
     ASSERT_TRUE(pistol && rounds);

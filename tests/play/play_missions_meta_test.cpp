@@ -175,7 +175,7 @@ class PlayMissionsMeta : public ::testing::Test {
       driver->Step(1);
       Ref<HumanoidStatusNPC> ref(victim);
       // Struck, he runs: the hero goes after him.
-      play::StrikeDown(*driver, hero, victim, 12);
+      play::StrikeDown(*driver, hero, victim, 20);
       driver->Step(2);
       if (ref && !ref->Dead) continue;  // he got away: another one
       lastKill = hero.transform.Position();
