@@ -305,7 +305,13 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
     driver.Step(10);
     bool shotDown = false;
-    for (int tries = 0; tries < 6 && !shotDown; ++tries) {
+    // One crime alone may stay under the first star (and an earlier fight's may have cooled off): he shoots passers-by
+    // down until the star comes.
+    auto starred = [] {
+      auto* stars = SceneObject::FindOfType<WantedStarsDisplay>();
+      return stars && stars->Shown() >= 1;
+    };
+    for (int tries = 0; tries < 6 && !(shotDown && starred()); ++tries) {
       HumanoidStatusNPC* found = nullptr;
       if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20)) break;
       Ref<HumanoidStatusNPC> target(found);
@@ -332,8 +338,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         driver.SetKey(Key::X, false);
       }
       driver.SetKey(Key::X, false);
-      shotDown = target && target->Dead;
-      if (shotDown) {
+      const bool downed = target && target->Dead;
+      shotDown = shotDown || downed;
+      if (downed) {
         bool ragdoll = false;
         for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
           ragdoll =
