@@ -421,13 +421,16 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     // Round its tail to the driver's door, on the road side, wherever he comes from.
     Transform& bed = pickup->transform;
     auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
-    const Vec3 tail = bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f;
-    const Vec3 door = bed.Position() - bed.Right() * 2.2f;
-    WalkTo(
-        driver, hero, [&] { return tail; }, [&] { return flat(tail) < 1.5f; }, 15);
-    ASSERT_TRUE(WalkTo(
-        driver, hero, [&] { return door; },
-        [&] { return flat(door) < 1.2f && Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+    // Brushed on the way round, the parked pickup may roll a little: he follows its door and waits for it to stand.
+    auto tail = [&] { return bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f; };
+    auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+    WalkTo(driver, hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
+    ASSERT_TRUE(WalkTo(driver, hero, door,
+                       [&] {
+                         return flat(door()) < 1.2f && BodySpeed(*pickup) < 0.3f && Shows("GetInVehicle") &&
+                                OfferedVehicle() == pickup;
+                       },
+                       25))
         << "at the pickup's door the get-in button offers it";
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";

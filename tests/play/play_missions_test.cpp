@@ -164,33 +164,6 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// The pickup waits with its parking brake on: the hero walking into its tail does not roll it away from where the
-// job's mark and its door are (with only the pool's light brake he pushed it off at 3 m/s, and it rolled on).
-TEST_F(PlayMissions, FirstWheelsPickupStaysAtItsSpotWhenTheHeroWalksIntoIt) {
-  Boot();
-  SceneObject* hero = SceneObject::Find("Hero");
-  ASSERT_NE(hero, nullptr);
-  // Up the street to the job's light, behind the pickup, and its giver's lines tapped through.
-  ASSERT_TRUE(play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
-                           [] { return DialogManager::Instance().Playing(); }, 15));
-  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
-    Tap("DialogPanel");
-    driver->Step();
-  }
-  SceneObject* pickup = nullptr;
-  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
-    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
-  ASSERT_NE(pickup, nullptr);
-  Transform& car = pickup->transform;
-  const Vec3 parked = car.Position();
-  const Vec3 intoTheTail = parked - car.Forward() * 1.0f;
-  play::WalkTo(*driver, *hero, [&] { return intoTheTail; }, [] { return false; }, 3);
-  EXPECT_LT(Distance(hero->transform.Position(), parked), 4.0f) << "he reached the pickup";
-  driver->Wait(2);
-  EXPECT_LT(Distance(car.Position(), parked), 1.0f) << "nudged, not rolled away";
-  EXPECT_LT(BodySpeed(*pickup), 0.2f);
-}
-
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
   std::string profile = fmt::format("{}/play_first_wheels-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);

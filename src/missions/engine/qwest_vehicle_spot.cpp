@@ -6,8 +6,6 @@
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/time.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -60,21 +58,6 @@ void QwestVehicleSpot::Park() {
   PoolManager* pools = PoolManager::TryInstance();
   if (!prefab || !pools) return;
   vehicle = pools->GetFromPool(*prefab, GetTransform().Position(), GetTransform().Rotation());
-  SceneObject* parked = vehicle.Get();
-  DrivableVehicle* drivable = parked ? parked->Get<DrivableVehicle>() : nullptr;
-  if (!drivable) return;
-  // A car back from its pool still has the motion it went home with: it waits at rest, with the parking brake on,
-  // so a passer-by or the player walking round it does not roll it away from its spot. Driving it lets the brake go.
-  if (Rigidbody* body = drivable->MainRigidbody()) {
-    body->SetVelocity(kVec3Zero);
-    body->SetAngularVelocity(kVec3Zero);
-  }
-  std::vector<WheelCollider*> wheels;
-  drivable->CollectWheels(wheels);
-  for (WheelCollider* wheel : wheels) {
-    wheel->motorTorque = 0;
-    wheel->brakeTorque = kParkingBrakeTorque;
-  }
 }
 
 }  // namespace bay

@@ -16,7 +16,6 @@ class QwestVehicleSpot : public Component {
  public:
   static constexpr float kCheckInterval = 1;     ///< s between checks.
   static constexpr float kPlayerClearance = 40;  ///< A new vehicle appears only this far from the player (m).
-  static constexpr float kParkingBrakeTorque = 3000;  ///< N·m on each wheel of the waiting vehicle.
 
   Ref<SceneObject> VehicleTemplate;
   std::string QwestName;  ///< The mission the vehicle belongs to.

@@ -202,8 +202,8 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
                        suspensionSpring.spring * (x - suspensionSpring.targetPosition * suspensionDistance);
   const float overTravel = std::max(0.0f, compression - suspensionDistance);
   float fz = steady + suspensionSpring.damper * rate + kBumpStopFactor * suspensionSpring.spring * overTravel;
-  // The damper and the bump stop act like a contact: they stop the wheel closing on what is under it and ease it
-  // back out of its travel, never more. When the ray's hit jumps up in one step (a fallen pole or a piece of another
+  // Past the end of its travel the damper and the bump stop act like a contact: they stop the wheel closing on what
+  // is under it and ease it back out, never more. When the ray's hit jumps up in one step (a fallen pole or a piece of another
   // car under the arch), the compression leaps while nothing closes, and the stiff terms alone would give ten times
   // the car's weight: it would hop, and the thing beneath, pushed back as hard, be shot off at hundreds of m/s or
   // pinned and struck again each step, dragging the car after it by the tyre.
@@ -213,7 +213,7 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   if (under) upDenominator += under->computeImpulseDenominator(ToBt(p), ToBt(up));
   const float pair = upDenominator > 0 ? std::min(sprung, 1.0f / upDenominator) : sprung;
   const float closing = std::max(0.0f, -Dot(v, up));
-  fz = std::min(fz, steady + pair * (closing + kBumpRecovery * overTravel / dt) / dt);
+  if (overTravel > 0) fz = std::min(fz, steady + pair * (closing + kBumpRecovery * overTravel / dt) / dt);
   fz = std::max(0.0f, fz);
 
   // Tyre: forces that would remove the slip (and the pull of gravity along the ground), within the grip.
