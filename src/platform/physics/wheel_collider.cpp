@@ -203,10 +203,10 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   const float overTravel = std::max(0.0f, compression - suspensionDistance);
   float fz = steady + suspensionSpring.damper * rate + kBumpStopFactor * suspensionSpring.spring * overTravel;
   // Past the end of its travel the damper and the bump stop act like a contact: they stop the wheel closing on what
-  // is under it and ease it back out, never more. When the ray's hit jumps up in one step (a fallen pole or a piece of another
-  // car under the arch), the compression leaps while nothing closes, and the stiff terms alone would give ten times
-  // the car's weight: it would hop, and the thing beneath, pushed back as hard, be shot off at hundreds of m/s or
-  // pinned and struck again each step, dragging the car after it by the tyre.
+  // is under it and ease it back out, never more. When the ray's hit jumps up in one step (a fallen pole or a piece
+  // of another car under the arch), the compression leaps while nothing closes, and the stiff terms alone would give
+  // ten times the car's weight: it would hop, and the thing beneath, pushed back as hard, be shot off at hundreds of
+  // m/s or pinned and struck again each step, dragging the car after it by the tyre.
   const btRigidBody* under =
       groundBody && groundBody->host.ptr && !groundBody->IsKinematic() ? groundBody->host.ptr->body.get() : nullptr;
   float upDenominator = bb.computeImpulseDenominator(ToBt(p), ToBt(up));
