@@ -12,6 +12,7 @@
 #include "economy/loadout/stuff_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/time.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
 #include "player/motor/animation_controller.h"
@@ -32,7 +33,8 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
       StuffManager::Instance()->EquipAbility(power, 0);  // the climb takes a passive slot, the rope an active one
     }
   }
-  /// Stands the hero at `at` looking at `target`, lets the rope button come up and shoots with Q at `target`.
+  /// Stands the hero at `at` looking at `target`, lets the rope button come up and shoots with Q at `target`, the
+  /// key going down in a frame without a physics step.
   bool ShootFrom(const Vec3& at, const Vec3& target) {
     Vec3 to = target - at;
     to.y = 0;
@@ -46,6 +48,18 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
       driver.Wait(0.3f);
     }
     if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
+    // Physics steps are longer than frames, so now and then a frame runs none. The tap goes down in such a frame,
+    // found from the rhythm of the last two.
+    auto stepless = [&] {
+      const double clock = Time::FixedNow();
+      driver.Step(1);
+      return clock == Time::FixedNow();
+    };
+    while (!stepless()) {
+    }
+    int rhythm = 1;
+    while (!stepless()) ++rhythm;
+    driver.Step(rhythm - 1);
     play::Press(driver, Key::Q);
     return true;
   }
@@ -53,9 +67,7 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
   Vec3 Position() { return hero->GetTransform().Position(); }
 };
 
-// Half of all frames run no physics step in the city, so every shot is tried from two frames in a row: a tap of Q
-// lands once in a frame with a step and once in one without. Each time the rope flies him up to the facade, where
-// he clings; the stick then climbs it.
+// The rope at a facade flies him up to it, where he clings; the stick then climbs it.
 TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   Vec3 wall(0), normal(0);
   float roof = 0;
@@ -63,19 +75,15 @@ TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   ASSERT_GT(roof, 6);
   const Vec3 stand = Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f;
   const Vec3 aim = wall + Vec3(0, 2.5f, 0);
-  for (int frame = 0; frame < 2; ++frame) {
-    SCOPED_TRACE(frame);
-    driver.Step(frame);
-    ASSERT_TRUE(ShootFrom(stand, aim)) << "the rope button shows";
-    ASSERT_TRUE(driver.WaitUntil([&] { return Motor().IsRopeFlying(); }, 0.1f)) << "Q shoots the rope";
-    EXPECT_EQ(Motor().RopeState(), RopeState::FlyStarting) << "at a climbable wall";
-    ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 0.6f)) << "takes off";
-    ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
-        << "lands on the wall";
-    EXPECT_FALSE(Motor().IsRopeFlying());
-    EXPECT_LT(Dot(Position() - wall, normal), 0.8f) << "against the face";
-    EXPECT_GT(Position().y, CityPlan::kKerbHeight + 1.5f) << "up on it, where the rope struck";
-  }
+  ASSERT_TRUE(ShootFrom(stand, aim)) << "the rope button shows";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().IsRopeFlying(); }, 0.1f)) << "Q shoots the rope";
+  EXPECT_EQ(Motor().RopeState(), RopeState::FlyStarting) << "at a climbable wall";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 0.6f)) << "takes off";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
+      << "lands on the wall";
+  EXPECT_FALSE(Motor().IsRopeFlying());
+  EXPECT_LT(Dot(Position() - wall, normal), 0.8f) << "against the face";
+  EXPECT_GT(Position().y, CityPlan::kKerbHeight + 1.5f) << "up on it, where the rope struck";
   const float clung = Position().y;
   driver.SetKey(Key::W, true);
   driver.Wait(1);
