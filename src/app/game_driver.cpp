@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -10,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
+#include "platform/system/application.h"
 #include "platform/ui/ui.h"
 
 namespace bay {
@@ -58,9 +61,9 @@ bool GameDriver::Boot() {
   a.scene = options.scene;
   a.dataDir = options.dataDir;
   a.seed = options.seed;
-  a.headless = true;
+  a.headless = !options.window;
   a.virtualClock = true;
-  a.draw = options.draw;
+  a.draw = options.draw || options.window;
   a.silent = true;
   a.skipTrainings = !options.trainings;
   a.skipDailyBonus = !options.dailyBonus;
@@ -77,6 +80,21 @@ void GameDriver::Step(int frames) {
 }
 
 void GameDriver::Wait(float seconds) { Step(std::max(1, static_cast<int>(seconds / GameApp::kVirtualStep + 0.5f))); }
+
+void GameDriver::Live(float seconds) {
+  using clock = std::chrono::steady_clock;
+  const auto end = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(seconds));
+  auto last = clock::now();
+  while (clock::now() < end) {
+    auto now = clock::now();
+    float delta = std::chrono::duration<float>(now - last).count();
+    last = now;
+    WallClock::Advance(static_cast<int64_t>(delta * 1000.0f));
+    if (!app.Frame(delta)) return;
+    std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                            std::chrono::duration<float>(Application::TargetFrameInterval())));
+  }
+}
 
 bool GameDriver::WaitUntil(const std::function<bool()>& condition, float timeoutSeconds) {
   int frames = static_cast<int>(timeoutSeconds / GameApp::kVirtualStep) + 1;

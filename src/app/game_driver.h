@@ -23,6 +23,9 @@ struct DriverOptions {
   /// Off, the profile says today's daily bonus is already claimed, so its screen never comes up over a script.
   bool dailyBonus = false;
   bool draw = false;  ///< Off, only frames that a picture is taken of are drawn.
+  /// On, the game opens a real window that reads the desktop's keyboard and mouse, and `Live` plays it in real
+  /// time; scripted frames still run on the virtual clock.
+  bool window = false;
 };
 
 class GameDriver {
@@ -36,6 +39,8 @@ class GameDriver {
   void Wait(float seconds);
   /// Steps until the condition holds; false on timeout (game seconds).
   bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
+  /// Plays for this many real seconds at the game's frame rate, on the window's own input (a windowed driver).
+  void Live(float seconds);
   /// Runs one frame and saves it as a PNG.
   bool Shot(const std::string& path);
   /// The game's state as one line of JSON: frame, game time, scenes, object count.

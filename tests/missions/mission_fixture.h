@@ -18,6 +18,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
+#include "runtime/flow/m_application.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "platform/audio/audio_clip.h"
@@ -32,6 +33,8 @@ class MissionFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
     prefs = std::make_unique<TestPreferences>();
+    // The chosen level lives for the whole process: a level picked in an earlier test would take the stars.
+    MApplication::SetCurrentLevel(1);
     RuntimeFixture::SetUp();
     BuildScene();
   }

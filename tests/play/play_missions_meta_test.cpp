@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -48,6 +50,7 @@
 #include "missions/training/training_manager.h"
 #include "platform/ui/toggle.h"
 #include "runtime/profile/base_profile.h"
+#include "play/drive_support.h"
 #include "play/play_support.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -56,6 +59,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -105,8 +109,10 @@ class PlayMissionsMeta : public ::testing::Test {
     Vec3 at = start->GetTransform().Position();
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
     driver->Step(3);
+    // A job with lines stops for them; one without starts at once.
+    const Qwest* wanted = &qwest;
     ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [at] { return at; },
-                       [] { return DialogManager::Instance().Playing(); }, 12));
+                       [wanted] { return DialogManager::Instance().Playing() || Active(wanted); }, 12));
     for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
       Tap("DialogPanel");
       driver->Step();
@@ -186,6 +192,80 @@ class PlayMissionsMeta : public ::testing::Test {
       DismissBreaks();
     }
     return downed;
+  }
+  /// Boots on a profile where these jobs are done, so the ones that follow them are offered.
+  void BootWithDone(const std::vector<std::string_view>& done) {
+    Boot(false);
+    std::map<std::string, bool> status;
+    for (std::string_view name : done) status[std::string(name)] = true;
+    QwestProfile::SetQwestStatus(status);
+    Boot(false);
+  }
+  static bool Active(const Qwest* qwest) {
+    GameEventManager* events = GameEventManager::TryInstance();
+    return events && std::ranges::find(events->ActiveQwests, qwest) != events->ActiveQwests.end();
+  }
+  static bool Offered(const Qwest* qwest) {
+    GameEventManager* events = GameEventManager::TryInstance();
+    return events && std::ranges::find(events->AvailableQwests(), qwest) != events->AvailableQwests().end();
+  }
+  static QwestStart* LightOf(const Qwest* qwest) {
+    for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+      if (s->Qwest == qwest && s->Owner().ActiveInHierarchy()) return s;
+    return nullptr;
+  }
+  /// Runs through `via` and on to the mission's current target until `done` holds, as a player does: the stick
+  /// pushed ahead at a run and the view kept on a spot a few steps further along the stretch.
+  bool RunVia(Qwest& qwest, const std::vector<Vec2>& via, const std::function<bool()>& done, float seconds) {
+    SceneObject& hero = Hero()->Owner();
+    return RunVia([&qwest, &hero] {
+      SceneObject* t = qwest.GetQwestTarget();
+      return t ? t->transform.Position() : hero.transform.Position();
+    }, via, done, seconds);
+  }
+  bool RunVia(const std::function<Vec3()>& target, const std::vector<Vec2>& via, const std::function<bool()>& done,
+              float seconds) {
+    SceneObject& hero = Hero()->Owner();
+    auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+    std::vector<Vec3> legs;
+    for (Vec2 p : via) legs.emplace_back(p.x, 0, p.y);
+    Vec3 from = flat(hero.transform.Position());
+    driver->SetKey(Key::LeftShift, true);
+    driver->SetKey(Key::W, true);
+    bool ok = false;
+    size_t leg = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !(ok = done()); frame += 10) {
+      const bool last = leg == legs.size();
+      const Vec3 goal = last ? flat(target()) : legs[leg];
+      const Vec3 at = flat(hero.transform.Position());
+      if (!last && Length(goal - at) < 3) {
+        from = goal;
+        ++leg;
+        continue;
+      }
+      // The spot to look at: a few steps on from the nearest point of the stretch, or the goal itself when near.
+      Vec3 along = goal - from;
+      float length = Length(along);
+      Vec3 carrot = goal;
+      if (length > 1) {
+        along /= length;
+        float s = std::clamp(Dot(at - from, along), 0.0f, length) + 6;
+        if (s < length) carrot = from + along * s;
+      }
+      play::TurnViewTowards(*driver, carrot - at);
+      driver->Step(10);
+      if (frame % 60 == 0) DismissBreaks();
+    }
+    driver->SetKey(Key::W, false);
+    driver->SetKey(Key::LeftShift, false);
+    return ok;
+  }
+  /// A line of the message feed with that text is up.
+  static bool FeedShows(const std::string& line) {
+    SceneObject* feed = SceneObject::Find("InGameLogPanel");
+    std::vector<Text*> lines;
+    if (feed) feed->GetAllInChildren<Text>(lines, false);
+    return std::any_of(lines.begin(), lines.end(), [&](Text* t) { return t->text == line; });
   }
   static std::string Training() {
     TrainingManager* m = TrainingManager::Instance();
@@ -853,6 +933,253 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
   EXPECT_EQ(downed, 3) << "one phone from each";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
   EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_TRUE(Offered(events->FindQwest(missions::kYardSweep))) << "the yard sweep follows at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// Each job the island offers on foot, with the jobs that must be done before it is offered.
+struct AuthoredJob {
+  std::string_view name;
+  const char* title;
+  std::vector<std::string_view> before;
+};
+
+const std::vector<AuthoredJob>& AuthoredJobs() {
+  using namespace missions;
+  static const std::vector<AuthoredJob> jobs = {
+      {kFirstWheels, "First wheels", {}},
+      {kCoastCruise, "Coast cruise", {}},
+      {kYardBrawl, "Yard brawl", {}},
+      {kParkParcel, "Park parcel", {kFirstWheels}},
+      {kGangPhones, "Gang phones", {kFirstWheels}},
+      {kBatRun, "A bat for the yard", {kCoastCruise}},
+      {kYardSweep, "Yard sweep", {kFirstWheels, kGangPhones}},
+      {kHotStreak, "Hot streak", {kFirstWheels, kGangPhones, kYardSweep}},
+      {kGearUp, "Gear up", {kFirstWheels, kParkParcel}},
+      {kParkLaps, "Park laps", {kFirstWheels, kParkParcel, kGearUp}},
+  };
+  return jobs;
+}
+
+// Every job on foot, one by one: offered once what comes before it is done, started by walking into its light,
+// given up from the panel (it fails, with its line in the feed and the failure sound, and pays nothing), and
+// started again from the light that comes back once the hero walks clear.
+TEST_F(PlayMissionsMeta, EveryJobIsOfferedAfterItsForerunnersGivenUpAsAFailureAndStartedAgain) {
+  for (const AuthoredJob& job : AuthoredJobs()) {
+    SCOPED_TRACE(job.title);
+    BootWithDone(job.before);
+    GameEventManager* events = GameEventManager::TryInstance();
+    ASSERT_NE(events, nullptr);
+    Qwest* qwest = events->FindQwest(job.name);
+    ASSERT_NE(qwest, nullptr);
+    EXPECT_EQ(qwest->QwestTitle, job.title);
+    ASSERT_TRUE(Offered(qwest));
+    StartMission(*qwest);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Active(qwest)) << "walking into its light starts it";
+    play::TapAwayWhatHoldsTheGame(*driver);
+    int money = PlayerInfoManager::Money();
+
+    PointSoundManager* sounds = PointSoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    size_t heard = sounds->PlayedSounds().size();
+    Tap("MissionsButton");
+    Tap("Give up");
+    Tap("Back");
+    driver->Step(2);
+    EXPECT_FALSE(Active(qwest));
+    EXPECT_TRUE(driver->WaitUntil([&] { return FeedShows(fmt::format("'{}' failed!", job.title)); }, 3));
+    ASSERT_GT(sounds->PlayedSounds().size(), heard);
+    EXPECT_EQ(sounds->PlayedSounds().back().clip, "QwestFailed");
+    EXPECT_FALSE(QwestProfile::QwestStatus().contains(std::string(job.name)));
+    EXPECT_EQ(PlayerInfoManager::Money(), money) << "a failure pays nothing";
+
+    // He steps back out of its reach; the light is there again and starts it once more.
+    driver->SetKey(Key::S, true);
+    driver->Wait(1.5f);
+    driver->SetKey(Key::S, false);
+    ASSERT_TRUE(driver->WaitUntil([&] { return LightOf(qwest) != nullptr; }, 3)) << "offered again";
+    StartMission(*qwest);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Active(qwest)) << "started again";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+// The parcel run finished inside its two minutes: a run along the avenue's sidewalk to the downtown metro, then
+// west along it and into the park. It pays, its countdown and music stop, and the job that follows is offered.
+TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffersGearUp) {
+  BootWithDone({missions::kFirstWheels});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* parcel = events->FindQwest(missions::kParkParcel);
+  Qwest* gear = events->FindQwest(missions::kGearUp);
+  ASSERT_TRUE(parcel && gear);
+  EXPECT_FALSE(Offered(gear));
+  StartMission(*parcel);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(parcel));
+  int money = PlayerInfoManager::Money();
+  auto task = [parcel] { return parcel->GetCurrentTask() ? parcel->GetCurrentTask()->TaskText : std::string(); };
+  EXPECT_EQ(task(), "Pick up the parcel at the metro");
+  auto where = [parcel] {
+    Vec3 h = Hero()->Owner().transform.Position();
+    SceneObject* t = parcel->GetQwestTarget();
+    Vec3 p = t ? t->transform.Position() : Vec3(0);
+    return fmt::format("hero at ({:.1f}, {:.1f}, {:.1f}), target at ({:.1f}, {:.1f}, {:.1f}), {:.0f} s left", h.x, h.y,
+                       h.z, p.x, p.y, p.z, QwestTimerManager::Instance().CurrentTimerValue());
+  };
+  // Along the middle of the sidewalk, clear of the hydrants and lamps at its kerb and of the alleys between the
+  // buildings.
+  const Vec3 start = Hero()->Owner().transform.Position();
+  const Vec3 metro = parcel->GetQwestTarget() ? parcel->GetQwestTarget()->transform.Position() : Vec3(0);
+  const float walkway = metro.z + 1.5f;
+  bool atMetro = RunVia(*parcel, {{start.x, walkway}, {metro.x + 4, walkway}},
+                        [&] { return task() == "Bring the parcel to the park"; }, 60);
+  Shot("parcel_metro_run");
+  ASSERT_TRUE(atMetro) << where();
+  Shot("parcel_at_metro");
+  // West along the sidewalk of the park's row, across the avenue, and in through the lawn.
+  SceneObject* target = parcel->GetQwestTarget();
+  ASSERT_NE(target, nullptr);
+  const Vec3 park = target->transform.Position();
+  ASSERT_TRUE(RunVia(*parcel, {{park.x + 60, walkway}, {park.x + 36, walkway + 4}}, [&] { return !Active(parcel); }, 90))
+      << where();
+  driver->Step(3);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkParcel)));
+  // Its pay, and whatever he ran over on the way (the park's lawn has a collectible on it).
+  EXPECT_TRUE(OnScreen("+300 $!"));
+  EXPECT_GE(PlayerInfoManager::Money(), money + 300);
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("parcel_delivered");
+  auto* music = SceneObject::FindOfType<BackgroundMusic>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->TimeQuestClipPlaying());
+  SceneObject* plate = QwestTimerManager::Instance().TimerText.Get();
+  EXPECT_TRUE(!plate || !plate->ActiveInHierarchy()) << "the countdown is gone";
+  play::TapAwayWhatHoldsTheGame(*driver);
+  EXPECT_TRUE(Offered(gear)) << "its follow-up is offered at once";
+  EXPECT_NE(LightOf(gear), nullptr);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The coast cruise by input: one of the cars it marks taken, driven by the keys down the east avenue and along the
+// south coast road to the beach, and left there. It pays, the car is taken away, and the
+// shop job that follows is offered.
+TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersTheBatRun) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* coast = events->FindQwest(missions::kCoastCruise);
+  Qwest* bat = events->FindQwest(missions::kBatRun);
+  ASSERT_TRUE(coast && bat);
+  EXPECT_FALSE(Offered(bat));
+  StartMission(*coast);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(coast));
+  auto task = [coast] { return coast->GetCurrentTask() ? coast->GetCurrentTask()->TaskText : std::string(); };
+  EXPECT_EQ(task(), "Take a car");
+  int money = PlayerInfoManager::Money();
+
+  // Of the cars marked, the pickup waiting up the spawn's street lies straight along the sidewalk.
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  SceneObject& hero = Hero()->Owner();
+  SceneObject* car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    for (auto& mark : marks->DynamicMarks())
+      if (mark->target.Get() == car) return true;
+    return false;
+  }, 5)) << "the waiting pickup is among the marked cars";
+  Ref<SceneObject> taken(*car);
+  Transform& body = car->transform;
+  const float walkway = hero.transform.Position().z;
+  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, {{body.Position().x - 6, walkway}},
+                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
+      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z;
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
+  ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
+  SceneObject* goal = coast->GetQwestTarget();
+  ASSERT_NE(goal, nullptr);
+  const Vec3 beach = goal->transform.Position();
+
+  // On up the street, right down the east avenue to the south coast road, and west along it to the beach.
+  const Vec3 at = body.Position();
+  const float avenue = 52, coastRoad = beach.z, lane = 3;
+  std::vector<Vec3> route = {{avenue - 10, 0, at.z},          {avenue - lane, 0, at.z - 10},
+                             {avenue - lane, 0, coastRoad + 12}, {avenue - 12, 0, coastRoad + lane},
+                             {beach.x + 12, 0, coastRoad + lane}, {beach.x, 0, beach.z}};
+  bool reached = play::DriveAlong(*driver, *car, route, 90);
+  Shot("coast_cruise_beach");
+  ASSERT_TRUE(reached) << "stopped at " << body.Position().x << ", " << body.Position().z;
+  ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Leave the car by the beach"; }, 3));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return !PlayerInteractionsManager::Instance()->inVehicle; }, 5));
+  ASSERT_TRUE(driver->WaitUntil([&] { return !Active(coast); }, 3));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kCoastCruise)));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 400);
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("coast_cruise_paid");
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(3);
+  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy()) << "the car left at the beach is taken away";
+  EXPECT_TRUE(Offered(bat)) << "the shop job is offered at once";
+  EXPECT_NE(LightOf(bat), nullptr);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The yard sweep won with the lent bat: five knocked down end it, it pays, hands the hero's own weapon back and
+// offers the hot streak.
+TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackAndOffersTheHotStreak) {
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_TRUE(sweep && streak);
+  EXPECT_FALSE(Offered(streak));
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_TRUE(players && players->DefaultWeaponController);
+  WeaponController& weapons = *players->DefaultWeaponController.Get();
+  const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
+  ASSERT_GE(meleeSlot, 0);
+  const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+  StartMission(*sweep);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(sweep));
+  ASSERT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
+  int money = PlayerInfoManager::Money();
+  const int downed = PunchDownPassersBy(9, [&] { return !Active(sweep); }, [&](int n) {
+    if (n < 5) {
+      EXPECT_TRUE(Active(sweep)) << n << " down of five";
+    }
+    if (n == 2) Shot("yard_sweep_fight");
+  });
+  EXPECT_EQ(downed, 5) << "five end it";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_GE(PlayerInfoManager::Money(), money + 900);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(2);
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee) << "his own weapon is back";
+  EXPECT_TRUE(Offered(streak)) << "the streak is offered at once";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

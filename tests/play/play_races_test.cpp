@@ -7,14 +7,19 @@
 
 #include "app/game_driver.h"
 #include "content/races/street_races.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "content/missions/island_missions.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/events/game_event_manager.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest.h"
 #include "missions/races/race_manager.h"
 #include "missions/races/race_standings.h"
 #include "missions/races/ui_race_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -109,8 +114,8 @@ std::vector<Vec3> CentreCircuitRoute() {
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
-               float seconds, float kCruise = 20) {
-  constexpr float kPassed = 9, kBend = 8, kBrakeZone = 22;
+               float seconds, float kCruise = 20, float kBend = 8) {
+  constexpr float kPassed = 9, kBrakeZone = 22;
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;
@@ -212,7 +217,8 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   AcceptAndWaitForTheStart();
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150)) << StandingsReport();
+  // Flat out on the straights and briskly through the bends, as a racer who means to win.
+  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 26, 12)) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -245,13 +251,47 @@ TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFai
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 5));
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return Countdown() == "<hidden>"; }, 8));
-  // He drives round at a crawl while the three rivals finish: the third takes the last winning place and the race
-  // is lost.
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), [] { return TextOf("RacePosition") == "<hidden>"; }, 240, 5))
-      << "state " << static_cast<int>(RaceManager::Instance().currentRaceState) << " place " << TextOf("RacePosition")
-      << " " << StandingsReport();
-  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Centre circuit race' failed!"); }, 3));
+  // He drives at a crawl round half the block and pulls up there while the three rivals finish: the third takes the
+  // last winning place and the race is lost.
+  auto over = [] { return TextOf("RacePosition") == "<hidden>"; };
+  std::vector<Vec3> halfALap = CentreCircuitRoute();
+  halfALap.resize(4);
+  RaceAlong(*driver, *car, halfALap, over, 40, 5);
+  play::Hold(*driver, Key::S, 2);
+  for (int second = 0; second < 200 && !over(); ++second) {
+    driver->Wait(1);
+    play::DismissBreaks(*driver);
+  }
+  ASSERT_TRUE(over()) << "state " << static_cast<int>(RaceManager::Instance().currentRaceState) << " place "
+                      << TextOf("RacePosition") << " " << StandingsReport();
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Centre circuit race' failed!"); }, 3)) << StandingsReport();
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+}
+
+// Walked over from the first job's light, the hero accepts the race at the far edge of its light, more than a walk to
+// the door from his race car: he is still put by the door and seated, and the race goes on to its countdown.
+TEST_F(PlayRaces, AcceptedFromTheFarEdgeOfItsLightTheRaceStillSeatsThePlayer) {
+  Vec3 start = missions::FirstWheelsStart();
+  hero->transform.SetPosition(start + Vec3(-6, 0, 0));
+  driver->Wait(1);
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [start] { return start; }, [] { return DialogManager::Instance().Playing(); }, 10));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver->Tap("DialogPanel");
+    driver->Step();
+  }
+  driver->Wait(1.5f);
+  std::string why;
+  ASSERT_TRUE(driver->Tap("MissionsButton", &why)) << why;
+  ASSERT_TRUE(driver->Tap("Give up", &why)) << why;
+  ASSERT_TRUE(driver->Tap("Back", &why)) << why;
+  driver->Step(2);
+  WalkIntoTheRaceStart();
+  ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+  EXPECT_TRUE(driver->WaitUntil([] {
+    auto* interactions = PlayerInteractionsManager::Instance();
+    return interactions && interactions->IsDrivingAVehicle() && VehiclesTagged("PlayerRacer") == 1;
+  }, 10)) << "seated in the race car";
+  EXPECT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 10));
 }
 
 }  // namespace

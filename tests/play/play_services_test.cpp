@@ -508,6 +508,61 @@ TEST(PlayServices, ACriticalCarIsRepairedByAWatchedAdAndAnAdClosedEarlyLetsItDie
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The beach tank is a video's reward: its get-in button carries the ad mark, the first press plays the rewarded
+// video and seats the hero only once it has paid, and later entries need none.
+TEST(PlayServices, TheBeachTankIsBoardedAfterAWatchedVideoAndFreelyFromThenOn) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(2);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_NE(interactions, nullptr);
+  Player* hero = interactions->CurrentPlayer();
+  SceneObject* spot = SceneObject::Find("BeachTankSpot", true);
+  ASSERT_NE(spot, nullptr);
+  const Vec3 at = spot->transform.Position();
+  interactions->TeleportPlayerToPosition(at + Vec3(-8, 0.3f, 0), hero->GetTransform().Rotation());
+  SceneObject* tank = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    tank = NearestOfKind(at, VehicleType::Tank);
+    return tank && Distance(tank->transform.Position(), at) < 3;
+  }, 5)) << "the tank waits on the beach";
+  auto press = [&](Key key) {
+    driver.SetKey(key, true);
+    driver.Step();
+    driver.SetKey(key, false);
+  };
+  auto adMark = [] {
+    SceneObject* button = SceneObject::Find("GetInVehicle");
+    SceneObject* mark = button ? button->FindDeep("AdLabel") : nullptr;
+    return mark && mark->ActiveInHierarchy();
+  };
+  Transform& t = tank->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  EXPECT_TRUE(adMark()) << "the button says a video comes first";
+  press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2)) << "the rewarded video";
+  EXPECT_EQ(Ads().Current().placement, "Env_vehicles");
+  EXPECT_FALSE(interactions->inVehicle) << "not in before the video has paid";
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6));
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "seated once it paid";
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4));
+  driver.Wait(1);
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) << "offered again beside it";
+  EXPECT_FALSE(adMark()) << "no video the second time";
+  press(Key::F);
+  driver.Step(2);
+  EXPECT_FALSE(Ads().Current().showing);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded with no video";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, AnAdBoardInTheParkShowsItsAdWhenTheHeroComesNearAndFetchesAgainAfterHeLeft) {
   GameDriver driver(Quiet());
   LaunchIntoPlay(driver);

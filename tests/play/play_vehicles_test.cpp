@@ -919,15 +919,27 @@ TEST_F(PlayVehicles, WalksTheBigfootTurnsItAQuarterAndFiresBothWeapons) {
   EXPECT_GT(m.Up().y, 0.98f) << "upright";
   driver.Wait(0.8f);
 
+  const float mechHealth = HealthFraction(*mech), pilotHealth = hero->Health.Current;
   driver.SetKey(Key::X, true);
   EXPECT_TRUE(driver.WaitUntil(LaserBeamShows, 2)) << "the lasers fire";
   Shot(driver, "mech_lasers");
   driver.SetKey(Key::X, false);
+  driver.Wait(0.5f);
   driver.SetKey(Key::Z, true);
   EXPECT_TRUE(driver.WaitUntil(MissileFlies, 2)) << "a missile leaves the pod";
   driver.SetKey(Key::Z, false);
   driver.Wait(0.3f);
   Shot(driver, "mech_missile");
+  // Fired with the view looking past the mech's back, it flies off ahead rather than into the mech itself.
+  float farthest = 0;
+  for (int i = 0; i < 60; ++i) {
+    for (HomingProjectile* p : SceneObject::FindAllOfType<HomingProjectile>())
+      if (p->Owner().ActiveInHierarchy()) farthest = std::max(farthest, Distance(p->GetTransform().Position(), m.Position()));
+    driver.Step();
+  }
+  EXPECT_GT(farthest, 15) << "the missile flies away from the mech";
+  EXPECT_FLOAT_EQ(HealthFraction(*mech), mechHealth) << "its own lasers and missile do not hurt the mech";
+  EXPECT_FLOAT_EQ(hero->Health.Current, pilotHealth) << "nor its pilot";
 
   ahead = facing();
   Hold(Key::E, 0.3f);
@@ -1000,6 +1012,37 @@ TEST_F(PlayVehicles, ATrafficCarStoppedForTheHeroIsTakenAndItsPulledOutDriverTur
   EXPECT_TRUE(driver.WaitUntil([&] { return pulledOut()->CurrentControllerType() == NPCControllerType::Smart; }, 3))
       << "and he fights";
   Shot(driver, "traffic_driver_turns");
+}
+
+// Down the open street the accelerator pulls the car well past what the reverse gives and never past its top speed;
+// the reverse pull, from a stop, ends at half the top speed and holds there.
+TEST_F(PlayVehicles, TheAcceleratorPullsUnderTheTopSpeedAndTheReverseEndsAtHalfOfIt) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  const float top = car->Get<DrivableVehicle>()->MaxSpeed / 3.6f;  // the driving stat is 1 on a new profile
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  for (int i = 0; i < 60 * 9; ++i) {
+    driver.Step();
+    fastest = std::max(fastest, ForwardSpeed(*car));
+  }
+  driver.SetKey(Key::W, false);
+  Shot(driver, "drive_fast");
+  EXPECT_GT(fastest, top * 0.5f * 1.1f) << "forwards it pulls past the reverse limit";
+  EXPECT_LT(fastest, top * 1.03f) << "and never past the top speed";
+  driver.SetKey(Key::S, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) < 0; }, 10)) << "braked to a stop and reversing";
+  float backwards = 0, slowest = top;
+  for (int i = 0; i < 60 * 5; ++i) {
+    driver.Step();
+    backwards = std::max(backwards, -ForwardSpeed(*car));
+    if (i >= 60 * 3) slowest = std::min(slowest, -ForwardSpeed(*car));
+  }
+  driver.SetKey(Key::S, false);
+  EXPECT_LT(backwards, top * 0.5f * 1.03f) << "the reverse pull ends at half the top speed";
+  EXPECT_GT(slowest, top * 0.5f * 0.95f) << "and holds there";
 }
 
 // Under way the tail lights up while the brake is held; left at 15 m/s or more the hero dives out, and the empty car

@@ -7,6 +7,7 @@
 
 #include "missions/races/race_standings.h"
 #include "platform/core/scene_object.h"
+#include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -44,8 +45,12 @@ std::string StandingsReport() {
     for (Racer* r : standings->GetRaceTable()) {
       DrivableVehicle* v = r->GetDrivableVehicle();
       Vec3 p = v ? v->MainRigidbodyPosition() : Vec3(0);
-      out += fmt::format("{} lap {} point {} at ({:.0f}, {:.0f}); ", r->GetRacerName(), r->GetLap(), r->waypointIndex,
-                         p.x, p.z);
+      Autopilot* pilot = v ? v->Owner().GetInChildren<Autopilot>(true) : nullptr;
+      out += fmt::format("{} lap {} point {}{} at ({:.0f}, {:.0f}){}; ", r->GetRacerName(), r->GetLap(),
+                         r->waypointIndex, r->finished ? " finished" : "", p.x, p.z,
+                         pilot ? fmt::format(" {}{}", pilot->isWorking ? "driving" : "idle",
+                                             pilot->isStacked ? " stuck" : "")
+                               : "");
     }
   return out;
 }

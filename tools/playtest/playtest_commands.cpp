@@ -91,6 +91,12 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     driver.Wait(seconds);
     return true;
   }
+  if (verb == "live") {
+    float seconds = 0;
+    if (!(words >> seconds) || seconds < 0) return false;
+    driver.Live(seconds);
+    return true;
+  }
   if (verb == "state") {
     std::printf("%s\n", driver.StateJson().c_str());
     return true;
@@ -103,7 +109,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, state, tap, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -237,6 +243,16 @@ bool PlaytestRunner::Go(std::istringstream& words) {
       return true;
     }
     return Look(view);
+  }
+  // Else beside a named object of the city (a vehicle's spot, say), once its sector has come in.
+  SceneObject* player = SceneObject::FindWithTag("Player");
+  if (SceneObject* target = player ? SceneObject::Find(name, true) : nullptr) {
+    float side = 3;
+    words >> side;
+    player->transform.SetPosition(target->transform.Position() + Vec3(0, 0.3f, 0));
+    driver.Wait(1.5f);
+    player->transform.SetPosition(target->transform.Position() + Vec3(side, 0.3f, 0));
+    return true;
   }
   std::string known;
   for (const Viewpoint& view : CityViewpoints()) known += " " + view.name;
@@ -613,6 +629,7 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"streets", [&](const std::string& d) { return RunStreets(d); }},
       {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
       {"player", [&](const std::string& d) { return RunPlayer(d); }},
+      {"missions", [&](const std::string& d) { return RunMissions(d); }},
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
       {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
   };
@@ -802,6 +819,13 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     std::fprintf(stderr, "tour: no hero or no mech in the game\n");
     return false;
   }
+  // Off a vehicle and on foot again before he is taken anywhere else.
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  auto getOff = [&] {
+    Press(driver, Key::F);
+    driver.WaitUntil([&] { return interactions && !interactions->inVehicle && !hero->transform.Parent(); }, 6);
+    driver.Wait(1);
+  };
   // Looking back west at the row of mechs from the yard's east side.
   Vec3 yard = bigfoot->transform.Position();
   hero->transform.SetPositionAndRotation(yard + Vec3(20, 0.3f, 5), QuatFromEuler(Vec3(0, -100, 0)));
@@ -826,8 +850,7 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   driver.Wait(2.5f);
   Hold(driver, Key::W, 2);
   shot("mech_walk");
-  Press(driver, Key::F);
-  driver.Wait(1);
+  getOff();
   // The rail train, seen from the platform, then from its cab.
   if (SceneObject* train = SceneObject::Find("RailTrain", true)) {
     Transform& t = train->transform;
@@ -839,8 +862,7 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     Press(driver, Key::W);
     driver.Wait(4);
     shot("train_ride");
-    Press(driver, Key::F);
-    driver.Wait(2);
+    getOff();
   }
   // The park's motorbike with its rider's hands on the grips, seen from the side, then the tank smoking.
   auto parked = [](const char* spotName, VehicleType kind) -> SceneObject* {
@@ -862,8 +884,11 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     SceneObject* v = parked(spotName, kind);
     if (!v) return nullptr;
     hero->transform.SetPosition(v->transform.Position() - v->transform.Right() * side - Vec3(0, 0.2f, 0));
+    driver.Wait(0.5f);  // the offer moves on from a vehicle standing beside it
     driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
     Press(driver, Key::F);
+    if (!driver.WaitUntil([&] { return interactions && interactions->inVehicle; }, 4))
+      std::fprintf(stderr, "tour: the hero did not board at %s\n", spotName);
     driver.Wait(2.5f);
     return v;
   };
@@ -883,17 +908,15 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     Hold(driver, Key::S, 1.2f);
     swingView(-260);
     shot("moto_rider");
-    driver.Wait(3);
-    Press(driver, Key::F);
-    driver.Wait(1.5f);
+    driver.Wait(1);
+    getOff();
   }
   if (board("TankSpot", VehicleType::Tank, 2.8f)) {
     Hold(driver, Key::W, 1.5f);
     driver.Wait(1);
     shot("tank_smoke");
-    driver.Wait(3);
-    Press(driver, Key::F);
-    driver.Wait(1.5f);
+    driver.Wait(1);
+    getOff();
   }
   // The helicopter's cabin door swinging open as the pilot climbs in.
   if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true)) {
@@ -907,27 +930,38 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(0.5f);
       shot("heli_cabin_door");
       driver.Wait(5.5f);
-      Press(driver, Key::F);
-      driver.Wait(3.5f);
+      getOff();
+      driver.Wait(2.5f);
     }
   }
+  // A timed ad break or the rating card that comes up is answered as a player would, so it covers nothing below.
+  auto answerCards = [&] {
+    for (int taps = 0; taps < 10; ++taps) {
+      if (!driver.Tap("Close") && !driver.Tap("Continue") && !driver.Tap("Later")) return;
+      driver.Wait(1);
+    }
+  };
   // In the robot suit from the shop: folded into its car, then standing again.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
     if (suit->ID != content::item_ids::kRobotSuit) continue;
     ShopManager::Give(suit, true);
     ShopManager::Equip(suit, false);
     driver.Wait(1.5f);
+    answerCards();
     shot("robot_suit");
     Press(driver, Key::T);
     driver.Wait(1.8f);
     shot("robot_folding");
+    answerCards();
     driver.Wait(2.5f);
     Hold(driver, Key::W, 1.5f);
+    answerCards();
     shot("robot_car");
     Hold(driver, Key::S, 1.5f);
     driver.Wait(1);
     Press(driver, Key::T);
     driver.Wait(4);
+    answerCards();
     shot("robot_stands");
     break;
   }

@@ -51,6 +51,8 @@ class PlaytestRunner {
   bool RunVehicles(const std::string& dir);
   /// The pictures of the hero's moves in the city: run, jump, glide, the hard landing, flight, swim.
   bool RunPlayer(const std::string& dir);
+  /// A job, its dialog, the missions and achievements panels and a race (tour_missions.cpp).
+  bool RunMissions(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
   bool Go(std::istringstream& words);
 

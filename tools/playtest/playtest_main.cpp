@@ -1,5 +1,5 @@
 // Scripted play of the whole game through real input, and the picture tour.
-//   playtest script FILE [--seed N] [--profile DIR]
+//   playtest script FILE [--seed N] [--profile DIR] [--window]
 //   playtest tour DIR [--section NAME]
 //   playtest soak [--seed N] [--minutes M]
 
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   script->add_option("--profile", profile, "Profile folder (default: a fresh temporary one)");
   std::string scene;
   script->add_option("--scene", scene, "Start in this scene instead of the splash");
+  bool window = false;
+  script->add_flag("--window", window, "Open a real window; the script's live command plays it by hand");
   int width = 1280, height = 720;
   script->add_option("--width", width, "Window width (px)");
   script->add_option("--height", height, "Window height (px)");
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
   tour->add_option("dir", dir, "Output folder")->required();
   std::string section;
   tour->add_option("--section", section, "Only this section of the tour (screens, shop, city, lineups, combat, "
-                                         "population, vehicles, player, camera_city, camera_demo)");
+                                         "population, vehicles, player, missions, camera_city, camera_demo)");
   float minutes = 10;
   auto* soak = cli.add_subcommand("soak", "Play from a first launch as a seeded random player, checking every frame");
   soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   options.width = width;
   options.height = height;
   options.draw = !*soak;  // the random player needs no pictures
+  options.window = window;
   GameDriver driver(options);
   if (!driver.Boot()) return 1;
   if (*soak) {

@@ -170,6 +170,13 @@ class Builder {
         // A path crosses the park diagonally; keep it clear.
         Vec2 rel = p - block.Center();
         if (std::fabs(rel.x - rel.y) < 5) continue;
+        // The middle is an open lawn where the park's vehicles stand: the helicopter's rotor and the view from
+        // behind the vehicles (to the west, as they face east) meet no trunk or crown. The tree left out still draws
+        // its turn, so the rest of the city is laid out as before.
+        if (glm::length(rel) < 8 || (rel.x < 0 && rel.x > -26 && std::fabs(rel.y) < 6)) {
+          rng.Range(0.0f, 360.0f);
+          continue;
+        }
         plan.props.push_back({PropKind::Tree, p, rng.Range(0.0f, 360.0f)});
       }
     }

@@ -347,6 +347,10 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   hub.staminaButton = gamePanel.FindDeep("StaminaOfferButton");
   hub.policeButton = gamePanel.FindDeep("PoliceOfferButton");
   // The train's button and panel join the touch controls, beside the on-foot panel they replace.
+  if (auto* interactions = hero.Get<PlayerInteractionsManager>(); interactions && interactions->GetInButton) {
+    hub.getInBtnAdText = AdLabel(*interactions->GetInButton);
+    hub.getInBtnAdText->SetActive(false);
+  }
   if (auto* interactions = hero.Get<PlayerInteractionsManager>())
     if (SceneObject* onFoot = interactions->GetInButton ? interactions->GetInButton->Parent() : nullptr)
       if (SceneObject* controls = onFoot->Parent()) {

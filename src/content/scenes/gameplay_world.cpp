@@ -62,14 +62,16 @@ void ParkCars(const Vec3& spawn) {
 }
 
 /// Parks a vehicle through a respawner bound to its sector: it comes out whenever the hero is near, and again a
-/// while after it was taken. A vehicle placed by hand would be sent home as soon as its sector sleeps.
-void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* name) {
+/// while after it was taken. A vehicle placed by hand would be sent home as soon as its sector sleeps. A rewarded
+/// vehicle's first entry goes through a video.
+void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* name, bool rewarded = false) {
   SceneObject& berth = SceneObject::Create(name);
   berth.transform.SetPositionAndRotation(at, facing);
   berth.SetActive(false);
   auto& respawner = berth.Add<ObjectRespawner>();
   respawner.ObjectPrefab = &vehicle;
   respawner.RespawnTime = kParkedRespawnTime;
+  respawner.rewardedVehicle = rewarded;
   SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
 }
 
@@ -85,10 +87,10 @@ KindTemplates PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
   Park(*kinds.tank, pad + Vec3(0, 0.6f, 16), east, "TankSpot");
   Park(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east, "MotorbikeSpot");
   Park(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east, "BicycleSpot");
-  // A second tank on the beach, facing the sea.
+  // A second tank on the beach, facing the sea: its first ride is a video's reward.
   if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"))
     Park(*kinds.tank, Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
-         QuatFromEuler(Vec3(0, 180, 0)), "BeachTankSpot");
+         QuatFromEuler(Vec3(0, 180, 0)), "BeachTankSpot", /*rewarded=*/true);
   PlaceHarbour(*kinds.waterScooter);
   // The mechs stand crouched in a row on the military helipad, facing east.
   MechTemplates mechs = BuildMechTemplates(&weapons);

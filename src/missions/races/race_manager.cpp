@@ -9,7 +9,9 @@
 #include "missions/races/ui_race_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/motor/animation_controller.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/session/gameplay_utils.h"
@@ -126,12 +128,28 @@ Routine RaceManager::InitPlayerRacer() {
   if (!vehicle) co_return;
   vehicle->GetTransform().SetRotation(rotation);
   playerDrivableVehicle = vehicle;
-  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance()) {
-    interactions->TeleportPlayerToPosition(vehicle->GetExitPosition(false), rotation);
-    interactions->LastDrivableVehicle = vehicle;
-    interactions->GetIntoVehicle();
-  }
   Ref<DrivableVehicle> seat(vehicle);
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance()) {
+    const Vec3 door = vehicle->GetExitPosition(false);
+    interactions->TeleportPlayerToPosition(door, rotation);
+    // The move lands a frame or more later, and he stands on his feet a moment after. Boarding at once would
+    // start the walk to the door from where he accepted the race, which is given up beyond its reach, or be
+    // refused in mid-air, and the race would wait for a seat for ever.
+    for (int frame = 0; frame < kTeleportFrames; ++frame) {
+      PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
+      Player* player = hands ? hands->CurrentPlayer() : nullptr;
+      AnimationController* motor = player ? player->animController.Get() : nullptr;
+      if (!hands || !seat ||
+          (Distance(hands->GetPlayerPosition(), door) < kAtTheDoor && (!motor || motor->AnimOnGround)))
+        break;
+      co_await NextFrame();
+    }
+    if (!seat) co_return;
+    if (PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance()) {
+      hands->LastDrivableVehicle = seat.Get();
+      hands->GetIntoVehicle();
+    }
+  }
   co_await Until([seat] { return !seat || seat->controller; });
   if (!seat) co_return;
   RaceUtils::BlockVehicleControl(PlayerController(), true);

@@ -50,6 +50,8 @@ class RaceManager : public Component {
   static constexpr float kBeforeSeatDelay = 0.5f;   ///< s from the start to the enter fade.
   static constexpr float kSeatDelay = 1;            ///< s from the enter fade to the seating.
   static constexpr float kHoldSeated = 6;           ///< s the seated player waits before the countdown.
+  static constexpr int kTeleportFrames = 30;        ///< Frames the seating waits for the player to reach the door.
+  static constexpr float kAtTheDoor = 1;            ///< m from the door that counts as there.
 
   Ref<SceneObject> nextPointHighlighterPrefab;
   Ref<ControlableObjectRespawner> garage;  ///< Its template carries the player's race vehicle.

@@ -182,9 +182,17 @@ void PlayerInteractionsManager::GetIntoVehicle() {
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   RewardedVideoCheck* rewarded = vehicle ? vehicle->Owner().Get<RewardedVideoCheck>() : nullptr;
   if (rewarded && !rewarded->rewardedVideoBool) {
-    // No rewarded offer stands before a vehicle in this game: the grant is given as an offline run would.
+    // The first entry goes through the hub's rewarded get-in, which presses the get-in button again once the video
+    // has paid (at once when offline); that second press finds the flag set.
     Log::Info("Rewarded vehicle");
     rewarded->rewardedVideoBool = true;
+    if (GameManager* hub = GameManager::Instance()) {
+      Ref<PlayerInteractionsManager> self(this);
+      hub->GetInSpecialVehicle([self] {
+        if (PlayerInteractionsManager* p = self.Get()) p->GetIntoVehicle();
+      });
+      return;
+    }
   } else {
     Log::Info("Non Rewarded vehicle");
   }
@@ -771,6 +779,12 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
   // waiting from the entry reads the latest wish when it comes due.
   if (!vehicleOut) GetOutButton->SetActive(false);
   if (DrivableVehicle* vehicle = LastDrivableVehicle.Get()) SwitchSpriteOnGetInButton(vehicle->GetVehicleType());
+  // The button's ad mark shows exactly while it offers a vehicle whose first entry still asks for a video.
+  if (GameManager* hub = GameManager::Instance(); hub && hub->getInBtnAdText) {
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    RewardedVideoCheck* rewarded = vehicle ? vehicle->Owner().Get<RewardedVideoCheck>() : nullptr;
+    hub->getInBtnAdText->SetActive(rewarded && !rewarded->rewardedVideoBool);
+  }
   if (wait || outFromCar) {
     StartRoutine(InVehicleButton());
     StartRoutine(OutVehicleButton());

@@ -1,5 +1,6 @@
 #include "vehicles/mech/mech_gun_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_input/controls/control_panel.h"
@@ -119,6 +120,14 @@ void MechGunController::ShootLauncher() {
   const CastResult& shot = aim->ShootFromCamera(launcher.WeaponOwner(), launcher.GetScatterVector(), &direction,
                                                 launcher.AttackDistance, &launcher, false);
   if (launcher.FiresHomingProjectiles()) {
+    // The line from the pod to the point under the crosshair can cross the mech's own hull; a missile sent there
+    // would home on the mech itself, so it flies on along that line past the hull instead.
+    SceneObject* struck = shot.TargetObject.Get();
+    const Transform& hull = currentMech->GetTransform();
+    if (struck && (struck == &currentMech->Owner() || struck->transform.IsChildOf(hull))) {
+      HomingMissileLaunch(nullptr, shot.HitPosition + shot.HitVector * std::max(launcher.AttackDistance, 50.0f));
+      return;
+    }
     HomingMissileLaunch(shot.HitEntity.Get(), shot.HitPosition);
     return;
   }
