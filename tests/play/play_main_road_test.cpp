@@ -305,7 +305,13 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     ASSERT_TRUE(driver.WaitUntil([&] { return weapons.CurrentWeapon() == gun; }, 1));
     driver.Step(10);
     bool shotDown = false;
-    for (int tries = 0; tries < 6 && !shotDown; ++tries) {
+    // One crime alone may stay under the first star (and an earlier fight's may have cooled off): he shoots passers-by
+    // down until the star comes.
+    auto starred = [] {
+      auto* stars = SceneObject::FindOfType<WantedStarsDisplay>();
+      return stars && stars->Shown() >= 1;
+    };
+    for (int tries = 0; tries < 6 && !(shotDown && starred()); ++tries) {
       HumanoidStatusNPC* found = nullptr;
       if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20)) break;
       Ref<HumanoidStatusNPC> target(found);
@@ -332,8 +338,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         driver.SetKey(Key::X, false);
       }
       driver.SetKey(Key::X, false);
-      shotDown = target && target->Dead;
-      if (shotDown) {
+      const bool downed = target && target->Dead;
+      shotDown = shotDown || downed;
+      if (downed) {
         bool ragdoll = false;
         for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
           ragdoll =
@@ -414,13 +421,16 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     // Round its tail to the driver's door, on the road side, wherever he comes from.
     Transform& bed = pickup->transform;
     auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
-    const Vec3 tail = bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f;
-    const Vec3 door = bed.Position() - bed.Right() * 2.2f;
-    WalkTo(
-        driver, hero, [&] { return tail; }, [&] { return flat(tail) < 1.5f; }, 15);
-    ASSERT_TRUE(WalkTo(
-        driver, hero, [&] { return door; },
-        [&] { return flat(door) < 1.2f && Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+    // Brushed on the way round, the parked pickup may roll a little: he follows its door and waits for it to stand.
+    auto tail = [&] { return bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f; };
+    auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+    WalkTo(driver, hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
+    ASSERT_TRUE(WalkTo(driver, hero, door,
+                       [&] {
+                         return flat(door()) < 1.2f && BodySpeed(*pickup) < 0.3f && Shows("GetInVehicle") &&
+                                OfferedVehicle() == pickup;
+                       },
+                       25))
         << "at the pickup's door the get-in button offers it";
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";

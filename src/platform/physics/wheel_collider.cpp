@@ -23,6 +23,8 @@ constexpr float kSlipSpeedFloor = 1.0f;
 constexpr float kMinRollingRadius = 0.05f;
 // Stiffness past full compression, as a multiple of the spring.
 constexpr float kBumpStopFactor = 10.0f;
+// Share of the travel overrun the bump stop takes back per step.
+constexpr float kBumpRecovery = 0.2f;
 
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* own;
@@ -196,11 +198,22 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   float x = Clamp(compression, 0.0f, suspensionDistance);
   float rate = previousCompression < 0 ? 0.0f : (compression - previousCompression) / dt;
   previousCompression = compression;
-  float fz = sprung * std::max(0.0f, Dot(-g, up)) +
-             suspensionSpring.spring * (x - suspensionSpring.targetPosition * suspensionDistance) +
-             suspensionSpring.damper * rate;
-  if (compression > suspensionDistance)
-    fz += kBumpStopFactor * suspensionSpring.spring * (compression - suspensionDistance);
+  const float steady = sprung * std::max(0.0f, Dot(-g, up)) +
+                       suspensionSpring.spring * (x - suspensionSpring.targetPosition * suspensionDistance);
+  const float overTravel = std::max(0.0f, compression - suspensionDistance);
+  float fz = steady + suspensionSpring.damper * rate + kBumpStopFactor * suspensionSpring.spring * overTravel;
+  // Past the end of its travel the damper and the bump stop act like a contact: they stop the wheel closing on what
+  // is under it and ease it back out, never more. When the ray's hit jumps up in one step (a fallen pole or a piece
+  // of another car under the arch), the compression leaps while nothing closes, and the stiff terms alone would give
+  // ten times the car's weight: it would hop, and the thing beneath, pushed back as hard, be shot off at hundreds of
+  // m/s or pinned and struck again each step, dragging the car after it by the tyre.
+  const btRigidBody* under =
+      groundBody && groundBody->host.ptr && !groundBody->IsKinematic() ? groundBody->host.ptr->body.get() : nullptr;
+  float upDenominator = bb.computeImpulseDenominator(ToBt(p), ToBt(up));
+  if (under) upDenominator += under->computeImpulseDenominator(ToBt(p), ToBt(up));
+  const float pair = upDenominator > 0 ? std::min(sprung, 1.0f / upDenominator) : sprung;
+  const float closing = std::max(0.0f, -Dot(v, up));
+  if (overTravel > 0) fz = std::min(fz, steady + pair * (closing + kBumpRecovery * overTravel / dt) / dt);
   fz = std::max(0.0f, fz);
 
   // Tyre: forces that would remove the slip (and the pull of gravity along the ground), within the grip.

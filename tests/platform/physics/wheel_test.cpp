@@ -149,5 +149,53 @@ TEST_F(WheelTest, BrakedCarStaysPutOnASlopeAndRollsWithoutBrakes) {
   EXPECT_LT(Length(car.body->Velocity()), 0.05f);
 }
 
+// A light pole that falls into a wheel lands in its ray close to the top: the compression leaps in one step while
+// nothing closes on it. The suspension may only stop and ease the wheel back out, as a contact would: the car must
+// not hop and the pole, pushed back as hard, must not be shot off, whether it lies across the car or along one side
+// and whether the car stands or drives on.
+TEST_F(WheelTest, ALightPoleUnderTheArchNeitherLaunchesTheCarNorIsShotOff) {
+  struct Case {
+    const char* name;
+    Vec3 at;
+    Vec3 euler;
+    float mass;
+    float speed;
+  };
+  const Case cases[] = {
+      {"across the front wheels, standing", {0, 0.4f, 1.4f}, {0, 0, 90}, 30, 0},
+      {"across the front wheels, a heavier pole", {0, 0.4f, 1.4f}, {0, 0, 90}, 100, 0},
+      {"along the left wheels, standing", {-0.8f, 0.4f, 0}, {90, 0, 0}, 100, 0},
+      {"along the left wheels, driven onto", {-0.8f, 0.4f, 5}, {90, 0, 0}, 100, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.Shutdown();
+    SetUp();
+    Ground(300);
+    Car car = BuildCar(Vec3(0, 0.55f, 0));
+    Steps(50);
+    SceneObject& pole = SceneObject::Create("pole");
+    pole.transform.SetPositionAndRotation(c.at, QuatFromEuler(c.euler));
+    pole.Add<BoxCollider>(Vec3(0.25f, 5.6f, 0.25f));
+    Rigidbody& poleBody = pole.Add<Rigidbody>(c.mass);
+    car.body->SetVelocity(Vec3(0, 0, c.speed));
+    float rise = 0, spin = 0, carSpeed = 0, poleSpeed = 0;
+    for (int i = 0; i < 200; ++i) {
+      car.Drive(300, 0, 0);
+      Steps(1);
+      rise = std::max(rise, car.body->Velocity().y);
+      spin = std::max(spin, Length(car.body->AngularVelocity()));
+      carSpeed = std::max(carSpeed, Length(car.body->Velocity()));
+      poleSpeed = std::max(poleSpeed, Length(poleBody.Velocity()));
+    }
+    // Before, the car hopped at up to 6.5 m/s and rolled at its 7 rad/s limit, and the pole flew at 100-350 m/s.
+    EXPECT_LT(rise, 1.5f);
+    EXPECT_LT(spin, 2.0f);
+    EXPECT_LT(carSpeed, c.speed + 10);  // its own motor: about 8 m/s in these 4 s
+    EXPECT_LT(poleSpeed, 25.0f);
+    EXPECT_GT(car.body->GetTransform().Up().y, 0.95f);
+  }
+}
+
 }  // namespace
 }  // namespace bay
