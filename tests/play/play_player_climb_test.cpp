@@ -12,6 +12,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/physics/physics.h"
+#include "play/city_spots.h"
 #include "play/play_support.h"
 #include "player/motor/animation_controller.h"
 
@@ -19,34 +20,6 @@ namespace bay {
 namespace {
 
 using PlayPlayerClimb = play::HeroInTheCity;
-
-/// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal.
-bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* roof) {
-  float best = 300;
-  bool found = false;
-  for (const Lot& lot : SharedCityPlan().lots) {
-    if (lot.height < 6 || lot.height > 25 || lot.shopFront) continue;
-    const Vec2 c = lot.area.Center();
-    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, lot.area.min.y - 4);
-    const float d = Distance(Vec3(from.x, 0, from.z), Vec3(outside.x, 0, outside.z));
-    if (d >= best) continue;
-    RaycastHit hit;
-    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, lot.area.Size().y,
-                          static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore) ||
-        std::fabs(hit.normal.y) > 0.2f || hit.distance < 2.5f || hit.distance > 5)
-      continue;
-    RaycastHit top;
-    if (!Physics::Raycast(hit.point + Vec3(0, 0, 1) + Vec3(0, 150, 0), kVec3Down, &top, 200,
-                          static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore))
-      continue;
-    best = d;
-    *point = hit.point;
-    *normal = Normalize(Vec3(hit.normal.x, 0, hit.normal.z));
-    *roof = top.point.y;
-    found = true;
-  }
-  return found;
-}
 
 // With the wall climb equipped, a jump at the facade clings to it; the stick climbs it and pulls him over the
 // top onto the roof, where he stands.
@@ -56,7 +29,7 @@ TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
   StuffManager::Instance()->EquipAbility(climb, 0);  // the climb is a passive power
   Vec3 wall(0), normal(0);
   float roof = 0;
-  ASSERT_TRUE(NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof)) << "a building on a street";
+  ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof)) << "a building on a street";
   ASSERT_GT(roof, 5);
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
       Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.2f, LookRotation(-normal));

@@ -168,7 +168,8 @@ class PlayPlayerRandom : public play::HeroInTheCity, public ::testing::WithParam
   /// One random thing a player does, a few tenths of a second to a couple of seconds long.
   void Act() {
     static constexpr Key kMoves[] = {Key::W, Key::A, Key::S, Key::D};
-    switch (rng() % 11) {
+    const auto choice = static_cast<unsigned>(rng() % 11);
+    switch (choice) {
       case 0:
       case 1:
         doing = "walking";
@@ -177,33 +178,28 @@ class PlayPlayerRandom : public play::HeroInTheCity, public ::testing::WithParam
         if (rng() % 2) Down(Key::LeftShift), doing = "sprinting";
         break;
       case 2:
-        doing = "jumping";
-        Tap(Key::Space);
-        break;
       case 3:
-        doing = "crouching";
-        Down(Key::C);
-        break;
       case 4:
-        doing = "shooting the rope";
-        Tap(Key::Q);
-        break;
       case 5:
-        doing = "toggling flight";
-        Tap(Key::V);
-        break;
       case 6:
-        doing = "kicking";
-        Tap(Key::E);
-        break;
       case 7:
-        doing = "getting in or out";
-        Tap(Key::F);
+      case 8: {
+        // One key each: tapped, or held down until a later action lets go.
+        struct Keyed {
+          const char* doing;
+          Key key;
+          bool held;
+        };
+        static constexpr Keyed kKeyed[] = {{"jumping", Key::Space, false},       {"crouching", Key::C, true},
+                                           {"shooting the rope", Key::Q, false}, {"toggling flight", Key::V, false},
+                                           {"kicking", Key::E, false},           {"getting in or out", Key::F, false},
+                                           {"punching", Key::X, true}};
+        const Keyed& k = kKeyed[choice - 2];
+        doing = k.doing;
+        if (k.held) Down(k.key);
+        else Tap(k.key);
         break;
-      case 8:
-        doing = "punching";
-        Down(Key::X);
-        break;
+      }
       case 9: {
         doing = "looking about";
         IVec2 screen = Camera::ScreenSize();

@@ -1,5 +1,5 @@
 // The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up,
-// flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
+// the rope's flight to a facade and the cling there, flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
 // from there is keys.
 
 #include <algorithm>
@@ -75,14 +75,15 @@ bool NearestWall(const Vec3& from, float range, Vec3* point, Vec3* normal) {
   return found;
 }
 
-/// Drags a finger on the look pad by `pixels` across, so the view swings round the hero.
-void SwingView(GameDriver& driver, float pixels) {
+/// Drags a finger on the look pad by `pixels` across (and `tilt` up), so the view swings round the hero.
+void SwingView(GameDriver& driver, float pixels, float tilt = 0) {
   const IVec2 screen = Camera::ScreenSize();
   Vec2 p{screen.x * 0.62f, screen.y * 0.55f};
   driver.Touch(6, InputEvent::Kind::FingerDown, p);
   driver.Step(1);
   for (int i = 0; i < 10; ++i) {
     p.x += pixels / 10;
+    p.y += tilt / 10;
     driver.Touch(6, InputEvent::Kind::FingerMove, p);
     driver.Step(1);
   }
@@ -178,8 +179,9 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   standing();
 
   // Off a roof in a glide, the hard landing and the get-up.
-  Vec3 wall, normal;
-  if (NearestWall(body.Position(), 200, &wall, &normal)) {
+  Vec3 wall(0), normal(0, 0, 1);
+  const bool haveWall = NearestWall(body.Position(), 200, &wall, &normal);
+  if (haveWall) {
     const float roof = RoofOver(wall, normal);
     if (roof > 8) {
       place(Vec3(wall.x, roof + 0.3f, wall.z) - normal * 1.5f, LookRotation(normal, kVec3Up));
@@ -207,6 +209,31 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     }
   } else {
     fail("no building near the start");
+  }
+
+  // The rope shot from the street at that facade: he flies up along the line to the wall and clings to it.
+  if (haveWall) {
+    standing();
+    place(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f, LookRotation(-normal, kVec3Up));
+    TurnView(driver, -normal);
+    SwingView(driver, 0, 120);  // the view raised, so the rope strikes high up the face
+    if (!driver.WaitUntil([] { return Showing("ShootRope"); }, 3)) fail("the rope button never showed");
+    Press(driver, Key::Q);
+    if (driver.WaitUntil([&] { return motor->RopeState() == AnimationController::RopeShootState::Flying; }, 1)) {
+      driver.Step(2);  // just off, the line taut to the wall
+      shot("rope_flight");
+      if (driver.WaitUntil([&] { return motor->CurAnimState() == AnimState::WallClimb; }, 3)) {
+        driver.Wait(0.4f);
+        SwingView(driver, 120);
+        shot("rope_cling");
+      } else {
+        fail("the rope flight never reached the wall");
+      }
+      Press(driver, Key::Space);  // off the wall again
+      driver.Wait(1.5f);
+    } else {
+      fail("the rope at the facade never took off");
+    }
   }
 
   // Flight: up and away over the street.

@@ -257,7 +257,8 @@ Ref<SceneObject> AdLabel(SceneObject& button) {
 void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   SceneObject& panel = Fill("PolicyPanel", canvas);
   panel.Add<Image>().color = Rgba(kBackdrop);
-  WordMark(panel, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize * 0.8f, {0, 1});
+  // Top right: the start-up's 300x250 box stands in the top left corner over this screen.
+  WordMark(panel, {1, 1}, {-kMargin - 40, -kMargin - 20}, kDisplaySize * 0.8f, {1, 1});
   SceneObject& card = Card(panel, "PolicyCard", "Your privacy", {1180, 660});
   AddLabel(card, "PolicyText",
            "Bayline keeps your progress and settings on this device. Ads and anonymous usage figures help keep the "

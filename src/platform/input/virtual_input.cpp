@@ -56,17 +56,28 @@ void VirtualInput::PressButton(std::string_view name) {
   b.pressStep = Time::FixedNow();
 }
 
+namespace {
+// The physics clock reads the same from a press until the end of the next step, so the step that first sees a
+// press (or a release) is the one whose clock equals the clock at that moment: the step running then, or else the
+// next to run.
+bool EdgeInThisStep(double edgeStep) { return Time::InFixedStep() && Time::FixedNow() == edgeStep; }
+}  // namespace
+
 void VirtualInput::ReleaseButton(std::string_view name) {
   Button& b = FindOrAddButton(name);
   if (!b.held) return;
   // Without a step since the press, nothing in the physics steps has seen it yet; with time stopped none will come.
-  if (Time::FixedNow() == b.pressStep && Time::Scale() > 0) {
-    b.releasePending = true;
-    return;
+  if (Time::FixedNow() == b.pressStep) {
+    if (Time::Scale() > 0) {
+      b.releasePending = true;
+      return;
+    }
+    b.pressStep = -1;  // no step saw the press; none shall see it go down once time runs again
   }
   b.held = false;
   b.releasePending = false;
   b.upFrame = Time::FrameCount();
+  b.releaseStep = Time::FixedNow();
 }
 
 VirtualInput::Button& VirtualInput::Settled(std::string_view name) {
@@ -75,15 +86,22 @@ VirtualInput::Button& VirtualInput::Settled(std::string_view name) {
     b.held = false;
     b.releasePending = false;
     b.upFrame = Time::FrameCount();
+    b.releaseStep = Time::FixedNow();
   }
   return b;
 }
 
 bool VirtualInput::GetButton(std::string_view name) { return Settled(name).held; }
 
-bool VirtualInput::GetButtonDown(std::string_view name) { return Settled(name).downFrame == Time::FrameCount(); }
+bool VirtualInput::GetButtonDown(std::string_view name) {
+  const Button& b = Settled(name);
+  return Time::InFixedStep() ? EdgeInThisStep(b.pressStep) : b.downFrame == Time::FrameCount();
+}
 
-bool VirtualInput::GetButtonUp(std::string_view name) { return Settled(name).upFrame == Time::FrameCount(); }
+bool VirtualInput::GetButtonUp(std::string_view name) {
+  const Button& b = Settled(name);
+  return Time::InFixedStep() ? EdgeInThisStep(b.releaseStep) : b.upFrame == Time::FrameCount();
+}
 
 void VirtualInput::Clear() {
   axes.clear();

@@ -26,7 +26,8 @@ class VirtualInput {
   /// Held now. Gameplay reads buttons in physics steps, and a frame may have none: a press released before any
   /// step ran stays held until one has, so a quick tap is never lost.
   static bool GetButton(std::string_view name);
-  /// Went down, or up, in the current frame.
+  /// Went down, or up: read in a frame, in that frame; read in a physics step, since the previous step, so each
+  /// press is seen by exactly one step even when the frame it came in runs none.
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
 
@@ -39,6 +40,7 @@ class VirtualInput {
     int64_t downFrame = -1;
     int64_t upFrame = -1;
     double pressStep = -1;        ///< The physics clock when it went down.
+    double releaseStep = -1;      ///< The physics clock when it went up.
     bool releasePending = false;  ///< Let go before a step saw it.
   };
   static Button& FindOrAddButton(std::string_view name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
@@ -70,6 +72,48 @@ TEST(VirtualInputTest, ATapLetGoBeforeAnyPhysicsStepStaysHeldUntilOneHasSeenIt) 
   VirtualInput::ReleaseButton("Pause");
   EXPECT_FALSE(VirtualInput::GetButton("Pause"));
   Time::SetScale(1);
+}
+
+// Gameplay reads edges in physics steps, and at 60 frames a second over 30 steps every other frame runs none: a
+// press in such a frame must still be seen going down, by one step only.
+TEST(VirtualInputTest, APhysicsStepSeesAnEdgeThatCameInAFrameWithoutOne) {
+  VirtualInput::Clear();
+  Time::Reset();
+  auto step = [](const std::function<void()>& read) {
+    Time::BeginFixedStep();
+    read();
+    Time::EndFixedStep();
+  };
+  Time::BeginFrame(0.016f);
+  VirtualInput::PressButton("ShootRope");  // this frame runs no step
+  EXPECT_TRUE(VirtualInput::GetButtonDown("ShootRope")) << "read in the frame, it is this frame's";
+  Time::BeginFrame(0.016f);
+  EXPECT_FALSE(VirtualInput::GetButtonDown("ShootRope"));
+  int downs = 0;
+  for (int i = 0; i < 2; ++i) step([&] { downs += VirtualInput::GetButtonDown("ShootRope"); });
+  EXPECT_EQ(downs, 1) << "the first step after the press sees it go down, the next does not";
+
+  // Released in a frame without a step, the next step sees it go up, once.
+  Time::BeginFrame(0.016f);
+  VirtualInput::ReleaseButton("ShootRope");
+  Time::BeginFrame(0.016f);
+  int ups = 0;
+  for (int i = 0; i < 2; ++i) step([&] { ups += VirtualInput::GetButtonUp("ShootRope"); });
+  EXPECT_EQ(ups, 1);
+
+  // A press made inside a step is that step's, as a tap landing early in the step would be.
+  step([] {
+    VirtualInput::PressButton("Reset");
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Reset"));
+  });
+  step([] { EXPECT_FALSE(VirtualInput::GetButtonDown("Reset")); });
+
+  // A tap made and let go while time stands still is gone: no step after the pause fires it.
+  Time::SetScale(0);
+  VirtualInput::PressButton("Jump");
+  VirtualInput::ReleaseButton("Jump");
+  Time::SetScale(1);
+  step([] { EXPECT_FALSE(VirtualInput::GetButtonDown("Jump")); });
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Spots in the real city that play tests stand the hero at.
+
+#include <cmath>
+
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/scenes/city_scene.h"
+#include "platform/physics/physics.h"
+
+namespace bay::play {
+
+/// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal.
+inline bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* roof) {
+  float best = 300;
+  bool found = false;
+  for (const Lot& lot : SharedCityPlan().lots) {
+    if (lot.height < 6 || lot.height > 25 || lot.shopFront) continue;
+    const Vec2 c = lot.area.Center();
+    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, lot.area.min.y - 4);
+    const float d = Distance(Vec3(from.x, 0, from.z), Vec3(outside.x, 0, outside.z));
+    if (d >= best) continue;
+    RaycastHit hit;
+    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, lot.area.Size().y,
+                          static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore) ||
+        std::fabs(hit.normal.y) > 0.2f || hit.distance < 2.5f || hit.distance > 5)
+      continue;
+    RaycastHit top;
+    if (!Physics::Raycast(hit.point + Vec3(0, 0, 1) + Vec3(0, 150, 0), kVec3Down, &top, 200,
+                          static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore))
+      continue;
+    best = d;
+    *point = hit.point;
+    *normal = Normalize(Vec3(hit.normal.x, 0, hit.normal.z));
+    *roof = top.point.y;
+    found = true;
+  }
+  return found;
+}
+
+}  // namespace bay::play

@@ -1,0 +1,161 @@
+// The rope in the city, by input only: the hero, with the rope and the wall climb equipped, is put in the street.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ability.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/stuff_manager.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/time.h"
+#include "play/city_spots.h"
+#include "play/play_support.h"
+#include "player/motor/animation_controller.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
+
+namespace bay {
+namespace {
+
+using RopeState = AnimationController::RopeShootState;
+
+class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
+ protected:
+  void SetUp() override {
+    play::HeroInTheCity::SetUp();
+    for (int id : {content::item_ids::kWallClimb, content::item_ids::kRope}) {
+      auto* power = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id));
+      ASSERT_TRUE(power) << id;
+      StuffManager::Instance()->EquipAbility(power, 0);  // the climb takes a passive slot, the rope an active one
+    }
+  }
+  /// Stands the hero at `at` looking at `target`, lets the rope button come up and shoots with Q at `target`, the
+  /// key going down in a frame without a physics step.
+  bool ShootFrom(const Vec3& at, const Vec3& target) {
+    Vec3 to = target - at;
+    to.y = 0;
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(Normalize(to)));
+    driver.Wait(1);
+    // A look up first, so the aim below starts from a view well off the mark and reads its tilt from a real move.
+    play::DragOnTheLookPad(driver, Vec2(800, 400), Vec2(0, 60), 20);
+    driver.Wait(0.3f);
+    for (int settle = 0; settle < 3; ++settle) {  // the view follows the finger with a lag: aim again once it has
+      play::AimAt(driver, target);
+      driver.Wait(0.3f);
+    }
+    if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
+    // Physics steps are longer than frames, so now and then a frame runs none. The tap goes down in such a frame,
+    // found from the rhythm of the last two.
+    auto stepless = [&] {
+      const double clock = Time::FixedNow();
+      driver.Step(1);
+      return clock == Time::FixedNow();
+    };
+    while (!stepless()) {
+    }
+    int rhythm = 1;
+    while (!stepless()) ++rhythm;
+    driver.Step(rhythm - 1);
+    play::Press(driver, Key::Q);
+    return true;
+  }
+  AnimationController& Motor() { return *hero->animController; }
+  Vec3 Position() { return hero->GetTransform().Position(); }
+};
+
+// The rope at a facade flies him up to it, where he clings; the stick then climbs it.
+TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof)) << "a building on a street";
+  ASSERT_GT(roof, 6);
+  const Vec3 stand = Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f;
+  const Vec3 aim = wall + Vec3(0, 2.5f, 0);
+  ASSERT_TRUE(ShootFrom(stand, aim)) << "the rope button shows";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().IsRopeFlying(); }, 0.1f)) << "Q shoots the rope";
+  EXPECT_EQ(Motor().RopeState(), RopeState::FlyStarting) << "at a climbable wall";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 0.6f)) << "takes off";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
+      << "lands on the wall";
+  EXPECT_FALSE(Motor().IsRopeFlying());
+  EXPECT_LT(Dot(Position() - wall, normal), 0.8f) << "against the face";
+  EXPECT_GT(Position().y, CityPlan::kKerbHeight + 1.5f) << "up on it, where the rope struck";
+  const float clung = Position().y;
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Position().y - clung, 0.8f) << "the stick climbs";
+  EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb);
+}
+
+/// A loose prop with open pavement 9 m from it on some side and a clear line from there (and from the view behind)
+/// to it: the prop and where to stand.
+bool LooseThingInTheOpen(const Vec3& near, PseudoDynamicObject** prop, Vec3* stand) {
+  float best = 1e9f;
+  for (PseudoDynamicObject* p : SceneObject::FindAllOfType<PseudoDynamicObject>()) {
+    const Vec3 at = p->Owner().transform.Position();
+    const float d = Distance(at, near);
+    if (d >= best || d < 20) continue;  // away from the hero's start and what goes on round it
+    for (int side = 0; side < 8; ++side) {
+      const float a = side * 0.785398f;
+      const Vec3 away(std::sin(a), 0, std::cos(a));
+      const Vec3 foot = at + away * 9.0f;
+      RaycastHit ground;
+      if (!Physics::Raycast(foot + Vec3(0, 3, 0), kVec3Down, &ground, 4, static_cast<int32_t>(layers::kGroundMask),
+                            TriggerQuery::Ignore) ||
+          ground.normal.y < 0.95f || std::fabs(ground.point.y - CityPlan::kKerbHeight) > 0.05f)
+        continue;
+      bool clear = true;
+      for (const Vec3& eye : {foot + Vec3(0, 1.5f, 0), foot + away * 4.0f + Vec3(0, 2.5f, 0)}) {
+        const Vec3 centre = at + Vec3(0, 0.4f, 0);
+        RaycastHit first;
+        clear = clear && Physics::Raycast(eye, Normalize(centre - eye), &first, Distance(centre, eye) + 1,
+                                          static_cast<int32_t>(layers::kShotMask), TriggerQuery::Ignore) &&
+                first.object == &p->Owner();
+      }
+      if (!clear) continue;
+      best = d;
+      *prop = p;
+      *stand = ground.point;
+      break;
+    }
+  }
+  return best < 1e9f;
+}
+
+// The rope at a loose prop: half a second after the shot it is pulled in, towards him and up, and lands nearer.
+TEST_F(PlayPlayerRopeInTheCity, AtALooseThingItPullsItIn) {
+  PseudoDynamicObject* found = nullptr;
+  Vec3 stand(0);
+  ASSERT_TRUE(LooseThingInTheOpen(Position(), &found, &stand)) << "a loose prop in the open";
+  SceneObject& prop = found->Owner();
+  const Vec3 before = prop.transform.Position();
+  ASSERT_TRUE(ShootFrom(stand, before + Vec3(0, 0.4f, 0))) << "the rope button shows";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::DragStarting; }, 0.1f))
+      << "Q shoots the rope at it";
+  driver.Wait(0.3f);
+  EXPECT_LT(Distance(prop.transform.Position(), before), 0.05f) << "untouched until the pull";
+  Rigidbody* body = nullptr;
+  float towards = 0, up = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver.Step(1);
+    if (!body) body = prop.Get<Rigidbody>();
+    if (!body || body->IsKinematic()) continue;
+    const Vec3 to = Normalize(Position() - prop.transform.Position());
+    towards = std::max(towards, Dot(Vec3(body->Velocity().x, 0, body->Velocity().z), Vec3(to.x, 0, to.z)));
+    up = std::max(up, body->Velocity().y);
+  }
+  ASSERT_TRUE(body) << "the pull turns it into a loose body";
+  EXPECT_GT(towards, 5) << "drawn towards him";
+  EXPECT_GT(up, 1) << "and lifted";
+  EXPECT_FALSE(Motor().IsRopeFlying());
+  driver.Wait(2);
+  EXPECT_LT(Distance(prop.transform.Position(), Position()), Distance(before, Position()) - 3) << "it came nearer";
+}
+
+}  // namespace
+}  // namespace bay
