@@ -226,6 +226,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     GameItem* rounds = ItemsManager::GetItem(kRounds9mm);
     ASSERT_TRUE(pistol && rounds);
     const int needed = ShopManager::ChargedPrice(*pistol) + ShopManager::ChargedPrice(*rounds);
+    ASSERT_TRUE(GameEventManager::TryInstance());
+    ASSERT_TRUE(GameEventManager::TryInstance()->ActiveQwests.empty()) << "a fresh profile has taken no job";
     int fights = 0, won = 0, mostStars = 0, notes = 0;
     std::string missed;
     while (PlayerInfoManager::Money() < needed && fights < 16) {
@@ -352,6 +354,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       TapAwayWhatHoldsTheGame(driver);
       return true;
     };
+    // A chase after a passer-by who ran up the street may have taken him across the light already: the giver's
+    // lines came up then and were tapped through, and the job is his.
+    const bool takenOnTheWay = std::ranges::find(events->ActiveQwests, job) != events->ActiveQwests.end();
     bool met = false;
     for (int life = 0; life < 3 && !met; ++life) {
       upAgain();
@@ -377,8 +382,12 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       }
       met = WalkTo(
                 driver, hero, [&] { return light; },
-                [] { return DialogManager::Instance().Playing() || Shows("NoReviveButton"); }, 20) &&
-            DialogManager::Instance().Playing();
+                [&] {
+                  const float off = Distance(hero.transform.Position() * Vec3(1, 0, 1), light * Vec3(1, 0, 1));
+                  return DialogManager::Instance().Playing() || Shows("NoReviveButton") || (takenOnTheWay && off < 1.5f);
+                },
+                20) &&
+            (DialogManager::Instance().Playing() || takenOnTheWay);
       driver.SetKey(Key::LeftShift, false);
     }
     ASSERT_TRUE(met) << "walking into the light starts the mission; he stopped at " << hero.transform.Position().x
