@@ -384,7 +384,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
                 driver, hero, [&] { return light; },
                 [&] {
                   const float off = Distance(hero.transform.Position() * Vec3(1, 0, 1), light * Vec3(1, 0, 1));
-                  return DialogManager::Instance().Playing() || Shows("NoReviveButton") || (takenOnTheWay && off < 1.5f);
+                  if (takenOnTheWay && off < 1.5f) return true;
+                  return DialogManager::Instance().Playing() || Shows("NoReviveButton");
                 },
                 20) &&
             (DialogManager::Instance().Playing() || takenOnTheWay);
