@@ -34,6 +34,7 @@
 #include "player/motor/animation_controller.h"
 #include "player/aiming/target_manager.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 
 namespace bay {
@@ -339,9 +340,14 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
   auto tryOnce = [&](bool autoAim, float& before, float& after) -> bool {
     aims->UseAutoAim = autoAim;
     for (int tries = 0; tries < 20; ++tries) {
+      // A calm one: those who heard the last try's shots run for their lives and would not stay under the crosshair.
       HumanoidStatusNPC* npc = nullptr;
-      for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-        if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian) npc = n;
+      for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+        const BaseNPC* shell = n->Shell.Get();
+        if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian && shell &&
+            shell->CurrentControllerType() != NPCControllerType::Smart)
+          npc = n;
+      }
       if (!npc) {
         driver->Wait(0.5f);
         continue;
@@ -351,10 +357,15 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
       PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(v - d * 6.0f + Vec3(0, 0.3f, 0),
                                                                       LookRotation(d, kVec3Up));
       driver->Step(3);
-      // The crosshair on his side, a little off the middle of him.
-      play::AimAt(*driver, npc->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.12f);
-      driver->Wait(0.6f);  // the aim search runs twice a second
-      SceneObject* target = aims->AutoAimTarget.Get();
+      // The crosshair on his side, a little off the middle of him, kept there as he walks until the aim search
+      // (twice a second) has found him.
+      Ref<HumanoidStatusNPC> him(npc);
+      SceneObject* target = nullptr;
+      for (int look = 0; look < 4 && him && !target; ++look) {
+        play::AimAt(*driver, him->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.12f);
+        driver->WaitUntil([&] { return aims->AutoAimTarget.Get() != nullptr; }, 0.3f);
+        target = aims->AutoAimTarget.Get();
+      }
       if (!target) continue;
       before = errorTo(*target);
       driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
