@@ -178,6 +178,9 @@ class PlayMissionsMeta : public ::testing::Test {
       play::StrikeDown(*driver, hero, victim, 20);
       driver->Step(2);
       if (ref && !ref->Dead) continue;  // he got away: another one
+      // Knocked down at the water's edge or against a wall, one may end of the fall or the sea rather than of the
+      // bat: the job counts only those the hero himself puts down, and so does he.
+      if (ref && ref->LastHitOwner.Get() != Hero()) continue;
       lastKill = hero.transform.Position();
       felled(++downed);
       if (done()) break;
