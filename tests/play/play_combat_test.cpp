@@ -323,8 +323,6 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
   return nullptr;
 }
 
-// A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
-// fire on him, and his shots wound the hero.
 // A swing of the fists alarms the cowards near it: a passer-by three metres off, in sight, takes to his heels.
 TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
   Boot();
@@ -371,6 +369,8 @@ TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
+// fire on him, and his shots wound the hero.
 TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   Boot();
   HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);

@@ -50,6 +50,9 @@
 #include <filesystem>
 #include <sstream>
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
+#include "platform/physics/physics.h"
+#include "content/layers.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -1367,7 +1370,73 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
     std::fprintf(stderr, "tour: the streets never filled with cars\n");
     ok = false;
   }
+  if (!StreetFight(*hero, shot)) ok = false;
   return ok;
+}
+
+bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const char*)>& shot) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  auto calm = [](const HumanoidStatusNPC& npc) {
+    const BaseNPC* shell = npc.Shell.Get();
+    return npc.Owner().ActiveInHierarchy() && !npc.Dead && npc.faction == Faction::Civilian && shell &&
+           shell->CurrentControllerType() != NPCControllerType::Smart;
+  };
+  auto calmAround = [&](const Vec3& at) {
+    int n = 0;
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+      n += calm(*npc) && Distance(npc->GetTransform().Position(), at) < 40;
+    return n;
+  };
+  // A calm passer-by with the pavement clear ahead of him, and the hero three steps behind him.
+  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+  const Vec3 up(0, 1.2f, 0);
+  HumanoidStatusNPC* found = nullptr;
+  for (int tries = 0; tries < 40 && !found; ++tries) {
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (found || !calm(*npc)) continue;
+      const Vec3 v = npc->GetTransform().Position();
+      for (int k = 0; k < 16 && !found; ++k) {
+        const float a = static_cast<float>(k) / 16 * 2 * kPi;
+        const Vec3 d(std::sin(a), 0, std::cos(a)), at = v - d * 3.0f;
+        if (Physics::Linecast(v + up + d * 0.5f, v + up + d * 12.0f, nullptr, blockers)) continue;
+        if (Physics::Linecast(v + up - d * 0.5f, at + up - d * 4.0f, nullptr, blockers)) continue;
+        RaycastHit ground;
+        if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 3, blockers)) continue;
+        if (ground.point.y < CityPlan::kKerbHeight - 0.02f) continue;
+        interactions->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
+        found = npc;
+      }
+    }
+    if (!found) driver.Wait(0.5f);
+  }
+  if (!found) {
+    std::fprintf(stderr, "tour: no passer-by with room to run\n");
+    return false;
+  }
+  Ref<HumanoidStatusNPC> bystander(found);
+  driver.Wait(0.2f);
+  const Vec3 spot = hero.GetTransform().Position();
+  const int before = calmAround(spot);
+  // A swing of the fists in front of him: he takes to his heels down the pavement.
+  Press(driver, Key::X);
+  driver.Wait(2.5f);
+  float apart = bystander ? Distance(bystander->GetTransform().Position(), spot) : -1;
+  shot("coward_runs");
+  driver.Wait(3);
+  float later = bystander ? Distance(bystander->GetTransform().Position(), spot) : -1;
+  std::fprintf(stderr, "tour: the passer-by ran %.1f m off in 2.5 s, %.1f m in 5.5 s\n", apart, later);
+  // The street is not left empty: those who ran are taken back into the crowd far off, and new walkers come by.
+  int seen = 0;
+  for (int second = 0; second < 60; ++second) {
+    driver.Wait(1);
+    AnswerWhatCameUp(driver, 2);
+    seen = calmAround(spot);
+    if (second % 15 == 14) std::fprintf(stderr, "tour: %d calm walkers within 40 m (%d before the swing)\n", seen, before);
+  }
+  interactions->TeleportPlayerToPosition(spot, hero.GetTransform().Rotation());
+  driver.Wait(1.5f);
+  shot("street_after_fight");
+  return apart > 10;
 }
 
 }  // namespace bay

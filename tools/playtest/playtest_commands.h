@@ -60,6 +60,9 @@ class PlaytestRunner {
   /// A picture-taker for one section of the tour: writes DIR/PREFIXname.png and prints its path; a failed picture
   /// clears `ok`.
   std::function<void(const char*)> ShotsInto(const std::string& dir, std::string prefix, bool& ok);
+  /// A swing of the fists behind a calm passer-by: a picture of him running off, and one of the street a minute on.
+  /// False unless he ran more than 10 m.
+  bool StreetFight(Player& hero, const std::function<void(const char*)>& shot);
   /// Loads the gameplay scene, closes a full-screen ad placeholder that came up, and returns the hero (none: logged).
   Player* EnterGame();
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.
