@@ -323,7 +323,8 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
   return nullptr;
 }
 
-// A swing of the fists alarms the cowards near it: a passer-by three metres off, in sight, takes to his heels.
+// A swing of the fists alarms the cowards near it: a passer-by three metres off, in sight, takes to his heels. He
+// runs on until he is out of the city's waking part and goes home, and new walkers fill the streets again.
 TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
   Boot();
   // A passer-by with the pavement clear behind him, so he has somewhere to run; the hero three metres off.
@@ -365,7 +366,23 @@ TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
   ASSERT_LT(before, MeleeWeapon::AlarmRange);
   Press(*driver, Key::X);
   ASSERT_TRUE(driver->WaitUntil(stirred, 1)) << "the swing alarms him";
-  EXPECT_TRUE(driver->WaitUntil([&] { return bystander && apart() > before + 5; }, 4)) << "and he runs well away";
+  EXPECT_TRUE(driver->WaitUntil([&] { return bystander && apart() > 10; }, 5)) << "and he runs well away";
+  // He runs on out of the waking part of the city and goes home; the street is not left empty for good.
+  EXPECT_TRUE(driver->WaitUntil([&] { return !stirred(); }, 120)) << "he never stops running";
+  // Going home he gives his place up: the city's walkers, all calm, come up to their full number.
+  TrafficManager& traffic = TrafficManager::Instance();
+  auto calmWalkers = [&] {
+    int n = 0;
+    for (const auto& ref : traffic.spawnedNpcs) {
+      const BaseNPC* shell = ref.Get();
+      const auto* status = shell ? shell->Owner().Get<HumanoidStatusNPC>() : nullptr;
+      n += status && !status->Dead && shell->Owner().ActiveInHierarchy() &&
+           shell->CurrentControllerType() != NPCControllerType::Smart;
+    }
+    return n;
+  };
+  EXPECT_TRUE(driver->WaitUntil([&] { return calmWalkers() >= traffic.MaxCountPedestrians; }, 150))
+      << "the streets stay short of walkers: " << calmWalkers() << " of " << traffic.MaxCountPedestrians;
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
