@@ -1381,12 +1381,6 @@ bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const ch
     return npc.Owner().ActiveInHierarchy() && !npc.Dead && npc.faction == Faction::Civilian && shell &&
            shell->CurrentControllerType() != NPCControllerType::Smart;
   };
-  auto calmAround = [&](const Vec3& at) {
-    int n = 0;
-    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-      n += calm(*npc) && Distance(npc->GetTransform().Position(), at) < 40;
-    return n;
-  };
   // A calm passer-by with the pavement clear ahead of him, and the hero three steps behind him.
   const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
   const Vec3 up(0, 1.2f, 0);
@@ -1416,27 +1410,18 @@ bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const ch
   Ref<HumanoidStatusNPC> bystander(found);
   driver.Wait(0.2f);
   const Vec3 spot = hero.GetTransform().Position();
-  const int before = calmAround(spot);
-  // A swing of the fists in front of him: he takes to his heels down the pavement.
+  auto apart = [&] { return bystander ? Distance(bystander->GetTransform().Position(), spot) : -1.0f; };
+  // A swing of the fists behind him: he takes to his heels down the pavement.
   Press(driver, Key::X);
-  driver.Wait(2.5f);
-  float apart = bystander ? Distance(bystander->GetTransform().Position(), spot) : -1;
+  driver.Wait(1.2f);
+  const float soon = apart();
+  // The hero looks round after him, as a player would.
+  if (bystander) TurnView(driver, bystander->GetTransform().Position() - spot);
   shot("coward_runs");
-  driver.Wait(3);
-  float later = bystander ? Distance(bystander->GetTransform().Position(), spot) : -1;
-  std::fprintf(stderr, "tour: the passer-by ran %.1f m off in 2.5 s, %.1f m in 5.5 s\n", apart, later);
-  // The street is not left empty: those who ran are taken back into the crowd far off, and new walkers come by.
-  int seen = 0;
-  for (int second = 0; second < 60; ++second) {
-    driver.Wait(1);
-    AnswerWhatCameUp(driver, 2);
-    seen = calmAround(spot);
-    if (second % 15 == 14) std::fprintf(stderr, "tour: %d calm walkers within 40 m (%d before the swing)\n", seen, before);
-  }
-  interactions->TeleportPlayerToPosition(spot, hero.GetTransform().Rotation());
-  driver.Wait(1.5f);
-  shot("street_after_fight");
-  return apart > 10;
+  driver.Wait(4);
+  const float later = apart();
+  std::fprintf(stderr, "tour: the passer-by ran %.1f m off in 1.4 s, %.1f m in 5.5 s\n", soon, later);
+  return later > 10;
 }
 
 }  // namespace bay

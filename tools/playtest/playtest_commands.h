@@ -18,6 +18,9 @@ class Player;
 /// close), a help offer (no). Returns when nothing of these holds the screen, or after `patience` seconds.
 void AnswerWhatCameUp(GameDriver& driver, float patience = 12);
 
+/// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
+void TurnView(GameDriver& driver, const Vec3& direction);
+
 class PlaytestRunner {
  public:
   explicit PlaytestRunner(GameDriver& driver) : driver(driver) {}
@@ -60,8 +63,8 @@ class PlaytestRunner {
   /// A picture-taker for one section of the tour: writes DIR/PREFIXname.png and prints its path; a failed picture
   /// clears `ok`.
   std::function<void(const char*)> ShotsInto(const std::string& dir, std::string prefix, bool& ok);
-  /// A swing of the fists behind a calm passer-by: a picture of him running off, and one of the street a minute on.
-  /// False unless he ran more than 10 m.
+  /// A swing of the fists behind a calm passer-by, and a picture of him running off. False unless he ran more than
+  /// 10 m.
   bool StreetFight(Player& hero, const std::function<void(const char*)>& shot);
   /// Loads the gameplay scene, closes a full-screen ad placeholder that came up, and returns the hero (none: logged).
   Player* EnterGame();

@@ -110,7 +110,8 @@ void ClearTheScreen(GameDriver& driver) {
   }
 }
 
-/// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
+}  // namespace
+
 void TurnView(GameDriver& driver, const Vec3& direction) {
   const IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
@@ -123,8 +124,6 @@ void TurnView(GameDriver& driver, const Vec3& direction) {
   }
   ClearTheScreen(driver);
 }
-
-}  // namespace
 
 bool PlaytestRunner::RunPlayer(const std::string& dir) {
   bool ok = true;
