@@ -1411,7 +1411,7 @@ bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const ch
   driver.Wait(0.2f);
   const Vec3 spot = hero.GetTransform().Position();
   auto apart = [&] { return bystander ? Distance(bystander->GetTransform().Position(), spot) : -1.0f; };
-  // A swing of the fists behind him: he takes to his heels down the pavement.
+  // A swing of the fists behind him: he takes to his heels.
   Press(driver, Key::X);
   driver.Wait(1.2f);
   const float soon = apart();
@@ -1420,7 +1420,7 @@ bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const ch
   shot("coward_runs");
   driver.Wait(4);
   const float later = apart();
-  std::fprintf(stderr, "tour: the passer-by ran %.1f m off in 1.4 s, %.1f m in 5.5 s\n", soon, later);
+  std::fprintf(stderr, "tour: the passer-by ran %.1f m off in 1.2 s, %.1f m some 5 s later\n", soon, later);
   return later > 10;
 }
 
