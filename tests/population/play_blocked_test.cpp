@@ -8,6 +8,8 @@
 #include "platform/core/time.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -63,6 +65,58 @@ TEST(PlayPopulation, ABlockedCarStopsHonksWhileHeStaysAndDrivesOnWhenTheWayIsCle
   hero->GetTransform().SetPosition(PoseOf(*vehicle).position + PoseOf(*vehicle).right * 12.f + Vec3(0, 0.2f, 0));
   EXPECT_TRUE(driver.WaitUntil([&] { return Distance(PoseOf(*vehicle).position, waiting) > 10; }, 10))
       << "the car stayed after the way was clear";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The hero steps into a walker's way on the sidewalk: the walker stands before him, and four seconds on turns back
+// and walks off the way he came.
+TEST(PlayPopulation, ABlockedWalkerStandsAndTurnsBackAfterFourSeconds) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  // A walker well under way along his line, and the hero right in his way.
+  HumanoidNPC* walker = nullptr;
+  Vec3 heading(0);
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        for (const auto& ref : TrafficManager::Instance().spawnedNpcs) {
+          auto* npc = dynamic_cast<HumanoidNPC*>(ref.Get());
+          if (!npc || !dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController())) continue;
+          const Vec3 at = npc->Owner().transform.Position();
+          driver.Step(6);
+          const Vec3 step = flat(npc->Owner().transform.Position() - at);
+          if (Length(step) < 0.1f) continue;
+          walker = npc;
+          heading = Normalize(flat(npc->Owner().transform.Forward()));
+          return true;
+        }
+        return false;
+      },
+      20));
+  Ref<HumanoidNPC> him(walker);
+  Transform& body = walker->Owner().transform;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(body.Position() + heading * 2.5f + Vec3(0, 0.1f, 0),
+                                                                  LookRotation(-heading, kVec3Up));
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        const Vec3 at = body.Position();
+        driver.Step(6);
+        return Length(flat(body.Position() - at)) < 0.02f;
+      },
+      3))
+      << "he never stopped for the hero";
+  const double stood = Time::Now();
+  const Vec3 standing = body.Position();
+  EXPECT_GT(Length(flat(hero->GetTransform().Position() - standing)), 0.7f) << "he stopped short of the hero";
+  // Turned round, he walks away from the hero.
+  ASSERT_TRUE(driver.WaitUntil([&] { return him && Dot(flat(body.Position() - standing), heading) < -0.5f; }, 8))
+      << "he never turned back";
+  const double left = Time::Now() - stood;
+  EXPECT_GT(left, PedestrianHumanoidController::StayTimeout - 0.5) << "he turned back at once";
+  EXPECT_LT(left, PedestrianHumanoidController::StayTimeout + 2.5) << "he waited too long";
+  EXPECT_LT(Dot(flat(body.Forward()), heading), -0.7f) << "facing the way he came";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
