@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "camera_input/collision/camera_collision.h"
 #include "app/game_driver.h"
@@ -39,6 +40,7 @@
 #include "combat/effects/laser_tracer.h"
 #include "combat/projectiles/projectile.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
 #include "vehicles/air/helicopter_controller.h"
@@ -1304,6 +1306,82 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
   EXPECT_NEAR(robot->Health.Current / robot->Health.Max, 0.6f, 0.05f) << "the car's damage stays with the robot";
   Hold(Key::W, 1);
   Shot(driver, "robot_stands");
+}
+
+
+// The folding blocks start from the robot as it stands and end in it again: the same height as the robot's own body,
+// never both at once, and the view stays outside the blocks while they fold.
+TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr);
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  SceneObject* body = transformer->robotModel.Get();
+  SceneObject* blocks = transformer->transformationModel.Get();
+  auto* capsule = robot->Owner().Get<CapsuleCollider>();
+  ASSERT_TRUE(body && blocks && capsule);
+  const float stature = capsule->Height();
+  // Top of the blocks above the robot's feet, and whether the camera is inside any of them.
+  auto pieces = [&] {
+    std::vector<MeshRenderer*> all;
+    blocks->GetAllInChildren(all);
+    return all;
+  };
+  auto blocksTop = [&] {
+    float top = -1e9f;
+    for (MeshRenderer* r : pieces()) top = std::max(top, r->WorldBounds().max.y);
+    return top - robot->GetTransform().Position().y;
+  };
+  // Each block is a unit cube that its transform moves, turns and stretches.
+  auto viewInsideBlocks = [&] {
+    const Vec3 eye = SceneObject::FindWithTag("MainCamera")->transform.Position();
+    for (MeshRenderer* r : pieces()) {
+      const Vec3 local = r->Owner().transform.InverseTransformPoint(eye);
+      if (std::fabs(local.x) < 0.5f && std::fabs(local.y) < 0.5f && std::fabs(local.z) < 0.5f) return true;
+    }
+    return false;
+  };
+  struct Seen {
+    float firstTop = 0, lastTop = 0;
+    bool both = false, inside = false;
+  };
+  auto watch = [&](const std::function<bool()>& done, float within) {
+    Seen seen;
+    driver.WaitUntil([&] {
+      if (blocks->ActiveInHierarchy()) {
+        if (seen.firstTop == 0) seen.firstTop = blocksTop();
+        seen.lastTop = blocksTop();
+        seen.both = seen.both || body->ActiveInHierarchy();
+        seen.inside = seen.inside || viewInsideBlocks();
+      }
+      return done();
+    }, within);
+    return seen;
+  };
+
+  Press(Key::T);
+  Seen fold = watch([&] { return interactions->inVehicle && !transformer->transformating; }, 6);
+  ASSERT_TRUE(interactions->inVehicle) << "folded into the car";
+  EXPECT_NEAR(fold.firstTop, stature, 0.35f) << "the fold starts at the robot's height";
+  EXPECT_FALSE(fold.both) << "the robot's body is put away while the blocks fold";
+  EXPECT_FALSE(fold.inside) << "the view stays outside the folding blocks";
+
+  driver.Wait(1.5f);
+  Press(Key::T);
+  Seen unfold = watch([&] { return !interactions->inVehicle && !transformer->transformating; }, 6);
+  ASSERT_EQ(transformer->currentForm, TransformerForm::Robot);
+  EXPECT_NEAR(unfold.lastTop, stature, 0.35f) << "the blocks stand up as tall as the robot they turn into";
+  EXPECT_FALSE(unfold.both);
+  EXPECT_FALSE(unfold.inside);
+  EXPECT_TRUE(body->ActiveInHierarchy());
+  EXPECT_FALSE(blocks->ActiveInHierarchy());
 }
 
 

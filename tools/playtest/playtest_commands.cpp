@@ -101,6 +101,13 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     std::printf("%s\n", driver.StateJson().c_str());
     return true;
   }
+  if (verb == "money") {
+    // A wallet for what the script means to buy, as a player would have earned it.
+    int amount = 0;
+    if (!(words >> amount) || amount < 0) return false;
+    PlayerInfoManager::SetMoney(amount);
+    return true;
+  }
   if (verb == "tap") return Tap(words);
   if (verb == "go") return Go(words);
   if (verb == "shot") {
@@ -109,7 +116,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 
