@@ -26,6 +26,7 @@
 #include "runtime/pools/pool_manager.h"
 #include "economy/loadout/stuff_helper.h"
 #include "play/play_support.h"
+#include "play/city_spots.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
@@ -1382,6 +1383,48 @@ TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
   EXPECT_FALSE(unfold.inside);
   EXPECT_TRUE(body->ActiveInHierarchy());
   EXPECT_FALSE(blocks->ActiveInHierarchy());
+}
+
+
+// The robot folds only where its car has room. No roof in the city is low enough to keep a car from standing up,
+// but a wall is near enough to keep the robot from folding: walked up to a building's face it stays a robot, and
+// turned to walk along the wall, where the car fits beside it, it folds.
+TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr);
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(robot->GetTransform().Position(), &wall, &normal, &roof)) << "a building on a street";
+  interactions->TeleportPlayerToPosition(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.6f,
+                                         LookRotation(-normal));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -normal);
+  Hold(Key::W, 0.6f);  // up to the wall, facing it
+  driver.Wait(0.5f);
+  ASSERT_LT(Dot(robot->GetTransform().Position() - wall, normal), 1.2f) << "at the wall";
+
+  Press(Key::T);
+  driver.Wait(transformer->timeToTPose + 0.5f);
+  EXPECT_FALSE(transformer->transformating) << "no room for the car against the wall";
+  EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
+  EXPECT_FALSE(interactions->inVehicle);
+
+  const Vec3 along = Normalize(Cross(normal, kVec3Up));
+  play::TurnViewTowards(driver, along);
+  Hold(Key::W, 0.6f);
+  driver.Wait(1.0f);  // and past the second between tries
+  Press(Key::T);
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 6))
+      << "along the wall the car fits, and the robot folds";
 }
 
 
