@@ -42,6 +42,8 @@
 #include "combat/projectiles/projectile.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "services/ads/in_game_ad.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
 #include "vehicles/air/helicopter_controller.h"
@@ -1475,6 +1477,74 @@ TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {
     EXPECT_NE(KindAtSpot(c.spot, c.kind), nullptr);
   }
 }
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// Once per case the timed ad break freezes the game: while the hero sits in the car, or a moment into the door's
+// swing as he gets in or out. Answered, the door swings on and shuts; it never stays open.
+struct BreakMoment {
+  enum Phase { Seated, GettingIn, GettingOut } phase;
+  float secondsIntoTheSwing;
+};
+class PlayVehiclesDoorAndAdBreak : public PlayVehicles, public ::testing::WithParamInterface<BreakMoment> {
+ protected:
+  /// The widest a front door of `car` stands open (degrees); 0 when both are shut or not shown.
+  float DoorOpening() {
+    float widest = 0;
+    std::vector<Transform*> open{&car->transform};
+    while (!open.empty()) {
+      Transform* t = open.back();
+      open.pop_back();
+      const std::string& name = t->Owner().Name();
+      if ((name == "DoorL" || name == "DoorR") && t->Owner().ActiveInHierarchy())
+        widest = std::max(widest, glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(t->LocalRotation().w)))));
+      for (Transform* c : t->Children()) open.push_back(c);
+    }
+    return widest;
+  }
+  void AdBreakAnswered() {
+    InGameAd* ad = InGameAd::Instance();
+    ASSERT_NE(ad, nullptr);
+    ad->ActiveAdBreakPanel();
+    driver.Wait(1.5f);
+    ASSERT_TRUE(driver.Tap("ContinueButton")) << "the break's card";
+    driver.Wait(2.5f);  // its notice, then the advertisement
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+};
+
+TEST_P(PlayVehiclesDoorAndAdBreak, TheDoorShutsOnceTheBreakIsAnswered) {
+  const BreakMoment moment = GetParam();
+  if (moment.phase == BreakMoment::GettingIn) {
+    Transform& c = car->transform;
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+    Press(Key::F);
+  } else {
+    GetIn();
+    if (moment.phase == BreakMoment::GettingOut) {
+      ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+      Press(Key::F);
+    }
+  }
+  if (moment.phase != BreakMoment::Seated) {
+    ASSERT_TRUE(driver.WaitUntil([&] { return DoorOpening() > 5; }, 5)) << "the door swings";
+    driver.Wait(moment.secondsIntoTheSwing);
+  }
+  AdBreakAnswered();
+  driver.Wait(2);
+  EXPECT_LT(DoorOpening(), 2) << "shut again after the break";
+  EXPECT_EQ(interactions->sitInVehicle, moment.phase != BreakMoment::GettingOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
+                         ::testing::Values(BreakMoment{BreakMoment::Seated, 0}, BreakMoment{BreakMoment::GettingIn, 0.3f},
+                                           BreakMoment{BreakMoment::GettingOut, 0.2f},
+                                           BreakMoment{BreakMoment::GettingOut, 0.6f}));
 
 }  // namespace
 }  // namespace bay
