@@ -159,44 +159,14 @@ void PhysicsWorldImpl::CollectTriggers() {
   std::sort(tested.begin(), tested.end());
   // A trigger carried by a moving body also sees the colliders of bodies that sleep: the pair cache can drop a pair
   // with a body that went to sleep while the two still overlap. Pairs the cache held were tested above.
-  seekers.clear();
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body || !h->body->body->isActive()) continue;
     // A trigger on a layer that meets nothing (one that only queries find) has nothing to look for.
     if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
     // The query skips pairs of two resting objects; the trigger moves with its awake body.
     h->object->forceActivationState(DISABLE_DEACTIVATION);
-    seekers.push_back(h);
-  }
-  // All the searches walk the broadphase together: a tree of the seekers' boxes against each of its trees finds
-  // every box that overlaps one of them, as a search of each box on its own would.
-  struct Candidates : btDbvt::ICollide {
-    std::vector<std::pair<int, btCollisionObject*>> found;
-    void Process(const btDbvtNode* seeker, const btDbvtNode* leaf) override {
-      auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-      found.emplace_back(static_cast<int>(reinterpret_cast<intptr_t>(seeker->data)),
-                         static_cast<btCollisionObject*>(proxy->m_clientObject));
-    }
-  } candidates;
-  seekerTree.clear();
-  for (size_t i = 0; i < seekers.size(); ++i) {
-    btVector3 lo, hi;
-    btCollisionObject& o = *seekers[i]->object;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    seekerTree.insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(static_cast<intptr_t>(i)));
-  }
-  for (btDbvt& set : broadphase->m_sets) seekerTree.collideTT(seekerTree.m_root, set.m_root, candidates);
-  std::stable_sort(candidates.found.begin(), candidates.found.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (size_t c = 0; c < candidates.found.size();) {
-    ColliderHost* h = seekers[candidates.found[c].first];
-    btCollisionObject* self = h->object.get();
-    TriggerProbe probe(self, &tested);
-    for (; c < candidates.found.size() && seekers[candidates.found[c].first] == h; ++c) {
-      btCollisionObject* other = candidates.found[c].second;
-      if (other != self && probe.needsCollision(other->getBroadphaseHandle()))
-        world->contactPairTest(self, other, probe);
-    }
+    TriggerProbe probe(h->object.get(), &tested);
+    world->contactTest(h->object.get(), probe);
     record(h, probe);
   }
   std::vector<std::pair<int, PairState>> events;

@@ -131,9 +131,6 @@ struct PhysicsWorldImpl {
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;  ///< Looked up only, never walked.
   std::vector<TransformWatch*> moved;  ///< Moved from outside since the last sync, in order.
   std::vector<ColliderHost*> dirtyShapes;
-  // The trigger pass's scratch: the triggers that search the broadphase this step, and a tree of their boxes.
-  std::vector<ColliderHost*> seekers;
-  btDbvt seekerTree;
 
   // Membership.
   void AddCollider(Collider& c);
