@@ -16,6 +16,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -170,11 +171,17 @@ BenchWorkload traffic("traffic_flow",
           std::fprintf(stderr, "traffic_flow: a car stands at (%.0f, %.0f) since %.0f s\n", at.x, at.z, w.since);
           Explain(*vehicle);
         }
-        if (!w.offRoad && (BeyondTheRoad(plan, Vec2(at.x, at.z)) > kOffRoadMargin ||
-                           vehicle->GetTransform().Up().y < 0.5f)) {
+        const float beyond = BeyondTheRoad(plan, Vec2(at.x, at.z));
+        const float upright = vehicle->GetTransform().Up().y;
+        if (!w.offRoad && (beyond > kOffRoadMargin || upright < 0.5f)) {
           w.offRoad = true;
           ++offRoad;
-          std::fprintf(stderr, "traffic_flow: a car left the road at (%.1f, %.1f, %.1f)\n", at.x, at.y, at.z);
+          const Rigidbody* body = vehicle->MainRigidbody();
+          const Vec3 v = body ? body->Velocity() : Vec3(0);
+          std::fprintf(stderr,
+                       "traffic_flow: a car left the road at (%.1f, %.1f, %.1f): %.1f m beyond its edge, up %.2f, "
+                       "moving (%.1f, %.1f, %.1f)\n",
+                       at.x, at.y, at.z, beyond, upright, v.x, v.y, v.z);
           if (TrafficDriver* d = vehicle->Owner().GetInChildren<TrafficDriver>())
             std::fprintf(stderr, "  %.1f s after its start, lane %d of %d from (%.0f, %.0f) to (%.0f, %.0f), speed %.1f\n",
                          Time::Now() - d->initTime, d->line, d->toPoint ? d->toPoint->LineCount : 0, d->startLine.x,
