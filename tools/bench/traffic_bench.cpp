@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/game_driver.h"
@@ -78,7 +79,24 @@ struct Watch {
   double since = 0;
   bool jammed = false;
   bool offRoad = false;
+  std::string trail;  ///< The car's last seconds, one line a second, told when it is counted.
+  double lastNote = 0;
 };
+
+/// One line of a car's trail: where it is and what its driver is doing.
+std::string TrailLine(DrivableVehicle& vehicle) {
+  const Vec3 at = vehicle.MainRigidbodyPosition();
+  TrafficDriver* d = vehicle.Owner().GetInChildren<TrafficDriver>();
+  if (!d) return {};
+  char line[256];
+  const Vec3 f = vehicle.GetTransform().Forward();
+  std::snprintf(line, sizeof line,
+                "    %.0f s: (%.1f, %.1f) facing (%.1f, %.1f) speed %.1f, lane %d (%.0f, %.0f)->(%.0f, %.0f), blocked %d, backs off %d, "
+                "passing %s\n",
+                Time::Now(), at.x, at.z, f.x, f.z, d->speed, d->line, d->startLine.x, d->startLine.z, d->target.x, d->target.z,
+                d->roadBlocked, d->BacksOff(), d->passing ? d->passing->Owner().name.c_str() : "-");
+  return line;
+}
 
 /// Twenty game minutes of calm play on the real map: the hero stands at a street corner, and every four minutes at
 /// another junction across the island. Every traffic car is watched from its spawn to its return: one that has not
@@ -159,6 +177,13 @@ BenchWorkload traffic("traffic_flow",
         auto old = watched.find(vehicle);
         Watch w = old != watched.end() ? old->second : Watch{at, Time::Now()};
         if (old == watched.end()) ++trips;
+        if (Time::Now() - w.lastNote >= 1) {
+          w.lastNote = Time::Now();
+          w.trail += TrailLine(*vehicle);
+          // Keep the last forty lines.
+          for (int lines = static_cast<int>(std::count(w.trail.begin(), w.trail.end(), '\n')); lines > 40; --lines)
+            w.trail.erase(0, w.trail.find('\n') + 1);
+        }
         if (Distance(at, w.anchor) > kStuckReach) {
           w.anchor = at;
           w.since = Time::Now();
@@ -186,6 +211,7 @@ BenchWorkload traffic("traffic_flow",
             std::fprintf(stderr, "  %.1f s after its start, lane %d of %d from (%.0f, %.0f) to (%.0f, %.0f), speed %.1f\n",
                          Time::Now() - d->initTime, d->line, d->toPoint ? d->toPoint->LineCount : 0, d->startLine.x,
                          d->startLine.z, d->target.x, d->target.z, d->speed);
+          std::fprintf(stderr, "%s", w.trail.c_str());
         }
         live[vehicle] = w;
       }
