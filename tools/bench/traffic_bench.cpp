@@ -92,9 +92,10 @@ std::string TrailLine(DrivableVehicle& vehicle) {
   const Vec3 f = vehicle.GetTransform().Forward();
   std::snprintf(line, sizeof line,
                 "    %.0f s: (%.1f, %.1f) facing (%.1f, %.1f) speed %.1f, lane %d (%.0f, %.0f)->(%.0f, %.0f), blocked %d, backs off %d, "
-                "passing %s, steer %.2f, wants %.1f m/s, ground %d\n",
+                "passing %s at (%.1f, %.1f), steer %.2f, wants %.1f m/s, ground %d\n",
                 Time::Now(), at.x, at.z, f.x, f.z, d->speed, d->line, d->startLine.x, d->startLine.z, d->target.x, d->target.z,
-                d->roadBlocked, d->BacksOff(), d->passing ? d->passing->Owner().name.c_str() : "-", d->steer,
+                d->roadBlocked, d->BacksOff(), d->passing ? d->passing->Owner().name.c_str() : "-", d->passing ? d->passing->MainRigidbodyPosition().x : 0.f,
+                d->passing ? d->passing->MainRigidbodyPosition().z : 0.f, d->steer,
                 d->CurrentCruiseSpeed(), vehicle.OnGround);
   return line;
 }
