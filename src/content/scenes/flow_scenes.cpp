@@ -700,6 +700,7 @@ void BuildGameScene(Scene& scene) {
                                    {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                                    {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Pause));
   pauseButton.Owner().Add<BackButton>();
+  KeyCap(pauseButton.Owner(), "P");
   Button& shopButton = MakeButton(gamePanel, "ShopButton", "", ButtonStyle::Icon, kTopLeft,
                                   {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
@@ -899,6 +900,10 @@ void BuildGameScene(Scene& scene) {
       PlaceStashSets(*root);
       break;
     }
+  // The touch controls and the HUD's buttons name their keys for a player at a keyboard.
+  AddKeyCaps(canvas);
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "UI") AddKeyCaps(*root);
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;
