@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   tour->add_option("dir", dir, "Output folder")->required();
   std::string section;
   tour->add_option("--section", section, "Only this section of the tour (screens, shop, city, lineups, combat, "
-                                         "population, vehicles, player, missions, camera_city, camera_demo)");
+                                         "population, streets, vehicles, player, missions, camera_city, camera_demo)");
   tour->add_option("--width", width, "Picture width (px)");
   tour->add_option("--height", height, "Picture height (px)");
   float minutes = 10;
