@@ -212,7 +212,8 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     Image& frameImage = frameObj.Add<Image>();
     frameImage.sprite = Sprite::FromImage(clear);
     frameImage.raycastTarget = false;
-    SceneObject& iconObj = theme::Fill("Icon", slot, 24);
+    // Raised over the foot that holds "Empty".
+    SceneObject& iconObj = theme::Element("Icon", slot, {0, 0}, {1, 1}, {0, 14}, {-48, -76});
     Image& icon = iconObj.Add<Image>();
     icon.sprite = Sprite::FromImage(clear);
     icon.raycastTarget = false;
