@@ -169,7 +169,8 @@ void AddKeyCapsBelow(SceneObject& o) {
 
 void KeyCap(SceneObject& control, const std::string& text) {
   const float width = std::max(46.0f, 20.0f * static_cast<float>(text.size()) + 22);
-  SceneObject& cap = Element(kKeyCapName, control, {1, 0}, {1, 0}, {4, -4}, {width, 42}, {1, 0});
+  // Centred near the corner, half outside it, so it covers little of the control's own label.
+  SceneObject& cap = Element(kKeyCapName, control, {1, 0}, {1, 0}, {-8, 8}, {width, 42});
   Panel(cap, Vec4(Rgba(palette::kUiPanel).x, Rgba(palette::kUiPanel).y, Rgba(palette::kUiPanel).z, 0.9f))
       .raycastTarget = false;
   Text& t = Label(cap, text, kCaptionSize * 0.85f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
