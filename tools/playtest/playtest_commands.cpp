@@ -333,7 +333,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(2);
     shot("rate_dialog");
     tap("3");
-    driver.Step(2);
+    driver.Wait(0.4f);  // the Rate button fades from its disabled look
     shot("rate_dialog_stars");
     tap("RateLaterButton");
     driver.Step(2);

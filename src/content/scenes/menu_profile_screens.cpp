@@ -185,7 +185,7 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
   // The picker.
   SceneObject& pickerPanel = Fill("AvatarPickerPanel", canvas);
   Veil(pickerPanel, "PickerVeil");
-  SceneObject& pickerCard = Card(pickerPanel, "PickerCard", "Pick your look", {1180, 660});
+  SceneObject& pickerCard = Card(pickerPanel, "PickerCard", "Pick your look", {1180, 700});
   std::vector<Ref<SceneObject>> avatarObjects;
   std::vector<Image*> avatarImages;
   const int kPickable = 6;
