@@ -468,6 +468,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
           driver.Wait(0.6f);
           shot("metro_way_up");
           driver.Wait(4);
+          // Back to the open street, so the pause and its panels have the city behind them, not a shelter's wall.
+          if (const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn")) {
+            hands->TeleportPlayerToPosition(Vec3(spawn->position.x, CityPlan::kKerbHeight, spawn->position.y),
+                                            QuatFromEuler(Vec3(0, 90, 0)));
+            driver.Wait(1.5f);
+          }
         }
       }
   if (tap("PauseButton")) {
