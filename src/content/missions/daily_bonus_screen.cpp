@@ -1,5 +1,6 @@
 #include "content/missions/daily_bonus_screen.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,7 +95,8 @@ void BuildDailyBonus(SceneObject& canvas) {
   SceneObject& list = Element("BonusList", panel, kCenter, kCenter, kHudCardOffset + Vec2(0, 120), {1400, 250});
   SceneObject& days = Fill("BonusListContent", list);
   HorizontalLayoutGroup& row = days.Add<HorizontalLayoutGroup>();
-  row.spacing = 22;
+  // Room for the day picked, drawn larger, to stand clear of its neighbours.
+  row.spacing = std::ceil(kTileSize.x * (DailyBonusesManager::kSelectedScale - 1) / 2) + 4;
   row.childAlignment = TextAnchor::MiddleCenter;
   row.childControlWidth = row.childControlHeight = false;
 
