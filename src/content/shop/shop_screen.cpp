@@ -517,7 +517,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     auto& view = row.Add<StatViewVehicles>();
     view.icon = Picture(row, "StatIcon", {0, 0.5f}, {26, 0}, {40, 40});
     view.nameStat = Caption(row, "StatName", "", {0, 0.5f}, {0, 0.5f}, {170, 0}, {210, 44}, kCaptionSize);
-    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {380, 0}, {150, 16});
+    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {360, 0}, {120, 16});
     Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
     SceneObject& fillObject = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Image& fillImage = Panel(fillObject, Rgba(palette::kUiAccent));
@@ -525,7 +525,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     fillImage.type = ImageType::Filled;
     view.fillImage = fillImage;
     view.value =
-        Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {90, 44}, kCaptionSize, TextAnchor::MiddleRight);
+        // Right-aligned inside the row, past the end of the track.
+        Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {0, 0}, {80, 44}, kCaptionSize, TextAnchor::MiddleRight);
+    view.value->GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {80, 44}, {1, 0.5f});
     carInfo.statViewPrefab = &row;
     SceneObject& feature = SceneObject::CreateTemplate("FeatureRow");
     feature.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});
