@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/items_manager.h"
+#include "hud/values/ui_descriptor.h"
 #include "hud/game/ui_game.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
@@ -12,7 +13,6 @@
 #include "camera_input/config/config.h"
 #include "camera_input/rig/camera_manager.h"
 #include "vehicles/mech/drivable_mech.h"
-#include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
 #include "content/scenes/scenes.h"
@@ -42,7 +42,6 @@
 #include "platform/core/time.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
-#include "player/interaction/player_interactions_manager.h"
 #include "runtime/hub/game_manager.h"
 
 #include <cctype>
@@ -54,6 +53,8 @@
 #include "platform/physics/physics.h"
 #include "content/layers.h"
 #include "population/traffic/traffic_driver.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/city/city_plan.h"
@@ -62,7 +63,6 @@
 #include "population/sharks/shark_attack_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "economy/loadout/loadout.h"
-#include "population/traffic/traffic_driver.h"
 #include "economy/loadout/player_store_profile.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/transformer/transformer.h"
@@ -345,7 +345,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(2);
     shot("rate_dialog");
     tap("3");
-    driver.Step(2);
+    driver.Wait(0.4f);  // the Rate button fades from its disabled look
     shot("rate_dialog_stars");
     tap("RateLaterButton");
     driver.Step(2);
@@ -424,6 +424,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("LevelBadge")) {
     driver.Step(2);
     shot("hud_tooltip");
+    // The tip goes by itself; the busy HUD below is taken without it over the wanted stars.
+    driver.WaitUntil(
+        [] {
+          UIDescriptor* tip = SceneObject::FindOfType<UIDescriptor>();
+          return !tip || !tip->Showing();
+        },
+        8);
   }
   // Everything the HUD can show at once: a wanted hero high up in a kill chain, picking up money.
   if (ComboManager* combos = ComboManager::Instance(); combos && DangerIndicator::Instance()) {
@@ -473,6 +480,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
           driver.Wait(0.6f);
           shot("metro_way_up");
           driver.Wait(4);
+          // Back to the open street, so the pause and its panels have the city behind them, not a shelter's wall.
+          if (const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn")) {
+            hands->TeleportPlayerToPosition(Vec3(spawn->position.x, CityPlan::kKerbHeight, spawn->position.y),
+                                            QuatFromEuler(Vec3(0, 90, 0)));
+            driver.Wait(1.5f);
+          }
         }
       }
   if (tap("PauseButton")) {
@@ -533,9 +546,14 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
     view = Normalize(view);
     Transform& b = board->transform;
     b.SetRotation(LookRotation(-view));
+    PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
     for (float distance : {16.0f, 7.0f}) {
-      hero->SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
-      hero->SetRotation(LookRotation(view));
+      // Set down standing, as a teleport does: a bare move from afar reads as a fall and floors him.
+      const Vec3 spot = b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0);
+      if (!hands || !hands->TeleportPlayerToPosition(spot, LookRotation(view))) {
+        hero->SetPosition(spot);
+        hero->SetRotation(LookRotation(view));
+      }
       driver.Wait(2.5f);
       shot(distance > 10 ? "ad_board_far" : "ad_board_near");
     }
@@ -562,6 +580,8 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
         },
         90);
     driver.App().SetDrawing(true);
+    // The rate popup comes up by itself after a minute of play; it is answered first, so the break shows alone.
+    AnswerWhatCameUp(driver, 5);
     adBreak->ActiveAdBreakPanel();
     driver.Step(2);
     shot("ad_break");
@@ -1410,6 +1430,27 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   } else {
     std::fprintf(stderr, "tour: the streets never filled with cars\n");
     ok = false;
+  }
+  // The home car at the kerb of its narrow street: traffic goes round it over the centre line.
+  GarageManager* garage = GarageManager::Instance();
+  SceneObject* homeCar = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
+  if (traffic && homeCar) {
+    const Vec3 bay = homeCar->transform.Position();
+    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
+    auto goingRound = [&] {
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get())
+          if (TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+              d && d->line == TrafficDriver::kOverTheCentreLine && Distance(car->MainRigidbodyPosition(), bay) < 4)
+            return true;
+      return false;
+    };
+    if (driver.WaitUntil(goingRound, 120)) {
+      shot("round_the_home_car");
+    } else {
+      std::fprintf(stderr, "tour: no car came round the home car\n");
+      ok = false;
+    }
   }
   if (!StreetFight(*hero, shot)) ok = false;
   return ok;
