@@ -367,13 +367,21 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
         target = aims->AutoAimTarget.Get();
       }
       if (!target) continue;
+      // The press fires the pistol, and the shot sends him running: the turn is judged while it lasts, by how
+      // close the view comes to him, and with auto-aim off by where it is once the fifth of a second is over.
+      Ref<SceneObject> aimed(target);
       before = errorTo(*target);
+      float closest = before;
       driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
-      driver->Wait(0.35f);
-      after = aims->AutoAimTarget ? errorTo(*aims->AutoAimTarget) : -1;
+      for (int i = 0; i < static_cast<int>(0.35f / GameApp::kVirtualStep) && aimed; ++i) {
+        driver->Step();
+        closest = std::min(closest, errorTo(*aimed));
+      }
+      if (!aimed) continue;
+      after = autoAim ? closest : errorTo(*aimed);
       driver->Touch(5, InputEvent::Kind::FingerUp, pad->center);
       driver->Wait(0.6f);
-      return after >= 0;
+      return true;
     }
     return false;
   };
