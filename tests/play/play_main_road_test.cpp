@@ -38,6 +38,7 @@
 #include "play/drive_support.h"
 #include "play/play_support.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/benchmark/performance_detecting.h"
@@ -75,13 +76,16 @@ class PlayMainRoad : public ::testing::Test {
 
   /// The nearest living passer-by; `inSight`, only one he can see within 60 m, since running after one round the
   /// corner of a block would lead him into its wall.
-  static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false) {
+  static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false, bool calm = false) {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
     const Vec3 chest(0, 1.3f, 0);
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
       // A passer-by: not a keeper behind his counter nor a guard at the gangs' yard.
       if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      // Calm: still on his walk, not running from a fight he saw.
+      if (calm && (!npc->Shell.Get() || npc->Shell.Get()->CurrentControllerType() == NPCControllerType::Smart))
+        continue;
       if (inSight && Physics::Linecast(from + chest, npc->GetTransform().Position() + chest, nullptr,
                                        1 << layers::kSimpleStaticObject))
         continue;
@@ -287,23 +291,30 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     };
     for (int tries = 0; tries < 6 && !(shotDown && starred()); ++tries) {
       HumanoidStatusNPC* found = nullptr;
-      if (!driver.WaitUntil([&] { return (found = NearestPasserBy(hero.transform.Position())) != nullptr; }, 20)) break;
+      // A calm one in sight: those who saw the fights or heard a shot run off faster than he can close in.
+      if (!driver.WaitUntil(
+              [&] { return (found = NearestPasserBy(hero.transform.Position(), true, true)) != nullptr; }, 20))
+        break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
       auto at = [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); };
-      // Aimed at his chest in short bursts; when he runs out of reach, a sprint after him first.
+      // He walks up to him, then aims at his chest in short bursts; when he runs out of reach, a sprint after him.
+      WalkTo(
+          driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 5; }, 20);
       Vec3 lastSeen = at();
+      const float street = hero.transform.Position().y;
       for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
         TapAwayWhatHoldsTheGame(driver);
-        if (Length(gap()) > 9) {
+        if (Length(gap()) > 12) {
           driver.SetKey(Key::LeftShift, true);
           WalkTo(
               driver, hero, at, [&] { return !target || Length(gap()) < 6; }, 3);
           driver.SetKey(Key::LeftShift, false);
           continue;
         }
-        AimAt(driver, at() + Vec3(0, 1.3f, 0));
+        // The trigger held while the view comes onto him: a runner does not wait for a careful aim.
         driver.SetKey(Key::X, true);
+        AimAt(driver, at() + Vec3(0, 1.3f, 0));
         for (int frame = 0; frame < 15 && target && !target->Dead; ++frame) {
           // Where he stood while alive: the shell leaves for its pool once his health is gone.
           if (target->Health.Current > 0) lastSeen = at();
@@ -312,7 +323,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         driver.SetKey(Key::X, false);
       }
       driver.SetKey(Key::X, false);
-      const bool downed = target && target->Dead;
+      // One who ran off the quay drowned; the shots did not bring him down.
+      const bool drowned = lastSeen.y < street - 1.5f;
+      const bool downed = target && target->Dead && !drowned;
       shotDown = shotDown || downed;
       if (downed) {
         bool ragdoll = false;
