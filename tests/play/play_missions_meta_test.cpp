@@ -174,8 +174,10 @@ class PlayMissionsMeta : public ::testing::Test {
                                                                       LookRotation(f, kVec3Up));
       driver->Step(1);
       Ref<HumanoidStatusNPC> ref(victim);
-      // Struck, he runs: the hero goes after him.
-      play::StrikeDown(*driver, hero, victim, 20);
+      // Struck, he runs: the hero goes after him, and a timed ad break on the way is let run.
+      play::StrikeDown(*driver, hero, victim, 40, 1.1f, [&] {
+        if (play::Shows("ContinueButton")) DismissBreaks();
+      });
       driver->Step(2);
       if (ref && !ref->Dead) continue;  // he got away: another one
       // Knocked down at the water's edge or against a wall, one may end of the fall or the sea rather than of the
