@@ -84,17 +84,17 @@ void DummyPlayer::OnStart() {
   targetPos = GetTransform().Position();
 }
 
-bay::InputManager* DummyPlayer::ClickControls() const {
-  bay::InputManager* input = inputManager.Get();
+bool DummyPlayer::TakesClicks() const {
+  const bay::InputManager* input = inputManager.Get();
   CameraManager* rig = CameraManager::Instance();
   CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
-  if (!input || !input->IsValid || !mode) return nullptr;
-  if (const Human* human = Owner().Get<Human>(); human && human->Remote) return nullptr;
-  return mode->Type() == Modes::Type::RTS || mode->Type() == Modes::Type::RPG ? input : nullptr;
+  if (!input || !input->IsValid || !mode) return false;
+  if (const Human* human = Owner().Get<Human>(); human && human->Remote) return false;
+  return mode->Type() == Modes::Type::RTS || mode->Type() == Modes::Type::RPG;
 }
 
 void DummyPlayer::OnLateFrame() {
-  if (ClickControls()) TakeWaypoint();
+  if (TakesClicks()) TakeWaypoint();
 }
 
 void DummyPlayer::TakeWaypoint() {

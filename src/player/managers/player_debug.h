@@ -37,8 +37,8 @@ class DummyPlayer : public Component {
   void OnPhysicsStep();
 
  private:
-  /// The chosen stand-in in a view that walks to clicked points, with the controls ready; else none.
-  bay::InputManager* ClickControls() const;
+  /// The chosen stand-in, in a view that walks to clicked points, with the controls ready.
+  bool TakesClicks() const;
   void TakeWaypoint();
   void ThirdPersonControl();
   /// Takes a clicked point as the target and walks there.
