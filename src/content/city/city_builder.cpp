@@ -290,6 +290,13 @@ class CityMaker {
       AddBoxCollider(holder, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
       ++stats.buildings;
     }
+    painted.SetColor(palette::kFacadeConcrete);
+    for (const GroundRect& dock : plan.loadingDocks) {
+      const Vec3 size(dock.Size().x, CityPlan::kLoadingDockHeight, dock.Size().y);
+      const Vec3 centre = At(dock.Center(), CityPlan::kKerbHeight + size.y * 0.5f);
+      painted.BevelBox({centre}, size, 0.04f);
+      AddBoxCollider(holder, centre, size);
+    }
     for (size_t i = 0; i < facades.size(); ++i) {
       MeshData mesh = facades[i].Build();
       stats.triangles += mesh.TriangleCount();
