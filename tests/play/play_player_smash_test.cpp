@@ -1,0 +1,62 @@
+// The robot suit's smash in the city: the suit given and put on from the shop, then keys only.
+
+#include <gtest/gtest.h>
+
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/animation/animator.h"
+#include "play/play_support.h"
+#include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
+#include "population/npc/base_status_npc.h"
+
+namespace bay {
+namespace {
+
+using PlayPlayerSmash = play::HeroInTheCity;
+
+// Put beside a passer-by and suited up as the robot there, the punch key with a passer-by ahead (nobody of his own kind) smashes: the two-armed swing, whose
+// blast knocks the passer-by down and hurts him while the robot keeps his health.
+TEST_F(PlayPlayerSmash, TheRobotsPunchAtAPasserByIsASmashThatKnocksHimDown) {
+  HumanoidStatusNPC* passerBy = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+      if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian) passerBy = n;
+    return passerBy != nullptr;
+  }, 15));
+  Ref<HumanoidStatusNPC> watched(*passerBy);
+  const float hisHealth = passerBy->Health.Current;
+  Transform& t = passerBy->GetTransform();
+  const Vec3 at = t.Position() + t.Right() * 1.8f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(0, 0.3f, 0), LookRotation(-t.Right()));
+  driver.Step(3);
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr);
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
+  AnimationController& motor = *robot->animController;
+  ASSERT_TRUE(motor.SmashPrefab) << "the robot smashes";
+
+  const float robotHealth = robot->Health.Current;
+  bool smashed = false;
+  driver.SetKey(Key::X, true);
+  const bool down = driver.WaitUntil([&] {
+    if (Animator* a = motor.MainAnimator.Get()) smashed = smashed || a->GetCurrentStateInfo(1).name == "Smash";
+    return !watched || watched->Dead || !watched->Owner().ActiveInHierarchy() || watched->Health.Current < hisHealth;
+  }, 4);
+  driver.SetKey(Key::X, false);
+  EXPECT_TRUE(smashed) << "the two-armed smash, not a punch";
+  ASSERT_TRUE(down) << "the blast strikes the passer-by";
+  driver.Wait(0.3f);
+  EXPECT_TRUE(!watched || !watched->Owner().ActiveInHierarchy() || watched->Dead) << "and knocks him down";
+  EXPECT_FLOAT_EQ(robot->Health.Current, robotHealth) << "it spares the robot";
+}
+
+}  // namespace
+}  // namespace bay
