@@ -1,4 +1,4 @@
-// The robot suit's smash in the city: the suit given and put on from the shop, then keys only.
+// Blows in the city: the hero's punch and the robot suit's smash (the suit given and put on from the shop), keys only.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include "economy/shop/shop_manager.h"
 #include "platform/animation/animator.h"
 #include "play/play_support.h"
+#include "platform/ui/image.h"
+#include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"
 #include "population/npc/base_status_npc.h"
@@ -56,6 +58,20 @@ TEST_F(PlayPlayerSmash, TheRobotsPunchAtAPasserByIsASmashThatKnocksHimDown) {
   driver.Wait(0.3f);
   EXPECT_TRUE(!watched || !watched->Owner().ActiveInHierarchy() || watched->Dead) << "and knocks him down";
   EXPECT_FLOAT_EQ(robot->Health.Current, robotHealth) << "it spares the robot";
+}
+
+using PlayPlayerPunch = play::HeroInTheCity;
+
+// While a punch is thrown the crosshair goes; once the fists are down again it is back.
+TEST_F(PlayPlayerPunch, TheCrosshairHidesWhileAPunchIsThrownAndComesBack) {
+  TargetManager* targets = TargetManager::Instance();
+  ASSERT_TRUE(targets && targets->CrosshairImage);
+  driver.Wait(0.3f);
+  ASSERT_TRUE(targets->CrosshairImage->Enabled()) << "shown on foot";
+  driver.SetKey(Key::X, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return !targets->CrosshairImage->Enabled(); }, 1)) << "gone for the punch";
+  driver.SetKey(Key::X, false);
+  EXPECT_TRUE(driver.WaitUntil([&] { return targets->CrosshairImage->Enabled(); }, 2)) << "back after it";
 }
 
 }  // namespace

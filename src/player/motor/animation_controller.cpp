@@ -534,21 +534,27 @@ void AnimationController::UpdateAnimator() {
   useIKLook = true;
   a->SetBool("DoSmash", false);
   const AttackState& atk = input.attackState;
+  TargetManager* targets = TargetManager::Instance();
   if (atk.meleeAttackState == MeleeAttackState::None) {
     if (meleePerformed) {
       a->SetBool("DoMelee", false);
       Log::Info("Melee done");
       meleePerformed = false;
+    } else if (targets) {
+      targets->HideCrosshair = false;
     }
-  } else if (SmashPrefab && !HasRobotInFront()) {
-    useIKLook = false;
-    a->SetBool("DoMelee", false);
-    a->SetBool("DoSmash", true);
   } else {
-    meleePerformed = true;
-    a->SetBool("DoMelee", true);
-    a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
-    a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+    if (targets) targets->HideCrosshair = true;  // no aiming mark over a blow
+    if (SmashPrefab && !HasRobotInFront()) {
+      useIKLook = false;
+      a->SetBool("DoMelee", false);
+      a->SetBool("DoSmash", true);
+    } else {
+      meleePerformed = true;
+      a->SetBool("DoMelee", true);
+      a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
+      a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+    }
   }
   a->SetBool("RangedWeaponShoot", atk.rangedAttackState == RangedAttackState::Shoot);
   a->SetInt("RangedWeaponType", static_cast<int>(atk.rangedWeaponType));
