@@ -18,9 +18,16 @@ namespace {
 
 using PlayPlayerSmash = play::HeroInTheCity;
 
-// Put beside a passer-by and suited up as the robot there, the punch key with a passer-by ahead (nobody of his own kind) smashes: the two-armed swing, whose
+// Suited up as the robot and put beside a passer-by, the punch key with a passer-by ahead (nobody of his own kind) smashes: the two-armed swing, whose
 // blast knocks the passer-by down and hurts him while the robot keeps his health.
 TEST_F(PlayPlayerSmash, TheRobotsPunchAtAPasserByIsASmashThatKnocksHimDown) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr);
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
   HumanoidStatusNPC* passerBy = nullptr;
   ASSERT_TRUE(driver.WaitUntil([&] {
     for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())
@@ -32,18 +39,12 @@ TEST_F(PlayPlayerSmash, TheRobotsPunchAtAPasserByIsASmashThatKnocksHimDown) {
   Transform& t = passerBy->GetTransform();
   const Vec3 at = t.Position() + t.Right() * 1.8f;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(0, 0.3f, 0), LookRotation(-t.Right()));
-  driver.Step(3);
-  GameItemPlayerChanger* suit = nullptr;
-  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
-    if (item->ID == content::item_ids::kRobotSuit) suit = item;
-  ASSERT_NE(suit, nullptr);
-  ShopManager::Give(suit, true);
-  ShopManager::Equip(suit, false);
-  driver.Wait(1);
   Player* robot = PlayerManager::Instance()->GetPlayer();
   ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
   AnimationController& motor = *robot->animController;
   ASSERT_TRUE(motor.SmashPrefab) << "the robot smashes";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(robot->GetTransform().Position(), at) < 0.6f; }, 1))
+      << "the game's teleport moves whoever is in control";
 
   const float robotHealth = robot->Health.Current;
   bool smashed = false;
