@@ -32,6 +32,7 @@
 #include "vehicles/garage/garage_manager.h"
 #include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
+#include "missions/engine/qwest_vehicle_spot.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/system/spline_follower.h"
 #include "platform/audio/audio_source.h"
@@ -1015,6 +1016,30 @@ TEST_F(PlayVehicles, ACarDrivenOffTheCoastAtSpeedStopsInTheWaterNearWhereItWentI
   const float out = Distance(c().Position() * Vec3(1, 0, 1), wentIn * Vec3(1, 0, 1));
   EXPECT_LT(out, 20) << "the water stopped it";
   EXPECT_LT(BodySpeed(*car), 5) << "it sinks slowly";
+}
+
+// He presses F behind a parked car, here the first job's pickup, and walks round it to the driver's door. Brushing
+// its tail and side on the way does not shove it along ahead of him (his walk sets his body's speed every step): it
+// stands where it was parked, and he sits in it within a couple of seconds.
+TEST_F(PlayVehicles, WalkingRoundAParkedCarToItsDoorLeavesItWhereItStands) {
+  car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  const Vec3 parked = c().Position();
+  hero->GetTransform().SetPosition(parked - c().Forward() * 4.0f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered behind it";
+  Press(Key::F);
+  float fastest = 0;
+  EXPECT_TRUE(driver.WaitUntil(
+      [&] {
+        fastest = std::max(fastest, BodySpeed(*car));
+        return interactions->sitInVehicle;
+      },
+      4))
+      << "round to the door and in";
+  EXPECT_LT(fastest, 0.3f) << "the car never rolled off ahead of him";
+  EXPECT_LT(Distance(c().Position(), parked), 0.3f);
 }
 
 // A traffic car stops for the hero standing in its lane; he takes the wheel, and its driver, pulled out, turns on him.
