@@ -583,7 +583,14 @@ Vec3 AnimationController::SlideAlongHeavyBodies(Vec3 velocity) const {
   if (Length(n) < 1e-3f) return velocity;
   n = Normalize(n);
   float into = Dot(velocity, n);
-  return into < 0 ? velocity - n * into : velocity;
+  if (into >= 0) return velocity;
+  // Round the car at his pace, the way to the door when he meets it head on.
+  Vec3 along = velocity - n * into;
+  if (Length(along) < speed * 0.3f) {
+    Vec3 side = Cross(kVec3Up, n);
+    along = Dot(door->transform.Position() - t.Position(), side) >= 0 ? side : -side;
+  }
+  return Normalize(along) * speed;
 }
 
 // ---- Reset ----
