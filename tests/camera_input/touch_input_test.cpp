@@ -114,35 +114,6 @@ TEST_F(TouchInput, JoystickClampsToRingAndKeysActOnlyWhileItShows) {
   (void)stick;
 }
 
-// With a key ramp (the steering lever), a held key winds the stick out over the ramp time and letting go springs it
-// back at once; a finger still takes it straight to where it is dragged.
-TEST_F(TouchInput, AKeyRampWindsTheStickOutOverItsTimeAndLettingGoCentresItAtOnce) {
-  SceneObject& o = Pad("Steering", {300, 300});
-  auto& stick = o.Add<Joystick>();
-  stick.axesToUse = AxisOption::OnlyHorizontal;
-  stick.KeyRampTime = 0.4f;
-  input.InjectKey(Key::A, true);
-  Frame(6);  // 0.1 s
-  EXPECT_NEAR(Axis("Horizontal"), -0.25f, 0.05f) << "a tap turns the wheel a little";
-  Frame(24);  // 0.5 s in all
-  EXPECT_FLOAT_EQ(Axis("Horizontal"), -1) << "held, it reaches full lock and stays";
-  input.InjectKey(Key::A, false);
-  Frame();
-  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
-  input.InjectKey(Key::D, true);
-  Frame(6);
-  EXPECT_NEAR(Axis("Horizontal"), 0.25f, 0.05f) << "the next press winds out from the middle again";
-  input.InjectKey(Key::D, false);
-  Frame();
-  Finger(4, InputEvent::Kind::FingerDown, {300, 300});
-  Frame();
-  Finger(4, InputEvent::Kind::FingerMove, {450, 300});
-  Frame();
-  EXPECT_FLOAT_EQ(Axis("Horizontal"), 1) << "a finger is not ramped";
-  Finger(4, InputEvent::Kind::FingerUp, {450, 300});
-  Frame();
-}
-
 TEST_F(TouchInput, SecondRegistrationIsRefusedAndTheLoserKeepsTheWinnersAxis) {
   std::vector<std::string> errors;
   int h = Log::AddListener([&](LogLevel l, std::string_view m) {

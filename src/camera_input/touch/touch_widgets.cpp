@@ -341,17 +341,10 @@ void Joystick::OnFrame() {
   Vec2 k((in->GetKey(keyRight) ? 1.0f : 0.0f) - (in->GetKey(keyLeft) ? 1.0f : 0.0f),
          (in->GetKey(keyUp) ? 1.0f : 0.0f) - (in->GetKey(keyDown) ? 1.0f : 0.0f));
   if (k != Vec2(0)) {
-    Vec2 target = Normalize(k) * static_cast<float>(MovementRange);
-    if (!keysHeld) keyed = Vec2(0);
     keysHeld = true;
-    float step = KeyRampTime > 0 ? static_cast<float>(MovementRange) * Time::UnscaledDelta() / KeyRampTime : 1e9f;
-    Vec2 gap = target - keyed;
-    float length = std::sqrt(gap.x * gap.x + gap.y * gap.y);
-    keyed = length <= step ? target : keyed + gap * (step / length);
-    Write(keyed);
+    Write(Normalize(k) * static_cast<float>(MovementRange));
   } else if (keysHeld) {
     keysHeld = false;
-    keyed = Vec2(0);
     Write(Vec2(0));
   }
 }

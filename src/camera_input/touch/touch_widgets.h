@@ -133,9 +133,6 @@ class Joystick : public Component, public PointerHandler {
   AxisOption axesToUse = AxisOption::Both;
   std::string horizontalAxisName = "Horizontal", verticalAxisName = "Vertical";
   Key keyUp = Key::W, keyDown = Key::S, keyLeft = Key::A, keyRight = Key::D;
-  /// Seconds a held key takes to push the stick from the middle to its end; 0 pushes it there at once. Letting go
-  /// always springs it back at once.
-  float KeyRampTime = 0;
 
   void OnCreate();
   void OnEnable();
@@ -154,7 +151,6 @@ class Joystick : public Component, public PointerHandler {
   WidgetAxis horizontal, vertical;
   WidgetGraphic thumb, base;
   Vec2 thumbPos{0}, basePos{0};
-  Vec2 keyed{0};  ///< Where the held keys have pushed the stick so far, in pixels.
   bool pointerHeld = false, keysHeld = false;
 };
 

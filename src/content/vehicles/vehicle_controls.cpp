@@ -23,7 +23,6 @@ constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an up
 constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
-constexpr float kKeySteerRamp = 0.4f;  ///< Seconds a held steering key takes to reach full lock.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -76,12 +75,8 @@ Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position
 
 /// The steering wheel lever at the bottom left of every ground vehicle's panel.
 Joystick& SteerLever(SceneObject& panel) {
-  Joystick& lever = Lever(panel, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
-                          theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
-  // A or D winds the wheel round over a moment, as a thumb drags the lever, so a short tap at speed turns the car
-  // a little instead of throwing it onto the far kerb at full lock.
-  lever.KeyRampTime = kKeySteerRamp;
-  return lever;
+  return Lever(panel, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
+               theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
 }
 
 /// An upright lever on the right: the pedals, a lean or the altitude, `x` in from the right edge.
