@@ -12,7 +12,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/layer_names.h"
+#include "combat/explosions/explosion.h"
+#include "player/aiming/target_manager.h"
 #include "player/character/player.h"
+#include "platform/physics/physics.h"
+#include "runtime/pools/pool_manager.h"
 #include "player/motor/tweener.h"
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
@@ -88,6 +92,32 @@ void AnimationController::BindClipEvents() {
       "ClimbEnd", [this] { ClimbEnd(); }, this);
   a->BindEvent(
       "StartTweak", [this] { StartTweak(); }, this);
+  a->BindEvent(
+      "Smash", [this] { Smash(); }, this);
+}
+
+void AnimationController::Smash() {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !SmashPrefab) return;
+  const Transform& t = Owner().transform;
+  const Vec3 at = t.Position() + t.Right() * SmashOffset.x + t.Up() * SmashOffset.y + t.Forward() * SmashOffset.z;
+  if (SceneObject* o = pools->GetFromPool(*SmashPrefab, at, kQuatIdentity))
+    if (Explosion* blast = o->Get<Explosion>()) {
+      SceneObject* self[] = {&Owner()};
+      blast->Init(Owner().Get<Human>(), self);
+    }
+}
+
+bool AnimationController::HasRobotInFront() const {
+  const Transform& t = Owner().transform;
+  const HitEntity* entity = Owner().Get<HitEntity>();
+  const float lift = entity ? Length(entity->NPCShootVectorOffset()) : 0;
+  const TargetManager* targets = TargetManager::Instance();
+  RaycastHit hit;
+  if (!Physics::Raycast(t.Position() + t.Up() * lift, t.Forward(), &hit, kRobotProbeLength,
+                        targets ? targets->ShootingLayerMask : LayerMask::kDefaultRaycast))
+    return false;
+  return hit.object && (hit.object->CompareTag("Player") || hit.object->CompareTag("Robot"));
 }
 
 // ---- Queries ----
@@ -504,17 +534,27 @@ void AnimationController::UpdateAnimator() {
   useIKLook = true;
   a->SetBool("DoSmash", false);
   const AttackState& atk = input.attackState;
+  TargetManager* targets = TargetManager::Instance();
   if (atk.meleeAttackState == MeleeAttackState::None) {
     if (meleePerformed) {
       a->SetBool("DoMelee", false);
       Log::Info("Melee done");
       meleePerformed = false;
+    } else if (targets) {
+      targets->HideCrosshair = false;
     }
   } else {
-    meleePerformed = true;
-    a->SetBool("DoMelee", true);
-    a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
-    a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+    if (targets) targets->HideCrosshair = true;  // no aiming mark over a blow
+    if (SmashPrefab && !HasRobotInFront()) {
+      useIKLook = false;
+      a->SetBool("DoMelee", false);
+      a->SetBool("DoSmash", true);
+    } else {
+      meleePerformed = true;
+      a->SetBool("DoMelee", true);
+      a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
+      a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+    }
   }
   a->SetBool("RangedWeaponShoot", atk.rangedAttackState == RangedAttackState::Shoot);
   a->SetInt("RangedWeaponType", static_cast<int>(atk.rangedWeaponType));
@@ -548,11 +588,49 @@ void AnimationController::OnAnimatorMove() {
     t.SetRotation(a->RootRotation());
     if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
       Vec3 dp = a->DeltaPosition();
-      rbody->SetVelocity(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt));
+      rbody->SetVelocity(
+          SlideAlongHeavyBodies(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt)));
     }
   }
   isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
              input.attackState.rangedAttackState != RangedAttackState::Recharge;
+}
+
+Vec3 AnimationController::SlideAlongHeavyBodies(Vec3 velocity) const {
+  // Only the car he walks round to the door of, which waits with no more than a light holding brake.
+  const Player* p = player.Get();
+  const SceneObject* door = p && p->MoveToCar ? p->CarToMove.Get() : nullptr;
+  CapsuleCollider* c = capsule.Get();
+  Rigidbody* own = rbody.Get();
+  float speed = Length(velocity);
+  float dt = Time::Delta();
+  if (!door || !c || !own || speed < kMinSnapSpeed || dt <= 0) return velocity;
+  const Transform& t = Owner().transform;
+  float radius = c->Radius() * 0.95f;
+  Vec3 centre = t.TransformPoint(c->Center());
+  float reach = std::max(0.0f, c->Height() * 0.5f - c->Radius());
+  // The lower end stays clear of the kerb and the steps he walks up.
+  Vec3 bottom = centre - kVec3Up * std::max(0.0f, reach - kMaxStepHeight), top = centre + kVec3Up * reach;
+  RaycastHit hit;
+  if (!Physics::CapsuleCast(bottom, top, radius, velocity / speed, &hit, speed * dt + kPushProbeSkin,
+                            advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
+    return velocity;
+  Rigidbody* other = hit.rigidbody;
+  if (!other || other == own || other->IsKinematic() || other->Mass() < own->Mass() * kUnpushableMassRatio ||
+      !door->transform.IsChildOf(other->GetTransform()))
+    return velocity;
+  Vec3 n(hit.normal.x, 0, hit.normal.z);
+  if (Length(n) < 1e-3f) return velocity;
+  n = Normalize(n);
+  float into = Dot(velocity, n);
+  if (into >= 0) return velocity;
+  // Round the car at his pace, the way to the door when he meets it head on.
+  Vec3 along = velocity - n * into;
+  if (Length(along) < speed * 0.3f) {
+    Vec3 side = Cross(kVec3Up, n);
+    along = Dot(door->transform.Position() - t.Position(), side) >= 0 ? side : -side;
+  }
+  return Normalize(along) * speed;
 }
 
 // ---- Reset ----

@@ -30,6 +30,7 @@ enum class VehicleType;
 
 class AnimationController : public Component {
  public:
+  static constexpr float kRobotProbeLength = 4;  ///< Reach of the look for a player or robot ahead (m).
   static constexpr float MaxmaxHeightObstacle = 3.0f;  ///< Reach and height of the obstacle search (m).
   static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
   static constexpr int BaseLayer = 0;
@@ -50,6 +51,9 @@ class AnimationController : public Component {
   static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
   static constexpr float kMaxStepHeight = 0.35f;   ///< Highest step walked up without a jump (m).
   static constexpr float kMinStepHeight = 0.01f;   ///< (m)
+  /// A vehicle this many times his own mass is not shoved along by his walk to its door: he slides along it.
+  static constexpr float kUnpushableMassRatio = 5;
+  static constexpr float kPushProbeSkin = 0.08f;  ///< How far beyond the capsule a walk looks for such a body (m).
   static constexpr float kStepUpSpeed = 3;         ///< Rate of the lift onto a step (m/s).
   static constexpr float kStepLookAhead = 3;       ///< The step probe looks this many physics steps ahead.
 
@@ -158,6 +162,9 @@ class AnimationController : public Component {
   Ref<SurfaceSensor> SurfaceSensorRef;  ///< Found in the children when not set.
   Ref<Animator> MainAnimator;           ///< The body's animator.
   Ref<SceneObject> CharacterModel;      ///< The visual model; its local rotation is reset on the ground.
+  /// The robot's smash blast: when set, a melee request with no player or robot ahead becomes a smash.
+  Ref<SceneObject> SmashPrefab;
+  Vec3 SmashOffset{0, 0, 1};  ///< Where the blast goes, in the body's right, up and forward axes.
 
   OnFallImpact OnFallImpactCallback;
   Event<> JumpEvent;
@@ -284,6 +291,9 @@ class AnimationController : public Component {
   void SetGliding(bool on);
   float OriginalHeight() const { return originalHeight; }
   CapsuleCollider* Capsule() const;
+  /// The ground velocity the walk hands to the body, less what would press into the vehicle whose door he walks to:
+  /// the body's speed is set every step, so otherwise he would push the car along ahead of him at his own pace.
+  Vec3 SlideAlongHeavyBodies(Vec3 velocity) const;
   Rigidbody* Body() const;
 
   bool CanShootInCurrentState() const;
@@ -299,6 +309,10 @@ class AnimationController : public Component {
   void StartTweak() { tweakStart = true; }
   void ClimbStart();
   void ClimbEnd();
+  /// The smash clip's blast: one from the pools at `SmashOffset`, set off by this body, sparing it.
+  void Smash();
+  /// A player or robot stands within 4 m ahead, at the height NPCs aim at.
+  bool HasRobotInFront() const;
 
   /// Puts the capsule back to its authored height and centre at once.
   void SetCapsuleUpright();
