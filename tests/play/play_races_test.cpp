@@ -119,7 +119,7 @@ std::vector<Vec3> CentreCircuitRoute() {
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
                float seconds, float kCruise = 20, float kBend = 8) {
-  constexpr float kPassed = 9, kBrakeZone = 22;
+  constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8;
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;
@@ -145,8 +145,10 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     Vec3 ahead = Normalize(to);
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
     hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
-    float wanted = along < 0.9f || distance < kBrakeZone ? kBend : kCruise;
     float speed = BodySpeed(car);
+    // The faster he comes, the sooner he brakes for the bend.
+    float brakeZone = std::max(kBrakeZone, (speed * speed - kBend * kBend) / (2 * kBraking) + kBrakeMargin);
+    float wanted = along < 0.9f || distance < brakeZone ? kBend : kCruise;
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
@@ -222,7 +224,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   // Flat out on the straights and steadily through the bends, as a racer who means to win.
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 30, 11)) << StandingsReport();
+  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 33, 12)) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -344,7 +346,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 30, 11))
+  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 12))
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
   driver->Step(2);
   Shot(*driver, "coast_race_results");
