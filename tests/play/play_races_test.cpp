@@ -379,8 +379,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
   auto lost = [] { return FeedShows("'Coast road race' failed!"); };
   float lowest = 1e9f, furthestOff = 0;
   Vec3 whereOff{0};
-  bool failed = false;
-  for (int step = 0; step < 300 * 4 && !failed; ++step) {
+  auto watchTheRivals = [&] {
     driver->Wait(0.25f);
     for (Vec3 p : RivalPositions()) {
       lowest = std::min(lowest, p.y);
@@ -389,14 +388,20 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
         whereOff = p;
       }
     }
+  };
+  bool failed = false;
+  for (int step = 0; step < 300 * 4 && !failed; ++step) {
+    watchTheRivals();
     if (step % 4 == 0) play::DismissBreaks(*driver);
     failed = lost();
   }
   ASSERT_TRUE(failed) << StandingsReport();
+  // The winner, handed to traffic past the line, drives on along the road; the other rival races on to the line.
+  for (int step = 0; step < 8 * 4; ++step) watchTheRivals();
   EXPECT_GT(lowest, CityPlan::kSeaLevel) << "a rival went into the sea";
-  // The paved half of the road and a little of its sidewalk.
-  EXPECT_LT(furthestOff, CityPlan::RoadHalfWidth(2) + 3) << "a rival ran off the road at (" << whereOff.x << ", "
-                                                          << whereOff.z << ")";
+  // On the road, or over a corner of its sidewalk where a bend is cut.
+  EXPECT_LT(furthestOff, CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth)
+      << "a rival ran off the road at (" << whereOff.x << ", " << whereOff.z << ")";
   driver->Step(2);
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_EQ(TextOf("RacePosition"), "<hidden>");
