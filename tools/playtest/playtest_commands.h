@@ -25,7 +25,7 @@ class PlaytestRunner {
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
   /// Every section of the tour, or only the one named `section` (screens, shop, city, lineups, combat, population,
-  /// vehicles, camera_city, camera_demo, player).
+  /// streets, vehicles, player, missions, camera_city, camera_demo).
   bool RunTour(const std::string& dir, const std::string& section = {});
   /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
   bool RunScreens(const std::string& dir);

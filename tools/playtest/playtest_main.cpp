@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   tour->add_option("dir", dir, "Output folder")->required();
   std::string section;
   tour->add_option("--section", section, "Only this section of the tour (screens, shop, city, lineups, combat, "
-                                         "population, vehicles, player, missions, camera_city, camera_demo)");
+                                         "population, streets, vehicles, player, missions, camera_city, camera_demo)");
   float minutes = 10;
   auto* soak = cli.add_subcommand("soak", "Play from a first launch as a seeded random player, checking every frame");
   soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");
