@@ -319,7 +319,8 @@ bool CoastRaceLit() {
   return false;
 }
 
-constexpr float kCoastRoadX = 260, kCoastRoadZ = 240;  ///< The coast road's centre lines: east and west, north and south.
+/// The coast road's centre lines: east and west, north and south.
+constexpr float kCoastRoadX = 260, kCoastRoadZ = 240;
 
 /// How far a point lies from the coast road's centre line, the loop round the island (m, flat).
 float OffTheCoastRoad(Vec3 p) {

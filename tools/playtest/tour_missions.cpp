@@ -29,8 +29,8 @@ namespace {
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
 /// until `done` holds or the time runs out.
-void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Vec3>& points, float cruise, float seconds,
-                  const std::function<bool()>& done) {
+void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Vec3>& points, float cruise,
+                  float seconds, const std::function<bool()>& done) {
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;

@@ -601,13 +601,16 @@ float Autopilot::BendSpeed() const {
   // too, not only once the checkpoint is reached and the new path is planned, too late to brake for it. A path
   // still to the checkpoint just passed (it is planned again a moment later) goes on to the current one.
   const int count = static_cast<int>(waypoints.size());
-  auto point = [&](int index) -> const SceneObject* { return waypoints[static_cast<size_t>((index + count) % count)].Get(); };
+  auto point = [&](int index) -> const SceneObject* {
+    return waypoints[static_cast<size_t>((index + count) % count)].Get();
+  };
   constexpr float kPathReaches = 5;
   auto reaches = [&](const SceneObject* p) {
     return p && !way.empty() && Distance(way.back(), p->transform.Position()) < kPathReaches;
   };
   const bool lastOfRace = waypointIndex + 1 == count && lapIndex + 1 >= laps;
-  if (reaches(point(waypointIndex - 1)) && point(waypointIndex)) way.push_back(point(waypointIndex)->transform.Position());
+  if (reaches(point(waypointIndex - 1)) && point(waypointIndex))
+    way.push_back(point(waypointIndex)->transform.Position());
   if (reaches(point(waypointIndex)) && !lastOfRace && point(waypointIndex + 1))
     way.push_back(point(waypointIndex + 1)->transform.Position());
   return BendSpeedAlong(way, body->Position(), body->GetTransform().Forward(), cruiseVel);

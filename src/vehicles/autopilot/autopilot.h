@@ -97,7 +97,7 @@ class Autopilot : public Component {
   static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
   static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
   static constexpr float kBendSpeed = 20;        ///< km/h through a right-angled bend of a race.
-  static constexpr float kBendBraking = 2.5f;       ///< m/s² a racer counts on to slow down for a bend.
+  static constexpr float kBendBraking = 2.5f;    ///< m/s² a racer counts on to slow down for a bend.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
