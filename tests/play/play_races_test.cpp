@@ -398,6 +398,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
   }
   ASSERT_TRUE(failed) << StandingsReport();
   // The winner, handed to traffic past the line, drives on along the road; the other rival races on to the line.
+  Shot(*driver, "coast_race_lost");
   for (int step = 0; step < 8 * 4; ++step) watchTheRivals();
   EXPECT_GT(lowest, CityPlan::kSeaLevel) << "a rival went into the sea";
   // On the road, or over a corner of its sidewalk where a bend is cut.
