@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "camera_input/collision/camera_collision.h"
 #include "app/game_driver.h"
@@ -25,6 +26,7 @@
 #include "runtime/pools/pool_manager.h"
 #include "economy/loadout/stuff_helper.h"
 #include "play/play_support.h"
+#include "play/city_spots.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
@@ -39,6 +41,9 @@
 #include "combat/effects/laser_tracer.h"
 #include "combat/projectiles/projectile.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "services/ads/in_game_ad.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
 #include "vehicles/air/helicopter_controller.h"
@@ -1307,6 +1312,124 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
 }
 
 
+// The folding blocks start from the robot as it stands and end in it again: the same height as the robot's own body,
+// never both at once, and the view stays outside the blocks while they fold.
+TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr);
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  SceneObject* body = transformer->robotModel.Get();
+  SceneObject* blocks = transformer->transformationModel.Get();
+  auto* capsule = robot->Owner().Get<CapsuleCollider>();
+  ASSERT_TRUE(body && blocks && capsule);
+  const float stature = capsule->Height();
+  // Top of the blocks above the robot's feet, and whether the camera is inside any of them.
+  auto pieces = [&] {
+    std::vector<MeshRenderer*> all;
+    blocks->GetAllInChildren(all);
+    return all;
+  };
+  auto blocksTop = [&] {
+    float top = -1e9f;
+    for (MeshRenderer* r : pieces()) top = std::max(top, r->WorldBounds().max.y);
+    return top - robot->GetTransform().Position().y;
+  };
+  // Each block is a unit cube that its transform moves, turns and stretches.
+  auto viewInsideBlocks = [&] {
+    const Vec3 eye = SceneObject::FindWithTag("MainCamera")->transform.Position();
+    for (MeshRenderer* r : pieces()) {
+      const Vec3 local = r->Owner().transform.InverseTransformPoint(eye);
+      if (std::fabs(local.x) < 0.5f && std::fabs(local.y) < 0.5f && std::fabs(local.z) < 0.5f) return true;
+    }
+    return false;
+  };
+  struct Seen {
+    float firstTop = 0, lastTop = 0;
+    bool both = false, inside = false;
+  };
+  auto watch = [&](const std::function<bool()>& done, float within) {
+    Seen seen;
+    driver.WaitUntil([&] {
+      if (blocks->ActiveInHierarchy()) {
+        if (seen.firstTop == 0) seen.firstTop = blocksTop();
+        seen.lastTop = blocksTop();
+        seen.both = seen.both || body->ActiveInHierarchy();
+        seen.inside = seen.inside || viewInsideBlocks();
+      }
+      return done();
+    }, within);
+    return seen;
+  };
+
+  Press(Key::T);
+  Seen fold = watch([&] { return interactions->inVehicle && !transformer->transformating; }, 6);
+  ASSERT_TRUE(interactions->inVehicle) << "folded into the car";
+  EXPECT_NEAR(fold.firstTop, stature, 0.35f) << "the fold starts at the robot's height";
+  EXPECT_FALSE(fold.both) << "the robot's body is put away while the blocks fold";
+  EXPECT_FALSE(fold.inside) << "the view stays outside the folding blocks";
+
+  driver.Wait(1.5f);
+  Press(Key::T);
+  Seen unfold = watch([&] { return !interactions->inVehicle && !transformer->transformating; }, 6);
+  ASSERT_EQ(transformer->currentForm, TransformerForm::Robot);
+  EXPECT_NEAR(unfold.lastTop, stature, 0.35f) << "the blocks stand up as tall as the robot they turn into";
+  EXPECT_FALSE(unfold.both);
+  EXPECT_FALSE(unfold.inside);
+  EXPECT_TRUE(body->ActiveInHierarchy());
+  EXPECT_FALSE(blocks->ActiveInHierarchy());
+}
+
+
+// The robot folds only where its car has room. No roof in the city is low enough to keep a car from standing up,
+// but a wall is near enough to keep the robot from folding: walked up to a building's face it stays a robot, and
+// turned to walk along the wall, where the car fits beside it, it folds.
+TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_NE(suit, nullptr);
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  Player* robot = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(robot->GetTransform().Position(), &wall, &normal, &roof)) << "a building on a street";
+  interactions->TeleportPlayerToPosition(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.6f,
+                                         LookRotation(-normal));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -normal);
+  Hold(Key::W, 0.6f);  // up to the wall, facing it
+  driver.Wait(0.5f);
+  ASSERT_LT(Dot(robot->GetTransform().Position() - wall, normal), 1.2f) << "at the wall";
+
+  Press(Key::T);
+  driver.Wait(transformer->timeToTPose + 0.5f);
+  EXPECT_FALSE(transformer->transformating) << "no room for the car against the wall";
+  EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
+  EXPECT_FALSE(interactions->inVehicle);
+
+  const Vec3 along = Normalize(Cross(normal, kVec3Up));
+  play::TurnViewTowards(driver, along);
+  Hold(Key::W, 0.6f);
+  driver.Wait(1.0f);  // and past the second between tries
+  Press(Key::T);
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 6))
+      << "along the wall the car fits, and the robot folds";
+}
+
+
 // A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
 TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   SceneObject* slip = SceneObject::Find("Slipway", true);
@@ -1354,6 +1477,74 @@ TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {
     EXPECT_NE(KindAtSpot(c.spot, c.kind), nullptr);
   }
 }
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// Once per case the timed ad break freezes the game: while the hero sits in the car, or a moment into the door's
+// swing as he gets in or out. Answered, the door swings on and shuts; it never stays open.
+struct BreakMoment {
+  enum Phase { Seated, GettingIn, GettingOut } phase;
+  float secondsIntoTheSwing;
+};
+class PlayVehiclesDoorAndAdBreak : public PlayVehicles, public ::testing::WithParamInterface<BreakMoment> {
+ protected:
+  /// The widest a front door of `car` stands open (degrees); 0 when both are shut or not shown.
+  float DoorOpening() {
+    float widest = 0;
+    std::vector<Transform*> open{&car->transform};
+    while (!open.empty()) {
+      Transform* t = open.back();
+      open.pop_back();
+      const std::string& name = t->Owner().Name();
+      if ((name == "DoorL" || name == "DoorR") && t->Owner().ActiveInHierarchy())
+        widest = std::max(widest, glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(t->LocalRotation().w)))));
+      for (Transform* c : t->Children()) open.push_back(c);
+    }
+    return widest;
+  }
+  void AdBreakAnswered() {
+    InGameAd* ad = InGameAd::Instance();
+    ASSERT_NE(ad, nullptr);
+    ad->ActiveAdBreakPanel();
+    driver.Wait(1.5f);
+    ASSERT_TRUE(driver.Tap("ContinueButton")) << "the break's card";
+    driver.Wait(2.5f);  // its notice, then the advertisement
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+};
+
+TEST_P(PlayVehiclesDoorAndAdBreak, TheDoorShutsOnceTheBreakIsAnswered) {
+  const BreakMoment moment = GetParam();
+  if (moment.phase == BreakMoment::GettingIn) {
+    Transform& c = car->transform;
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+    Press(Key::F);
+  } else {
+    GetIn();
+    if (moment.phase == BreakMoment::GettingOut) {
+      ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+      Press(Key::F);
+    }
+  }
+  if (moment.phase != BreakMoment::Seated) {
+    ASSERT_TRUE(driver.WaitUntil([&] { return DoorOpening() > 5; }, 5)) << "the door swings";
+    driver.Wait(moment.secondsIntoTheSwing);
+  }
+  AdBreakAnswered();
+  driver.Wait(2);
+  EXPECT_LT(DoorOpening(), 2) << "shut again after the break";
+  EXPECT_EQ(interactions->sitInVehicle, moment.phase != BreakMoment::GettingOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
+                         ::testing::Values(BreakMoment{BreakMoment::Seated, 0}, BreakMoment{BreakMoment::GettingIn, 0.3f},
+                                           BreakMoment{BreakMoment::GettingOut, 0.2f},
+                                           BreakMoment{BreakMoment::GettingOut, 0.6f}));
 
 }  // namespace
 }  // namespace bay

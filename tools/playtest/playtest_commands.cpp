@@ -62,6 +62,9 @@
 #include "population/traffic/traffic_driver.h"
 #include "economy/loadout/player_store_profile.h"
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/transformer/transformer.h"
+#include "services/remote/quorv_remote_config.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bay {
 
@@ -101,6 +104,13 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     std::printf("%s\n", driver.StateJson().c_str());
     return true;
   }
+  if (verb == "money") {
+    // A wallet for what the script means to buy, as a player would have earned it.
+    int amount = 0;
+    if (!(words >> amount) || amount < 0) return false;
+    PlayerInfoManager::SetMoney(amount);
+    return true;
+  }
   if (verb == "tap") return Tap(words);
   if (verb == "go") return Go(words);
   if (verb == "shot") {
@@ -109,7 +119,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -934,34 +944,65 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(2.5f);
     }
   }
-  // A timed ad break or the rating card that comes up is answered as a player would, so it covers nothing below.
-  auto answerCards = [&] {
-    for (int taps = 0; taps < 10; ++taps) {
-      if (!driver.Tap("Close") && !driver.Tap("Continue") && !driver.Tap("Later")) return;
-      driver.Wait(1);
-    }
-  };
-  // In the robot suit from the shop: folded into its car, then standing again.
+  // In the robot suit from the shop, on the park's open lawn: standing, halfway through the fold, driven as a car and
+  // standing again. The timed ad break is let come first and answered as a player would, so that the next one falls
+  // after these pictures; the minute goes by undrawn.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
     if (suit->ID != content::item_ids::kRobotSuit) continue;
+    driver.App().SetDrawing(false);
+    driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                     float(QuorvRemoteConfig::Inter_timer_ad) + 5);
+    AnswerWhatCameUp(driver);
+    driver.App().SetDrawing(true);
+    // East of the helicopter's pad, clear of the tank and the motorbike, looking on east over the lawn.
+    if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true))
+      hero->transform.SetPositionAndRotation(pad->transform.Position() + Vec3(12, 0.3f, -6),
+                                             QuatFromEuler(Vec3(0, 90, 0)));
     ShopManager::Give(suit, true);
     ShopManager::Equip(suit, false);
     driver.Wait(1.5f);
-    answerCards();
+    AnswerWhatCameUp(driver);
+    Player* robot = PlayerManager::Instance() ? PlayerManager::Instance()->GetPlayer() : nullptr;
+    Transformer* transformer = robot ? robot->Owner().Get<Transformer>() : nullptr;
+    if (!transformer) {
+      std::fprintf(stderr, "tour: the robot suit did not make the hero the robot\n");
+      return false;
+    }
+    // The look pad turns the view a little at a time until it looks east, away from the pad and its board.
+    auto eastward = [] {
+      SceneObject* camera = MainCamera();
+      if (!camera) return 1.0f;
+      Vec3 f = camera->transform.Forward();
+      f.y = 0;
+      return Length(f) > 1e-3f ? Normalize(f).x : 1.0f;
+    };
+    for (int tries = 0, step = 60; tries < 30 && eastward() < 0.97f; ++tries) {
+      const float before = eastward();
+      swingView(float(step));
+      if (eastward() < before) step = -step;
+    }
+    Hold(driver, Key::W, 1.2f);  // a few steps away from the view
+    driver.Wait(0.8f);
     shot("robot_suit");
     Press(driver, Key::T);
-    driver.Wait(1.8f);
+    driver.Wait(transformer->timeToTPose + transformer->timeToTransformation * 0.5f);
     shot("robot_folding");
-    answerCards();
-    driver.Wait(2.5f);
-    Hold(driver, Key::W, 1.5f);
-    answerCards();
+    driver.WaitUntil([&] { return interactions && interactions->inVehicle && !transformer->transformating; }, 5);
+    Hold(driver, Key::W, 2.5f);
     shot("robot_car");
-    Hold(driver, Key::S, 1.5f);
-    driver.Wait(1);
+    driver.SetKey(Key::S, true);
+    driver.WaitUntil([&] {
+      DrivableVehicle* car = transformer->car ? transformer->car->Get<DrivableVehicle>() : nullptr;
+      return !car || !car->MainRigidbody() || Length(car->MainRigidbody()->Velocity()) < 1;
+    }, 4);
+    driver.SetKey(Key::S, false);
+    driver.Wait(1.2f);
     Press(driver, Key::T);
-    driver.Wait(4);
-    answerCards();
+    driver.Wait(transformer->timeToTransformation * 0.5f);
+    shot("robot_unfolding");
+    driver.WaitUntil([&] { return !transformer->transformating; }, 5);
+    Hold(driver, Key::W, 1.2f);
+    driver.Wait(0.5f);
     shot("robot_stands");
     break;
   }

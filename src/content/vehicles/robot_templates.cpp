@@ -44,16 +44,17 @@ struct Piece {
   Vec3 spin;                ///< Turn at the middle of the fold (degrees).
 };
 
+// The robot end stands as tall as the robot's own body (about 1.8 m), so the fold starts from the robot and ends in it.
 const Piece kPieces[] = {
-    {"Hull", palette::kPaintSilver, {0, 0.6f, 0}, {1.9f, 0.5f, 4.2f}, {0, 2.3f, 0}, {1.2f, 1.3f, 0.6f}, {90, 0, 0}},
-    {"Cabin", palette::kPaintNavy, {0, 1.1f, -0.2f}, {1.6f, 0.55f, 2.0f}, {0, 3.3f, 0}, {0.6f, 0.6f, 0.6f}, {0, 180, 0}},
-    {"FrontLeft", palette::kCharcoal, {-0.9f, 0.35f, 1.35f}, {0.45f, 0.6f, 0.6f}, {-0.4f, 0.8f, 0}, {0.45f, 1.6f, 0.5f},
+    {"Hull", palette::kPaintSilver, {0, 0.6f, 0}, {1.9f, 0.5f, 4.2f}, {0, 1.15f, 0}, {0.6f, 0.65f, 0.3f}, {90, 0, 0}},
+    {"Cabin", palette::kPaintNavy, {0, 1.1f, -0.2f}, {1.6f, 0.55f, 2.0f}, {0, 1.65f, 0}, {0.3f, 0.3f, 0.3f}, {0, 180, 0}},
+    {"FrontLeft", palette::kCharcoal, {-0.9f, 0.35f, 1.35f}, {0.45f, 0.6f, 0.6f}, {-0.2f, 0.4f, 0}, {0.22f, 0.8f, 0.25f},
      {0, 0, 90}},
-    {"FrontRight", palette::kCharcoal, {0.9f, 0.35f, 1.35f}, {0.45f, 0.6f, 0.6f}, {0.4f, 0.8f, 0}, {0.45f, 1.6f, 0.5f},
+    {"FrontRight", palette::kCharcoal, {0.9f, 0.35f, 1.35f}, {0.45f, 0.6f, 0.6f}, {0.2f, 0.4f, 0}, {0.22f, 0.8f, 0.25f},
      {0, 0, -90}},
-    {"RearLeft", palette::kPaintRed, {-0.9f, 0.35f, -1.35f}, {0.45f, 0.6f, 0.6f}, {-0.9f, 2.2f, 0}, {0.35f, 1.3f, 0.35f},
+    {"RearLeft", palette::kPaintRed, {-0.9f, 0.35f, -1.35f}, {0.45f, 0.6f, 0.6f}, {-0.45f, 1.1f, 0}, {0.18f, 0.65f, 0.18f},
      {0, 90, 0}},
-    {"RearRight", palette::kPaintRed, {0.9f, 0.35f, -1.35f}, {0.45f, 0.6f, 0.6f}, {0.9f, 2.2f, 0}, {0.35f, 1.3f, 0.35f},
+    {"RearRight", palette::kPaintRed, {0.9f, 0.35f, -1.35f}, {0.45f, 0.6f, 0.6f}, {0.45f, 1.1f, 0}, {0.18f, 0.65f, 0.18f},
      {0, -90, 0}},
 };
 

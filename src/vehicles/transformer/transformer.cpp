@@ -296,12 +296,13 @@ void Transformer::BeginUnfold(SceneObject* existingCar) {
   }
   if (Rigidbody* body = rb.Get()) body->SetKinematic(true);
   if (!isPlayer) SetControllerEnabled(baseNpc.Get(), false);
-  if (SceneObject* model = robotModel.Get()) model->SetActive(false);
   SetTransformation(true, animationDirection);
   if (isPlayer) {
     if (mainController) mainController->ExitAnimStart();
     if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle();
   }
+  // Out of the car the hero's body is shown again: the robot stays hidden until the blocks have stood up.
+  if (SceneObject* model = robotModel.Get()) model->SetActive(false);
   Owner().SetParent(nullptr, true);
   if (SceneObject* carObject = car.Get()) {
     PlaceRobotAtCar(*carObject);
