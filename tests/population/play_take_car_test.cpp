@@ -12,7 +12,10 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/traffic/traffic_manager.h"
+#include "play/play_support.h"
 #include "population/traffic_probe.h"
+#include "runtime/pools/pool_manager.h"
+#include "platform/physics/rigidbody.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
 
@@ -61,6 +64,45 @@ TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
       ++pulledOut;
   EXPECT_EQ(pulledOut, 1);
   EXPECT_GT(FactionsManager::Instance().LastCrimeTime(), crimes);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The hero stands by a traffic car that stopped for him and is offered it. It goes home to its pool and the pool
+// sends it straight out again far off, at a start's speed: the offer goes with it, the button hides and the get-in
+// key takes him nowhere.
+TEST(PlayPopulation, ATrafficCarThatGoesHomeLeavesNoGetInOfferBehind) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions->CurrentPlayer();
+  DrivableVehicle* vehicle = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15));
+  CarPose pose = PoseOf(*vehicle);
+  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6));
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->LastDrivableVehicle.Get() == vehicle && play::Shows("GetInVehicle"); }, 6))
+      << "the stopped car was never offered";
+
+  PoolManager& pools = PoolManager::Instance();
+  SceneObject* model = pools.PrefabOf(&vehicle->Owner());
+  ASSERT_NE(model, nullptr);
+  vehicle->DestroyVehicle();  // out of range: home to its pool
+  ASSERT_FALSE(vehicle->Owner().ActiveInHierarchy());
+  EXPECT_NE(interactions->LastDrivableVehicle.Get(), vehicle) << "a car in its pool is still offered";
+  const Vec3 far = pose.position - pose.forward * 60.f + Vec3(0, 0.5f, 0);
+  ASSERT_EQ(pools.GetFromPool(*model, far, LookRotation(pose.forward)), &vehicle->Owner());
+  vehicle->MainRigidbody()->SetVelocity(pose.forward * 25.f);
+  driver.Wait(0.3f);
+  EXPECT_NE(interactions->LastDrivableVehicle.Get(), vehicle);
+  EXPECT_FALSE(play::Shows("GetInVehicle")) << "the get-in button offers a car 60 m off";
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(hero->MoveToCar);
+  EXPECT_FALSE(interactions->inVehicle);
+  pools.ReturnToPool(&vehicle->Owner());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -149,8 +149,8 @@ class TrafficBetweenCars : public PhysicsFixture {
     manager->CalcTargetPoint(*a, *b, line, start, end);
     return Vec3(start.x, 0, z);
   }
-  SceneObject& Car(const Vec3& at) {
-    SceneObject& car = Instantiate(BuildCar(kit, CityCars().front()), at, kQuatIdentity).Get<DrivableCar>()->Owner();
+  SceneObject& Car(const Vec3& at, const Quat& facing = kQuatIdentity) {
+    SceneObject& car = Instantiate(BuildCar(kit, CityCars().front()), at, facing).Get<DrivableCar>()->Owner();
     car.Get<DrivableVehicle>()->ChangeSubstrate(false);
     return car;
   }
@@ -203,16 +203,25 @@ TEST_F(TrafficBetweenCars, ARingOfCarsHoldingEachOtherUpOpensAtTheCarThatStarted
   }
 }
 
-TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneButWaitedBehindOnASingleLane) {
+// A car nobody drives stands in the lane. On a road of two lanes each way the traffic car passes it in the next
+// lane; on one of one lane each way it goes round over the centre line and back, but only while nothing stands or
+// comes on the other way's side ahead: then it waits behind.
+TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneOrOverTheCentreLineWhenTheOtherWayIsClear) {
   struct Case {
     int lanes;
+    bool otherWayTaken;
     bool passes;
   };
-  for (Case c : {Case{2, true}, Case{1, false}}) {
-    SCOPED_TRACE(c.lanes);
+  for (Case c : {Case{2, false, true}, Case{1, false, true}, Case{1, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.lanes << " lanes, other way taken " << c.otherWayTaken);
     Lanes(c.lanes);
     const float parkedZ = 70;
     SceneObject& parked = Car(LaneAt(c.lanes, parkedZ) + Vec3(0, 0.5f, 0));
+    // The other way's lane, seen from this one's geometry, lies across the centre line.
+    Vec3 otherStart, otherEnd;
+    manager->CalcTargetPoint(*b, *a, 1, otherStart, otherEnd);
+    SceneObject* oncoming =
+        c.otherWayTaken ? &Car(Vec3(otherStart.x, 1, parkedZ + 15), QuatFromEuler(Vec3(0, 180, 0))) : nullptr;
     SceneObject& car = Car(LaneAt(c.lanes, 10) + Vec3(0, 0.5f, 0));
     TrafficDriver& driver = Drive(car, c.lanes);
     Run(1.1f);
@@ -228,6 +237,7 @@ TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneButWaitedBehi
       EXPECT_TRUE(driver.roadBlocked);
       EXPECT_EQ(driver.line, 1);
     }
+    if (oncoming) SceneObject::DestroyImmediate(*oncoming);
     SceneObject::DestroyImmediate(parked);
     SceneObject::DestroyImmediate(car);
   }

@@ -149,15 +149,24 @@ TEST_F(DrivableVehicleTest, InitWithoutAControllerTemplateFails) {
   EXPECT_FALSE(car.controller);
 }
 
-TEST_F(DrivableVehicleTest, EnablingHoldsTheWheelsWithoutMotor) {
+// A car put away while moving (a traffic car going home to its pool) comes out again at rest: it is placed at a
+// lane's start and must not roll off it sideways or backwards with the motion of its last trip.
+TEST_F(DrivableVehicleTest, EnablingHoldsTheWheelsWithoutMotorAndTheBodyAtRest) {
   DrivableCar& car = Place();
+  Steps(1);
   for (WheelCollider* w : Wheels(car)) w->motorTorque = 150;
+  Rigidbody& body = *car.MainRigidbody();
+  body.SetVelocity(Vec3(3, 0, -4));
+  body.SetAngularVelocity(Vec3(0, 1.5f, 0));
+  Steps(1);
   car.Owner().SetActive(false);
   car.Owner().SetActive(true);
   for (WheelCollider* w : Wheels(car)) {
     EXPECT_EQ(w->motorTorque, 0.0f);
     EXPECT_EQ(w->brakeTorque, DrivableVehicle::kBrakeTorqueOnStart);
   }
+  EXPECT_LT(Length(body.Velocity()), 1e-4f);
+  EXPECT_LT(Length(body.AngularVelocity()), 1e-4f);
 }
 
 TEST_F(DrivableVehicleTest, ATippedCarRightsItselfAfterThreeSecondsOnlyWhenSlow) {

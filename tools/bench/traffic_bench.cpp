@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/game_driver.h"
@@ -16,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -77,7 +79,26 @@ struct Watch {
   double since = 0;
   bool jammed = false;
   bool offRoad = false;
+  std::string trail;  ///< The car's last seconds, one line a second, told when it is counted.
+  double lastNote = 0;
 };
+
+/// One line of a car's trail: where it is and what its driver is doing.
+std::string TrailLine(DrivableVehicle& vehicle) {
+  const Vec3 at = vehicle.MainRigidbodyPosition();
+  TrafficDriver* d = vehicle.Owner().GetInChildren<TrafficDriver>();
+  if (!d) return {};
+  char line[256];
+  const Vec3 f = vehicle.GetTransform().Forward();
+  std::snprintf(line, sizeof line,
+                "    %.0f s: (%.1f, %.1f) facing (%.1f, %.1f) speed %.1f, lane %d (%.0f, %.0f)->(%.0f, %.0f), blocked %d, backs off %d, "
+                "passing %s at (%.1f, %.1f), steer %.2f, wants %.1f m/s, ground %d\n",
+                Time::Now(), at.x, at.z, f.x, f.z, d->speed, d->line, d->startLine.x, d->startLine.z, d->target.x, d->target.z,
+                d->roadBlocked, d->BacksOff(), d->passing ? d->passing->Owner().name.c_str() : "-", d->passing ? d->passing->MainRigidbodyPosition().x : 0.f,
+                d->passing ? d->passing->MainRigidbodyPosition().z : 0.f, d->steer,
+                d->CurrentCruiseSpeed(), vehicle.OnGround);
+  return line;
+}
 
 /// Twenty game minutes of calm play on the real map: the hero stands at a street corner, and every four minutes at
 /// another junction across the island. Every traffic car is watched from its spawn to its return: one that has not
@@ -158,6 +179,13 @@ BenchWorkload traffic("traffic_flow",
         auto old = watched.find(vehicle);
         Watch w = old != watched.end() ? old->second : Watch{at, Time::Now()};
         if (old == watched.end()) ++trips;
+        if (Time::Now() - w.lastNote >= 1) {
+          w.lastNote = Time::Now();
+          w.trail += TrailLine(*vehicle);
+          // Keep the last forty lines.
+          for (int lines = static_cast<int>(std::count(w.trail.begin(), w.trail.end(), '\n')); lines > 40; --lines)
+            w.trail.erase(0, w.trail.find('\n') + 1);
+        }
         if (Distance(at, w.anchor) > kStuckReach) {
           w.anchor = at;
           w.since = Time::Now();
@@ -170,15 +198,22 @@ BenchWorkload traffic("traffic_flow",
           std::fprintf(stderr, "traffic_flow: a car stands at (%.0f, %.0f) since %.0f s\n", at.x, at.z, w.since);
           Explain(*vehicle);
         }
-        if (!w.offRoad && (BeyondTheRoad(plan, Vec2(at.x, at.z)) > kOffRoadMargin ||
-                           vehicle->GetTransform().Up().y < 0.5f)) {
+        const float beyond = BeyondTheRoad(plan, Vec2(at.x, at.z));
+        const float upright = vehicle->GetTransform().Up().y;
+        if (!w.offRoad && (beyond > kOffRoadMargin || upright < 0.5f)) {
           w.offRoad = true;
           ++offRoad;
-          std::fprintf(stderr, "traffic_flow: a car left the road at (%.1f, %.1f, %.1f)\n", at.x, at.y, at.z);
+          const Rigidbody* body = vehicle->MainRigidbody();
+          const Vec3 v = body ? body->Velocity() : Vec3(0);
+          std::fprintf(stderr,
+                       "traffic_flow: a car left the road at (%.1f, %.1f, %.1f): %.1f m beyond its edge, up %.2f, "
+                       "moving (%.1f, %.1f, %.1f)\n",
+                       at.x, at.y, at.z, beyond, upright, v.x, v.y, v.z);
           if (TrafficDriver* d = vehicle->Owner().GetInChildren<TrafficDriver>())
             std::fprintf(stderr, "  %.1f s after its start, lane %d of %d from (%.0f, %.0f) to (%.0f, %.0f), speed %.1f\n",
                          Time::Now() - d->initTime, d->line, d->toPoint ? d->toPoint->LineCount : 0, d->startLine.x,
                          d->startLine.z, d->target.x, d->target.z, d->speed);
+          std::fprintf(stderr, "%s", w.trail.c_str());
         }
         live[vehicle] = w;
       }

@@ -12,7 +12,6 @@
 #include "camera_input/config/config.h"
 #include "camera_input/rig/camera_manager.h"
 #include "vehicles/mech/drivable_mech.h"
-#include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
 #include "content/scenes/scenes.h"
@@ -42,7 +41,6 @@
 #include "platform/core/time.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
-#include "player/interaction/player_interactions_manager.h"
 #include "runtime/hub/game_manager.h"
 
 #include <cctype>
@@ -51,6 +49,8 @@
 #include <sstream>
 #include "population/npc/base_npc.h"
 #include "population/traffic/traffic_driver.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/city/city_plan.h"
@@ -59,7 +59,6 @@
 #include "population/sharks/shark_attack_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "economy/loadout/loadout.h"
-#include "population/traffic/traffic_driver.h"
 #include "economy/loadout/player_store_profile.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/transformer/transformer.h"
@@ -1407,6 +1406,27 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   } else {
     std::fprintf(stderr, "tour: the streets never filled with cars\n");
     ok = false;
+  }
+  // The home car at the kerb of its narrow street: traffic goes round it over the centre line.
+  GarageManager* garage = GarageManager::Instance();
+  SceneObject* homeCar = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
+  if (traffic && homeCar) {
+    const Vec3 bay = homeCar->transform.Position();
+    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
+    auto goingRound = [&] {
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get())
+          if (TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+              d && d->line == TrafficDriver::kOverTheCentreLine && Distance(car->MainRigidbodyPosition(), bay) < 4)
+            return true;
+      return false;
+    };
+    if (driver.WaitUntil(goingRound, 120)) {
+      shot("round_the_home_car");
+    } else {
+      std::fprintf(stderr, "tour: no car came round the home car\n");
+      ok = false;
+    }
   }
   return ok;
 }

@@ -122,6 +122,15 @@ void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle& vehicle) {
   nearestVehicles.push_back(vehicle);
 }
 
+void PlayerInteractionsManager::ForgetVehicle(DrivableVehicle& vehicle) {
+  std::erase_if(nearestVehicles, [&](const Ref<DrivableVehicle>& v) { return v.Get() == &vehicle; });
+  if (LastDrivableVehicle.Get() != &vehicle || inVehicle || MovePlayerToVehicle) return;
+  if (bay::Player* player = CurrentPlayer(); player && player->MoveToCar) return;
+  // Left offered, a pooled car would be offered again wherever the pool sends it next.
+  LastDrivableVehicle = nullptr;
+  SwitchInOutVehicleButtons(false, false, false);
+}
+
 void PlayerInteractionsManager::AddObstacle(DrivableVehicle& vehicle) {
   if (vehicle.AddObstacle()) vehiclesWithObstacles.push_back(vehicle);
 }

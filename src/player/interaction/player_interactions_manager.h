@@ -90,6 +90,9 @@ class PlayerInteractionsManager : public Component {
   void AddObstacle(DrivableVehicle& vehicle);
   void RemoveObstacles();
   void ClearNearestVehicle() { nearestVehicles.clear(); }
+  /// A vehicle that leaves the world (back to its pool, or destroyed) is no longer near, and the get-in button no
+  /// longer offers it, unless the player is already on his way into it or inside.
+  void ForgetVehicle(DrivableVehicle& vehicle);
   /// The nearest-vehicle scan: offers the nearest enterable vehicle within 6 m.
   void ChooseNearestVehicle();
 

@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "population/roads/road_point.h"
@@ -170,7 +171,15 @@ void TrafficDriver::OnFrame() {
   Transform& t = body->GetTransform();
   const Vec3 position = t.Position();
   TrafficManager* traffic = TrafficManager::TryInstance();
+  if (line == kOverTheCentreLine) {
+    const DrivableVehicle* standing = passing.Get();
+    const Vec3 way = UnitOrZero(target - startLine);
+    if (passingLeft <= 0 || !standing ||
+        Dot(standing->MainRigidbodyPosition() - position, way) < -kPassedBy)
+      EndDetour();
+  }
   if (traffic && toPoint && Distance(position, target) < kTargetReachDistance) {
+    if (line == kOverTheCentreLine) line = 1;
     traffic->GetNextRoute(fromPoint, toPoint, line);
     traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
   }
@@ -329,26 +338,65 @@ bool TrafficDriver::GoesFirstInARingWith(const TrafficDriver& ahead) const {
 }
 
 bool TrafficDriver::PassStandingCar(DrivableVehicle& standing) {
-  if (&standing == passing.Get()) {
-    // Still beside it (held up in the new lane, say): keep looking through it, never swerve back.
+  if (!fromPoint || !toPoint) return false;
+  const int lanes = std::min(fromPoint->LineCount, toPoint->LineCount);
+  // Still beside it (held up in the new lane, say): keep looking through it, never swerve back. Back in the only
+  // lane with the car still ahead, it is gone round again.
+  if (&standing == passing.Get() && (lanes >= 2 || line == kOverTheCentreLine)) {
     passingLeft = kPassingTime;
     return true;
   }
   Rigidbody* body = standing.MainRigidbody();
-  if (!body || Length(body->Velocity()) > kStandingCarSpeed || !fromPoint || !toPoint) return false;
+  if (!body || Length(body->Velocity()) > kStandingCarSpeed) return false;
   TrafficManager* traffic = TrafficManager::TryInstance();
-  const int lanes = std::min(fromPoint->LineCount, toPoint->LineCount);
-  if (!traffic || lanes < 2) return false;
+  if (!traffic || lanes < 1 || line == kOverTheCentreLine) return false;
   // Only a car in this lane is passed; one in the next lane that the box sweeps on a bend holds the car as before.
   const Vec3 lane = target - startLine;
   const float laneLength = Length(lane);
   const Vec3 at = body->GetTransform().Position();
   if (laneLength < 1e-3f || Length(Cross(lane, target - at)) / laneLength > traffic->RoadLineSize * 0.5f) return false;
-  line = line > 1 ? line - 1 : line + 1;
-  traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
+  if (lanes >= 2) {
+    line = line > 1 ? line - 1 : line + 1;
+    traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
+  } else {
+    Vec3 detourStart, detourEnd;
+    traffic->CalcTargetPoint(*fromPoint, *toPoint, kOverTheCentreLine, detourStart, detourEnd);
+    if (!WayRoundIsClear(standing, detourStart, detourEnd)) return false;
+    line = kOverTheCentreLine;
+    startLine = detourStart;
+    target = detourEnd;
+  }
   passing = &standing;
   passingLeft = kPassingTime;
   return true;
+}
+
+bool TrafficDriver::WayRoundIsClear(const DrivableVehicle& standing, const Vec3& detourStart,
+                                    const Vec3& detourEnd) const {
+  Rigidbody* body = RootBody.Get();
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!body || !traffic) return false;
+  const Vec3 along = UnitOrZero(Vec3(detourEnd.x - detourStart.x, 0, detourEnd.z - detourStart.z));
+  if (Length(along) < 0.5f) return false;
+  // The strip between the centre line and the far kerb of the other way's lane, from a car's length behind.
+  const Vec3 position = body->GetTransform().Position();
+  const float from = Dot(position - detourStart, along) - kPassedBy;
+  const float to = std::min(from + kPassedBy + kOncomingClearAhead, Length(detourEnd - detourStart));
+  if (to <= from) return false;
+  const Vec3 centre = detourStart + along * ((from + to) * 0.5f) + kVec3Up;
+  const Vec3 half(traffic->RoadLineSize * 0.55f, 1, (to - from) * 0.5f);
+  for (Collider* c : Physics::OverlapBox(centre, half, LookRotation(along))) {
+    if (c->IsTrigger()) continue;
+    const DrivableVehicle* car = c->Owner().GetInParent<DrivableVehicle>();
+    if (car && car != &standing && car != drivableVehicle.Get()) return false;
+  }
+  return true;
+}
+
+void TrafficDriver::EndDetour() {
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  line = 1;
+  if (traffic && fromPoint && toPoint) traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
 }
 
 void TrafficDriver::SlowUpdate() {

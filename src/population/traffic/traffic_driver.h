@@ -54,6 +54,11 @@ class TrafficDriver : public Component {
   static constexpr float kStandingCarSpeed = 1;  ///< m/s under which a car nobody drives counts as parked.
   static constexpr float kPassingTime = 8;       ///< s a car being passed is looked through.
   static constexpr float kDetourLead = 7;        ///< How far ahead on the new lane a passing car aims (m).
+  /// On a road of one lane each way a standing car is passed over the centre line, on the lane the lane geometry
+  /// numbers 0, once the other way is clear this far ahead, and left behind by this much before pulling back (m).
+  static constexpr int kOverTheCentreLine = 0;
+  static constexpr float kOncomingClearAhead = 40;
+  static constexpr float kPassedBy = 6;
   static constexpr int kLongestWaitChain = 8;    ///< Cars followed when looking for a ring of waiting cars.
   static constexpr float kBackOffSpeed = 1.5f;   ///< m/s a car backs off at to make room for one that goes first.
   static constexpr float kMakeRoomHold = 0.5f;   ///< s a waiting car backs off after the one going first last saw it.
@@ -126,8 +131,14 @@ class TrafficDriver : public Component {
   /// True when the cars that hold each other up, starting at `ahead`, come round to this one and this one goes
   /// first among them: the driver who started earliest drives on, so a ring of waiting cars always opens.
   bool GoesFirstInARingWith(const TrafficDriver& ahead) const;
-  /// A car standing in the lane with nobody driving it: move to the next lane of the same way when there is one.
+  /// A car standing in the lane with nobody driving it: move to the next lane of the same way when there is one;
+  /// on a road of one lane each way, go round it over the centre line while nothing comes the other way.
   bool PassStandingCar(DrivableVehicle& standing);
+  /// Nothing but `standing` (and this car) on the stretch of road round it over the centre line, from just behind
+  /// this car to well ahead.
+  bool WayRoundIsClear(const DrivableVehicle& standing, const Vec3& detourStart, const Vec3& detourEnd) const;
+  /// Back into its own lane from round a standing car, once it is well behind or the passing time is up.
+  void EndDetour();
   /// Seniority among traffic cars: the earlier start, then the object's identity.
   bool GoesBefore(const TrafficDriver& other) const;
 

@@ -18,6 +18,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/sensors/water_sensor.h"
 #include "population/animals/animals.h"
 #include "population/npc/driver_status.h"
@@ -113,7 +114,19 @@ void DrivableVehicle::OnStart() { DamagingFromCollision = false; }
 
 void DrivableVehicle::OnEnable() {
   StopVehicle();
+  // A vehicle taken from its pool starts at rest, not with the motion it had when it was put away.
+  if (Rigidbody* body = MainRigidbody()) {
+    body->SetVelocity(kVec3Zero);
+    body->SetAngularVelocity(kVec3Zero);
+  }
   waterTimer = 0;
+}
+
+void DrivableVehicle::OnDisable() {
+  // Gone home to its pool or destroyed: the player is no longer offered it.
+  if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+      interactions && interactions->IsActiveAndEnabled())
+    interactions->ForgetVehicle(*this);
 }
 
 Rigidbody* DrivableVehicle::MainRigidbody() {

@@ -183,6 +183,7 @@ class DrivableVehicle : public Component, public IInitable {
   virtual void OnCreate();
   virtual void OnStart();
   virtual void OnEnable();
+  virtual void OnDisable();
   virtual void OnPhysicsStep();
 
  private:

@@ -96,6 +96,8 @@ void Transformer::DeInit() {
   growing = false;
   if (BoxCollider* box = transformationCollider.Get()) box->Owner().SetActive(false);
   if (SceneObject* model = transformationModel.Get()) model->SetActive(false);
+  if (BaseNPC* npc = baseNpc.Get(); npc && quietBeforeTheFight) npc->QuietControllerType = *quietBeforeTheFight;
+  quietBeforeTheFight.reset();
   inited = false;
 }
 
@@ -322,6 +324,15 @@ void Transformer::EndUnfold(HitEntity* target) {
   } else if (BaseNPC* npc = baseNpc.Get()) {
     SetControllerEnabled(npc, true);
     if (HitEntity* enemy = target) {
+      // Stood up in the street to fight, calm again it walks off along the sidewalks: standing where the fight
+      // left it, mostly in a lane, it would hold the traffic up for as long as it stayed.
+      const bool walks = std::any_of(npc->Controllers.begin(), npc->Controllers.end(), [](const auto& link) {
+        return link.ControllerType == NPCControllerType::Pedestrian;
+      });
+      if (walks && !quietBeforeTheFight) {
+        quietBeforeTheFight = npc->QuietControllerType;
+        npc->QuietControllerType = NPCControllerType::Pedestrian;
+      }
       if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
         smart->AddTarget(enemy, false);
         smart->InitBackToDummyLogic();

@@ -4,6 +4,7 @@
 /// the other form. The player's robot transforms on the `Action` input; robot cars of the traffic release a robot
 /// NPC that stands up out of the car and attacks. While the car exists it and the robot share one health.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -19,6 +20,7 @@ namespace bay {
 class AnimationController;
 class Animator;
 class BaseNPC;
+enum class NPCControllerType;
 class BoxCollider;
 class HitEntity;
 class Rigidbody;
@@ -51,6 +53,8 @@ class Transformer : public Component {
   Ref<Animator> transformAnimator;
   Ref<AnimationController> mainController;
   Ref<BaseNPC> baseNpc;
+  /// The NPC robot's own quiet brain, given back when it goes home to its pool (it walks off calm after a fight).
+  std::optional<NPCControllerType> quietBeforeTheFight;
   Vec3 trColSize{0};
   Vec3 trColCenter{0};
   Ref<HitEntity> owner;
