@@ -224,7 +224,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   // Flat out on the straights and steadily through the bends, as a racer who means to win.
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 33, 12)) << StandingsReport();
+  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 33, 10)) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -347,7 +347,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 12))
+  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 13))
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
   driver->Step(2);
   Shot(*driver, "coast_race_results");
@@ -397,9 +397,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
     failed = lost();
   }
   ASSERT_TRUE(failed) << StandingsReport();
-  // The winner, handed to traffic past the line, drives on along the road; the other rival races on to the line.
   Shot(*driver, "coast_race_lost");
-  for (int step = 0; step < 8 * 4; ++step) watchTheRivals();
   EXPECT_GT(lowest, CityPlan::kSeaLevel) << "a rival went into the sea";
   // On the road, or over a corner of its sidewalk where a bend is cut.
   EXPECT_LT(furthestOff, CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth)

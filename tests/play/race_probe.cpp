@@ -43,7 +43,8 @@ std::vector<Vec3> RivalPositions() {
   std::vector<Vec3> out;
   if (RacePositionController* standings = RacePositionController::Instance())
     for (Racer* r : standings->GetRaceTable())
-      if (DrivableVehicle* v = r->GetDrivableVehicle(); v && r->GetRacerName() != "Player")
+      if (DrivableVehicle* v = r->GetDrivableVehicle();
+          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player")
         out.push_back(v->MainRigidbodyPosition());
   return out;
 }
