@@ -153,6 +153,8 @@ void PhysicsWorldImpl::CollectTriggers() {
     world->contactPairTest(self, other, probe);
     record(h, probe);
     tested.emplace_back(self, other);
+    // Two triggers are one test: the other's own search below need not repeat it.
+    if (t0 && t1) tested.emplace_back(other, self);
   }
   std::sort(tested.begin(), tested.end());
   // A trigger carried by a moving body also sees the colliders of bodies that sleep: the pair cache can drop a pair

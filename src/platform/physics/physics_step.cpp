@@ -214,6 +214,8 @@ void PhysicsWorldImpl::WriteBack() {
 void PhysicsWorldImpl::StepWheels(float dt) {
   for (BodyHost* b : bodies) {
     if (b->wheels.empty()) continue;
+    // One search for all of the body's wheels: the box round their rays holds all that any of them can hit.
+    GatherWheelGround(*b);
     int grounded = 0;
     for (WheelCollider* w : b->wheels)
       if (w->IsActiveAndEnabled() && w->Probe(*b)) ++grounded;

@@ -34,6 +34,25 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+/// Objects whose layer meets no layer can never pair: only queries find them (the hit boxes on a figure's bones, say).
+/// When they move, they move in their tree, but the search for new pairs that follows every move is left out.
+struct HostBroadphase : btDbvtBroadphase {
+  void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override {
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (Physics::CollisionMaskOf(PhysicsWorldImpl::LayerOf(o)) != 0) {
+      btDbvtBroadphase::setAabb(p, lo, hi, dispatcher);
+      return;
+    }
+    auto* proxy = static_cast<btDbvtProxy*>(p);
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    // The leaf keeps Bullet's margin around the box, so a small move costs nothing.
+    m_sets[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET].update(proxy->leaf, box, btVector3(0, 0, 0),
+                                                                       gDbvtMargin);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+  }
+};
+
 /// The static box, if any, that contains `point` other than `self`.
 struct BoxAt : btBroadphaseAabbCallback {
   Vec3 point;
@@ -184,7 +203,7 @@ int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->collider
 PhysicsWorldImpl::PhysicsWorldImpl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<HostBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));

@@ -26,6 +26,23 @@ constexpr float kBumpStopFactor = 10.0f;
 // Share of the travel overrun the bump stop takes back per step.
 constexpr float kBumpRecovery = 0.2f;
 
+/// What a wheel can stand on: any solid but its own car's.
+bool WheelMayStandOn(const btCollisionObject* o, const btCollisionObject* own) {
+  int kind = o->getUserIndex();
+  return o != own && (kind == kHostBody || kind == kHostStatic);
+}
+
+/// Gathers the solids whose broadphase boxes meet a box: the search that all the wheels of one body share.
+struct GroundNear : btBroadphaseAabbCallback {
+  const btCollisionObject* own;
+  std::vector<btCollisionObject*>* found;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (WheelMayStandOn(o, own)) found->push_back(o);
+    return true;
+  }
+};
+
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* own;
   int layer;
@@ -35,9 +52,7 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    int kind = o->getUserIndex();
-    return o != own && (kind == kHostBody || kind == kHostStatic);
+    return WheelMayStandOn(static_cast<const btCollisionObject*>(proxy->m_clientObject), own);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_collisionObject;
@@ -114,13 +129,54 @@ void WheelCollider::WorldPose(Vec3* position, Quat* rotation) const {
   if (rotation) *rotation = t.Rotation() * AngleAxis(steerAngle, kVec3Up) * AngleAxis(spinAngle * kRad2Deg, kVec3Right);
 }
 
+void GatherWheelGround(BodyHost& body) {
+  std::vector<btCollisionObject*>& found = body.world->wheelGround;
+  found.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  bool any = false;
+  for (WheelCollider* w : body.wheels) {
+    if (!w->IsActiveAndEnabled()) continue;
+    Vec3 top, bottom;
+    w->ProbeRay(&top, &bottom);
+    lo.setMin(ToBt(glm::min(top, bottom)));
+    hi.setMax(ToBt(glm::max(top, bottom)));
+    any = true;
+  }
+  if (!any) return;
+  GroundNear near;
+  near.own = body.body.get();
+  near.found = &found;
+  body.world->broadphase->aabbTest(lo, hi, near);
+}
+
+void WheelCollider::ProbeRay(Vec3* top, Vec3* bottom) const {
+  *top = TopWorld();
+  *bottom = *top - GetTransform().Up() * (suspensionDistance + radius);
+}
+
 bool WheelCollider::Probe(BodyHost& body) {
-  const Transform& t = GetTransform();
-  Vec3 up = t.Up();
-  Vec3 top = TopWorld();
+  Vec3 top, bottom;
+  ProbeRay(&top, &bottom);
   probeDistance = suspensionDistance + radius;
-  WheelRay ray(ToBt(top), ToBt(top - up * probeDistance), body.body.get(), Owner().layer);
-  body.world->world->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  WheelRay ray(ToBt(top), ToBt(bottom), body.body.get(), Owner().layer);
+  // The body's wheels share one search of the broadphase (see StepWheels); each ray then meets the boxes of what it
+  // gathered as a ray through the broadphase would, and is cast against the shapes whose boxes it passes through.
+  const btVector3& from = ray.m_rayFromWorld;
+  const btVector3& to = ray.m_rayToWorld;
+  btVector3 dir = (to - from).normalized();
+  btVector3 inverse(dir.x() == 0 ? BT_LARGE_FLOAT : 1 / dir.x(), dir.y() == 0 ? BT_LARGE_FLOAT : 1 / dir.y(),
+                    dir.z() == 0 ? BT_LARGE_FLOAT : 1 / dir.z());
+  unsigned signs[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
+  const btScalar lambdaMax = dir.dot(to - from);
+  const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+  for (btCollisionObject* o : body.world->wheelGround) {
+    if (ray.m_closestHitFraction == 0) break;
+    auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar enter;
+    if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, lambdaMax)) continue;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+  }
   grounded = ray.hasHit() && ray.hit;
   if (!grounded) {
     groundHit = {};

@@ -76,6 +76,8 @@ class WheelCollider : public Component {
   // Host side: the world runs it before each step.
   void Simulate(BodyHost& body, float dt, int groundedWheels);
   bool Probe(BodyHost& body);
+  /// Host side: the ends of the ray the probe casts, from the top of the travel to below the lowest tyre point.
+  void ProbeRay(Vec3* top, Vec3* bottom) const;
   detail::HostSlot<BodyHost> hostBody;
 
  private:

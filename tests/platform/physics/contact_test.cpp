@@ -182,5 +182,50 @@ TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeSt
   EXPECT_EQ(sensorEar.log, (std::vector<std::string>{"tenter Ground 1", "tenter zone 1"}));
 }
 
+TEST_F(ContactTest, AHitBoxOnALayerThatMeetsNothingIsFoundWhereverItGoesAndPairsWithNothing) {
+  constexpr int kHitBoxes = 22;
+  for (int l = 0; l < kLayerCount; ++l) Physics::IgnoreLayerCollision(kHitBoxes, l, true);
+  Ground();
+  SceneObject& zone = StaticBox("zone", Vec3(0, 1, 12), Vec3(4, 2, 4));
+  zone.Get<BoxCollider>()->SetTrigger(true);
+  auto& zoneEar = zone.Add<Listener>();
+  SceneObject& runner = SceneObject::Create("runner");
+  runner.transform.SetPosition(Vec3(0, 1, 0));
+  auto& rb = runner.Add<Rigidbody>(1.0f);
+  rb.SetUseGravity(false);
+  rb.SetVelocity(Vec3(0, 0, 5));  // 10 cm a step, well past the broadphase's margin
+  SceneObject& head = SceneObject::Create("head", &runner);
+  head.layer = kHitBoxes;
+  head.Add<SphereCollider>(0.3f).SetTrigger(true);
+  auto& headEar = head.Add<Listener>();
+
+  // Across the zone and beyond: a ray down at each place finds the head there, and nowhere it has left.
+  for (int i = 0; i < 6; ++i) {
+    Steps(50);
+    const Vec3 at = runner.transform.Position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 3, 0), kVec3Down, &hit, 10, LayerMask::Of(kHitBoxes),
+                                 TriggerQuery::Collide))
+        << "at z " << at.z;
+    EXPECT_EQ(hit.object, &head);
+    EXPECT_FALSE(Physics::Raycast(at + Vec3(0, 3, -2), kVec3Down, nullptr, 10, LayerMask::Of(kHitBoxes),
+                                  TriggerQuery::Collide));
+    EXPECT_EQ(Physics::OverlapSphere(at, 0.5f, LayerMask::Of(kHitBoxes), TriggerQuery::Collide).size(), 1u);
+  }
+  EXPECT_GT(runner.transform.Position().z, 16.0f);
+  EXPECT_TRUE(headEar.log.empty());
+  EXPECT_TRUE(zoneEar.log.empty());
+
+  // Put on a layer that meets the zone while inside it, the head is seen at once.
+  rb.Teleport(Vec3(0, 1, 12), kQuatIdentity, true);
+  rb.SetVelocity(Vec3(0));
+  Steps(2);
+  EXPECT_TRUE(zoneEar.log.empty());
+  head.layer = 0;
+  Steps(1);
+  ASSERT_EQ(zoneEar.log.size(), 1u);
+  EXPECT_EQ(zoneEar.log[0].rfind("tenter head", 0), 0u);
+}
+
 }  // namespace
 }  // namespace bay

@@ -197,5 +197,31 @@ TEST_F(WheelTest, ALightPoleUnderTheArchNeitherLaunchesTheCarNorIsShotOff) {
   }
 }
 
+TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderItAndNeverOnItsOwnCar) {
+  SceneObject& ground = Ground();
+  // A kerb under the left wheels, a plank under the rear right one, nothing but the road under the front right.
+  SceneObject& kerb = StaticBox("kerb", Vec3(-0.8f, 0.05f, 0), Vec3(0.6f, 0.1f, 6));
+  SceneObject& plank = StaticBox("plank", Vec3(0.8f, 0.1f, -1.4f), Vec3(0.6f, 0.2f, 0.6f));
+  Car car = BuildCar(Vec3(0, 0.7f, 0));
+  // A second car alongside: its wheels and body are no ground for the first, nor the first's for it.
+  Car beside = BuildCar(Vec3(2.2f, 0.55f, 0));
+  car.Drive(0, 5000, 0);  // braked, so it stays over what was laid under it
+  Steps(100);
+  const SceneObject* under[] = {&kerb, &ground, &kerb, &plank};
+  const float top[] = {0.1f, 0.0f, 0.1f, 0.2f};
+  for (size_t i = 0; i < car.wheels.size(); ++i) {
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[i]->GetGroundHit(&hit)) << "wheel " << i;
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->Owner(), under[i]) << "wheel " << i << " stands on " << hit.collider->Owner().Name();
+    EXPECT_NEAR(hit.point.y, top[i], 0.02f) << "wheel " << i;
+  }
+  for (WheelCollider* w : beside.wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(&hit));
+    EXPECT_EQ(&hit.collider->Owner(), &ground);
+  }
+}
+
 }  // namespace
 }  // namespace bay

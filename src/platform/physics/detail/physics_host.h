@@ -131,6 +131,7 @@ struct PhysicsWorldImpl {
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;  ///< Looked up only, never walked.
   std::vector<TransformWatch*> moved;  ///< Moved from outside since the last sync, in order.
   std::vector<ColliderHost*> dirtyShapes;
+  std::vector<btCollisionObject*> wheelGround;  ///< What the wheels of the body being stepped can reach.
 
   // Membership.
   void AddCollider(Collider& c);
@@ -181,6 +182,8 @@ struct PhysicsWorldImpl {
   static BodyHost* BodyOf(const btCollisionObject* o);
 };
 
+/// Fills the world's `wheelGround` with the solids near the rays of the body's wheels, for their probes.
+void GatherWheelGround(BodyHost& body);
 /// Velocity of a body's point before the current step (zero for static colliders).
 Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point);
 /// Receivers of a collider's callbacks: its body's object, then its own if different.
