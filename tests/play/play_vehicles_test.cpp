@@ -1441,10 +1441,14 @@ TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
   EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
   EXPECT_FALSE(interactions->inVehicle);
 
+  // A step back from the face leaves the car's width beside it.
+  Hold(Key::S, 0.5f);
+  driver.Wait(0.3f);
   const Vec3 along = Normalize(Cross(normal, kVec3Up));
   play::TurnViewTowards(driver, along);
   Hold(Key::W, 0.6f);
   driver.Wait(1.0f);  // and past the second between tries
+  ASSERT_LT(Dot(robot->GetTransform().Position() - wall, normal), 2.5f) << "still beside the wall";
   Press(Key::T);
   EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 6))
       << "along the wall the car fits, and the robot folds";

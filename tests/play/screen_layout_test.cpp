@@ -65,8 +65,9 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     controls.push_back({&o, r});
     for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << o.Name() << " under " << ad->Name();
   }
-  // Content that is no control but must be seen whole: the full map's picture.
-  for (const char* name : {"FullMapFrame"}) {
+  // Content that is no control but must be seen whole: the full map's picture and the cards of the screens.
+  for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
+                           "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     for (const auto& [ad, at] : ads)
@@ -206,6 +207,18 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "missions", size);
   Open(driver, "AchievementsButton");
   ExpectTidy(driver, "achievements", size);
+
+  // Back in the menu: the badge's look picker and the player's form, with the MREC up beside them.
+  SceneManager::Load("Menu");
+  driver.Step(3);
+  ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("PlayerBadge") != nullptr; }, 12));
+  CloseAnyAd(driver, 1.5f);
+  Open(driver, "PlayerBadge");
+  ExpectTidy(driver, "look picker", size);
+  Open(driver, "ConfirmPickButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return SceneObject::Find("SavePlayerFormButton") != nullptr; }, 12));
+  driver.Step(2);
+  ExpectTidy(driver, "player form", size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,

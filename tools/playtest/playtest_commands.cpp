@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/items_manager.h"
+#include "hud/values/ui_descriptor.h"
 #include "hud/game/ui_game.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
@@ -341,7 +342,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     driver.Step(2);
     shot("rate_dialog");
     tap("3");
-    driver.Step(2);
+    driver.Wait(0.4f);  // the Rate button fades from its disabled look
     shot("rate_dialog_stars");
     tap("RateLaterButton");
     driver.Step(2);
@@ -420,6 +421,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("LevelBadge")) {
     driver.Step(2);
     shot("hud_tooltip");
+    // The tip goes by itself; the busy HUD below is taken without it over the wanted stars.
+    driver.WaitUntil(
+        [] {
+          UIDescriptor* tip = SceneObject::FindOfType<UIDescriptor>();
+          return !tip || !tip->Showing();
+        },
+        8);
   }
   // Everything the HUD can show at once: a wanted hero high up in a kill chain, picking up money.
   if (ComboManager* combos = ComboManager::Instance(); combos && DangerIndicator::Instance()) {
@@ -469,6 +477,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
           driver.Wait(0.6f);
           shot("metro_way_up");
           driver.Wait(4);
+          // Back to the open street, so the pause and its panels have the city behind them, not a shelter's wall.
+          if (const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn")) {
+            hands->TeleportPlayerToPosition(Vec3(spawn->position.x, CityPlan::kKerbHeight, spawn->position.y),
+                                            QuatFromEuler(Vec3(0, 90, 0)));
+            driver.Wait(1.5f);
+          }
         }
       }
   if (tap("PauseButton")) {
@@ -529,9 +543,14 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
     view = Normalize(view);
     Transform& b = board->transform;
     b.SetRotation(LookRotation(-view));
+    PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
     for (float distance : {16.0f, 7.0f}) {
-      hero->SetPosition(b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0));
-      hero->SetRotation(LookRotation(view));
+      // Set down standing, as a teleport does: a bare move from afar reads as a fall and floors him.
+      const Vec3 spot = b.Position() + b.Forward() * distance + Vec3(0, 0.1f, 0);
+      if (!hands || !hands->TeleportPlayerToPosition(spot, LookRotation(view))) {
+        hero->SetPosition(spot);
+        hero->SetRotation(LookRotation(view));
+      }
       driver.Wait(2.5f);
       shot(distance > 10 ? "ad_board_far" : "ad_board_near");
     }
@@ -558,6 +577,8 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
         },
         90);
     driver.App().SetDrawing(true);
+    // The rate popup comes up by itself after a minute of play; it is answered first, so the break shows alone.
+    AnswerWhatCameUp(driver, 5);
     adBreak->ActiveAdBreakPanel();
     driver.Step(2);
     shot("ad_break");

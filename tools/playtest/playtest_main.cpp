@@ -1,6 +1,6 @@
 // Scripted play of the whole game through real input, and the picture tour.
 //   playtest script FILE [--seed N] [--profile DIR] [--window]
-//   playtest tour DIR [--section NAME]
+//   playtest tour DIR [--section NAME] [--width W --height H]
 //   playtest soak [--seed N] [--minutes M]
 
 #include <cstdio>
@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   std::string section;
   tour->add_option("--section", section, "Only this section of the tour (screens, shop, city, lineups, combat, "
                                          "population, streets, vehicles, player, missions, camera_city, camera_demo)");
+  tour->add_option("--width", width, "Picture width (px)");
+  tour->add_option("--height", height, "Picture height (px)");
   float minutes = 10;
   auto* soak = cli.add_subcommand("soak", "Play from a first launch as a seeded random player, checking every frame");
   soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");

@@ -14,7 +14,11 @@
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
+#include "economy/items/game_item_power_up.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/animation/animator.h"
+#include "player/managers/player_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -339,6 +343,38 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   }
   if (!hero->IsSwiming) fail("the hero never swam");
   ClearTheScreen(driver);
+
+  // In the robot suit a punch is a smash: both fists down and a blast ahead. Then back to the hero.
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  if (suit && PlayerManager::Instance()) {
+    ShopManager::Give(suit, true);
+    ShopManager::Equip(suit, false);
+    driver.Wait(1);
+    Player* robot = PlayerManager::Instance()->GetPlayer();
+    if (PlayerInteractionsManager* m = PlayerInteractionsManager::Instance())
+      m->TeleportPlayerToPosition(start + Vec3(0, 0.3f, 0), LookRotation(Vec3(1, 0, 0), kVec3Up));
+    driver.Wait(1.5f);
+    TurnView(driver, Vec3(1, 0, 0));
+    SwingView(driver, 150);
+    driver.SetKey(Key::X, true);
+    if (robot && robot->animController &&
+        driver.WaitUntil([&] {
+          Animator* a = robot->animController->MainAnimator.Get();
+          return a && a->GetCurrentStateInfo(1).name == "Smash" && a->GetCurrentStateInfo(1).normalizedTime > 0.45f;
+        }, 2)) {
+      shot("robot_smash");
+    } else {
+      fail("the robot never smashed");
+    }
+    driver.SetKey(Key::X, false);
+    driver.Wait(1);
+    PlayerManager::Instance()->ResetPlayer();
+    driver.Wait(1);
+  } else {
+    fail("no robot suit in the shop");
+  }
 
   return ok;
 }

@@ -1,6 +1,7 @@
 #include "content/art/arms_layer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/art/clips.h"
@@ -39,6 +40,18 @@ void BuildArmsLayer(AnimatorController& c, const ArmsLayerShape& shape) {
     state.behaviours.push_back(shape.meleeAssistant);
     arms.Transition("Empty", name).If("DoMelee").Equals("Melee", static_cast<float>(id)).FixedDuration(0.05f);
     arms.Transition(name, "Empty").ExitTime(0.95f).FixedDuration(0.1f);
+  }
+
+  if (shape.smash) {
+    static const std::shared_ptr<const ClipData> smash = [] {
+      auto clip = std::make_shared<ClipData>(*SharedHumanoidClip("MeleeSwing"));
+      clip->name = "Smash";
+      clip->events = {{clip->length * 0.5f, "Smash", "", 0, 0}};  // the fists come down
+      return clip;
+    }();
+    arms.State("Smash", smash).Tag("Melee");
+    arms.Transition("Empty", "Smash").If("DoSmash").FixedDuration(0.05f);
+    arms.Transition("Smash", "Empty").ExitTime(0.95f).FixedDuration(0.1f);
   }
 
   for (const GunPoseGroup& g : shape.guns) {

@@ -27,6 +27,8 @@ struct ArmsLayerShape {
   StateBehaviourFactory shootingAssistant;
   const char* shootingHeldBy = "RangedWeaponShoot";
   std::span<const GunPoseGroup> guns;
+  /// Adds state "Smash", entered on "DoSmash": the two-armed swing, whose "Smash" event sets off the blast.
+  bool smash = false;
 };
 
 /// Adds layer "Arms" over the spine: rest state "Empty"; one state per swing id ("Melee" + id, tagged "Melee"), entered

@@ -1,5 +1,6 @@
 #include "content/missions/daily_bonus_screen.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,7 +82,9 @@ void BuildDailyBonus(SceneObject& canvas) {
   // It comes up by itself over play: the mouse leaves the view for the claim button, and the game's keys wait.
   panel.Add<FreesCursor>();
   panel.Add<HoldsGameKeys>();
-  SceneObject& card = Element("DailyBonusCard", panel, kCenter, kCenter, {0, 0}, {1500, 860});
+  // As tall as a card over play may be and lifted by as much, so the shortest screens keep it clear of the banner;
+  // the days, the reward lines and the button below ride on the same lift.
+  SceneObject& card = Element("DailyBonusCard", panel, kCenter, kCenter, kHudCardOffset, {1500, kHudCardHeight});
   Panel(card);
   AddLabel(card, "Title", "Daily bonus", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
   AddLabel(card, "Subtitle", "Come back every day: the seventh day pays the most.", {0, 1}, {1, 1}, {0, -130},
@@ -89,20 +92,21 @@ void BuildDailyBonus(SceneObject& canvas) {
       .color = Rgba(palette::kUiTextMuted);
 
   // The scroll view of the days: its parent is the panel the manager shows and hides.
-  SceneObject& list = Element("BonusList", panel, kCenter, kCenter, {0, 120}, {1400, 250});
+  SceneObject& list = Element("BonusList", panel, kCenter, kCenter, kHudCardOffset + Vec2(0, 120), {1400, 250});
   SceneObject& days = Fill("BonusListContent", list);
   HorizontalLayoutGroup& row = days.Add<HorizontalLayoutGroup>();
-  row.spacing = 22;
+  // Room for the day picked, drawn larger, to stand clear of its neighbours.
+  row.spacing = std::ceil(kTileSize.x * (DailyBonusesManager::kSelectedScale - 1) / 2) + 4;
   row.childAlignment = TextAnchor::MiddleCenter;
   row.childControlWidth = row.childControlHeight = false;
 
-  SceneObject& lines = Element("BonusRewardLines", panel, kCenter, kCenter, {0, -120}, {640, 200});
+  SceneObject& lines = Element("BonusRewardLines", panel, kCenter, kCenter, kHudCardOffset + Vec2(0, -120), {640, 200});
   VerticalLayoutGroup& column = lines.Add<VerticalLayoutGroup>();
   column.spacing = 6;
   column.childControlHeight = false;
   column.childAlignment = TextAnchor::UpperCenter;
 
-  Button& claim = MakeButton(panel, "GetBonusButton", "Claim", ButtonStyle::Primary, kCenter, {0, -320},
+  Button& claim = MakeButton(panel, "GetBonusButton", "Claim", ButtonStyle::Primary, kCenter, kHudCardOffset + Vec2(0, -320),
                              {460, kButtonHeight}, static_cast<int>(Icon::Check));
 
   DailyBonusesManager& manager = canvas.Add<DailyBonusesManager>();

@@ -146,7 +146,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.15f);
   BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<MeleeHitAssistant>(),
                       .shootingAssistant = MakeBehaviour<ShootingAssistant>(),
-                      .guns = AllGunPoses()});
+                      .guns = AllGunPoses(),
+                      .smash = true});
   // Layer 2: the phone held up to the face while it is out; the hub raises the layer's weight with it.
   AnimatorLayer& phone = c->Layer("Phone").Mask({"shoulder.R"}).Weight(0);
   phone.State("PhoneAway", std::shared_ptr<const ClipData>());

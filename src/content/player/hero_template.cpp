@@ -11,6 +11,7 @@
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
+#include "combat/explosions/explosion.h"
 #include "content/layers.h"
 #include "combat/fx/base_fx.h"
 #include "platform/render/particle_system.h"
@@ -401,6 +402,23 @@ SceneObject& RobotHeroTemplate() {
   if (auto* record = root.Get<PlayerSetuperHelper>()) {
     record->CollisionConfigName = "Transformer";
     record->TransformationControlsPanels = {ControlsType::Car};
+  }
+  // A punch with nobody of his kind ahead is a smash: both fists down, a short blast a metre ahead that knocks
+  // people over and shoves cars, sparing him.
+  if (auto* motor = root.Get<AnimationController>()) {
+    SceneObject& smash = SceneObject::CreateTemplate("RobotSmash");
+    auto& blast = smash.Add<Explosion>();
+    blast.ExplosionRange = 4;
+    blast.MaxDamage = 60;
+    blast.MaxForce = 1200;
+    blast.ChangeHumanOnRagdoll = true;
+    blast.ForceMultipliers.human = 0.09f;
+    blast.ForceMultipliers.ragdoll = 0.045f;
+    blast.ForceMultipliers.PDO = 0.3f;
+    blast.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
+    blast.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
+    motor->SmashPrefab = Ref<SceneObject>(smash);
+    motor->SmashOffset = Vec3(0, 0.8f, 1);  // at waist height, clear of the pavement
   }
   robot = &root;
   return root;

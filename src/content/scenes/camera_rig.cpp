@@ -94,6 +94,7 @@ Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stic
   SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
   SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
   theme::StickLook(base, thumb);
+  theme::KeyCap(base, "WASD");
   if (Transform* rim = base.transform.Find("Rim"); rim && stickTint.w > 0)
     if (Image* ring = rim->Owner().Get<Image>()) ring->color = stickTint;
   Joystick& move = moveObj.Add<Joystick>();

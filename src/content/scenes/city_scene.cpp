@@ -27,6 +27,8 @@ SceneObject& BuildCityScene(Scene& scene) {
   sky.fogStart = kFogStart;
   sky.fogEnd = kFogEnd;
   sky.cloudCover = 0.4f;
+  // Below the horizon the island's sky is the haze over the sea, so a high view shows no grey band past its edge.
+  sky.skyBottom = sky.fogColor;
 
   SceneObject& sun = SceneObject::Create("Sun");
   sun.transform.SetRotation(QuatFromEuler(Vec3(48, -35, 0)));

@@ -259,7 +259,9 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   panel.Add<Image>().color = Rgba(kBackdrop);
   // Top right: the start-up's 300x250 box stands in the top left corner over this screen.
   WordMark(panel, {1, 1}, {-kMargin - 40, -kMargin - 20}, kDisplaySize * 0.8f, {1, 1});
-  SceneObject& card = Card(panel, "PolicyCard", "Your privacy", {1180, 660});
+  // Pushed right clear of that box, and low enough to stay under the word mark on the shortest screens.
+  SceneObject& card = Card(panel, "PolicyCard", "Your privacy", {1180, 560});
+  card.Get<RectTransform>()->SetAnchoredPosition({kWideCardOffset.x, 0});
   AddLabel(card, "PolicyText",
            "Bayline keeps your progress and settings on this device. Ads and anonymous usage figures help keep the "
            "game free. By playing you accept our privacy policy.",
@@ -698,6 +700,7 @@ void BuildGameScene(Scene& scene) {
                                    {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
                                    {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Pause));
   pauseButton.Owner().Add<BackButton>();
+  KeyCap(pauseButton.Owner(), "P");
   Button& shopButton = MakeButton(gamePanel, "ShopButton", "", ButtonStyle::Icon, kTopLeft,
                                   {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize / 2},
                                   {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Cart));
@@ -897,6 +900,10 @@ void BuildGameScene(Scene& scene) {
       PlaceStashSets(*root);
       break;
     }
+  // The touch controls and the HUD's buttons name their keys for a player at a keyboard.
+  AddKeyCaps(canvas);
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "UI") AddKeyCaps(*root);
 
   panels.FirstOpen = gamePanel;
   game.PanelManager = panels;

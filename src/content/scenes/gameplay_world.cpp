@@ -25,6 +25,7 @@
 #include "content/scenes/scene_sound.h"
 #include "platform/audio/audio_source.h"
 #include "player/abilities/super_kick.h"
+#include "combat/explosions/explosion.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene_object.h"
@@ -191,6 +192,8 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
+  if (auto* player = hero.Get<Player>(); player && arsenal.effects.explosion)
+    player->LandingExplosionPrefab = Ref<SceneObject>(arsenal.effects.explosion->Owner());
   content::PlaceGunStands(arsenal.weapons, *hero.Get<WeaponController>());
   CameraRigParts rig = BuildCameraRig(camera, hero);
   // The powers are the shop's: each works only from an ability slot, so the hero starts without them, their

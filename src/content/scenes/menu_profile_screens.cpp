@@ -24,8 +24,9 @@ Ref<Profile> profileRef;
 Ref<PlayerProfile> formRef;
 Ref<AvatarSelectionManager> pickerRef;
 
+/// A card of the start-up road: pushed right like the other wide cards, clear of the MREC in the top left corner.
 SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
-  SceneObject& card = Element(name, parent, kCenter, kCenter, {0, 0}, size);
+  SceneObject& card = Element(name, parent, kCenter, kCenter, kWideCardOffset, size);
   Panel(card);
   AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter, {0.5f, 1})
       .face = FontFace::Bold;
@@ -184,7 +185,7 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
   // The picker.
   SceneObject& pickerPanel = Fill("AvatarPickerPanel", canvas);
   Veil(pickerPanel, "PickerVeil");
-  SceneObject& pickerCard = Card(pickerPanel, "PickerCard", "Pick your look", {1180, 660});
+  SceneObject& pickerCard = Card(pickerPanel, "PickerCard", "Pick your look", {1180, 700});
   std::vector<Ref<SceneObject>> avatarObjects;
   std::vector<Image*> avatarImages;
   const int kPickable = 6;
@@ -261,7 +262,8 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
 }
 
 void BuildRemoveAdsPanel(SceneObject& mainPanel, UIMenu& menu) {
-  SceneObject& panel = Element("RemoveAdsPanel", mainPanel, {0.5f, 0}, {0.5f, 0}, {-30, 230}, {520, 150}, {0.5f, 0});
+  // Top centre under the player's badge: the one place clear of the menu's columns from 4:3 to 20:9.
+  SceneObject& panel = Element("RemoveAdsPanel", mainPanel, {0.5f, 1}, {0.5f, 1}, {0, -170}, {520, 150}, {0.5f, 1});
   panel.SetActive(false);
   SceneObject& offer = Fill("RemoveAdsOffer", panel);
   Panel(offer, Opaque(palette::Hex(0x2A2233)));

@@ -1,5 +1,6 @@
 #include "content/scenes/metro_stations.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,40 @@ namespace {
 using namespace theme;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kMapArea{1120, 540};  ///< Layout units the island spans on the map.
-constexpr float kIslandHalf = 480;   ///< Metres from the island's centre to the map's edge.
+constexpr Vec2 kMapArea{1120, 540};  ///< Layout units of the map's field.
 constexpr float kMarkSize = 110;
+constexpr float kLineWidth = 14;
+/// The part of the field the stations spread over: room for the marks and the names under them.
+constexpr Vec2 kStationSpread{kMapArea.x - 3 * kMarkSize, kMapArea.y - 2.2f * kMarkSize};
+
+/// A schematic map, as metro maps are: the stations keep their order across and down the island, spread over the
+/// field so that marks and names stand apart however close the stations are in the city.
+std::vector<Vec2> StationSpots(const std::vector<Vec2>& places) {
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (Vec2 p : places) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  std::vector<Vec2> spots;
+  for (Vec2 p : places) {
+    Vec2 t{0.5f};
+    for (int axis = 0; axis < 2; ++axis)
+      if (hi[axis] - lo[axis] > 1) t[axis] = (p[axis] - lo[axis]) / (hi[axis] - lo[axis]);
+    // The plan's y runs down the map, as on the full map.
+    spots.push_back({(t.x - 0.5f) * kStationSpread.x, (0.5f - t.y) * kStationSpread.y});
+  }
+  return spots;
+}
+
+/// The rail between two stations' marks, under them.
+void Rail(SceneObject& map, Vec2 from, Vec2 to) {
+  Vec2 d = to - from;
+  SceneObject& line = Element("Rail", map, kCenter, kCenter, (from + to) * 0.5f, {glm::length(d), kLineWidth});
+  Image& image = line.Add<Image>();
+  image.color = Rgba(palette::kUiAccent);
+  image.raycastTarget = false;
+  line.transform.SetLocalRotation(QuatFromEuler({0, 0, glm::degrees(std::atan2(d.y, d.x))}));
+}
 
 void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color, bool solid) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -96,11 +128,23 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   SceneObject& map = Element("Island", card, kCenter, kCenter, {0, -30}, kMapArea);
   Panel(map, Rgba(palette::kUiPanelLight)).raycastTarget = false;
 
+  std::vector<const Landmark*> places;
+  std::vector<Vec2> where;
   for (const Landmark& place : SharedCityPlan().places) {
     if (!place.name.starts_with("Metro")) continue;
+    places.push_back(&place);
+    where.push_back(place.position);
+  }
+  std::vector<Vec2> spots = StationSpots(where);
+  for (size_t i = 0; spots.size() > 1 && i < spots.size(); ++i) {
+    if (spots.size() == 2 && i == 1) break;  // two stations: one rail, not the same one twice
+    Rail(map, spots[i], spots[(i + 1) % spots.size()]);
+  }
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Landmark& place = *places[i];
     Metro& station = Station(place);
     AddStationMapMark(station);
-    Vec2 at{place.position.x / kIslandHalf * kMapArea.x * 0.5f, -place.position.y / kIslandHalf * kMapArea.y * 0.5f};
+    Vec2 at = spots[i];
     Button& mark = MakeButton(map, "MetroMark" + StationTitle(place.name), "", ButtonStyle::Icon, kCenter, at,
                               {kMarkSize, kMarkSize}, static_cast<int>(Icon::Map));
     AddLabel(mark.Owner(), "Name", StationTitle(place.name), {0.5f, 0}, {0.5f, 0}, {0, -30}, {320, 44}, kBodySize)

@@ -322,11 +322,12 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   wrong.SetActive(false);
   hub.wrongCodepanel = wrong;
 
-  SceneObject& list = Element("CheatCodePanel", canvas, kCenter, kCenter, {0, 0}, {900, 900});
+  // As tall as a card over play may be, lifted clear of the banner.
+  SceneObject& list = Element("CheatCodePanel", canvas, kCenter, kCenter, kHudCardOffset, {900, kHudCardHeight});
   Panel(list);
-  AddLabel(list, "Title", "Delivery numbers", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+  AddLabel(list, "Title", "Delivery numbers", {0, 1}, {1, 1}, {0, -50}, {0, 80}, kTitleSize).face = FontFace::Bold;
   // One row per table entry, named and numbered by the hub when play starts; entries with no number stay hidden.
-  SceneObject& codes = Element("CheatCodes", list, {0, 1}, {1, 1}, {0, -130}, {-140, 600}, {0.5f, 1});
+  SceneObject& codes = Element("CheatCodes", list, {0, 1}, {1, 1}, {0, -115}, {-140, 600}, {0.5f, 1});
   float y = 0;
   for (const auto& entry : hub.cheatManager) {
     SceneObject& row = Element("CheatRow", codes, {0, 1}, {1, 1}, {0, y}, {0, kCodeRowHeight}, {0.5f, 1});
@@ -339,7 +340,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
       y -= kCodeRowHeight;
   }
   hub.cheatCodes = codes;
-  Button& listClose = MakeButton(list, "CloseCheatCodes", "Got it", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+  Button& listClose = MakeButton(list, "CloseCheatCodes", "Got it", ButtonStyle::Primary, {0.5f, 0}, {0, 75},
                                  {300, kButtonHeight}, static_cast<int>(Icon::Check));
   Ref<GameManager> hubRef(hub);
   OnClick(listClose, [hubRef] {

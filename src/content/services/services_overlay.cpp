@@ -38,12 +38,15 @@ constexpr Vec4 kAdInk{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec4 kAdInkMuted{0.38f, 0.41f, 0.46f, 1};
 constexpr Vec2 kCardSize{1120, 640};
 constexpr float kDialogButtonSpacing = 330;
-// The MREC over the menus sits at the top left, on the title; over play it goes lower and smaller, into the gap of
-// the left edge between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it.
-// Over the shop it takes the foot of the shelves, which scroll, clear of the shop's centred dialogs and their buttons.
-constexpr Vec2 kMrecMenuPosition{242, -250}, kMrecMenuSize{420, 350};
-constexpr Vec2 kMrecPlayPosition{213, -440}, kMrecPlaySize{360, 300};
-constexpr Vec2 kMrecShopPosition{213, 185};
+// The MREC keeps its 300 x 250 shape in layout units everywhere, so it fits the strip left of a centred card even at
+// 4:3. Over the menus it sits at the top left, on the title; over play it goes lower, into the gap of the left edge
+// between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it. Over the
+// shop it takes the foot of the shelves, which scroll, clear of the shop's centred dialogs and their buttons.
+constexpr Vec2 kMrecSize{300, 250};
+constexpr float kMrecCentreX = kMargin + kMrecSize.x / 2;
+constexpr Vec2 kMrecMenuPosition{kMrecCentreX, -200};
+constexpr Vec2 kMrecPlayPosition{kMrecCentreX, -440};
+constexpr Vec2 kMrecShopPosition{kMrecCentreX, 185};
 
 OfflineAdsMediation* Mediation() { return dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>()); }
 OfflineAdsNetwork* Network() { return dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>()); }
@@ -153,9 +156,9 @@ void ServicesOverlayView::PlaceMrec() {
   Scene* scene = SceneManager::Active();
   const bool play = scene && (scene->Name() == kGameScene || scene->Name() == "GamePlay");
   if (play && ShopManager::IsOpen())
-    r->Place({0, 0}, {0, 0}, kMrecShopPosition, kMrecPlaySize);
+    r->Place({0, 0}, {0, 0}, kMrecShopPosition, kMrecSize);
   else
-    r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, play ? kMrecPlaySize : kMrecMenuSize);
+    r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, kMrecSize);
 }
 
 void ServicesOverlayView::ShowFullScreen() {
@@ -224,8 +227,8 @@ SceneObject& BuildServicesOverlay() {
   // Banner along the bottom edge and MREC at the top left: both clear of the HUD's controls, and they let clicks
   // through.
   view.banner = &AdSpace("BannerPlaceholder", root, {0.5f, 0}, {0, kBannerBand.y / 2}, kBannerBand, "Banner ad", "");
-  // 300 × 250 scaled to stay left of the centred revive, pause and question cards.
-  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, kMrecMenuPosition, kMrecMenuSize, "Sponsored",
+  // Left of the centred revive, pause and question cards, and of the wide cards pushed right by `kWideCardOffset`.
+  view.mrec = &AdSpace("MrecPlaceholder", root, {0, 1}, kMrecMenuPosition, kMrecSize, "Sponsored",
                        "MREC · 300 × 250");
 
   view.adBreak = &Fill("AdBreakNotice", root);

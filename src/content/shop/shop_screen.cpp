@@ -276,6 +276,10 @@ Image& Picture(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2
 SceneObject& BlankCategory() {
   SceneObject& o = SceneObject::CreateTemplate("BlankCategory");
   o.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {196, 88});
+  // The row narrows its tabs on a narrow screen (4:3) rather than run past the edge.
+  LayoutElement& size = o.Add<LayoutElement>();
+  size.minWidth = 150;
+  size.preferredWidth = 196;
   Image& back = o.Add<Image>();
   back.type = ImageType::Sliced;
   back.sprite = shop_sprites::Get("tab_off");
@@ -284,8 +288,12 @@ SceneObject& BlankCategory() {
   auto& cat = o.Add<ShopCategory>();
   cat.Back = back;
   cat.Icon = Picture(o, "Icon", {0, 0.5f}, {34, 0}, {44, 44});
-  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {30, 0}, {-76, 0}, kBodySize * 0.8f);
+  // One line high, so a long name shrinks rather than break.
+  cat.NameText = Caption(o, "Name", "", {0, 0}, {1, 1}, {32, 0}, {-68, -44}, kBodySize * 0.8f);
   cat.NameText->face = FontFace::Bold;
+  cat.NameText->bestFit = true;  // a narrowed tab takes its name a size smaller
+  cat.NameText->bestFitMinSize = kCaptionSize * 0.75f;
+  cat.NameText->bestFitMaxSize = kBodySize * 0.8f;
   Ref<ShopCategory> self(cat);
   OnClick(b, self, &ShopCategory::OnClick);
   return o;
@@ -443,11 +451,13 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
       MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
                  {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80}, static_cast<int>(Icon::Check));
 
+  // Across the screen between the margins: the tabs keep their width where it fits and share it where it does not.
   SceneObject& tabs =
-      Element("Categories", panel, kTopLeft, kTopLeft, {kMargin, -kMargin - kTopBarHeight - 60}, {1800, 88}, {0, 0.5f});
+      Element("Categories", panel, {0, 1}, {1, 1}, {0, -kMargin - kTopBarHeight - 60}, {-2 * kMargin, 88});
   auto& row = tabs.Add<HorizontalLayoutGroup>();
   row.spacing = 8;
-  row.childControlWidth = row.childControlHeight = false;
+  row.childControlWidth = true;
+  row.childControlHeight = false;
   row.childAlignment = TextAnchor::MiddleLeft;
 
   SceneObject& listPanel = Element("ItemList", panel, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 1});
@@ -507,7 +517,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     auto& view = row.Add<StatViewVehicles>();
     view.icon = Picture(row, "StatIcon", {0, 0.5f}, {26, 0}, {40, 40});
     view.nameStat = Caption(row, "StatName", "", {0, 0.5f}, {0, 0.5f}, {170, 0}, {210, 44}, kCaptionSize);
-    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {380, 0}, {150, 16});
+    SceneObject& track = Element("Track", row, {0, 0.5f}, {0, 0.5f}, {360, 0}, {120, 16});
     Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
     SceneObject& fillObject = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Image& fillImage = Panel(fillObject, Rgba(palette::kUiAccent));
@@ -515,7 +525,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     fillImage.type = ImageType::Filled;
     view.fillImage = fillImage;
     view.value =
-        Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {90, 44}, kCaptionSize, TextAnchor::MiddleRight);
+        // Right-aligned inside the row, past the end of the track.
+        Caption(row, "StatValue", "", {1, 0.5f}, {1, 0.5f}, {0, 0}, {80, 44}, kCaptionSize, TextAnchor::MiddleRight);
+    view.value->GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {80, 44}, {1, 0.5f});
     carInfo.statViewPrefab = &row;
     SceneObject& feature = SceneObject::CreateTemplate("FeatureRow");
     feature.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {0, 52});

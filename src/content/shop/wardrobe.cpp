@@ -342,8 +342,10 @@ void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject
                             static_cast<int>(textures::Icon::Check));
   panel.SetActive(false);
 
-  Button& open = MakeButton(pauseCard, "PauseOutfitButton", "Outfit", ButtonStyle::Secondary, {0.5f, 0.5f}, {0, -340},
-                            {520, kButtonHeight});
+  // The last of the pause card's column, on its step and with an icon like the others.
+  constexpr int kGlyphFace = 0xe87c;
+  Button& open = MakeButton(pauseCard, "PauseOutfitButton", "Outfit", ButtonStyle::Secondary, {0.5f, 0.5f}, {0, -320},
+                            {520, kButtonHeight}, kGlyphFace);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> panelRef(panel), pauseRef(pausePanel);
   OnClick(open, [p, panelRef] {

@@ -1,10 +1,12 @@
 #include "content/ui/theme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui.h"
 
 namespace bay::theme {
 namespace {
@@ -129,6 +132,52 @@ std::shared_ptr<const Sprite> SteeringWheelSprite() {
   });
   return sprite;
 }
+
+namespace {
+
+constexpr const char* kKeyCapName = "KeyCap";
+
+/// The name a key cap shows: short, as printed on a keyboard.
+std::string KeyCapText(Key key) {
+  switch (key) {
+    case Key::LeftShift:
+    case Key::RightShift:
+      return "Shift";
+    case Key::LeftControl:
+    case Key::RightControl:
+      return "Ctrl";
+    case Key::LeftAlt:
+    case Key::RightAlt:
+      return "Alt";
+    case Key::Comma:
+      return ",";
+    case Key::Period:
+      return ".";
+    default:
+      return Input::KeyName(key);
+  }
+}
+
+void AddKeyCapsBelow(SceneObject& o) {
+  if (auto* shortcut = o.Get<KeyShortcut>();
+      shortcut && shortcut->key != Key::None && shortcut->key != Key::Escape && !o.FindChild(kKeyCapName))
+    KeyCap(o, KeyCapText(shortcut->key));
+  for (Transform* child : o.transform.Children()) AddKeyCapsBelow(child->Owner());
+}
+
+}  // namespace
+
+void KeyCap(SceneObject& control, const std::string& text) {
+  const float width = std::max(46.0f, 20.0f * static_cast<float>(text.size()) + 22);
+  // Centred near the corner, half outside it, so it covers little of the control's own label.
+  SceneObject& cap = Element(kKeyCapName, control, {1, 0}, {1, 0}, {-8, 8}, {width, 42});
+  Panel(cap, Vec4(Rgba(palette::kUiPanel).x, Rgba(palette::kUiPanel).y, Rgba(palette::kUiPanel).z, 0.9f))
+      .raycastTarget = false;
+  Text& t = Label(cap, text, kCaptionSize * 0.85f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  t.raycastTarget = false;
+}
+
+void AddKeyCaps(SceneObject& root) { AddKeyCapsBelow(root); }
 
 SceneObject& TouchButton(SceneObject& parent, const std::string& name, int glyph, Vec2 anchor, Vec2 position,
                          float diameter, Vec4 fill) {

@@ -222,9 +222,9 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   button.Owner().SetActive(false);
   hub.trainGetInBtn = button.Owner();
 
-  // The driver's panel, in place of the on-foot controls while riding.
+  // The driver's panel, in place of the on-foot controls while riding; the lower row stays right of the banner.
   SceneObject& panel = theme::Element("TrainPanel", hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  PanelButton(panel, "TrainEngine", "ENGINE", {-640, 120}, Key::E, hub, &TrainManager::TrainEngine, -1);
+  PanelButton(panel, "TrainEngine", "ENGINE", {-640, 230}, Key::E, hub, &TrainManager::TrainEngine, -1);
   PanelButton(panel, "TrainAccelerator", "GO", {-180, 230}, Key::W, hub, &TrainManager::TrainAccelerator, 1);
   PanelButton(panel, "TrainBrake", "BRAKE", {-180, 120}, Key::S, hub, &TrainManager::TrainBrake, 2);
   PanelButton(panel, "TrainReverse", "REVERSE", {-420, 120}, Key::Q, hub, &TrainManager::TrainReverse, 3);

@@ -206,8 +206,13 @@ void BuildMechPanel(SceneObject& root) {
 /// The robot's TRANSFORM button, above the left stick, on the `Action` virtual button and the T key.
 SceneObject& TransformButton(SceneObject& panel) {
   SceneObject& b = theme::Element("Action", panel, {0, 0}, {0, 0}, {205, 560}, {130, 130});
-  Tint(b, Vec4(0.75f, 0.78f, 0.85f, 0.6f), true);
-  theme::Label(b, "TRANS\nFORM", theme::kBodySize).raycastTarget = false;
+  // The HUD's dark disc and light rim, as every other round control has.
+  Tint(b, theme::kTouchFill, true);
+  Image& rim = theme::Fill("Rim", b).Add<Image>();
+  rim.sprite = theme::RingSprite();
+  rim.color = theme::kTouchRim;
+  rim.raycastTarget = false;
+  theme::Label(b, "TRANS\nFORM", theme::kBodySize * 0.85f).raycastTarget = false;
   b.Add<VirtualButton>("Action");
   b.Add<KeyShortcut>(Key::T);
   b.SetActive(false);

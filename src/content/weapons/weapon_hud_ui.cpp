@@ -157,6 +157,14 @@ std::shared_ptr<ImageData> SelectedFrame() {
   return img;
 }
 
+/// A clear picture: an image with no picture at all draws a plain white square.
+std::shared_ptr<ImageData> ClearPicture() {
+  auto img = std::make_shared<ImageData>();
+  img->width = img->height = 1;
+  img->pixels.assign(4, 0);
+  return img;
+}
+
 /// A padlock: the picture of a slot that must be bought first.
 std::shared_ptr<ImageData> LockPicture() {
   constexpr int n = 64;
@@ -189,7 +197,9 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   const auto frame = SelectedFrame();
   const auto lock = LockPicture();
+  const auto clear = ClearPicture();
   weapons.select = frame;
+  weapons.unSelect = clear;  // the slots not chosen show their rounded tile alone
   const size_t count = weapons.WeaponSet.Slots.size();
   for (size_t i = 0; i < count; ++i) {
     float a = static_cast<float>(i) / static_cast<float>(count) * 2 * kPi;
@@ -200,11 +210,15 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     slot.Add<Button>();
     SceneObject& frameObj = theme::Fill("Frame", slot);
     Image& frameImage = frameObj.Add<Image>();
+    frameImage.sprite = Sprite::FromImage(clear);
     frameImage.raycastTarget = false;
-    SceneObject& iconObj = theme::Fill("Icon", slot, 24);
+    // Raised over the foot that holds "Empty".
+    SceneObject& iconObj = theme::Element("Icon", slot, {0, 0}, {1, 1}, {0, 14}, {-48, -76});
     Image& icon = iconObj.Add<Image>();
+    icon.sprite = Sprite::FromImage(clear);
     icon.raycastTarget = false;
-    SceneObject& mark = theme::Fill("Empty", slot);
+    // Along the tile's foot, under a locked slot's padlock rather than over it.
+    SceneObject& mark = theme::Element("Empty", slot, {0, 0}, {1, 0}, {0, 26}, {0, 44});
     theme::Label(mark, "Empty", theme::kBodySize * 0.7f, TextAnchor::MiddleCenter, Rgba(palette::kUiDisabled));
     auto& helper = slot.Add<UIWeaponHelper>();
     helper.RelatedSlotIndex = static_cast<int>(i);
@@ -213,6 +227,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     helper.WaterMark = &mark;
     helper.SelectedFrame = frame;
     helper.LockedSlotIcon = lock;
+    helper.EmptySlotIcon = clear;
     (void)back;
     if (std::find(std::begin(hero::kLoanSlots), std::end(hero::kLoanSlots), static_cast<int>(i)) !=
         std::end(hero::kLoanSlots)) {

@@ -8,6 +8,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "player/ragdoll/game_stat.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/explosions/explosion.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_types.h"
@@ -29,6 +30,7 @@
 #include "player/stats/stat_bar.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 
@@ -171,7 +173,22 @@ void Player::OnFallImpactSuperhero(const Vec3& velocity) {
   if (Length(w) >= TriggerSpeed && !IsInWater) {
     ++superLandings;
     PlayFallEffect(Length(w));
+    if (UseSuperLandingExplosion) LandingExplosion();
   }
+}
+
+void Player::LandingExplosion() {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !LandingExplosionPrefab) return;
+  const Vec3 p = Owner().transform.Position();
+  const SurfaceSensor* sensor = Sensor();
+  const float ground = sensor ? sensor->CurrGroundSurfaceHeight() : p.y;
+  const Vec3 at(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y, p.z + LandingExplosionOffset.z);
+  if (SceneObject* o = pools->GetFromPool(*LandingExplosionPrefab, at, kQuatIdentity))
+    if (Explosion* blast = o->Get<Explosion>()) {
+      SceneObject* self[] = {&Owner()};
+      blast->Init(this, self);
+    }
 }
 
 bool Player::CheckSwimming() {

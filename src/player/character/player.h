@@ -60,6 +60,8 @@ class Player : public Human {
   /// The stamina bar (max 100, 10 per second until the stat set rebuilds it).
   CharacterStat Stamina{"Stamina", 100, 10};
   bool UseSuperLandingExplosion = false;  ///< The super landing also explodes.
+  Ref<SceneObject> LandingExplosionPrefab;  ///< Template of that blast, taken from the pools.
+  Vec3 LandingExplosionOffset{0, 0.03f, 0};  ///< From the landing point on the ground.
   Ref<bay::AudioSource> StaminaAduioSource;            ///< Plays the low-stamina warning.
   std::vector<std::shared_ptr<AudioClip>> FlySounds;  ///< The flight's wind; the default player's serve everyone.
   bool FlyingSound = false;                            ///< The flight's wind is playing.
@@ -179,6 +181,8 @@ class Player : public Human {
   bool sprintShaking = false;
   double createdAt = 0;  ///< Game time of creation, with the scene: early landings play no camera dip.
   void PlayFallEffect(float impactVelocity);
+  /// The blast of a hard superhero landing, at his feet; it spares him.
+  void LandingExplosion();
   void SetSprintShake(bool on);
   bool lowStaminaWarning = false;
   bool flyHeld = false;  ///< The fly input of the previous step: one press toggles flight once.

@@ -856,7 +856,12 @@ Routine PlayerInteractionsManager::OutVehicleButton() {
 bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vec3& position, const Quat& rotation) {
   if (!CurrentPlayer()) return false;
   StopRoutine(teleport);
-  teleport = StartRoutine(Teleport(position, rotation));
+  // This manager rides on the hero, who is put away while another character is in control; the player manager
+  // then runs the move, or it would never happen.
+  Component* host = this;
+  if (!Owner().ActiveInHierarchy()) host = PlayerManager::Instance();
+  if (!host) return false;
+  teleport = host->StartRoutine(Teleport(position, rotation));
   return true;
 }
 

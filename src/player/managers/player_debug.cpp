@@ -84,6 +84,24 @@ void DummyPlayer::OnStart() {
   targetPos = GetTransform().Position();
 }
 
+bool DummyPlayer::TakesClicks() const {
+  const bay::InputManager* input = inputManager.Get();
+  CameraManager* rig = CameraManager::Instance();
+  CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
+  if (!input || !input->IsValid || !mode) return false;
+  if (const Human* human = Owner().Get<Human>(); human && human->Remote) return false;
+  return mode->Type() == Modes::Type::RTS || mode->Type() == Modes::Type::RPG;
+}
+
+void DummyPlayer::OnLateFrame() {
+  if (TakesClicks()) TakeWaypoint();
+}
+
+void DummyPlayer::TakeWaypoint() {
+  if (const InputSlot& waypoint = inputManager->GetInput(InputType::WaypointPos); waypoint.Valid)
+    if (const Vec3* at = std::get_if<Vec3>(&waypoint.value)) targetPos = *at;
+}
+
 void DummyPlayer::OnPhysicsStep() {
   bay::InputManager* input = inputManager.Get();
   CameraManager* rig = CameraManager::Instance();
@@ -138,9 +156,7 @@ void DummyPlayer::ThirdPersonControl() {
 }
 
 void DummyPlayer::WalkToTarget() {
-  bay::InputManager& input = *inputManager;
-  if (const InputSlot& waypoint = input.GetInput(InputType::WaypointPos); waypoint.Valid)
-    if (const Vec3* at = std::get_if<Vec3>(&waypoint.value)) targetPos = *at;
+  TakeWaypoint();
   Transform& t = GetTransform();
   Vec3 to = targetPos - t.Position();
   if (Dot(to, to) <= kArrivedDistanceSqr) return;

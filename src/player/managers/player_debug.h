@@ -31,9 +31,15 @@ class DummyPlayer : public Component {
   Vec3 targetPos{0};  ///< Where a click in the strategy or role-playing view sends it.
 
   void OnStart();
+  /// A click's waypoint lives from the rig's frame update to the next one; a frame with no physics step in
+  /// between would lose it, so each frame, after the rig, takes it as the target too.
+  void OnLateFrame();
   void OnPhysicsStep();
 
  private:
+  /// The chosen stand-in, in a view that walks to clicked points, with the controls ready.
+  bool TakesClicks() const;
+  void TakeWaypoint();
   void ThirdPersonControl();
   /// Takes a clicked point as the target and walks there.
   void WalkToTarget();

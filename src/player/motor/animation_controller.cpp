@@ -12,7 +12,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/layer_names.h"
+#include "combat/explosions/explosion.h"
+#include "player/aiming/target_manager.h"
 #include "player/character/player.h"
+#include "platform/physics/physics.h"
+#include "runtime/pools/pool_manager.h"
 #include "player/motor/tweener.h"
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
@@ -88,6 +92,32 @@ void AnimationController::BindClipEvents() {
       "ClimbEnd", [this] { ClimbEnd(); }, this);
   a->BindEvent(
       "StartTweak", [this] { StartTweak(); }, this);
+  a->BindEvent(
+      "Smash", [this] { Smash(); }, this);
+}
+
+void AnimationController::Smash() {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !SmashPrefab) return;
+  const Transform& t = Owner().transform;
+  const Vec3 at = t.Position() + t.Right() * SmashOffset.x + t.Up() * SmashOffset.y + t.Forward() * SmashOffset.z;
+  if (SceneObject* o = pools->GetFromPool(*SmashPrefab, at, kQuatIdentity))
+    if (Explosion* blast = o->Get<Explosion>()) {
+      SceneObject* self[] = {&Owner()};
+      blast->Init(Owner().Get<Human>(), self);
+    }
+}
+
+bool AnimationController::HasRobotInFront() const {
+  const Transform& t = Owner().transform;
+  const HitEntity* entity = Owner().Get<HitEntity>();
+  const float lift = entity ? Length(entity->NPCShootVectorOffset()) : 0;
+  const TargetManager* targets = TargetManager::Instance();
+  RaycastHit hit;
+  if (!Physics::Raycast(t.Position() + t.Up() * lift, t.Forward(), &hit, kRobotProbeLength,
+                        targets ? targets->ShootingLayerMask : LayerMask::kDefaultRaycast))
+    return false;
+  return hit.object && (hit.object->CompareTag("Player") || hit.object->CompareTag("Robot"));
 }
 
 // ---- Queries ----
@@ -504,17 +534,27 @@ void AnimationController::UpdateAnimator() {
   useIKLook = true;
   a->SetBool("DoSmash", false);
   const AttackState& atk = input.attackState;
+  TargetManager* targets = TargetManager::Instance();
   if (atk.meleeAttackState == MeleeAttackState::None) {
     if (meleePerformed) {
       a->SetBool("DoMelee", false);
       Log::Info("Melee done");
       meleePerformed = false;
+    } else if (targets) {
+      targets->HideCrosshair = false;
     }
   } else {
-    meleePerformed = true;
-    a->SetBool("DoMelee", true);
-    a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
-    a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+    if (targets) targets->HideCrosshair = true;  // no aiming mark over a blow
+    if (SmashPrefab && !HasRobotInFront()) {
+      useIKLook = false;
+      a->SetBool("DoMelee", false);
+      a->SetBool("DoSmash", true);
+    } else {
+      meleePerformed = true;
+      a->SetBool("DoMelee", true);
+      a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
+      a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
+    }
   }
   a->SetBool("RangedWeaponShoot", atk.rangedAttackState == RangedAttackState::Shoot);
   a->SetInt("RangedWeaponType", static_cast<int>(atk.rangedWeaponType));

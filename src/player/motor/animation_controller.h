@@ -30,6 +30,7 @@ enum class VehicleType;
 
 class AnimationController : public Component {
  public:
+  static constexpr float kRobotProbeLength = 4;  ///< Reach of the look for a player or robot ahead (m).
   static constexpr float MaxmaxHeightObstacle = 3.0f;  ///< Reach and height of the obstacle search (m).
   static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
   static constexpr int BaseLayer = 0;
@@ -158,6 +159,9 @@ class AnimationController : public Component {
   Ref<SurfaceSensor> SurfaceSensorRef;  ///< Found in the children when not set.
   Ref<Animator> MainAnimator;           ///< The body's animator.
   Ref<SceneObject> CharacterModel;      ///< The visual model; its local rotation is reset on the ground.
+  /// The robot's smash blast: when set, a melee request with no player or robot ahead becomes a smash.
+  Ref<SceneObject> SmashPrefab;
+  Vec3 SmashOffset{0, 0, 1};  ///< Where the blast goes, in the body's right, up and forward axes.
 
   OnFallImpact OnFallImpactCallback;
   Event<> JumpEvent;
@@ -299,6 +303,10 @@ class AnimationController : public Component {
   void StartTweak() { tweakStart = true; }
   void ClimbStart();
   void ClimbEnd();
+  /// The smash clip's blast: one from the pools at `SmashOffset`, set off by this body, sparing it.
+  void Smash();
+  /// A player or robot stands within 4 m ahead, at the height NPCs aim at.
+  bool HasRobotInFront() const;
 
   /// Puts the capsule back to its authored height and centre at once.
   void SetCapsuleUpright();
