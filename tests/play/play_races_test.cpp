@@ -115,11 +115,33 @@ std::vector<Vec3> CentreCircuitRoute() {
   return route;
 }
 
+/// The route with each sharp corner rounded into a curve from `reach` metres before it to as far after: a racer's
+/// line through the crossing, turning on the carriageway clear of the kerb's corner rather than about the crossing's
+/// middle. Its points lie closer together than a straight's ends, which is how RaceAlong tells them apart.
+std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& route, float reach) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < route.size(); ++i) {
+    Vec3 in = i > 0 ? route[i] - route[i - 1] : Vec3(0), on = i + 1 < route.size() ? route[i + 1] - route[i] : Vec3(0);
+    in.y = on.y = 0;
+    if (Length(in) < 0.01f || Length(on) < 0.01f || Dot(Normalize(in), Normalize(on)) > 0.7f) {
+      out.push_back(route[i]);
+      continue;
+    }
+    const Vec3 from = route[i] - Normalize(in) * reach, to = route[i] + Normalize(on) * reach;
+    for (int k = 0; k <= 4; ++k) {
+      const float t = k / 4.0f;
+      out.push_back(from * ((1 - t) * (1 - t)) + route[i] * (2 * t * (1 - t)) + to * (t * t));
+    }
+  }
+  return out;
+}
+
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
                float seconds, float kCruise = 20, float kBend = 8) {
-  constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8;
+  constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
+                  kSteerFrom = 0.05f;
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;
@@ -144,12 +166,30 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     }
     Vec3 ahead = Normalize(to);
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
+    // A turn once begun is held until the car points at the mark, not flicked left and right each step: that
+    // rocks the car onto two wheels.
+    Key steer = held[0];
+    if (steer == Key::D && side < 0.01f) steer = Key::None;
+    if (steer == Key::A && side > -0.01f) steer = Key::None;
+    if (steer == Key::None) steer = side > kSteerFrom ? Key::D : side < -kSteerFrom ? Key::A : Key::None;
+    hold(0, steer);
     float speed = BodySpeed(car);
-    // The faster he comes, the sooner he brakes for the bend.
-    float brakeZone = std::max(kBrakeZone, (speed * speed - kBend * kBend) / (2 * kBraking) + kBrakeMargin);
-    float wanted = along < 0.9f || distance < brakeZone ? kBend : kCruise;
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f ? Key::S : Key::None);
+    // The faster he comes, the sooner he brakes for the bend. Only the turn at the point is braked for, the sharper the slower: a point on a straight is taken flat out, a
+    // point of a rounded curve (closer than a straight's length to the next) at the bend speed.
+    float turn = 1;
+    if (next + 1 < route.size()) {
+      Vec3 out = route[next + 1] - route[next];
+      out.y = 0;
+      if (Length(out) < kCurveStep) turn = 0;
+      else if (Length(out) > 0.01f) turn = std::clamp(Dot(ahead, Normalize(out)), 0.0f, 1.0f);
+    }
+    float bend = kBend + (kCruise - kBend) * turn * turn;
+    float brakeZone = std::max(kBrakeZone, (speed * speed - bend * bend) / (2 * kBraking) + kBrakeMargin);
+    float wanted = along < 0.9f ? kBend : distance < brakeZone ? bend : kCruise;
+    // He brakes in short dabs, one step in three: held down, the brake locks the wheels and the car pitches and
+    // rocks onto two wheels, which leaves it without drive.
+    const bool dab = frame % 3 == 0;
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
   }
@@ -224,7 +264,8 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   // Flat out on the straights and steadily through the bends, as a racer who means to win.
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 33, 10)) << StandingsReport();
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12))
+      << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
