@@ -33,6 +33,8 @@
 #include "vehicles/train/train_manager.h"
 #include "vehicles/garage/garage_manager.h"
 #include "content/city/city_plan.h"
+#include "content/missions/island_missions.h"
+#include "missions/engine/qwest_vehicle_spot.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/system/spline_follower.h"
 #include "platform/audio/audio_source.h"
@@ -991,6 +993,59 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
   EXPECT_FALSE(vehicle.controller->engineEnabled) << "and stays off under the accelerator";
 }
 
+
+// Driven flat out off the east end of the spawn's street, a car goes into the sea there: the water takes its speed,
+// so it comes to rest a few lengths out instead of running on under the surface towards the horizon.
+TEST_F(PlayVehicles, ACarDrivenOffTheCoastAtSpeedStopsInTheWaterNearWhereItWentIn) {
+  Vec3 start = missions::FirstWheelsCarSpot() + Vec3(100, 0.3f, 0);
+  Quat east = LookRotation(Vec3(1, 0, 0));
+  car->transform.SetPositionAndRotation(start, east);
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
+  hero->GetTransform().SetPosition(start - c().Right() * 2.6f + c().Forward() * 1.5f);
+  driver.Wait(1);
+  GetIn();
+  DrivableVehicle& vehicle = *car->Get<DrivableVehicle>();
+  driver.SetKey(Key::W, true);
+  float fastest = 0;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        fastest = std::max(fastest, ForwardSpeed(*car));
+        return vehicle.DeepInWater;
+      },
+      20))
+      << "drove into the sea";
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(fastest, 20) << "at speed";
+  const Vec3 wentIn = c().Position();
+  driver.Wait(4);
+  const float out = Distance(c().Position() * Vec3(1, 0, 1), wentIn * Vec3(1, 0, 1));
+  EXPECT_LT(out, 20) << "the water stopped it";
+  EXPECT_LT(BodySpeed(*car), 5) << "it sinks slowly";
+}
+
+// He presses F behind a parked car, here the first job's pickup, and walks round it to the driver's door. Brushing
+// its tail and side on the way does not shove it along ahead of him (his walk sets his body's speed every step): it
+// stands where it was parked, and he sits in it within a couple of seconds.
+TEST_F(PlayVehicles, WalkingRoundAParkedCarToItsDoorLeavesItWhereItStands) {
+  car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  const Vec3 parked = c().Position();
+  hero->GetTransform().SetPosition(parked - c().Forward() * 4.0f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered behind it";
+  Press(Key::F);
+  float fastest = 0;
+  EXPECT_TRUE(driver.WaitUntil(
+      [&] {
+        fastest = std::max(fastest, BodySpeed(*car));
+        return interactions->sitInVehicle;
+      },
+      4))
+      << "round to the door and in";
+  EXPECT_LT(fastest, 0.3f) << "the car never rolled off ahead of him";
+  EXPECT_LT(Distance(c().Position(), parked), 0.3f);
+}
 
 // A traffic car stops for the hero standing in its lane; he takes the wheel, and its driver, pulled out, turns on him.
 TEST_F(PlayVehicles, ATrafficCarStoppedForTheHeroIsTakenAndItsPulledOutDriverTurnsOnHim) {

@@ -588,11 +588,49 @@ void AnimationController::OnAnimatorMove() {
     t.SetRotation(a->RootRotation());
     if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
       Vec3 dp = a->DeltaPosition();
-      rbody->SetVelocity(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt));
+      rbody->SetVelocity(
+          SlideAlongHeavyBodies(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt)));
     }
   }
   isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
              input.attackState.rangedAttackState != RangedAttackState::Recharge;
+}
+
+Vec3 AnimationController::SlideAlongHeavyBodies(Vec3 velocity) const {
+  // Only the car he walks round to the door of, which waits with no more than a light holding brake.
+  const Player* p = player.Get();
+  const SceneObject* door = p && p->MoveToCar ? p->CarToMove.Get() : nullptr;
+  CapsuleCollider* c = capsule.Get();
+  Rigidbody* own = rbody.Get();
+  float speed = Length(velocity);
+  float dt = Time::Delta();
+  if (!door || !c || !own || speed < kMinSnapSpeed || dt <= 0) return velocity;
+  const Transform& t = Owner().transform;
+  float radius = c->Radius() * 0.95f;
+  Vec3 centre = t.TransformPoint(c->Center());
+  float reach = std::max(0.0f, c->Height() * 0.5f - c->Radius());
+  // The lower end stays clear of the kerb and the steps he walks up.
+  Vec3 bottom = centre - kVec3Up * std::max(0.0f, reach - kMaxStepHeight), top = centre + kVec3Up * reach;
+  RaycastHit hit;
+  if (!Physics::CapsuleCast(bottom, top, radius, velocity / speed, &hit, speed * dt + kPushProbeSkin,
+                            advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
+    return velocity;
+  Rigidbody* other = hit.rigidbody;
+  if (!other || other == own || other->IsKinematic() || other->Mass() < own->Mass() * kUnpushableMassRatio ||
+      !door->transform.IsChildOf(other->GetTransform()))
+    return velocity;
+  Vec3 n(hit.normal.x, 0, hit.normal.z);
+  if (Length(n) < 1e-3f) return velocity;
+  n = Normalize(n);
+  float into = Dot(velocity, n);
+  if (into >= 0) return velocity;
+  // Round the car at his pace, the way to the door when he meets it head on.
+  Vec3 along = velocity - n * into;
+  if (Length(along) < speed * 0.3f) {
+    Vec3 side = Cross(kVec3Up, n);
+    along = Dot(door->transform.Position() - t.Position(), side) >= 0 ? side : -side;
+  }
+  return Normalize(along) * speed;
 }
 
 // ---- Reset ----

@@ -379,6 +379,13 @@ void DrivableVehicle::OnPhysicsStep() {
   bay::WaterSensor* sensor = WaterSensor.Get();
   // The sensor keeps the last surface it met; out of every volume there is no water.
   waterDepth = sensor && sensor->InWater() ? sensor->CurrWaterSurfaceHeight() : kNoWater;
+  if (sensor && sensor->InWater() && DeepInWater)
+    if (Rigidbody* body = MainRigidbody(); body && !body->IsKinematic()) {
+      // The water holds back what moves through it; without this a car driven off the coast at speed ran on
+      // under the surface for the best part of a hundred metres.
+      float share = std::min(1.0f, kWaterResistance * Time::Delta());
+      body->AddForce(-body->Velocity() * share, ForceMode::VelocityChange);
+    }
   if (sensor && sensor->InWater() && DeepInWater && CurrentDriver) {
     CurrentDriver->Drowning(waterDepth, 1);
     if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().VehicleDrawingEvent(this);

@@ -64,6 +64,9 @@ class DrivableVehicle : public Component, public IInitable {
   static constexpr float kMagicConstant = 0.083f;
   static constexpr float kBrakeTorqueOnStart = 10;    ///< N·m.
   static constexpr float kWaterCheckPeriod = 0.5f;    ///< s.
+  /// Share of its speed per second that the water takes from a vehicle deep in it: one that leaves a quay at full
+  /// speed comes to rest a car's length or two out, and sinks no faster than about 4 m/s.
+  static constexpr float kWaterResistance = 2.5f;
   static constexpr float kVerySlowUpdatePeriod = 10;  ///< s.
   static constexpr float kNoWater = -1000;
   static constexpr float kLoudImpactSpeed = 7;     ///< m/s: people and vehicles below it make no sound.
