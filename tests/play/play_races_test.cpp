@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "app/game_driver.h"
+#include "content/city/city_plan.h"
 #include "content/races/street_races.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "content/missions/island_missions.h"
@@ -62,9 +66,9 @@ class PlayRaces : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(driver->Errors(), 0) << driver->LastError(); }
 
-  /// Puts the hero a few steps from the centre race's start trigger, then walks him in.
-  void WalkIntoTheRaceStart() {
-    Vec3 entry = races::CentreRaceEntry();
+  /// Puts the hero a few steps from a race's start trigger (the centre circuit's unless told), then walks him in.
+  void WalkIntoTheRaceStart(std::optional<Vec3> at = {}) {
+    Vec3 entry = at ? *at : races::CentreRaceEntry();
     hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
     driver->Wait(1);
     auto asked = [] {
@@ -111,11 +115,33 @@ std::vector<Vec3> CentreCircuitRoute() {
   return route;
 }
 
+/// The route with each sharp corner rounded into a curve from `reach` metres before it to as far after: a racer's
+/// line through the crossing, turning on the carriageway clear of the kerb's corner rather than about the crossing's
+/// middle. Its points lie closer together than a straight's ends, which is how RaceAlong tells them apart.
+std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& route, float reach) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < route.size(); ++i) {
+    Vec3 in = i > 0 ? route[i] - route[i - 1] : Vec3(0), on = i + 1 < route.size() ? route[i + 1] - route[i] : Vec3(0);
+    in.y = on.y = 0;
+    if (Length(in) < 0.01f || Length(on) < 0.01f || Dot(Normalize(in), Normalize(on)) > 0.7f) {
+      out.push_back(route[i]);
+      continue;
+    }
+    const Vec3 from = route[i] - Normalize(in) * reach, to = route[i] + Normalize(on) * reach;
+    for (int k = 0; k <= 4; ++k) {
+      const float t = k / 4.0f;
+      out.push_back(from * ((1 - t) * (1 - t)) + route[i] * (2 * t * (1 - t)) + to * (t * t));
+    }
+  }
+  return out;
+}
+
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
                float seconds, float kCruise = 20, float kBend = 8) {
-  constexpr float kPassed = 9, kBrakeZone = 22;
+  constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
+                  kSteerFrom = 0.05f;
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;
@@ -140,10 +166,30 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     }
     Vec3 ahead = Normalize(to);
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
-    float wanted = along < 0.9f || distance < kBrakeZone ? kBend : kCruise;
+    // A turn once begun is held until the car points at the mark, not flicked left and right each step: that
+    // rocks the car onto two wheels.
+    Key steer = held[0];
+    if (steer == Key::D && side < 0.01f) steer = Key::None;
+    if (steer == Key::A && side > -0.01f) steer = Key::None;
+    if (steer == Key::None) steer = side > kSteerFrom ? Key::D : side < -kSteerFrom ? Key::A : Key::None;
+    hold(0, steer);
     float speed = BodySpeed(car);
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f ? Key::S : Key::None);
+    // The faster he comes, the sooner he brakes for the bend. Only the turn at the point is braked for, the sharper the slower: a point on a straight is taken flat out, a
+    // point of a rounded curve (closer than a straight's length to the next) at the bend speed.
+    float turn = 1;
+    if (next + 1 < route.size()) {
+      Vec3 out = route[next + 1] - route[next];
+      out.y = 0;
+      if (Length(out) < kCurveStep) turn = 0;
+      else if (Length(out) > 0.01f) turn = std::clamp(Dot(ahead, Normalize(out)), 0.0f, 1.0f);
+    }
+    float bend = kBend + (kCruise - kBend) * turn * turn;
+    float brakeZone = std::max(kBrakeZone, (speed * speed - bend * bend) / (2 * kBraking) + kBrakeMargin);
+    float wanted = along < 0.9f ? kBend : distance < brakeZone ? bend : kCruise;
+    // He brakes in short dabs, one step in three: held down, the brake locks the wheels and the car pitches and
+    // rocks onto two wheels, which leaves it without drive.
+    const bool dab = frame % 3 == 0;
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
   }
@@ -217,8 +263,9 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   AcceptAndWaitForTheStart();
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  // Flat out on the straights and briskly through the bends, as a racer who means to win.
-  ASSERT_TRUE(RaceAlong(*driver, *car, CentreCircuitRoute(), finished, 150, 26, 12)) << StandingsReport();
+  // Flat out on the straights and steadily through the bends, as a racer who means to win.
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12))
+      << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -292,6 +339,121 @@ TEST_F(PlayRaces, AcceptedFromTheFarEdgeOfItsLightTheRaceStillSeatsThePlayer) {
     return interactions && interactions->IsDrivingAVehicle() && VehiclesTagged("PlayerRacer") == 1;
   }, 10)) << "seated in the race car";
   EXPECT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 10));
+}
+
+/// The coast road race's start light, on the east coast's sidewalk.
+Vec3 CoastRaceEntry() {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* race = events ? events->FindQwest(races::kCoastRace) : nullptr;
+  // Its part of the city may rest while the hero is away, so the light is looked for among resting objects too.
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>(true))
+    if (race && start->Qwest == race && !start->Owner().IsTemplate()) return start->GetTransform().Position();
+  return Vec3(0);
+}
+
+/// The coast race's light stands lit.
+bool CoastRaceLit() {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* race = events ? events->FindQwest(races::kCoastRace) : nullptr;
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+    if (race && start->Qwest == race && start->Owner().ActiveInHierarchy()) return true;
+  return false;
+}
+
+/// The coast road's centre lines: east and west, north and south.
+constexpr float kCoastRoadX = 260, kCoastRoadZ = 240;
+
+/// How far a point lies from the coast road's centre line, the loop round the island (m, flat).
+float OffTheCoastRoad(Vec3 p) {
+  const float dx = std::fabs(p.x) - kCoastRoadX, dz = std::fabs(p.z) - kCoastRoadZ;
+  if (dx < 0 && dz < 0) return std::min(-dx, -dz);
+  return std::hypot(std::max(dx, 0.f), std::max(dz, 0.f));
+}
+
+/// Once round the island by the coast road, anticlockwise from the east coast: each checkpoint and each corner, in
+/// the right-hand lane.
+std::vector<Vec3> CoastRoadRoute() {
+  const float y = 0.5f, x = kCoastRoadX + 1.5f, z = kCoastRoadZ + 1.5f;
+  return {{x, y, 120},  {x, y, z - 6}, {x - 8, y, z}, {0, y, z},    {-x + 8, y, z},  {-x, y, z - 8},
+          {-x, y, 0},   {-x, y, -z + 8}, {-x + 8, y, -z}, {0, y, -z}, {x - 8, y, -z},  {x, y, -z + 8},
+          {x, y, -160}};
+}
+
+TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
+  driver->Step(3);
+  Vec3 entry = CoastRaceEntry();
+  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";
+  int money = PlayerInfoManager::Money();
+  auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
+  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 13))
+      << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
+  driver->Step(2);
+  Shot(*driver, "coast_race_results");
+  SceneObject* rows = SceneObject::Find("RaceResults");
+  ASSERT_NE(rows, nullptr);
+  SceneObject* firstName = rows->FindDeep("RacerName");
+  ASSERT_NE(firstName, nullptr);
+  EXPECT_EQ(firstName->Get<Text>()->text, "Player");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  driver->Step(3);
+  // The one reward, and whatever money he drove over on the way.
+  EXPECT_GE(PlayerInfoManager::Money(), money + 2500);
+  EXPECT_LT(PlayerInfoManager::Money(), money + 2500 + 500);
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Coast road race' complete!"); }, 3));
+}
+
+// He sits on the line while the two rivals go round the island: they keep to the coast road through its four
+// corners, the first one home takes the one winning place, and the race is lost.
+TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAgain) {
+  driver->Step(3);
+  Vec3 entry = CoastRaceEntry();
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  int money = PlayerInfoManager::Money();
+  GameEventManager& events = GameEventManager::Instance();
+  Qwest* race = events.FindQwest(races::kCoastRace);
+  ASSERT_NE(race, nullptr);
+  auto lost = [] { return FeedShows("'Coast road race' failed!"); };
+  float lowest = 1e9f, furthestOff = 0;
+  Vec3 whereOff{0};
+  auto watchTheRivals = [&] {
+    driver->Wait(0.25f);
+    for (Vec3 p : RivalPositions()) {
+      lowest = std::min(lowest, p.y);
+      if (OffTheCoastRoad(p) > furthestOff) {
+        furthestOff = OffTheCoastRoad(p);
+        whereOff = p;
+      }
+    }
+  };
+  bool failed = false;
+  for (int step = 0; step < 300 * 4 && !failed; ++step) {
+    watchTheRivals();
+    if (step % 4 == 0) play::DismissBreaks(*driver);
+    failed = lost();
+  }
+  ASSERT_TRUE(failed) << StandingsReport();
+  Shot(*driver, "coast_race_lost");
+  EXPECT_GT(lowest, CityPlan::kSeaLevel) << "a rival went into the sea";
+  // On the road, or over a corner of its sidewalk where a bend is cut.
+  EXPECT_LT(furthestOff, CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth)
+      << "a rival ran off the road at (" << whereOff.x << ", " << whereOff.z << ")";
+  driver->Step(2);
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+  EXPECT_EQ(TextOf("RacePosition"), "<hidden>");
+  EXPECT_EQ(PlayerInfoManager::Money(), money);
+  // A failed race is offered again at once: its light is back by the kerb once he drives off the grid.
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    const auto& offered = events.AvailableQwests();
+    return std::find(offered.begin(), offered.end(), race) != offered.end();
+  }, 3));
+  play::Hold(*driver, Key::W, 3);
+  EXPECT_TRUE(driver->WaitUntil(CoastRaceLit, 5));
 }
 
 }  // namespace

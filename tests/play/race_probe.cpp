@@ -39,6 +39,16 @@ float StandingsMinX() {
   return x;
 }
 
+std::vector<Vec3> RivalPositions() {
+  std::vector<Vec3> out;
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable())
+      if (DrivableVehicle* v = r->GetDrivableVehicle();
+          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player")
+        out.push_back(v->MainRigidbodyPosition());
+  return out;
+}
+
 std::string StandingsReport() {
   std::string out;
   if (RacePositionController* standings = RacePositionController::Instance())

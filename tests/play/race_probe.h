@@ -2,6 +2,7 @@
 // Reads of race vehicles for the race playthroughs, kept apart from the driver's headers (both name a `Key`).
 
 #include <string>
+#include <vector>
 
 #include "platform/math/math.h"
 
@@ -17,6 +18,8 @@ SceneObject* PlayerRaceCar();
 Vec3 PlayerRaceCarPosition();
 /// The smallest and largest east coordinate among the racers in the standings (the player's car included).
 float StandingsMinX();
+/// Where the car of each rival (every racer in the standings but the player) is, while it is in the world.
+std::vector<Vec3> RivalPositions();
 /// Each racer in the standings: name, lap, next checkpoint and where its car is, for reading a race that went wrong.
 std::string StandingsReport();
 

@@ -142,5 +142,45 @@ TEST_F(Traffic, SectorsTakeTheMixOfNearbyMarkersBlendedByDistance) {
   EXPECT_EQ(PoolManager::Instance().GetConfig(lamp), nullptr);
 }
 
+// A car whose race is over is handed to traffic on the lane it drives along: a crossing of three roads, traffic
+// keeping right.
+TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
+  RoadMap map;
+  auto at = [&](Vec3 p) -> RoadPoint& {
+    RoadPoint& r = map.Add();
+    r.Point = p;
+    r.LineCount = 2;
+    return r;
+  };
+  RoadPoint &west = at({-50, 0, 0}), &hub = at({0, 0, 0}), &east = at({50, 0, 0}), &north = at({0, 0, 50});
+  for (RoadPoint* end : {&west, &east, &north}) {
+    hub.RoadLinks.push_back({end, 0});
+    end->RoadLinks.push_back({&hub, 0});
+  }
+  std::vector<RoadPoint*> points{&west, &hub, &east, &north};
+  SceneObject& car = SceneObject::Create("Car");
+  const struct {
+    const char* what;
+    Vec3 position;
+    float yaw;  // degrees, 0 north, 90 east
+    RoadPoint *from, *to;
+  } cases[] = {
+      {"eastbound in the inner lane", {-20, 0.5f, -1.5f}, 90, &west, &hub},
+      {"eastbound in the outer lane", {-20, 0.5f, -4.5f}, 90, &west, &hub},
+      {"westbound", {-20, 0.5f, 1.5f}, -90, &hub, &west},
+      {"eastbound at the end of its lane: the next one", {-1, 0.5f, -1.5f}, 90, &hub, &east},
+      {"northbound up the side road", {1.5f, 0.5f, 20}, 0, &hub, &north},
+      {"eastbound on the sidewalk", {-20, 0.5f, -9}, 90, nullptr, nullptr},
+      {"across the road", {-20, 0.5f, -1.5f}, 0, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    car.transform.SetPositionAndRotation(c.position, QuatFromEuler(Vec3(0, c.yaw, 0)));
+    RoadPoint *from = nullptr, *to = nullptr;
+    EXPECT_EQ(manager->LaneAlong(points, car.transform, from, to), c.from != nullptr) << c.what;
+    EXPECT_EQ(from, c.from) << c.what;
+    EXPECT_EQ(to, c.to) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -1,22 +1,66 @@
 // Missions in the city, one picture each: a job's light by the spawn, its dialog, the marked pickup, the missions
-// and achievements panels, the race prompt, its countdown and its HUD. The hero is
-// placed near each start; what he does from there is keys and taps.
+// and achievements panels, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
+// corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "app/player_hands.h"
 #include "content/missions/island_missions.h"
 #include "content/races/street_races.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
+#include "missions/engine/qwest_start.h"
+#include "missions/events/game_event_manager.h"
 #include "missions/races/race_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "playtest_commands.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
+
+namespace {
+
+/// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
+/// until `done` holds or the time runs out.
+void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Vec3>& points, float cruise,
+                  float seconds, const std::function<bool()>& done) {
+  Key held[2] = {Key::None, Key::None};
+  auto hold = [&](int slot, Key want) {
+    if (want == held[slot]) return;
+    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
+    if (want != Key::None) driver.SetKey(want, true);
+    held[slot] = want;
+  };
+  size_t next = 0;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) {
+    Rigidbody* body = car.MainRigidbody();
+    if (!body) break;
+    Transform& t = body->GetTransform();
+    Vec3 to = points[next] - t.Position();
+    to.y = 0;
+    if (Length(to) < 10 && next + 1 < points.size()) {
+      ++next;
+      continue;
+    }
+    const Vec3 ahead = Normalize(to);
+    const float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+    hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
+    const float wanted = along < 0.9f ? 8 : cruise, speed = Length(body->Velocity());
+    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2 ? Key::S : Key::None);
+    driver.Step();
+  }
+  hold(0, Key::None);
+  hold(1, Key::None);
+}
+
+}  // namespace
 
 bool PlaytestRunner::RunMissions(const std::string& dir) {
   bool ok = true;
@@ -100,6 +144,43 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     ok = false;
   }
 
+  // The coast road race, in the game entered afresh: he takes it, lets the two rivals by and follows them up the
+  // east coast to its north-east corner, where they slow down and turn along the north coast.
+  player = EnterGame();
+  hands = PlayerInteractionsManager::Instance();
+  if (!player || !hands) return false;
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* coast = events ? events->FindQwest(races::kCoastRace) : nullptr;
+  Vec3 light{0};
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>(true))
+    if (coast && start->Qwest == coast && !start->Owner().IsTemplate()) light = start->GetTransform().Position();
+  hands->TeleportPlayerToPosition(light + Vec3(-6, 0, 0), kQuatIdentity);
+  driver.Wait(1);
+  if (Length(light) < 1 || !WalkTo(driver, player->Owner(), [light] { return light; }, asked, 15)) {
+    std::fprintf(stderr, "tour: no coast race prompt\n");
+    return false;
+  }
+  driver.Step(2);
+  tap("Yes");
+  auto racing = [] {
+    RaceManager* races = RaceManager::TryInstance();
+    return races && races->currentRaceState == RaceState::Race;
+  };
+  DrivableVehicle* car = hands->LastDrivableVehicle.Get();
+  if (!driver.WaitUntil(racing, 25) || !(car = hands->LastDrivableVehicle.Get())) {
+    std::fprintf(stderr, "tour: the coast race did not start\n");
+    return false;
+  }
+  // The rivals start behind him: he pulls over to the kerb and lets them by.
+  DriveThrough(driver, *car, {car->MainRigidbodyPosition() + Vec3(3, 0, 12)}, 4, 3, [] { return false; });
+  driver.Wait(12);
+  const float x = 261.5f, corner = 241.5f;  // the east coast road's northbound lane, the north coast road's
+  auto nearTheCorner = [car] { return car->MainRigidbodyPosition().z > 195; };
+  DriveThrough(driver, *car, {{x, 0.5f, 0}, {x, 0.5f, corner - 6}, {x - 20, 0.5f, corner}}, 30, 60, nearTheCorner);
+  shot("coast_corner");
+  DriveThrough(driver, *car, {{x, 0.5f, corner - 6}, {x - 20, 0.5f, corner}, {0, 0.5f, corner}}, 10, 2.5f,
+               [] { return false; });
+  shot("coast_corner_turned");
   return ok;
 }
 

@@ -228,14 +228,20 @@ void BuildRaceWorld(Scene& scene) {
                   2,
                   true,
                   {{"Hatchback", "Rosa"}, {"Taxi", "Vince"}, {"Saloon", "Tiago"}}};
-  // Once round the island on the coast road, from the east coast northwards; single file.
+  // Once round the island on the coast road, from the east coast northwards; single file. A checkpoint at each of
+  // its four corners keeps the way from one to the next on the coast road: with only the middles of its sides, the
+  // shortest way cut across the city's streets.
   RaceSpec coast{"CoastRoad",
                  Vec3(kCoastX + kFirstLane, CityPlan::kGroundHeight + 0.5f, -150),
                  0,
                  {{kCoastX + kFirstLane, 120},
+                  {kCoastX, kCoastZ},
                   {0, kCoastZ + kFirstLane},
+                  {-kCoastX, kCoastZ},
                   {-kCoastX - kFirstLane, 0},
+                  {-kCoastX, -kCoastZ},
                   {0, -kCoastZ - kFirstLane},
+                  {kCoastX, -kCoastZ},
                   {kCoastX + kFirstLane, -160}},
                  1,
                  false,

@@ -19,6 +19,7 @@
 namespace bay {
 
 class SceneObject;
+class Transform;
 class BaseNPC;
 class DrivableVehicle;
 class Random;
@@ -172,7 +173,11 @@ class TrafficManager : public Component {
   DrivableVehicle* SpawnConcreteVehicleForRace(const SceneObject& drivableVehiclePrefab, const Vec3& bestPoint,
                                                const std::string& tag, bool withDriver);
   void AddAutopilotForRacer(Racer& racer, const std::vector<Ref<SceneObject>>& wayPoints, int rounds);
+  /// Hands a car whose autopilot is done to ordinary traffic, on the lane of its sector it is driving along (heading
+  /// its way, beside it and short of its end); on a lane picked at random when it drives along none.
   void AddTrafficDriverForVehicle(DrivableVehicle& vehicle);
+  /// The lane of `points` that a car placed so is driving along, as its two points; false when there is none.
+  bool LaneAlong(const std::vector<RoadPoint*>& points, const Transform& car, RoadPoint*& from, RoadPoint*& to) const;
 
   /// Fills the pools of every template traffic can need, a little at a time.
   Routine SpawnEverthing();

@@ -1,5 +1,6 @@
 // The vehicle side of the traffic manager: civilian, police and robot cars, races, hand-over and pre-pooling.
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -352,13 +353,59 @@ void TrafficManager::AddAutopilotForRacer(Racer& racer, const std::vector<Ref<Sc
   ReturnChildOnVehicleReturn(*vehicle, *object, kDriverHomeTag);
 }
 
+bool TrafficManager::LaneAlong(const std::vector<RoadPoint*>& points, const Transform& car, RoadPoint*& from,
+                               RoadPoint*& to) const {
+  constexpr float kHeading = 0.8f;     // cosine between the car's heading and the lane's
+  constexpr float kBeside = 5;         // m across from the lane's line: the lane itself or the one beside it
+  constexpr float kBehindStart = 30;   // m short of the lane's start still counted as on its way
+  constexpr float kShortOfEnd = 3;     // m before the lane's end, where the driver takes the next one
+  const Vec3 at = car.Position();
+  Vec3 forward = car.Forward();
+  forward.y = 0;
+  if (Length(forward) < 0.01f) return false;
+  forward = Normalize(forward);
+  float best = std::numeric_limits<float>::infinity();
+  for (RoadPoint* point : points) {
+    if (!point) continue;
+    for (const RoadLink& link : point->RoadLinks) {
+      if (!link.Link) continue;
+      Vec3 start, end;
+      CalcTargetPoint(*point, *link.Link, 1, start, end);
+      Vec3 lane = end - start;
+      lane.y = 0;
+      const float length = Length(lane);
+      if (length < 0.01f) continue;
+      lane /= length;
+      if (Dot(lane, forward) < kHeading) continue;
+      Vec3 rel = at - start;
+      rel.y = 0;
+      const float along = Dot(rel, lane);
+      const float across = Length(rel - lane * along);
+      if (across > kBeside || along < -kBehindStart || along > length - kShortOfEnd) continue;
+      const float score = across + std::max(0.f, -along) * 0.1f;
+      if (score < best) {
+        best = score;
+        from = point;
+        to = link.Link;
+      }
+    }
+  }
+  return best < std::numeric_limits<float>::infinity();
+}
+
 void TrafficManager::AddTrafficDriverForVehicle(DrivableVehicle& vehicle) {
   SectorManager* sectors = SectorManager::TryInstance();
   if (!sectors || !TrafficDriverPrefab) return;
   auto found = sectorToRoadPoints.find(sectors->GetSector(vehicle.GetTransform().Position()));
   if (found == sectorToRoadPoints.end() || found->second.empty()) return;
-  RoadPoint* start = found->second[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(found->second.size())))];
-  RoadPoint* destination = BestDestinationPoint(*start);
+  // A car that is driving along a lane goes on along it. Sent to a lane of the sector picked at random, it turned
+  // across the sidewalk towards it, and came to rest there against a wall, in the way of whoever came by.
+  RoadPoint* start = nullptr;
+  RoadPoint* destination = nullptr;
+  if (!LaneAlong(found->second, vehicle.GetTransform(), start, destination)) {
+    start = found->second[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(found->second.size())))];
+    destination = BestDestinationPoint(*start);
+  }
   Rigidbody* body = vehicle.MainRigidbody();
   if (!destination || !body) return;
   SceneObject* object = TakeDriverObject(*TrafficDriverPrefab, vehicle);

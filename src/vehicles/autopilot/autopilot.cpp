@@ -554,11 +554,66 @@ void Autopilot::RaceStep() {
   // straight on.
   if (SceneObject* current = waypoints[static_cast<size_t>(waypointIndex)].Get())
     SetDestination(current->transform.Position(), 1);
+  // Slowing for the bends ahead keeps a racer on the road through them.
   float throttle = 0, steer = NavigationSteer();
-  ProceedSensors(throttle, steer, cruiseVel);
+  ProceedSensors(throttle, steer, BendSpeed());
   ProceedStack(throttle, steer);
   ThrottleFixedUpdate(throttle);
   SteeringFixedUpdate(steer);
+}
+
+float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise) {
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  const float slowest = std::min(kBendSpeed, cruise);
+  // km/h through a turn whose two legs have this cosine: a right angle or sharper at the bend speed.
+  auto through = [&](float cosine) { return slowest + (cruise - slowest) * std::clamp(cosine, 0.0f, 1.0f); };
+  at = flat(at);
+  forward = flat(forward);
+  float limit = cruise;
+  // The turn still to be made towards the next corner: a speed that follows the bend while in it.
+  if (!way.empty() && Length(flat(way[0]) - at) > 1 && Length(forward) > 0.01f)
+    limit = std::min(limit, through(Dot(Normalize(forward), Normalize(flat(way[0]) - at))));
+  // Each bend ahead, with the way left to brake for it. Corners only a few steps apart make one bend.
+  constexpr float kMinLeg = 5;
+  Vec3 from = at;
+  float ahead = 0;
+  for (size_t i = 0; i < way.size(); ++i) {
+    const Vec3 corner = flat(way[i]);
+    const Vec3 in = corner - from;
+    ahead += Length(in);
+    from = corner;
+    size_t next = i + 1;
+    while (next < way.size() && Length(flat(way[next]) - corner) < kMinLeg) ++next;
+    if (next >= way.size()) break;
+    if (Length(in) < 0.01f) continue;
+    const float bend = through(Dot(Normalize(in), Normalize(flat(way[next]) - corner))) / kKmh;  // m/s
+    limit = std::min(limit, std::sqrt(bend * bend + 2 * kBendBraking * ahead) * kKmh);
+  }
+  return std::max(limit, slowest);
+}
+
+float Autopilot::BendSpeed() const {
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  const Rigidbody* body = rootBody.Get();
+  if (!agent || !body || waypoints.empty()) return cruiseVel;
+  std::vector<Vec3> way = agent->PathCorners();
+  // The path ends at the checkpoint, but the road turns there for the next one: that turn is looked at from afar
+  // too, not only once the checkpoint is reached and the new path is planned, too late to brake for it. A path
+  // still to the checkpoint just passed (it is planned again a moment later) goes on to the current one.
+  const int count = static_cast<int>(waypoints.size());
+  auto point = [&](int index) -> const SceneObject* {
+    return waypoints[static_cast<size_t>((index + count) % count)].Get();
+  };
+  constexpr float kPathReaches = 5;
+  auto reaches = [&](const SceneObject* p) {
+    return p && !way.empty() && Distance(way.back(), p->transform.Position()) < kPathReaches;
+  };
+  const bool lastOfRace = waypointIndex + 1 == count && lapIndex + 1 >= laps;
+  if (reaches(point(waypointIndex - 1)) && point(waypointIndex))
+    way.push_back(point(waypointIndex)->transform.Position());
+  if (reaches(point(waypointIndex)) && !lastOfRace && point(waypointIndex + 1))
+    way.push_back(point(waypointIndex + 1)->transform.Position());
+  return BendSpeedAlong(way, body->Position(), body->GetTransform().Forward(), cruiseVel);
 }
 
 void Autopilot::Finish() {

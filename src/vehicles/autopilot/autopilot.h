@@ -96,6 +96,8 @@ class Autopilot : public Component {
   static constexpr float kSlowUpdatePeriod = 0.5f;
   static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
   static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
+  static constexpr float kBendSpeed = 20;        ///< km/h through a right-angled bend of a race.
+  static constexpr float kBendBraking = 2.5f;    ///< m/s² a racer counts on to slow down for a bend.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -158,6 +160,12 @@ class Autopilot : public Component {
   void UpdateSensors();
   /// Steering towards the agent's desired velocity; full lock when it points behind.
   float NavigationSteer() const;
+  /// The fastest a racer may go now and still take the bends of its way ahead, braking in time (km/h): a
+  /// right-angled bend at `kBendSpeed`, a straight at the cruise speed. Its way is the path to the checkpoint and
+  /// on to the next one.
+  float BendSpeed() const;
+  /// The same for any way of corners, from a car at `at` heading `forward` that would go at `cruise` (km/h).
+  static float BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise);
 
  protected:
   void StopAgent();

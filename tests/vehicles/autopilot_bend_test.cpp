@@ -1,0 +1,48 @@
+// How fast a racer lets itself go for the bends of the way ahead.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "vehicles/autopilot/autopilot.h"
+
+namespace bay {
+namespace {
+
+/// The speed (km/h) from which braking at the planned rate over `metres` ends at `bend` km/h.
+float BrakedTo(float bend, float metres) {
+  const float v = bend / 3.6f;
+  return std::sqrt(v * v + 2 * Autopilot::kBendBraking * metres) * 3.6f;
+}
+
+TEST(AutopilotBends, ARacerBrakesInTimeForTheBendsAheadAndFollowsTheOneItIsIn) {
+  const Vec3 at{0, 0.5f, 0}, north{0, 0, 1};
+  const float slow = Autopilot::kBendSpeed;
+  // Through a turn whose legs have that cosine, for a car that would go at 120.
+  auto through = [slow](float cosine) { return slow + (120 - slow) * cosine; };
+  const struct {
+    const char* what;
+    std::vector<Vec3> way;
+    float cruise, expected;  // km/h
+  } cases[] = {
+      {"no way at all", {}, 120, 120},
+      {"a straight", {{0, 0, 100}, {0, 0, 200}}, 120, 120},
+      // A right angle is taken at the bend speed, braking at the planned rate over the way left to it.
+      {"a right angle 100 m ahead", {{0, 0, 100}, {100, 0, 100}}, 120, BrakedTo(slow, 100)},
+      {"a right angle 10 m ahead", {{0, 0, 10}, {100, 0, 10}}, 120, BrakedTo(slow, 10)},
+      {"a hairpin 10 m ahead", {{0, 0, 10}, {0, 0, -90}}, 120, BrakedTo(slow, 10)},
+      // Two half turns a step apart are one right angle, not two gentle bends.
+      {"a jog of two corners 50 m ahead", {{0, 0, 50}, {1, 0, 51}, {100, 0, 51}}, 120, BrakedTo(through(0.01f), 50)},
+      // In the bend: the next corner lies off to the side, so the turn to it is still to be made.
+      {"a corner due east", {{50, 0, 0}, {100, 0, 0}}, 120, slow},
+      {"a corner half right", {{50, 0, 50}, {100, 0, 100}}, 120, through(0.70711f)},
+      // A slow car is never asked to go faster than it would.
+      {"a slow car before a right angle", {{0, 0, 1.5f}, {100, 0, 1.5f}}, slow * 0.8f, slow * 0.8f},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(Autopilot::BendSpeedAlong(c.way, at, north, c.cruise), c.expected, 0.1f) << c.what;
+}
+
+}  // namespace
+}  // namespace bay
