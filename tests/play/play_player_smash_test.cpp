@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/shop/shop_catalogue.h"
-#include "economy/items/game_item_power_up.h"
-#include "economy/shop/shop_manager.h"
 #include "platform/animation/animator.h"
 #include "play/play_support.h"
 #include "platform/ui/image.h"
@@ -21,13 +18,7 @@ using PlayPlayerSmash = play::HeroInTheCity;
 // Suited up as the robot and put beside a passer-by, the punch key with a passer-by ahead (nobody of his own kind) smashes: the two-armed swing, whose
 // blast knocks the passer-by down and hurts him while the robot keeps his health.
 TEST_F(PlayPlayerSmash, TheRobotsPunchAtAPasserByIsASmashThatKnocksHimDown) {
-  GameItemPlayerChanger* suit = nullptr;
-  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
-    if (item->ID == content::item_ids::kRobotSuit) suit = item;
-  ASSERT_NE(suit, nullptr);
-  ShopManager::Give(suit, true);
-  ShopManager::Equip(suit, false);
-  driver.Wait(1);
+  ASSERT_NE(play::WearTheRobotSuit(driver), nullptr) << "the shop sells the robot suit";
   HumanoidStatusNPC* passerBy = nullptr;
   ASSERT_TRUE(driver.WaitUntil([&] {
     for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())

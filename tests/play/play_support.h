@@ -14,6 +14,10 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "app/player_hands.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_power_up.h"
+#include "economy/shop/shop_manager.h"
+#include "player/managers/player_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/ref.h"
@@ -185,6 +189,19 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
   driver.SetKey(Key::X, false);
   driver.SetKey(Key::LeftShift, false);
   return !ref || ref->Dead;
+}
+
+/// Puts on the robot suit the shop sells, as if bought and worn, and returns whoever is in control a second later
+/// (the robot); nullptr when the shop has no robot suit.
+inline Player* WearTheRobotSuit(GameDriver& driver) {
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  if (!suit) return nullptr;
+  ShopManager::Give(suit, true);
+  ShopManager::Equip(suit, false);
+  driver.Wait(1);
+  return PlayerManager::Instance()->GetPlayer();
 }
 
 }  // namespace bay::play

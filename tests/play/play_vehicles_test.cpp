@@ -1341,15 +1341,8 @@ TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
 // In the robot suit the hero is the robot: TRANSFORM folds him into a car he drives off in, and again stands him up,
 // with the damage the car took.
 TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
-  GameItemPlayerChanger* suit = nullptr;
-  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
-    if (item->ID == content::item_ids::kRobotSuit) suit = item;
-  ASSERT_NE(suit, nullptr) << "the shop sells the robot suit";
-  ShopManager::Give(suit, true);
-  ShopManager::Equip(suit, false);
-  driver.Wait(1);
-  Player* robot = PlayerManager::Instance()->GetPlayer();
-  ASSERT_NE(robot, nullptr);
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr) << "the hero is the robot now";
   EXPECT_TRUE(Shows("Action")) << "with its TRANSFORM button";
@@ -1391,15 +1384,8 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
 // The folding blocks start from the robot as it stands and end in it again: the same height as the robot's own body,
 // never both at once, and the view stays outside the blocks while they fold.
 TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
-  GameItemPlayerChanger* suit = nullptr;
-  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
-    if (item->ID == content::item_ids::kRobotSuit) suit = item;
-  ASSERT_NE(suit, nullptr);
-  ShopManager::Give(suit, true);
-  ShopManager::Equip(suit, false);
-  driver.Wait(1);
-  Player* robot = PlayerManager::Instance()->GetPlayer();
-  ASSERT_NE(robot, nullptr);
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr);
   SceneObject* body = transformer->robotModel.Get();
@@ -1468,15 +1454,8 @@ TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
 // but a wall is near enough to keep the robot from folding: walked up to a building's face it stays a robot, and
 // turned to walk along the wall, where the car fits beside it, it folds.
 TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
-  GameItemPlayerChanger* suit = nullptr;
-  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
-    if (item->ID == content::item_ids::kRobotSuit) suit = item;
-  ASSERT_NE(suit, nullptr);
-  ShopManager::Give(suit, true);
-  ShopManager::Equip(suit, false);
-  driver.Wait(1);
-  Player* robot = PlayerManager::Instance()->GetPlayer();
-  ASSERT_NE(robot, nullptr);
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr);
   Vec3 wall(0), normal(0);
