@@ -27,6 +27,17 @@ void Shot(GameDriver& driver, const char* name) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
 }
 
+/// The first traffic car with a driver, stopped by the hero standing 12 m ahead of it in its lane; nullptr when
+/// none comes within 15 s or it does not stop within 6 s.
+DrivableVehicle* ATrafficCarStoppedFor(GameDriver& driver, Player& hero) {
+  DrivableVehicle* vehicle = nullptr;
+  if (!driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15)) return nullptr;
+  CarPose pose = PoseOf(*vehicle);
+  hero.GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
+  if (!driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6)) return nullptr;
+  return vehicle;
+}
+
 // The hero steps into a traffic car's lane and it stops for him; then he takes the wheel: the driver is pulled out
 // as a pedestrian and the hero has committed a crime.
 TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
@@ -36,11 +47,8 @@ TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   ASSERT_NE(interactions, nullptr);
   Player* hero = interactions->CurrentPlayer();
-  DrivableVehicle* vehicle = nullptr;
-  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15));
-  CarPose pose = PoseOf(*vehicle);
-  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6)) << "the car did not stop";
+  DrivableVehicle* vehicle = ATrafficCarStoppedFor(driver, *hero);
+  ASSERT_NE(vehicle, nullptr) << "no traffic car stopped for him";
   driver.Wait(3);  // it creeps up until its short box at rest just reaches him
   std::vector<const BaseNPC*> walkers;
   for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
@@ -76,11 +84,9 @@ TEST(PlayPopulation, ATrafficCarThatGoesHomeLeavesNoGetInOfferBehind) {
   ASSERT_TRUE(driver.Boot());
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* hero = interactions->CurrentPlayer();
-  DrivableVehicle* vehicle = nullptr;
-  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15));
-  CarPose pose = PoseOf(*vehicle);
-  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6));
+  DrivableVehicle* vehicle = ATrafficCarStoppedFor(driver, *hero);
+  ASSERT_NE(vehicle, nullptr) << "no traffic car stopped for him";
+  const CarPose pose = PoseOf(*vehicle);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->LastDrivableVehicle.Get() == vehicle && play::Shows("GetInVehicle"); }, 6))
       << "the stopped car was never offered";
 
@@ -114,11 +120,8 @@ TEST(PlayPopulation, TheCarTheHeroTookStaysWithHimWhenTheTrafficIsClearedOrThePo
   ASSERT_TRUE(driver.Boot());
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* hero = interactions->CurrentPlayer();
-  DrivableVehicle* vehicle = nullptr;
-  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&vehicle) != nullptr; }, 15));
-  CarPose pose = PoseOf(*vehicle);
-  hero->GetTransform().SetPosition(pose.position + pose.forward * 12.f + Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return PoseOf(*vehicle).speed < 0.3f; }, 6));
+  DrivableVehicle* vehicle = ATrafficCarStoppedFor(driver, *hero);
+  ASSERT_NE(vehicle, nullptr) << "no traffic car stopped for him";
   driver.Wait(3.5f);
   driver.SetKey(Key::F, true);
   driver.Step();

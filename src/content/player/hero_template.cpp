@@ -411,12 +411,7 @@ SceneObject& RobotHeroTemplate() {
     blast.ExplosionRange = 4;
     blast.MaxDamage = 60;
     blast.MaxForce = 1200;
-    blast.ChangeHumanOnRagdoll = true;
-    blast.ForceMultipliers.human = 0.09f;
-    blast.ForceMultipliers.ragdoll = 0.045f;
-    blast.ForceMultipliers.PDO = 0.3f;
-    blast.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
-    blast.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
+    content::SetStreetBlastResponse(blast);
     motor->SmashPrefab = Ref<SceneObject>(smash);
     motor->SmashOffset = Vec3(0, 0.8f, 1);  // at waist height, clear of the pavement
   }

@@ -950,16 +950,20 @@ CombatEffects BuildCombatEffects() {
   e.ExplosionRange = 8;
   e.MaxDamage = 150;
   e.MaxForce = 2000;
-  e.ChangeHumanOnRagdoll = true;
-  // Shares of the force for the kind of body struck, tuned to their masses: a 1.5 t car is lifted a metre or two,
-  // a person's 14 kg hips leave at up to 12 m/s, a lying body's limbs and props are shoved.
-  e.ForceMultipliers.human = 0.09f;
-  e.ForceMultipliers.ragdoll = 0.045f;
-  e.ForceMultipliers.PDO = 0.3f;
-  e.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
-  e.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
+  SetStreetBlastResponse(e);
   fx.explosion = &e;
   return fx;
+}
+
+void SetStreetBlastResponse(Explosion& blast) {
+  blast.ChangeHumanOnRagdoll = true;
+  // Shares of the force for the kind of body struck, tuned to their masses: a 1.5 t car is lifted a metre or two,
+  // a person's 14 kg hips leave at up to 12 m/s, a lying body's limbs and props are shoved.
+  blast.ForceMultipliers.human = 0.09f;
+  blast.ForceMultipliers.ragdoll = 0.045f;
+  blast.ForceMultipliers.PDO = 0.3f;
+  blast.AffectedLayerMask = ~int32_t(1u << layers::kEffects);
+  blast.ExplosionBlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
 }
 
 }  // namespace bay::content

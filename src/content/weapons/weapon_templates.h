@@ -95,6 +95,9 @@ RangedWeapon& BuildVehicleGun(const char* name, const VehicleGunShape& shape);
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
 /// Places the effect services in the running scene.
 CombatEffects BuildCombatEffects();
+/// How a street blast treats what it strikes: people thrown as ragdolls, the shares of its force for each kind of
+/// body, and what it hits and what shields from it. Range, damage and force are the caller's.
+void SetStreetBlastResponse(Explosion& blast);
 
 }  // namespace content
 }  // namespace bay
