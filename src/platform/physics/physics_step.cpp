@@ -170,6 +170,11 @@ void PhysicsWorldImpl::Step(float dt) {
     if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
   }
   WriteBack();
+  // What the wheels report between steps (grounded, compression, pose) is read by the controllers' anti-roll and
+  // grounded checks and by the drawn wheels: it must be where the step left the body, not where it began. Built on
+  // the pose a step old, the anti-roll torque lags the roll it answers and pumps it up, rocking a car from side to
+  // side on two wheels.
+  ProbeWheels();
   for (JointHost* j : joints)
     if (j->constraint && !j->constraint->isEnabled()) {
       DestroyConstraint(*j);
@@ -210,6 +215,17 @@ void PhysicsWorldImpl::WriteBack() {
 }
 
 // ---- Wheels ----
+
+// Casts every wheel's ray again without driving it. The probe before each step stays: code may move a body, a wheel
+// or what it stands on between steps. A body at rest has not moved since its last probe.
+void PhysicsWorldImpl::ProbeWheels() {
+  for (BodyHost* b : bodies) {
+    if (b->wheels.empty() || !b->body->isActive()) continue;
+    GatherWheelGround(*b);
+    for (WheelCollider* w : b->wheels)
+      if (w->IsActiveAndEnabled()) w->Probe(*b);
+  }
+}
 
 void PhysicsWorldImpl::StepWheels(float dt) {
   for (BodyHost* b : bodies) {
