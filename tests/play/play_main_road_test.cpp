@@ -102,8 +102,14 @@ class PlayMainRoad : public ::testing::Test {
     TapAwayWhatHoldsTheGame(driver);
     SceneObject& hero = *Hero();
     HumanoidStatusNPC* victim = nullptr;
-    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position(), true)) != nullptr; }, 20))
-      return false;
+    auto inSight = [&] { return (victim = NearestPasserBy(hero.transform.Position(), true)) != nullptr; };
+    if (!driver.WaitUntil(inSight, 10)) {
+      // Nobody about: he walks off towards the nearest passer-by until one comes in sight, as a player goes looking.
+      Ref<HumanoidStatusNPC> far(NearestPasserBy(hero.transform.Position()));
+      if (!far) return false;
+      auto there = [&] { return far ? far->GetTransform().Position() : hero.transform.Position(); };
+      if (!WalkTo(driver, hero, there, inSight, 20) && !driver.WaitUntil(inSight, 5)) return false;
+    }
     Ref<HumanoidStatusNPC> ref(victim);
     // He runs after him along the way he takes, swinging whenever he is within reach: a passer-by who has seen a
     // fight runs faster than a walk.

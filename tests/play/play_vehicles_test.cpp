@@ -1605,5 +1605,45 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
                                            BreakMoment{BreakMoment::GettingOut, 0.2f},
                                            BreakMoment{BreakMoment::GettingOut, 0.6f}));
 
+// Ridden round a sharp turn and pulled up, the horse has the view behind it again: the chase view follows it through
+// the turn, rather than leaving the rider seen side-on once it stands.
+TEST_F(PlayVehicles, TheViewFollowsTheHorseRoundATurnAndIsBehindItWhenItPullsUp) {
+  SceneObject* stall = SceneObject::Find("HorseSpot", true);
+  ASSERT_NE(stall, nullptr);
+  hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
+  auto horseOut = [] {
+    for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>())
+      if (a->Owner().ActiveInHierarchy()) return a;
+    return static_cast<DrivableAnimal*>(nullptr);
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return horseOut() != nullptr; }, 3)) << "no horse in the park";
+  Transform& h = horseOut()->GetTransform();
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 1.6f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) << "the ride is not offered";
+  driver.Wait(1);
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "never got on";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AnimalRideButton"); }, 4));
+  auto offBehind = [&] {
+    Vec3 view = ViewForward(), nose = h.Forward();
+    view.y = nose.y = 0;
+    return glm::degrees(std::acos(std::clamp(Dot(Normalize(view), Normalize(nose)), -1.0f, 1.0f)));
+  };
+  Hold(Key::W, 2);
+  const float heading = h.EulerAngles().y;
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return std::abs(DeltaAngle(heading, h.EulerAngles().y)) > 90; }, 4))
+      << "wheels round";
+  driver.SetKey(Key::D, false);
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return Length(horseOut()->MainRigidbody()->Velocity()) < 0.5f; }, 4);
+  driver.SetKey(Key::S, false);
+  driver.Wait(1);
+  Shot(driver, "horse_pulled_up");
+  EXPECT_LT(offBehind(), 30) << "degrees between the view and the horse's head once it stands";
+}
+
 }  // namespace
 }  // namespace bay
