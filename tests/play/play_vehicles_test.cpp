@@ -582,6 +582,19 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   ASSERT_NE(reload, nullptr);
   EXPECT_LT(reload->FillAmount(), 0.3f) << "the shot empties the reload ring";
   EXPECT_TRUE(driver.WaitUntil([&] { return reload->FillAmount() >= 1; }, 4)) << "and it fills again";
+  // The barrel follows the crosshair up to 25 degrees and down to 10, no further.
+  TankGunController* gun = tank->GetInChildren<TankGunController>();
+  ASSERT_TRUE(gun && gun->MainGun);
+  auto elevation = [&] {  // degrees, + up
+    const float e = gun->MainGun->transform.LocalEulerAngles().x;
+    return e > 180 ? 360 - e : -e;
+  };
+  play::AimAt(driver, t.Position() + hull * 12.0f + Vec3(0, 30, 0));
+  driver.Wait(1.5f);
+  EXPECT_NEAR(elevation(), 25, 1.5f) << "raised to its top stop";
+  play::AimAt(driver, t.Position() + hull * 6.0f - Vec3(0, 4, 0));
+  driver.Wait(1.5f);
+  EXPECT_NEAR(elevation(), -10, 1.5f) << "lowered to its bottom stop";
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 4));
   Press(Key::F);
