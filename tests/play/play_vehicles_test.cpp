@@ -366,6 +366,52 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
 
 // Full throttle east across the park from 25 m behind the bike's spot, so it is past the drop speed when it meets
 // the first building: that throws the rider off as a ragdoll, and the bike is left behind.
+// Ridden out onto the lawn and round a full circle to the right, pulled up, and round to the left, the motorbike
+// leans into the turn whichever way its nose points, and stands up again between: its roll is held about its own long
+// axis, not the world's.
+TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  driver.Wait(0.5f);
+  Hold(Key::W, 6);  // out past the trees by the bikes onto the open lawn
+  for (Key turn : {Key::D, Key::A}) {
+    SCOPED_TRACE(turn == Key::D ? "right" : "left");
+    const float side = turn == Key::D ? 1.0f : -1.0f;
+    driver.SetKey(Key::W, true);
+    driver.SetKey(turn, true);
+    driver.Wait(0.6f);  // into the lean
+    bool leanedAt[4] = {};  // heading quarters in which it was seen leaning into the turn
+    float turned = 0, lowest = 1, last = b.EulerAngles().y;
+    for (int frame = 0; frame < 60 * 12 && turned < 360; ++frame) {
+      driver.Step();
+      const float now = b.EulerAngles().y;
+      turned += side * DeltaAngle(last, now);
+      last = now;
+      if (-side * b.Right().y > 0.15f) leanedAt[int(std::fmod(now + 360.0f, 360.0f) / 90.0f) % 4] = true;
+      EXPECT_LT(side * b.Right().y, 0.02f) << "never leaning out of the turn";
+      lowest = std::min(lowest, b.Up().y);
+    }
+    driver.SetKey(turn, false);
+    driver.SetKey(Key::W, false);
+    EXPECT_GE(turned, 360) << "a full circle";
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(leanedAt[q]) << "leaning into the turn heading " << q * 90 << " to " << q * 90 + 90;
+    EXPECT_GT(lowest, 0.7f) << "never down on its side";
+    driver.SetKey(Key::S, true);
+    driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);
+    driver.SetKey(Key::S, false);
+    driver.Wait(0.5f);
+    Shot(driver, turn == Key::D ? "moto_circled_right" : "moto_circled_left");
+    EXPECT_LT(std::fabs(b.Right().y), 0.05f) << "upright again once pulled up";
+  }
+  EXPECT_TRUE(interactions->inVehicle) << "still riding";
+}
+
 TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
