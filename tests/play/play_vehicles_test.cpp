@@ -1664,9 +1664,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
                                            BreakMoment{BreakMoment::GettingOut, 0.2f},
                                            BreakMoment{BreakMoment::GettingOut, 0.6f}));
 
-// Ridden round a sharp turn and pulled up, the horse has the view behind it again: the chase view follows it through
-// the turn, rather than leaving the rider seen side-on once it stands.
-TEST_F(PlayVehicles, TheViewFollowsTheHorseRoundATurnAndIsBehindItWhenItPullsUp) {
+// The horse gallops at its top speed, no faster; ridden round a sharp turn and pulled up, it has the view behind it
+// again: the chase view follows it through the turn, rather than leaving the rider seen side-on once it stands.
+TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPullsUp) {
   SceneObject* stall = SceneObject::Find("HorseSpot", true);
   ASSERT_NE(stall, nullptr);
   hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
@@ -1688,7 +1688,17 @@ TEST_F(PlayVehicles, TheViewFollowsTheHorseRoundATurnAndIsBehindItWhenItPullsUp)
     view.y = nose.y = 0;
     return glm::degrees(std::acos(std::clamp(Dot(Normalize(view), Normalize(nose)), -1.0f, 1.0f)));
   };
-  Hold(Key::W, 2);
+  // Held on, the gallop rises to the horse's top speed and stays there.
+  const float top = horseOut()->MaxSpeed;
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    fastest = std::max(fastest, Length(horseOut()->MainRigidbody()->Velocity()) * 3.6f);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(fastest, top * 0.9f) << "km/h: gallops up to its top speed";
+  EXPECT_LT(fastest, top * 1.05f) << "km/h: and no faster";
   const float heading = h.EulerAngles().y;
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::D, true);
