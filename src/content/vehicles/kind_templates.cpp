@@ -747,10 +747,10 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   return *f.root;
 }
 
-}  // namespace
-
 /// Share of a car's pull that a rideable animal sets off with.
 constexpr float kAnimalPull = 0.35f;
+
+}  // namespace
 
 SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   Frame f = MakeFrame<DrivableAnimal>(spec.name, spec.mass, spec.health, std::move(spec.body), spec.hullSize,
