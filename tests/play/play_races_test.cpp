@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -192,6 +193,8 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
+    if (frame % 60 == 0 && std::getenv("BAYLINE_RACE_TRACE"))
+      std::printf("%5.1f s  %s\n", frame / 60.0f, RaceTrace().c_str());
   }
   hold(0, Key::None);
   hold(1, Key::None);

@@ -7,6 +7,7 @@
 
 #include "missions/races/race_standings.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -46,6 +47,19 @@ std::vector<Vec3> RivalPositions() {
       if (DrivableVehicle* v = r->GetDrivableVehicle();
           v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player")
         out.push_back(v->MainRigidbodyPosition());
+  return out;
+}
+
+std::string RaceTrace() {
+  std::string out;
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable())
+      if (DrivableVehicle* v = r->GetDrivableVehicle()) {
+        const Vec3 p = v->MainRigidbodyPosition();
+        const Rigidbody* body = v->MainRigidbody();
+        out += fmt::format("{} ({:.0f}, {:.0f}) {:.1f} m/s  ", r->GetRacerName(), p.x, p.z,
+                           body ? Length(body->Velocity()) : 0.0f);
+      }
   return out;
 }
 

@@ -20,6 +20,8 @@ Vec3 PlayerRaceCarPosition();
 float StandingsMinX();
 /// Where the car of each rival (every racer in the standings but the player) is, while it is in the world.
 std::vector<Vec3> RivalPositions();
+/// Each racer in the standings: name, where its car is and how fast it goes (m/s), on one line.
+std::string RaceTrace();
 /// Each racer in the standings: name, lap, next checkpoint and where its car is, for reading a race that went wrong.
 std::string StandingsReport();
 

@@ -266,6 +266,35 @@ float Autopilot::NavigationSteer() const {
   return steer;
 }
 
+float Autopilot::RaceSteer() const {
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  const Rigidbody* body = rootBody.Get();
+  if (!agent || !body) return 0;
+  const std::vector<Vec3> corners = agent->PathCorners();
+  if (corners.empty()) return NavigationSteer();
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  // A point a little way along the path: the car starts a turn before the corner instead of at it, and one that
+  // has run wide off the road heads back onto it rather than along beside it.
+  float left = std::clamp(std::fabs(speed) * kLookAheadTime, kLookAheadMin, kLookAheadMax);
+  Vec3 from = flat(agent->NextPosition()), aim = flat(corners.back());
+  for (const Vec3& c : corners) {
+    const Vec3 corner = flat(c);
+    const float leg = Length(corner - from);
+    if (leg >= left) {
+      aim = from + (corner - from) * (left / leg);
+      break;
+    }
+    left -= leg;
+    from = corner;
+  }
+  const Vec3 dir = aim - flat(body->Position());
+  const float length = Length(dir);
+  if (length < 0.00001f) return NavigationSteer();
+  float steer = body->GetTransform().InverseTransformDirection(dir).x / length;
+  if (Dot(body->GetTransform().Forward(), dir) < 0) steer = steer >= 0 ? 1.f : -1.f;
+  return steer;
+}
+
 void Autopilot::ProceedSensors(float& throttle, float& steer, float shouldBeSpeed) const {
   throttle = 0;
   if (isStacked) return;
@@ -555,7 +584,7 @@ void Autopilot::RaceStep() {
   if (SceneObject* current = waypoints[static_cast<size_t>(waypointIndex)].Get())
     SetDestination(current->transform.Position(), 1);
   // Slowing for the bends ahead keeps a racer on the road through them.
-  float throttle = 0, steer = NavigationSteer();
+  float throttle = 0, steer = RaceSteer();
   ProceedSensors(throttle, steer, BendSpeed());
   ProceedStack(throttle, steer);
   ThrottleFixedUpdate(throttle);
@@ -566,7 +595,10 @@ float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forw
   auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
   const float slowest = std::min(kBendSpeed, cruise);
   // km/h through a turn whose two legs have this cosine: a right angle or sharper at the bend speed.
-  auto through = [&](float cosine) { return slowest + (cruise - slowest) * std::clamp(cosine, 0.0f, 1.0f); };
+  // The speed rises slowly as the turn opens: a car turning by half a right angle still has to slow down hard.
+  auto through = [&](float cosine) {
+    return slowest + (cruise - slowest) * std::pow(std::clamp(cosine, 0.0f, 1.0f), kBendOpening);
+  };
   at = flat(at);
   forward = flat(forward);
   float limit = cruise;

@@ -96,8 +96,12 @@ class Autopilot : public Component {
   static constexpr float kSlowUpdatePeriod = 0.5f;
   static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
   static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
-  static constexpr float kBendSpeed = 20;        ///< km/h through a right-angled bend of a race.
-  static constexpr float kBendBraking = 2.5f;    ///< m/s² a racer counts on to slow down for a bend.
+  static constexpr float kBendSpeed = 28;        ///< km/h through a right-angled bend of a race.
+  static constexpr float kBendBraking = 4.0f;    ///< m/s² a racer counts on to slow down for a bend.
+  static constexpr float kBendOpening = 3;       ///< Power of a bend's cosine by which its speed rises to cruise.
+  static constexpr float kLookAheadTime = 0.6f;  ///< s of its speed a racer looks along its path to steer.
+  static constexpr float kLookAheadMin = 6;      ///< m.
+  static constexpr float kLookAheadMax = 20;     ///< m.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -160,6 +164,8 @@ class Autopilot : public Component {
   void UpdateSensors();
   /// Steering towards the agent's desired velocity; full lock when it points behind.
   float NavigationSteer() const;
+  /// A racer's steering: towards a point a little way along the agent's path; full lock when it lies behind.
+  float RaceSteer() const;
   /// The fastest a racer may go now and still take the bends of its way ahead, braking in time (km/h): a
   /// right-angled bend at `kBendSpeed`, a straight at the cruise speed. Its way is the path to the checkpoint and
   /// on to the next one.
