@@ -116,6 +116,28 @@ std::vector<Vec3> CentreCircuitRoute() {
   return route;
 }
 
+/// How far a point lies from the nearest centre line of the avenues and streets that bound the centre block, taken
+/// on through the crossings (m, flat): a car pushed on past a corner is still on a carriageway.
+float OffTheCentreCircuit(Vec3 p) { return std::min(std::fabs(std::fabs(p.x) - 52), std::fabs(std::fabs(p.z) - 48)); }
+
+/// On the carriageway a car's middle keeps within its half width of the centre line; a little more is a kerb's
+/// corner just clipped.
+const float kOnTheCarriageway = CityPlan::RoadHalfWidth(2) + 1;
+/// Watches the rivals while a race is run: the furthest any of them strays from the centre circuit's roads.
+struct RivalsOnTheCircuit {
+  float furthest = 0;
+  Vec3 where{0};
+  std::function<void()> Watch() {
+    return [this] {
+      for (Vec3 p : RivalPositions(true))
+        if (OffTheCentreCircuit(p) > furthest) {
+          furthest = OffTheCentreCircuit(p);
+          where = p;
+        }
+    };
+  }
+};
+
 /// The route with each sharp corner rounded into a curve from `reach` metres before it to as far after: a racer's
 /// line through the crossing, turning on the carriageway clear of the kerb's corner rather than about the crossing's
 /// middle. Its points lie closer together than a straight's ends, which is how RaceAlong tells them apart.
@@ -140,7 +162,7 @@ std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& route, float reach) {
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
-               float seconds, float kCruise = 20, float kBend = 8) {
+               float seconds, float kCruise = 20, float kBend = 8, const std::function<void()>& watch = {}) {
   constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
                   kSteerFrom = 0.05f;
   Key held[2] = {Key::None, Key::None};
@@ -193,8 +215,9 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
+    if (watch && frame % 15 == 0) watch();
     if (frame % 60 == 0 && std::getenv("BAYLINE_RACE_TRACE"))
-      std::printf("%5.1f s  %s\n", frame / 60.0f, RaceTrace().c_str());
+      std::printf("%5.1f s  %s leader's way %.0f m\n", frame / 60.0f, RaceTrace().c_str(), LeadingRivalWayToTheLine());
   }
   hold(0, Key::None);
   hold(1, Key::None);
@@ -267,8 +290,13 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   // Flat out on the straights and steadily through the bends, as a racer who means to win.
-  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12))
+  RivalsOnTheCircuit rivals;
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12, rivals.Watch()))
       << StandingsReport();
+  EXPECT_LT(rivals.furthest, kOnTheCarriageway) << "a rival left the carriageway at (" << rivals.where.x << ", "
+                                                << rivals.where.z << ")";
+  // Home with a clear lead: the best rival still has most of a side of the block to drive.
+  EXPECT_GT(LeadingRivalWayToTheLine(), 50) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -288,6 +316,22 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   Vec3 before = car->transform.Position();
   play::Hold(*driver, Key::W, 2);
   EXPECT_GT(Length(car->transform.Position() - before), 3.0f);
+}
+
+// A timid driver goes round by the same roads, but slow on the straights and braking hard for every crossing: all
+// three rivals, keeping to the carriageway, come home before him and the race is lost.
+TEST_F(PlayRaces, DrivenTimidlyTheCentreRaceIsLostToTheRivals) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  int money = PlayerInfoManager::Money();
+  auto lost = [] { return FeedShows("'Centre circuit race' failed!"); };
+  RivalsOnTheCircuit rivals;
+  EXPECT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 8), lost, 150, 14, 6, rivals.Watch()))
+      << StandingsReport();
+  EXPECT_LT(rivals.furthest, kOnTheCarriageway) << "a rival left the carriageway at (" << rivals.where.x << ", "
+                                                << rivals.where.z << ")";
+  EXPECT_NE(RaceManager::Instance().currentRaceState, RaceState::Finish) << "he was not the one to finish";
+  EXPECT_EQ(PlayerInfoManager::Money(), money);
 }
 
 TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFailsTheRace) {
@@ -393,6 +437,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 13))
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
+  EXPECT_GT(LeadingRivalWayToTheLine(), 50) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "coast_race_results");
   SceneObject* rows = SceneObject::Find("RaceResults");

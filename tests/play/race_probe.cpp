@@ -40,14 +40,35 @@ float StandingsMinX() {
   return x;
 }
 
-std::vector<Vec3> RivalPositions() {
+std::vector<Vec3> RivalPositions(bool stillRacing) {
   std::vector<Vec3> out;
   if (RacePositionController* standings = RacePositionController::Instance())
     for (Racer* r : standings->GetRaceTable())
       if (DrivableVehicle* v = r->GetDrivableVehicle();
-          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player")
+          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player" && !(stillRacing && r->finished))
         out.push_back(v->MainRigidbodyPosition());
   return out;
+}
+
+float LeadingRivalWayToTheLine() {
+  float best = std::numeric_limits<float>::infinity();
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable()) {
+      DrivableVehicle* v = r->GetDrivableVehicle();
+      if (!v || r->GetRacerName() == "Player") continue;
+      if (r->finished) return 0;
+      Autopilot* pilot = v->Owner().GetInChildren<Autopilot>(true);
+      if (!pilot || pilot->waypoints.empty()) continue;
+      const auto& points = pilot->waypoints;
+      auto at = [&](size_t i) { return points[i % points.size()]->transform.Position(); };
+      float way = Distance(v->MainRigidbodyPosition(), at(static_cast<size_t>(pilot->waypointIndex)));
+      const size_t left = (static_cast<size_t>(std::max(pilot->laps - pilot->lapIndex, 1)) - 1) * points.size() +
+                          points.size() - 1 - static_cast<size_t>(pilot->waypointIndex);
+      for (size_t i = 0; i < left; ++i)
+        way += Distance(at(static_cast<size_t>(pilot->waypointIndex) + i), at(static_cast<size_t>(pilot->waypointIndex) + i + 1));
+      best = std::min(best, way);
+    }
+  return best;
 }
 
 std::string RaceTrace() {

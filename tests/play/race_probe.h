@@ -18,8 +18,11 @@ SceneObject* PlayerRaceCar();
 Vec3 PlayerRaceCarPosition();
 /// The smallest and largest east coordinate among the racers in the standings (the player's car included).
 float StandingsMinX();
-/// Where the car of each rival (every racer in the standings but the player) is, while it is in the world.
-std::vector<Vec3> RivalPositions();
+/// Where the car of each rival (every racer in the standings but the player) is, while it is in the world; only
+/// those not yet home when told.
+std::vector<Vec3> RivalPositions(bool stillRacing = false);
+/// How far the rival nearest the finish still has to drive to it, along its checkpoints (m); 0 once one is home.
+float LeadingRivalWayToTheLine();
 /// Each racer in the standings: name, where its car is and how fast it goes (m/s), on one line.
 std::string RaceTrace();
 /// Each racer in the standings: name, lap, next checkpoint and where its car is, for reading a race that went wrong.

@@ -20,7 +20,7 @@ TEST(AutopilotBends, ARacerBrakesInTimeForTheBendsAheadAndFollowsTheOneItIsIn) {
   const Vec3 at{0, 0.5f, 0}, north{0, 0, 1};
   const float slow = Autopilot::kBendSpeed;
   // Through a turn whose legs have that cosine, for a car that would go at 120.
-  auto through = [slow](float cosine) { return slow + (120 - slow) * cosine; };
+  auto through = [slow](float cosine) { return slow + (120 - slow) * std::pow(cosine, Autopilot::kBendOpening); };
   const struct {
     const char* what;
     std::vector<Vec3> way;

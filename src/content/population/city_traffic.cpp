@@ -47,7 +47,7 @@ constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the ro
 constexpr float kRoadSlabHeight = 0.3f;    ///< m.
 /// From the kerb to the edge of the navigation mesh's road area: a car's middle on that edge keeps its wheels off the
 /// kerb (m).
-constexpr float kKerbClearance = 1.5f;
+constexpr float kKerbClearance = 2.5f;
 
 /// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
 SceneObject& SeatSkeleton(const char* name, const Vec3& driverPoint, bool dead) {
