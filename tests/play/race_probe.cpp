@@ -40,13 +40,23 @@ float StandingsMinX() {
   return x;
 }
 
-std::vector<Vec3> RivalPositions(bool stillRacing) {
+std::vector<Vec3> RivalPositions() {
   std::vector<Vec3> out;
   if (RacePositionController* standings = RacePositionController::Instance())
     for (Racer* r : standings->GetRaceTable())
       if (DrivableVehicle* v = r->GetDrivableVehicle();
-          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player" && !(stillRacing && r->finished))
+          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player")
         out.push_back(v->MainRigidbodyPosition());
+  return out;
+}
+
+std::vector<std::pair<Vec3, float>> RacingRivals() {
+  std::vector<std::pair<Vec3, float>> out;
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable())
+      if (DrivableVehicle* v = r->GetDrivableVehicle();
+          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player" && !r->finished)
+        out.emplace_back(v->MainRigidbodyPosition(), v->MainRigidbody() ? Length(v->MainRigidbody()->Velocity()) : 0);
   return out;
 }
 

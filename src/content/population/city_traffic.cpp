@@ -45,8 +45,7 @@ constexpr float kSlumpForward = 35;        ///< Degrees: a dead driver's chest o
 constexpr float kHitProxySize = 0.5f;      ///< Hips-to-chest box bullets find (m).
 constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the road mesh (m).
 constexpr float kRoadSlabHeight = 0.3f;    ///< m.
-/// From the kerb to the edge of the navigation mesh's road area: a car's middle on that edge keeps its wheels off the
-/// kerb (m).
+/// How far inside the kerb a racer's middle keeps round a corner: clear of the kerb by a car's half width and more.
 constexpr float kKerbClearance = 2.5f;
 
 /// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
@@ -150,6 +149,9 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   agent.acceleration = 40;
   agentObject.SetActive(false);
   autopilot.NavigationAgent = &agent;
+  // The mesh reaches over the sidewalks to within the agent's radius of the kerb's far side; a racer turns on the
+  // carriageway.
+  autopilot.raceCornerInset = CityPlan::kSidewalkWidth - kAgentRadius + kKerbClearance;
   autopilot.DropPassengersBlockingLayer =
       static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject, layers::kBigDynamic, layers::kDefault}));
   return o;
@@ -175,25 +177,20 @@ bool BakeRoadNavigation(const CityPlan& plan) {
   Navigation* navigation = Navigation::Current();
   if (!navigation) return false;
   std::vector<NavBuildSource> sources;
-  // Each road twice: first its whole paved width as sidewalk, so a target standing on one can be reached, then over
-  // it the band of the carriageway that a car's middle keeps to, as road. The later box's area holds where they
-  // overlap, so every road's band runs on through its crossings, and what is left of a crossing's corners is
-  // sidewalk. A racer keeps to the road; a police car chasing someone on foot may take the sidewalk too.
-  auto slab = [&](const RoadEdge& e, float halfWidth, int area) {
+  const int road = kNavAreaRoad;
+  for (const RoadEdge& e : plan.edges) {
     Vec2 a = plan.nodes[static_cast<size_t>(e.a)].position, b = plan.nodes[static_cast<size_t>(e.b)].position;
     Vec2 d = b - a;
     float length = glm::length(d);
-    if (length < 0.01f) return;
+    if (length < 0.01f) continue;
     Vec2 mid = (a + b) * 0.5f;
-    float width = halfWidth * 2;
+    // The sidewalks too, so a target standing on one can be reached.
+    float width = (CityPlan::RoadHalfWidth(e.lineCount) + CityPlan::kSidewalkWidth) * 2;
     float yaw = std::atan2(d.x, d.y) * 57.29578f;
     sources.push_back(NavBuildSource::Box(Vec3(mid.x, CityPlan::kGroundHeight - kRoadSlabHeight * 0.5f, mid.y),
-                                          Vec3(width, kRoadSlabHeight, length + width), area,
+                                          Vec3(width, kRoadSlabHeight, length + width), road,
                                           QuatFromEuler(Vec3(0, yaw, 0))));
-  };
-  for (const RoadEdge& e : plan.edges)
-    slab(e, CityPlan::RoadHalfWidth(e.lineCount) + CityPlan::kSidewalkWidth, kNavAreaSidewalk);
-  for (const RoadEdge& e : plan.edges) slab(e, CityPlan::RoadHalfWidth(e.lineCount) - kKerbClearance, kNavAreaRoad);
+  }
   // The park's lawn too, so its animals have somewhere to roam.
   if (const Landmark* park = plan.FindLandmark("Park"))
     for (const GroundRect& block : plan.blocks)
@@ -216,10 +213,7 @@ void AddCityTraffic(TrafficManager& traffic, const CityPlan& plan, int vehicleCa
   for (SceneObject* car : cars) (IsPolice(*car) ? traffic.CopVehiclesPrefab : traffic.VehiclesPrefab).emplace_back(car);
   traffic.TrafficDriverPrefab = &TrafficDriverTemplate();
   traffic.AutopilotPrefab = &AutopilotTemplate();
-  // Racers keep to the carriageway: a way over the sidewalks cuts the corners of the crossings.
-  SceneObject& racer = AutopilotTemplate("RacerAutopilot");
-  racer.GetInChildren<NavMeshAgent>(true)->areaMask = NavAreaBit(kNavAreaRoad);
-  traffic.RacerAutopilotPrefab = &racer;
+  traffic.RacerAutopilotPrefab = traffic.AutopilotPrefab;
   traffic.TransformerAutopilotPrefab = &AutopilotTemplate<TransformerAutopilot>("RobotAutopilot");
   AddRobotCars(traffic);
 

@@ -266,11 +266,29 @@ float Autopilot::NavigationSteer() const {
   return steer;
 }
 
+std::vector<Vec3> Autopilot::InsetCorners(const std::vector<Vec3>& corners, Vec3 from, float inset) {
+  std::vector<Vec3> out = corners;
+  if (inset <= 0) return out;
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  for (size_t i = 0; i + 1 < corners.size(); ++i) {
+    const Vec3 previous = flat(i == 0 ? from : corners[i - 1]), corner = flat(corners[i]), next = flat(corners[i + 1]);
+    if (Length(corner - previous) < 0.01f || Length(next - corner) < 0.01f) continue;
+    const Vec3 in = Normalize(corner - previous), on = Normalize(next - corner);
+    // A path turns about the edge of the mesh, which lies on the inside of the turn.
+    const Vec3 outward = in - on;
+    if (Length(outward) < 0.05f) continue;
+    // Along the bisector, far enough to keep `inset` from both legs; a hairpin's corner is moved at most twice that.
+    const float halfTurn = std::sqrt(std::max((1 + Dot(in, on)) * 0.5f, 0.0f));
+    out[i] += Normalize(outward) * std::min(inset / std::max(halfTurn, 0.5f), 2 * inset);
+  }
+  return out;
+}
+
 float Autopilot::RaceSteer() const {
   const NavMeshAgent* agent = NavigationAgent.Get();
   const Rigidbody* body = rootBody.Get();
   if (!agent || !body) return 0;
-  const std::vector<Vec3> corners = agent->PathCorners();
+  const std::vector<Vec3> corners = InsetCorners(agent->PathCorners(), agent->NextPosition(), raceCornerInset);
   if (corners.empty()) return NavigationSteer();
   auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
   // A point a little way along the path: the car starts a turn before the corner instead of at it, and one that
@@ -628,7 +646,7 @@ float Autopilot::BendSpeed() const {
   const NavMeshAgent* agent = NavigationAgent.Get();
   const Rigidbody* body = rootBody.Get();
   if (!agent || !body || waypoints.empty()) return cruiseVel;
-  std::vector<Vec3> way = agent->PathCorners();
+  std::vector<Vec3> way = InsetCorners(agent->PathCorners(), agent->NextPosition(), raceCornerInset);
   // The path ends at the checkpoint, but the road turns there for the next one: that turn is looked at from afar
   // too, not only once the checkpoint is reached and the new path is planned, too late to brake for it. A path
   // still to the checkpoint just passed (it is planned again a moment later) goes on to the current one.
