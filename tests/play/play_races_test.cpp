@@ -72,6 +72,8 @@ class PlayRaces : public ::testing::Test {
     Vec3 entry = at ? *at : races::CentreRaceEntry();
     hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
     driver->Wait(1);
+    // A prompt over the game (the rating card after a race, say) is tapped away first, as a player would.
+    play::TapAwayWhatHoldsTheGame(*driver);
     auto asked = [] {
       UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
       return panel && panel->IsOpen();
@@ -90,6 +92,11 @@ class PlayRaces : public ::testing::Test {
     car = PlayerRaceCar();
     ASSERT_NE(car, nullptr);
   }
+
+
+  /// Runs the centre race to its end, won by racing or lost by a timid drive, gets out of the car and walks into
+  /// the coast race's light: the prompt comes up and the coast race starts.
+  void RaceTheCentreThenStartTheCoast(bool win);
 
   /// The mission countdown's text while it shows.
   static std::string Countdown() {
@@ -459,6 +466,45 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Coast road race' complete!"); }, 3));
 }
+
+void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  auto over = [win] {
+    return win ? RaceManager::Instance().currentRaceState == RaceState::Finish
+               : FeedShows("'Centre circuit race' failed!");
+  };
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), win ? 14 : 8), over, 150, win ? 33 : 14,
+                        win ? 12 : 6))
+      << StandingsReport();
+  driver->Step(2);
+  std::string why;
+  if (win) {
+    ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  }
+  play::Hold(*driver, Key::S, 2);
+  driver->Step(30);
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil(
+      [] {
+        auto* interactions = PlayerInteractionsManager::Instance();
+        return interactions && !interactions->IsDrivingAVehicle();
+      },
+      5))
+      << "out of the car";
+  driver->Wait(1);
+  const Vec3 entry = CoastRaceEntry();
+  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "the coast race is on";
+}
+
+// After a centre race, won or lost, the coast race is still there to be started from its light. (A rating card that
+// comes up after the race holds the game until it is tapped away; with it up the walk to the light went nowhere.)
+TEST_F(PlayRaces, AfterTheCentreRaceIsWonTheCoastRaceStartsFromItsLight) { RaceTheCentreThenStartTheCoast(true); }
+
+TEST_F(PlayRaces, AfterTheCentreRaceIsLostTheCoastRaceStartsFromItsLight) { RaceTheCentreThenStartTheCoast(false); }
 
 // He sits on the line while the two rivals go round the island: they keep to the coast road through its four
 // corners, the first one home takes the one winning place, and the race is lost.
