@@ -291,8 +291,8 @@ float Autopilot::RaceSteer() const {
   const std::vector<Vec3> corners = InsetCorners(agent->PathCorners(), agent->NextPosition(), raceCornerInset);
   if (corners.empty()) return NavigationSteer();
   auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
-  // A point a little way along the path: the car starts a turn before the corner instead of at it, and one that
-  // has run wide off the road heads back onto it rather than along beside it.
+  // A point a little way along the way: the car starts a turn before the corner instead of at it, and one shoved
+  // off its line heads back onto it rather than along beside it.
   float left = std::clamp(std::fabs(speed) * kLookAheadTime, kLookAheadMin, kLookAheadMax);
   Vec3 from = flat(agent->NextPosition()), aim = flat(corners.back());
   for (const Vec3& c : corners) {
