@@ -243,6 +243,40 @@ TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneOrOverTheCent
   }
 }
 
+// A car that passed a standing car keeps looking through it for a while. That holds only while the standing car
+// lies beside its way: one that stands askew across the lane before its nose (as one left in a crossing, met again
+// after a turn) holds it up, and it backs off rather than push it along; one beside the lane is still driven past.
+TEST_F(TrafficBetweenCars, ACarBeingPassedIsLookedThroughOnlyWhileItStandsBesideTheWayNeverBeforeTheNose) {
+  struct Case {
+    float offLane;  ///< The standing car's centre from the lane line, towards the kerb (m).
+    float yaw;      ///< Its heading from the lane's (degrees).
+    bool drivesPast;
+  };
+  Lanes(1);
+  for (Case c : {Case{2, 60, false}, Case{3.2f, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.offLane << " m off the lane");
+    const float standingZ = 30;
+    SceneObject& standing = Car(LaneAt(1, standingZ) + Vec3(c.offLane, 0.5f, 0), QuatFromEuler(Vec3(0, c.yaw, 0)));
+    SceneObject& car = Car(LaneAt(1, 10) + Vec3(0, 0.5f, 0));
+    TrafficDriver& driver = Drive(car, 1);
+    Run(1.1f);
+    const Vec3 standingAt = standing.transform.Position();
+    // As the car that began to pass it on the edge before.
+    driver.passing = standing.Get<DrivableVehicle>();
+    driver.passingLeft = TrafficDriver::kPassingTime;
+    Run(TrafficDriver::kPassingTime + 4);
+    EXPECT_LT(Distance(standing.transform.Position(), standingAt), 0.3f) << "pushed the standing car along";
+    if (c.drivesPast) {
+      EXPECT_GT(car.transform.Position().z, standingZ + 10) << "held up by a car beside its way";
+    } else {
+      EXPECT_LT(car.transform.Position().z, standingZ - 2.5f) << "ran into the car before its nose";
+      EXPECT_TRUE(driver.roadBlocked);
+    }
+    SceneObject::DestroyImmediate(standing);
+    SceneObject::DestroyImmediate(car);
+  }
+}
+
 /// The traffic manager's police check over the player's police relation.
 class PoliceCheck : public PhysicsFixture {
  protected:

@@ -292,7 +292,23 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
   TrafficDriver* ahead = nullptr;
   DrivableVehicle* car = other.Owner().GetInParent<DrivableVehicle>();
   if (car && car != drivableVehicle.Get()) {
-    if (car == passing.Get() && passingLeft > 0) return;
+    if (car == passing.Get()) {
+      if (InThisLane(*car)) {
+        // On the next edge the car being passed stands in the lane now driven: it is met afresh.
+        passing = nullptr;
+        passingLeft = 0;
+      } else if (DeadAhead(*car)) {
+        // Beside the lane but right before the nose (a turn swung the car onto it): it is not looked through, or
+        // the car would push it along. While the pass is on, back off a little to steer round it; then wait.
+        if (passingLeft > 0) makeRoomLeft = kMakeRoomHold;
+        heldBy = nullptr;
+        stayTimeout = StayTimeout;
+        roadBlocked = true;
+        return;
+      } else if (passingLeft > 0) {
+        return;
+      }
+    }
     ahead = car->Owner().GetInChildren<TrafficDriver>(true);
     if (ahead && (ahead == this || !ahead->IsControlled || !ahead->RootBody)) ahead = nullptr;
     if (ahead && GoesFirstInARingWith(*ahead)) {
@@ -351,10 +367,7 @@ bool TrafficDriver::PassStandingCar(DrivableVehicle& standing) {
   TrafficManager* traffic = TrafficManager::TryInstance();
   if (!traffic || lanes < 1 || line == kOverTheCentreLine) return false;
   // Only a car in this lane is passed; one in the next lane that the box sweeps on a bend holds the car as before.
-  const Vec3 lane = target - startLine;
-  const float laneLength = Length(lane);
-  const Vec3 at = body->GetTransform().Position();
-  if (laneLength < 1e-3f || Length(Cross(lane, target - at)) / laneLength > traffic->RoadLineSize * 0.5f) return false;
+  if (!InThisLane(standing)) return false;
   if (lanes >= 2) {
     line = line > 1 ? line - 1 : line + 1;
     traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
@@ -391,6 +404,27 @@ bool TrafficDriver::WayRoundIsClear(const DrivableVehicle& standing, const Vec3&
     if (car && car != &standing && car != drivableVehicle.Get()) return false;
   }
   return true;
+}
+
+bool TrafficDriver::InThisLane(const DrivableVehicle& other) const {
+  const Vec3 lane = target - startLine;
+  const float laneLength = Length(lane);
+  if (laneLength < 1e-3f) return false;
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  const float lineSize = traffic ? traffic->RoadLineSize : 3;
+  return Length(Cross(lane, target - other.MainRigidbodyPosition())) / laneLength <= lineSize * 0.5f;
+}
+
+bool TrafficDriver::DeadAhead(const DrivableVehicle& standing) const {
+  const BoxCollider* box = trigger.Get();
+  if (!box) return false;
+  const Transform& t = box->GetTransform();
+  const float reach = kNoseClearance + std::fabs(speed) * kNoseClearancePerSpeed;
+  const Vec3 half = Vec3(box->Size().x * 0.5f, box->Size().y * 0.5f, reach * 0.5f) * t.LossyScale();
+  const Vec3 centre = t.TransformPoint(Vec3(0, box->Center().y, reach * 0.5f));
+  for (Collider* c : Physics::OverlapBox(centre, half, t.Rotation()))
+    if (!c->IsTrigger() && c->Owner().GetInParent<DrivableVehicle>() == &standing) return true;
+  return false;
 }
 
 void TrafficDriver::EndDetour() {
