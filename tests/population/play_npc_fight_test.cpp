@@ -6,16 +6,20 @@
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "combat/weapons/weapon.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "play/play_support.h"
 
 namespace bay {
 namespace {
@@ -116,6 +120,88 @@ TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
       << "never reached him";
   EXPECT_TRUE(driver.WaitUntil([&] { return brain() && brain()->WeaponController->HoldsMelee(); }, 3))
       << "up close he never took to his fists";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// A gang member walking calm among the passers-by, or none.
+HumanoidStatusNPC* WalkingGangMember() {
+  for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+    if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Gang) continue;
+    const BaseNPC* shell = npc->Shell.Get();
+    if (shell && shell->CurrentControllerType() == NPCControllerType::Pedestrian) return npc;
+  }
+  return nullptr;
+}
+
+// A gang member out on the street is neither coward nor die-hard: punched, he fights back while he is fit, and
+// once the hero's fists have him down to 30% of his health he runs for it.
+TEST(PlayPopulation, AStreetGangMemberFightsBackUntilBadlyHurtThenRuns) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_NE(hero, nullptr);
+  hero->Immortal = true;
+  // Stand at one street corner after another across the island until one walks by.
+  const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
+  HumanoidStatusNPC* found = nullptr;
+  for (size_t k = 0; k < nodes.size() && !found; k += 5) {
+    if (nodes[k].links.size() < 3) continue;
+    const Vec3 corner(nodes[k].position.x + 9, CityPlan::kKerbHeight + 0.2f, nodes[k].position.y + 9);
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(corner, kQuatIdentity);
+    driver.WaitUntil([&] {
+      play::TapAwayWhatHoldsTheGame(driver);
+      return (found = WalkingGangMember()) != nullptr;
+    }, 8);
+  }
+  ASSERT_NE(found, nullptr) << "no gang member walks the streets";
+  Ref<HumanoidStatusNPC> member(found);
+  const float maxHealth = member->Health.Max;
+  auto brain = [&]() -> SmartHumanoidController* {
+    const BaseNPC* shell = member ? member->Shell.Get() : nullptr;
+    return shell ? dynamic_cast<SmartHumanoidController*>(shell->CurrentController()) : nullptr;
+  };
+  auto apart = [&] {
+    Vec3 d = member->GetTransform().Position() - hero->GetTransform().Position();
+    d.y = 0;
+    return Length(d);
+  };
+  auto badlyHurt = [&] { return !member || member->Dead || member->Health.Current <= 0.3f * maxHealth; };
+  // Up to him and punching, the view kept on him (the fists strike where the hero looks), until he is badly hurt;
+  // while he is fit he takes the hero on.
+  bool foughtBack = false, punching = false;
+  for (int i = 0; i < 60 * 40 && !badlyHurt(); ++i) {
+    play::TapAwayWhatHoldsTheGame(driver);
+    const SmartHumanoidController* b = brain();
+    foughtBack = foughtBack || (b && member->Health.Current < maxHealth && b->enemyTarget.Get() == hero &&
+                                b->currentActionState == ActionState::Enemy);
+    Vec3 d = member->GetTransform().Position() - hero->GetTransform().Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != punching) driver.SetKey(Key::X, punching = close);
+    if (close) {
+      if (i % 10 == 0) play::TurnViewTowards(driver, d);
+      driver.Step();
+      continue;
+    }
+    const Vec3 goal = member->GetTransform().Position();
+    WalkTo(driver, hero->Owner(), [&] { return goal; }, [&] { return !member || apart() < 0.9f; }, 0.25f, 0.3f);
+  }
+  driver.SetKey(Key::X, false);
+  ASSERT_TRUE(member && !member->Dead) << "killed before he could run";
+  ASSERT_LE(member->Health.Current, 0.3f * maxHealth) << "never hurt him badly: " << member->Health.Current;
+  EXPECT_TRUE(foughtBack) << "while fit he never took the hero on";
+  // Badly hurt, he turns and runs from the hero.
+  EXPECT_TRUE(driver.WaitUntil([&] { return brain() && brain()->currentActionState == ActionState::RunOut; }, 2))
+      << "badly hurt, he does not flee";
+  EXPECT_TRUE(driver.WaitUntil([&] { return member && apart() > 10; }, 6)) << "and he does not get away";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

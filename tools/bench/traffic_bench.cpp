@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -110,6 +111,8 @@ BenchWorkload traffic("traffic_flow",
   GameDriver driver([] {
     DriverOptions o;
     o.scene = "Game";
+    // Another seed gives other traffic on the same map: TRAFFIC_SEED=2 bench traffic_flow.
+    if (const char* seed = std::getenv("TRAFFIC_SEED")) o.seed = std::strtoull(seed, nullptr, 10);
     return o;
   }());
   if (!driver.Boot()) return;
