@@ -193,6 +193,12 @@ TEST_F(TrafficBetweenCars, ARingOfCarsHoldingEachOtherUpOpensAtTheCarThatStarted
     for (int k = 0; k < ringSize; ++k) EXPECT_EQ(drivers[k]->roadBlocked, k != ringSize - 1) << k;
     // The car in its way backs off to make room; the others only wait.
     for (int k = 0; k < ringSize - 1; ++k) EXPECT_EQ(drivers[k]->CurrentCruiseSpeed() < 0, k == 0) << k;
+    // Backing off takes that car's box off the car ahead of it: the ring is gone from sight, yet the first car
+    // keeps going and the other keeps making room for it.
+    drivers[0]->OnTriggerExit(*bodies[1]);
+    drivers[ringSize - 1]->OnTriggerStay(*bodies[0]);
+    EXPECT_FALSE(drivers[ringSize - 1]->roadBlocked);
+    EXPECT_LT(drivers[0]->CurrentCruiseSpeed(), 0);
     // A queue that is no ring (the car in front waits at a light) keeps everyone waiting.
     drivers[ringSize - 1]->OnTriggerExit(*bodies[0]);
     SceneObject& stop = SceneObject::Create("StopBox");

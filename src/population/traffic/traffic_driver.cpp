@@ -85,6 +85,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
   passing = nullptr;
   passingLeft = 0;
   makeRoomLeft = 0;
+  roomFor = nullptr;
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
   StartSpeedWatch();
@@ -109,6 +110,7 @@ void TrafficDriver::DeInit() {
   passing = nullptr;
   passingLeft = 0;
   makeRoomLeft = 0;
+  roomFor = nullptr;
 }
 
 void TrafficDriver::DisableControll() {
@@ -126,12 +128,11 @@ void TrafficDriver::DestroyVehicle() {
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->TrafficVehicleOutOfRange(*vehicle, this);
 }
 
-bool TrafficDriver::BacksOff() const {
-  return roadBlocked && makeRoomLeft > 0;
-}
+bool TrafficDriver::BacksOff() const { return makeRoomLeft > 0; }
 
 float TrafficDriver::CurrentCruiseSpeed() const {
-  if (roadBlocked) return BacksOff() ? -kBackOffSpeed : 0;
+  if (BacksOff()) return -kBackOffSpeed;
+  if (roadBlocked) return 0;
   float v = cruiseVel;
   if (toPoint && RootBody && Distance(RootBody->GetTransform().Position(), toPoint->Point) < SpeedLimitDistance)
     v = std::min(v, toPoint->SpeedLimit);
@@ -300,7 +301,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
       } else if (DeadAhead(*car)) {
         // Beside the lane but right before the nose (a turn swung the car onto it): it is not looked through, or
         // the car would push it along. While the pass is on, back off a little to steer round it; then wait.
-        if (passingLeft > 0) makeRoomLeft = kMakeRoomHold;
+        if (passingLeft > 0) makeRoomLeft = kMakeRoomHold, roomFor = nullptr;
         heldBy = nullptr;
         stayTimeout = StayTimeout;
         roadBlocked = true;
@@ -311,9 +312,12 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
     }
     ahead = car->Owner().GetInChildren<TrafficDriver>(true);
     if (ahead && (ahead == this || !ahead->IsControlled || !ahead->RootBody)) ahead = nullptr;
-    if (ahead && GoesFirstInARingWith(*ahead)) {
+    // The car that makes room goes on doing so while this one drives on, even once backing off has taken its box
+    // off this car (it then holds nothing, and the ring is no longer to be seen).
+    if (ahead && (GoesFirstInARingWith(*ahead) || (ahead->BacksOff() && ahead->roomFor.Get() == this))) {
       heldBy = nullptr;
       ahead->makeRoomLeft = kMakeRoomHold;
+      ahead->roomFor = this;
       return;
     }
     if (!ahead && !calculateStartSpeed && PassStandingCar(*car)) return;

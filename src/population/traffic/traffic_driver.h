@@ -57,7 +57,7 @@ class TrafficDriver : public Component {
   /// close before the nose, within the box's width, it holds this car up, which backs off to steer round it (m, and
   /// seconds of the car's speed on top, room to stop).
   static constexpr float kNoseClearance = 1.5f;
-  static constexpr float kNoseClearancePerSpeed = 0.45f;
+  static constexpr float kNoseClearancePerSpeed = 0.7f;
   static constexpr float kDetourLead = 7;        ///< How far ahead on the new lane a passing car aims (m).
   /// On a road of one lane each way a standing car is passed over the centre line, on the lane the lane geometry
   /// numbers 0, once the other way is clear this far ahead, and left behind by this much before pulling back (m).
@@ -108,6 +108,8 @@ class TrafficDriver : public Component {
   float passingLeft = 0;
   /// Seconds left in which a car of a ring that goes first has this one in its way: this one backs off.
   float makeRoomLeft = 0;
+  /// The car this one makes room for, while it does: that car drives on past it, ring or no ring.
+  Ref<TrafficDriver> roomFor;
 
   void OnCreate();
   void OnFrame();
@@ -119,10 +121,10 @@ class TrafficDriver : public Component {
   void DisableControll();
   void DestroyVehicle();
 
-  /// The wanted speed (m/s): 0 while blocked (backing off slowly when the car holding it up goes first), else the
-  /// cruise speed under the next point's limit within reach.
+  /// The wanted speed (m/s): backing off slowly while it makes room for a car that goes first; 0 while blocked;
+  /// else the cruise speed under the next point's limit within reach.
   float CurrentCruiseSpeed() const;
-  /// Held up by a car of a ring that goes first and has this one in its way.
+  /// Making room for a car of a ring that goes first and has this one in its way.
   bool BacksOff() const;
   /// Seconds of the start-speed watch still to run; negative when it is over.
   float StartSpeedWatchLeft() const { return startWatchLeft; }
