@@ -301,7 +301,10 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
       } else if (DeadAhead(*car)) {
         // Beside the lane but right before the nose (a turn swung the car onto it): it is not looked through, or
         // the car would push it along. While the pass is on, back off a little to steer round it; then wait.
-        if (passingLeft > 0) makeRoomLeft = kMakeRoomHold, roomFor = nullptr;
+        if (passingLeft > 0) {
+          makeRoomLeft = kMakeRoomHold;
+          roomFor = nullptr;
+        }
         heldBy = nullptr;
         stayTimeout = StayTimeout;
         roadBlocked = true;
