@@ -12,6 +12,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "player/character/player.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
@@ -179,11 +180,17 @@ TEST(PlayPopulation, AStreetGangMemberFightsBackUntilBadlyHurtThenRuns) {
     d.y = 0;
     return Length(d);
   };
+  // The hero put a few steps behind him.
+  const Transform& him = member->GetTransform();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      him.Position() - him.Forward() * 2.5f + Vec3(0, 0.2f, 0), him.Rotation());
+  driver.Step(3);
   auto badlyHurt = [&] { return !member || member->Dead || member->Health.Current <= 0.3f * maxHealth; };
   // Up to him and punching, the view kept on him (the fists strike where the hero looks), until he is badly hurt;
   // while he is fit he takes the hero on.
   bool foughtBack = false, punching = false;
-  for (int i = 0; i < 60 * 40 && !badlyHurt(); ++i) {
+  const double giveUp = Time::Now() + 40;
+  for (int i = 0; Time::Now() < giveUp && !badlyHurt(); ++i) {
     play::TapAwayWhatHoldsTheGame(driver);
     const SmartHumanoidController* b = brain();
     foughtBack = foughtBack || (b && member->Health.Current < maxHealth && b->enemyTarget.Get() == hero &&
@@ -208,6 +215,8 @@ TEST(PlayPopulation, AStreetGangMemberFightsBackUntilBadlyHurtThenRuns) {
   EXPECT_TRUE(driver.WaitUntil([&] { return brain() && brain()->currentActionState == ActionState::RunOut; }, 2))
       << "badly hurt, he does not flee";
   EXPECT_TRUE(driver.WaitUntil([&] { return member && apart() > 10; }, 6)) << "and he does not get away";
+  if (member) play::TurnViewTowards(driver, member->GetTransform().Position() - hero->GetTransform().Position());
+  Shot(driver, "gang_member_runs");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

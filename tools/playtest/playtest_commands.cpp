@@ -1497,11 +1497,18 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
     return false;
   }
   Ref<HumanoidStatusNPC> member(found);
+  std::fprintf(stderr, "tour: a gang member walks at (%.0f, %.0f)\n", member->GetTransform().Position().x,
+               member->GetTransform().Position().z);
   const float badly = 0.3f * member->Health.Max;
   hero.Immortal = true;
+  // The hero put a few steps behind him.
+  const Transform& him = member->GetTransform();
+  interactions->TeleportPlayerToPosition(him.Position() - him.Forward() * 2.5f + Vec3(0, 0.2f, 0), him.Rotation());
+  driver.Step(3);
   // Up to him and punching, the view on him, until he is badly hurt.
   bool punching = false;
-  for (int i = 0; i < 60 * 40 && member && !member->Dead && member->Health.Current > badly; ++i) {
+  const double giveUp = Time::Now() + 40;
+  for (int i = 0; Time::Now() < giveUp && member && !member->Dead && member->Health.Current > badly; ++i) {
     clearHolds();
     Vec3 d = member->GetTransform().Position() - hero.GetTransform().Position();
     d.y = 0;
