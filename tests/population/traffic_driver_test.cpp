@@ -103,6 +103,14 @@ TEST_F(TrafficDriving, StopsAtARedLightsBoxAndPullsAwayOnceItIsOff) {
   EXPECT_FALSE(driver.roadBlocked);
   Run(4);
   EXPECT_GT(CarAt().z, z + 2);
+  // A stop box over another street's lanes, met by the box ahead in the middle of a turn, holds nobody here.
+  SceneObject& across = SceneObject::Create("StopBox");
+  across.layer = layers::kTrafficPseudoObstacles;
+  across.transform.SetPosition(Vec3(driver.startLine.x + 4.5f, 1, CarAt().z + 3));
+  Collider& acrossBox = across.Add<BoxCollider>(Vec3(3, 2, 2));
+  acrossBox.SetTrigger(true);
+  driver.OnTriggerStay(acrossBox);
+  EXPECT_FALSE(driver.roadBlocked) << "stopped for a red light of another street";
 }
 
 TEST_F(TrafficDriving, AnIgnoredColliderNeitherBlocksNorReleasesTheRoad) {

@@ -290,6 +290,9 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
   const int layer = other.Owner().layer;
   // A collider on an ignored layer neither blocks nor releases the road: another one may be blocking it.
   if ((ignore4RoadBlock >> layer) & 1) return;
+  // A red light's stop box holds the lane it lies on; one over another street's lanes, which the box ahead sweeps
+  // in the middle of a turn, does not stop the car inside the crossing.
+  if (layer == PseudoObstacleLayerNumber && !calculateStartSpeed && !OnThisLane(other)) return;
   TrafficDriver* ahead = nullptr;
   DrivableVehicle* car = other.Owner().GetInParent<DrivableVehicle>();
   if (car && car != drivableVehicle.Get()) {
@@ -337,6 +340,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
 void TrafficDriver::OnTriggerExit(Collider& other) {
   lastVehicle = nullptr;
   if ((ignore4RoadBlock >> other.Owner().layer) & 1) return;
+  if (other.Owner().layer == PseudoObstacleLayerNumber && !OnThisLane(other)) return;
   if (other.Owner().layer == PseudoObstacleLayerNumber) pseudoObsacleObject = nullptr;
   roadBlocked = false;
   heldBy = nullptr;
@@ -420,6 +424,20 @@ bool TrafficDriver::InThisLane(const DrivableVehicle& other) const {
   const TrafficManager* traffic = TrafficManager::TryInstance();
   const float lineSize = traffic ? traffic->RoadLineSize : 3;
   return Length(Cross(lane, target - other.MainRigidbodyPosition())) / laneLength <= lineSize * 0.5f;
+}
+
+bool TrafficDriver::OnThisLane(const Collider& stopBox) const {
+  const auto* box = dynamic_cast<const BoxCollider*>(&stopBox);
+  const Vec3 lane = target - startLine;
+  const float laneLength = Length(Vec3(lane.x, 0, lane.z));
+  if (!box || laneLength < 1e-3f) return true;
+  const Transform& t = box->GetTransform();
+  const Vec3 centre = t.TransformPoint(box->Center());
+  const Vec3 across = t.TransformVector(Vec3(box->Size().x * 0.5f, 0, 0));
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  const float lineSize = traffic ? traffic->RoadLineSize : 3;
+  const Vec3 flatLane(lane.x, 0, lane.z), off(centre.x - target.x, 0, centre.z - target.z);
+  return Length(Cross(flatLane, off)) / laneLength <= Length(Vec3(across.x, 0, across.z)) + lineSize * 0.5f;
 }
 
 bool TrafficDriver::DeadAhead(const DrivableVehicle& standing) const {

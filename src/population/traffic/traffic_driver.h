@@ -146,6 +146,8 @@ class TrafficDriver : public Component {
   bool WayRoundIsClear(const DrivableVehicle& standing, const Vec3& detourStart, const Vec3& detourEnd) const;
   /// The body of `other` lies within half a lane of the line of the lane this car drives now.
   bool InThisLane(const DrivableVehicle& other) const;
+  /// A stop box reaches over the line of the lane this car drives now (within half a lane of it).
+  bool OnThisLane(const Collider& stopBox) const;
   /// Some of `standing` lies right before the nose, within the width of the box ahead: the car would run into it.
   bool DeadAhead(const DrivableVehicle& standing) const;
   /// Back into its own lane from round a standing car, once it is well behind or the passing time is up.
