@@ -305,7 +305,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
         // Beside the lane but right before the nose (a turn swung the car onto it): it is not looked through, or
         // the car would push it along. While the pass is on, back off a little to steer round it; then wait.
         if (passingLeft > 0) {
-          makeRoomLeft = kMakeRoomHold;
+          makeRoomLeft = kBackOffToSteer;
           roomFor = nullptr;
         }
         heldBy = nullptr;
