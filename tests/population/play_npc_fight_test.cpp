@@ -1,21 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "combat/weapons/weapon.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "player/character/player.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "play/drive_support.h"
+#include "play/play_support.h"
+#include "player/managers/player_manager.h"
+#include "population/traffic/traffic_driver.h"
+#include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
 namespace {
@@ -116,6 +127,224 @@ TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
       << "never reached him";
   EXPECT_TRUE(driver.WaitUntil([&] { return brain() && brain()->WeaponController->HoldsMelee(); }, 3))
       << "up close he never took to his fists";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// A gang member walking calm among the passers-by, or none.
+HumanoidStatusNPC* WalkingGangMember() {
+  for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+    if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Gang) continue;
+    const BaseNPC* shell = npc->Shell.Get();
+    if (shell && shell->CurrentControllerType() == NPCControllerType::Pedestrian) return npc;
+  }
+  return nullptr;
+}
+
+// A gang member out on the street is neither coward nor die-hard: punched, he fights back while he is fit, and
+// once the hero's fists have him down to 30% of his health he runs for it.
+TEST(PlayPopulation, AStreetGangMemberFightsBackUntilBadlyHurtThenRuns) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_NE(hero, nullptr);
+  hero->Immortal = true;
+  // Stand at one street corner after another across the island until one walks by.
+  const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
+  HumanoidStatusNPC* found = nullptr;
+  for (size_t k = 0; k < nodes.size() && !found; k += 5) {
+    if (nodes[k].links.size() < 3) continue;
+    const Vec3 corner(nodes[k].position.x + 9, CityPlan::kKerbHeight + 0.2f, nodes[k].position.y + 9);
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(corner, kQuatIdentity);
+    driver.WaitUntil([&] {
+      play::TapAwayWhatHoldsTheGame(driver);
+      return (found = WalkingGangMember()) != nullptr;
+    }, 8);
+  }
+  ASSERT_NE(found, nullptr) << "no gang member walks the streets";
+  Ref<HumanoidStatusNPC> member(found);
+  const float maxHealth = member->Health.Max;
+  auto brain = [&]() -> SmartHumanoidController* {
+    const BaseNPC* shell = member ? member->Shell.Get() : nullptr;
+    return shell ? dynamic_cast<SmartHumanoidController*>(shell->CurrentController()) : nullptr;
+  };
+  auto apart = [&] {
+    Vec3 d = member->GetTransform().Position() - hero->GetTransform().Position();
+    d.y = 0;
+    return Length(d);
+  };
+  // The hero put a few steps behind him.
+  const Transform& him = member->GetTransform();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      him.Position() - him.Forward() * 2.5f + Vec3(0, 0.2f, 0), him.Rotation());
+  driver.Step(3);
+  auto badlyHurt = [&] { return !member || member->Dead || member->Health.Current <= 0.3f * maxHealth; };
+  // Up to him and punching, the view kept on him (the fists strike where the hero looks), until he is badly hurt;
+  // while he is fit he takes the hero on.
+  bool foughtBack = false, punching = false;
+  const double giveUp = Time::Now() + 40;
+  for (int i = 0; Time::Now() < giveUp && !badlyHurt(); ++i) {
+    play::TapAwayWhatHoldsTheGame(driver);
+    const SmartHumanoidController* b = brain();
+    foughtBack = foughtBack || (b && member->Health.Current < maxHealth && b->enemyTarget.Get() == hero &&
+                                b->currentActionState == ActionState::Enemy);
+    Vec3 d = member->GetTransform().Position() - hero->GetTransform().Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != punching) driver.SetKey(Key::X, punching = close);
+    if (close) {
+      if (i % 10 == 0) play::TurnViewTowards(driver, d);
+      driver.Step();
+      continue;
+    }
+    const Vec3 goal = member->GetTransform().Position();
+    WalkTo(driver, hero->Owner(), [&] { return goal; }, [&] { return !member || apart() < 0.9f; }, 0.25f, 0.3f);
+  }
+  driver.SetKey(Key::X, false);
+  ASSERT_TRUE(member && !member->Dead) << "killed before he could run";
+  ASSERT_LE(member->Health.Current, 0.3f * maxHealth) << "never hurt him badly: " << member->Health.Current;
+  EXPECT_TRUE(foughtBack) << "while fit he never took the hero on";
+  // Badly hurt, he turns and runs from the hero.
+  EXPECT_TRUE(driver.WaitUntil([&] { return brain() && brain()->currentActionState == ActionState::RunOut; }, 2))
+      << "badly hurt, he does not flee";
+  EXPECT_TRUE(driver.WaitUntil([&] { return member && apart() > 10; }, 6)) << "and he does not get away";
+  if (member) play::TurnViewTowards(driver, member->GetTransform().Position() - hero->GetTransform().Position());
+  Shot(driver, "gang_member_runs");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+/// Crossings of the city plan from the one nearest `from` to the one nearest `to`, fewest first (breadth first).
+std::vector<Vec3> CrossingsBetween(const Vec3& from, const Vec3& to) {
+  const CityPlan& plan = SharedCityPlan();
+  auto nearest = [&](const Vec3& p) {
+    int best = 0;
+    for (int k = 0; k < static_cast<int>(plan.nodes.size()); ++k)
+      if (glm::distance(plan.nodes[k].position, Vec2(p.x, p.z)) <
+          glm::distance(plan.nodes[best].position, Vec2(p.x, p.z)))
+        best = k;
+    return best;
+  };
+  const int start = nearest(from), goal = nearest(to);
+  std::vector<int> cameFrom(plan.nodes.size(), -1);
+  std::deque<int> open{start};
+  cameFrom[start] = start;
+  while (!open.empty() && cameFrom[goal] < 0) {
+    const int at = open.front();
+    open.pop_front();
+    for (int next : plan.nodes[at].links)
+      if (cameFrom[next] < 0) cameFrom[next] = at, open.push_back(next);
+  }
+  std::vector<Vec3> route;
+  for (int at = goal; cameFrom[at] >= 0; at = cameFrom[at]) {
+    route.insert(route.begin(), Vec3(plan.nodes[at].position.x, 0, plan.nodes[at].position.y));
+    if (at == start) break;
+  }
+  return route;
+}
+
+// The gang's yard: a guard who has the hero in his sights keeps at him when the hero gets into a car. He drives up
+// in a car taken from the kerb, gets out within pistol range and is shot at; back at the wheel, the guard turns his
+// gun on the seated hero and his shots keep coming.
+TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  SceneObject* postObject = SceneObject::Find("GuardPost1", true);
+  ASSERT_NE(postObject, nullptr);
+  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions->CurrentPlayer();
+  ASSERT_TRUE(post && hero);
+  hero->Immortal = true;
+  const Vec3 spot = postObject->transform.Position();
+  // The parked car nearest the yard, taken as a player takes one: up to its door and in by the button.
+  SceneObject* car = nullptr;
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
+    if (!c->Owner().ActiveInHierarchy() || c->Owner().GetInChildren<TrafficDriver>()) continue;
+    if (!car || Distance(c->GetTransform().Position(), spot) < Distance(car->transform.Position(), spot))
+      car = &c->Owner();
+  }
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f, c.Rotation());
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the car is offered";
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "at the wheel";
+  // By road to the street beside the yard, stopping level with the post.
+  std::vector<Vec3> route = CrossingsBetween(car->transform.Position(), spot);
+  Vec3 stop = route.back();
+  float best = 1e9f;
+  const CityPlan& plan = SharedCityPlan();
+  for (const RoadEdge& e : plan.edges) {
+    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a, p(spot.x, spot.z);
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    const Vec2 q = a + ab * t;
+    if (glm::distance(q, p) < best) best = glm::distance(q, p), stop = Vec3(q.x, 0, q.y);
+  }
+  if (Distance(route.back(), stop) > 3) route.push_back(stop);
+  play::DriveAlong(driver, *car, route, 90);
+  ASSERT_LT(Distance(car->transform.Position(), spot), 16) << "never got to the yard";
+  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
+                               8))
+      << "the guard comes out";
+  Ref<SceneObject> guard(post->ControlledObject());
+  auto brain = [&]() -> SmartHumanoidController* {
+    BaseNPC* npc = guard ? guard->Get<BaseNPC>() : nullptr;
+    return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
+  };
+  // Out of the car: the guard opens fire on him.
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && !interactions->sitInVehicle; }, 6));
+  HitEntity* aimedAt = nullptr;
+  int hits = 0;
+  constexpr int kTag = 7134;
+  Ref<Weapon> gun;
+  auto countHits = [&] {
+    SmartHumanoidController* b = brain();
+    Weapon* w = b && b->WeaponController ? b->WeaponController->CurrentWeapon() : nullptr;
+    if (w == gun.Get()) return;
+    if (gun) gun->InflictDamageEvent.Remove(gun.Get(), kTag);
+    gun = w;
+    if (w) w->InflictDamageEvent.Add(w, kTag, [&](Weapon*, HitEntity*, HitEntity* hit, Vec3, Vec3, float) {
+      hits += hit && hit == aimedAt;
+    });
+  };
+  aimedAt = hero;
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    countHits();
+    return brain() && brain()->enemyTarget.Get() == hero && hits > 0;
+  }, 15)) << "no shot hit him on foot";
+  // Back in: the guard keeps at him, now through the car's driver.
+  const Vec3 door = car->transform.Position() - car->transform.Right() * 2.2f + car->transform.Forward() * 1.2f;
+  ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return door; }, [] { return play::Shows("GetInVehicle"); }, 10))
+      << "the car is offered again: he stands " << Distance(hero->GetTransform().Position(), car->transform.Position())
+      << " m from it";
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "back at the wheel";
+  HitEntity* seated = PlayerManager::Instance()->PlayerAsTarget();
+  ASSERT_NE(seated, hero) << "seated, enemies aim at the car's driver";
+  aimedAt = seated;
+  hits = 0;
+  EXPECT_TRUE(driver.WaitUntil([&] {
+    countHits();
+    return brain() && brain()->enemyTarget.Get() == seated && hits > 0;
+  }, 10)) << "the guard let him be once he sat in the car: target "
+          << (brain() && brain()->enemyTarget ? brain()->enemyTarget->Owner().Path() : std::string("none"));
+  if (gun) gun->InflictDamageEvent.Remove(gun.Get(), kTag);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -103,6 +103,14 @@ TEST_F(TrafficDriving, StopsAtARedLightsBoxAndPullsAwayOnceItIsOff) {
   EXPECT_FALSE(driver.roadBlocked);
   Run(4);
   EXPECT_GT(CarAt().z, z + 2);
+  // A stop box over another street's lanes, met by the box ahead in the middle of a turn, holds nobody here.
+  SceneObject& across = SceneObject::Create("StopBox");
+  across.layer = layers::kTrafficPseudoObstacles;
+  across.transform.SetPosition(Vec3(driver.startLine.x + 4.5f, 1, CarAt().z + 3));
+  Collider& acrossBox = across.Add<BoxCollider>(Vec3(3, 2, 2));
+  acrossBox.SetTrigger(true);
+  driver.OnTriggerStay(acrossBox);
+  EXPECT_FALSE(driver.roadBlocked) << "stopped for a red light of another street";
 }
 
 TEST_F(TrafficDriving, AnIgnoredColliderNeitherBlocksNorReleasesTheRoad) {
@@ -193,6 +201,12 @@ TEST_F(TrafficBetweenCars, ARingOfCarsHoldingEachOtherUpOpensAtTheCarThatStarted
     for (int k = 0; k < ringSize; ++k) EXPECT_EQ(drivers[k]->roadBlocked, k != ringSize - 1) << k;
     // The car in its way backs off to make room; the others only wait.
     for (int k = 0; k < ringSize - 1; ++k) EXPECT_EQ(drivers[k]->CurrentCruiseSpeed() < 0, k == 0) << k;
+    // Backing off takes that car's box off the car ahead of it: the ring is gone from sight, yet the first car
+    // keeps going and the other keeps making room for it.
+    drivers[0]->OnTriggerExit(*bodies[1]);
+    drivers[ringSize - 1]->OnTriggerStay(*bodies[0]);
+    EXPECT_FALSE(drivers[ringSize - 1]->roadBlocked);
+    EXPECT_LT(drivers[0]->CurrentCruiseSpeed(), 0);
     // A queue that is no ring (the car in front waits at a light) keeps everyone waiting.
     drivers[ringSize - 1]->OnTriggerExit(*bodies[0]);
     SceneObject& stop = SceneObject::Create("StopBox");
@@ -239,6 +253,40 @@ TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneOrOverTheCent
     }
     if (oncoming) SceneObject::DestroyImmediate(*oncoming);
     SceneObject::DestroyImmediate(parked);
+    SceneObject::DestroyImmediate(car);
+  }
+}
+
+// A car that passed a standing car keeps looking through it for a while. That holds only while the standing car
+// lies beside its way: one that stands askew across the lane before its nose (as one left in a crossing, met again
+// after a turn) holds it up, and it backs off rather than push it along; one beside the lane is still driven past.
+TEST_F(TrafficBetweenCars, ACarBeingPassedIsLookedThroughOnlyWhileItStandsBesideTheWayNeverBeforeTheNose) {
+  struct Case {
+    float offLane;  ///< The standing car's centre from the lane line, towards the kerb (m).
+    float yaw;      ///< Its heading from the lane's (degrees).
+    bool drivesPast;
+  };
+  Lanes(1);
+  for (Case c : {Case{2, 60, false}, Case{3.2f, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.offLane << " m off the lane");
+    const float standingZ = 30;
+    SceneObject& standing = Car(LaneAt(1, standingZ) + Vec3(c.offLane, 0.5f, 0), QuatFromEuler(Vec3(0, c.yaw, 0)));
+    SceneObject& car = Car(LaneAt(1, 10) + Vec3(0, 0.5f, 0));
+    TrafficDriver& driver = Drive(car, 1);
+    Run(1.1f);
+    const Vec3 standingAt = standing.transform.Position();
+    // As the car that began to pass it on the edge before.
+    driver.passing = standing.Get<DrivableVehicle>();
+    driver.passingLeft = TrafficDriver::kPassingTime;
+    Run(TrafficDriver::kPassingTime + 4);
+    EXPECT_LT(Distance(standing.transform.Position(), standingAt), 0.3f) << "pushed the standing car along";
+    if (c.drivesPast) {
+      EXPECT_GT(car.transform.Position().z, standingZ + 10) << "held up by a car beside its way";
+    } else {
+      EXPECT_LT(car.transform.Position().z, standingZ - 2.5f) << "ran into the car before its nose";
+      EXPECT_TRUE(driver.roadBlocked);
+    }
+    SceneObject::DestroyImmediate(standing);
     SceneObject::DestroyImmediate(car);
   }
 }

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ float BeyondTheRoad(const CityPlan& plan, Vec2 p) {
 void Explain(DrivableVehicle& vehicle) {
   TrafficDriver* d = vehicle.Owner().GetInChildren<TrafficDriver>();
   if (!d) return;
+  const TrafficDriver* holder = d->heldBy.Get();
+  const Vec3 holderAt = holder && holder->RootBody ? holder->RootBody->GetTransform().Position() : Vec3(0);
+  std::fprintf(stderr, "  started %.1f s, held by %s (%.0f, %.0f), stay %.2f, make room %.2f\n", d->initTime,
+               holder ? "a traffic car" : "-", holderAt.x, holderAt.z, d->stayTimeout, d->makeRoomLeft);
   std::fprintf(stderr, "  blocked %d, speed %.2f, %.1f m to the lane end, light %s, car ahead %s\n", d->roadBlocked,
                d->speed, Distance(vehicle.MainRigidbodyPosition(), d->target),
                d->pseudoObsacleObject ? d->pseudoObsacleObject->name.c_str() : "-",
@@ -64,9 +69,10 @@ void Explain(DrivableVehicle& vehicle) {
         DrivableVehicle* other = c->Owner().GetInParent<DrivableVehicle>();
         TrafficDriver* theirs = other ? other->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
         if (theirs)
-          std::fprintf(stderr, "    a traffic car at (%.0f, %.0f): controlled %d, blocked %d, held by %s\n",
+          std::fprintf(stderr, "    a traffic car at (%.0f, %.0f): controlled %d, blocked %d, held by %s, started %.1f s\n",
                        other->MainRigidbodyPosition().x, other->MainRigidbodyPosition().z, theirs->IsControlled,
-                       theirs->roadBlocked, theirs->heldBy.Get() == d ? "this car" : theirs->heldBy ? "another" : "-");
+                       theirs->roadBlocked, theirs->heldBy.Get() == d ? "this car" : theirs->heldBy ? "another" : "-",
+                       theirs->initTime);
         else if (other)
           std::fprintf(stderr, "    a car nobody drives at (%.0f, %.0f)\n", other->MainRigidbodyPosition().x,
                        other->MainRigidbodyPosition().z);
@@ -110,6 +116,8 @@ BenchWorkload traffic("traffic_flow",
   GameDriver driver([] {
     DriverOptions o;
     o.scene = "Game";
+    // Another seed gives other traffic on the same map: TRAFFIC_SEED=2 bench traffic_flow.
+    if (const char* seed = std::getenv("TRAFFIC_SEED")) o.seed = std::strtoull(seed, nullptr, 10);
     return o;
   }());
   if (!driver.Boot()) return;
@@ -182,8 +190,8 @@ BenchWorkload traffic("traffic_flow",
         if (Time::Now() - w.lastNote >= 1) {
           w.lastNote = Time::Now();
           w.trail += TrailLine(*vehicle);
-          // Keep the last forty lines.
-          for (int lines = static_cast<int>(std::count(w.trail.begin(), w.trail.end(), '\n')); lines > 40; --lines)
+          // Keep the last sixty lines.
+          for (int lines = static_cast<int>(std::count(w.trail.begin(), w.trail.end(), '\n')); lines > 60; --lines)
             w.trail.erase(0, w.trail.find('\n') + 1);
         }
         if (Distance(at, w.anchor) > kStuckReach) {
@@ -197,6 +205,7 @@ BenchWorkload traffic("traffic_flow",
           ++jammed;
           std::fprintf(stderr, "traffic_flow: a car stands at (%.0f, %.0f) since %.0f s\n", at.x, at.z, w.since);
           Explain(*vehicle);
+          std::fprintf(stderr, "%s", w.trail.c_str());
         }
         const float beyond = BeyondTheRoad(plan, Vec2(at.x, at.z));
         const float upright = vehicle->GetTransform().Up().y;

@@ -1453,7 +1453,90 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
     }
   }
   if (!StreetFight(*hero, shot)) ok = false;
+  if (!GangMemberRuns(*hero, shot)) ok = false;
   return ok;
+}
+
+bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const char*)>& shot) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  auto walking = []() -> HumanoidStatusNPC* {
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      const BaseNPC* shell = npc->Shell.Get();
+      if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Gang && shell &&
+          shell->CurrentControllerType() == NPCControllerType::Pedestrian)
+        return npc;
+    }
+    return nullptr;
+  };
+  // What would hold the game meanwhile is closed or tapped away, as a player would.
+  auto clearHolds = [&] {
+    if (Shows("FullScreenAd")) {
+      Press(driver, Key::Escape);
+      return;
+    }
+    for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "LaterButton"})
+      if (Shows(h)) {
+        driver.Tap(h);
+        return;
+      }
+  };
+  // Street corner after street corner across the island until a gang member walks by.
+  const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
+  HumanoidStatusNPC* found = nullptr;
+  for (size_t k = 0; k < nodes.size() && !found; k += 5) {
+    if (nodes[k].links.size() < 3) continue;
+    interactions->TeleportPlayerToPosition(
+        Vec3(nodes[k].position.x + 9, CityPlan::kKerbHeight + 0.2f, nodes[k].position.y + 9), kQuatIdentity);
+    driver.WaitUntil([&] {
+      clearHolds();
+      return (found = walking()) != nullptr;
+    }, 6);
+  }
+  if (!found) {
+    std::fprintf(stderr, "tour: no gang member walks the streets\n");
+    return false;
+  }
+  Ref<HumanoidStatusNPC> member(found);
+  std::fprintf(stderr, "tour: a gang member walks at (%.0f, %.0f)\n", member->GetTransform().Position().x,
+               member->GetTransform().Position().z);
+  const float badly = 0.3f * member->Health.Max;
+  hero.Immortal = true;
+  // The hero put a few steps behind him.
+  const Transform& him = member->GetTransform();
+  interactions->TeleportPlayerToPosition(him.Position() - him.Forward() * 2.5f + Vec3(0, 0.2f, 0), him.Rotation());
+  driver.Step(3);
+  // Up to him and punching, the view on him, until he is badly hurt.
+  bool punching = false;
+  const double giveUp = Time::Now() + 40;
+  for (int i = 0; Time::Now() < giveUp && member && !member->Dead && member->Health.Current > badly; ++i) {
+    clearHolds();
+    Vec3 d = member->GetTransform().Position() - hero.GetTransform().Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != punching) driver.SetKey(Key::X, punching = close);
+    if (close) {
+      if (i % 10 == 0) TurnView(driver, d);
+      driver.Step();
+      continue;
+    }
+    const Vec3 goal = member->GetTransform().Position();
+    WalkTo(driver, hero.Owner(), [&] { return goal; },
+           [&] { return !member || Distance(member->GetTransform().Position(), hero.GetTransform().Position()) < 0.9f; },
+           0.25f, 0.3f);
+  }
+  driver.SetKey(Key::X, false);
+  hero.Immortal = false;
+  if (!member || member->Dead || member->Health.Current > badly) {
+    std::fprintf(stderr, "tour: the gang member was never left badly hurt\n");
+    return false;
+  }
+  const Vec3 spot = hero.GetTransform().Position();
+  driver.Wait(1.5f);
+  if (member) TurnView(driver, member->GetTransform().Position() - spot);
+  shot("gang_member_runs");
+  const float off = member ? Distance(member->GetTransform().Position(), spot) : -1.0f;
+  std::fprintf(stderr, "tour: badly hurt, the gang member ran %.1f m off in 1.5 s\n", off);
+  return off > 4;
 }
 
 bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const char*)>& shot) {

@@ -66,6 +66,9 @@ class PlaytestRunner {
   /// A swing of the fists behind a calm passer-by, and a picture of him running off. False unless he ran more than
   /// 10 m.
   bool StreetFight(Player& hero, const std::function<void(const char*)>& shot);
+  /// A gang member found walking the streets, punched until badly hurt, and a picture of him running off. False
+  /// unless he fled.
+  bool GangMemberRuns(Player& hero, const std::function<void(const char*)>& shot);
   /// Loads the gameplay scene, closes a full-screen ad placeholder that came up, and returns the hero (none: logged).
   Player* EnterGame();
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.

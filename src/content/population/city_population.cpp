@@ -293,7 +293,7 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int v
   SceneObject& markers = SceneObject::Create("CiviliansWeightPoints", &trafficObject);
   auto& marker = SceneObject::Create("CityMix", &markers).Add<CivilianWeightObject>();
   for (SceneObject* civilian : CivilianTemplates()) marker.Distribution.Chances.push_back({civilian, 1});
-  // Now and then a gang member walks among them; he fights whoever picks a fight with him.
+  // Now and then a gang member walks among them; he fights whoever picks a fight with him, until badly hurt.
   marker.Distribution.Chances.push_back({&BuildGangMember(), kGangMemberWeight});
   marker.Distribution.Normalize();
   traffic.CiviliansWeightPoints = &markers;

@@ -208,12 +208,17 @@ SceneObject& BuildPoliceOfficer() {
 
 SceneObject& BuildGangMember() {
   SceneObject& member = BuildNpcTemplate("GangRed");
+  // Pools go by template name: the yard's guards wear the same outfit, and a street member must never come out of
+  // their pool (nor they out of his) with the other's health, weapons and character.
+  member.name = "GangStreetMember";
   if (auto* status = member.Get<HumanoidStatusNPC>()) {
     status->faction = Faction::Gang;
     status->Health.Max = status->Health.Current = kGangHealth;
   }
+  // A gang member out on the street fights back, but only while he is fit: badly hurt, he runs. The yard's guards
+  // hold their ground to the end.
   if (auto* links = member.Get<SpecificNPCLinks>()) {
-    links->SmartActionType = ActionType::Agressive;
+    links->SmartActionType = ActionType::Neutral;
     links->UsingWeapons = &GangWeaponSet();
   }
   return member;

@@ -85,6 +85,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
   passing = nullptr;
   passingLeft = 0;
   makeRoomLeft = 0;
+  roomFor = nullptr;
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
   StartSpeedWatch();
@@ -109,6 +110,7 @@ void TrafficDriver::DeInit() {
   passing = nullptr;
   passingLeft = 0;
   makeRoomLeft = 0;
+  roomFor = nullptr;
 }
 
 void TrafficDriver::DisableControll() {
@@ -126,12 +128,11 @@ void TrafficDriver::DestroyVehicle() {
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->TrafficVehicleOutOfRange(*vehicle, this);
 }
 
-bool TrafficDriver::BacksOff() const {
-  return roadBlocked && makeRoomLeft > 0;
-}
+bool TrafficDriver::BacksOff() const { return makeRoomLeft > 0; }
 
 float TrafficDriver::CurrentCruiseSpeed() const {
-  if (roadBlocked) return BacksOff() ? -kBackOffSpeed : 0;
+  if (BacksOff()) return -kBackOffSpeed;
+  if (roadBlocked) return 0;
   float v = cruiseVel;
   if (toPoint && RootBody && Distance(RootBody->GetTransform().Position(), toPoint->Point) < SpeedLimitDistance)
     v = std::min(v, toPoint->SpeedLimit);
@@ -289,15 +290,40 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
   const int layer = other.Owner().layer;
   // A collider on an ignored layer neither blocks nor releases the road: another one may be blocking it.
   if ((ignore4RoadBlock >> layer) & 1) return;
+  // A red light's stop box holds the lane it lies on; one over another street's lanes, which the box ahead sweeps
+  // in the middle of a turn, does not stop the car inside the crossing.
+  if (layer == PseudoObstacleLayerNumber && !calculateStartSpeed && !OnThisLane(other)) return;
   TrafficDriver* ahead = nullptr;
   DrivableVehicle* car = other.Owner().GetInParent<DrivableVehicle>();
   if (car && car != drivableVehicle.Get()) {
-    if (car == passing.Get() && passingLeft > 0) return;
+    if (car == passing.Get()) {
+      if (InThisLane(*car)) {
+        // On the next edge the car being passed stands in the lane now driven: it is met afresh.
+        passing = nullptr;
+        passingLeft = 0;
+      } else if (DeadAhead(*car)) {
+        // Beside the lane but right before the nose (a turn swung the car onto it): it is not looked through, or
+        // the car would push it along. While the pass is on, back off a little to steer round it; then wait.
+        if (passingLeft > 0) {
+          makeRoomLeft = kBackOffToSteer;
+          roomFor = nullptr;
+        }
+        heldBy = nullptr;
+        stayTimeout = StayTimeout;
+        roadBlocked = true;
+        return;
+      } else if (passingLeft > 0) {
+        return;
+      }
+    }
     ahead = car->Owner().GetInChildren<TrafficDriver>(true);
     if (ahead && (ahead == this || !ahead->IsControlled || !ahead->RootBody)) ahead = nullptr;
-    if (ahead && GoesFirstInARingWith(*ahead)) {
+    // The car that makes room goes on doing so while this one drives on, even once backing off has taken its box
+    // off this car (it then holds nothing, and the ring is no longer to be seen).
+    if (ahead && (GoesFirstInARingWith(*ahead) || (ahead->BacksOff() && ahead->roomFor.Get() == this))) {
       heldBy = nullptr;
       ahead->makeRoomLeft = kMakeRoomHold;
+      ahead->roomFor = this;
       return;
     }
     if (!ahead && !calculateStartSpeed && PassStandingCar(*car)) return;
@@ -314,6 +340,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
 void TrafficDriver::OnTriggerExit(Collider& other) {
   lastVehicle = nullptr;
   if ((ignore4RoadBlock >> other.Owner().layer) & 1) return;
+  if (other.Owner().layer == PseudoObstacleLayerNumber && !OnThisLane(other)) return;
   if (other.Owner().layer == PseudoObstacleLayerNumber) pseudoObsacleObject = nullptr;
   roadBlocked = false;
   heldBy = nullptr;
@@ -351,10 +378,7 @@ bool TrafficDriver::PassStandingCar(DrivableVehicle& standing) {
   TrafficManager* traffic = TrafficManager::TryInstance();
   if (!traffic || lanes < 1 || line == kOverTheCentreLine) return false;
   // Only a car in this lane is passed; one in the next lane that the box sweeps on a bend holds the car as before.
-  const Vec3 lane = target - startLine;
-  const float laneLength = Length(lane);
-  const Vec3 at = body->GetTransform().Position();
-  if (laneLength < 1e-3f || Length(Cross(lane, target - at)) / laneLength > traffic->RoadLineSize * 0.5f) return false;
+  if (!InThisLane(standing)) return false;
   if (lanes >= 2) {
     line = line > 1 ? line - 1 : line + 1;
     traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
@@ -391,6 +415,41 @@ bool TrafficDriver::WayRoundIsClear(const DrivableVehicle& standing, const Vec3&
     if (car && car != &standing && car != drivableVehicle.Get()) return false;
   }
   return true;
+}
+
+bool TrafficDriver::InThisLane(const DrivableVehicle& other) const {
+  const Vec3 lane = target - startLine;
+  const float laneLength = Length(lane);
+  if (laneLength < 1e-3f) return false;
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  const float lineSize = traffic ? traffic->RoadLineSize : 3;
+  return Length(Cross(lane, target - other.MainRigidbodyPosition())) / laneLength <= lineSize * 0.5f;
+}
+
+bool TrafficDriver::OnThisLane(const Collider& stopBox) const {
+  const auto* box = dynamic_cast<const BoxCollider*>(&stopBox);
+  const Vec3 lane = target - startLine;
+  const float laneLength = Length(Vec3(lane.x, 0, lane.z));
+  if (!box || laneLength < 1e-3f) return true;
+  const Transform& t = box->GetTransform();
+  const Vec3 centre = t.TransformPoint(box->Center());
+  const Vec3 across = t.TransformVector(Vec3(box->Size().x * 0.5f, 0, 0));
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  const float lineSize = traffic ? traffic->RoadLineSize : 3;
+  const Vec3 flatLane(lane.x, 0, lane.z), off(centre.x - target.x, 0, centre.z - target.z);
+  return Length(Cross(flatLane, off)) / laneLength <= Length(Vec3(across.x, 0, across.z)) + lineSize * 0.5f;
+}
+
+bool TrafficDriver::DeadAhead(const DrivableVehicle& standing) const {
+  const BoxCollider* box = trigger.Get();
+  if (!box) return false;
+  const Transform& t = box->GetTransform();
+  const float reach = kNoseClearance + std::fabs(speed) * kNoseClearancePerSpeed;
+  const Vec3 half = Vec3(box->Size().x * 0.5f, box->Size().y * 0.5f, reach * 0.5f) * t.LossyScale();
+  const Vec3 centre = t.TransformPoint(Vec3(0, box->Center().y, reach * 0.5f));
+  for (Collider* c : Physics::OverlapBox(centre, half, t.Rotation()))
+    if (!c->IsTrigger() && c->Owner().GetInParent<DrivableVehicle>() == &standing) return true;
+  return false;
 }
 
 void TrafficDriver::EndDetour() {

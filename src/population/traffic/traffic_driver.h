@@ -53,6 +53,12 @@ class TrafficDriver : public Component {
   static constexpr float kSeatLift = 0.5f;
   static constexpr float kStandingCarSpeed = 1;  ///< m/s under which a car nobody drives counts as parked.
   static constexpr float kPassingTime = 8;       ///< s a car being passed is looked through.
+  /// A car being passed is looked through only while it lies beside this car's way: once any of it stands this
+  /// close before the nose, within the box's width, it holds this car up, which backs off to steer round it (m, and
+  /// seconds of the car's speed on top, room to stop).
+  static constexpr float kNoseClearance = 1.5f;
+  static constexpr float kNoseClearancePerSpeed = 0.7f;
+  static constexpr float kBackOffToSteer = 1.5f;  ///< s a car backs off from a passed car before its nose.
   static constexpr float kDetourLead = 7;        ///< How far ahead on the new lane a passing car aims (m).
   /// On a road of one lane each way a standing car is passed over the centre line, on the lane the lane geometry
   /// numbers 0, once the other way is clear this far ahead, and left behind by this much before pulling back (m).
@@ -103,6 +109,8 @@ class TrafficDriver : public Component {
   float passingLeft = 0;
   /// Seconds left in which a car of a ring that goes first has this one in its way: this one backs off.
   float makeRoomLeft = 0;
+  /// The car this one makes room for, while it does: that car drives on past it, ring or no ring.
+  Ref<TrafficDriver> roomFor;
 
   void OnCreate();
   void OnFrame();
@@ -114,10 +122,10 @@ class TrafficDriver : public Component {
   void DisableControll();
   void DestroyVehicle();
 
-  /// The wanted speed (m/s): 0 while blocked (backing off slowly when the car holding it up goes first), else the
-  /// cruise speed under the next point's limit within reach.
+  /// The wanted speed (m/s): backing off slowly while it makes room for a car that goes first; 0 while blocked;
+  /// else the cruise speed under the next point's limit within reach.
   float CurrentCruiseSpeed() const;
-  /// Held up by a car of a ring that goes first and has this one in its way.
+  /// Making room for a car of a ring that goes first and has this one in its way.
   bool BacksOff() const;
   /// Seconds of the start-speed watch still to run; negative when it is over.
   float StartSpeedWatchLeft() const { return startWatchLeft; }
@@ -137,6 +145,12 @@ class TrafficDriver : public Component {
   /// Nothing but `standing` (and this car) on the stretch of road round it over the centre line, from just behind
   /// this car to well ahead.
   bool WayRoundIsClear(const DrivableVehicle& standing, const Vec3& detourStart, const Vec3& detourEnd) const;
+  /// The body of `other` lies within half a lane of the line of the lane this car drives now.
+  bool InThisLane(const DrivableVehicle& other) const;
+  /// A stop box reaches over the line of the lane this car drives now (within half a lane of it).
+  bool OnThisLane(const Collider& stopBox) const;
+  /// Some of `standing` lies right before the nose, within the width of the box ahead: the car would run into it.
+  bool DeadAhead(const DrivableVehicle& standing) const;
   /// Back into its own lane from round a standing car, once it is well behind or the passing time is up.
   void EndDetour();
   /// Seniority among traffic cars: the earlier start, then the object's identity.
