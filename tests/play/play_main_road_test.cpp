@@ -35,6 +35,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "play/drive_support.h"
 #include "play/play_support.h"
 #include "population/factions/factions_manager.h"
@@ -303,11 +304,18 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
-      auto at = [&] { return target ? target->GetTransform().Position() : hero.transform.Position(); };
+      // Where he stood while alive, read whenever he is looked for: the shell leaves for its pool once his health is
+      // gone.
+      Vec3 lastSeen = target->GetTransform().Position();
+      auto at = [&] {
+        if (!target) return hero.transform.Position();
+        if (target->Health.Current > 0) lastSeen = target->GetTransform().Position();
+        return target->GetTransform().Position();
+      };
       // He walks up to him, then aims at his chest in short bursts; when he runs out of reach, a sprint after him.
       WalkTo(
           driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 5; }, 20);
-      Vec3 lastSeen = at();
+      at();
       const float street = hero.transform.Position().y;
       for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
         TapAwayWhatHoldsTheGame(driver);
@@ -322,8 +330,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         driver.SetKey(Key::X, true);
         AimAt(driver, at() + Vec3(0, 1.3f, 0));
         for (int frame = 0; frame < 15 && target && !target->Dead; ++frame) {
-          // Where he stood while alive: the shell leaves for its pool once his health is gone.
-          if (target->Health.Current > 0) lastSeen = at();
+          at();
           driver.Step(1);
         }
         driver.SetKey(Key::X, false);
@@ -335,9 +342,14 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       shotDown = shotDown || downed;
       if (downed) {
         bool ragdoll = false;
-        for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
-          ragdoll =
-              ragdoll || (body->Owner().ActiveInHierarchy() && Distance(body->GetTransform().Position(), lastSeen) < 2);
+        // A ragdoll's limbs are where he fell (a runner's carry on a few metres); its root stays where the pool left
+        // it.
+        for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>()) {
+          if (!body->Owner().ActiveInHierarchy()) continue;
+          std::vector<Rigidbody*> limbs;
+          body->Owner().GetAllInChildren<Rigidbody>(limbs);
+          for (Rigidbody* limb : limbs) ragdoll = ragdoll || Distance(limb->Position(), lastSeen) < 8;
+        }
         EXPECT_TRUE(ragdoll) << "he falls as a ragdoll";
       }
     }

@@ -22,6 +22,7 @@
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
+#include "missions/tasks/massacre_task.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/engine/qwest_timer_manager.h"
@@ -1162,13 +1163,19 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   ASSERT_TRUE(Active(sweep));
   ASSERT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
   int money = PlayerInfoManager::Money();
+  // The job's own count, read while it runs: a swing of the bat may fell a second passer-by beside the one he
+  // went for, and the job counts him too.
+  auto* massacre = dynamic_cast<MassacreTask*>(sweep->GetCurrentTask());
+  ASSERT_NE(massacre, nullptr);
   const int downed = PunchDownPassersBy(9, [&] { return !Active(sweep); }, [&](int n) {
-    if (n < 5) {
-      EXPECT_TRUE(Active(sweep)) << n << " down of five";
+    if (Active(sweep)) {
+      EXPECT_GE(massacre->VictimsCount(), n) << "each one he fells counts";
+      EXPECT_LT(massacre->VictimsCount(), 5) << "it runs until five are down";
     }
     if (n == 2) Shot("yard_sweep_fight");
   });
-  EXPECT_EQ(downed, 5) << "five end it";
+  EXPECT_FALSE(Active(sweep)) << "five end it";
+  EXPECT_LE(downed, 5);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
   EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_GE(PlayerInfoManager::Money(), money + 900);

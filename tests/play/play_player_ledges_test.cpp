@@ -1,5 +1,5 @@
-// A jump at a container and a walk off a roof in the city, by input only: the hero is put at each place by the
-// game's teleport, then plays.
+// Jumps at the city's loading docks and containers, and a walk off a roof, by input only: the hero is put at
+// each place by the game's teleport, then plays.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,31 @@ using PlayPlayerLedges = play::HeroInTheCity;
 using State = AnimationController::AnimState;
 
 Vec3 Flat(Vec2 p) { return Vec3(p.x, 0, p.y); }
+
+// Before the nearest loading dock (1.2 m), facing it: a jump climbs onto it and he stands on top, capsule on.
+TEST_F(PlayPlayerLedges, AJumpAtALoadingDockClimbsOntoIt) {
+  const Vec3 spawn = hero->GetTransform().Position();
+  const GroundRect* dock = nullptr;
+  for (const GroundRect& d : SharedCityPlan().loadingDocks)
+    if (!dock || Distance(Flat(d.Center()), spawn) < Distance(Flat(dock->Center()), spawn)) dock = &d;
+  ASSERT_TRUE(dock) << "the warehouses have loading docks";
+  const Vec3 front(dock->Center().x, CityPlan::kKerbHeight, dock->min.y - 1.45f);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(front, LookRotation(Vec3(0, 0, 1)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->animController->AnimOnGround; }, 2));
+  driver.Wait(0.5f);
+  const float ground = hero->GetTransform().Position().y;
+  Press(driver, Key::Space);
+  EXPECT_EQ(hero->animController->CurAnimState(), State::Obstacle) << "a climb, not a jump";
+  EXPECT_EQ(hero->animController->LastObstacle().Type, ObstacleType::ObstacleMedium);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->animController->CurAnimState() == State::Move; }, 3))
+      << "the climb ends";
+  driver.Wait(1);
+  const Vec3 p = hero->GetTransform().Position();
+  EXPECT_NEAR(p.y, ground + CityPlan::kLoadingDockHeight, 0.15f) << "stands on the dock";
+  EXPECT_GT(p.z, dock->min.y + 0.2f) << "over its edge";
+  EXPECT_TRUE(hero->animController->Capsule()->Enabled());
+  EXPECT_TRUE(hero->animController->AnimOnGround);
+}
 
 // Before a container's long side (2.6 m): too high to vault, the jump is a plain one and he comes down in front.
 TEST_F(PlayPlayerLedges, AJumpAtAContainerIsAPlainJumpThatLandsInFrontOfIt) {

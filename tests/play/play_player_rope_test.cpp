@@ -12,9 +12,11 @@
 #include "economy/loadout/stuff_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/core/time.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
+#include "player/aiming/target_manager.h"
 #include "player/motor/animation_controller.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 
@@ -35,7 +37,7 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
   }
   /// Stands the hero at `at` looking at `target`, lets the rope button come up and shoots with Q at `target`, the
   /// key going down in a frame without a physics step.
-  bool ShootFrom(const Vec3& at, const Vec3& target) {
+  bool ShootFrom(const Vec3& at, const Vec3& target, bool alongTheRope = false) {
     Vec3 to = target - at;
     to.y = 0;
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(Normalize(to)));
@@ -45,6 +47,20 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
     driver.Wait(0.3f);
     for (int settle = 0; settle < 3; ++settle) {  // the view follows the finger with a lag: aim again once it has
       play::AimAt(driver, target);
+      driver.Wait(0.3f);
+    }
+    // The rope flies along the crosshair's ray, a little off the view's axis: for a small mark the view then aims
+    // that much beside it.
+    Vec3 mark = target;
+    for (int settle = 0; alongTheRope && settle < 3; ++settle) {
+      Camera* cam = Camera::Main();
+      TargetManager* aim = TargetManager::Instance();
+      if (!cam || !aim || aim->RopeAimPosition() == Vec3(0)) break;
+      const Vec3 eye = cam->Owner().transform.Position();
+      const Ray rope = cam->ScreenPointToRay(Vec2(aim->RopeAimPosition().x, aim->RopeAimPosition().y));
+      mark += target - (rope.origin + rope.direction * Distance(target, rope.origin));
+      mark = eye + Normalize(mark - eye) * Distance(target, eye);
+      play::AimAt(driver, mark);
       driver.Wait(0.3f);
     }
     if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
@@ -92,8 +108,8 @@ TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb);
 }
 
-/// A loose prop with open pavement 9 m from it on some side and a clear line from there (and from the view behind)
-/// to it: the prop and where to stand.
+/// A loose prop with open pavement 7 m from it on some side, room to stand there, and a clear line from there (and
+/// from the view behind) to it: the prop and where to stand.
 bool LooseThingInTheOpen(const Vec3& near, PseudoDynamicObject** prop, Vec3* stand) {
   float best = 1e9f;
   for (PseudoDynamicObject* p : SceneObject::FindAllOfType<PseudoDynamicObject>()) {
@@ -103,11 +119,15 @@ bool LooseThingInTheOpen(const Vec3& near, PseudoDynamicObject** prop, Vec3* sta
     for (int side = 0; side < 8; ++side) {
       const float a = side * 0.785398f;
       const Vec3 away(std::sin(a), 0, std::cos(a));
-      const Vec3 foot = at + away * 9.0f;
+      const Vec3 foot = at + away * 7.0f;
       RaycastHit ground;
       if (!Physics::Raycast(foot + Vec3(0, 3, 0), kVec3Down, &ground, 4, static_cast<int32_t>(layers::kGroundMask),
                             TriggerQuery::Ignore) ||
           ground.normal.y < 0.95f || std::fabs(ground.point.y - CityPlan::kKerbHeight) > 0.05f)
+        continue;
+      // The ray above starts 3 m up and so cannot see a building it starts in: room to stand is asked for too.
+      if (Physics::CheckCapsule(ground.point + Vec3(0, 0.4f, 0), ground.point + Vec3(0, 1.7f, 0), 0.35f,
+                                LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
         continue;
       bool clear = true;
       for (const Vec3& eye : {foot + Vec3(0, 1.5f, 0), foot + away * 4.0f + Vec3(0, 2.5f, 0)}) {
@@ -134,7 +154,7 @@ TEST_F(PlayPlayerRopeInTheCity, AtALooseThingItPullsItIn) {
   ASSERT_TRUE(LooseThingInTheOpen(Position(), &found, &stand)) << "a loose prop in the open";
   SceneObject& prop = found->Owner();
   const Vec3 before = prop.transform.Position();
-  ASSERT_TRUE(ShootFrom(stand, before + Vec3(0, 0.4f, 0))) << "the rope button shows";
+  ASSERT_TRUE(ShootFrom(stand, before + Vec3(0, 0.4f, 0), true)) << "the rope button shows";
   ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::DragStarting; }, 0.1f))
       << "Q shoots the rope at it";
   driver.Wait(0.3f);

@@ -98,10 +98,13 @@ TEST_F(KnockDown, ARagdollStillMovingEightSecondsAfterTheFallPushesVehiclesAwayA
   Rigidbody& carBody = car.Add<Rigidbody>(1);
   carBody.SetUseGravity(false);
   const float health = player->Health.Current;
+  // The whole body is swung to and fro, so that no joint or the ground holds a limb back below the still speed.
+  std::vector<Rigidbody*> limbs;
+  ragdoll->GetAllInChildren<Rigidbody>(limbs);
   auto shake = [&](float seconds) {
     int frames = RoundToInt(seconds / Time::FixedDelta());
     for (int i = 0; i < frames && player->CurrentRagdoll(); ++i) {
-      hips->SetVelocity(Vec3(0, 0, (i / 25) % 2 ? 1.5f : -1.5f));
+      for (Rigidbody* limb : limbs) limb->SetVelocity(Vec3(0, 0, (i / 25) % 2 ? 1.5f : -1.5f));
       engine.Frame(Time::FixedDelta());
     }
   };

@@ -319,6 +319,26 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   } else {
     fail("no traffic car with its driver came by");
   }
+  // A jump at a warehouse's loading dock climbs onto it, seen from aside.
+  standing();
+  const GroundRect* dock = nullptr;
+  for (const GroundRect& d : SharedCityPlan().loadingDocks)
+    if (!dock || Distance(Vec3(d.Center().x, 0, d.Center().y), start) <
+                     Distance(Vec3(dock->Center().x, 0, dock->Center().y), start))
+      dock = &d;
+  if (dock) {
+    place(Vec3(dock->Center().x, CityPlan::kKerbHeight, dock->min.y - 1.45f), LookRotation(Vec3(0, 0, 1), kVec3Up));
+    TurnView(driver, Vec3(0, 0, 1));
+    SwingView(driver, 180);
+    Press(driver, Key::Space);
+    driver.Wait(0.45f);
+    shot("dock_climb");
+    if (!driver.WaitUntil([&] { return motor->CurAnimState() == AnimState::Move; }, 3)) fail("the climb never ended");
+    driver.Wait(0.8f);
+    shot("on_the_dock");
+  } else {
+    fail("no loading dock in the city");
+  }
   // Swimming in the sea past the port.
   standing();
   if (const Landmark* port = SharedCityPlan().FindLandmark("Port1")) {

@@ -106,6 +106,7 @@ class CityMaker {
     Blocks(root);
     Buildings(root);
     Props(root);
+    LoadingDocks(root);
     return root;
   }
 
@@ -374,6 +375,27 @@ class CityMaker {
     painted.TaperBox({At(c, base + lot.height)}, Vec2(s.x + 0.4f, s.y + 0.4f), Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f);
     painted.SetColor(palette::kCharcoal);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
+  }
+
+  /// The warehouses' loading docks, 1.2 m high before their doors: a jump at one climbs onto it.
+  void LoadingDocks(SceneObject& root) {
+    SceneObject& holder = SceneObject::Create("LoadingDocks", &root);
+    holder.layer = layers::kSimpleStaticObject;
+    MeshBuilder docks("LoadingDocks");
+    for (const GroundRect& dock : plan.loadingDocks) {
+      const Vec3 size(dock.Size().x, CityPlan::kLoadingDockHeight, dock.Size().y);
+      const Vec3 centre = At(dock.Center(), CityPlan::kKerbHeight + size.y * 0.5f);
+      docks.SetColor(palette::kFacadeConcrete);
+      docks.BevelBox({centre}, size, 0.04f);
+      // A yellow band along the front edge, where the trucks back up.
+      docks.SetColor(palette::kRoadMarkYellow);
+      docks.Box({At(Vec2(dock.Center().x, dock.min.y + 0.1f), CityPlan::kKerbHeight + size.y - 0.1f)},
+                Vec3(size.x + 0.02f, 0.22f, 0.22f));
+      AddBoxCollider(holder, centre, size);
+    }
+    MeshData mesh = docks.Build();
+    stats.triangles += mesh.TriangleCount();
+    StaticPiece(root, "LoadingDocks", std::move(mesh), {materials.flat}, layers::kSimpleStaticObject);
   }
 
   /// One mesh per kind of furniture, shared by every copy.

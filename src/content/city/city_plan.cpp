@@ -42,6 +42,7 @@ class Builder {
     LayRail();
     LayRaces();
     LayPlaces();
+    LayLoadingDocks();
     return std::move(plan);
   }
 
@@ -235,6 +236,23 @@ class Builder {
   Vec2 SouthKerb(int i, int j, float along) const {
     const GroundRect& b = plan.blocks[static_cast<size_t>(j * 5 + i)];
     return {glm::mix(b.min.x, b.max.x, along), b.min.y - CityPlan::kSidewalkWidth * 0.5f};
+  }
+
+  /// One dock before each warehouse's door (its south wall), a little wider than the door, unless a crate or a
+  /// container stands where it would go. Draws no random number.
+  void LayLoadingDocks() {
+    for (const Lot& lot : plan.lots) {
+      if (lot.district != District::Docks) continue;
+      const Vec2 c = lot.area.Center();
+      const float half = std::min(8.0f, lot.area.Size().x * 0.5f) * 0.5f + 1;
+      GroundRect dock{{c.x - half, lot.area.min.y - CityPlan::kLoadingDockDepth}, {c.x + half, lot.area.min.y}};
+      const bool blocked = std::any_of(plan.props.begin(), plan.props.end(), [&](const Prop& p) {
+        if (p.kind != PropKind::Crate && p.kind != PropKind::Container) return false;
+        const float reach = p.kind == PropKind::Container ? 3.5f : 1.0f;
+        return GroundRect{dock.min - Vec2(reach), dock.max + Vec2(reach)}.Contains(p.position);
+      });
+      if (!blocked) plan.loadingDocks.push_back(dock);
+    }
   }
 
   void LayPlaces() {

@@ -77,6 +77,11 @@ struct CityPlan {
   std::vector<District> blockDistricts;
   std::vector<Lot> lots;
   std::vector<Prop> props;
+  /// Loading docks: waist-high platforms before the warehouses' doors, laid out from the lots and props after
+  /// every random draw, so the rest of the city stands as before. A jump at one climbs onto it.
+  std::vector<GroundRect> loadingDocks;
+  static constexpr float kLoadingDockHeight = 1.2f;  ///< Above the yard (m).
+  static constexpr float kLoadingDockDepth = 2;       ///< Out from the door's wall (m).
   std::vector<Landmark> places;
   std::vector<Vec2> railLoop;  ///< Closed loop of track points.
   std::vector<std::vector<Vec2>> raceTracks;

@@ -4,6 +4,7 @@
 #include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "player/managers/player_setuper.h"
 #include "player/motor/animation_controller.h"
 
 namespace bay {
@@ -29,6 +30,10 @@ bool GameItemAbility::CanBeEquiped() const {
   PlayerManager* pm = PlayerManager::Instance();
   return pm && pm->PlayerIsDefault;
 }
+
+bool GameItemFly::SuitsCharacter(const PlayerSetuperHelper& record) const { return record.SuperFly; }
+bool GameItemRope::SuitsCharacter(const PlayerSetuperHelper& record) const { return record.Rope; }
+bool GameItemSuperKick::SuitsCharacter(const PlayerSetuperHelper& record) const { return record.SuperKick; }
 
 void GameItemFly::Enable() {
   AnimationController* c = Controller();

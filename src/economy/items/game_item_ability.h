@@ -7,6 +7,7 @@
 namespace bay {
 
 class GameItemSkin;
+class PlayerSetuperHelper;
 
 /// A super power; it works only while it sits in one of the hero's ability slots.
 class GameItemAbility : public GameItem {
@@ -20,6 +21,9 @@ class GameItemAbility : public GameItem {
   bool SameParametrWithOther(std::span<const ItemParam>) const override { return true; }
   virtual void Enable() {}
   virtual void Disable() {}
+  /// Whether a character switched in for the hero takes this power along: the rope, the flight and the kick go only
+  /// to one whose set-up record has them; the others go to anyone.
+  virtual bool SuitsCharacter(const PlayerSetuperHelper&) const { return true; }
 };
 
 /// Flight, or with a flag only a protection while flying.
@@ -30,6 +34,7 @@ class GameItemFly : public GameItemAbility {
   bool CollisionInvulnerInFly = false;
   void Enable() override;
   void Disable() override;
+  bool SuitsCharacter(const PlayerSetuperHelper& record) const override;
 };
 
 /// The rope, or with `UseInFly` the rope while flying.
@@ -39,6 +44,7 @@ class GameItemRope : public GameItemAbility {
   bool UseInFly = false;
   void Enable() override;
   void Disable() override;
+  bool SuitsCharacter(const PlayerSetuperHelper& record) const override;
 };
 
 class GameItemSuperKick : public GameItemAbility {
@@ -46,6 +52,7 @@ class GameItemSuperKick : public GameItemAbility {
   Ref<SceneObject> KickButton;
   void Enable() override;
   void Disable() override;
+  bool SuitsCharacter(const PlayerSetuperHelper& record) const override;
 };
 
 /// The superhero landing, or with the flag its explosion.

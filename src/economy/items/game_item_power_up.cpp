@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
+#include "player/managers/player_setuper.h"
 #include "player/motor/animation_controller.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/time_manager.h"
@@ -110,11 +111,20 @@ void GameItemPlayerChanger::Activate() {
       changer->Deactivate();
   PlayerManager* pm = PlayerManager::Instance();
   if (pm && NewPlayerPrefab) pm->SwitchPlayer(*NewPlayerPrefab);
-  // The hero's powers stay with him: their buttons go while another character is in control.
+  // The equipped powers go with the player to the character now in control, as far as its set-up record lets it
+  // have them (the hero keeps his own settings for his return); the buttons of the rest go.
+  const PlayerSetuperHelper* record =
+      pm && pm->Replacement() ? pm->Replacement()->GetInChildren<PlayerSetuperHelper>(true) : nullptr;
+  auto carry = [record](GameItemAbility& power) {
+    if (record && power.SuitsCharacter(*record))
+      power.Enable();
+    else
+      power.Disable();
+  };
   for (auto& slot : PlayerAbilityManager::ActiveAbilities)
-    if (GameItemAbility* a = slot.Get()) a->Disable();
+    if (GameItemAbility* a = slot.Get()) carry(*a);
   for (auto& slot : PlayerAbilityManager::PasiveAbilities)
-    if (GameItemAbility* a = slot.Get()) a->Disable();
+    if (GameItemAbility* a = slot.Get()) carry(*a);
   // The view follows whoever is in control.
   if (CameraManager* view = CameraManager::Instance(); view && pm && pm->Replacement())
     view->SetCameraTarget(pm->Replacement());

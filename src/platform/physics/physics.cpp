@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/time.h"
 #include "platform/physics/detail/physics_host.h"
@@ -232,9 +233,13 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+/// Order of joining the world: breaks ties of distance the same way however the broadphase found the colliders.
+uint64_t SerialOf(const Collider* c) { return c && c->host.ptr ? c->host.ptr->serial : 0; }
+
 void SortByDistance(std::vector<RaycastHit>& hits) {
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance || (a.distance == b.distance && SerialOf(a.collider) < SerialOf(b.collider));
+  });
 }
 
 std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask, TriggerQuery q,
@@ -304,17 +309,20 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, cons
   cb.self = &probe;
   w->world->contactTest(&probe, cb);
   bool triggers = HitTriggers(q);
-  std::vector<std::pair<float, Collider*>> hits;
+  std::vector<std::tuple<float, uint64_t, Collider*>> hits;
   for (ColliderHost* h : cb.found) {
     Collider& c = *h->collider;
     if (!LayerMask::Contains(mask, c.Owner().layer) || (c.IsTrigger() && !triggers)) continue;
-    hits.emplace_back(c.WorldBounds().SqrDistance(center), &c);
+    hits.emplace_back(c.WorldBounds().SqrDistance(center), h->serial, &c);
     if (any) break;
   }
-  std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  // Colliders that hold the centre all lie at distance zero: they keep the order they joined the world in.
+  std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) {
+    return std::get<0>(a) < std::get<0>(b) || (std::get<0>(a) == std::get<0>(b) && std::get<1>(a) < std::get<1>(b));
+  });
   std::vector<Collider*> out;
   out.reserve(hits.size());
-  for (auto& [d, c] : hits) out.push_back(c);
+  for (auto& hit : hits) out.push_back(std::get<2>(hit));
   return out;
 }
 

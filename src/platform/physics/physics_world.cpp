@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include <algorithm>
@@ -177,6 +178,113 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return true;
 }
 
+/// Who a Bullet object stands for, by the order it joined the world in.
+uint64_t SerialOf(const btCollisionObject* o) {
+  if (!o) return 0;
+  switch (o->getUserIndex()) {
+    case kHostBody:
+      return static_cast<BodyHost*>(o->getUserPointer())->serial;
+    case kHostStatic:
+    case kHostTrigger:
+      return static_cast<ColliderHost*>(o->getUserPointer())->serial;
+    default:
+      return 0;
+  }
+}
+
+/// A contact manifold's place in the solving order: its two objects, then the two colliders its points belong to
+/// (a compound keeps one manifold per child pair).
+struct ManifoldKey {
+  uint64_t a = 0, b = 0, childA = 0, childB = 0;
+  auto operator<=>(const ManifoldKey&) const = default;
+};
+
+ManifoldKey KeyOf(const btPersistentManifold* m) {
+  ManifoldKey k{SerialOf(m->getBody0()), SerialOf(m->getBody1())};
+  if (m->getNumContacts() > 0) {
+    const btManifoldPoint& pt = m->getContactPoint(0);
+    if (ColliderHost* h = PhysicsWorldImpl::ColliderOf(m->getBody0(), pt.m_index0)) k.childA = h->serial;
+    if (ColliderHost* h = PhysicsWorldImpl::ColliderOf(m->getBody1(), pt.m_index1)) k.childB = h->serial;
+  }
+  return k;
+}
+
+/// The dynamics world with an order of solving that follows who touches whom, not where they sit in the broadphase.
+/// Bullet solves contacts in the order its pair cache found them, and that order follows the shape of the
+/// broadphase tree, which every collider in the world shapes: one box added far away would change the rounding of
+/// every contact, and with it a whole play of the game. Here the manifolds are put in the order of their objects'
+/// serial numbers after each collision pass, and all awake islands are solved together in that order, so what
+/// happens in one place depends only on the bodies there.
+class HostDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void performDiscreteCollisionDetection() override {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    btDispatcher* d = getDispatcher();
+    const int count = d->getNumManifolds();
+    if (count < 2) return;
+    btPersistentManifold** list = d->getInternalManifoldPointer();
+    keyed.clear();
+    keyed.reserve(count);
+    for (int i = 0; i < count; ++i) keyed.emplace_back(KeyOf(list[i]), list[i]);
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // The dispatcher finds a manifold by its index when it releases it.
+    for (int i = 0; i < count; ++i) {
+      list[i] = keyed[i].second;
+      list[i]->m_index1a = i;
+    }
+  }
+
+  void solveConstraints(btContactSolverInfo& info) override {
+    btDispatcher* d = getDispatcher();
+    // Bullet's own pass puts resting islands to sleep and wakes the rest; its list of manifolds is not used.
+    m_islandManager->buildIslands(d, this);
+    btUnionFind& islands = m_islandManager->getUnionFind();
+    const int elements = islands.getNumElements();
+    awake.assign(static_cast<size_t>(std::max(elements, 1)), 0);
+    for (int i = 0; i < elements; ++i) {
+      const btElement& e = islands.getElement(i);
+      if (getCollisionObjectArray()[e.m_sz]->isActive()) awake[e.m_id] = 1;
+    }
+    auto awakeIsland = [&](int island) { return island >= 0 && island < elements && awake[island]; };
+    bodies.clear();
+    for (int i = 0; i < elements; ++i) {
+      const btElement& e = islands.getElement(i);
+      if (awake[e.m_id]) bodies.push_back(getCollisionObjectArray()[e.m_sz]);
+    }
+    manifolds.clear();
+    const int count = d->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      if (o0->getActivationState() == ISLAND_SLEEPING && o1->getActivationState() == ISLAND_SLEEPING) continue;
+      if (!d->needsResponse(o0, o1)) continue;
+      if (awakeIsland(o0->getIslandTag() >= 0 ? o0->getIslandTag() : o1->getIslandTag())) manifolds.push_back(m);
+    }
+    constraints.clear();
+    for (int i = 0; i < m_constraints.size(); ++i) {
+      btTypedConstraint* c = m_constraints[i];
+      const int a = c->getRigidBodyA().getIslandTag(), b = c->getRigidBodyB().getIslandTag();
+      if (awakeIsland(a >= 0 ? a : b)) constraints.push_back(c);
+    }
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), count);
+    if (!bodies.empty() || !manifolds.empty() || !constraints.empty())
+      m_constraintSolver->solveGroup(bodies.data(), static_cast<int>(bodies.size()), manifolds.data(),
+                                     static_cast<int>(manifolds.size()), constraints.data(),
+                                     static_cast<int>(constraints.size()), info, m_debugDrawer, d);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
+ private:
+  std::vector<std::pair<ManifoldKey, btPersistentManifold*>> keyed;
+  std::vector<char> awake;
+  std::vector<btCollisionObject*> bodies;
+  std::vector<btPersistentManifold*> manifolds;
+  std::vector<btTypedConstraint*> constraints;
+};
+
 }  // namespace
 
 ColliderHost* HostOfWrapper(const btCollisionObjectWrapper* w, int index) {
@@ -205,7 +313,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<HostBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<HostDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<LayerFilter>();
@@ -309,6 +417,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   h->collider = &c;
   c.host.ptr = h;
   h->index = colliders.size();
+  h->serial = nextSerial++;
   colliders.push_back(h);
   if (c.IsTrigger()) triggerHosts.push_back(h);
   h->watch = &Watch(c.GetTransform());
@@ -408,6 +517,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   auto* b = new BodyHost;
   b->world = this;
   b->rb = &rb;
+  b->serial = nextSerial++;
   rb.host.ptr = b;
   // Parents come before their children, so that nested bodies write their poses back in the right order.
   for (const Transform* t = rb.GetTransform().Parent(); t; t = t->Parent()) ++b->depth;

@@ -147,6 +147,13 @@ void GatherWheelGround(BodyHost& body) {
   near.own = body.body.get();
   near.found = &found;
   body.world->broadphase->aabbTest(lo, hi, near);
+  // In the order they joined the world, not the broadphase's: of two surfaces at one height (a seam between road
+  // tiles) a ray keeps the first it meets.
+  auto serial = [](const btCollisionObject* o) {
+    return o->getUserIndex() == kHostBody ? static_cast<const BodyHost*>(o->getUserPointer())->serial
+                                          : static_cast<const ColliderHost*>(o->getUserPointer())->serial;
+  };
+  std::sort(found.begin(), found.end(), [&](auto* a, auto* b) { return serial(a) < serial(b); });
 }
 
 void WheelCollider::ProbeRay(Vec3* top, Vec3* bottom) const {

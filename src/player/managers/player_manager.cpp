@@ -122,7 +122,11 @@ void PlayerManager::SwitchPlayer(const SceneObject& prefab) {
   Vec3 at = hero ? hero->transform.Position() : Vec3(0);
   Quat facing = hero ? hero->transform.Rotation() : kQuatIdentity;
   replacement = &Instantiate(prefab, at, facing);
+  bay::Player* heroPlayer = hero ? hero->GetInChildren<bay::Player>(true) : nullptr;
   Player = replacement->GetInChildren<bay::Player>(true);
+  // The landing blast the scene gave the player is his whoever he is (the Landing Blast power switches it on).
+  if (Player && heroPlayer && !Player->LandingExplosionPrefab)
+    Player->LandingExplosionPrefab = heroPlayer->LandingExplosionPrefab;
   AnimationController = replacement->GetInChildren<bay::AnimationController>(true);
   PlayerIsDefault = false;
   if (hero) hero->SetActive(false);

@@ -160,5 +160,52 @@ TEST_F(MotionTest, TheSameSceneRunsTheSameTwice) {
   EXPECT_LT(first[7 * 11 + 1], 5.0f);  // the top piece, dropped from 10.9 m, has come down
 }
 
+// Colliders far from a scene's action leave it as it was to the last bit: a pile falls on a floor of tiles (pieces
+// rest across seams, on several tiles and on each other, so bodies hold many contacts each), once alone and once
+// with static boxes 400 m off, made between the tiles, which reshape the broadphase's tree.
+TEST_F(MotionTest, BoxesFarAwayDoNotChangeWhatHappensHere) {
+  auto run = [&](int farBoxes) {
+    PhysicsWorld fresh;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 16; ++i) {
+      const Vec3 at(2.0f * static_cast<float>(i % 4) - 3, -0.5f, 2.0f * static_cast<float>(i / 4) - 3);
+      made.push_back(&StaticBox("tile", at, Vec3(2, 1, 2)));
+      for (int k = 0; k < farBoxes; ++k)
+        made.push_back(&StaticBox("far", Vec3(400.0f + 3.0f * static_cast<float>(k), 1, 5.0f * static_cast<float>(i)),
+                                  Vec3(1 + 0.1f * static_cast<float>(k))));
+    }
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 16; ++i) {
+      SceneObject& o = SceneObject::Create("piece");
+      o.transform.SetPositionAndRotation(
+          Vec3(0.45f * static_cast<float>(i % 4) - 0.7f, 0.6f + 0.7f * static_cast<float>(i), 0.3f * static_cast<float>(i % 3)),
+          AngleAxis(11.0f * static_cast<float>(i), Normalize(Vec3(1, 3, 0.5f))));
+      if (i % 3 == 0)
+        o.Add<SphereCollider>(0.3f);
+      else if (i % 3 == 1)
+        o.Add<BoxCollider>(Vec3(0.7f, 0.4f, 0.5f));
+      else
+        o.Add<CapsuleCollider>(0.2f, 0.8f, Vec3(0), 0);
+      bodies.push_back(&o.Add<Rigidbody>(1.0f + 0.5f * static_cast<float>(i % 4)));
+      made.push_back(&o);
+    }
+    std::vector<float> state;
+    for (int step = 1; step <= 200; ++step) {
+      fresh.Step(0.02f);
+      if (step % 50) continue;
+      for (Rigidbody* rb : bodies) {
+        Vec3 p = rb->Position(), v = rb->Velocity();
+        Quat q = rb->Rotation();
+        state.insert(state.end(), {p.x, p.y, p.z, v.x, v.y, v.z, q.x, q.y, q.z, q.w});
+      }
+    }
+    for (SceneObject* o : made) SceneObject::DestroyImmediate(*o);
+    return state;
+  };
+  const std::vector<float> alone = run(0);
+  for (int farBoxes : {1, 5}) EXPECT_EQ(run(farBoxes), alone) << farBoxes << " far boxes by each tile";
+  EXPECT_LT(alone[alone.size() - 10 + 1], 3.0f);  // the top piece has come down onto the pile
+}
+
 }  // namespace
 }  // namespace bay

@@ -101,6 +101,57 @@ TEST_F(WheelTest, CarAcceleratesCornersAndBrakesToAStop) {
   EXPECT_TRUE(std::isfinite(car.wheels[1]->Rpm()));
 }
 
+// A car driven over a road of abutting tiles into a stack of crates does the same to the last bit with static boxes
+// 500 m off, made between the tiles: the broadphase finds its pairs in another order, the solver does not care.
+TEST_F(WheelTest, ADrivenCarRunsTheSameWithBoxesFarAway) {
+  auto run = [&](int farBoxes) {
+    PhysicsWorld fresh;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 12; ++i) {
+      made.push_back(&StaticBox("tile", Vec3(0, -0.5f, 8.0f * static_cast<float>(i) - 4), Vec3(8, 1, 8)));
+      for (int k = 0; k < farBoxes; ++k)
+        made.push_back(&StaticBox("far", Vec3(500, 1 + 3.0f * static_cast<float>(k), 7.0f * static_cast<float>(i)),
+                                  Vec3(2)));
+    }
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& o = SceneObject::Create("crate");
+      o.transform.SetPosition(Vec3(0.6f * static_cast<float>(i % 2) - 0.3f, 0.4f + 0.8f * static_cast<float>(i / 2), 30));
+      o.Add<BoxCollider>(Vec3(0.8f));
+      crates.push_back(&o.Add<Rigidbody>(40.0f));
+      made.push_back(&o);
+    }
+    Car car = BuildCar(Vec3(0, 0.55f, 0));
+    made.push_back(&car.body->Owner());
+    std::vector<float> state;
+    auto record = [&] {
+      for (Rigidbody* rb : crates) {
+        Vec3 p = rb->Position();
+        state.insert(state.end(), {p.x, p.y, p.z});
+      }
+      Vec3 p = car.body->Position(), v = car.body->Velocity();
+      Quat q = car.body->Rotation();
+      state.insert(state.end(), {p.x, p.y, p.z, v.x, v.y, v.z, q.x, q.y, q.z, q.w, car.wheels[0]->Rpm()});
+    };
+    auto drive = [&](float motor, float brake, float steer, int steps) {
+      car.Drive(motor, brake, steer);
+      for (int i = 0; i < steps; ++i) {
+        fresh.Step(0.02f);
+        if (i % 25 == 0) record();
+      }
+    };
+    drive(0, 0, 0, 50);
+    drive(700, 0, 0, 150);
+    drive(200, 0, 8, 50);
+    drive(0, 3000, 0, 100);
+    for (SceneObject* o : made) SceneObject::DestroyImmediate(*o);
+    return state;
+  };
+  const std::vector<float> alone = run(0);
+  EXPECT_EQ(run(3), alone);
+  EXPECT_GT(alone[alone.size() - 11 + 2], 25.0f) << "the car got to the crates";
+}
+
 // A popped tyre has no radius left: the car drives on, limping, and every pose stays a number.
 TEST_F(WheelTest, ACarOnAPoppedTyreDrivesOnWithFinitePoses) {
   Ground(300);

@@ -54,6 +54,7 @@ struct ColliderHost {
   BodyHost* body = nullptr;
   int childIndex = -1;
   size_t index = 0;                   ///< In the world's collider list.
+  uint64_t serial = 0;                ///< Order of joining the world; see `PhysicsWorldImpl::nextSerial`.
   const Transform* parent = nullptr;  ///< When it changes, the collider may belong to another body.
   TransformWatch* watch = nullptr;
   uint32_t version = ~0u;
@@ -86,6 +87,7 @@ struct BodyHost {
   uint32_t writtenVersion = ~0u;
   bool movedFromOutside = false;  ///< Code moved its transform since the last step.
   int depth = 0;  ///< Ancestors of the body's object.
+  uint64_t serial = 0;  ///< Order of joining the world; see `PhysicsWorldImpl::nextSerial`.
   TransformWatch* watch = nullptr;
 };
 
@@ -127,6 +129,9 @@ struct PhysicsWorldImpl {
   std::vector<JointHost*> joints;
   std::map<PairKey, PairState> contacts, triggers;
   float lastStep = 0.02f;
+  /// Colliders and bodies are numbered as they join the world. Contacts are solved in the order of these numbers,
+  /// which one more collider elsewhere does not reorder, and a world built the same way numbers them the same.
+  uint64_t nextSerial = 1;
   bool structureDirty = true;
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;  ///< Looked up only, never walked.
   std::vector<TransformWatch*> moved;  ///< Moved from outside since the last sync, in order.

@@ -1,0 +1,64 @@
+// A character switched in for the hero takes his equipped powers along, as far as its set-up record lets it have
+// them: the robot suit, by input only, in the city.
+
+#include <gtest/gtest.h>
+
+#include "content/city/city_plan.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ability.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/stuff_manager.h"
+#include "play/city_spots.h"
+#include "play/play_support.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/motor/animation_controller.h"
+
+namespace bay {
+namespace {
+
+using PlayPlayerSwitchPowers = play::HeroInTheCity;
+using AnimState = AnimationController::AnimState;
+
+// With the wall climb, the landing blast and the rope equipped, the robot climbs a facade and lands with the blast;
+// the rope is the hero's alone, so its button goes while the robot is in control and comes back with the hero.
+TEST_F(PlayPlayerSwitchPowers, TheRobotSuitClimbsWithTheEquippedClimbAndGetsNoRope) {
+  namespace ids = content::item_ids;
+  for (auto [id, slot] : {std::pair{ids::kWallClimb, 0}, std::pair{ids::kLandingBlast, 1}, std::pair{ids::kRope, 0}}) {
+    auto* power = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id));
+    ASSERT_TRUE(power) << id;
+    StuffManager::Instance()->EquipAbility(power, slot);
+  }
+  driver.Wait(0.5f);
+  ASSERT_TRUE(play::Shows("ShootRope"));
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
+  EXPECT_FALSE(play::Shows("ShootRope")) << "no rope for the robot";
+  EXPECT_TRUE(robot->UseSuperLandingExplosion && robot->LandingExplosionPrefab) << "he lands with the blast";
+
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(robot->GetTransform().Position(), &wall, &normal, &roof));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.2f, LookRotation(-normal));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -normal);
+  AnimationController& motor = *robot->animController;
+  driver.SetKey(Key::W, true);
+  Press(driver, Key::Space);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimState::WallClimb; }, 1)) << "clings";
+  const float start = robot->GetTransform().Position().y;
+  driver.Wait(1);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(robot->GetTransform().Position().y - start, 0.8f) << "the stick climbs";
+
+  for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (suit->ID == ids::kRobotSuit) suit->Deactivate();
+  driver.Wait(0.5f);
+  EXPECT_EQ(PlayerManager::Instance()->GetPlayer(), hero);
+  EXPECT_TRUE(play::Shows("ShootRope")) << "the hero's rope is back";
+  EXPECT_TRUE(hero->animController->EnableClimbWalls);
+}
+
+}  // namespace
+}  // namespace bay
