@@ -399,8 +399,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
   Veil(breakPanel);
   Modal(breakPanel);
-  SceneObject& breakCard =
-      Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420}, {1, 0.5f});
+  // In the middle, over the hero: clear of the MREC at the left edge and of the thumbs' buttons at the right.
+  SceneObject& breakCard = Element("AdBreakCard", breakPanel, kCenter, kCenter, {0, 0}, {700, 420});
   Panel(breakCard);
   AddLabel(breakCard, "Title", "Time for a short break", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
            TextAnchor::MiddleCenter, {0.5f, 1})
