@@ -55,13 +55,13 @@ Materials MakeMaterials() {
   m.asphalt = Textured(textures::Asphalt(), 8, "Asphalt");
   m.roadLines = Textured(textures::RoadMarkings(), 1, "RoadMarkings");
   m.sidewalk = Textured(textures::SidewalkTiles(), 3, "Sidewalk");
-  m.cliff = Material::Create(palette::Linear(palette::kFacadeConcrete), "Cliff");
+  m.cliff = Material::Create(palette::Display(palette::kFacadeConcrete), "Cliff");
   m.water = Material::Create(Vec4(0.16f, 0.42f, 0.55f, 0.82f), "Sea");
   m.water->shading = Shading::Water;
   m.water->transparent = true;
   m.water->castShadows = false;
   m.flat = Material::Create(Vec4(1), "Painted");
-  m.roof = Material::Create(palette::Linear(palette::kRoofDark), "Roof");
+  m.roof = Material::Create(palette::Display(palette::kRoofDark), "Roof");
   std::array<textures::FacadeStyle, 4> styles;
   styles[0] = {.wall = palette::kFacadeSand, .glass = palette::kGlassDark, .floors = 4, .bays = 4, .seed = 3};
   styles[1] = {.wall = palette::kFacadeSlate, .glass = palette::kGlass, .floors = 4, .bays = 5, .windowWidth = 0.8f,
