@@ -47,7 +47,8 @@ constexpr std::array kStripClips = {
     "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "AimHeavy",      "ShootHeavy",  "GetIn",
     "GetOut",    "Drive",       "Sit",       "GetUpFromBack", "GetUpFromChest"};
 
-/// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one.
+/// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one. It reaches a quarter of
+/// its depth in front of the row (-z), so a camera before the row stands on it and no edge of it shows.
 void Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& view) {
   RenderSettings& sky = RenderSettings::Of(scene);
   sky.fog = false;
@@ -112,7 +113,7 @@ std::vector<Viewpoint> VehicleLineUpViews() {
 void BuildPeopleLineUpScene(Scene& scene) {
   const auto all = outfits::All();
   const float half = kPersonSpacing * float(all.size() - 1) * 0.5f;
-  Stage(scene, Vec2(half + 6, 8), palette::Linear(palette::kSidewalk), PeopleLineUpViews().front());
+  Stage(scene, Vec2(half + 6, 16), palette::Linear(palette::kSidewalk), PeopleLineUpViews().front());
   const ClipData* idle = FindHumanoidClip("Idle");
   for (size_t i = 0; i < all.size(); ++i) {
     SceneObject& figure = SceneObject::Create(all[i].name);
@@ -163,7 +164,7 @@ void BuildVehicleLineUpScene(Scene& scene) {
 
 void BuildClipStripScene(Scene& scene) {
   const float half = kStripSpacing * float(kStripFrames - 1) * 0.5f;
-  Stage(scene, Vec2(half + 6, 8), palette::Linear(palette::kSidewalk),
+  Stage(scene, Vec2(half + 6, 16), palette::Linear(palette::kSidewalk),
         {"strip", Vec3(0.3f, 1.0f, -half - 1.3f), Vec3(0.3f, 0.95f, 0)});
   SceneObject& holder = SceneObject::Create("ClipStrip");
   ClipStrip& strip = holder.Add<ClipStrip>();
