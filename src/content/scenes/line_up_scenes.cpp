@@ -53,6 +53,7 @@ void Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& vie
   RenderSettings& sky = RenderSettings::Of(scene);
   sky.fog = false;
   sky.cloudCover = 0.3f;
+  sky.ambientIntensity = 0.68f;  // a studio's fill: the sides away from the sun still show their colours
   SceneObject& ground = SceneObject::Create("Lot");
   ground.layer = layers::kTerrain;
   ground.transform.SetPosition({0, -0.5f, halfSize.y * 0.5f});
