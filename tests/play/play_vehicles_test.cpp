@@ -14,6 +14,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/controls/control_panel.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/render/particle_system.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -706,6 +707,20 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   Transform& t = train->transform;
   hero->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3)) << "the train offers its button";
+  {
+    // Clear of the radio, which a driver who comes by in a vehicle has at the foot of the screen: it is laid out
+    // on show for the measure and put away again.
+    SceneObject* radio = SceneObject::Find("RadioPanel", true);
+    ASSERT_NE(radio, nullptr);
+    const bool shown = radio->ActiveSelf();
+    radio->SetActive(true);
+    Ui::Current()->UpdateLayout();
+    Rect a = SceneObject::Find("TrainButton")->Get<RectTransform>()->ScreenRect();
+    Rect b = radio->Get<RectTransform>()->ScreenRect();
+    radio->SetActive(shown);
+    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        << "the train button lies under the radio";
+  }
   Shot(driver, "train_offer");
   Press(Key::F);
   EXPECT_TRUE(hub->getInTrain);
