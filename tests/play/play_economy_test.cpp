@@ -1020,6 +1020,7 @@ TEST_F(PlayEconomyStreet, GettingIntoACarStraightFromTheWeaponBoothDrivesWithThe
       driver, body, [&] { return front->transform.Position(); }, [] { return Reachable("BoothBuy"); }, 10));
   ASSERT_EQ(view(), Modes::Type::Shop);
   getIn();
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/booth_car_view.png");
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && body.transform.Parent() == nullptr; }, 6));
