@@ -1620,5 +1620,48 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
                                            BreakMoment{BreakMoment::GettingOut, 0.2f},
                                            BreakMoment{BreakMoment::GettingOut, 0.6f}));
 
+// He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the
+// world's pushes), another car comes at him from the side and knocks him down. When he gets up he must be his own
+// man again: a body that moves, on foot under the keys.
+TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
+  SceneObject* other = CarAhead();
+  ASSERT_NE(other, nullptr);
+  const Vec3 start = missions::FirstWheelsCarSpot() + Vec3(40, 0.3f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  car->transform.SetPositionAndRotation(start, east);
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
+  hero->GetTransform().SetPosition(start - c().Right() * 2.6f + c().Forward() * 1.5f);
+  driver.Wait(1);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) >= PlayerInteractionsManager::DropFromSpeedCar + 1; }, 20))
+      << "up to jumping speed";
+  Press(Key::F);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+      << "off the car";
+  Rigidbody* body = hero->Owner().Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->IsKinematic()) << "the jump still holds him";
+  ASSERT_FALSE(hero->CurrentRagdoll());
+  // The other car, fast from behind him along the street.
+  const Vec3 from = hero->GetTransform().Position() - east * Vec3(0, 0, 4) + Vec3(0, 0.3f, 0);
+  other->transform.SetPositionAndRotation(from, east);
+  Rigidbody* otherBody = other->Get<Rigidbody>();
+  ASSERT_NE(otherBody, nullptr);
+  otherBody->Teleport(from, east, true);
+  otherBody->SetVelocity(east * Vec3(0, 0, 14));
+  // Sooner than the jump's own fall at its end.
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.2f)) << "knocked down";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->CurrentRagdoll() && hero->Owner().ActiveInHierarchy(); }, 10))
+      << "got up";
+  driver.Wait(0.5f);
+  EXPECT_FALSE(body->IsKinematic()) << "his body is moved by the world again";
+  const Vec3 stood = hero->GetTransform().Position();
+  Hold(Key::W, 2);
+  EXPECT_GT(Distance(hero->GetTransform().Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2) << "walks on";
+}
+
 }  // namespace
 }  // namespace bay
