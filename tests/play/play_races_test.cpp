@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -71,6 +72,8 @@ class PlayRaces : public ::testing::Test {
     Vec3 entry = at ? *at : races::CentreRaceEntry();
     hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
     driver->Wait(1);
+    // A prompt over the game (the rating card after a race, say) is tapped away first, as a player would.
+    play::TapAwayWhatHoldsTheGame(*driver);
     auto asked = [] {
       UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
       return panel && panel->IsOpen();
@@ -89,6 +92,11 @@ class PlayRaces : public ::testing::Test {
     car = PlayerRaceCar();
     ASSERT_NE(car, nullptr);
   }
+
+
+  /// Runs the centre race to its end, won by racing or lost by a timid drive, gets out of the car and walks into
+  /// the coast race's light: the prompt comes up and the coast race starts.
+  void RaceTheCentreThenStartTheCoast(bool win);
 
   /// The mission countdown's text while it shows.
   static std::string Countdown() {
@@ -115,6 +123,33 @@ std::vector<Vec3> CentreCircuitRoute() {
   return route;
 }
 
+/// How far a point lies from the nearest centre line of the avenues and streets that bound the centre block, taken
+/// on through the crossings (m, flat): a car pushed on past a corner is still on a carriageway.
+float OffTheCentreCircuit(Vec3 p) { return std::min(std::fabs(std::fabs(p.x) - 52), std::fabs(std::fabs(p.z) - 48)); }
+
+/// At racing speed a rival's middle keeps within the carriageway's half width of the centre line, or a little
+/// over a kerb where a bend is clipped or the pack jostles; one that cuts a corner over the sidewalk or runs wide
+/// onto the far one is further off.
+const float kOnTheCarriageway = CityPlan::RoadHalfWidth(2) + 2;
+/// m/s: a rival going at least this fast is racing, not crawling out of a scrape in the pack.
+constexpr float kRacing = 8;
+
+/// Watches the rivals while they race: the furthest any of them strays from the centre circuit's roads at racing
+/// speed.
+struct RivalsOnTheCircuit {
+  float furthest = 0;
+  Vec3 where{0};
+  std::function<void()> Watch() {
+    return [this] {
+      for (auto [p, speed] : RacingRivals())
+        if (speed > kRacing && OffTheCentreCircuit(p) > furthest) {
+          furthest = OffTheCentreCircuit(p);
+          where = p;
+        }
+    };
+  }
+};
+
 /// The route with each sharp corner rounded into a curve from `reach` metres before it to as far after: a racer's
 /// line through the crossing, turning on the carriageway clear of the kerb's corner rather than about the crossing's
 /// middle. Its points lie closer together than a straight's ends, which is how RaceAlong tells them apart.
@@ -139,7 +174,7 @@ std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& route, float reach) {
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
-               float seconds, float kCruise = 20, float kBend = 8) {
+               float seconds, float kCruise = 20, float kBend = 8, const std::function<void()>& watch = {}) {
   constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
                   kSteerFrom = 0.05f;
   Key held[2] = {Key::None, Key::None};
@@ -192,6 +227,9 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
+    if (watch && frame % 15 == 0) watch();
+    if (frame % 60 == 0 && std::getenv("BAYLINE_RACE_TRACE"))
+      std::printf("%5.1f s  %s leader's way %.0f m\n", frame / 60.0f, RaceTrace().c_str(), LeadingRivalWayToTheLine());
   }
   hold(0, Key::None);
   hold(1, Key::None);
@@ -264,8 +302,13 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   // Flat out on the straights and steadily through the bends, as a racer who means to win.
-  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12))
+  RivalsOnTheCircuit rivals;
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12, rivals.Watch()))
       << StandingsReport();
+  EXPECT_LT(rivals.furthest, kOnTheCarriageway) << "a rival left the carriageway at (" << rivals.where.x << ", "
+                                                << rivals.where.z << ")";
+  // Home with a clear lead: the best rival still has most of a side of the block to drive.
+  EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
@@ -285,6 +328,22 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   Vec3 before = car->transform.Position();
   play::Hold(*driver, Key::W, 2);
   EXPECT_GT(Length(car->transform.Position() - before), 3.0f);
+}
+
+// A timid driver goes round by the same roads, but slow on the straights and braking hard for every crossing: all
+// three rivals, keeping to the carriageway, come home before him and the race is lost.
+TEST_F(PlayRaces, DrivenTimidlyTheCentreRaceIsLostToTheRivals) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  int money = PlayerInfoManager::Money();
+  auto lost = [] { return FeedShows("'Centre circuit race' failed!"); };
+  RivalsOnTheCircuit rivals;
+  EXPECT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 8), lost, 150, 14, 6, rivals.Watch()))
+      << StandingsReport();
+  EXPECT_LT(rivals.furthest, kOnTheCarriageway) << "a rival left the carriageway at (" << rivals.where.x << ", "
+                                                << rivals.where.z << ")";
+  EXPECT_NE(RaceManager::Instance().currentRaceState, RaceState::Finish) << "he was not the one to finish";
+  EXPECT_EQ(PlayerInfoManager::Money(), money);
 }
 
 TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFailsTheRace) {
@@ -390,6 +449,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
   ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 13))
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
+  EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
   Shot(*driver, "coast_race_results");
   SceneObject* rows = SceneObject::Find("RaceResults");
@@ -406,6 +466,45 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Coast road race' complete!"); }, 3));
 }
+
+void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  auto over = [win] {
+    return win ? RaceManager::Instance().currentRaceState == RaceState::Finish
+               : FeedShows("'Centre circuit race' failed!");
+  };
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), win ? 14 : 8), over, 150, win ? 33 : 14,
+                        win ? 12 : 6))
+      << StandingsReport();
+  driver->Step(2);
+  std::string why;
+  if (win) {
+    ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  }
+  play::Hold(*driver, Key::S, 2);
+  driver->Step(30);
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil(
+      [] {
+        auto* interactions = PlayerInteractionsManager::Instance();
+        return interactions && !interactions->IsDrivingAVehicle();
+      },
+      5))
+      << "out of the car";
+  driver->Wait(1);
+  const Vec3 entry = CoastRaceEntry();
+  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "the coast race is on";
+}
+
+// After a centre race, won or lost, the coast race is still there to be started from its light. (A rating card that
+// comes up after the race holds the game until it is tapped away; with it up the walk to the light went nowhere.)
+TEST_F(PlayRaces, AfterTheCentreRaceIsWonTheCoastRaceStartsFromItsLight) { RaceTheCentreThenStartTheCoast(true); }
+
+TEST_F(PlayRaces, AfterTheCentreRaceIsLostTheCoastRaceStartsFromItsLight) { RaceTheCentreThenStartTheCoast(false); }
 
 // He sits on the line while the two rivals go round the island: they keep to the coast road through its four
 // corners, the first one home takes the one winning place, and the race is lost.

@@ -7,6 +7,7 @@
 
 #include "missions/races/race_standings.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -46,6 +47,50 @@ std::vector<Vec3> RivalPositions() {
       if (DrivableVehicle* v = r->GetDrivableVehicle();
           v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player")
         out.push_back(v->MainRigidbodyPosition());
+  return out;
+}
+
+std::vector<std::pair<Vec3, float>> RacingRivals() {
+  std::vector<std::pair<Vec3, float>> out;
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable())
+      if (DrivableVehicle* v = r->GetDrivableVehicle();
+          v && v->Owner().ActiveInHierarchy() && r->GetRacerName() != "Player" && !r->finished)
+        out.emplace_back(v->MainRigidbodyPosition(), v->MainRigidbody() ? Length(v->MainRigidbody()->Velocity()) : 0);
+  return out;
+}
+
+float LeadingRivalWayToTheLine() {
+  float best = std::numeric_limits<float>::infinity();
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable()) {
+      DrivableVehicle* v = r->GetDrivableVehicle();
+      if (!v || r->GetRacerName() == "Player") continue;
+      if (r->finished) return 0;
+      Autopilot* pilot = v->Owner().GetInChildren<Autopilot>(true);
+      if (!pilot || pilot->waypoints.empty()) continue;
+      const auto& points = pilot->waypoints;
+      auto at = [&](size_t i) { return points[i % points.size()]->transform.Position(); };
+      float way = Distance(v->MainRigidbodyPosition(), at(static_cast<size_t>(pilot->waypointIndex)));
+      const size_t left = (static_cast<size_t>(std::max(pilot->laps - pilot->lapIndex, 1)) - 1) * points.size() +
+                          points.size() - 1 - static_cast<size_t>(pilot->waypointIndex);
+      for (size_t i = 0; i < left; ++i)
+        way += Distance(at(static_cast<size_t>(pilot->waypointIndex) + i), at(static_cast<size_t>(pilot->waypointIndex) + i + 1));
+      best = std::min(best, way);
+    }
+  return best;
+}
+
+std::string RaceTrace() {
+  std::string out;
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable())
+      if (DrivableVehicle* v = r->GetDrivableVehicle()) {
+        const Vec3 p = v->MainRigidbodyPosition();
+        const Rigidbody* body = v->MainRigidbody();
+        out += fmt::format("{} ({:.0f}, {:.0f}) {:.1f} m/s  ", r->GetRacerName(), p.x, p.z,
+                           body ? Length(body->Velocity()) : 0.0f);
+      }
   return out;
 }
 

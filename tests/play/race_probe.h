@@ -2,6 +2,7 @@
 // Reads of race vehicles for the race playthroughs, kept apart from the driver's headers (both name a `Key`).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -20,6 +21,12 @@ Vec3 PlayerRaceCarPosition();
 float StandingsMinX();
 /// Where the car of each rival (every racer in the standings but the player) is, while it is in the world.
 std::vector<Vec3> RivalPositions();
+/// Where each rival not yet home is and how fast it goes (m/s).
+std::vector<std::pair<Vec3, float>> RacingRivals();
+/// How far the rival nearest the finish still has to drive to it, along its checkpoints (m); 0 once one is home.
+float LeadingRivalWayToTheLine();
+/// Each racer in the standings: name, where its car is and how fast it goes (m/s), on one line.
+std::string RaceTrace();
 /// Each racer in the standings: name, lap, next checkpoint and where its car is, for reading a race that went wrong.
 std::string StandingsReport();
 

@@ -20,7 +20,7 @@ TEST(AutopilotBends, ARacerBrakesInTimeForTheBendsAheadAndFollowsTheOneItIsIn) {
   const Vec3 at{0, 0.5f, 0}, north{0, 0, 1};
   const float slow = Autopilot::kBendSpeed;
   // Through a turn whose legs have that cosine, for a car that would go at 120.
-  auto through = [slow](float cosine) { return slow + (120 - slow) * cosine; };
+  auto through = [slow](float cosine) { return slow + (120 - slow) * std::pow(cosine, Autopilot::kBendOpening); };
   const struct {
     const char* what;
     std::vector<Vec3> way;
@@ -42,6 +42,28 @@ TEST(AutopilotBends, ARacerBrakesInTimeForTheBendsAheadAndFollowsTheOneItIsIn) {
   };
   for (const auto& c : cases)
     EXPECT_NEAR(Autopilot::BendSpeedAlong(c.way, at, north, c.cruise), c.expected, 0.1f) << c.what;
+}
+
+// A path round the corner of a block turns at the mesh's edge; a racer's way turns out on the road, as far from the
+// kerbs of both streets as it is told, and heads for its destination where the path does.
+TEST(AutopilotBends, ARacersWayTurnsClearOfTheCornerItGoesRound) {
+  const Vec3 from{0, 0, 0};
+  const struct {
+    const char* what;
+    std::vector<Vec3> corners, expected;
+  } cases[] = {
+      {"a left turn round a corner 50 m ahead", {{0, 0, 50}, {-100, 0, 50}}, {{5, 0, 55}, {-100, 0, 50}}},
+      {"a right turn", {{0, 0, 50}, {100, 0, 50}}, {{-5, 0, 55}, {100, 0, 50}}},
+      {"a straight on through a corner", {{0, 0, 50}, {0, 0, 100}}, {{0, 0, 50}, {0, 0, 100}}},
+      {"the destination alone", {{30, 0, 50}}, {{30, 0, 50}}},
+      // A hairpin's corner would go far off; it moves twice the inset at most.
+      {"a hairpin", {{0, 0, 50}, {0.5f, 0, 0}}, {{0, 0, 60}, {0.5f, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Vec3> way = Autopilot::InsetCorners(c.corners, from, 5);
+    ASSERT_EQ(way.size(), c.expected.size()) << c.what;
+    for (size_t i = 0; i < way.size(); ++i) EXPECT_LT(Length(way[i] - c.expected[i]), 0.1f) << c.what << " corner " << i;
+  }
 }
 
 }  // namespace

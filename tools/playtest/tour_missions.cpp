@@ -234,6 +234,11 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     if (driver.WaitUntil([&] { return state() == RaceState::Race; }, 8)) {
       Hold(driver, Key::W, 3);
       shot("race_hud");
+      // On to the first crossing, where the rivals turn up the east avenue on the carriageway, clear of the kerb.
+      if (DrivableVehicle* car = hands->LastDrivableVehicle.Get()) {
+        DriveThrough(driver, *car, {{38, 0.5f, -49.5f}}, 12, 5, [car] { return car->MainRigidbodyPosition().x > 34; });
+        shot("race_centre_corner");
+      }
     }
   } else {
     std::fprintf(stderr, "tour: no race prompt\n");

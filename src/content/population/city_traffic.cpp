@@ -45,6 +45,8 @@ constexpr float kSlumpForward = 35;        ///< Degrees: a dead driver's chest o
 constexpr float kHitProxySize = 0.5f;      ///< Hips-to-chest box bullets find (m).
 constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the road mesh (m).
 constexpr float kRoadSlabHeight = 0.3f;    ///< m.
+/// How far inside the kerb a racer's middle keeps round a corner: clear of the kerb by a car's half width and more.
+constexpr float kKerbClearance = 2.5f;
 
 /// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
 SceneObject& SeatSkeleton(const char* name, const Vec3& driverPoint, bool dead) {
@@ -147,6 +149,9 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   agent.acceleration = 40;
   agentObject.SetActive(false);
   autopilot.NavigationAgent = &agent;
+  // The mesh reaches over the sidewalks to within the agent's radius of the kerb's far side; a racer turns on the
+  // carriageway.
+  autopilot.raceCornerInset = CityPlan::kSidewalkWidth - kAgentRadius + kKerbClearance;
   autopilot.DropPassengersBlockingLayer =
       static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject, layers::kBigDynamic, layers::kDefault}));
   return o;

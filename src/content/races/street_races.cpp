@@ -228,7 +228,8 @@ void BuildRaceWorld(Scene& scene) {
                   2,
                   true,
                   {{"Hatchback", "Rosa"}, {"Taxi", "Vince"}, {"Saloon", "Tiago"}}};
-  // Once round the island on the coast road, from the east coast northwards; single file. A checkpoint at each of
+  // Once round the island on the coast road, from the east coast northwards; single file; the rivals' cars are a
+  // little slower than the race car, so the long straights reward driving them flat out. A checkpoint at each of
   // its four corners keeps the way from one to the next on the coast road: with only the middles of its sides, the
   // shortest way cut across the city's streets.
   RaceSpec coast{"CoastRoad",
@@ -245,7 +246,7 @@ void BuildRaceWorld(Scene& scene) {
                   {kCoastX + kFirstLane, -160}},
                  1,
                  false,
-                 {{"Saloon", "Marta"}, {"Hatchback", "Denny"}}};
+                 {{"Taxi", "Marta"}, {"Hatchback", "Denny"}}};
   manager.races.emplace_back(BuildRace(root, centre));
   manager.races.emplace_back(BuildRace(root, coast));
 

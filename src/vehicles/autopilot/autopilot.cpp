@@ -266,6 +266,53 @@ float Autopilot::NavigationSteer() const {
   return steer;
 }
 
+std::vector<Vec3> Autopilot::InsetCorners(const std::vector<Vec3>& corners, Vec3 from, float inset) {
+  std::vector<Vec3> out = corners;
+  if (inset <= 0) return out;
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  for (size_t i = 0; i + 1 < corners.size(); ++i) {
+    const Vec3 previous = flat(i == 0 ? from : corners[i - 1]), corner = flat(corners[i]), next = flat(corners[i + 1]);
+    if (Length(corner - previous) < 0.01f || Length(next - corner) < 0.01f) continue;
+    const Vec3 in = Normalize(corner - previous), on = Normalize(next - corner);
+    // A path turns about the edge of the mesh, which lies on the inside of the turn.
+    const Vec3 outward = in - on;
+    if (Length(outward) < 0.05f) continue;
+    // Along the bisector, far enough to keep `inset` from both legs; a hairpin's corner is moved at most twice that.
+    const float halfTurn = std::sqrt(std::max((1 + Dot(in, on)) * 0.5f, 0.0f));
+    out[i] += Normalize(outward) * std::min(inset / std::max(halfTurn, 0.5f), 2 * inset);
+  }
+  return out;
+}
+
+float Autopilot::RaceSteer() const {
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  const Rigidbody* body = rootBody.Get();
+  if (!agent || !body) return 0;
+  const std::vector<Vec3> corners = InsetCorners(agent->PathCorners(), agent->NextPosition(), raceCornerInset);
+  if (corners.empty()) return NavigationSteer();
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  // A point a little way along the way: the car starts a turn before the corner instead of at it, and one shoved
+  // off its line heads back onto it rather than along beside it.
+  float left = std::clamp(std::fabs(speed) * kLookAheadTime, kLookAheadMin, kLookAheadMax);
+  Vec3 from = flat(agent->NextPosition()), aim = flat(corners.back());
+  for (const Vec3& c : corners) {
+    const Vec3 corner = flat(c);
+    const float leg = Length(corner - from);
+    if (leg >= left) {
+      aim = from + (corner - from) * (left / leg);
+      break;
+    }
+    left -= leg;
+    from = corner;
+  }
+  const Vec3 dir = aim - flat(body->Position());
+  const float length = Length(dir);
+  if (length < 0.00001f) return NavigationSteer();
+  float steer = body->GetTransform().InverseTransformDirection(dir).x / length;
+  if (Dot(body->GetTransform().Forward(), dir) < 0) steer = steer >= 0 ? 1.f : -1.f;
+  return steer;
+}
+
 void Autopilot::ProceedSensors(float& throttle, float& steer, float shouldBeSpeed) const {
   throttle = 0;
   if (isStacked) return;
@@ -555,7 +602,7 @@ void Autopilot::RaceStep() {
   if (SceneObject* current = waypoints[static_cast<size_t>(waypointIndex)].Get())
     SetDestination(current->transform.Position(), 1);
   // Slowing for the bends ahead keeps a racer on the road through them.
-  float throttle = 0, steer = NavigationSteer();
+  float throttle = 0, steer = RaceSteer();
   ProceedSensors(throttle, steer, BendSpeed());
   ProceedStack(throttle, steer);
   ThrottleFixedUpdate(throttle);
@@ -566,7 +613,10 @@ float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forw
   auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
   const float slowest = std::min(kBendSpeed, cruise);
   // km/h through a turn whose two legs have this cosine: a right angle or sharper at the bend speed.
-  auto through = [&](float cosine) { return slowest + (cruise - slowest) * std::clamp(cosine, 0.0f, 1.0f); };
+  // The speed rises slowly as the turn opens: a car turning by half a right angle still has to slow down hard.
+  auto through = [&](float cosine) {
+    return slowest + (cruise - slowest) * std::pow(std::clamp(cosine, 0.0f, 1.0f), kBendOpening);
+  };
   at = flat(at);
   forward = flat(forward);
   float limit = cruise;
@@ -596,7 +646,7 @@ float Autopilot::BendSpeed() const {
   const NavMeshAgent* agent = NavigationAgent.Get();
   const Rigidbody* body = rootBody.Get();
   if (!agent || !body || waypoints.empty()) return cruiseVel;
-  std::vector<Vec3> way = agent->PathCorners();
+  std::vector<Vec3> way = InsetCorners(agent->PathCorners(), agent->NextPosition(), raceCornerInset);
   // The path ends at the checkpoint, but the road turns there for the next one: that turn is looked at from afar
   // too, not only once the checkpoint is reached and the new path is planned, too late to brake for it. A path
   // still to the checkpoint just passed (it is planned again a moment later) goes on to the current one.

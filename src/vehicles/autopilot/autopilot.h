@@ -96,8 +96,12 @@ class Autopilot : public Component {
   static constexpr float kSlowUpdatePeriod = 0.5f;
   static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
   static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
-  static constexpr float kBendSpeed = 20;        ///< km/h through a right-angled bend of a race.
-  static constexpr float kBendBraking = 2.5f;    ///< m/s² a racer counts on to slow down for a bend.
+  static constexpr float kBendSpeed = 27;        ///< km/h through a right-angled bend of a race.
+  static constexpr float kBendBraking = 3.0f;    ///< m/s² a racer counts on to slow down for a bend.
+  static constexpr float kBendOpening = 3;       ///< Power of a bend's cosine by which its speed rises to cruise.
+  static constexpr float kLookAheadTime = 0.6f;  ///< s of its speed a racer looks along its path to steer.
+  static constexpr float kLookAheadMin = 6;      ///< m.
+  static constexpr float kLookAheadMax = 20;     ///< m.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -133,6 +137,9 @@ class Autopilot : public Component {
   float exitBlockTime = 0;
   int stackSteerSign = 0;
   std::map<Sensor, Ref<BoxCollider>> sensors;
+  /// How far (m) a racer keeps the corners of its way in from the edge of the navigation mesh, round which its path
+  /// turns: where the mesh covers more than the carriageway, the width of what it must not cut across.
+  float raceCornerInset = 0;
   /// Called when a race ends; the traffic manager hands the car to ordinary traffic.
   std::function<void(DrivableVehicle&)> onFinish;
 
@@ -160,6 +167,11 @@ class Autopilot : public Component {
   void UpdateSensors();
   /// Steering towards the agent's desired velocity; full lock when it points behind.
   float NavigationSteer() const;
+  /// A racer's steering: towards a point a little way along its way; full lock when it lies behind.
+  float RaceSteer() const;
+  /// A racer's way: the agent's path corners from `from`, each corner where the path turns moved out of the turn,
+  /// along its bisector, until it lies `inset` from both legs' lines; the last corner, the destination, stays.
+  static std::vector<Vec3> InsetCorners(const std::vector<Vec3>& corners, Vec3 from, float inset);
   /// The fastest a racer may go now and still take the bends of its way ahead, braking in time (km/h): a
   /// right-angled bend at `kBendSpeed`, a straight at the cruise speed. Its way is the path to the checkpoint and
   /// on to the next one.
