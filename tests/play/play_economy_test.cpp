@@ -22,6 +22,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
+#include "play/vehicle_probe.h"
+#include "platform/physics/rigidbody.h"
+#include "runtime/hub/game_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
@@ -975,6 +979,53 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   driver.Step(2);
   EXPECT_FALSE(Reachable("BoothBuy"));
   EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A car stands at the kerb with its driver's door at the counter. Getting in from the booth's view, the hero drives
+// with the car's view; stepping out there brings the booth's view back, and getting in again the car's.
+TEST_F(PlayEconomyStreet, GettingIntoACarStraightFromTheWeaponBoothDrivesWithTheCarsView) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  SceneObject& body = PlayerManager::Instance()->GetPlayer()->Owner();
+  SceneObject* front = SceneObject::Find("BoothFront");
+  ASSERT_TRUE(front);
+  SceneObject* car = NearestCar(front->transform.Position());
+  ASSERT_TRUE(car);
+  DrivableVehicle* vehicle = car->Get<DrivableVehicle>();
+  ASSERT_TRUE(vehicle && !vehicle->VehiclePoints.EnterFromPositions.empty());
+  // Heading west, its left side faces the counter; moved so the driver's door opens into the booth's trigger.
+  const Quat west = LookRotation(Vec3(-1, 0, 0));
+  car->transform.SetPositionAndRotation(front->transform.Position() + Vec3(0, 0, 4), west);
+  const Vec3 door = vehicle->VehiclePoints.EnterFromPositions[0]->transform.Position();
+  Vec3 at = car->transform.Position() + (front->transform.Position() - door) * Vec3(1, 0, 1) + Vec3(0, 0, 0.3f);
+  at.y = front->Parent()->transform.Position().y + 0.2f;
+  car->transform.SetPositionAndRotation(at, west);
+  if (Rigidbody* carBody = car->Get<Rigidbody>()) carBody->Teleport(at, west, true);
+  driver.Wait(1);
+  auto view = [] { return CameraManager::Instance()->GetCurrentCameraMode()->Type(); };
+  auto getIn = [&] {
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 8)) << "the car is offered";
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "sat in the car";
+    driver.Wait(0.5f);
+    EXPECT_NE(view(), Modes::Type::Shop);
+    EXPECT_NE(view(), Modes::Type::ThirdPerson) << "not the on-foot view";
+    EXPECT_TRUE(GameManager::playerIsDriving);
+  };
+  // He steps up to the counter from the west, clear of the car.
+  interactions->TeleportPlayerToPosition(front->transform.Position() + Vec3(-5, -0.9f, 0), LookRotation(Vec3(1, 0, 0)));
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return front->transform.Position(); }, [] { return Reachable("BoothBuy"); }, 10));
+  ASSERT_EQ(view(), Modes::Type::Shop);
+  getIn();
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/booth_car_view.png");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && body.transform.Parent() == nullptr; }, 6));
+  EXPECT_TRUE(driver.WaitUntil([&] { return view() == Modes::Type::Shop; }, 3)) << "out into the booth's view";
+  getIn();
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

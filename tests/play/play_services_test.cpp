@@ -263,11 +263,13 @@ TEST(PlayServices, TheMrecOverATipThePauseAndTheShopCoversNoButtonThePlayerNeeds
     EXPECT_FALSE(MrecCovers(name)) << "over the pause the MREC covers " << name;
   TapOrFail(driver, "ResumeButton");
   driver.Step(2);
-  // Over the shop: its way out, the outfit button and the wallet's way to more money.
+  // Over the shop: its way out, the outfit button, the wallet's way to more money and the shelves, which end
+  // above it.
   Press(driver, Key::B);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3)) << "B opens the shop";
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
-  for (const char* name : {"CloseShopButton", "OutfitButton", "GetMoneyButton"})
+  driver.Step(2);
+  for (const char* name : {"CloseShopButton", "OutfitButton", "GetMoneyButton", "ItemList"})
     EXPECT_FALSE(MrecCovers(name)) << "over the shop the MREC covers " << name;
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }

@@ -14,6 +14,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/controls/control_panel.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/render/particle_system.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -765,6 +766,20 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   Transform& t = train->transform;
   hero->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3)) << "the train offers its button";
+  {
+    // Clear of the radio, which a driver who comes by in a vehicle has at the foot of the screen: it is laid out
+    // on show for the measure and put away again.
+    SceneObject* radio = SceneObject::Find("RadioPanel", true);
+    ASSERT_NE(radio, nullptr);
+    const bool shown = radio->ActiveSelf();
+    radio->SetActive(true);
+    Ui::Current()->UpdateLayout();
+    Rect a = SceneObject::Find("TrainButton")->Get<RectTransform>()->ScreenRect();
+    Rect b = radio->Get<RectTransform>()->ScreenRect();
+    radio->SetActive(shown);
+    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        << "the train button lies under the radio";
+  }
   Shot(driver, "train_offer");
   Press(Key::F);
   EXPECT_TRUE(hub->getInTrain);
@@ -1712,6 +1727,49 @@ TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPulls
   driver.Wait(1);
   Shot(driver, "horse_pulled_up");
   EXPECT_LT(offBehind(), 30) << "degrees between the view and the horse's head once it stands";
+}
+
+// He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the
+// world's pushes), another car comes at him from the side and knocks him down. When he gets up he must be his own
+// man again: a body that moves, on foot under the keys.
+TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
+  SceneObject* other = CarAhead();
+  ASSERT_NE(other, nullptr);
+  const Vec3 start = missions::FirstWheelsCarSpot() + Vec3(40, 0.3f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  car->transform.SetPositionAndRotation(start, east);
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
+  hero->GetTransform().SetPosition(start - c().Right() * 2.6f + c().Forward() * 1.5f);
+  driver.Wait(1);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) >= PlayerInteractionsManager::DropFromSpeedCar + 1; }, 20))
+      << "up to jumping speed";
+  Press(Key::F);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+      << "off the car";
+  Rigidbody* body = hero->Owner().Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->IsKinematic()) << "the jump still holds him";
+  ASSERT_FALSE(hero->CurrentRagdoll());
+  // The other car, fast from behind him along the street.
+  const Vec3 from = hero->GetTransform().Position() - east * Vec3(0, 0, 4) + Vec3(0, 0.3f, 0);
+  other->transform.SetPositionAndRotation(from, east);
+  Rigidbody* otherBody = other->Get<Rigidbody>();
+  ASSERT_NE(otherBody, nullptr);
+  otherBody->Teleport(from, east, true);
+  otherBody->SetVelocity(east * Vec3(0, 0, 14));
+  // Sooner than the jump's own fall at its end.
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.2f)) << "knocked down";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->CurrentRagdoll() && hero->Owner().ActiveInHierarchy(); }, 10))
+      << "got up";
+  driver.Wait(0.5f);
+  EXPECT_FALSE(body->IsKinematic()) << "his body is moved by the world again";
+  const Vec3 stood = hero->GetTransform().Position();
+  Hold(Key::W, 2);
+  EXPECT_GT(Distance(hero->GetTransform().Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2) << "walks on";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "population/factions/factions_manager.h"
 #include <fmt/format.h>
 #include "runtime/benchmark/performance_detecting.h"
+#include "services/ads/in_game_ad.h"
 #include "platform/storage/preferences.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
@@ -67,7 +68,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   }
   // Content that is no control but must be seen whole: the full map's picture and the cards of the screens.
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
-                           "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard"}) {
+                           "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
+                           "AdBreakCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     for (const auto& [ad, at] : ads)
@@ -203,6 +205,14 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Open(driver, "PauseButton");
   ExpectTidy(driver, "pause", size);
   Open(driver, "Resume");
+  // The timed ad break, called up at once: its card and its button stand clear of the ad spaces.
+  InGameAd* adBreak = InGameAd::Instance();
+  ASSERT_NE(adBreak, nullptr);
+  adBreak->ActiveAdBreakPanel();
+  driver.Step(2);
+  ExpectTidy(driver, "ad break", size);
+  Open(driver, "ContinueButton");
+  CloseAnyAd(driver, 3);
   Open(driver, "MissionsButton");
   ExpectTidy(driver, "missions", size);
   Open(driver, "AchievementsButton");

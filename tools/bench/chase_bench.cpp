@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -34,6 +35,13 @@ double PeakResidentMb() {
   return 0;
 }
 
+/// Processor time of the calling thread so far (ms).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// The blast that rockets set off, from the gameplay scene's templates.
 Explosion* BlastTemplate() {
   for (SceneObject* root : Engine::Current().TemplateScene().Roots())
@@ -64,14 +72,19 @@ class Chase {
     return true;
   }
 
-  /// One frame of play; the returned time covers the game's frame alone.
-  double Frame() {
+  /// One frame of play; the returned time covers the game's frame alone. `cpuMs` gets the main thread's processor
+  /// time for it, which on a busy machine tells the frame's own work from the waits for a core.
+  double Frame(double* cpuMs = nullptr) {
     Prepare();
+    if (topUps > 0 && frame % (60 / topUps) == 0)
+      if (TrafficManager* traffic = TrafficManager::TryInstance(); traffic && traffic->Awaked()) traffic->SlowUpdate();
     hero->LastHitOwner = nullptr;
     const Vec3 from = hero->GetTransform().Position();
+    const double cpu0 = ThreadCpuMs();
     auto t0 = std::chrono::steady_clock::now();
     driver.Step();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (cpuMs) *cpuMs = ThreadCpuMs() - cpu0;
     if (HitEntity* by = hero->LastHitOwner.Get(); by && by->faction == Faction::Police) ++policeHits;
     ran += Length(hero->GetTransform().Position() - from);
     return ms;
@@ -79,6 +92,10 @@ class Chase {
 
   /// Off, the hero is not wanted and nothing blows up: the streets fill as in calm play.
   void SetChasing(bool on) { chasing = on; }
+  /// Extra passes of the traffic's own spawn pass each game second, run between the timed frames. The game spawns
+  /// at most one car and one pedestrian a second, and about as many leave the active sectors, so raised caps are
+  /// never reached in play; the extra passes hold the streets at the caps while the frames are timed.
+  void SetTopUpsPerSecond(int passes) { topUps = passes; }
   int Cars() const { return TrafficManager::TryInstance() ? TrafficManager::TryInstance()->currentVehicleCount : 0; }
   int Pedestrians() const {
     return TrafficManager::TryInstance() ? TrafficManager::TryInstance()->currentPedestrianCount : 0;
@@ -157,6 +174,7 @@ class Chase {
   int carCap, pedestrianCap;
   int frame = 0;
   bool chasing = true;
+  int topUps = 0;
   int blasts = 0;
   int policeHits = 0;
   int holds = 0;
@@ -165,44 +183,75 @@ class Chase {
 
 struct Times {
   double mean = 0, p99 = 0;
+  double cpuMean = 0;  ///< Of the main thread's processor time.
 };
 
-Times Measure(Chase& chase, int frames) {
+/// The load a measurement ran at: the fewest and the mean of the live cars and pedestrians over its frames.
+struct Load {
+  int fewestCars = 1 << 30, fewestPedestrians = 1 << 30;
+  double cars = 0, pedestrians = 0;
+};
+
+Times Measure(Chase& chase, int frames, Load* load = nullptr) {
   std::vector<double> times;
   times.reserve(frames);
-  for (int i = 0; i < frames; ++i) times.push_back(chase.Frame());
+  double cpu = 0;
+  for (int i = 0; i < frames; ++i) {
+    double frameCpu = 0;
+    times.push_back(chase.Frame(&frameCpu));
+    cpu += frameCpu;
+    if (!load) continue;
+    load->fewestCars = std::min(load->fewestCars, chase.Cars());
+    load->fewestPedestrians = std::min(load->fewestPedestrians, chase.Pedestrians());
+    load->cars += chase.Cars() / static_cast<double>(frames);
+    load->pedestrians += chase.Pedestrians() / static_cast<double>(frames);
+  }
   Times t;
   t.mean = std::accumulate(times.begin(), times.end(), 0.0) / std::max<size_t>(1, times.size());
+  t.cpuMean = cpu / std::max(1, frames);
   std::sort(times.begin(), times.end());
   t.p99 = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
   return t;
 }
 
 /// Twenty seconds for the police to arrive, then a minute of the chase.
-BenchWorkload chase("chase", {"sim_mean_ms", "sim_p99_ms", "peak_mb"}, [](BenchReport& report) {
+BenchWorkload chase("chase", {"sim_mean_ms", "sim_p99_ms", "sim_cpu_ms", "peak_mb"}, [](BenchReport& report) {
   Chase chase;
   if (!chase.Start()) return;
   Measure(chase, 20 * 60);
   Times t = Measure(chase, 60 * 60);
   report.Figure("sim_mean_ms", t.mean);
   report.Figure("sim_p99_ms", t.p99);
+  report.Figure("sim_cpu_ms", t.cpuMean);
   report.Figure("peak_mb", PeakResidentMb());
   chase.Report();
 });
 
-/// The same chase in full streets: with the caps at 60 cars and 60 pedestrians the streets fill in calm play (four
-/// minutes at most), then the hero is wanted, the police come for ten seconds, and 30 s of the chase are timed.
-BenchWorkload crowd("crowd", {"crowd_mean_ms", "crowd_p99_ms"}, [](BenchReport& report) {
-  Chase chase(60, 60);
+/// The same chase in full streets: with the caps at 60 cars and 60 pedestrians the streets fill in calm play, the
+/// traffic's spawn pass run four extra times a second; then the hero is wanted, the police come for ten seconds,
+/// and 30 s of the chase are timed, the streets kept at the caps the same way.
+BenchWorkload crowd("crowd", {"crowd_mean_ms", "crowd_p99_ms", "crowd_cpu_ms", "crowd_cars", "crowd_pedestrians"},
+                    [](BenchReport& report) {
+  constexpr int kCap = 60;
+  Chase chase(kCap, kCap);
   if (!chase.Start()) return;
   chase.SetChasing(false);
-  for (int i = 0; i < 240 * 60 && (chase.Cars() < 55 || chase.Pedestrians() < 55); ++i) chase.Frame();
-  std::fprintf(stderr, "crowd: %d cars and %d pedestrians before the chase\n", chase.Cars(), chase.Pedestrians());
+  chase.SetTopUpsPerSecond(4);
+  int i = 0;
+  for (; i < 240 * 60 && (chase.Cars() < kCap || chase.Pedestrians() < kCap); ++i) chase.Frame();
+  std::fprintf(stderr, "crowd: %d cars and %d pedestrians after %d s of calm play\n", chase.Cars(),
+               chase.Pedestrians(), i / 60);
   chase.SetChasing(true);
   Measure(chase, 10 * 60);
-  Times t = Measure(chase, 30 * 60);
+  Load load;
+  Times t = Measure(chase, 30 * 60, &load);
+  std::fprintf(stderr, "crowd: timed at %.1f cars (fewest %d) and %.1f pedestrians (fewest %d)\n", load.cars,
+               load.fewestCars, load.pedestrians, load.fewestPedestrians);
   report.Figure("crowd_mean_ms", t.mean);
   report.Figure("crowd_p99_ms", t.p99);
+  report.Figure("crowd_cpu_ms", t.cpuMean);
+  report.Figure("crowd_cars", load.cars);
+  report.Figure("crowd_pedestrians", load.pedestrians);
   chase.Report();
 });
 

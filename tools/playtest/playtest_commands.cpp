@@ -855,8 +855,13 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   // Off a vehicle and on foot again before he is taken anywhere else.
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   auto getOff = [&] {
-    Press(driver, Key::F);
-    driver.WaitUntil([&] { return interactions && !interactions->inVehicle && !hero->transform.Parent(); }, 6);
+    auto off = [&] { return interactions && !interactions->inVehicle && !hero->transform.Parent(); };
+    // A mech still on the move may not let its rider off at the first press: he asks again once it stands.
+    for (int attempt = 0; attempt < 3 && !off(); ++attempt) {
+      Press(driver, Key::F);
+      driver.WaitUntil(off, 4);
+    }
+    if (!off()) std::fprintf(stderr, "tour: the hero cannot get off\n");
     driver.Wait(1);
   };
   // Looking back west at the row of mechs from the yard's east side.

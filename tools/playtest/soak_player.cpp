@@ -27,7 +27,6 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "population/npc/base_status_npc.h"
-#include "runtime/hub/game_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -74,6 +73,13 @@ SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed) : driver(driver), rng(
 
 SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
 
+// Seated or on the way in or out. The game's own driving flag follows the view, and a view such as the weapon
+// booth's reads as driving on foot.
+bool SoakPlayer::InVehicle() {
+  const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  return interactions && interactions->inVehicle;
+}
+
 // The weapon wheel stops time but leaves the pause button showing: a stopped game is not play.
 bool SoakPlayer::InPlay() const {
   return ActiveSceneName() == kGameScene && Hero() && Shown("PauseButton") && Time::Scale() > 0;
@@ -94,7 +100,7 @@ bool SoakPlayer::Check() {
       fault = "the hero's position is not a number";
     } else if (p.y < kUnderTheWorld) {
       fault = fmt::format("the hero fell under the world at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
-    } else if (triedToMove && !GameManager::playerIsDriving) {
+    } else if (triedToMove && !InVehicle()) {
       if (Distance(p, lastHeroPosition) > 0.3f) lastHeroPosition = p, heroLastMoved = now;
       if (now - heroLastMoved > kStuckSeconds)
         fault = fmt::format("the hero has not moved for {:.0f} s of walking, at ({:.1f}, {:.1f}, {:.1f})",
@@ -332,7 +338,7 @@ void SoakPlayer::Drive() {
   driver.SetKey(Key::LeftShift, false);
   if (!vehicle || !InPlay()) return;
   Press(driver, Key::F);
-  if (!driver.WaitUntil([] { return GameManager::playerIsDriving; }, 4) || !Check()) return;
+  if (!driver.WaitUntil(InVehicle, 4) || !Check()) return;
   Did(fmt::format("drove a {}", KindName(vehicle ? vehicle->GetVehicleType() : VehicleType::None)));
   driver.SetKey(Key::W, true);
   const Key steer = Pick(2) ? Key::A : Key::D;
@@ -344,12 +350,12 @@ void SoakPlayer::Drive() {
   driver.SetKey(Key::W, false);
   driver.SetKey(steer, false);
   Frames(90);  // let it slow down before stepping out
-  for (int tries = 0; tries < 3 && GameManager::playerIsDriving && fault.empty(); ++tries) {
+  for (int tries = 0; tries < 3 && InVehicle() && fault.empty(); ++tries) {
     Press(driver, Key::F);
-    driver.WaitUntil([] { return !GameManager::playerIsDriving; }, 4);
+    driver.WaitUntil([] { return !InVehicle(); }, 4);
   }
   // Out of it, he is his own man again within a few seconds: moving under his own control, his body with him.
-  if (!GameManager::playerIsDriving && fault.empty()) {
+  if (!InVehicle() && fault.empty()) {
     // One who died with his car, or was thrown out and lies as a ragdoll, is the revive's or the wake-up's to free.
     auto free = [this] {
       SceneObject* h = Hero();

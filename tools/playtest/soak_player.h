@@ -65,6 +65,7 @@ class SoakPlayer {
   bool InPlay() const;
   void ReadVitals(bool fresh = false);
   SceneObject* Hero() const;
+  static bool InVehicle();
   void Did(const std::string& what);
   float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng); }

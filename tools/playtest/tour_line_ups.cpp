@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "playtest_commands.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 
@@ -21,7 +22,14 @@ void LookFrom(const Viewpoint& view) {
 
 bool PlaytestRunner::RunLineUps(const std::string& dir) {
   bool ok = true;
-  auto shot = ShotsInto(dir, "", ok);
+  auto take = ShotsInto(dir, "", ok);
+  // The line-ups show the figures and vehicles alone: the ad spaces that the screens left up are put away.
+  auto shot = [&](const char* name) {
+    AdsManager::HideBanner();
+    AdsManager::HideMrec();
+    driver.Step(1);
+    take(name);
+  };
   SceneManager::Load(kPeopleLineUpScene);
   driver.Step(2);
   for (const Viewpoint& view : PeopleLineUpViews()) {

@@ -1,5 +1,6 @@
 // Missions in the city, one picture each: a job's light by the spawn, its dialog, the marked pickup, the missions
-// and achievements panels, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
+// and achievements panels, the arrow over the pickup, the drive's end, the completion panel, a timed run's
+// countdown, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
 // corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
 
 #include <cstdio>
@@ -7,12 +8,15 @@
 #include <vector>
 
 #include "app/player_hands.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
 #include "content/missions/island_missions.h"
 #include "content/races/street_races.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/races/race_manager.h"
 #include "platform/core/scene.h"
@@ -58,6 +62,98 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   }
   hold(0, Key::None);
   hold(1, Key::None);
+}
+
+bool Shows(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  return o && o->ActiveInHierarchy();
+}
+
+/// The road crossing nearest to a point.
+Vec2 NearestCrossing(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+  return best;
+}
+
+/// The first job from its marked pickup on: in at the door, the arrow over the roof, the drive round two corners
+/// to the hospital, out by its door, the giver's thanks and the completion panel; then the timed parcel run that
+/// follows it from the hospital, with its countdown.
+bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const std::function<void(const char*)>& shot) {
+  PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  if (!pickup || !hands) {
+    std::fprintf(stderr, "tour: no pickup for the first job\n");
+    return false;
+  }
+  Transform& bed = pickup->transform;
+  auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+  auto flat = [&](Vec3 a, Vec3 b) { return Distance(a * Vec3(1, 0, 1), b * Vec3(1, 0, 1)); };
+  WalkTo(driver, hero, door, [&] { return flat(hero.transform.Position(), door()) < 1.2f && Shows("GetInVehicle"); }, 25);
+  Press(driver, Key::F);
+  if (!driver.WaitUntil([&] { return hands->sitInVehicle; }, 10)) {
+    std::fprintf(stderr, "tour: he did not get into the pickup\n");
+    return false;
+  }
+  driver.Wait(1);
+  shot("arrow_over_the_pickup");
+  DrivableVehicle* car = hands->LastDrivableVehicle.Get();
+  const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
+  const Vec2 left = NearestCrossing({spot.x + 20, spot.z}), right = NearestCrossing({left.x, goal.z});
+  const std::vector<Vec3> route = {{left.x - 6, 0, spot.z},
+                                   {left.x + 3, 0, left.y + 8},
+                                   {left.x + 3, 0, right.y - 8},
+                                   {right.x + 8, 0, right.y - 3},
+                                   goal};
+  DriveThrough(driver, *car, route, 11, 60, [&] { return flat(car->MainRigidbodyPosition(), goal) < 4; });
+  Hold(driver, Key::S, 1.5f);
+  shot("at_the_hospital");
+  if (!driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6)) return false;
+  Press(driver, Key::F);
+  driver.WaitUntil([&] { return !hands->inVehicle; }, 5);
+  if (driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3))
+    for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+      driver.Tap("DialogPanel");
+      driver.Step();
+    }
+  if (!driver.WaitUntil([] { return Shows("CompleteOkButton"); }, 5)) {
+    std::fprintf(stderr, "tour: no completion panel after the first job\n");
+    return false;
+  }
+  driver.Step(2);
+  shot("complete_panel");
+  driver.Tap("CompleteOkButton");
+  driver.Step(2);
+
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* parcel = events ? events->FindQwest(missions::kParkParcel) : nullptr;
+  Vec3 light{0};
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>(true))
+    if (parcel && start->Qwest == parcel && !start->Owner().IsTemplate() && start->Owner().ActiveInHierarchy())
+      light = start->GetTransform().Position();
+  if (Length(light) < 1 ||
+      !WalkTo(driver, hero, [light] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20)) {
+    std::fprintf(stderr, "tour: the parcel run did not start\n");
+    return false;
+  }
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step();
+  }
+  driver.Wait(1.5f);
+  shot("timed_run");
+  // Given up from the missions panel, so the race start further on offers its race.
+  if (driver.Tap("MissionsButton")) {
+    driver.Step(2);
+    driver.Tap("Give up");
+    driver.Tap("Back");
+    driver.Step(2);
+  }
+  return true;
 }
 
 }  // namespace
@@ -107,10 +203,10 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
       tap("CloseAchievementsButton");
       driver.Step(2);
     }
-    tap("Give up");
     tap("Back");
     driver.Step(2);
   }
+  if (!TakeTheFirstJobToTheHospital(driver, hero, shot)) ok = false;
 
   // The centre circuit: its prompt, the countdown on the grid and the race HUD off the line.
   const Vec3 entry = races::CentreRaceEntry();

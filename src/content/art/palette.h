@@ -24,6 +24,8 @@ inline float ToLinear(uint8_t c) {
   return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
 }
 inline Vec4 Linear(Srgb c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a / 255.0f}; }
+/// The colour as it shows: what a material's colour is given in (the renderer turns it into light itself).
+constexpr Vec4 Display(Srgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 /// Mixes in sRGB space, which is how the palette was chosen.
 constexpr Srgb Mix(Srgb a, Srgb b, float t) {
   auto m = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(x + (y - x) * t + 0.5f); };

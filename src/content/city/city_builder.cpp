@@ -55,13 +55,13 @@ Materials MakeMaterials() {
   m.asphalt = Textured(textures::Asphalt(), 8, "Asphalt");
   m.roadLines = Textured(textures::RoadMarkings(), 1, "RoadMarkings");
   m.sidewalk = Textured(textures::SidewalkTiles(), 3, "Sidewalk");
-  m.cliff = Material::Create(palette::Linear(palette::kFacadeConcrete), "Cliff");
+  m.cliff = Material::Create(palette::Display(palette::kFacadeConcrete), "Cliff");
   m.water = Material::Create(Vec4(0.16f, 0.42f, 0.55f, 0.82f), "Sea");
   m.water->shading = Shading::Water;
   m.water->transparent = true;
   m.water->castShadows = false;
   m.flat = Material::Create(Vec4(1), "Painted");
-  m.roof = Material::Create(palette::Linear(palette::kRoofDark), "Roof");
+  m.roof = Material::Create(palette::Display(palette::kRoofDark), "Roof");
   std::array<textures::FacadeStyle, 4> styles;
   styles[0] = {.wall = palette::kFacadeSand, .glass = palette::kGlassDark, .floors = 4, .bays = 4, .seed = 3};
   styles[1] = {.wall = palette::kFacadeSlate, .glass = palette::kGlass, .floors = 4, .bays = 5, .windowWidth = 0.8f,
@@ -104,6 +104,7 @@ class CityMaker {
     Sea(root);
     Roads(root);
     Blocks(root);
+    Helipad(root);
     Buildings(root);
     Props(root);
     LoadingDocks(root);
@@ -269,6 +270,31 @@ class CityMaker {
     stats.triangles += walkMesh.TriangleCount() + lawnMesh.TriangleCount();
     StaticPiece(root, "Sidewalks", std::move(walkMesh), {materials.sidewalk}, layers::kTerrain);
     StaticPiece(root, "Lawns", std::move(lawnMesh), {materials.grass}, layers::kTerrain);
+  }
+
+  /// The military yard's landing pad: a concrete square with a yellow edge and a white H, painted on the lawn. It
+  /// has no collider of its own: what stands on it stands on the block.
+  void Helipad(SceneObject& root) {
+    const Landmark* pad = plan.FindLandmark("Helipad");
+    if (!pad) return;
+    constexpr float kSide = 36, kSlab = 0.02f, kPaint = 0.015f, kEdge = 1.2f;
+    const float top = CityPlan::kKerbHeight + kLawnLift + kSlab;
+    const Vec2 c = pad->position;
+    MeshBuilder mesh("Helipad");
+    mesh.SetColor(palette::kFacadeConcrete);
+    mesh.Box({At(c, top - kSlab * 0.5f)}, Vec3(kSide, kSlab, kSide));
+    const float paint = top + kPaint * 0.5f, inner = kSide * 0.5f - kEdge * 0.5f - 0.6f;
+    mesh.SetColor(palette::kCabYellow);
+    for (float side : {-1.0f, 1.0f}) {
+      mesh.Box({At(c + Vec2(side * inner, 0), paint)}, Vec3(kEdge, kPaint, 2 * inner + kEdge));
+      mesh.Box({At(c + Vec2(0, side * inner), paint)}, Vec3(2 * inner - kEdge, kPaint, kEdge));
+    }
+    mesh.SetColor(palette::kPaintWhite);
+    for (float side : {-1.0f, 1.0f}) mesh.Box({At(c + Vec2(side * 5, 0), paint)}, Vec3(2.2f, kPaint, 16));
+    mesh.Box({At(c, paint)}, Vec3(7.8f, kPaint, 2.2f));
+    MeshData built = mesh.Build();
+    stats.triangles += built.TriangleCount();
+    StaticPiece(root, "Helipad", std::move(built), {materials.flat}, layers::kTerrain);
   }
 
   void Buildings(SceneObject& root) {

@@ -31,8 +31,12 @@ namespace {
 
 constexpr float kPersonSpacing = 0.85f;  ///< m between figures in the people's row.
 constexpr float kCarSpacing = 3.2f;      ///< m between car centres.
-constexpr float kKindSpacing = 7.5f;     ///< m between the other vehicles, which are larger.
-constexpr float kKindRowZ = 24.0f;       ///< The second row of vehicles, behind the cars.
+// The other kinds stand behind the cars in two rows facing the same way, so the low sun lights their fronts: the
+// large ones at the back, the small ones in front of them, in the gaps.
+constexpr float kLargeKindSpacing = 7.2f;  ///< m between the large kinds (helicopter, tank, mechs).
+constexpr float kSmallKindSpacing = 4.6f;  ///< m between the small kinds (bikes, water scooter).
+constexpr float kLargeRowZ = 36.0f;
+constexpr float kSmallRowZ = 24.0f;
 constexpr int kStripFrames = 8;
 constexpr float kStripSpacing = 1.3f;  ///< m between the strip's figures.
 
@@ -43,11 +47,13 @@ constexpr std::array kStripClips = {
     "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "AimHeavy",      "ShootHeavy",  "GetIn",
     "GetOut",    "Drive",       "Sit",       "GetUpFromBack", "GetUpFromChest"};
 
-/// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one.
+/// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one. It reaches a quarter of
+/// its depth in front of the row (-z), so a camera before the row stands on it and no edge of it shows.
 void Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& view) {
   RenderSettings& sky = RenderSettings::Of(scene);
   sky.fog = false;
   sky.cloudCover = 0.3f;
+  sky.ambientIntensity = 0.68f;  // a studio's fill: the sides away from the sun still show their colours
   SceneObject& ground = SceneObject::Create("Lot");
   ground.layer = layers::kTerrain;
   ground.transform.SetPosition({0, -0.5f, halfSize.y * 0.5f});
@@ -100,15 +106,15 @@ std::vector<Viewpoint> PeopleLineUpViews() {
 std::vector<Viewpoint> VehicleLineUpViews() {
   return {
       {"vehicles_cars", Vec3(-6, 4.0f, -13), Vec3(0, 0.5f, 0)},
-      // The other kinds stand in a row behind the cars, facing away from them; they are seen from beyond.
-      {"vehicles_kinds", Vec3(0, 6.0f, kKindRowZ + 33), Vec3(0, 2.0f, kKindRowZ)},
+      // From between the cars and the small kinds, a little above them, so both rows fill the frame's width.
+      {"vehicles_kinds", Vec3(0, 3.4f, kSmallRowZ - 7), Vec3(0, 1.6f, kLargeRowZ - 4)},
   };
 }
 
 void BuildPeopleLineUpScene(Scene& scene) {
   const auto all = outfits::All();
   const float half = kPersonSpacing * float(all.size() - 1) * 0.5f;
-  Stage(scene, Vec2(half + 6, 8), palette::Linear(palette::kSidewalk), PeopleLineUpViews().front());
+  Stage(scene, Vec2(half + 6, 16), palette::Linear(palette::kSidewalk), PeopleLineUpViews().front());
   const ClipData* idle = FindHumanoidClip("Idle");
   for (size_t i = 0; i < all.size(); ++i) {
     SceneObject& figure = SceneObject::Create(all[i].name);
@@ -130,22 +136,36 @@ void BuildVehicleLineUpScene(Scene& scene) {
     Instantiate(*car, Vec3(x, 0.45f, 0), facingCamera);
     x += kCarSpacing;
   }
-  std::vector<SceneObject*> kinds = BuildKindTemplates(nullptr).All();
-  const size_t firstMech = kinds.size();
-  MechTemplates mechs = BuildMechTemplates(nullptr);
-  for (SceneObject* mech : {mechs.walker, mechs.bigfoot, mechs.spider}) kinds.push_back(mech);
-  x = -(float(kinds.size()) - 1) * 0.5f * kKindSpacing;
-  // Turned a little towards the camera beyond them; a mech's front is its -z.
-  const Quat facingAway = QuatFromEuler(Vec3(0, -20, 0)), mechFacingAway = QuatFromEuler(Vec3(0, 160, 0));
-  for (size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i]) Instantiate(*kinds[i], Vec3(x, 1.0f, kKindRowZ), i < firstMech ? facingAway : mechFacingAway);
-    x += kKindSpacing;
-  }
+  const KindTemplates kinds = BuildKindTemplates(nullptr);
+  const MechTemplates mechs = BuildMechTemplates(nullptr);
+  // Turned so each shows its front and one side, the slim bikes more of their side; a mech's front is its -z, the
+  // others' is +z.
+  const Quat front = QuatFromEuler(Vec3(0, 140, 0)), mechFront = QuatFromEuler(Vec3(0, -35, 0));
+  const Quat side = QuatFromEuler(Vec3(0, 115, 0));
+  struct Place {
+    SceneObject* kind;
+    Quat facing;
+  };
+  const Place large[] = {{kinds.tank, front},
+                         {mechs.walker, mechFront},
+                         {kinds.helicopter, front},
+                         {mechs.bigfoot, mechFront},
+                         {mechs.spider, mechFront}};
+  const Place small[] = {{kinds.motorbike, side}, {kinds.waterScooter, front}, {kinds.bicycle, side}};
+  auto row = [&](std::span<const Place> places, float spacing, float z) {
+    float at = -(float(places.size()) - 1) * 0.5f * spacing;
+    for (const Place& p : places) {
+      if (p.kind) Instantiate(*p.kind, Vec3(at, 1.0f, z), p.facing);
+      at += spacing;
+    }
+  };
+  row(large, kLargeKindSpacing, kLargeRowZ);
+  row(small, kSmallKindSpacing, kSmallRowZ);
 }
 
 void BuildClipStripScene(Scene& scene) {
   const float half = kStripSpacing * float(kStripFrames - 1) * 0.5f;
-  Stage(scene, Vec2(half + 6, 8), palette::Linear(palette::kSidewalk),
+  Stage(scene, Vec2(half + 6, 16), palette::Linear(palette::kSidewalk),
         {"strip", Vec3(0.3f, 1.0f, -half - 1.3f), Vec3(0.3f, 0.95f, 0)});
   SceneObject& holder = SceneObject::Create("ClipStrip");
   ClipStrip& strip = holder.Add<ClipStrip>();

@@ -74,7 +74,7 @@ void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color,
 }
 
 /// The station's entrance: a stairwell block with a canopy and a sign post carrying the blue "M" cube.
-Metro& Station(const Landmark& place) {
+SceneObject& StationModel(const Landmark& place) {
   SceneObject& root = SceneObject::Create(place.name);
   root.transform.SetPosition(Vec3(place.position.x, CityPlan::kKerbHeight, place.position.y));
   root.transform.SetRotation(QuatFromEuler(Vec3(0, place.yaw, 0)));
@@ -89,6 +89,13 @@ Metro& Station(const Landmark& place) {
   enter.transform.SetLocalPosition(Vec3(0, 0, 2.8f));
   // The blue square before the stairs where a walker takes the metro; a driver has no use for it.
   Part(enter, "EntranceMark", Vec3(1.8f, 0.03f, 1.8f), Vec3(0, 0.02f, 0), blue, false);
+  return root;
+}
+
+/// The entrance and what takes a walker down: the mark hides while he drives.
+Metro& Station(const Landmark& place) {
+  SceneObject& root = StationModel(place);
+  SceneObject& enter = *root.FindChild("EnterPoint");
   root.Add<HideMe>().Models = {Ref<SceneObject>(enter.FindChild("EntranceMark"))};
   Metro& metro = root.Add<Metro>();
   metro.EnterPoint = enter;
@@ -100,6 +107,11 @@ Metro& Station(const Landmark& place) {
 /// "MetroDowntown" reads "Downtown".
 std::string StationTitle(const std::string& name) { return name.starts_with("Metro") ? name.substr(5) : name; }
 }  // namespace
+
+void BuildMetroStationModels() {
+  for (const Landmark& place : SharedCityPlan().places)
+    if (place.name.starts_with("Metro")) StationModel(place);
+}
 
 void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   MetroManager& manager = SceneObject::Create("MetroManager").Add<MetroManager>();

@@ -8,5 +8,7 @@ class SceneObject;
 
 /// Builds the stations in the city and, on the HUD canvas, the get-in button (on `gamePanel`) and the map panel.
 void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel);
+/// The stations' entrances alone, for a scene of the city without the metro's HUD.
+void BuildMetroStationModels();
 
 }  // namespace bay

@@ -10,6 +10,7 @@
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/line_up_scenes.h"
+#include "content/scenes/metro_stations.h"
 #include "content/scenes/player_demo.h"
 #include "content/services/services_objects.h"
 #include "platform/core/scene.h"
@@ -30,6 +31,7 @@ void RegisterScenes() {
   SceneManager::Register(PerformanceDetecting::kSceneName, [](Scene& scene) { BuildBenchmarkScene(scene); });
   SceneManager::Register("CityTour", [](Scene& scene) {
     BuildCityScene(scene);
+    BuildMetroStationModels();
     population::AddCityPopulation(SharedCityPlan());
   });
   SceneManager::Register("CameraDemo", [](Scene& scene) { BuildCameraDemoScene(scene); });
@@ -60,7 +62,7 @@ std::vector<Viewpoint> CityViewpoints() {
       {"gang_yard", at("GangYard") + Vec3(-30, 24, -40), at("GangYard")},
       {"military", at("Helipad") + Vec3(40, 12, -40), at("Helipad")},
       {"island", Vec3(0, 230, -330), Vec3(0, 0, 0)},
-      {"metro_station", at("MetroDowntown") + Vec3(7, 3, -10), at("MetroDowntown") + Vec3(0, 0.2f, -2.8f)},
+      {"metro_station", at("MetroDowntown") + Vec3(6, 2.6f, -7.5f), at("MetroDowntown") + Vec3(0, 1.4f, -0.5f)},
   };
 }
 

@@ -320,11 +320,13 @@ SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
   return board;
 }
 
-/// Boards in the open places of the city, each facing the way people come.
+/// Boards in the open places of the city, each facing the way people come: the park's stands on its diagonal path,
+/// clear of the helicopter's pad in the middle of the lawn, and faces the corner where the path comes in. Each spot
+/// is (x, yaw, z) from its place.
 std::vector<Ref<SceneObject>> BuildAdBoards() {
   const CityPlan& plan = SharedCityPlan();
   std::vector<Ref<SceneObject>> boards;
-  const std::pair<const char*, Vec3> spots[] = {{"Park", {0, 0, 0}}, {"Beach", {12, 0, 0}}};
+  const std::pair<const char*, Vec3> spots[] = {{"Park", {12, 45, 12}}, {"Beach", {12, 0, 0}}};
   for (auto& [place, where] : spots)
     if (const Landmark* l = plan.FindLandmark(place))
       boards.push_back(AdBoard(std::string("AdBoard") + place, l->position + Vec2(where.x, where.z), where.y));
@@ -399,8 +401,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
   Veil(breakPanel);
   Modal(breakPanel);
-  SceneObject& breakCard =
-      Element("AdBreakCard", breakPanel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 60, 0}, {700, 420}, {1, 0.5f});
+  // In the middle, over the hero: clear of the MREC at the left edge and of the thumbs' buttons at the right.
+  SceneObject& breakCard = Element("AdBreakCard", breakPanel, kCenter, kCenter, {0, 0}, {700, 420});
   Panel(breakCard);
   AddLabel(breakCard, "Title", "Time for a short break", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
            TextAnchor::MiddleCenter, {0.5f, 1})

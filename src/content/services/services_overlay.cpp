@@ -41,12 +41,13 @@ constexpr float kDialogButtonSpacing = 330;
 // The MREC keeps its 300 x 250 shape in layout units everywhere, so it fits the strip left of a centred card even at
 // 4:3. Over the menus it sits at the top left, on the title; over play it goes lower, into the gap of the left edge
 // between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it. Over the
-// shop it takes the foot of the shelves, which scroll, clear of the shop's centred dialogs and their buttons.
+// shop it stands in the lower left corner, clear of the shop's centred dialogs and their buttons; the shelves end
+// above it while it shows.
 constexpr Vec2 kMrecSize{300, 250};
 constexpr float kMrecCentreX = kMargin + kMrecSize.x / 2;
 constexpr Vec2 kMrecMenuPosition{kMrecCentreX, -200};
 constexpr Vec2 kMrecPlayPosition{kMrecCentreX, -440};
-constexpr Vec2 kMrecShopPosition{kMrecCentreX, 185};
+constexpr Vec2 kMrecShopPosition{kMrecCentreX, ServicesOverlayView::kShopMrecTop - kMrecSize.y / 2};
 
 OfflineAdsMediation* Mediation() { return dynamic_cast<OfflineAdsMediation*>(SdkRegistry::Get<AdsMediation>()); }
 OfflineAdsNetwork* Network() { return dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>()); }
@@ -152,10 +153,12 @@ void ServicesOverlayView::OnLateFrame() {
 void ServicesOverlayView::PlaceMrec() {
   SceneObject* o = mrec.Get();
   RectTransform* r = o && o->ActiveSelf() ? o->Get<RectTransform>() : nullptr;
+  mrecOverShop = false;
   if (!r) return;
   Scene* scene = SceneManager::Active();
   const bool play = scene && (scene->Name() == kGameScene || scene->Name() == "GamePlay");
-  if (play && ShopManager::IsOpen())
+  mrecOverShop = play && ShopManager::IsOpen();
+  if (mrecOverShop)
     r->Place({0, 0}, {0, 0}, kMrecShopPosition, kMrecSize);
   else
     r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, kMrecSize);

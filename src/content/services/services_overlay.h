@@ -26,6 +26,11 @@ class ServicesOverlayView : public Component {
   std::vector<Ref<Button>> dialogButtons;
   std::vector<Ref<Text>> dialogLabels;
 
+  /// Layout units (1080 high) from the screen's foot to the top of the MREC in the shop's lower left corner.
+  static constexpr float kShopMrecTop = 310;
+  /// Whether the MREC stands over the open shop now: the shelves end above it then.
+  static bool MrecOverShop() { return mrecOverShop; }
+
   /// Keeps the overlay across scene loads.
   void OnCreate();
   void OnLateFrame();
@@ -35,6 +40,7 @@ class ServicesOverlayView : public Component {
   void ShowDialog();
   /// Places the MREC where it covers no control of the screen under it.
   void PlaceMrec();
+  static inline bool mrecOverShop = false;
 };
 
 namespace services_content {

@@ -13,6 +13,7 @@
 #include "content/art/outfits.h"
 #include "content/art/plain_model.h"
 #include "content/player/hero_template.h"
+#include "content/services/services_overlay.h"
 #include "content/shop/dressing.h"
 #include "content/shop/shop_catalogue.h"
 #include "content/templates/humanoid_rig.h"
@@ -67,6 +68,18 @@ constexpr Vec3 kRoomAt{0, -300, 0};  ///< The preview room stands far below the 
 constexpr float kListWidth = 640, kInfoWidth = 560;
 constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.
 constexpr Vec2 kCardSize{280, 236};
+constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foot while it shows.
+
+/// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
+/// without one they reach down to the margin.
+class ShelvesClearOfMrec : public Component {
+ public:
+  void OnLateFrame() {
+    const float foot = ServicesOverlayView::MrecOverShop() ? ServicesOverlayView::kShopMrecTop + kMrecGap : kMargin;
+    RectTransform* r = Owner().Get<RectTransform>();
+    if (r && r->OffsetMin().y != foot) r->SetOffsetMin({kMargin, foot});
+  }
+};
 
 // --- Pictures ---
 
@@ -464,6 +477,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   listPanel.Get<RectTransform>()->SetOffsetMin({kMargin, kMargin});
   listPanel.Get<RectTransform>()->SetOffsetMax({kMargin + kListWidth, kTop});
   Panel(listPanel, Rgba(palette::Hex(0x141A22, 240)));
+  listPanel.Add<ShelvesClearOfMrec>();
   SceneObject& elements = Fill("Elements", listPanel, 10);
 
   // The facts on the right, the buy bar under them.

@@ -211,8 +211,9 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   hub.trainSpline = follower;
 
   // The train button: boards when near, leaves while riding.
-  // Low in the middle, clear of the on-foot buttons, the vehicle button and the train's own panel.
-  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-850, 235},
+  // Low in the middle, clear of the on-foot buttons, the vehicle button and the train's own panel, and above the
+  // radio that a driver who comes by in a vehicle has at the foot of the screen.
+  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-850, 310},
                                      {170, 90});
   button.Owner().Add<KeyShortcut>(Key::F);
   Ref<GameManager> h(hub);

@@ -207,7 +207,8 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     SceneObject& slot = theme::Element(fmt::format("WeaponSlot{}", i), ring, {0.5f, 0.5f}, {0.5f, 0.5f}, at,
                                        {kSlotSize, kSlotSize});
     Image& back = theme::Panel(slot, Rgba(palette::kUiPanelLight));
-    slot.Add<Button>();
+    // A slot out of reach keeps its tile whole, only dimmed: a see-through tile muddies the view behind the wheel.
+    slot.Add<Button>().colors.disabled = {0.7f, 0.7f, 0.7f, 1};
     SceneObject& frameObj = theme::Fill("Frame", slot);
     Image& frameImage = frameObj.Add<Image>();
     frameImage.sprite = Sprite::FromImage(clear);

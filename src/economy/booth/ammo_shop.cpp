@@ -21,6 +21,8 @@ void AmmoShop::DeInitCamera() {
   active = false;
   CameraManager* rig = CameraManager::Instance();
   if (!rig) return;
+  // Only the booth's own view is handed back: one set since (the car he got into from the counter) stays.
+  if (CameraMode* now = rig->GetCurrentCameraMode(); now && now->Type() != cameraMode) return;
   rig->SetCameraTarget(oldCameraTarget.Get());
   rig->SetMode(oldCameraMode.Get(), false);
 }

@@ -119,6 +119,7 @@ void PhysicsWorldImpl::CollectTriggers() {
     if (!h->object || !h->body) continue;
     Pose p = ColliderWorldPose(*h);
     h->object->setWorldTransform(ToBt(p.position, p.rotation));
+    h->pairsSearched = false;
     world->updateSingleAabb(h->object.get());
     h->version = h->collider->GetTransform().Version();
   }
@@ -163,6 +164,9 @@ void PhysicsWorldImpl::CollectTriggers() {
     if (!h->object || !h->body || !h->body->body->isActive()) continue;
     // A trigger on a layer that meets nothing (one that only queries find) has nothing to look for.
     if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
+    // Its box was searched above, after the bodies it can meet had moved or before they were refreshed (when their
+    // own search found it): each collider it overlaps is in a pair tested above.
+    if (h->pairsSearched) continue;
     // The query skips pairs of two resting objects; the trigger moves with its awake body.
     h->object->forceActivationState(DISABLE_DEACTIVATION);
     TriggerProbe probe(h->object.get(), &tested);

@@ -40,12 +40,15 @@ struct LayerFilter : btOverlapFilterCallback {
 struct HostBroadphase : btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    auto* proxy = static_cast<btDbvtProxy*>(p);
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     if (Physics::CollisionMaskOf(PhysicsWorldImpl::LayerOf(o)) != 0) {
+      // Bullet searches for new pairs when the box leaves its leaf, or comes out of the set of resting leaves.
+      if (o->getUserIndex() == kHostTrigger && (proxy->stage == STAGECOUNT || !proxy->leaf->volume.Contain(box)))
+        static_cast<ColliderHost*>(o->getUserPointer())->pairsSearched = true;
       btDbvtBroadphase::setAabb(p, lo, hi, dispatcher);
       return;
     }
-    auto* proxy = static_cast<btDbvtProxy*>(p);
-    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     // The leaf keeps Bullet's margin around the box, so a small move costs nothing.
     m_sets[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET].update(proxy->leaf, box, btVector3(0, 0, 0),
                                                                        gDbvtMargin);

@@ -17,6 +17,12 @@ struct RenderSettings {
   Vec3 fogColor{0.74f, 0.82f, 0.90f};  ///< Usually the sky's horizon colour.
   float fogStart = 0;                  ///< (m)
   float fogEnd = 300;                  ///< (m)
+  /// Camera height (m) over which the haze's distances double: from high up, the air between the eye and the ground
+  /// is clearer than along a street. 0 keeps the haze the same at every height.
+  float fogThinningHeight = 0;
+  /// Metres the sun's shadows reach further for each metre the camera stands above the street's eye heights (a high
+  /// view sees the ground from afar, and a city without shadows looks flat from there). 0: the quality's reach only.
+  float shadowReachPerHeight = 0;
 
   Vec3 skyTop{0.30f, 0.52f, 0.84f};
   Vec3 skyHorizon{0.74f, 0.82f, 0.90f};

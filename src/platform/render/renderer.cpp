@@ -48,6 +48,7 @@ constexpr float kShadowBiasSlope = 3.0f;
 constexpr float kShadowSoftness = 0.75f;  ///< Filter tap spacing (texels).
 constexpr float kShadowSizeStep = 4;      ///< The shadow square's half side grows in these steps (m).
 constexpr float kShadowBandMargin = 0.5f;  ///< Beyond the heights of what takes shadows, the map still reaches (m).
+constexpr float kShadowReachFromHeight = 15;  ///< Below this camera height (m) the shadows reach the quality's way.
 
 Vec3 ToLinear(const Vec3& c) {
   Vec3 k = glm::max(c, Vec3(0));
@@ -721,6 +722,13 @@ void Renderer::OnRender() {
     v.viewProj = v.projection * v.view;
     v.position = camera->GetTransform().Position() + camera->drawOffset;
     v.forward = camera->GetTransform().Forward();
+    if (v.settings.fog && v.settings.fogThinningHeight > 0) {
+      const float stretch = 1 + std::max(0.0f, v.position.y) / v.settings.fogThinningHeight;
+      // What stands at the far clip stays wholly in the haze, so the edge where drawing stops never shows.
+      const float end = std::min(v.settings.fogEnd * stretch, std::max(v.settings.fogEnd, camera->farClip * 0.98f));
+      v.settings.fogStart = std::min(v.settings.fogStart * stretch, std::max(v.settings.fogStart, end * 0.6f));
+      v.settings.fogEnd = end;
+    }
     impl->bonePalette.clear();
     if (sun) {
       v.sunDir = -Normalize(sun->GetTransform().Forward());
@@ -751,7 +759,10 @@ void Renderer::OnRender() {
       // A square around the slice in the sun's view, its size rounded up and its centre snapped to whole texels,
       // so that shadow edges stand still while the camera moves.
       Aabb box;
-      std::array<Vec3, 8> slice = ShadowSlice(*camera, q.shadowDistance);
+      const float reach =
+          q.shadowDistance +
+          v.settings.shadowReachPerHeight * std::max(0.0f, v.position.y - kShadowReachFromHeight);
+      std::array<Vec3, 8> slice = ShadowSlice(*camera, reach);
       std::vector<Vec3> points = impl->receivers.IsEmpty()
                                      ? std::vector<Vec3>(slice.begin(), slice.end())
                                      : SliceInBand(slice, impl->receivers.min.y - kShadowBandMargin,
@@ -789,7 +800,7 @@ void Renderer::OnRender() {
       Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
       v.shadowMatrix = bias * lightViewProj;
       v.shadowsOn = true;
-      v.shadowDistance = q.shadowDistance;
+      v.shadowDistance = reach;
       v.shadowTexel = kShadowSoftness / static_cast<float>(q.shadowResolution);
       v.shadowStrength = Clamp01(sun->shadowStrength);
     }

@@ -192,6 +192,10 @@ class Player : public Human {
   int velocitySampleCount = 0, velocitySampleNext = 0;
   Routine JumpOutSequence(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
                           bool revertYRotateOnFinish);
+  /// Hands the body back from the jump out's hold: off the vehicle, solid, moved by physics and sensing triggers.
+  void ReleaseBodyFromJumpOut();
+  RoutineHandle jumpOut;
+  bool jumpOutHoldsBody = false;  ///< The jump out is under way and still holds the body still and unsolid.
   Routine ApplyOffsetAtEndOfFrame(Vec3 offset);
   /// The next point on the way to the door: round the vehicle's nose or tail first when the door is on its far side.
   Vec3 DoorSteeringPoint() const;

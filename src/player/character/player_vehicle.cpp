@@ -218,11 +218,22 @@ void Player::ForcedOutOfTheVehicle(const Vec3& offset, DrivableVehicle& vehicle)
   }
 }
 
+void Player::ReleaseBodyFromJumpOut() {
+  jumpOutHoldsBody = false;
+  SceneObject& self = Owner();
+  self.SetParent(nullptr, true);
+  if (Collider* c = self.Get<Collider>()) c->SetEnabled(true);
+  if (Rigidbody* body = MainRigidbody()) body->SetKinematic(false);
+  SetSensorActive(self, true);
+}
+
 void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
                                 bool /*lookOnVehicleFirst*/, bool jumpInAir, bool revertYRotateOnFinish,
                                 DrivableVehicle* vehicle) {
   if (IsTransformer) return;
-  StartRoutine(JumpOutSequence(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
+  jumpOutHoldsBody = true;
+  jumpOut =
+      StartRoutine(JumpOutSequence(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
   if (vehicle) vehicle->ResetDriver();
 }
 
@@ -245,12 +256,8 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
     GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->transform.Position());
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(&self);
   co_await Seconds(animationTimeLength);
-  self.SetParent(nullptr, true);
-  if (Collider* c = self.Get<Collider>()) c->SetEnabled(true);
-  Rigidbody* body = MainRigidbody();
-  if (body) body->SetKinematic(false);
+  ReleaseBodyFromJumpOut();
   SetEnabled(true);
-  SetSensorActive(self, true);
   if (animController) animController->ExitAnimEnd();
   if (isReplaceOnRagdoll) {
     if (SceneObject* ragdoll = ReplaceOnRagdoll(canWakeUp, false)) {

@@ -41,6 +41,24 @@ void TrafficDriver::OnCreate() {
   if (PseudoObstacleLayerNumber < 0) PseudoObstacleLayerNumber = LayerNames::NameToLayer(PseudoObstaclesLayerName);
   if (!trigger) trigger = Owner().GetInChildren<BoxCollider>(true);
   slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
+  all.push_back(this);
+}
+
+void TrafficDriver::OnDestroy() { std::erase(all, this); }
+
+TrafficDriver* TrafficDriver::DriverIn(const SceneObject& car) {
+  TrafficDriver* found = nullptr;
+  for (TrafficDriver* driver : all) {
+    if (driver->IsDestroyed()) continue;
+    for (const SceneObject* o = &driver->Owner(); o; o = o->Parent()) {
+      if (o != &car) continue;
+      // Two in one car: the hierarchy's order decides, as the search through it does.
+      if (found) return car.GetInChildren<TrafficDriver>(true);
+      found = driver;
+      break;
+    }
+  }
+  return found;
 }
 
 void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from, RoadPoint& to, int lineIndex) {
@@ -316,7 +334,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
         return;
       }
     }
-    ahead = car->Owner().GetInChildren<TrafficDriver>(true);
+    ahead = DriverIn(car->Owner());
     if (ahead && (ahead == this || !ahead->IsControlled || !ahead->RootBody)) ahead = nullptr;
     // The car that makes room goes on doing so while this one drives on, even once backing off has taken its box
     // off this car (it then holds nothing, and the ring is no longer to be seen).

@@ -113,6 +113,7 @@ class TrafficDriver : public Component {
   Ref<TrafficDriver> roomFor;
 
   void OnCreate();
+  void OnDestroy();
   void OnFrame();
   void OnTriggerStay(Collider& other);
   void OnTriggerExit(Collider& other);
@@ -155,9 +156,14 @@ class TrafficDriver : public Component {
   void EndDetour();
   /// Seniority among traffic cars: the earlier start, then the object's identity.
   bool GoesBefore(const TrafficDriver& other) const;
+  /// The driver component in the car's hierarchy (the first in depth-first order if there are several), as
+  /// `GetInChildren` finds it, found from the list of drivers: the car's hierarchy is much larger than the list.
+  static TrafficDriver* DriverIn(const SceneObject& car);
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
   float startWatchLeft = -1;
+
+  static inline std::vector<TrafficDriver*> all;  ///< Every created driver not yet destroyed, pooled ones too.
 };
 
 }  // namespace bay

@@ -100,10 +100,11 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
     Transform& ft = filter->GetTransform();
     Vec3 fp = ft.Position();
     Quat fr = ft.Rotation();
-    std::vector<Vec3> verts = filter->mesh->Data().positions;
-    bool moved = false;
-    for (Vec3& v : verts) {
-      Vec3 q = fp + fr * (v * scale);
+    // Most touches dent nothing: the vertices are copied only once one of them moves.
+    const std::vector<Vec3>& original = filter->mesh->Data().positions;
+    std::vector<Vec3> verts;
+    for (size_t i = 0; i < original.size(); ++i) {
+      Vec3 q = fp + fr * (original[i] * scale);
       Vec3 d = q - originPos;
       float sqr = Dot(d, d);
       if (sqr >= sqrDemRange) continue;
@@ -111,10 +112,10 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
       Vec3 e = impactDirManipulator > 0 ? SlerpVector(d, inward, impactDirManipulator) : d;
       if (Length(e) <= kNoDirection) continue;
       float falloff = 1 - Clamp01(sqr / sqrDemRange);
-      v += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
-      moved = true;
+      if (verts.empty()) verts = original;
+      verts[i] += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
     }
-    if (!moved) continue;
+    if (verts.empty()) continue;
     filter->mesh->SetPositions(std::move(verts));
     filter->coarseMesh = nullptr;
   }

@@ -59,6 +59,9 @@ struct ColliderHost {
   TransformWatch* watch = nullptr;
   uint32_t version = ~0u;
   bool shapeDirty = true;
+  /// A trigger whose box the broadphase searched for pairs in the trigger pass's refresh of this step: every
+  /// collider its box overlaps is then in the pair cache.
+  bool pairsSearched = false;
   float volume = 0;
   Pose localToBody;  ///< Shape centre relative to the body's object frame.
   Vec3 shapeScale{1};
