@@ -39,7 +39,6 @@ inline void DismissBreaks(GameDriver& driver) {
 /// (a parked car in the lane), he backs off with the wheel turned away and pulls out round it. Stops at the last one.
 inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
   constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
-  constexpr float kBehind = -0.5f, kReverse = 4;
   Key held[2] = {Key::None, Key::None};
   auto hold = [&](int slot, Key want) {
     if (want == held[slot]) return;
@@ -77,15 +76,6 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     }
     Vec3 ahead = Normalize(to);
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    if (along < kBehind) {
-      // The way lies behind the car (it rolled on past it, knocked while parked): he backs up to it, the wheel
-      // turned to the side it lies on, which swings the tail that way.
-      hold(0, side > 0.1f ? Key::D : side < -0.1f ? Key::A : Key::None);
-      hold(1, speed < kReverse ? Key::S : Key::None);
-      driver.Step();
-      if (frame % 30 == 0) DismissBreaks(driver);
-      continue;
-    }
     hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
     float wanted = along < 0.9f ? kBend : kCruise;
     if (last && distance < kArrivalZone) wanted = kArrival;

@@ -485,7 +485,23 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     EXPECT_GT(arrow->transform.Position().y, pickup->transform.Position().y + 2.0f) << "above the roof";
     driver.Wait(1);
     driver.Shot(play::ShotPath("main_road_in_the_pickup"));
-    const bool reached = DriveAlong(driver, *pickup, FirstWheelsRoute(), 60);
+    // Knocked while it stood at the kerb, the pickup may have rolled on past the corner he turns at: he backs it up
+    // to there first, then brakes to a stand.
+    const std::vector<Vec3> way = FirstWheelsRoute();
+    auto pastTheCorner = [&] {
+      Vec3 to = way.front() - bed.Position();
+      to.y = 0;
+      return Length(to) > 7 && Dot(Normalize(to), bed.Forward()) < -0.5f;
+    };
+    for (int frame = 0; frame < 60 * 25 && pastTheCorner(); ++frame) {
+      driver.SetKey(Key::S, BodySpeed(*pickup) < 4);
+      driver.Step();
+    }
+    driver.SetKey(Key::S, false);
+    driver.SetKey(Key::W, true);
+    driver.WaitUntil([&] { return BodySpeed(*pickup) < 0.5f; }, 3);
+    driver.SetKey(Key::W, false);
+    const bool reached = DriveAlong(driver, *pickup, way, 60);
     driver.Shot(play::ShotPath("main_road_at_the_hospital"));
     ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
