@@ -114,6 +114,47 @@ TEST_F(TouchInput, JoystickClampsToRingAndKeysActOnlyWhileItShows) {
   (void)stick;
 }
 
+// The car's steering lever under the keys: a held key winds it out over its ramp time, only as far as its reach;
+// let go, or the other key pressed, it comes back through the middle at its quicker return rate. A finger is
+// neither slowed nor limited.
+TEST_F(TouchInput, HeldKeysWindTheStickOutToTheirReachAndLetGoItComesBackQuicker) {
+  SceneObject& o = Pad("Steering", {300, 300});
+  auto& stick = o.Add<Joystick>();
+  stick.axesToUse = AxisOption::OnlyHorizontal;
+  stick.KeyRampTime = 0.25f;   // 4 ranges a second out
+  stick.KeyReturnTime = 0.125f;  // 8 back
+  stick.KeyReach = 0.5f;
+  input.InjectKey(Key::A, true);
+  Frame(3);
+  EXPECT_NEAR(Axis("Horizontal"), -0.2f, 0.02f) << "a tap turns the wheel a little";
+  Frame(30);
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), -0.5f) << "held, it stops at its reach";
+  stick.KeyReach = 1;
+  Frame(30);
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), -1) << "a wider reach lets it out further";
+  input.InjectKey(Key::A, false);
+  input.InjectKey(Key::D, true);
+  Frame(3);
+  EXPECT_NEAR(Axis("Horizontal"), -0.6f, 0.02f) << "the other key brings it back at the return rate first";
+  Frame(9);
+  EXPECT_GT(Axis("Horizontal"), 0.1f) << "then winds out the other way";
+  EXPECT_LT(Axis("Horizontal"), 0.3f);
+  stick.KeyReach = 0.2f;
+  Frame(3);
+  EXPECT_NEAR(Axis("Horizontal"), 0.2f, 1e-5f) << "a reach cut below where it stands pulls it in";
+  input.InjectKey(Key::D, false);
+  Frame(2);
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0) << "let go, it is straight within a moment";
+  Finger(4, InputEvent::Kind::FingerDown, {300, 300});
+  Frame();
+  Finger(4, InputEvent::Kind::FingerMove, {450, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 1) << "a finger is not ramped or limited";
+  Finger(4, InputEvent::Kind::FingerUp, {450, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
+}
+
 TEST_F(TouchInput, SecondRegistrationIsRefusedAndTheLoserKeepsTheWinnersAxis) {
   std::vector<std::string> errors;
   int h = Log::AddListener([&](LogLevel l, std::string_view m) {

@@ -16,6 +16,7 @@
 #include "camera_input/controls/controls_panel_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
+#include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -277,9 +278,7 @@ namespace {
 TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.2f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver);
   ASSERT_NE(rig, nullptr);
   auto kind = [&] { return rig->GetCurrentCameraMode()->Type(); };
   EXPECT_EQ(kind(), Modes::Type::ThirdPerson);
@@ -322,9 +321,7 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
 TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCustomPresetFeedsTheStrategyView) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.2f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver);
   ASSERT_NE(rig, nullptr);
   SceneObject* hero = SceneObject::Find("Hero");
   SceneObject* other = SceneObject::Find("Hero2");
@@ -389,9 +386,7 @@ namespace {
 TEST(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.2f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver);
   ASSERT_NE(rig, nullptr);
   DebugGui* windows = Engine::Current().FindModule<DebugGui>();
   ASSERT_NE(windows, nullptr);
@@ -425,9 +420,7 @@ TEST(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
 TEST(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.5f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver, 1.5f);
   ASSERT_NE(rig, nullptr);
   Input& in = *Input::Current();
   auto yaw = [&] {
@@ -477,9 +470,7 @@ TEST(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
 TEST(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.2f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver);
   ASSERT_NE(rig, nullptr);
   auto& view = static_cast<ThirdPersonCameraMode&>(rig->GetCameraModeByType(Modes::Type::ThirdPerson));
   std::string why;

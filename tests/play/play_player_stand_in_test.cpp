@@ -19,9 +19,7 @@ namespace {
 TEST(PlayPlayerStandIn, TheChosenStandInWalksWithTheViewAndTheOtherStands) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.2f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver);
   ASSERT_NE(rig, nullptr);
   SceneObject* hero = SceneObject::Find("Hero");
   SceneObject* other = SceneObject::Find("Hero2");
@@ -78,9 +76,7 @@ TEST(PlayPlayerStandIn, TheChosenStandInWalksWithTheViewAndTheOtherStands) {
 TEST(PlayPlayerStandIn, ARightClickOnTheGroundInTheStrategyViewWalksTheChosenOneThere) {
   RegisterScenes();
   GameDriver driver{{.scene = "CameraDemo"}};
-  ASSERT_TRUE(driver.Boot());
-  driver.Wait(1.2f);
-  CameraManager* rig = CameraManager::Instance();
+  CameraManager* rig = play::BootTheCameraDemo(driver);
   ASSERT_NE(rig, nullptr);
   SceneObject* hero = SceneObject::Find("Hero");
   SceneObject* other = SceneObject::Find("Hero2");

@@ -506,7 +506,15 @@ void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
   if (win) {
     ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
   }
-  play::Hold(*driver, Key::S, 2);
+  // He brakes to a stand and gets out. The timed ad break may fall due on the way, freezing the car where it is:
+  // he taps it away and brakes on.
+  driver->SetKey(Key::S, true);
+  for (int frame = 0; frame < 8 * 60 && BodySpeed(*car) > 0.4f; ++frame) {
+    if (frame % 15 == 0) play::DismissBreaks(*driver);
+    driver->Step();
+  }
+  driver->SetKey(Key::S, false);
+  play::DismissBreaks(*driver);
   driver->Step(30);
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil(

@@ -24,6 +24,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
+#include "camera_input/rig/camera_manager.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
@@ -61,6 +62,13 @@ inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
     driver.Tap(holder);
     driver.Step(2);
   }
+}
+
+/// The camera demo booted, with its rig settled: the rig, or null if the demo never came up.
+inline CameraManager* BootTheCameraDemo(GameDriver& driver, float settle = 1.2f) {
+  if (!driver.Boot()) return nullptr;
+  driver.Wait(settle);
+  return CameraManager::Instance();
 }
 
 inline DriverOptions At(std::string scene, std::string profile = {}) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <functional>
 
 #include "camera_input/collision/camera_collision.h"
@@ -28,6 +29,7 @@
 #include "economy/loadout/stuff_helper.h"
 #include "play/play_support.h"
 #include "play/city_spots.h"
+#include "play/drive_support.h"
 #include "play/vehicle_probe.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
@@ -37,6 +39,7 @@
 #include "content/missions/island_missions.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/system/spline_follower.h"
 #include "platform/audio/audio_source.h"
 #include "runtime/hub/game_manager.h"
@@ -1770,6 +1773,149 @@ TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
   const Vec3 stood = hero->GetTransform().Position();
   Hold(Key::W, 2);
   EXPECT_GT(Distance(hero->GetTransform().Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2) << "walks on";
+}
+
+namespace {
+
+/// What a driver sees of the lane he follows: the point `ahead` metres on along `line` from where he is on it,
+/// how far off the next bend of the line is and how sharp it is (degrees, 0 on the last leg). `leg` is the piece
+/// of the line he is on; it moves on as he passes the end of it.
+struct LaneView {
+  Vec3 target{0};
+  float toCorner = 1e9f;
+  float cornerTurn = 0;
+};
+
+LaneView LookDownTheLane(const std::vector<Vec3>& line, size_t& leg, const Vec3& at, float ahead) {
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  Vec3 p = flat(at);
+  // Move on to the next leg once past the end of this one.
+  while (leg + 2 < line.size()) {
+    Vec3 a = flat(line[leg]), b = flat(line[leg + 1]);
+    if (Dot(p - a, Normalize(b - a)) < Length(b - a) - 0.5f) break;
+    ++leg;
+  }
+  Vec3 a = flat(line[leg]), b = flat(line[leg + 1]);
+  float len = Length(b - a);
+  Vec3 dir = (b - a) / len;
+  float along = Clamp(Dot(p - a, dir), 0.0f, len);
+  LaneView view;
+  view.toCorner = len - along;
+  if (leg + 2 < line.size()) {
+    Vec3 next = Normalize(flat(line[leg + 2]) - b);
+    view.cornerTurn = std::acos(Clamp(Dot(dir, next), -1.0f, 1.0f)) * kRad2Deg;
+  }
+  float left = ahead;
+  size_t i = leg;
+  Vec3 from = a + dir * along;
+  while (true) {
+    Vec3 to = flat(line[i + 1]);
+    float d = Length(to - from);
+    if (left <= d || i + 2 >= line.size()) {
+      view.target = d > 1e-4f ? from + (to - from) * (std::min(left, d) / d) : to;
+      break;
+    }
+    left -= d;
+    from = to;
+    ++i;
+  }
+  return view;
+}
+
+/// The line a driver means to take through `corners`: each inner corner rounded by an arc of `radius` (m).
+std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& corners, float radius) {
+  std::vector<Vec3> line = {corners.front()};
+  for (size_t i = 1; i + 1 < corners.size(); ++i) {
+    const Vec3 in = Normalize(corners[i] - corners[i - 1]), out = Normalize(corners[i + 1] - corners[i]);
+    const Vec3 from = corners[i] - in * radius, to = corners[i] + out * radius;
+    // A quarter turn's arc, near enough, as a quadratic curve through the corner's tangent points.
+    for (int k = 0; k <= 8; ++k) {
+      const float t = float(k) / 8;
+      line.push_back(from * (1 - t) * (1 - t) + corners[i] * 2.0f * t * (1 - t) + to * t * t);
+    }
+  }
+  line.push_back(corners.back());
+  return line;
+}
+
+}  // namespace
+
+// The first job's drive by the keys as a player steers: he looks down his lane, holds A or D while the road
+// bends away from his nose, with a reaction time, and lets go once lined up; he eases off for the corners. Round
+// both corners to the hospital no wheel climbs a kerb.
+TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouchingAKerb) {
+  car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  // His lane: on to the crossing, left into the avenue's north-going lane, right at the second crossing into the
+  // east-going lane of the hospital's street, to its door.
+  const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
+  const Vec2 turnLeft = play::NearestCrossing({spot.x + 20, spot.z});
+  const Vec2 turnRight = play::NearestCrossing({turnLeft.x, goal.z});
+  constexpr float kLane = 3;
+  const float north = turnLeft.x + kLane, east = turnRight.y - kLane;
+  const std::vector<Vec3> lane = RoundedCorners(
+      {c().Position(), {north, 0, spot.z}, {north, 0, east}, {goal.x, 0, goal.z}}, 7);
+  std::vector<WheelCollider*> wheels;
+  car->GetAllInChildren<WheelCollider>(wheels, true);
+  ASSERT_EQ(wheels.size(), 4u);
+
+  constexpr int kReaction = 12, kTap = 8;  // frames from seeing to pressing (0.2 s), and of the shortest press
+  constexpr float kLead = 0.1f;            // seconds of the nose's swing he allows for
+  constexpr float kDeadBand = 3, kCruise = 12, kCorner = 9, kArrival = 4;  // degrees; m/s
+  std::vector<int> decisions(kReaction, 0);  // -1 left, 0 none, +1 right: what he chose, in order
+  Key steerHeld = Key::None, pedalHeld = Key::None;
+  auto hold = [&](Key& slot, Key want) {
+    if (want == slot) return;
+    if (slot != Key::None) driver.SetKey(slot, false);
+    if (want != Key::None) driver.SetKey(want, true);
+    slot = want;
+  };
+  size_t leg = 0;
+  int kerbFrames = 0, pressed = 0, pressedFor = 0;
+  Vec3 firstKerb{0};
+  bool arrived = false;
+  for (int frame = 0; frame < 60 * 60 && !arrived; ++frame) {
+    const float speed = BodySpeed(*car);
+    const LaneView view = LookDownTheLane(lane, leg, c().Position(), 4 + 0.4f * speed);
+    Vec3 to = view.target - c().Position();
+    to.y = 0;
+    Vec3 nose = c().Forward();
+    nose.y = 0;
+    Vec3 right = c().Right();
+    right.y = 0;
+    const float error = std::atan2(Dot(to, right), Dot(to, nose)) * kRad2Deg;  // positive: the lane lies to the right
+    // He sees the nose swing and lets go before it points where he wants.
+    const float swing = car->Get<Rigidbody>()->AngularVelocity().y * kRad2Deg * kLead;
+    const float meant = error - swing;
+    decisions.push_back(meant > kDeadBand ? 1 : meant < -kDeadBand ? -1 : 0);
+    int now = decisions[decisions.size() - 1 - kReaction];
+    // A press lasts a tap at least.
+    if (now != pressed && pressedFor < kTap && pressed != 0) now = pressed;
+    pressedFor = now == pressed ? pressedFor + 1 : 0;
+    pressed = now;
+    hold(steerHeld, now < 0 ? Key::A : now > 0 ? Key::D : Key::None);
+    const bool last = leg + 2 >= lane.size();
+    float wanted = kCruise;
+    if ((!last && view.toCorner < 30 && view.cornerTurn > 3) || std::fabs(error) > 20) wanted = kCorner;
+    if (last && view.toCorner < 20) wanted = kArrival;
+    hold(pedalHeld, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    driver.Step();
+    for (WheelCollider* wheel : wheels) {
+      WheelHit hit;
+      if (wheel->GetGroundHit(&hit) && hit.point.y > CityPlan::kGroundHeight + CityPlan::kKerbHeight * 0.5f) {
+        if (kerbFrames++ == 0) firstKerb = hit.point;
+      }
+    }
+    arrived = last && view.toCorner < 4;
+  }
+  hold(steerHeld, Key::None);
+  hold(pedalHeld, Key::None);
+  EXPECT_TRUE(arrived) << "stopped at " << c().Position().x << ", " << c().Position().z;
+  EXPECT_EQ(kerbFrames, 0) << "a wheel first climbed a kerb at " << firstKerb.x << ", " << firstKerb.z;
 }
 
 }  // namespace

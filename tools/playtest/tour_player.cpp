@@ -259,12 +259,18 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   standing();
   place(start + Vec3(0, 0.3f, 0), body.Rotation());
   BaseNPC* nearest = nullptr;
-  float best = 120;
-  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
-    if (!npc->Owner().ActiveInHierarchy()) continue;
-    const float d = Distance(npc->GetTransform().Position(), body.Position());
-    if (d < best) best = d, nearest = npc;
-  }
+  auto findNearest = [&] {
+    nearest = nullptr;
+    float best = 120;
+    for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+      if (!npc->Owner().ActiveInHierarchy()) continue;
+      const float d = Distance(npc->GetTransform().Position(), body.Position());
+      if (d < best) best = d, nearest = npc;
+    }
+    return nearest != nullptr;
+  };
+  // The streets fill again round the start after the flight took the camera away.
+  driver.WaitUntil(findNearest, 20);
   if (nearest) {
     Transform& t = nearest->GetTransform();
     if (auto* entity = nearest->Owner().GetInChildren<HitEntity>()) entity->Health.Change(-entity->Health.Max * 0.62f);
@@ -294,9 +300,12 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     return nullptr;
   };
   DrivableVehicle* taken = nullptr;
-  driver.WaitUntil([&] { return (taken = drivenCar()) != nullptr; }, 15);
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  if (taken && interactions) {
+  // A car that swerves round him or is held up elsewhere is let go, and the next one that comes by is tried.
+  bool aboard = false;
+  for (int attempt = 0; attempt < 4 && interactions && !aboard; ++attempt) {
+    if (attempt > 0) place(start + Vec3(0, 0.3f, 0), body.Rotation());
+    if (!driver.WaitUntil([&] { return (taken = drivenCar()) != nullptr; }, 15)) break;
     Ref<DrivableVehicle> car(*taken);
     Transform& c = taken->GetTransform();
     interactions->TeleportPlayerToPosition(c.Position() + c.Forward() * 12.0f, LookRotation(-c.Forward(), kVec3Up));
@@ -304,14 +313,23 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     driver.Wait(3);
     driver.WaitUntil([&] { return car && interactions->LastDrivableVehicle.Get() == car.Get(); }, 2);
     Press(driver, Key::F);
-    if (driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) {
+    aboard = driver.WaitUntil([&] { return interactions->inVehicle; }, 8);
+  }
+  if (taken && interactions) {
+    if (aboard) {
       driver.Wait(1.2f);
       SwingView(driver, -160);
       shot("car_jack");
       driver.WaitUntil([&] { return interactions->IsPossibleGetOut(); }, 8);
       driver.Wait(5.5f);
-      Press(driver, Key::F);
-      driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
+      // Out again before the next picture; a press while the car still rolls is refused, so it is tried again.
+      for (int tries = 0; tries < 4 && interactions->inVehicle; ++tries) {
+        ClearTheScreen(driver);  // a rating card or an ad break may hold the game just now
+        driver.WaitUntil([&] { return interactions->IsPossibleGetOut(); }, 4);
+        Press(driver, Key::F);
+        driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
+      }
+      if (interactions->inVehicle) fail("the hero never got out of the taken car");
       driver.Wait(1.5f);
     } else {
       fail("the traffic car was never taken");

@@ -330,6 +330,7 @@ void Joystick::Write(Vec2 raw) {
 void Joystick::Release() {
   pointerHeld = false;
   keysHeld = false;
+  keyed = Vec2(0);
   thumb.ResetToStart();
   base.ResetToStart();
   Write(Vec2(0));
@@ -340,13 +341,27 @@ void Joystick::OnFrame() {
   if (!in || pointerHeld || !ShowsOnScreen(*this)) return;
   Vec2 k((in->GetKey(keyRight) ? 1.0f : 0.0f) - (in->GetKey(keyLeft) ? 1.0f : 0.0f),
          (in->GetKey(keyUp) ? 1.0f : 0.0f) - (in->GetKey(keyDown) ? 1.0f : 0.0f));
-  if (k != Vec2(0)) {
-    keysHeld = true;
-    Write(Normalize(k) * static_cast<float>(MovementRange));
-  } else if (keysHeld) {
-    keysHeld = false;
-    Write(Vec2(0));
+  if (k == Vec2(0) && !keysHeld) return;
+  const float range = static_cast<float>(MovementRange);
+  const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp01(KeyReach) : Vec2(0);
+  const float dt = Time::UnscaledDelta();
+  auto rate = [&](float seconds) { return seconds > 0 ? range / seconds : 0.0f; };
+  keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
+           KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};
+  keysHeld = k != Vec2(0) || keyed != Vec2(0);
+  Write(keyed);
+}
+
+float KeyStickStep(float at, float target, float outRate, float backRate, float dt) {
+  if (at == target) return target;
+  // Back towards the middle first (a key let go, or the other one pressed), then out towards the target.
+  if (at != 0 && (at * target <= 0 || std::fabs(target) < std::fabs(at))) {
+    const float stop = at * target > 0 ? target : 0;
+    if (backRate <= 0) return outRate <= 0 ? target : stop;
+    return at > 0 ? std::max(stop, at - backRate * dt) : std::min(stop, at + backRate * dt);
   }
+  if (outRate <= 0) return target;
+  return target > at ? std::min(target, at + outRate * dt) : std::max(target, at - outRate * dt);
 }
 
 // ---- Wheel ----

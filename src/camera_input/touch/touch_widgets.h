@@ -51,6 +51,10 @@ class WidgetGraphic {
 /// The screen size the widgets measure against (px).
 IVec2 WidgetScreenSize();
 
+/// One step of a key-driven stick axis from `at` towards `target`: out from the middle at `outRate`, back towards
+/// it at `backRate` (units a second; 0 is at once).
+float KeyStickStep(float at, float target, float outRate, float backRate, float dt);
+
 /// Floating stick that doubles as a look pad; the aim pad of the on-foot panel.
 class JoyPad : public Component, public PointerHandler {
  public:
@@ -133,6 +137,11 @@ class Joystick : public Component, public PointerHandler {
   AxisOption axesToUse = AxisOption::Both;
   std::string horizontalAxisName = "Horizontal", verticalAxisName = "Vertical";
   Key keyUp = Key::W, keyDown = Key::S, keyLeft = Key::A, keyRight = Key::D;
+  /// Seconds a held key takes to push the stick from the middle to its end, and a let-go stick to come back;
+  /// 0 moves it there at once. A finger is never slowed.
+  float KeyRampTime = 0, KeyReturnTime = 0;
+  /// How far a held key pushes the stick, as a share of its range; set from outside (the car's speed).
+  float KeyReach = 1;
 
   void OnCreate();
   void OnEnable();
@@ -151,6 +160,7 @@ class Joystick : public Component, public PointerHandler {
   WidgetAxis horizontal, vertical;
   WidgetGraphic thumb, base;
   Vec2 thumbPos{0}, basePos{0};
+  Vec2 keyed{0};  ///< Where the keys have pushed the stick so far, in pixels from the middle.
   bool pointerHeld = false, keysHeld = false;
 };
 

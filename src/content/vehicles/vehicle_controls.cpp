@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "vehicles/controllers/steering_keys.h"
 #include "vehicles/transformer/transformer.h"
 
 namespace bay {
@@ -23,6 +24,8 @@ constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an up
 constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
+constexpr float kKeySteerRamp = 0.25f;    ///< Seconds a held steering key takes from straight to full lock.
+constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -258,7 +261,12 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";
-  SteerLever(car);
+  // The car's keys turn the wheel as hands do: over a moment, back quicker, and less the faster it goes, so a tap
+  // at speed changes lane instead of throwing the car onto the far kerb.
+  Joystick& steer = SteerLever(car);
+  steer.KeyRampTime = kKeySteerRamp;
+  steer.KeyReturnTime = kKeySteerReturn;
+  steer.Owner().Add<SteeringKeys>().Lever = steer;
   PedalLever(car, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -1,0 +1,26 @@
+#pragma once
+/// `SteeringKeys` sits on a vehicle panel's steering lever and eases how far A and D turn the wheel as the car
+/// goes faster: full lock at a crawl, less the faster it goes, as a driver's hands turn the wheel less at speed.
+/// The car still turns its wheels by the lever's axis alone; only the keys' push on the lever changes.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace bay {
+
+class Joystick;
+
+class SteeringKeys : public Component {
+ public:
+  Ref<Joystick> Lever;
+  float FullLockSpeed = 6;  ///< m/s up to which a held key gives full lock.
+  float LeastReach = 0.3f;  ///< The share of full lock a held key still gives at any speed.
+
+  /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
+  /// as the speed grows, never under `LeastReach`.
+  float Reach(float speed) const;
+  void OnFrame();
+  void OnDisable();
+};
+
+}  // namespace bay

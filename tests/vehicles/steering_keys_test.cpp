@@ -1,0 +1,22 @@
+// How far a held steering key turns a car's wheel at each speed: all the way at a crawl, less the faster it goes,
+// never under the least share, and the same backing up as going forward.
+
+#include <gtest/gtest.h>
+
+#include "vehicles/controllers/steering_keys.h"
+
+namespace bay {
+namespace {
+
+TEST(SteeringKeys, AHeldKeysReachFallsWithSpeedDownToTheLeastShare) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 6;
+  keys.LeastReach = 0.3f;
+  struct Case {
+    float speed, reach;
+  } cases[] = {{0, 1}, {5, 1}, {6, 1}, {12, 0.5f}, {15, 0.4f}, {20, 0.3f}, {40, 0.3f}, {-12, 0.5f}};
+  for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
+}
+
+}  // namespace
+}  // namespace bay
