@@ -71,6 +71,7 @@
 #include "population/traffic_probe.h"
 #include "vehicles/police/police_siren.h"
 #include "platform/ui/text.h"
+#include "vehicles/car/car_controller.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/mech/mech_gun_controller.h"
@@ -1730,6 +1731,22 @@ TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPulls
   driver.Wait(1);
   Shot(driver, "horse_pulled_up");
   EXPECT_LT(offBehind(), 30) << "degrees between the view and the horse's head once it stands";
+  // Held on the brake once it stands, it backs up at a walk, not at a car's half of its gallop; so slow, the view
+  // stays behind it rather than swinging round to its face.
+  auto* rider = dynamic_cast<CarController*>(horseOut()->controller.Get());
+  ASSERT_NE(rider, nullptr);
+  const float backLimit = top * rider->ReverseSpeedShare;
+  float backing = 0, worstView = 0;
+  driver.SetKey(Key::S, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    backing = std::max(backing, -Dot(horseOut()->MainRigidbody()->Velocity(), h.Forward()) * 3.6f);
+    if (frame > 30) worstView = std::max(worstView, offBehind());
+  }
+  driver.SetKey(Key::S, false);
+  EXPECT_GT(backing, backLimit * 0.6f) << "km/h: it does back up";
+  EXPECT_LT(backing, std::min(backLimit * 1.2f, 8.0f)) << "km/h: at a walk";
+  EXPECT_LT(worstView, 45) << "degrees between the view and the horse's head while it backs";
 }
 
 // He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the
