@@ -43,6 +43,7 @@
 #include "platform/system/spline_follower.h"
 #include "platform/audio/audio_source.h"
 #include "runtime/hub/game_manager.h"
+#include "combat/phone/phone_call_cheats_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "combat/effects/laser_tracer.h"
 #include "combat/projectiles/projectile.h"
@@ -1747,6 +1748,88 @@ TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPulls
   EXPECT_GT(backing, backLimit * 0.6f) << "km/h: it does back up";
   EXPECT_LT(backing, std::min(backLimit * 1.2f, 8.0f)) << "km/h: at a walk";
   EXPECT_LT(worstView, 45) << "degrees between the view and the horse's head while it backs";
+}
+
+// The bus is called up by phone on an avenue running north, where it stands along the road ahead of him. He
+// boards it at its front door; the view rides behind and over it, never inside; it pulls away as a heavy bus does,
+// up to its own top speed and no further, turns, brakes to a stop and lets him out beside it.
+TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
+  GameManager& hub = *GameManager::Instance();
+  const auto& row = hub.cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
+  ASSERT_FALSE(row.vehicleCode.empty()) << "the bus has a number";
+  const Vec3 street(52 + 3, hero->GetTransform().Position().y, -30);
+  interactions->TeleportPlayerToPosition(street, LookRotation(Vec3(0, 0, 1)));
+  driver.Wait(1);
+  auto tap = [&](const std::string& what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  };
+  tap("PhoneButton");
+  tap("KeypadApp");
+  for (char d : row.vehicleCode) tap(std::string("Key") + d);
+  tap("CallButton");
+  auto busOut = []() -> DrivableCar* {
+    for (DrivableCar* v : SceneObject::FindAllOfType<DrivableCar>())
+      if (v->Owner().ActiveInHierarchy() && v->Owner().name.starts_with("Bus")) return v;
+    return nullptr;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return busOut() != nullptr; }, 6)) << "the bus comes";
+  driver.WaitUntil([&] { return !hub.phoneCallState; }, 3);
+  DrivableCar& bus = *busOut();
+  Transform& b = bus.GetTransform();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) << "the ride is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 12)) << "walked to its door and sat";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  const float halfLength = 4.6f;
+  auto viewOutside = [&] {
+    SceneObject* eye = SceneObject::FindWithTag("MainCamera");
+    const Vec3 d = eye->transform.Position() - b.Position();
+    return Dot(d, b.Forward()) < -halfLength || d.y > 3.0f;
+  };
+  driver.Wait(1);
+  EXPECT_TRUE(viewOutside()) << "the view stands behind or over the bus";
+  // Held on, it pulls away slower than a car and tops out at its own speed.
+  float fastest = 0, after3 = 0;
+  bool alwaysOutside = true;
+  driver.SetKey(Key::W, true);
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    driver.Step();
+    const float kmh = ForwardSpeed(bus.Owner()) * 3.6f;
+    fastest = std::max(fastest, kmh);
+    if (frame == 60 * 3) after3 = kmh;
+    alwaysOutside = alwaysOutside && viewOutside();
+  }
+  Shot(driver, "bus_driven");
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(after3, 15) << "km/h after 3 s: it does pull away";
+  EXPECT_LT(after3, 50) << "km/h after 3 s: no sports car";
+  EXPECT_GT(fastest, 40) << "km/h";
+  EXPECT_LT(fastest, bus.MaxSpeed * 1.05f) << "km/h: not past its top speed";
+  EXPECT_TRUE(alwaysOutside) << "the view never inside the bus";
+  driver.SetKey(Key::S, true);
+  const bool stopped = driver.WaitUntil([&] { return BodySpeed(bus.Owner()) < 0.5f; }, 8);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(stopped) << "brakes to a stop";
+  // Pulled away on full lock, it comes round across the avenue and stays on its wheels.
+  const float heading = b.EulerAngles().y;
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::A, true);
+  const bool turned = driver.WaitUntil([&] { return DeltaAngle(heading, b.EulerAngles().y) < -45; }, 6);
+  driver.SetKey(Key::A, false);
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(turned) << "turns left";
+  EXPECT_GT(b.Up().y, 0.9f) << "upright";
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(bus.Owner()) < 0.5f; }, 6);
+  driver.SetKey(Key::S, false);
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 6))
+      << "gets out";
+  driver.Wait(1);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 6) << "beside the bus";
+  EXPECT_GT(b.Up().y, 0.9f);
 }
 
 // He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the

@@ -260,10 +260,30 @@ bool PlaytestRunner::Go(std::istringstream& words) {
   // Else beside a named object of the city (a vehicle's spot, say), once its sector has come in.
   SceneObject* player = SceneObject::FindWithTag("Player");
   if (SceneObject* target = player ? SceneObject::Find(name, true) : nullptr) {
-    float side = 3;
-    words >> side;
+    std::string where;
+    words >> where;
     player->transform.SetPosition(target->transform.Position() + Vec3(0, 0.3f, 0));
     driver.Wait(1.5f);
+    // "door": at the driver's door of the vehicle standing there (the spot's own, once its sector is in).
+    if (where == "door") {
+      DrivableVehicle* vehicle = nullptr;
+      float nearest = 6;
+      for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+        float d = Distance(v->GetTransform().Position(), target->transform.Position());
+        if (v->Owner().ActiveInHierarchy() && d < nearest && !v->VehiclePoints.EnterFromPositions.empty()) {
+          nearest = d;
+          vehicle = v;
+        }
+      }
+      SceneObject* door = vehicle ? vehicle->VehiclePoints.EnterFromPositions.front().Get() : nullptr;
+      if (!door) {
+        std::fprintf(stderr, "go: no vehicle with a door at \"%s\"\n", name.c_str());
+        return false;
+      }
+      player->transform.SetPosition(door->transform.Position() + Vec3(0, 0.3f, 0));
+      return true;
+    }
+    float side = where.empty() ? 3 : std::strtof(where.c_str(), nullptr);
     player->transform.SetPosition(target->transform.Position() + Vec3(side, 0.3f, 0));
     return true;
   }

@@ -229,7 +229,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons, kinds};
+  return {&hero, &camera, arsenal.weapons, kinds, &BuildCityBus()};
 }
 
 }  // namespace bay
