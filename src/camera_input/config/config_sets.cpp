@@ -95,10 +95,6 @@ SetList CarConfig::BuildDefaults() const {
   Change(SetOf(sets, "Tank"), "DefaultYRotation", R(12, -80, 80));
   Change(SetOf(sets, "Helicopter"), "FOV", R(71, 20, 100));
   Change(SetOf(sets, "Bus"), "FOV", R(71, 20, 100));
-  // The bus is nine metres long and three tall: the view rides behind and over its roof.
-  Change(SetOf(sets, "Bus"), "Distance", R(11, 0, 20));
-  Change(SetOf(sets, "Bus"), "TargetOffset", V3(0, 3.0f, 0));
-  Change(SetOf(sets, "Bus"), "DefaultYRotation", R(12, -80, 80));
   // The locomotive is thirteen metres long: the view rides behind and above it.
   Change(SetOf(sets, "Train"), "Distance", R(14, 0, 20));
   Change(SetOf(sets, "Train"), "TargetOffset", V3(0, 3.5f, 0));
