@@ -1568,6 +1568,57 @@ TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
 }
 
 
+// Folded into its car on the pavement beside the bus shelter, the robot is driven in under the shelter's roof:
+// there it will not stand up, as a robot needs four metres overhead; driven on out from under it, it does.
+TEST_F(PlayVehicles, TheRobotCarWillNotStandUpUnderTheBusShelterButDoesPastIt) {
+  SceneObject* shelter = SceneObject::Find("BusShelter");
+  ASSERT_NE(shelter, nullptr) << "a bus shelter on its pavement";
+  const Vec3 roof = shelter->transform.Position();
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  // On the pavement south of it, facing up the pavement towards it.
+  const Vec3 north(0, 0, 1);
+  interactions->TeleportPlayerToPosition(roof + Vec3(0.3f, 0, -10), LookRotation(north));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, north);
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 8))
+      << "folds on the open pavement";
+  ASSERT_TRUE(transformer->car);
+  Transform& car = transformer->car->transform;
+  Rigidbody* body = transformer->car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // Crawls up under the roof on the accelerator, and stops there on the brake.
+  auto rollTo = [&](float z) {
+    for (int frame = 0; frame < 60 * 10 && car.Position().z < z; ++frame) {
+      driver.SetKey(Key::W, Length(body->Velocity()) < 3);
+      driver.Step();
+    }
+    driver.SetKey(Key::W, false);
+    driver.SetKey(Key::S, true);
+    driver.WaitUntil([&] { return Length(body->Velocity()) < 0.3f; }, 4);
+    driver.SetKey(Key::S, false);
+    driver.Wait(0.5f);
+  };
+  rollTo(roof.z - 1.2f);
+  ASSERT_LT(std::abs(car.Position().z - roof.z), 2.0f) << "stands under the roof";
+  ASSERT_LT(std::abs(car.Position().x - roof.x), 1.4f) << "stands under the roof";
+  Shot(driver, "robot_car_under_shelter");
+  Press(Key::T);
+  driver.Wait(transformer->timeToTransformation + 0.5f);
+  EXPECT_EQ(transformer->currentForm, TransformerForm::Car) << "no room to stand up under the roof";
+  EXPECT_FALSE(transformer->transformating);
+  EXPECT_TRUE(interactions->inVehicle);
+  // On out past its end, under the open sky, the robot stands up.
+  rollTo(roof.z + 6.5f);
+  Press(Key::T);
+  EXPECT_TRUE(driver.WaitUntil([&] { return transformer->currentForm == TransformerForm::Robot && !transformer->transformating; }, 8))
+      << "stands up in the open";
+}
+
+
 // A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
 TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   SceneObject* slip = SceneObject::Find("Slipway", true);

@@ -57,6 +57,7 @@
 #include "vehicles/garage/garage_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "combat/phone/phone_call_cheats_manager.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
@@ -267,13 +268,16 @@ bool PlaytestRunner::Go(std::istringstream& words) {
     // "door": at the driver's door of the vehicle standing there (the spot's own, once its sector is in).
     if (where == "door") {
       DrivableVehicle* vehicle = nullptr;
-      float nearest = 6;
-      for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
-        float d = Distance(v->GetTransform().Position(), target->transform.Position());
-        if (v->Owner().ActiveInHierarchy() && d < nearest && !v->VehiclePoints.EnterFromPositions.empty()) {
-          nearest = d;
-          vehicle = v;
+      for (float waited = 0; !vehicle && waited < 8; waited += 0.5f) {
+        float nearest = 6;
+        for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+          float d = Distance(v->GetTransform().Position(), target->transform.Position());
+          if (v->Owner().ActiveInHierarchy() && d < nearest && !v->VehiclePoints.EnterFromPositions.empty()) {
+            nearest = d;
+            vehicle = v;
+          }
         }
+        if (!vehicle) driver.Wait(0.5f);
       }
       SceneObject* door = vehicle ? vehicle->VehiclePoints.EnterFromPositions.front().Get() : nullptr;
       if (!door) {
@@ -990,6 +994,37 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(5.5f);
       getOff();
       driver.Wait(2.5f);
+    }
+  }
+  // The bus, called up by phone on the avenue east of the spawn's block, where it stands along the road; then
+  // driven off up the avenue.
+  if (GameManager* hub = GameManager::Instance()) {
+    const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
+    if (interactions && !row.vehicleCode.empty()) {
+      interactions->TeleportPlayerToPosition(Vec3(55, hero->transform.Position().y, -30), LookRotation(Vec3(1, 0, 0.6f)));
+      driver.Wait(1);
+      std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
+      for (char d : row.vehicleCode) taps.push_back(std::string("Key") + d);
+      taps.push_back("CallButton");
+      for (const std::string& t : taps) {
+        driver.Tap(t);
+        driver.Step(2);
+      }
+      driver.Wait(4.5f);
+      shot("bus_called");
+      if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
+        Press(driver, Key::F);
+        driver.WaitUntil([&] { return interactions->sitInVehicle; }, 12);
+        driver.Wait(1);
+        Hold(driver, Key::W, 3);
+        shot("bus_driven");
+        driver.SetKey(Key::S, true);
+        driver.Wait(3);
+        driver.SetKey(Key::S, false);
+        getOff();
+      } else {
+        std::fprintf(stderr, "tour: the bus was not offered\n");
+      }
     }
   }
   // In the robot suit from the shop, on the park's open lawn: standing, halfway through the fold, driven as a car and
