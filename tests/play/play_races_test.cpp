@@ -327,7 +327,11 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   EXPECT_EQ(PlayerInfoManager::Money(), money + 1500);
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_EQ(VehiclesTagged("PlayerRacer"), 0);
-  // The car is his to drive on.
+  // The car is his to drive on, once he has tapped away the timed ad break if it fell due at the line.
+  for (int frame = 0; frame < 8 * 60 && Time::Scale() == 0; ++frame) {
+    if (frame % 15 == 0) play::DismissBreaks(*driver);
+    driver->Step();
+  }
   Vec3 before = car->transform.Position();
   play::Hold(*driver, Key::W, 2);
   EXPECT_GT(Length(car->transform.Position() - before), 3.0f);

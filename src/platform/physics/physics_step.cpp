@@ -20,7 +20,10 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
   }
   if (moved) {
     if (SqrLength(AbsScale(t) - h.shapeScale) > 1e-10f) h.shapeDirty = true;
-    if (t.Parent() != h.parent) {
+    // The body that carries a collider is the nearest one above it. Its own parent changing can change that, and so
+    // can an object further up being put under a body: a pooled driver seated in a car brings its sensors along,
+    // which must then ride with the car rather than stay where they were when it was seated.
+    if (t.Parent() != h.parent || !h.body) {
       h.parent = t.Parent();
       if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
         if (h.body) bodyChanged = true;
