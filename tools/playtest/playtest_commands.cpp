@@ -115,6 +115,11 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     PlayerInfoManager::SetMoney(amount);
     return true;
   }
+  if (verb == "clear") {
+    // Answers what holds the game (an ad, the timed break, a rating card) as a player would.
+    AnswerWhatCameUp(driver);
+    return true;
+  }
   if (verb == "tap") return Tap(words);
   if (verb == "go") return Go(words);
   if (verb == "shot") {
@@ -123,7 +128,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, clear, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 
