@@ -72,6 +72,10 @@
 
 namespace bay {
 
+namespace {
+bool Shows(const char* name);
+}  // namespace
+
 bool PlaytestRunner::RunScript(std::istream& in, const std::string& name) {
   std::string line;
   int number = 0;
@@ -116,7 +120,13 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     return true;
   }
   if (verb == "clear") {
-    // Answers what holds the game (an ad, the timed break, a rating card) as a player would.
+    // Answers what holds the game (an ad, the timed break, a rating card) as a player would; "clear break" first
+    // lets the timed break come, so that the next one is a while off.
+    std::string what;
+    words >> what;
+    if (what == "break")
+      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
     AnswerWhatCameUp(driver);
     return true;
   }
@@ -1006,6 +1016,12 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   if (GameManager* hub = GameManager::Instance()) {
     const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
     if (interactions && !row.vehicleCode.empty()) {
+      // The timed break is let come first, undrawn, and answered, so that it falls on no call.
+      driver.App().SetDrawing(false);
+      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
+      AnswerWhatCameUp(driver);
+      driver.App().SetDrawing(true);
       interactions->TeleportPlayerToPosition(Vec3(55, hero->transform.Position().y, -30), LookRotation(Vec3(1, 0, 0.6f)));
       driver.Wait(1);
       std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
