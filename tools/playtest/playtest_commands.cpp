@@ -278,7 +278,8 @@ bool PlaytestRunner::Go(std::istringstream& words) {
   if (SceneObject* target = player ? SceneObject::Find(name, true) : nullptr) {
     std::string where;
     words >> where;
-    player->transform.SetPosition(target->transform.Position() + Vec3(0, 0.3f, 0));
+    // Beside the spot rather than on it: a respawner puts nothing out where someone stands.
+    player->transform.SetPosition(target->transform.Position() + Vec3(where == "door" ? -7.0f : 0.0f, 0.3f, 0));
     driver.Wait(1.5f);
     // "door": at the driver's door of the vehicle standing there (the spot's own, once its sector is in).
     if (where == "door") {
