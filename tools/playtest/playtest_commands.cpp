@@ -1012,8 +1012,8 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(2.5f);
     }
   }
-  // The bus, called up by phone on the avenue east of the spawn's block, where it stands along the road; then
-  // driven off up the avenue.
+  // The bus, called up by phone at the bus shelter, where it stands along the road beside the stop; then driven
+  // off up the avenue.
   if (GameManager* hub = GameManager::Instance()) {
     const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
     if (interactions && !row.vehicleCode.empty()) {
@@ -1023,7 +1023,11 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
                        float(QuorvRemoteConfig::Inter_timer_ad) + 5);
       AnswerWhatCameUp(driver);
       driver.App().SetDrawing(true);
-      interactions->TeleportPlayerToPosition(Vec3(55, hero->transform.Position().y, -30), LookRotation(Vec3(1, 0, 0.6f)));
+      // In the road before the stop, facing up the avenue: the bus comes out ahead of him, clear of its roof.
+      Vec3 stand(55, hero->transform.Position().y, -30);
+      if (SceneObject* stop = SceneObject::Find("BusShelter"))
+        stand = Vec3(stop->transform.Position().x + 4.5f, hero->transform.Position().y, stop->transform.Position().z - 9);
+      interactions->TeleportPlayerToPosition(stand, LookRotation(Vec3(0, 0, 1)));
       driver.Wait(1);
       std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
       for (char d : row.vehicleCode) taps.push_back(std::string("Key") + d);
