@@ -1101,10 +1101,13 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   }, 5)) << "the waiting pickup is among the marked cars";
   Ref<SceneObject> taken(*car);
   Transform& body = car->transform;
+  // Along the sidewalk, over to its house side to pass Marco's light in the kerb lane behind the pickup, to its door.
   const float walkway = hero.transform.Position().z;
-  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, {{body.Position().x - 6, walkway}},
+  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; },
+                     {{body.Position().x - 12, walkway}, {body.Position().x - 2, walkway + 0.7f}},
                      [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
-      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z;
+      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z << ", stopped at "
+      << hero.transform.Position().x << ", " << hero.transform.Position().z;
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
