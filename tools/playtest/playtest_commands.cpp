@@ -1286,7 +1286,7 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   for (int i = 0; i < 10; ++i) {
     InputEvent look;
     look.kind = InputEvent::Kind::MouseMove;
-    look.delta = Vec2(8, 0);
+    look.delta = Vec2(-8, 0);
     driver.App().GetInput()->Inject(look);
     driver.Step();
   }
