@@ -229,13 +229,7 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeads
   auto giveUp = [&] {
     SceneObject* hero = SceneObject::Find("Hero");
     ASSERT_NE(hero, nullptr);
-    // Up the sidewalk to beside the light, which stands in the kerb lane where cars park, and out into it.
-    const Vec3 light = missions::FirstWheelsStart(), beside = light + Vec3(0, 0, 3);
-    play::WalkTo(driver, *hero, [&] { return beside; },
-                 [&] { return DialogManager::Instance().Playing() || Distance(hero->transform.Position(), beside) < 1; },
-                 15);
-    ASSERT_TRUE(play::WalkTo(driver, *hero, [&] { return light; },
-                             [] { return DialogManager::Instance().Playing(); }, 15))
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(driver, *hero, 15))
         << "he stopped at " << hero->transform.Position().x << ", " << hero->transform.Position().z;
     for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
       driver.Tap("DialogPanel");
