@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "platform/physics/detail/physics_host.h"
 
 #include <algorithm>
@@ -28,7 +26,6 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
     if (t.Parent() != h.parent || !h.body) {
       h.parent = t.Parent();
       if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
-        if (std::getenv("ATRACE")) std::printf("ATTACH %s trig %d to %s\n", h.collider->Owner().Path().c_str(), (int)h.collider->IsTrigger(), owner ? owner->rb->Owner().Path().c_str() : "-");
         if (h.body) bodyChanged = true;
         Detach(h);
         Attach(h, owner);
