@@ -71,11 +71,13 @@ void PhysicsWorldImpl::Sync() {
   std::vector<TransformWatch*> queue;
   queue.swap(moved);
   for (TransformWatch* w : queue) w->queued = false;
+  Transform::ForgetMarks();
+  std::vector<ColliderHost*> list;
   for (size_t i = 0; i < queue.size(); ++i) {
     TransformWatch* w = queue[i];
     if (w->body) checkBodies = true;
     // Re-attaching may drop this watch's list entries; walk a copy.
-    std::vector<ColliderHost*> list = w->colliders;
+    list.assign(w->colliders.begin(), w->colliders.end());
     for (ColliderHost* h : list) checkBodies |= SyncCollider(*h, true, graveyard);
   }
   std::vector<ColliderHost*> reshaped;
