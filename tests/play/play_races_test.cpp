@@ -329,7 +329,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   EXPECT_EQ(VehiclesTagged("PlayerRacer"), 0);
   // The car is his to drive on, once he has tapped away the timed ad break if it fell due at the line.
   for (int frame = 0; frame < 8 * 60 && Time::Scale() == 0; ++frame) {
-    if (frame % 15 == 0) play::DismissBreaks(*driver);
+    if (frame % 15 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     driver->Step();
   }
   Vec3 before = car->transform.Position();
