@@ -21,19 +21,6 @@ inline Vec2 NearestCrossing(Vec2 p) {
   return best;
 }
 
-/// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
-inline void DismissBreaks(GameDriver& driver) {
-  for (const char* control : {"LaterButton", "ContinueButton"})
-    if (Shows(control)) {
-      driver.Tap(control);
-      driver.Step(2);
-    }
-  if (Shows("FullScreenAd") && driver.WaitUntil([] { return Shows("Close"); }, 6)) {
-    driver.Tap("Close");
-    driver.Step(2);
-  }
-}
-
 /// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
 /// that drops for bends and for the last point, and the wheel turns towards the next point. Held up at a stand
 /// (a parked car in the lane), he backs off with the wheel turned away and pulls out round it. Stops at the last one.
@@ -86,7 +73,7 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
       backing = kBackFrames;
     }
     driver.Step();
-    if (frame % 30 == 0) DismissBreaks(driver);
+    if (frame % 30 == 0) TapAwayWhatHoldsTheGame(driver);
   }
   hold(0, Key::None);
   // Brake to a stand, letting go before the car backs up.

@@ -410,7 +410,6 @@ TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   // A timed ad break and what it brings up are tapped away as a player would.
   ASSERT_TRUE(driver->WaitUntil(
       [&] {
-        if (play::Shows("ContinueButton")) driver->Tap("ContinueButton");
         play::TapAwayWhatHoldsTheGame(*driver);
         return PoliceOnFoot() > 0;
       },

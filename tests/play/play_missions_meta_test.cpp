@@ -121,18 +121,6 @@ class PlayMissionsMeta : public ::testing::Test {
     }
     driver->Step(2);
   }
-  /// Taps away what the game puts up between goes, as a player does: the rate popup and the ad break.
-  void DismissBreaks() {
-    for (const char* control : {"LaterButton", "ContinueButton"})
-      if (play::Shows(control)) {
-        driver->Tap(control);
-        driver->Step(2);
-      }
-    if (play::Shows("FullScreenAd") && driver->WaitUntil([] { return play::Shows("Close"); }, 6)) {
-      driver->Tap("Close");
-      driver->Step(2);
-    }
-  }
   /// Punches passers-by down with the fists until `done` or `most` tries: each time one walking well away from the
   /// last to go down (who saw nothing, so does not run), come on from behind and struck until he falls. `felled`
   /// hears the running count after each. Returns how many went down.
@@ -154,7 +142,6 @@ class PlayMissionsMeta : public ::testing::Test {
       // minute.
       driver->WaitUntil(
           [&] {
-            if (play::Shows("ContinueButton")) driver->Tap("ContinueButton");  // a timed ad break
             play::TapAwayWhatHoldsTheGame(*driver);
             for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
               Vec3 at = npc->GetTransform().Position();
@@ -176,10 +163,8 @@ class PlayMissionsMeta : public ::testing::Test {
                                                                       LookRotation(f, kVec3Up));
       driver->Step(1);
       Ref<HumanoidStatusNPC> ref(victim);
-      // Struck, he runs: the hero goes after him, and a timed ad break on the way is let run.
-      play::StrikeDown(*driver, hero, victim, 40, 1.1f, [&] {
-        if (play::Shows("ContinueButton")) DismissBreaks();
-      });
+      // Struck, he runs: the hero goes after him, tapping away a timed ad break on the way.
+      play::StrikeDown(*driver, hero, victim, 40, 1.1f);
       driver->Step(2);
       if (ref && !ref->Dead) continue;  // he got away: another one
       // Knocked down at the water's edge or against a wall, one may end of the fall or the sea rather than of the
@@ -189,7 +174,6 @@ class PlayMissionsMeta : public ::testing::Test {
       felled(++downed);
       if (done()) break;
       play::TapAwayWhatHoldsTheGame(*driver);
-      DismissBreaks();
     }
     return downed;
   }
@@ -254,7 +238,8 @@ class PlayMissionsMeta : public ::testing::Test {
       }
       play::TurnViewTowards(*driver, carrot - at);
       driver->Step(10);
-      if (frame % 60 == 0) DismissBreaks();
+      // What the run's end brings up (the job's card) is the caller's to see.
+      if (frame % 60 == 0 && !done()) play::TapAwayWhatHoldsTheGame(*driver);
     }
     driver->SetKey(Key::W, false);
     driver->SetKey(Key::LeftShift, false);
@@ -585,7 +570,7 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   ASSERT_NE(target, nullptr);
   Vec3 centre = target->transform.Position();
   ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [centre] { return centre; }, [&] { return events->ActiveQwests.empty(); },
-                     15, 0.15f, [this] { return DismissBreaks(), true; }));
+                     15, 0.15f, [this] { return play::TapAwayWhatHoldsTheGame(*driver), true; }));
   driver->Step(3);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
   if (play::Shows("CompleteOkButton")) Tap("CompleteOkButton");
@@ -604,7 +589,7 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
     Vec3 p = point->transform.Position();
     bool ok = WalkTo(*driver, Hero()->Owner(), [p] { return p; },
                      [&] { return laps->GetQwestTarget() != point || events->ActiveQwests.empty(); }, 20, 0.15f,
-                     [this] { return DismissBreaks(), true; });
+                     [this] { return play::TapAwayWhatHoldsTheGame(*driver), true; });
     ASSERT_TRUE(ok) << "gate " << reached;
     ++reached;
     driver->Step(2);
@@ -644,7 +629,7 @@ TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAt
   auto waitForTheOffer = [&] {
     for (int frame = 0; frame < 60 * 130 && !offered(); ++frame) {
       driver->Step();
-      if (frame % 30 == 0) DismissBreaks();
+      if (frame % 30 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     }
     return offered();
   };

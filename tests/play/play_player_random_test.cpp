@@ -102,8 +102,8 @@ class PlayPlayerRandom : public play::HeroInTheCity, public ::testing::WithParam
   void Frame() {
     driver.Step(1);
     play::TapAwayWhatHoldsTheGame(driver);
-    // The timed ad break and whatever else stops the game is tapped away as a player would.
-    for (const char* w : {"ContinueButton", "CloseDialog", "LaterButton", "No"})
+    // Whatever else stops the game is tapped away as a player would.
+    for (const char* w : {"CloseDialog", "No"})
       if (Time::Scale() == 0 && play::Shows(w)) {
         driver.Tap(w);
         driver.Step(2);

@@ -229,7 +229,7 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     const bool dab = !dabs || frame % 3 == 0;
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
-    if (frame % 30 == 0) play::DismissBreaks(driver);
+    if (frame % 30 == 0) play::TapAwayWhatHoldsTheGame(driver);
     if (watch && frame % 15 == 0) watch();
     if (frame % 60 == 0 && std::getenv("BAYLINE_RACE_TRACE"))
       std::printf("%5.1f s  %s leader's way %.0f m\n", frame / 60.0f, RaceTrace().c_str(), LeadingRivalWayToTheLine());
@@ -329,7 +329,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   EXPECT_EQ(VehiclesTagged("PlayerRacer"), 0);
   // The car is his to drive on, once he has tapped away the timed ad break if it fell due at the line.
   for (int frame = 0; frame < 8 * 60 && Time::Scale() == 0; ++frame) {
-    if (frame % 15 == 0) play::DismissBreaks(*driver);
+    if (frame % 15 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     driver->Step();
   }
   Vec3 before = car->transform.Position();
@@ -394,7 +394,7 @@ TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFai
   play::Hold(*driver, Key::S, 2);
   for (int second = 0; second < 200 && !over(); ++second) {
     driver->Wait(1);
-    play::DismissBreaks(*driver);
+    play::TapAwayWhatHoldsTheGame(*driver);
   }
   ASSERT_TRUE(over()) << "state " << static_cast<int>(RaceManager::Instance().currentRaceState) << " place "
                       << TextOf("RacePosition") << " " << StandingsReport();
@@ -514,11 +514,11 @@ void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
   // he taps it away and brakes on.
   driver->SetKey(Key::S, true);
   for (int frame = 0; frame < 8 * 60 && BodySpeed(*car) > 0.4f; ++frame) {
-    if (frame % 15 == 0) play::DismissBreaks(*driver);
+    if (frame % 15 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     driver->Step();
   }
   driver->SetKey(Key::S, false);
-  play::DismissBreaks(*driver);
+  play::TapAwayWhatHoldsTheGame(*driver);
   driver->Step(30);
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil(
@@ -569,7 +569,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
   bool failed = false;
   for (int step = 0; step < 300 * 4 && !failed; ++step) {
     watchTheRivals();
-    if (step % 4 == 0) play::DismissBreaks(*driver);
+    if (step % 4 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     failed = lost();
   }
   ASSERT_TRUE(failed) << StandingsReport();

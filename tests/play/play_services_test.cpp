@@ -43,6 +43,7 @@
 #include "services/offline/overlay_dialogs.h"
 #include "services/prompts/firebase_manager.h"
 #include "services/remote/quorv_remote_config.h"
+#include "play/play_support.h"
 #include "vehicle_probe.h"
 
 namespace bay {
@@ -396,6 +397,30 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel")) << "the next break waits a whole minute of play";
   EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPlayGoesOn) {
+  DataFolder data("{}");  // the built-in values: a break and a rate popup at a minute of play
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  bool breakSeen = false, rateSeen = false;
+  const double start = Time::Now();
+  driver.SetKey(Key::W, true);
+  for (int frame = 0; frame < 75 * 60; ++frame) {
+    driver.Step();
+    breakSeen = breakSeen || Shows("AdLoadingPanel") || Shows("AdBreakPanel");
+    rateSeen = rateSeen || Shows("RateUsBG");
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(breakSeen);
+  EXPECT_TRUE(rateSeen);
+  for (const char* holder : {"AdLoadingPanel", "AdBreakPanel", "AdBreakNotice", "FullScreenAd", "RateUsBG"})
+    EXPECT_FALSE(Shows(holder)) << holder << " still holds the game";
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_GT(Time::Now() - start, 70) << "play ran on but for the break's moments";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

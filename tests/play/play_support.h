@@ -46,18 +46,24 @@ inline bool Shows(std::string_view nameOrText) {
   return w && w->reachable;
 }
 
-/// Taps away what holds the game, as a player would: a full-screen ad that came up by itself, the reward card of an
-/// achievement, the lines of a mission giver he walked up to, and the request for a rating. Keys held are let go
-/// first.
+/// Taps away what holds the game, as a player would: a full-screen ad (its cross), the timed ad break (its loading
+/// cover and the notice go by themselves, its card takes "Continue"), the reward card of an achievement, the lines
+/// of a mission giver he walked up to, the request for a rating (and the thanks after one). Keys held are let go
+/// first. A question the game asks (yes or no) is left for the caller to answer.
 inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
   for (int taps = 0; taps < 20; ++taps) {
-    if (Shows("FullScreenAd")) {
-      driver.Tap("Close");
-      driver.Step(2);
+    if (Shows("AdLoadingPanel") || Shows("AdBreakNotice")) {
+      driver.WaitUntil([] { return !Shows("AdLoadingPanel") && !Shows("AdBreakNotice"); }, 5);
       continue;
     }
     const char* holder = nullptr;
-    for (const char* h : {"CompleteOkButton", "DialogPanel", "Later"})
+    if (Shows("FullScreenAd")) {
+      holder = "Close";
+      driver.WaitUntil([] { return Shows("Close") || !Shows("FullScreenAd"); }, 6);
+    } else if (Shows("ThankYouPanel")) {
+      holder = "CloseButton";
+    }
+    for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "Later"})
       if (!holder && Shows(h)) holder = h;
     if (!holder) return;
     driver.SetKey(Key::X, false);

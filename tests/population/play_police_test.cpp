@@ -93,7 +93,6 @@ TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {
   size_t most = 0;
   for (double until = Time::Now() + 40; Time::Now() < until;) {
     // A timed ad break and what it brings up are tapped away as a player would.
-    if (play::Shows("ContinueButton")) driver.Tap("ContinueButton");
     play::TapAwayWhatHoldsTheGame(driver);
     driver.Step();
     most = std::max(most, ProbePolice().size());

@@ -996,16 +996,18 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     driver.Wait(1);
     getOff();
   }
-  // The helicopter's cabin door swinging open as the pilot climbs in.
+  // The pilot running for the helicopter's open cabin door, seen over his shoulder: a few steps off, facing it, with
+  // the view settled behind him, he takes the offer and is on his way in.
   if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true)) {
     hero->transform.SetPosition(pad->transform.Position() + Vec3(-7, 0.3f, 0));
     driver.Wait(1.5f);  // the park's sector comes in
     if (SceneObject* heli = parked("HelicopterSpot", VehicleType::Copter)) {
-      Transform& h = heli->transform;
-      hero->transform.SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+      const Vec3 at = heli->transform.Position() + Vec3(-4, 0.3f, 0);
+      hero->transform.SetPositionAndRotation(at, LookRotation(Vec3(1, 0, 0), kVec3Up));
+      driver.Wait(1.5f);
       driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3);
       Press(driver, Key::F);
-      driver.Wait(0.5f);
+      driver.Wait(0.9f);
       shot("heli_cabin_door");
       driver.Wait(5.5f);
       getOff();

@@ -134,6 +134,13 @@ void ScrollRect::OnLateFrame() {
   if (!c) return;
   float dt = Time::UnscaledDelta();
   if (dt <= 0) return;
+  // While the layout around the list is still moving (the list has just come up, or its view was resized or moved
+  // this frame), its bounds mix old and new places: the spring and the coasting wait for a settled frame rather
+  // than chase a passing overshoot, which a long first frame would otherwise take in whole.
+  if (!LayoutSettled()) {
+    lastPosition = c->AnchoredPosition();
+    return;
+  }
   Vec2 over = Overshoot(Vec2{0});
   if (!dragging) {
     Vec2 move{0};
@@ -164,6 +171,21 @@ void ScrollRect::OnLateFrame() {
     velocity = velocity + (v - velocity) * Clamp01(dt * 10);
   }
   lastPosition = c->AnchoredPosition();
+}
+
+bool ScrollRect::LayoutSettled() {
+  RectTransform* c = content.Get();
+  RectTransform* v = View();
+  if (!c || !v) return false;
+  const Rect view = v->LocalRect();
+  const std::array<Vec2, 4> corners = v->WorldCorners();
+  const Vec2 size = c->Size();
+  const bool same = settled && view == lastView && corners == lastViewCorners && size == lastContentSize;
+  settled = true;
+  lastView = view;
+  lastViewCorners = corners;
+  lastContentSize = size;
+  return same;
 }
 
 Vec2 ScrollRect::NormalizedPosition() const {

@@ -2,10 +2,13 @@
 /// Scrolls a content rectangle inside a viewport by dragging or the wheel, with inertia, and keeps it within
 /// bounds (clamped or elastic).
 
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/rect.h"
 
 namespace bay {
 
@@ -44,7 +47,7 @@ class ScrollRect : public Component, public PointerHandler {
   void OnEndDrag(PointerEvent& e) override;
   void OnScroll(PointerEvent& e, Vec2 wheel) override;
   void OnLateFrame();
-  void OnDisable() { dragging = false, velocity = Vec2{0}; }
+  void OnDisable() { dragging = false, velocity = Vec2{0}, settled = false; }
 
  private:
   RectTransform* View() const;
@@ -57,6 +60,12 @@ class ScrollRect : public Component, public PointerHandler {
   Vec2 dragPointerStart{0};
   bool dragging = false;
   Vec2 lastPosition{0};
+  /// True while the layout around the list looks as it did at the last frame's end.
+  bool LayoutSettled();
+  bool settled = false;
+  Rect lastView{};
+  std::array<Vec2, 4> lastViewCorners{};
+  Vec2 lastContentSize{0};
 };
 
 }  // namespace bay

@@ -140,6 +140,37 @@ TEST_F(WidgetsTest, ScrollViewDragsClampsAndCoasts) {
   EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.5f);
 }
 
+/// Raises the foot of its rectangle in its late frame, as a panel that makes room for something below it.
+class FootRaiser : public Component {
+ public:
+  float foot = 0;
+  void OnLateFrame() {
+    RectTransform* r = Owner().Get<RectTransform>();
+    if (r && r->OffsetMin().y != foot) r->SetOffsetMin({r->OffsetMin().x, foot});
+  }
+};
+
+TEST_F(WidgetsTest, AListThatComesUpOrWhoseViewShrinksFromBelowStaysAtItsTopThroughLongFrames) {
+  // A panel with a list at its top comes up in a long frame (a screen opening); later its foot rises in a late
+  // frame, as a panel makes room for an ad below it.
+  SceneObject& panel = Element("Panel", nullptr, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 1});
+  panel.Get<RectTransform>()->SetOffsetMin({20, 20});
+  panel.Get<RectTransform>()->SetOffsetMax({620, -200});
+  FootRaiser& raiser = panel.Add<FootRaiser>();
+  SceneObject& view = Element("View", &panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  view.Add<RectMask>();
+  ScrollRect& scroll = view.Add<ScrollRect>();
+  SceneObject& content = Element("Content", &view, {0, 1}, {1, 1}, {0, 0}, {0, 2000}, {0.5f, 1});
+  scroll.content = content.Get<RectTransform>();
+  engine.Frame(0.5f);  // the list comes up in a long frame
+  Frame(5);
+  EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.01f) << "a list that has just come up";
+  raiser.foot = 400;
+  engine.Frame(0.5f);
+  Frame(30);
+  EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.5f) << "the list keeps its first row in view";
+}
+
 TEST_F(WidgetsTest, FadesAreLinearLandExactlyAndGroupsCoverChildren) {
   SceneObject& hint = Element("Hint", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
   Image& image = hint.Add<Image>();
