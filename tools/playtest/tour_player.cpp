@@ -347,7 +347,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   if (dock) {
     place(Vec3(dock->Center().x, CityPlan::kKerbHeight, dock->min.y - 1.45f), LookRotation(Vec3(0, 0, 1), kVec3Up));
     TurnView(driver, Vec3(0, 0, 1));
-    SwingView(driver, 180);
+    SwingView(driver, 100);
     Press(driver, Key::Space);
     driver.Wait(0.45f);
     shot("dock_climb");
