@@ -28,6 +28,7 @@
 #include "platform/system/screen.h"
 #include "platform/system/system_info.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
 #include "services/offline/offline_services.h"
@@ -55,6 +56,9 @@ GameApp::~GameApp() { Shutdown(); }
 bool GameApp::Boot(const AppOptions& o) {
   options = o;
   Time::Reset();
+  // Button edges are stamped with the clock just reset: a press or hold left from an earlier game in this process
+  // would otherwise come back when the new clock passes the same time.
+  VirtualInput::Clear();
   uint64_t seed = o.seed != 0 ? o.seed : static_cast<uint64_t>(WallClock::NowMs());
   Random::Shared().Seed(seed);
   engine = std::make_unique<Engine>();

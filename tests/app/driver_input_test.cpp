@@ -2,6 +2,8 @@
 
 #include "app/game_driver.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -50,6 +52,40 @@ TEST(DriverInput, TapsVisibleWidgetsByNameOrTextOnly) {
   driver.Step();
   EXPECT_TRUE(driver.App().GetInput()->GetKey(Key::P));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// Counts the physics steps that see the "Fire" button go down.
+struct FirePresses : Component {
+  static inline int seen = 0;
+  void OnPhysicsStep() {
+    if (VirtualInput::GetButtonDown("Fire")) ++seen;
+  }
+};
+
+void BuildRange(Scene&) { SceneObject::Create("Range").Add<FirePresses>(); }
+
+// Button edges are stamped with the physics clock, which a new game starts again from zero: a press from the last
+// game must not show up again in the next one when its clock passes the same time, nor a button stay held.
+TEST(DriverInput, ANewGameStartsWithNoButtonPressedOrHeldFromTheLastOne) {
+  SceneManager::Register("DriverRange", &BuildRange);
+  double pressedAt = 0;
+  {
+    GameDriver first({.scene = "DriverRange"});
+    ASSERT_TRUE(first.Boot());
+    first.Wait(0.5f);
+    FirePresses::seen = 0;
+    pressedAt = Time::FixedNow();
+    VirtualInput::PressButton("Fire");
+    first.Step(3);
+    EXPECT_EQ(FirePresses::seen, 1);
+    VirtualInput::PressButton("Sprint");  // still held when this game ends
+  }
+  GameDriver second({.scene = "DriverRange"});
+  ASSERT_TRUE(second.Boot());
+  FirePresses::seen = 0;
+  EXPECT_TRUE(second.WaitUntil([&] { return Time::FixedNow() > pressedAt + 0.2; }, 2));
+  EXPECT_EQ(FirePresses::seen, 0) << "the last game's press is seen again";
+  EXPECT_FALSE(VirtualInput::GetButton("Sprint"));
 }
 
 }  // namespace

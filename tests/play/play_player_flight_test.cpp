@@ -1,5 +1,5 @@
-// Super flight over the city from the keys and the look pad: cruise and sprint speeds, the warning and the damage
-// above the height limit, and the fall once flight is toggled off.
+// Super flight over the city from the keys and the look pad: cruise, backward and sprint speeds, the warning and the
+// damage above the height limit, and the fall once flight is toggled off.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,14 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   EXPECT_NEAR(Length(body.Velocity()), motor.SuperFlySprintSpeed, 1.5f) << "sprint";
   driver.SetKey(Key::LeftShift, false);
   EXPECT_EQ(DangerLine(), "");
+  // The stick held back: half the cruise speed, away from where he looks.
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.Wait(1.5f);
+  EXPECT_NEAR(Length(body.Velocity()), motor.SuperFlyBackwardsSpeed * 0.8f, 0.5f) << "backwards: 4 m/s";
+  EXPECT_LT(Dot(body.Velocity(), hero->GetTransform().Forward()), 0) << "backwards";
+  driver.SetKey(Key::S, false);
+  driver.SetKey(Key::W, true);
 
   // Up over the height limit along the view, which the look pad keeps tilted to the sky.
   bool above = false;

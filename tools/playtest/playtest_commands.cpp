@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
+#include "economy/loadout/stuff_manager.h"
 #include "hud/values/ui_descriptor.h"
 #include "hud/game/ui_game.h"
 #include "hud/highlights/ui_highlights_manager.h"
@@ -119,6 +121,19 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     PlayerInfoManager::SetMoney(amount);
     return true;
   }
+  if (verb == "powers") {
+    // Flight, the kick and the rope worn in the three active slots and the climb in a passive one, as a player
+    // who had bought them would wear them.
+    StuffManager* stuff = StuffManager::Instance();
+    if (!stuff) return false;
+    const std::pair<int, int> slots[] = {{content::item_ids::kFlight, 0},
+                                         {content::item_ids::kSuperKick, 1},
+                                         {content::item_ids::kRope, 2},
+                                         {content::item_ids::kWallClimb, 0}};
+    for (auto [id, slot] : slots)
+      if (auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id))) stuff->EquipAbility(item, slot);
+    return true;
+  }
   if (verb == "clear") {
     // Answers what holds the game (an ad, the timed break, a rating card) as a player would; "clear break" first
     // lets the timed break come, so that the next one is a while off.
@@ -138,7 +153,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, clear, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, powers, clear, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 

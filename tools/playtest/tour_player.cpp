@@ -1,6 +1,6 @@
 // The hero's moves in the city, one picture each: run, jump, glide from a roof, the hard landing and the get-up,
-// the rope's flight to a facade and the cling there, flight, the health bar over a hurt passer-by, and swimming. The hero is placed at each start; what he does
-// from there is keys.
+// the rope's flight to a facade and the cling there, flight, the health bar over a hurt passer-by, swimming and
+// wading out at the beach. The hero is placed at each start; what he does from there is keys.
 
 #include <algorithm>
 #include <cmath>
@@ -347,7 +347,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   if (dock) {
     place(Vec3(dock->Center().x, CityPlan::kKerbHeight, dock->min.y - 1.45f), LookRotation(Vec3(0, 0, 1), kVec3Up));
     TurnView(driver, Vec3(0, 0, 1));
-    SwingView(driver, 180);
+    SwingView(driver, 100);
     Press(driver, Key::Space);
     driver.Wait(0.45f);
     shot("dock_climb");
@@ -380,6 +380,22 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   }
   if (!hero->IsSwiming) fail("the hero never swam");
   ClearTheScreen(driver);
+  // Off the beach the sand shelves under the water: swimming in, he finds his feet and wades out.
+  if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"); beach && PlayerInteractionsManager::Instance()) {
+    const Vec3 off(beach->position.x, CityPlan::kSeaLevel - 0.6f, beach->position.y - 24);
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(off, LookRotation(Vec3(0, 0, 1), kVec3Up));
+    driver.WaitUntil([&] { return hero->Owner().ActiveInHierarchy() && hero->IsSwiming; }, 5);
+    TurnView(driver, Vec3(0, 0, 1));
+    driver.SetKey(Key::W, true);
+    if (driver.WaitUntil([&] { return !hero->IsSwiming && hero->animController->AnimOnGround; }, 15)) {
+      driver.Wait(0.6f);
+      SwingView(driver, 160);
+      shot("wade_out");
+    } else {
+      fail("the hero never waded out of the sea at the beach");
+    }
+    driver.SetKey(Key::W, false);
+  }
 
   // In the robot suit a punch is a smash: both fists down and a blast ahead. Then back to the hero.
   GameItemPlayerChanger* suit = nullptr;

@@ -108,6 +108,7 @@ class CityMaker {
     Buildings(root);
     Props(root);
     LoadingDocks(root);
+    BeachShelf(root);
     return root;
   }
 
@@ -422,6 +423,29 @@ class CityMaker {
     MeshData mesh = docks.Build();
     stats.triangles += mesh.TriangleCount();
     StaticPiece(root, "LoadingDocks", std::move(mesh), {materials.flat}, layers::kSimpleStaticObject);
+  }
+
+  /// Along the beach the sand shelves down under the sea instead of ending at the cliff, so a swimmer can wade
+  /// back out: the slope is gentle enough to walk and reaches well below where a swimmer floats.
+  void BeachShelf(SceneObject& root) {
+    constexpr float kSlope = 20 * kDeg2Rad;
+    constexpr float kDepth = 6;  ///< Below street level where the shelf ends (m).
+    constexpr float kThickness = 2;
+    const float edgeZ = -plan.islandHalfSize.y;
+    // The beach blocks' frontage, clear of the rounded corner and of the ports east of it.
+    const float west = -plan.islandHalfSize.x + plan.coastCornerRadius + 10, east = 30;
+    const float length = kDepth / std::sin(kSlope);
+    MeshBuilder shelf("BeachShelf");
+    shelf.SetUvScale(1);
+    shelf.Box({Vec3(0, -kThickness * 0.5f, length * 0.5f)}, Vec3(east - west, kThickness, length));
+    MeshData mesh = shelf.Build();
+    stats.triangles += mesh.TriangleCount();
+    // The shelf's own forward runs out to sea and down; its top face starts on the cliff's edge at street level.
+    SceneObject& o = StaticPiece(root, "BeachShelf", std::move(mesh), {materials.sand}, layers::kTerrain);
+    const Vec3 out(0, -std::sin(kSlope), -std::cos(kSlope));
+    o.transform.SetPositionAndRotation(Vec3((west + east) * 0.5f, CityPlan::kGroundHeight, edgeZ),
+                                       LookRotation(out, Vec3(0, std::cos(kSlope), -std::sin(kSlope))));
+    AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(east - west, kThickness, length));
   }
 
   /// One mesh per kind of furniture, shared by every copy.
