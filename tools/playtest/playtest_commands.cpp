@@ -57,6 +57,7 @@
 #include "vehicles/garage/garage_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "combat/phone/phone_call_cheats_manager.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "player/motor/animation_controller.h"
@@ -70,6 +71,10 @@
 #include "platform/physics/rigidbody.h"
 
 namespace bay {
+
+namespace {
+bool Shows(const char* name);
+}  // namespace
 
 bool PlaytestRunner::RunScript(std::istream& in, const std::string& name) {
   std::string line;
@@ -114,6 +119,17 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     PlayerInfoManager::SetMoney(amount);
     return true;
   }
+  if (verb == "clear") {
+    // Answers what holds the game (an ad, the timed break, a rating card) as a player would; "clear break" first
+    // lets the timed break come, so that the next one is a while off.
+    std::string what;
+    words >> what;
+    if (what == "break")
+      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
+    AnswerWhatCameUp(driver);
+    return true;
+  }
   if (verb == "tap") return Tap(words);
   if (verb == "go") return Go(words);
   if (verb == "shot") {
@@ -122,7 +138,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, clear, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -260,10 +276,34 @@ bool PlaytestRunner::Go(std::istringstream& words) {
   // Else beside a named object of the city (a vehicle's spot, say), once its sector has come in.
   SceneObject* player = SceneObject::FindWithTag("Player");
   if (SceneObject* target = player ? SceneObject::Find(name, true) : nullptr) {
-    float side = 3;
-    words >> side;
-    player->transform.SetPosition(target->transform.Position() + Vec3(0, 0.3f, 0));
+    std::string where;
+    words >> where;
+    // Beside the spot rather than on it: a respawner puts nothing out where someone stands.
+    player->transform.SetPosition(target->transform.Position() + Vec3(where == "door" ? -7.0f : 0.0f, 0.3f, 0));
     driver.Wait(1.5f);
+    // "door": at the driver's door of the vehicle standing there (the spot's own, once its sector is in).
+    if (where == "door") {
+      DrivableVehicle* vehicle = nullptr;
+      for (float waited = 0; !vehicle && waited < 8; waited += 0.5f) {
+        float nearest = 6;
+        for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+          float d = Distance(v->GetTransform().Position(), target->transform.Position());
+          if (v->Owner().ActiveInHierarchy() && d < nearest && !v->VehiclePoints.EnterFromPositions.empty()) {
+            nearest = d;
+            vehicle = v;
+          }
+        }
+        if (!vehicle) driver.Wait(0.5f);
+      }
+      SceneObject* door = vehicle ? vehicle->VehiclePoints.EnterFromPositions.front().Get() : nullptr;
+      if (!door) {
+        std::fprintf(stderr, "go: no vehicle with a door at \"%s\"\n", name.c_str());
+        return false;
+      }
+      player->transform.SetPosition(door->transform.Position() + Vec3(0, 0.3f, 0));
+      return true;
+    }
+    float side = where.empty() ? 3 : std::strtof(where.c_str(), nullptr);
     player->transform.SetPosition(target->transform.Position() + Vec3(side, 0.3f, 0));
     return true;
   }
@@ -970,6 +1010,47 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(5.5f);
       getOff();
       driver.Wait(2.5f);
+    }
+  }
+  // The bus, called up by phone at the bus shelter, where it stands along the road beside the stop; then driven
+  // off up the avenue.
+  if (GameManager* hub = GameManager::Instance()) {
+    const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
+    if (interactions && !row.vehicleCode.empty()) {
+      // The timed break is let come first, undrawn, and answered, so that it falls on no call.
+      driver.App().SetDrawing(false);
+      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
+      AnswerWhatCameUp(driver);
+      driver.App().SetDrawing(true);
+      // In the road before the stop, facing up the avenue: the bus comes out ahead of him, clear of its roof.
+      Vec3 stand(55, hero->transform.Position().y, -30);
+      if (SceneObject* stop = SceneObject::Find("BusShelter"))
+        stand = Vec3(stop->transform.Position().x + 4.5f, hero->transform.Position().y, stop->transform.Position().z - 9);
+      interactions->TeleportPlayerToPosition(stand, LookRotation(Vec3(0, 0, 1)));
+      driver.Wait(1);
+      std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
+      for (char d : row.vehicleCode) taps.push_back(std::string("Key") + d);
+      taps.push_back("CallButton");
+      for (const std::string& t : taps) {
+        driver.Tap(t);
+        driver.Step(2);
+      }
+      driver.Wait(4.5f);
+      shot("bus_called");
+      if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
+        Press(driver, Key::F);
+        driver.WaitUntil([&] { return interactions->sitInVehicle; }, 12);
+        driver.Wait(1);
+        Hold(driver, Key::W, 3);
+        shot("bus_driven");
+        driver.SetKey(Key::S, true);
+        driver.Wait(3);
+        driver.SetKey(Key::S, false);
+        getOff();
+      } else {
+        std::fprintf(stderr, "tour: the bus was not offered\n");
+      }
     }
   }
   // In the robot suit from the shop, on the park's open lawn: standing, halfway through the fold, driven as a car and
