@@ -25,6 +25,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "playtest_commands.h"
+#include "tour_support.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -62,11 +63,6 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   }
   hold(0, Key::None);
   hold(1, Key::None);
-}
-
-bool Shows(const char* name) {
-  SceneObject* o = SceneObject::Find(name);
-  return o && o->ActiveInHierarchy();
 }
 
 /// The road crossing nearest to a point.
