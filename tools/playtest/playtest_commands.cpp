@@ -163,6 +163,16 @@ std::function<void(const char*)> PlaytestRunner::ShotsInto(const std::string& di
   };
 }
 
+std::function<bool(const std::string&)> PlaytestRunner::TapsNoting(bool& ok) {
+  return [this, &ok](const std::string& what) {
+    std::string why;
+    if (driver.Tap(what, &why)) return true;
+    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what.c_str(), why.c_str());
+    ok = false;
+    return false;
+  };
+}
+
 Player* PlaytestRunner::EnterGame() {
   SceneManager::Load("Game");
   driver.Wait(1.5f);

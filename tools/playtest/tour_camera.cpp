@@ -27,13 +27,7 @@ namespace bay {
 bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "camera_", ok);
-  auto tap = [&](const char* what) {
-    std::string why;
-    if (driver.Tap(what, &why)) return true;
-    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
-    ok = false;
-    return false;
-  };
+  auto tap = TapsNoting(ok);
   // The camera demo: its menus, the swipe inset and each kind of view.
   SceneManager::Load("CameraDemo");
   driver.Wait(1.5f);

@@ -27,13 +27,7 @@ namespace bay {
 bool PlaytestRunner::RunCombat(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "combat_", ok);
-  auto tap = [&](const std::string& what) {
-    std::string why;
-    if (driver.Tap(what, &why)) return true;
-    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what.c_str(), why.c_str());
-    ok = false;
-    return false;
-  };
+  auto tap = TapsNoting(ok);
   SceneManager::Load("Game");
   driver.Wait(2);
   SceneObject* hero = SceneObject::Find("Hero");

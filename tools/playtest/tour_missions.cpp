@@ -157,13 +157,7 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
 bool PlaytestRunner::RunMissions(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "missions_", ok);
-  auto tap = [&](const char* what) {
-    std::string why;
-    if (driver.Tap(what, &why)) return true;
-    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
-    ok = false;
-    return false;
-  };
+  auto tap = TapsNoting(ok);
   Player* player = EnterGame();
   PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
   if (!player || !hands) {

@@ -54,13 +54,10 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
       }
     }
   };
+  auto tapNoting = TapsNoting(ok);
   auto tap = [&](const char* what) {
     closeAd();
-    std::string why;
-    if (driver.Tap(what, &why)) return true;
-    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
-    ok = false;
-    return false;
+    return tapNoting(what);
   };
   // A full-screen ad that a step of the road asks for (after its ad-break notice) closes with Escape.
   auto settle = [&](float within) {

@@ -20,15 +20,11 @@ namespace bay {
 bool PlaytestRunner::RunShop(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "shop_", ok);
+  auto tapNoting = TapsNoting(ok);
   auto tap = [&](const char* what) {
-    std::string why;
-    if (driver.Tap(what, &why)) {
-      driver.Step(2);
-      return true;
-    }
-    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
-    ok = false;
-    return false;
+    if (!tapNoting(what)) return false;
+    driver.Step(2);
+    return true;
   };
   // The menu's wardrobe first (consent was given on an earlier launch).
   Preferences::SetInt("POLICY_ACCEPTED", 1);
