@@ -362,11 +362,14 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
       Ref<HumanoidStatusNPC> him(npc);
       SceneObject* target = nullptr;
       for (int look = 0; look < 4 && him && !target; ++look) {
-        play::AimAt(*driver, him->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.12f);
+        play::AimAt(*driver, him->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.2f);
         driver->WaitUntil([&] { return aims->AutoAimTarget.Get() != nullptr; }, 0.3f);
         target = aims->AutoAimTarget.Get();
       }
-      if (!target) continue;
+      // Something else under the crosshair (a hull moored beside him, say) is not what this is about.
+      if (!target || !him || (target != &him->Owner() && !target->transform.IsChildOf(him->Owner().transform) &&
+                              !him->Owner().transform.IsChildOf(target->transform)))
+        continue;
       // The press fires the pistol, and the shot sends him running: the turn is judged while it lasts, by how
       // close the view comes to him, and with auto-aim off by where it is once the fifth of a second is over.
       Ref<SceneObject> aimed(target);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "camera_input/config/config.h"
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/rig/view_lens.h"
@@ -90,11 +91,11 @@ TEST_F(PlayCameraGame, WalkingIntoTheSquareVolumeEasesTheViewOutAndBackOnLeaving
   Vec3 v = volume->transform.Position();
   // The hero starts facing east along the street, the square's volume ahead on the same sidewalk.
   ASSERT_GT(v.x, hero->transform.Position().x);
-  driver.SetKey(Key::W, true);
   auto inside = [&] { return ViewDistance() > base + 0.1f; };
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->transform.Position().x > v.x - 8; }, 20));
-  ASSERT_TRUE(driver.WaitUntil(inside, 10)) << "hero at " << hero->transform.Position().x << ", volume at " << v.x;
-  driver.SetKey(Key::W, false);
+  // Walked there as a player steers by what he sees: W held alone drifts off the sidewalk's line over 25 m.
+  ASSERT_TRUE(WalkTo(driver, *hero, [&] { return v; }, inside, 30))
+      << "hero at " << hero->transform.Position().x << " " << hero->transform.Position().z << ", volume at " << v.x
+      << " " << v.z;
   // The ease runs a second, along a smoothstep: half-way at its middle, landed at its end.
   driver.Wait(1.2f);
   EXPECT_NEAR(ViewDistance(), 6.5f, 0.05f);

@@ -97,19 +97,53 @@ class PlayMainRoad : public ::testing::Test {
     return best;
   }
 
+  /// Answers what stops the game on his way as a player would: a race start he runs across asks whether to race
+  /// (not now), the timed break waits for Continue. Left unanswered, either holds the game while he walks on in vain.
+  /// Always true, so it can run after every frame of a walk.
+  static bool KeepPlaying(GameDriver& driver) {
+    TapAwayWhatHoldsTheGame(driver);
+    if (Shows("NoButton")) {
+      driver.Tap("NoButton");
+      driver.Step(2);
+    }
+    return AnswerTheBreak(driver);
+  }
+  static bool AnswerTheBreak(GameDriver& driver) {
+    if (Shows("ContinueButton")) {
+      driver.Tap("ContinueButton");
+      driver.Step(2);
+    }
+    return true;
+  }
+
   /// Goes after the nearest passer-by, sprinting while he is far, and punches him down with the fire button.
   /// False if he got away or was taken back into the crowd first.
-  bool PunchDownAPasserBy(GameDriver& driver) {
-    TapAwayWhatHoldsTheGame(driver);
+  /// A passer-by in sight (`calm`: one still on his walk). Nobody about, he walks off towards the nearest passer-by
+  /// until one comes in sight, as a player goes looking; nullptr if none does.
+  static HumanoidStatusNPC* LookForAPasserBy(GameDriver& driver, bool calm = false) {
     SceneObject& hero = *Hero();
-    HumanoidStatusNPC* victim = nullptr;
-    if (!driver.WaitUntil([&] { return (victim = NearestPasserBy(hero.transform.Position(), true)) != nullptr; }, 20))
-      return false;
+    HumanoidStatusNPC* found = nullptr;
+    auto inSight = [&] { return (found = NearestPasserBy(hero.transform.Position(), true, calm)) != nullptr; };
+    if (driver.WaitUntil(inSight, 10)) return found;
+    Ref<HumanoidStatusNPC> far(NearestPasserBy(hero.transform.Position(), false, calm));
+    if (!far) return nullptr;
+    auto there = [&] { return far ? far->GetTransform().Position() : hero.transform.Position(); };
+    if (WalkTo(driver, hero, there, inSight, 20, 0.15f, [&] { return KeepPlaying(driver); }) ||
+        driver.WaitUntil(inSight, 5))
+      return found;
+    return nullptr;
+  }
+
+  bool PunchDownAPasserBy(GameDriver& driver) {
+    KeepPlaying(driver);
+    SceneObject& hero = *Hero();
+    HumanoidStatusNPC* victim = LookForAPasserBy(driver);
+    if (!victim) return false;
     Ref<HumanoidStatusNPC> ref(victim);
     // He runs after him along the way he takes, swinging whenever he is within reach: a passer-by who has seen a
     // fight runs faster than a walk.
     ++caughtUp;
-    play::StrikeDown(driver, hero, ref.Get(), 30);
+    play::StrikeDown(driver, hero, ref.Get(), 30, 1.1f, [&] { KeepPlaying(driver); });
     driver.Step(2);
     return ref && ref->Dead;
   }
@@ -291,11 +325,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       return stars && stars->Shown() >= 1;
     };
     for (int tries = 0; tries < 6 && !(shotDown && starred()); ++tries) {
-      HumanoidStatusNPC* found = nullptr;
       // A calm one in sight: those who saw the fights or heard a shot run off faster than he can close in.
-      if (!driver.WaitUntil(
-              [&] { return (found = NearestPasserBy(hero.transform.Position(), true, true)) != nullptr; }, 20))
-        break;
+      HumanoidStatusNPC* found = LookForAPasserBy(driver, true);
+      if (!found) break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
       // Where he stood while alive, read whenever he is looked for: the shell leaves for its pool once his health is
@@ -306,17 +338,20 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         if (target->Health.Current > 0) lastSeen = target->GetTransform().Position();
         return target->GetTransform().Position();
       };
-      // He walks up to him, then aims at his chest in short bursts; when he runs out of reach, a sprint after him.
+      // He walks up to him, then aims at his chest in short bursts, as a player fires at a runner up to 20 m off;
+      // farther off, a sprint after him.
       WalkTo(
-          driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 5; }, 20);
+          driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 5; }, 20, 0.15f,
+          [&] { return KeepPlaying(driver); });
       at();
       const float street = hero.transform.Position().y;
       for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
-        TapAwayWhatHoldsTheGame(driver);
-        if (Length(gap()) > 12) {
+        KeepPlaying(driver);
+        if (Length(gap()) > 20) {
           driver.SetKey(Key::LeftShift, true);
           WalkTo(
-              driver, hero, at, [&] { return !target || Length(gap()) < 6; }, 3);
+              driver, hero, at, [&] { return !target || Length(gap()) < 10; }, 3, 0.15f,
+              [&] { return KeepPlaying(driver); });
           driver.SetKey(Key::LeftShift, false);
           continue;
         }
@@ -391,8 +426,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
            ++look) {
         if (Shows("NoReviveButton")) break;
-        // A race start on the way asks whether to race: not now.
+        // A race start on the way asks whether to race: not now. The timed break is answered.
         if (Shows("NoButton")) driver.Tap("NoButton");
+        AnswerTheBreak(driver);
         const NavPath way =
             streets.CalculatePath(streets.SamplePosition(hero.transform.Position(), 30).position, there);
         auto flat = [&](const Vec3& p) {
@@ -403,7 +439,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         const Vec3 to = *next;
         WalkTo(
             driver, hero, [&] { return to; },
-            [&] { return flat(to) < 2 || Shows("NoReviveButton") || Shows("NoButton"); }, 4);
+            [&] { return flat(to) < 2 || Shows("NoReviveButton") || Shows("NoButton"); }, 4, 0.15f,
+            [&] { return AnswerTheBreak(driver); });
       }
       met = WalkTo(
                 driver, hero, [&] { return light; },
@@ -412,7 +449,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
                   if (takenOnTheWay && off < 1.5f) return true;
                   return DialogManager::Instance().Playing() || Shows("NoReviveButton");
                 },
-                20) &&
+                20, 0.15f, [&] { return AnswerTheBreak(driver); }) &&
             (DialogManager::Instance().Playing() || takenOnTheWay);
       driver.SetKey(Key::LeftShift, false);
     }
@@ -448,7 +485,23 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     EXPECT_GT(arrow->transform.Position().y, pickup->transform.Position().y + 2.0f) << "above the roof";
     driver.Wait(1);
     driver.Shot(play::ShotPath("main_road_in_the_pickup"));
-    const bool reached = DriveAlong(driver, *pickup, FirstWheelsRoute(), 60);
+    // Knocked while it stood at the kerb, the pickup may have rolled on past the corner he turns at: he backs it up
+    // to there first, then brakes to a stand.
+    const std::vector<Vec3> way = FirstWheelsRoute();
+    auto pastTheCorner = [&] {
+      Vec3 to = way.front() - bed.Position();
+      to.y = 0;
+      return Length(to) > 7 && Dot(Normalize(to), bed.Forward()) < -0.5f;
+    };
+    for (int frame = 0; frame < 60 * 25 && pastTheCorner(); ++frame) {
+      driver.SetKey(Key::S, BodySpeed(*pickup) < 4);
+      driver.Step();
+    }
+    driver.SetKey(Key::S, false);
+    driver.SetKey(Key::W, true);
+    driver.WaitUntil([&] { return BodySpeed(*pickup) < 0.5f; }, 3);
+    driver.SetKey(Key::W, false);
+    const bool reached = DriveAlong(driver, *pickup, way, 60);
     driver.Shot(play::ShotPath("main_road_at_the_hospital"));
     ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));

@@ -25,6 +25,7 @@
 #include "missions/races/ui_race_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -173,8 +174,10 @@ std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& route, float reach) {
 
 /// Drives the route by the keys as a racer does: full throttle on the straights, braking for the crossings.
 /// Stops when `done` holds or the time runs out.
+/// Unless told to dab, he holds the brake down for as long as he is too fast.
 bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, const std::function<bool()>& done,
-               float seconds, float kCruise = 20, float kBend = 8, const std::function<void()>& watch = {}) {
+               float seconds, float kCruise = 20, float kBend = 8, const std::function<void()>& watch = {},
+               bool dabs = true) {
   constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
                   kSteerFrom = 0.05f;
   Key held[2] = {Key::None, Key::None};
@@ -223,7 +226,7 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     float wanted = along < 0.9f ? kBend : distance < brakeZone ? bend : kCruise;
     // He brakes in short dabs, one step in three: held down, the brake locks the wheels and the car pitches and
     // rocks onto two wheels, which leaves it without drive.
-    const bool dab = frame % 3 == 0;
+    const bool dab = !dabs || frame % 3 == 0;
     hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::DismissBreaks(driver);
@@ -324,10 +327,35 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   EXPECT_EQ(PlayerInfoManager::Money(), money + 1500);
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_EQ(VehiclesTagged("PlayerRacer"), 0);
-  // The car is his to drive on.
+  // The car is his to drive on, once he has tapped away the timed ad break if it fell due at the line.
+  for (int frame = 0; frame < 8 * 60 && Time::Scale() == 0; ++frame) {
+    if (frame % 15 == 0) play::DismissBreaks(*driver);
+    driver->Step();
+  }
   Vec3 before = car->transform.Position();
   play::Hold(*driver, Key::W, 2);
   EXPECT_GT(Length(car->transform.Position() - before), 3.0f);
+}
+
+// Braking hard into every bend with the brake held down, rather than in dabs, and knocked about by the rivals, the
+// car stays on its four wheels: whatever lifts two of them, it is down on all four again within a second, and it
+// wins. (A car that rocked from side to side on two wheels had no drive and crawled for half a minute.)
+TEST_F(PlayRaces, HardBrakingAndKnocksNeverLeaveTheRaceCarRockingOnTwoWheels) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  std::vector<WheelCollider*> wheels;
+  car->GetAllInChildren<WheelCollider>(wheels, true);
+  ASSERT_EQ(wheels.size(), 4u);
+  int offFourWheels = 0, longestOff = 0;
+  auto finished = [&] {
+    const bool four = std::all_of(wheels.begin(), wheels.end(), [](WheelCollider* w) { return w->IsGrounded(); });
+    offFourWheels = four ? 0 : offFourWheels + 1;
+    longestOff = std::max(longestOff, offFourWheels);
+    return RaceManager::Instance().currentRaceState == RaceState::Finish;
+  };
+  EXPECT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 14), finished, 150, 33, 12, {}, false))
+      << StandingsReport();
+  EXPECT_LT(longestOff, 60) << "frames on fewer than four wheels in one go";
 }
 
 // A timid driver goes round by the same roads, but slow on the straights and braking hard for every crossing: all

@@ -370,6 +370,52 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
 
 // Full throttle east across the park from 25 m behind the bike's spot, so it is past the drop speed when it meets
 // the first building: that throws the rider off as a ragdoll, and the bike is left behind.
+// Ridden out onto the lawn and round a full circle to the right, pulled up, and round to the left, the motorbike
+// leans into the turn whichever way its nose points, and stands up again between: its roll is held about its own long
+// axis, not the world's.
+TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  driver.Wait(0.5f);
+  Hold(Key::W, 6);  // out past the trees by the bikes onto the open lawn
+  for (Key turn : {Key::D, Key::A}) {
+    SCOPED_TRACE(turn == Key::D ? "right" : "left");
+    const float side = turn == Key::D ? 1.0f : -1.0f;
+    driver.SetKey(Key::W, true);
+    driver.SetKey(turn, true);
+    driver.Wait(0.6f);  // into the lean
+    bool leanedAt[4] = {};  // heading quarters in which it was seen leaning into the turn
+    float turned = 0, lowest = 1, last = b.EulerAngles().y;
+    for (int frame = 0; frame < 60 * 12 && turned < 360; ++frame) {
+      driver.Step();
+      const float now = b.EulerAngles().y;
+      turned += side * DeltaAngle(last, now);
+      last = now;
+      if (-side * b.Right().y > 0.15f) leanedAt[int(std::fmod(now + 360.0f, 360.0f) / 90.0f) % 4] = true;
+      EXPECT_LT(side * b.Right().y, 0.02f) << "never leaning out of the turn";
+      lowest = std::min(lowest, b.Up().y);
+    }
+    driver.SetKey(turn, false);
+    driver.SetKey(Key::W, false);
+    EXPECT_GE(turned, 360) << "a full circle";
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(leanedAt[q]) << "leaning into the turn heading " << q * 90 << " to " << q * 90 + 90;
+    EXPECT_GT(lowest, 0.7f) << "never down on its side";
+    driver.SetKey(Key::S, true);
+    driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);
+    driver.SetKey(Key::S, false);
+    driver.Wait(0.5f);
+    Shot(driver, turn == Key::D ? "moto_circled_right" : "moto_circled_left");
+    EXPECT_LT(std::fabs(b.Right().y), 0.05f) << "upright again once pulled up";
+  }
+  EXPECT_TRUE(interactions->inVehicle) << "still riding";
+}
+
 TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
@@ -586,6 +632,19 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   ASSERT_NE(reload, nullptr);
   EXPECT_LT(reload->FillAmount(), 0.3f) << "the shot empties the reload ring";
   EXPECT_TRUE(driver.WaitUntil([&] { return reload->FillAmount() >= 1; }, 4)) << "and it fills again";
+  // The barrel follows the crosshair up to 25 degrees and down to 10, no further.
+  TankGunController* gun = tank->GetInChildren<TankGunController>();
+  ASSERT_TRUE(gun && gun->MainGun);
+  auto elevation = [&] {  // degrees, + up
+    const float e = gun->MainGun->transform.LocalEulerAngles().x;
+    return e > 180 ? 360 - e : -e;
+  };
+  play::AimAt(driver, t.Position() + hull * 12.0f + Vec3(0, 30, 0));
+  driver.Wait(1.5f);
+  EXPECT_NEAR(elevation(), 25, 1.5f) << "raised to its top stop";
+  play::AimAt(driver, t.Position() + hull * 6.0f - Vec3(0, 4, 0));
+  driver.Wait(1.5f);
+  EXPECT_NEAR(elevation(), -10, 1.5f) << "lowered to its bottom stop";
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 4));
   Press(Key::F);
@@ -1622,6 +1681,56 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
                          ::testing::Values(BreakMoment{BreakMoment::Seated, 0}, BreakMoment{BreakMoment::GettingIn, 0.3f},
                                            BreakMoment{BreakMoment::GettingOut, 0.2f},
                                            BreakMoment{BreakMoment::GettingOut, 0.6f}));
+
+// The horse gallops at its top speed, no faster; ridden round a sharp turn and pulled up, it has the view behind it
+// again: the chase view follows it through the turn, rather than leaving the rider seen side-on once it stands.
+TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPullsUp) {
+  SceneObject* stall = SceneObject::Find("HorseSpot", true);
+  ASSERT_NE(stall, nullptr);
+  hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
+  auto horseOut = [] {
+    for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>())
+      if (a->Owner().ActiveInHierarchy()) return a;
+    return static_cast<DrivableAnimal*>(nullptr);
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return horseOut() != nullptr; }, 3)) << "no horse in the park";
+  Transform& h = horseOut()->GetTransform();
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 1.6f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) << "the ride is not offered";
+  driver.Wait(1);
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "never got on";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AnimalRideButton"); }, 4));
+  auto offBehind = [&] {
+    Vec3 view = ViewForward(), nose = h.Forward();
+    view.y = nose.y = 0;
+    return glm::degrees(std::acos(std::clamp(Dot(Normalize(view), Normalize(nose)), -1.0f, 1.0f)));
+  };
+  // Held on, the gallop rises to the horse's top speed and stays there.
+  const float top = horseOut()->MaxSpeed;
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    fastest = std::max(fastest, Length(horseOut()->MainRigidbody()->Velocity()) * 3.6f);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(fastest, top * 0.9f) << "km/h: gallops up to its top speed";
+  EXPECT_LT(fastest, top * 1.05f) << "km/h: and no faster";
+  const float heading = h.EulerAngles().y;
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return std::abs(DeltaAngle(heading, h.EulerAngles().y)) > 90; }, 4))
+      << "wheels round";
+  driver.SetKey(Key::D, false);
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return Length(horseOut()->MainRigidbody()->Velocity()) < 0.5f; }, 4);
+  driver.SetKey(Key::S, false);
+  driver.Wait(1);
+  Shot(driver, "horse_pulled_up");
+  EXPECT_LT(offBehind(), 30) << "degrees between the view and the horse's head once it stands";
+}
 
 // He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the
 // world's pushes), another car comes at him from the side and knocks him down. When he gets up he must be his own

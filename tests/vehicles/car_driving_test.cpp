@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
@@ -182,6 +184,41 @@ TEST_F(CarDrivingTest, LeavingTheCarStopsIt) {
   Vec3 parked = car.GetTransform().Position();
   Seconds(5);
   EXPECT_LT(Distance(parked, car.GetTransform().Position()), 0.05f);
+}
+
+// A knock that rolls the driven car (a kerb, a rival's bumper) lifts one side; the anti-roll torque the car adds each
+// step must answer the roll the last step left, or, a step late, it pumps the roll up and the car rocks from side to
+// side on two wheels for as long as it is driven, without drive. Whether it runs straight or turns, it is down on
+// all four wheels and still again within about a second.
+TEST_F(CarDrivingTest, AKnockedCarSettlesOnAllFourWheelsWithinASecond) {
+  const struct Case {
+    float throttle, steer, rollKick;  // rad/s about the car's own long axis
+  } cases[] = {{1, 0, 3}, {1, 0, 5}, {1, 1, 3}, {0, 1, 5}, {-1, 0, 5}, {-1, 1, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "throttle " << c.throttle << " steer " << c.steer << " kick " << c.rollKick);
+    DrivableCar& car = Place(Saloon());
+    Rigidbody& body = *car.MainRigidbody();
+    car.Drive(nullptr);
+    std::vector<WheelCollider*> wheels;
+    car.CollectWheels(wheels);
+    Axes(1, 0);
+    Seconds(1);  // about 70 km/h
+    Axes(c.throttle, c.steer);
+    Seconds(0.3f);
+    body.SetAngularVelocity(body.AngularVelocity() + body.GetTransform().Forward() * c.rollKick);
+    float unsettled = 0;
+    for (float t = 0; t < 4; t += Time::FixedDelta()) {
+      if (c.throttle < 0 && car.Speed() < 1) Axes(0, c.steer);  // braked to a stop, not reversing
+      Steps(1);
+      const bool four = std::all_of(wheels.begin(), wheels.end(), [](WheelCollider* w) { return w->IsGrounded(); });
+      const float roll = std::abs(DeltaAngle(0, body.GetTransform().EulerAngles().z));
+      if (!four || roll > 2 || std::abs(Dot(body.AngularVelocity(), body.GetTransform().Forward())) > 0.1f)
+        unsettled = t;
+    }
+    EXPECT_LT(unsettled, 1.0f) << "seconds until it stays on four wheels";
+    SceneObject::Destroy(car.Owner());
+    Steps(1);
+  }
 }
 
 TEST_F(CarDrivingTest, PlayerStatsScaleTopSpeedAndMissingStatsStopTheCar) {

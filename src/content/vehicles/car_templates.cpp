@@ -786,7 +786,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1900,
        .health = 1900,
        .top_speed = 105,
-       .acceleration = 1.5f},
+       .acceleration = 0.9f},  // a working truck: about 9 s to its top speed, not a sports car's 5
       {.name = "Van",
        .model = VehicleList::Van,
        .body = BodyShape::Van,

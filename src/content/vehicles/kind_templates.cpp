@@ -26,6 +26,7 @@
 #include "vehicles/air/helicopter_controller.h"
 #include "vehicles/boat/boat.h"
 #include "population/animals/animals.h"
+#include "platform/core/time.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -746,6 +747,9 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
   return *f.root;
 }
 
+/// Share of a car's pull that a rideable animal sets off with.
+constexpr float kAnimalPull = 0.35f;
+
 }  // namespace
 
 SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
@@ -761,6 +765,12 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   Rigidbody& body = *f.root->Get<Rigidbody>();
   body.SetLocks(kLockRotationX | kLockRotationZ);  // Stands on its legs.
   body.SetAngularDrag(3);
+  // It is ridden on a car's controller, which leaves the hooves' last drive on past the top speed and pulls as hard
+  // as on a car three times its weight: it would gallop on far past its top speed. Drag that meets that leftover
+  // drive at the top speed holds it there, and a lighter pull sets off at a horse's pace.
+  const float leftoverDrive = CarController::kEngineTorque * Time::FixedDelta() / spec.hoofRadius;  // N, all hooves
+  body.SetDrag(leftoverDrive / (spec.mass * spec.topSpeed / 3.6f));
+  animal.Acceleration = kAnimalPull;
   Points(animal, *f.root, spec.hullSize.x * 0.5f + 0.6f, 0, 0.1f);
   // It walks on four hidden wheels at its hooves.
   SceneObject& holder = Child(*f.root, "Hooves");

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "platform/physics/detail/physics_host.h"
 
 #include <algorithm>
@@ -20,9 +22,13 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
   }
   if (moved) {
     if (SqrLength(AbsScale(t) - h.shapeScale) > 1e-10f) h.shapeDirty = true;
-    if (t.Parent() != h.parent) {
+    // The body that carries a collider is the nearest one above it. Its own parent changing can change that, and so
+    // can an object further up being put under a body: a pooled driver seated in a car brings its sensors along,
+    // which must then ride with the car rather than stay where they were when it was seated.
+    if (t.Parent() != h.parent || !h.body) {
       h.parent = t.Parent();
       if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
+        if (std::getenv("ATRACE")) std::printf("ATTACH %s trig %d to %s\n", h.collider->Owner().Path().c_str(), (int)h.collider->IsTrigger(), owner ? owner->rb->Owner().Path().c_str() : "-");
         if (h.body) bodyChanged = true;
         Detach(h);
         Attach(h, owner);
@@ -170,6 +176,11 @@ void PhysicsWorldImpl::Step(float dt) {
     if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
   }
   WriteBack();
+  // What the wheels report between steps (grounded, compression, pose) is read by the controllers' anti-roll and
+  // grounded checks and by the drawn wheels: it must be where the step left the body, not where it began. Built on
+  // the pose a step old, the anti-roll torque lags the roll it answers and pumps it up, rocking a car from side to
+  // side on two wheels.
+  ProbeWheels();
   for (JointHost* j : joints)
     if (j->constraint && !j->constraint->isEnabled()) {
       DestroyConstraint(*j);
@@ -210,6 +221,17 @@ void PhysicsWorldImpl::WriteBack() {
 }
 
 // ---- Wheels ----
+
+// Casts every wheel's ray again without driving it. The probe before each step stays: code may move a body, a wheel
+// or what it stands on between steps. A body at rest has not moved since its last probe.
+void PhysicsWorldImpl::ProbeWheels() {
+  for (BodyHost* b : bodies) {
+    if (b->wheels.empty() || !b->body->isActive()) continue;
+    GatherWheelGround(*b);
+    for (WheelCollider* w : b->wheels)
+      if (w->IsActiveAndEnabled()) w->Probe(*b);
+  }
+}
 
 void PhysicsWorldImpl::StepWheels(float dt) {
   for (BodyHost* b : bodies) {

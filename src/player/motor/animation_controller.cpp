@@ -214,7 +214,13 @@ void AnimationController::Move(const Input& in) {
     if (ropeAllowed && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
   }
   UpdateAnimator();
-  if (rbody) rbody->SetVelocity(velocity);
+  if (rbody) {
+    rbody->SetVelocity(velocity);
+    // The motor alone turns the figure (its transform, every step). A spin that a knock in flight or a glancing
+    // contact leaves in the upright body would otherwise outlast the knock, wind the figure back against every
+    // turn it is given and walk it into the wall it is trying to turn away from.
+    rbody->SetAngularVelocity(Vec3(0));
+  }
 }
 
 void AnimationController::UpdateAnimState() {

@@ -227,5 +227,42 @@ TEST_F(ContactTest, AHitBoxOnALayerThatMeetsNothingIsFoundWhereverItGoesAndPairs
   EXPECT_EQ(zoneEar.log[0].rfind("tenter head", 0), 0u);
 }
 
+// A driver taken from the pool stands apart, then is seated in a car: its sensors, a level below it, must ride with
+// the car from then on (they were left where he was seated, reporting what lay there long after the car had gone).
+TEST_F(ContactTest, ASensorWhoseParentIsPutUnderAMovingBodyRidesWithItAndMeetsWhatItMeets) {
+  SceneObject::Create("clock").Add<StepCounter>();
+  Listener::step = 0;
+  SceneObject& wall = SceneObject::Create("wall");
+  wall.transform.SetPosition(Vec3(0, 1, 10));
+  wall.Add<BoxCollider>(Vec3(4, 2, 1));
+  wall.Add<Rigidbody>(1.0f).SetKinematic(true);
+  SceneObject& car = SceneObject::Create("car");
+  car.transform.SetPosition(Vec3(0, 1, 0));
+  auto& rb = car.Add<Rigidbody>(1.0f);
+  rb.SetUseGravity(false);
+  SceneObject& driver = SceneObject::Create("driver");
+  driver.transform.SetPosition(Vec3(20, 1, 0));
+  SceneObject& sensor = SceneObject::Create("sensor", &driver);
+  sensor.layer = 22;
+  for (int l = 0; l < kLayerCount; ++l) Physics::IgnoreLayerCollision(22, l, l != 0);
+  sensor.Add<BoxCollider>(Vec3(0.5f)).SetTrigger(true);
+  auto& ear = sensor.Add<Listener>();
+  Steps(2);
+  driver.SetParent(&car, false);
+  driver.transform.SetLocalPosition(Vec3(0, 0, 1));
+  Steps(2);
+  rb.SetVelocity(Vec3(0, 0, 5));
+  for (int i = 0; i < 4; ++i) {
+    Steps(25);
+    const Vec3 at = sensor.transform.Position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 3, 0), kVec3Down, &hit, 10, LayerMask::Of(22), TriggerQuery::Collide))
+        << "at z " << at.z;
+    EXPECT_EQ(hit.object, &sensor);
+  }
+  ASSERT_FALSE(ear.log.empty()) << "the sensor meets the wall the car drives into";
+  EXPECT_EQ(ear.log[0].rfind("tenter wall", 0), 0u) << ear.log[0];
+}
+
 }  // namespace
 }  // namespace bay

@@ -178,6 +178,7 @@ struct PhysicsWorldImpl {
   void StepSimulation(float dt);
   void ApplyQueued(BodyHost& b, float dt);
   void StepWheels(float dt);
+  void ProbeWheels();
   void WriteBack();
   void CollectContacts();
   void CollectTriggers();
