@@ -12,7 +12,9 @@
 #include "platform/storage/preferences.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "tour_support.h"
 
 namespace bay {
@@ -26,10 +28,21 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     driver.Step(2);
     return true;
   };
-  // The menu's wardrobe first (consent was given on an earlier launch).
+  // The menu's wardrobe first (consent was given and the device measured on an earlier launch).
   Preferences::SetInt("POLICY_ACCEPTED", 1);
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
   SceneManager::Load("Menu");
   driver.Step(3);
+  // Run on its own, the section meets the first launch's profile pages: the player confirms a look and saves.
+  if (driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 3)) {
+    driver.Wait(1.5f);
+    tap("ConfirmAvatarButton");
+    driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12);
+    driver.Wait(0.5f);
+    tap("SaveProfileButton");
+    driver.WaitUntil([] { return Shows("RemoveAdsButton"); }, 12);
+    driver.Step(2);
+  }
   if (Ui* ui = Ui::Current(); ui && ui->FindWidget("WardrobeButton") && !ui->FindWidget("WardrobeButton")->reachable) {
     Press(driver, Key::Escape);
     driver.Wait(0.5f);
