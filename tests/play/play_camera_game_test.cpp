@@ -495,5 +495,33 @@ TEST(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+
+// S turns him round to walk at the view, which stays put, also once the player has turned it: the swing back behind
+// him waits while he walks that way (else the two chase each other round and he spins on the spot), then comes.
+TEST_F(PlayCameraGame, HoldingSWalksHimAtTheViewWithoutSpinningAndTheViewSwingsBehindHimWhenHeStops) {
+  DragLookPad({4, 0}, 10);
+  driver.Wait(0.2f);
+  const float yaw = Yaw();
+  const Vec3 from = hero->transform.Position();
+  float drift = 0;
+  driver.SetKey(Key::S, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    drift = std::max(drift, std::fabs(Math::WrapPi(Yaw() - yaw)));
+  }
+  driver.SetKey(Key::S, false);
+  Vec3 walked = hero->transform.Position() - from, view = Cam().transform.Forward();
+  walked.y = view.y = 0;
+  EXPECT_GT(Length(walked), 5.0f) << "he walks on, not round on the spot";
+  EXPECT_LT(Dot(Normalize(walked), Normalize(view)), -0.9f) << "towards the view";
+  EXPECT_LT(drift, 0.1f) << "which holds its heading while he does";
+  Vec3 facing = hero->transform.Forward();
+  EXPECT_LT(std::fabs(Math::WrapPi(std::atan2(facing.x, facing.z) - yaw - kPi)), 0.35f) << "he faces it";
+  driver.Wait(3);
+  facing = hero->transform.Forward();
+  EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - std::atan2(facing.x, facing.z))), 0.15f)
+      << "standing, the view has swung round behind him";
+}
+
 }  // namespace
 }  // namespace bay

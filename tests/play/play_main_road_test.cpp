@@ -338,10 +338,10 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         if (target->Health.Current > 0) lastSeen = target->GetTransform().Position();
         return target->GetTransform().Position();
       };
-      // He walks up to him, then aims at his chest in short bursts, as a player fires at a runner up to 20 m off;
-      // farther off, a sprint after him.
+      // He walks to within a dozen metres of him, as a player with a pistol does, then aims at his chest in short
+      // bursts, as a player fires at a runner up to 20 m off; farther off, a sprint after him.
       WalkTo(
-          driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 5; }, 20, 0.15f,
+          driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 12; }, 20, 0.15f,
           [&] { return KeepPlaying(driver); });
       at();
       const float street = hero.transform.Position().y;

@@ -21,6 +21,7 @@
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "missions/dialogs/dialog_manager.h"
+#include "services/prompts/firebase_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/tasks/massacre_task.h"
 #include "missions/engine/qwest_start.h"
@@ -311,6 +312,39 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   EXPECT_FALSE(OnScreen("Daily bonus")) << "one claim a day";
   EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
   EXPECT_GT(Time::Scale(), 0);
+}
+
+// The first rate popup falls due at a minute of play, about when a new player reaches Marco's light. Due while his
+// lines hold the game, it never comes over them: it waits until they are tapped through, and then comes at once.
+TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesComesOnlyAfterThem) {
+  Boot(false);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  QwestStart* start = nullptr;
+  for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+    if (s->Qwest == first && s->Owner().ActiveInHierarchy()) start = s;
+  ASSERT_NE(start, nullptr);
+  const Vec3 light = start->GetTransform().Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-5, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [light] { return light; },
+                     [] { return DialogManager::Instance().Playing(); }, 12));
+  // A hair short of due as his lines begin.
+  popup->timerCount = RateUsPopup::kFirstShowSeconds - 0.01f;
+  driver->Wait(3);
+  EXPECT_TRUE(DialogManager::Instance().Playing());
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not over the lines";
+  for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_FALSE(DialogManager::Instance().Playing());
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "after them, at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOtherEnd) {
@@ -1101,10 +1135,13 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   }, 5)) << "the waiting pickup is among the marked cars";
   Ref<SceneObject> taken(*car);
   Transform& body = car->transform;
+  // Along the sidewalk, over to its house side to pass Marco's light in the kerb lane behind the pickup, to its door.
   const float walkway = hero.transform.Position().z;
-  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, {{body.Position().x - 6, walkway}},
+  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; },
+                     {{body.Position().x - 12, walkway}, {body.Position().x - 2, walkway + 0.7f}},
                      [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
-      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z;
+      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z << ", stopped at "
+      << hero.transform.Position().x << ", " << hero.transform.Position().z;
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));

@@ -106,8 +106,7 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
 
   // The player walks to the light he sees up the street.
   SceneObject* hero = SceneObject::Find("Hero");
-  bool started = play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
-                              [] { return DialogManager::Instance().Playing(); }, 15);
+  bool started = play::WalkIntoTheFirstJobsLight(*driver, *hero, 15);
   ASSERT_TRUE(started) << "walking into the light starts the mission";
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{first});
   EXPECT_EQ(StartOf(first), nullptr) << "the light is spent";
@@ -176,8 +175,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_TRUE(hero && interactions);
   Shot(*driver, "first_wheels_start");
 
-  ASSERT_TRUE(play::WalkTo(*driver, *hero, [] { return missions::FirstWheelsStart(); },
-                           [] { return DialogManager::Instance().Playing(); }, 15));
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     Tap("DialogPanel");
     driver->Step();

@@ -14,9 +14,11 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "app/player_hands.h"
+#include "content/missions/island_missions.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
+#include "missions/dialogs/dialog_manager.h"
 #include "player/managers/player_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
@@ -97,6 +99,16 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
   }
   driver.Touch(7, InputEvent::Kind::FingerUp, p);
   driver.Step(1);
+}
+
+/// Walks `who` up the sidewalk to beside Marco's light, which stands in the kerb lane where cars park, and out into
+/// it, as a player steps round a car parked there: true once his lines play.
+inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
+  const Vec3 light = missions::FirstWheelsStart(), beside = light + Vec3(0, 0, 3);
+  auto talking = [] { return DialogManager::Instance().Playing(); };
+  WalkTo(driver, who, [&] { return beside; }, [&] { return talking() || Distance(who.transform.Position(), beside) < 1; },
+         seconds);
+  return WalkTo(driver, who, [&] { return light; }, talking, seconds);
 }
 
 /// Drags a finger over the look pad until the view looks along `direction` (flattened).

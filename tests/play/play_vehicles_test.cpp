@@ -1124,6 +1124,39 @@ TEST_F(PlayVehicles, WalkingRoundAParkedCarToItsDoorLeavesItWhereItStands) {
   EXPECT_LT(Distance(c().Position(), parked), 0.3f);
 }
 
+// A parked car stands where it is when the hero runs into its side and leans on it; driven into, it moves.
+TEST_F(PlayVehicles, AParkedCarRunIntoOnFootStaysPutButACarDrivenIntoItShovesIt) {
+  SceneObject* parked = CarAhead();
+  ASSERT_NE(parked, nullptr);
+  Transform& p = parked->transform;
+  const Vec3 stood = p.Position();
+  const Quat facing = p.Rotation();
+  hero->GetTransform().SetPosition(stood - p.Right() * 5.0f - Vec3(0, 0.3f, 0));
+  driver.Wait(0.5f);
+  play::TurnViewTowards(driver, p.Right());
+  // Straight at its side, sprinting, and on into it for a while.
+  driver.SetKey(Key::LeftShift, true);
+  driver.SetKey(Key::W, true);
+  float nearest = 5, slid = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    driver.Step();
+    nearest = std::min(nearest, std::fabs(Dot(hero->GetTransform().Position() - p.Position(), p.Right())));
+    slid = std::max(slid, Distance(p.Position(), stood));
+  }
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
+  EXPECT_LT(nearest, 1.6f) << "he ran up against its side";
+  EXPECT_LT(slid, 0.1f) << "it did not slide off ahead of him";
+  EXPECT_GT(std::fabs(glm::dot(p.Rotation(), facing)), std::cos(2 * kDeg2Rad / 2)) << "nor turn";
+
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  driver.WaitUntil([&] { return Distance(p.Position(), stood) > 0.5f; }, 6);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Distance(p.Position(), stood), 0.5f) << "a car driven into it pushes it along";
+}
+
 // A traffic car stops for the hero standing in its lane; he takes the wheel, and its driver, pulled out, turns on him.
 TEST_F(PlayVehicles, ATrafficCarStoppedForTheHeroIsTakenAndItsPulledOutDriverTurnsOnHim) {
   DrivableVehicle* taken = nullptr;

@@ -132,6 +132,19 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     standAt(*at, 90);
     shot("tree");
   }
+  // Walking at the view once the player has turned it: he faces the camera, which holds its heading meanwhile.
+  standAt(Vec2(start.x, start.z), 90);
+  for (int i = 0; i < 10; ++i) {
+    InputEvent look;
+    look.kind = InputEvent::Kind::MouseMove;
+    look.delta = Vec2(-8, 0);
+    driver.App().GetInput()->Inject(look);
+    driver.Step();
+  }
+  driver.SetKey(Key::S, true);
+  driver.Wait(2.5f);
+  shot("walking_at_the_view");
+  driver.SetKey(Key::S, false);
   // At the wheel of the nearest parked car, pulling away.
   standAt(Vec2(start.x, start.z), 90);
   DrivableCar* car = nullptr;

@@ -205,6 +205,14 @@ void ThirdPersonCameraMode::UpdateFollow() {
   rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale;
 }
 
+bool ThirdPersonCameraMode::WalkingTowardsTheView() const {
+  InputManager* in = inputManager.Get();
+  if (!in || !in->GetInput(InputType::Move).Valid) return false;
+  Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
+  float len = std::sqrt(m.x * m.x + m.y * m.y);
+  return len > kMoveEpsilon && m.y / len < -kTowardsViewShare;
+}
+
 Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
   Config* c = config.Get();
   Vec3 o = UsesOffsetOverride() && offsetBool ? targetOffset : (c ? c->GetVector3("TargetOffset") : kVec3Zero);
@@ -248,7 +256,9 @@ void ThirdPersonCameraMode::UpdateDir() {
 void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   if (!AutoReset) return;
   resetTimeout -= SwingClock();
-  if (rotationInputTimeout < kLookInputGrace) resetTimeout = AutoResetTimeout;
+  // Walking at the view, the hero faces it: a swing round behind him would turn the stick's "back" with it, so he
+  // would turn again and the two would chase each other round on the spot. The swing waits until he stops.
+  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView()) resetTimeout = AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();
   float goalPitch = -Param("DefaultYRotation") * kDeg2Rad;

@@ -16,6 +16,8 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
   static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
+  /// Backward share of the move stick (of its direction) from which the hero counts as walking towards the view.
+  static constexpr float kTowardsViewShare = 0.1f;
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
@@ -59,6 +61,8 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateYRotation();
   void UpdateDir();
   void UpdateAutoReset(Vec3& direction);
+  /// The move stick points back towards the view: the hero turns round and walks at the camera.
+  bool WalkingTowardsTheView() const;
   /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next
   /// press turns it again.
   void UpdateAutoAim();

@@ -603,14 +603,14 @@ void AnimationController::OnAnimatorMove() {
 }
 
 Vec3 AnimationController::SlideAlongHeavyBodies(Vec3 velocity) const {
-  // Only the car he walks round to the door of, which waits with no more than a light holding brake.
+  // A parked car waits with no more than a light holding brake, and the car he walks round to the door of too.
   const Player* p = player.Get();
   const SceneObject* door = p && p->MoveToCar ? p->CarToMove.Get() : nullptr;
   CapsuleCollider* c = capsule.Get();
   Rigidbody* own = rbody.Get();
   float speed = Length(velocity);
   float dt = Time::Delta();
-  if (!door || !c || !own || speed < kMinSnapSpeed || dt <= 0) return velocity;
+  if (!c || !own || speed < kMinSnapSpeed || dt <= 0) return velocity;
   const Transform& t = Owner().transform;
   float radius = c->Radius() * 0.95f;
   Vec3 centre = t.TransformPoint(c->Center());
@@ -622,16 +622,17 @@ Vec3 AnimationController::SlideAlongHeavyBodies(Vec3 velocity) const {
                             advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
     return velocity;
   Rigidbody* other = hit.rigidbody;
-  if (!other || other == own || other->IsKinematic() || other->Mass() < own->Mass() * kUnpushableMassRatio ||
-      !door->transform.IsChildOf(other->GetTransform()))
+  if (!other || other == own || other->IsKinematic() || other->Mass() < own->Mass() * kUnpushableMassRatio)
     return velocity;
+  const bool toItsDoor = door && door->transform.IsChildOf(other->GetTransform());
   Vec3 n(hit.normal.x, 0, hit.normal.z);
   if (Length(n) < 1e-3f) return velocity;
   n = Normalize(n);
   float into = Dot(velocity, n);
   if (into >= 0) return velocity;
-  // Round the car at his pace, the way to the door when he meets it head on.
+  // Along it at his pace; met head on, the car he gets into is rounded the way to its door, any other stops him.
   Vec3 along = velocity - n * into;
+  if (!toItsDoor) return along;
   if (Length(along) < speed * 0.3f) {
     Vec3 side = Cross(kVec3Up, n);
     along = Dot(door->transform.Position() - t.Position(), side) >= 0 ? side : -side;

@@ -51,7 +51,7 @@ class AnimationController : public Component {
   static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
   static constexpr float kMaxStepHeight = 0.35f;   ///< Highest step walked up without a jump (m).
   static constexpr float kMinStepHeight = 0.01f;   ///< (m)
-  /// A vehicle this many times his own mass is not shoved along by his walk to its door: he slides along it.
+  /// A body this many times his own mass is not shoved along by his walk: he slides along it.
   static constexpr float kUnpushableMassRatio = 5;
   static constexpr float kPushProbeSkin = 0.08f;  ///< How far beyond the capsule a walk looks for such a body (m).
   static constexpr float kStepUpSpeed = 3;         ///< Rate of the lift onto a step (m/s).
@@ -291,8 +291,9 @@ class AnimationController : public Component {
   void SetGliding(bool on);
   float OriginalHeight() const { return originalHeight; }
   CapsuleCollider* Capsule() const;
-  /// The ground velocity the walk hands to the body, less what would press into the vehicle whose door he walks to:
-  /// the body's speed is set every step, so otherwise he would push the car along ahead of him at his own pace.
+  /// The ground velocity the walk hands to the body, less what would press into a heavy body (a parked car, the one
+  /// whose door he walks to): the body's speed is set every step, so otherwise he would push the car along ahead of
+  /// him at his own pace.
   Vec3 SlideAlongHeavyBodies(Vec3 velocity) const;
   Rigidbody* Body() const;
 
