@@ -43,6 +43,7 @@
 #include "platform/system/spline_follower.h"
 #include "platform/audio/audio_source.h"
 #include "runtime/hub/game_manager.h"
+#include "combat/phone/phone_call_cheats_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "combat/effects/laser_tracer.h"
 #include "combat/projectiles/projectile.h"
@@ -71,6 +72,7 @@
 #include "population/traffic_probe.h"
 #include "vehicles/police/police_siren.h"
 #include "platform/ui/text.h"
+#include "vehicles/car/car_controller.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/mech/mech_gun_controller.h"
@@ -1599,6 +1601,57 @@ TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
 }
 
 
+// Folded into its car on the pavement beside the bus shelter, the robot is driven in under the shelter's roof:
+// there it will not stand up, as a robot needs four metres overhead; driven on out from under it, it does.
+TEST_F(PlayVehicles, TheRobotCarWillNotStandUpUnderTheBusShelterButDoesPastIt) {
+  SceneObject* shelter = SceneObject::Find("BusShelter");
+  ASSERT_NE(shelter, nullptr) << "a bus shelter on its pavement";
+  const Vec3 roof = shelter->transform.Position();
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  // On the pavement south of it, facing up the pavement towards it.
+  const Vec3 north(0, 0, 1);
+  interactions->TeleportPlayerToPosition(roof + Vec3(0.3f, 0, -10), LookRotation(north));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, north);
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 8))
+      << "folds on the open pavement";
+  ASSERT_TRUE(transformer->car);
+  Transform& car = transformer->car->transform;
+  Rigidbody* body = transformer->car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // Crawls up under the roof on the accelerator, and stops there on the brake.
+  auto rollTo = [&](float z) {
+    for (int frame = 0; frame < 60 * 10 && car.Position().z < z; ++frame) {
+      driver.SetKey(Key::W, Length(body->Velocity()) < 3);
+      driver.Step();
+    }
+    driver.SetKey(Key::W, false);
+    driver.SetKey(Key::S, true);
+    driver.WaitUntil([&] { return Length(body->Velocity()) < 0.3f; }, 4);
+    driver.SetKey(Key::S, false);
+    driver.Wait(0.5f);
+  };
+  rollTo(roof.z - 1.2f);
+  ASSERT_LT(std::abs(car.Position().z - roof.z), 2.0f) << "stands under the roof";
+  ASSERT_LT(std::abs(car.Position().x - roof.x), 1.4f) << "stands under the roof";
+  Shot(driver, "robot_car_under_shelter");
+  Press(Key::T);
+  driver.Wait(transformer->timeToTransformation + 0.5f);
+  EXPECT_EQ(transformer->currentForm, TransformerForm::Car) << "no room to stand up under the roof";
+  EXPECT_FALSE(transformer->transformating);
+  EXPECT_TRUE(interactions->inVehicle);
+  // On out past its end, under the open sky, the robot stands up.
+  rollTo(roof.z + 6.5f);
+  Press(Key::T);
+  EXPECT_TRUE(driver.WaitUntil([&] { return transformer->currentForm == TransformerForm::Robot && !transformer->transformating; }, 8))
+      << "stands up in the open";
+}
+
+
 // A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
 TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   SceneObject* slip = SceneObject::Find("Slipway", true);
@@ -1763,6 +1816,104 @@ TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPulls
   driver.Wait(1);
   Shot(driver, "horse_pulled_up");
   EXPECT_LT(offBehind(), 30) << "degrees between the view and the horse's head once it stands";
+  // Held on the brake once it stands, it backs up at a walk, not at a car's half of its gallop; so slow, the view
+  // stays behind it rather than swinging round to its face.
+  auto* rider = dynamic_cast<CarController*>(horseOut()->controller.Get());
+  ASSERT_NE(rider, nullptr);
+  const float backLimit = top * rider->ReverseSpeedShare;
+  float backing = 0, worstView = 0;
+  driver.SetKey(Key::S, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    backing = std::max(backing, -Dot(horseOut()->MainRigidbody()->Velocity(), h.Forward()) * 3.6f);
+    if (frame > 30) worstView = std::max(worstView, offBehind());
+  }
+  driver.SetKey(Key::S, false);
+  EXPECT_GT(backing, backLimit * 0.6f) << "km/h: it does back up";
+  EXPECT_LT(backing, std::min(backLimit * 1.2f, 8.0f)) << "km/h: at a walk";
+  EXPECT_LT(worstView, 45) << "degrees between the view and the horse's head while it backs";
+}
+
+// The bus is called up by phone on an avenue running north, where it stands along the road ahead of him. He
+// boards it at its front door; the view rides behind and over it, never inside; it pulls away as a heavy bus does,
+// up to its own top speed and no further, turns, brakes to a stop and lets him out beside it.
+TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
+  GameManager& hub = *GameManager::Instance();
+  const auto& row = hub.cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
+  ASSERT_FALSE(row.vehicleCode.empty()) << "the bus has a number";
+  const Vec3 street(52 + 3, hero->GetTransform().Position().y, -30);
+  interactions->TeleportPlayerToPosition(street, LookRotation(Vec3(0, 0, 1)));
+  driver.Wait(1);
+  auto tap = [&](const std::string& what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  };
+  tap("PhoneButton");
+  tap("KeypadApp");
+  for (char d : row.vehicleCode) tap(std::string("Key") + d);
+  tap("CallButton");
+  auto busOut = []() -> DrivableCar* {
+    for (DrivableCar* v : SceneObject::FindAllOfType<DrivableCar>())
+      if (v->Owner().ActiveInHierarchy() && v->Owner().name.starts_with("Bus")) return v;
+    return nullptr;
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return busOut() != nullptr; }, 6)) << "the bus comes";
+  driver.WaitUntil([&] { return !hub.phoneCallState; }, 3);
+  DrivableCar& bus = *busOut();
+  Transform& b = bus.GetTransform();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) << "the ride is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 12)) << "walked to its door and sat";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  const float halfLength = 4.6f;
+  auto viewOutside = [&] {
+    SceneObject* eye = SceneObject::FindWithTag("MainCamera");
+    const Vec3 d = eye->transform.Position() - b.Position();
+    return Dot(d, b.Forward()) < -halfLength || d.y > 3.0f;
+  };
+  driver.Wait(1);
+  EXPECT_TRUE(viewOutside()) << "the view stands behind or over the bus";
+  // Held on, it pulls away slower than a car and tops out at its own speed.
+  float fastest = 0, after3 = 0;
+  bool alwaysOutside = true;
+  driver.SetKey(Key::W, true);
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    driver.Step();
+    const float kmh = ForwardSpeed(bus.Owner()) * 3.6f;
+    fastest = std::max(fastest, kmh);
+    if (frame == 60 * 3) after3 = kmh;
+    alwaysOutside = alwaysOutside && viewOutside();
+  }
+  Shot(driver, "bus_driven");
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(after3, 15) << "km/h after 3 s: it does pull away";
+  EXPECT_LT(after3, 50) << "km/h after 3 s: no sports car";
+  EXPECT_GT(fastest, 40) << "km/h";
+  EXPECT_LT(fastest, bus.MaxSpeed * 1.05f) << "km/h: not past its top speed";
+  EXPECT_TRUE(alwaysOutside) << "the view never inside the bus";
+  driver.SetKey(Key::S, true);
+  const bool stopped = driver.WaitUntil([&] { return BodySpeed(bus.Owner()) < 0.5f; }, 8);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(stopped) << "brakes to a stop";
+  // Pulled away on full lock, it comes round across the avenue and stays on its wheels.
+  const float heading = b.EulerAngles().y;
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::A, true);
+  const bool turned = driver.WaitUntil([&] { return DeltaAngle(heading, b.EulerAngles().y) < -45; }, 6);
+  driver.SetKey(Key::A, false);
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(turned) << "turns left";
+  EXPECT_GT(b.Up().y, 0.9f) << "upright";
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(bus.Owner()) < 0.5f; }, 6);
+  driver.SetKey(Key::S, false);
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 6))
+      << "gets out";
+  driver.Wait(1);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 6) << "beside the bus";
+  EXPECT_GT(b.Up().y, 0.9f);
 }
 
 // He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the

@@ -1,5 +1,7 @@
 #include "playtest_commands.h"
 #include "tour_support.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "services/remote/quorv_remote_config.h"
 
 #include "app/player_hands.h"
 #include "content/scenes/scenes.h"
@@ -15,6 +17,7 @@
 #include "content/player/hero_template.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include "player/motor/animation_controller.h"
@@ -64,6 +67,17 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     PlayerInfoManager::SetMoney(amount);
     return true;
   }
+  if (verb == "clear") {
+    // Answers what holds the game (an ad, the timed break, a rating card) as a player would; "clear break" first
+    // lets the timed break come, so that the next one is a while off.
+    std::string what;
+    words >> what;
+    if (what == "break")
+      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
+    AnswerWhatCameUp(driver);
+    return true;
+  }
   if (verb == "tap") return Tap(words);
   if (verb == "go") return Go(words);
   if (verb == "shot") {
@@ -72,7 +86,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, clear, tap, go, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -201,10 +215,34 @@ bool PlaytestRunner::Go(std::istringstream& words) {
   // Else beside a named object of the city (a vehicle's spot, say), once its sector has come in.
   SceneObject* player = SceneObject::FindWithTag("Player");
   if (SceneObject* target = player ? SceneObject::Find(name, true) : nullptr) {
-    float side = 3;
-    words >> side;
-    player->transform.SetPosition(target->transform.Position() + Vec3(0, 0.3f, 0));
+    std::string where;
+    words >> where;
+    // Beside the spot rather than on it: a respawner puts nothing out where someone stands.
+    player->transform.SetPosition(target->transform.Position() + Vec3(where == "door" ? -7.0f : 0.0f, 0.3f, 0));
     driver.Wait(1.5f);
+    // "door": at the driver's door of the vehicle standing there (the spot's own, once its sector is in).
+    if (where == "door") {
+      DrivableVehicle* vehicle = nullptr;
+      for (float waited = 0; !vehicle && waited < 8; waited += 0.5f) {
+        float nearest = 6;
+        for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
+          float d = Distance(v->GetTransform().Position(), target->transform.Position());
+          if (v->Owner().ActiveInHierarchy() && d < nearest && !v->VehiclePoints.EnterFromPositions.empty()) {
+            nearest = d;
+            vehicle = v;
+          }
+        }
+        if (!vehicle) driver.Wait(0.5f);
+      }
+      SceneObject* door = vehicle ? vehicle->VehiclePoints.EnterFromPositions.front().Get() : nullptr;
+      if (!door) {
+        std::fprintf(stderr, "go: no vehicle with a door at \"%s\"\n", name.c_str());
+        return false;
+      }
+      player->transform.SetPosition(door->transform.Position() + Vec3(0, 0.3f, 0));
+      return true;
+    }
+    float side = where.empty() ? 3 : std::strtof(where.c_str(), nullptr);
     player->transform.SetPosition(target->transform.Position() + Vec3(side, 0.3f, 0));
     return true;
   }

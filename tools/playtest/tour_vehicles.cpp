@@ -20,6 +20,8 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
+#include "combat/phone/phone_call_cheats_manager.h"
+#include "runtime/hub/game_manager.h"
 #include "tour_support.h"
 
 namespace bay {
@@ -161,6 +163,47 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       driver.Wait(5.5f);
       getOff();
       driver.Wait(2.5f);
+    }
+  }
+  // The bus, called up by phone at the bus shelter, where it stands along the road beside the stop; then driven
+  // off up the avenue.
+  if (GameManager* hub = GameManager::Instance()) {
+    const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
+    if (interactions && !row.vehicleCode.empty()) {
+      // The timed break is let come first, undrawn, and answered, so that it falls on no call.
+      driver.App().SetDrawing(false);
+      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
+                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
+      AnswerWhatCameUp(driver);
+      driver.App().SetDrawing(true);
+      // In the road before the stop, facing up the avenue: the bus comes out ahead of him, clear of its roof.
+      Vec3 stand(55, hero->transform.Position().y, -30);
+      if (SceneObject* stop = SceneObject::Find("BusShelter"))
+        stand = Vec3(stop->transform.Position().x + 4.5f, hero->transform.Position().y, stop->transform.Position().z - 9);
+      interactions->TeleportPlayerToPosition(stand, LookRotation(Vec3(0, 0, 1)));
+      driver.Wait(1);
+      std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
+      for (char d : row.vehicleCode) taps.push_back(std::string("Key") + d);
+      taps.push_back("CallButton");
+      for (const std::string& t : taps) {
+        driver.Tap(t);
+        driver.Step(2);
+      }
+      driver.Wait(4.5f);
+      shot("bus_called");
+      if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
+        Press(driver, Key::F);
+        driver.WaitUntil([&] { return interactions->sitInVehicle; }, 12);
+        driver.Wait(1);
+        Hold(driver, Key::W, 3);
+        shot("bus_driven");
+        driver.SetKey(Key::S, true);
+        driver.Wait(3);
+        driver.SetKey(Key::S, false);
+        getOff();
+      } else {
+        std::fprintf(stderr, "tour: the bus was not offered\n");
+      }
     }
   }
   // In the robot suit from the shop, on the park's open lawn: standing, halfway through the fold, driven as a car and

@@ -5,6 +5,7 @@
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
 #include "content/scenes/camera_volumes.h"
+#include "content/city/bus_shelter.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
@@ -216,6 +217,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
   content::PlaceHealthPacks();
+  PlaceBusShelter();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()
                                                              : hero.Add<PlayerInteractionsManager>();
@@ -229,7 +231,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons, kinds};
+  return {&hero, &camera, arsenal.weapons, kinds, &BuildCityBus()};
 }
 
 }  // namespace bay

@@ -20,6 +20,7 @@ struct GameplayWorld {
   SceneObject* view = nullptr;        ///< The game camera.
   content::WeaponTemplates weapons;   ///< The scene's weapon templates, which the shop sells and the hero holds.
   KindTemplates vehicleKinds;         ///< The helicopter, tank, motorbike, bicycle and water scooter.
+  SceneObject* bus = nullptr;         ///< The city bus, called up by phone.
 };
 
 GameplayWorld BuildGameplayWorld(Scene& scene);

@@ -71,6 +71,7 @@ std::vector<CodeRow> Codes(const GameplayWorld& world) {
       {Row::MisterSmall, "Hatchback", "5550121", CarNamed("Hatchback")},
       {Row::Tank, "Tank", "5550124", k.tank},
       {Row::Helicopter, "Helicopter", "5550125", k.helicopter},
+      {Row::Bus, "Bus", "5550127", world.bus},
       {Row::Jetski, "Water Scooter", "5550128", k.waterScooter},
   };
 }

@@ -42,6 +42,7 @@ struct ShapeSize {
   float wheelBase, track;
   bool bed = false;
   bool boxy = false;  ///< A tall painted cabin with windows at the front.
+  float frontSeat = 0;  ///< The driver's seat and door this far ahead of the cabin's middle (a bus drives from its nose).
 };
 
 ShapeSize SizeOf(BodyShape shape) {
@@ -54,6 +55,9 @@ ShapeSize SizeOf(BodyShape shape) {
       return {4.9f, 1.86f, 0.72f, 1.5f, 0.6f, 0.35f, 3.0f, 1.7f, true};
     case BodyShape::Van:
       return {4.8f, 1.9f, 0.75f, 3.7f, 1.0f, -0.5f, 3.0f, 1.72f, false, true};
+    case BodyShape::Bus:
+      // Short enough that, called up 5 m ahead of the hero along its length, its tail stands clear of him.
+      return {9.2f, 2.45f, 0.95f, 8.9f, 1.75f, 0, 5.6f, 2.05f, false, true, 3.5f};
   }
   return {};
 }
@@ -176,6 +180,16 @@ MeshData BodyMesh(const CarSpec& spec, const ShapeSize& s) {
     float front = s.cabinOffset + s.cabinLength * 0.5f;
     b.TaperBox({Vec3(0, top + 0.12f, front - 0.55f)}, Vec2(s.width - 0.1f, 1.0f), Vec2(s.width - 0.18f, 0.7f),
                s.cabinHeight * 0.55f, Vec2(0, -0.2f));
+    // A bus has its windows all down its sides, behind the driver's.
+    if (s.frontSeat > 0) {
+      b.Box({Vec3(0, top + s.cabinHeight * 0.55f, s.cabinOffset - 0.5f)},
+            Vec3(s.width - 0.1f, s.cabinHeight * 0.42f, s.cabinLength - 2.4f));
+      b.Box({Vec3(0, top + s.cabinHeight * 0.55f, s.cabinOffset - s.cabinLength * 0.5f + 0.05f)},
+            Vec3(s.width - 0.6f, s.cabinHeight * 0.42f, 0.12f));  // rear window
+      // The destination board over the windscreen.
+      b.SetColor(palette::kPaintOrange);
+      b.Box({Vec3(0, top + s.cabinHeight - 0.28f, front + 0.02f)}, Vec3(s.width - 0.5f, 0.26f, 0.06f));
+    }
   } else {
     b.SetColor(palette::kGlassDark);
     b.Push(Vec3(0, top, s.cabinOffset));
@@ -567,7 +581,8 @@ void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, 
 /// The driver's pose as bone objects with the rig's names: the player's bones are blended onto these.
 SceneObject& SeatSkeleton(SceneObject& parent, const ShapeSize& s) {
   SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
-  seat.transform.SetLocalPosition(Vec3(-kDriverSideOffset, kSeatRootHeight, s.cabinOffset + kDriverForward));
+  seat.transform.SetLocalPosition(
+      Vec3(-kDriverSideOffset, kSeatRootHeight, s.cabinOffset + s.frontSeat + kDriverForward));
   RigObjects rig = BuildRigObjects(seat);
   const ClipData* drive = FindHumanoidClip("Drive");
   if (!drive) return seat;
@@ -584,7 +599,9 @@ SceneObject& SeatSkeleton(SceneObject& parent, const ShapeSize& s) {
 /// when its trigger fires, in `time` seconds. The animator sits on the specific, so the pose it leaves is reset
 /// from the template when the specific goes back to its pool.
 void Doors(SceneObject& specificObject, CarSpecific& specific, const CarSpec& spec, const ShapeSize& s, float time) {
-  const float length = s.cabinLength * 0.55f;
+  // A bus's door is the driver's own, by his seat, not half its side.
+  const float length = s.frontSeat > 0 ? 1.1f : s.cabinLength * 0.55f;
+  const float hingeZ = s.frontSeat > 0 ? s.cabinOffset + s.frontSeat + 0.9f : s.cabinOffset + s.cabinLength * 0.35f;
   const float height = s.bodyHeight * 0.5f;
   auto controller = std::make_shared<AnimatorController>();
   controller->name = "CarDoors";
@@ -598,7 +615,7 @@ void Doors(SceneObject& specificObject, CarSpecific& specific, const CarSpec& sp
     const char* name = left ? "DoorL" : "DoorR";
     SceneObject& hinge = SceneObject::CreateTemplate(name, &specificObject);
     hinge.layer = layers::kBigDynamic;
-    const Vec3 at(side * (s.width * 0.5f + 0.012f), kBodyBottom + s.bodyHeight * 0.56f, s.cabinOffset + s.cabinLength * 0.35f);
+    const Vec3 at(side * (s.width * 0.5f + 0.012f), kBodyBottom + s.bodyHeight * 0.56f, hingeZ);
     hinge.transform.SetLocalPosition(at);
     MeshBuilder b(name);
     b.SetColor(spec.paint);
@@ -729,11 +746,11 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.WaterSensor = source.Add<WaterSensor>();
 
   car.VehiclePoints.CenterOfMass = Marker(root, "CenterOfMass", Vec3(0, kCentreOfMassHeight, 0));
-  car.VehiclePoints.DriverPosition = Marker(root, "DriverPosition", Vec3(-0.38f, 0.3f, s.cabinOffset + 0.2f));
+  car.VehiclePoints.DriverPosition = Marker(root, "DriverPosition", Vec3(-0.38f, 0.3f, s.cabinOffset + s.frontSeat + 0.2f));
   // Traffic drivers look ahead from here: low at the nose, so a stopped car still sees what holds it up.
   car.VehiclePoints.TrafficDriverPosition =
       Marker(root, "TrafficDriverPosition", Vec3(0, -kWheelRadius + 0.1f - TrafficSeatLift, s.length * 0.5f + 0.1f));
-  float doorZ = s.cabinOffset + 0.3f;
+  float doorZ = s.cabinOffset + s.frontSeat + 0.3f;
   car.VehiclePoints.EnterFromPositions = {
       Marker(root, "EnterLeft", Vec3(-s.width * 0.5f - 0.6f, 0, doorZ)),
       Marker(root, "EnterRight", Vec3(s.width * 0.5f + 0.6f, 0, doorZ)),
@@ -817,6 +834,25 @@ std::vector<CarSpec> CityCars() {
        .acceleration = 1.6f,
        .roof = RoofSign::PoliceLights},
   };
+}
+
+CarSpec CityBus() {
+  // Heavy and slow to pull away, as a bus is; its pull and grip are a car's, scaled by its weight.
+  return {.name = "Bus",
+          .model = VehicleList::Longcarr,
+          .body = BodyShape::Bus,
+          .paint = palette::kPaintWhite,
+          .accent = palette::kPaintOrange,
+          .mass = 5000,
+          .health = 5000,
+          .top_speed = 80,
+          .acceleration = 2.4f};
+}
+
+SceneObject& BuildCityBus() {
+  CarKit kit = BuildCarKit();
+  kit.controller->Get<CarController>()->ConfigName = "Bus";
+  return BuildCar(kit, CityBus());
 }
 
 std::vector<SceneObject*> BuildCityCars(const CarKit& kit) {

@@ -12,7 +12,7 @@
 
 namespace bay {
 
-enum class BodyShape { Saloon, Hatchback, Pickup, Van };
+enum class BodyShape { Saloon, Hatchback, Pickup, Van, Bus };
 enum class RoofSign { None, Taxi, PoliceLights };
 
 struct CarSpec {
@@ -45,5 +45,10 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec);
 /// The city's car line-up, one template each.
 std::vector<CarSpec> CityCars();
 std::vector<SceneObject*> BuildCityCars(const CarKit& kit);
+
+/// The city bus: a long, heavy car on its own controller, whose view rides well behind and over its roof. It is
+/// called up by phone rather than driven in the traffic.
+CarSpec CityBus();
+SceneObject& BuildCityBus();
 
 }  // namespace bay

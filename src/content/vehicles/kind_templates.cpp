@@ -749,6 +749,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
 
 /// Share of a car's pull that a rideable animal sets off with.
 constexpr float kAnimalPull = 0.35f;
+/// Share of its top speed a rideable animal backs up at (a horse: about 6 km/h, a walk).
+constexpr float kAnimalReverseShare = 0.15f;
 
 }  // namespace
 
@@ -811,6 +813,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   SceneObject& c = Controller(spec.name + "Rider");
   auto& rider = c.Add<CarController>();
   rider.ConfigName = "Bike";
+  // Held on the brake it backs up at a walk, as an animal does, not at half its gallop like a car.
+  rider.ReverseSpeedShare = kAnimalReverseShare;
+  rider.LetsOffPastReverseSpeed = true;
   animal.VehicleControllerPrefab = c;
   return *f.root;
 }

@@ -37,7 +37,7 @@ float CarController::Stat(int stat) const {
 float CarController::CalcMaxSpeed(bool isReverse) const {
   float top = DrivableVehicle ? DrivableVehicle->MaxSpeed : 0;
   top *= Stat(int(StatsList::DrivingMaxSpeed));
-  return isReverse ? top * 0.5f : top;
+  return isReverse ? top * ReverseSpeedShare : top;
 }
 
 float CarController::CalcSpeedKmh() const {
@@ -115,7 +115,12 @@ void CarController::OnPhysicsStep() {
 
 void CarController::Drive(float throttle) {
   bool againstMotion = (throttle < 0 && speed > 0) || (throttle > 0 && speed < 0);
-  if (!(std::fabs(speed) < CalcMaxSpeed(speed < 0) || againstMotion)) return;
+  if (!(std::fabs(speed) < CalcMaxSpeed(speed < 0) || againstMotion)) {
+    if (LetsOffPastReverseSpeed && speed < 0)
+      for (const Ref<WheelCollider>& wheel : wheels)
+        if (wheel) wheel->motorTorque = 0;
+    return;
+  }
   float dt = Time::Delta();
   if (OnGround()) {
     float pull = throttle * kPullForce * dt * gearEffect * (DrivableVehicle ? DrivableVehicle->Acceleration : 1) *
