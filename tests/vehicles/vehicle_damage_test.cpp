@@ -192,6 +192,27 @@ TEST_F(CarDamageTest, ADentPushesNearVerticesByTheirFalloffAndRepairPutsThemBack
   EXPECT_EQ(renderer->mesh->Data().positions, original);
 }
 
+TEST_F(CarDamageTest, APartIsDentedWhenAnyOfItsVerticesIsInReachHoweverFarItsMiddleLies) {
+  // A long part reaching just past the impact (its middle 19 m away) and a part wholly out of reach.
+  auto part = [&](std::vector<Vec3> positions) {
+    MeshRenderer& r = SceneObject::Create("Part", &damage->Owner()).Add<MeshRenderer>();
+    MeshData mesh;
+    mesh.positions = std::move(positions);
+    r.mesh = Mesh::Create(mesh);
+    damage->meshfilters.push_back(r);
+    return &r;
+  };
+  MeshRenderer* longPart = part({Vec3(0, 0, kFront + 0.4f), Vec3(0, 0, kFront + 38)});
+  MeshRenderer* outOfReach = part({Vec3(0, 0, kFront + 0.55f), Vec3(0, 0, kFront + 3)});
+  damage->LoadOriginalMeshData();
+  const std::vector<Vec3> longBefore = longPart->mesh->Data().positions;
+  const std::vector<Vec3> outBefore = outOfReach->mesh->Data().positions;
+  damage->OnCollisionEnter(HeadOn({0, 0, -25}));
+  EXPECT_NEAR(Distance(longPart->mesh->Data().positions[0], longBefore[0]), 0.5f * (1 - 0.16f / 0.25f), 1e-4f);
+  EXPECT_EQ(longPart->mesh->Data().positions[1], longBefore[1]);
+  EXPECT_EQ(outOfReach->mesh->Data().positions, outBefore);
+}
+
 TEST_F(CarDamageTest, APlainMeshIsDrawnUntilTheFirstDentAndAgainAfterRepair) {
   MeshData plain;
   plain.positions = {Vec3(0, 0, kFront), Vec3(0, 0, kFront - 1)};

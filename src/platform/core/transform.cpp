@@ -23,13 +23,19 @@ bool Valid(const Quat& q, const SceneObject& o) {
 void Transform::MarkDirty(bool external) {
   worldDirty = true;
   ++version;
-  if (external) externalMove = true;
-  if (external && moveWatcher) moveWatcher(moveContext);
-  for (Transform* c : children) c->MarkDirty(external);
+  markedIn = markEpoch;
+  if (external) {
+    externalMove = true;
+    markedExternalIn = markEpoch;
+    if (moveWatcher) moveWatcher(moveContext);
+  }
+  for (Transform* c : children)
+    if (c->markedIn != markEpoch || (external && c->markedExternalIn != markEpoch)) c->MarkDirty(external);
 }
 
 void Transform::UpdateWorld() const {
   if (!worldDirty) return;
+  ++markEpoch;
   Mat4 local = Compose(localPosition, localRotation, localScale);
   if (parent) {
     world = parent->LocalToWorld() * local;
@@ -111,6 +117,7 @@ void Transform::SetPoseFromSimulation(const Vec3& p, const Quat& q) {
 }
 
 bool Transform::ConsumeExternalMove() {
+  ++markEpoch;
   bool moved = externalMove;
   externalMove = false;
   return moved;

@@ -75,11 +75,20 @@ class Transform {
   /// Host side: a pose written by the physics step, which is not an external move.
   void SetPoseFromSimulation(const Vec3& position, const Quat& rotation);
   /// Counts every change of the world pose; renderers and caches compare it.
-  uint32_t Version() const { return version; }
+  uint32_t Version() const {
+    ++markEpoch;
+    return version;
+  }
   /// Host side: one watcher is told of each external move of this transform or of an ancestor, so the physics
   /// world updates only what moved. Pass nullptr to stop.
   using MoveWatcher = void (*)(void* context);
-  void SetMoveWatcher(MoveWatcher watcher, void* context) { moveWatcher = watcher, moveContext = context; }
+  void SetMoveWatcher(MoveWatcher watcher, void* context) {
+    moveWatcher = watcher, moveContext = context;
+    ++markEpoch;
+  }
+  /// Host side: a watcher that forgets the moves it was told of (its queue drained) calls this, so that the next
+  /// move tells it again.
+  static void ForgetMarks() { ++markEpoch; }
 
  private:
   friend class SceneObject;
@@ -101,6 +110,13 @@ class Transform {
   uint32_t version = 0;
   MoveWatcher moveWatcher = nullptr;
   void* moveContext = nullptr;
+  // A mark of a subtree that was already marked since anything last looked (a resolve, a version read, a consumed
+  // move, a changed or drained watcher) changes nothing that anyone can see, so it stops there: an animator that
+  // writes every bone of a skeleton marks each bone once, not once for each of its ancestors. `markEpoch` moves on
+  // at every such look; a transform marked in the current epoch has its whole subtree marked in it too.
+  static inline uint64_t markEpoch = 1;
+  uint64_t markedIn = 0;          ///< The epoch of this transform's last mark.
+  uint64_t markedExternalIn = 0;  ///< The epoch of its last mark as an external move.
 };
 
 }  // namespace bay

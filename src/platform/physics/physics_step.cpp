@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "platform/physics/detail/physics_host.h"
 
 #include <algorithm>
@@ -28,7 +26,6 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
     if (t.Parent() != h.parent || !h.body) {
       h.parent = t.Parent();
       if (BodyHost* owner = FindBodyFor(*h.collider, nullptr); owner != h.body) {
-        if (std::getenv("ATRACE")) std::printf("ATTACH %s trig %d to %s\n", h.collider->Owner().Path().c_str(), (int)h.collider->IsTrigger(), owner ? owner->rb->Owner().Path().c_str() : "-");
         if (h.body) bodyChanged = true;
         Detach(h);
         Attach(h, owner);
@@ -74,11 +71,13 @@ void PhysicsWorldImpl::Sync() {
   std::vector<TransformWatch*> queue;
   queue.swap(moved);
   for (TransformWatch* w : queue) w->queued = false;
+  Transform::ForgetMarks();
+  std::vector<ColliderHost*> list;
   for (size_t i = 0; i < queue.size(); ++i) {
     TransformWatch* w = queue[i];
     if (w->body) checkBodies = true;
     // Re-attaching may drop this watch's list entries; walk a copy.
-    std::vector<ColliderHost*> list = w->colliders;
+    list.assign(w->colliders.begin(), w->colliders.end());
     for (ColliderHost* h : list) checkBodies |= SyncCollider(*h, true, graveyard);
   }
   std::vector<ColliderHost*> reshaped;

@@ -100,6 +100,15 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
     Transform& ft = filter->GetTransform();
     Vec3 fp = ft.Position();
     Quat fr = ft.Rotation();
+    // A part whose whole box lies beyond the dent's reach has no vertex to move (the reach is widened a little so
+    // that no vertex the loop below would move is left out by rounding).
+    const Aabb& box = filter->mesh->LocalBounds();
+    if (!box.IsEmpty()) {
+      const Vec3 mid = (box.min + box.max) * 0.5f * scale;
+      const float radius = Length(glm::abs((box.max - box.min) * 0.5f * scale));
+      const float reach = std::sqrt(std::max(sqrDemRange, 0.0f)) * 1.001f + 1e-3f;
+      if (Length(fp + fr * mid - originPos) - radius > reach) continue;
+    }
     // Most touches dent nothing: the vertices are copied only once one of them moves.
     const std::vector<Vec3>& original = filter->mesh->Data().positions;
     std::vector<Vec3> verts;
