@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libbullet-dev librecast-dev libopenal-dev libfreetype-dev
   libimgui-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev fonts-roboto fonts-material-design-icons-iconfont
-  xvfb xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

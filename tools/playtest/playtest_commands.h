@@ -63,6 +63,9 @@ class PlaytestRunner {
   /// A picture-taker for one section of the tour: writes DIR/PREFIXname.png and prints its path; a failed picture
   /// clears `ok`.
   std::function<void(const char*)> ShotsInto(const std::string& dir, std::string prefix, bool& ok);
+  /// A tapper for one section of the tour: taps a widget as `Tap` does; one that cannot be tapped is named and
+  /// clears `ok`.
+  std::function<bool(const std::string&)> TapsNoting(bool& ok);
   /// A swing of the fists behind a calm passer-by, and a picture of him running off. False unless he ran more than
   /// 10 m.
   bool StreetFight(Player& hero, const std::function<void(const char*)>& shot);

@@ -5,20 +5,10 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "playtest_commands.h"
+#include "tour_support.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
-
-namespace {
-
-void LookFrom(const Viewpoint& view) {
-  if (SceneObject* camera = SceneObject::FindWithTag("MainCamera")) {
-    camera->transform.SetPosition(view.position);
-    camera->transform.LookAt(view.target);
-  }
-}
-
-}  // namespace
 
 bool PlaytestRunner::RunLineUps(const std::string& dir) {
   bool ok = true;
@@ -33,7 +23,7 @@ bool PlaytestRunner::RunLineUps(const std::string& dir) {
   SceneManager::Load(kPeopleLineUpScene);
   driver.Step(2);
   for (const Viewpoint& view : PeopleLineUpViews()) {
-    LookFrom(view);
+    Look(view);
     driver.Step(1);
     shot(("lineup_" + view.name).c_str());
   }
@@ -41,7 +31,7 @@ bool PlaytestRunner::RunLineUps(const std::string& dir) {
   SceneManager::Load(kVehicleLineUpScene);
   driver.Wait(2.5f);
   for (const Viewpoint& view : VehicleLineUpViews()) {
-    LookFrom(view);
+    Look(view);
     driver.Step(1);
     shot(("lineup_" + view.name).c_str());
   }

@@ -25,6 +25,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "playtest_commands.h"
+#include "tour_support.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -62,11 +63,6 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   }
   hold(0, Key::None);
   hold(1, Key::None);
-}
-
-bool Shows(const char* name) {
-  SceneObject* o = SceneObject::Find(name);
-  return o && o->ActiveInHierarchy();
 }
 
 /// The road crossing nearest to a point.
@@ -161,13 +157,7 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
 bool PlaytestRunner::RunMissions(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "missions_", ok);
-  auto tap = [&](const char* what) {
-    std::string why;
-    if (driver.Tap(what, &why)) return true;
-    std::fprintf(stderr, "tour: cannot tap %s: %s\n", what, why.c_str());
-    ok = false;
-    return false;
-  };
+  auto tap = TapsNoting(ok);
   Player* player = EnterGame();
   PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
   if (!player || !hands) {

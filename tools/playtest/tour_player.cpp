@@ -12,10 +12,8 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/shop/shop_catalogue.h"
-#include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/items/game_item_power_up.h"
-#include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/animation/animator.h"
 #include "player/managers/player_manager.h"
@@ -29,6 +27,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/motor/animation_controller.h"
 #include "playtest_commands.h"
+#include "tour_support.h"
 #include "population/npc/base_npc.h"
 #include "platform/physics/rigidbody.h"
 #include "population/traffic/traffic_driver.h"
@@ -141,15 +140,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
                  hero->animController->AnimOnGround, Time::Scale(), hero->animController->Enabled());
     ok = false;
   };
-  if (StuffManager* stuff = StuffManager::Instance()) {
-    // Flight, the kick and the rope go into the three active slots; the climb is passive.
-    const std::pair<int, int> slots[] = {{content::item_ids::kFlight, 0},
-                                         {content::item_ids::kSuperKick, 1},
-                                         {content::item_ids::kRope, 2},
-                                         {content::item_ids::kWallClimb, 0}};
-    for (auto [id, slot] : slots)
-      if (auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id))) stuff->EquipAbility(item, slot);
-  }
+  WearEveryPower();
   AnimationController* motor = hero->animController.Get();
   Transform& body = hero->GetTransform();
   const Vec3 start = body.Position();

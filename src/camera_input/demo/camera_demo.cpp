@@ -44,7 +44,6 @@ void DemoMain::SetupRPG() { Setup(Modes::Type::RPG, static_cast<int>(InputPreset
 void DemoMain::SetupOrbit() { Setup(Modes::Type::Orbit, static_cast<int>(InputPreset::Orbit), false); }
 void DemoMain::SetupDead() { Setup(Modes::Type::Dead, -1, false); }
 void DemoMain::SetupDebug() { Setup(Modes::Type::Debug, -1, true); }
-void DemoMain::SetupEmpty() { Setup(Modes::Type::None, -1, false); }
 
 void DemoMain::SetupLookAt() {
   // A random viewpoint round the player, looking at a random point near him; pressing again repeats it.

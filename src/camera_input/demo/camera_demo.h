@@ -30,7 +30,6 @@ class DemoMain : public Component {
   void SetupDead();
   void SetupDebug();
   void SetupLookAt();
-  void SetupEmpty();
   /// Creates and plays one effect by its menu name ("Earthquake", "Yes", ..., "Sprint"); false for another name.
   bool PlayEffect(const std::string& name);
   /// Shows or hides every view's look-at marker and the following views' dead-zone rings (the ring shows once a

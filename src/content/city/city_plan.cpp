@@ -296,19 +296,6 @@ bool CityPlan::OnIsland(Vec2 p, float margin) const {
   return glm::length(q) <= coastCornerRadius;
 }
 
-District CityPlan::DistrictAt(Vec2 p) const {
-  size_t best = 0;
-  float bestDistance = 1e9f;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    float d = glm::distance(blocks[i].Center(), p);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return blockDistricts.empty() ? District::Downtown : blockDistricts[best];
-}
-
 CityPlan MakeCityPlan(uint32_t seed) { return Builder(seed).Build(); }
 
 }  // namespace bay

@@ -90,7 +90,6 @@ struct CityPlan {
   static float RoadHalfWidth(int lineCount) { return kLaneWidth * lineCount + kLaneSpacer; }
   const Landmark* FindLandmark(std::string_view name) const;
   bool OnIsland(Vec2 p, float margin = 0) const;
-  District DistrictAt(Vec2 p) const;
 };
 
 /// Lays out the island. The same seed always gives the same city.

@@ -204,15 +204,6 @@ void YesNoPanel(SceneObject& owner) {
   content.SetActive(false);
 }
 
-/// A centred card with a title, for panels such as pause and settings.
-SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
-  SceneObject& card = Element(name, parent, kCenter, kCenter, {0, 0}, size);
-  Panel(card);
-  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter, {0.5f, 1})
-      .face = FontFace::Bold;
-  return card;
-}
-
 /// A full-screen loading cover with a caption and a bar; returns the cover and, through `bar`, its fill.
 SceneObject& LoadingCover(SceneObject& parent, const std::string& name, Image*& bar) {
   SceneObject& cover = Fill(name, parent);
@@ -260,7 +251,7 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   // Top right: the start-up's 300x250 box stands in the top left corner over this screen.
   WordMark(panel, {1, 1}, {-kMargin - 40, -kMargin - 20}, kDisplaySize * 0.8f, {1, 1});
   // Pushed right clear of that box, and low enough to stay under the word mark on the shortest screens.
-  SceneObject& card = Card(panel, "PolicyCard", "Your privacy", {1180, 560});
+  SceneObject& card = TitledCard(panel, "PolicyCard", "Your privacy", {1180, 560});
   card.Get<RectTransform>()->SetAnchoredPosition({kWideCardOffset.x, 0});
   AddLabel(card, "PolicyText",
            "Bayline keeps your progress and settings on this device. Ads and anonymous usage figures help keep the "
@@ -365,7 +356,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   Veil(revive, "ReviveVeil");
   revive.Add<FreesCursor>();
   revive.Add<HoldsGameKeys>();
-  SceneObject& card = Card(revive, "ReviveCard", "You are down", {860, 480});
+  SceneObject& card = TitledCard(revive, "ReviveCard", "You are down", {860, 480});
   AddLabel(card, "Message", "Watch a short video to get back up on the spot?", {0, 0}, {1, 1}, {0, 30},
            {-100, -260}, kBodySize);
   Button& yes = MakeButton(card, "ReviveButton", "Revive", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
@@ -382,7 +373,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   Veil(pickUp, "GunPickUpVeil");
   pickUp.Add<FreesCursor>();
   pickUp.Add<HoldsGameKeys>();
-  SceneObject& offer = Card(pickUp, "GunPickUpCard", "Free gun", {860, 480});
+  SceneObject& offer = TitledCard(pickUp, "GunPickUpCard", "Free gun", {860, 480});
   AddLabel(offer, "Message", "Watch a short video to take this gun? Its wheel slot stays open for good.", {0, 0},
            {1, 1}, {0, 30}, {-100, -260}, kBodySize);
   Button& take = MakeButton(offer, "TakeGunButton", "Take it", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
@@ -594,7 +585,7 @@ void BuildMenuScene(Scene&) {
   // Settings: music and sound switches, and the way back.
   SceneObject& settingsPanel = Fill("SettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
-  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
+  SceneObject& settingsCard = TitledCard(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& soundSettings = settingsPanel.Add<Settings>();
   BuildSoundAndQualityRows(settingsCard, soundSettings, kSettingsTop, false);
@@ -770,7 +761,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& pausePanel = Fill("PausePanel", canvas);
   Veil(pausePanel, "PauseVeil");
   pausePanel.Add<FreesCursor>();
-  SceneObject& card = Card(pausePanel, "PauseCard", "Paused", {760, 820});
+  SceneObject& card = TitledCard(pausePanel, "PauseCard", "Paused", {760, 820});
   card.Get<RectTransform>()->SetAnchoredPosition(kHudCardOffset);
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 170},
                               {520, kButtonHeight * 1.15f}, static_cast<int>(Icon::Play));
@@ -791,7 +782,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& settingsPanel = Fill("PauseSettingsPanel", canvas);
   Veil(settingsPanel, "SettingsVeil");
   settingsPanel.Add<FreesCursor>();
-  SceneObject& settingsCard = Card(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
+  SceneObject& settingsCard = TitledCard(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& switches = settingsPanel.Add<Settings>();
   // Its opening and closing are told however they happen: its buttons or the back key.

@@ -26,11 +26,7 @@ Ref<AvatarSelectionManager> pickerRef;
 
 /// A card of the start-up road: pushed right like the other wide cards, clear of the MREC in the top left corner.
 SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
-  SceneObject& card = Element(name, parent, kCenter, kCenter, kWideCardOffset, size);
-  Panel(card);
-  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter, {0.5f, 1})
-      .face = FontFace::Bold;
-  return card;
+  return TitledCard(parent, name, title, size, kWideCardOffset);
 }
 
 /// A small "AD" tag on a button's corner, shown when that button asks for an ad.

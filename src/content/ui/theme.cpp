@@ -265,6 +265,15 @@ Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, V
   return Label(o, std::move(text), fontSize, align);
 }
 
+SceneObject& TitledCard(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size,
+                        Vec2 offset) {
+  SceneObject& card = Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+  Panel(card);
+  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter, {0.5f, 1})
+      .face = FontFace::Bold;
+  return card;
+}
+
 Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 position, float size,
                Vec4 color) {
   SceneObject& o = Element(name, parent, anchor, anchor, position, {size, size});

@@ -92,6 +92,10 @@ Text& Label(SceneObject& object, std::string text, float size = kBodySize, TextA
 Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, Vec2 anchorMin, Vec2 anchorMax,
                Vec2 position, Vec2 size, float fontSize = kBodySize, TextAnchor align = TextAnchor::MiddleCenter,
                Vec2 pivot = {0.5f, 0.5f});
+/// A centred panel card with a bold title along its top, for modal screens (pause, settings, the start-up road);
+/// `offset` moves it from the centre.
+SceneObject& TitledCard(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size,
+                        Vec2 offset = {0, 0});
 /// An icon image as a child.
 Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 position, float size,
                Vec4 color = Rgba(palette::kUiText));

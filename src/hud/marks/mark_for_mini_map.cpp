@@ -12,6 +12,21 @@ namespace {
 
 Vec3 OnPlane(const Vec3& p, float y) { return {p.x, y, p.z}; }
 
+/// A sprite lying on the map's plane (turned by `pitch`), on the map's layer under the map's world space.
+SpriteRenderer& MapSprite(const char* name, float pitch, float scale, int layer, SceneObject* parent,
+                          const std::shared_ptr<Texture>& sprite, Vec2 size, Vec4 color) {
+  SceneObject& o = SceneObject::Create(name);
+  o.transform.SetRotation(QuatFromEuler({pitch, 0, 0}));
+  o.transform.SetLocalScale(Vec3(scale));
+  o.layer = layer;
+  if (parent) o.transform.SetParent(&parent->transform, true);
+  SpriteRenderer& r = o.Add<SpriteRenderer>();
+  r.sprite = sprite;
+  r.size = size;
+  r.color = color;
+  return r;
+}
+
 }  // namespace
 
 // A copy keeps the settings; its icon and arrow are drawn anew.
@@ -46,16 +61,9 @@ void MarkForMiniMap::Init() {
 
 void MarkForMiniMap::DrawIcon() {
   if (icon || !miniMap) return;
-  SceneObject& o = SceneObject::Create("MapIcon");
+  SpriteRenderer& r = MapSprite("MapIcon", 90, IconScale, MMLayer, parent.Get(), IconImage, IconSize, Color);
+  SceneObject& o = r.Owner();
   o.transform.SetPosition(OnPlane(Owner().transform.Position(), iconY));
-  o.transform.SetRotation(QuatFromEuler({90, 0, 0}));
-  o.transform.SetLocalScale(Vec3(IconScale));
-  o.layer = MMLayer;
-  if (SceneObject* p = parent.Get()) o.transform.SetParent(&p->transform, true);
-  SpriteRenderer& r = o.Add<SpriteRenderer>();
-  r.sprite = IconImage;
-  r.size = IconSize;
-  r.color = Color;
   icon = o;
   drawedIconSprite = r;
   drawing = true;
@@ -115,16 +123,8 @@ void MarkForMiniMap::CheckArrow() {
 void MarkForMiniMap::DrawArrow(const Vec3& position, bool draw) {
   if (!drawing) return;
   if (!arrow) {
-    SceneObject& o = SceneObject::Create("ArrowIcon");
-    o.transform.SetRotation(QuatFromEuler({-90, 0, 0}));
-    o.transform.SetLocalScale(Vec3(ArrowScale));
-    o.layer = MMLayer;
-    if (SceneObject* p = parent.Get()) o.transform.SetParent(&p->transform, true);
-    SpriteRenderer& r = o.Add<SpriteRenderer>();
-    r.sprite = ArrowImage;
-    r.size = ArrowSize;
-    r.color = Color;
-    arrow = o;
+    SpriteRenderer& r = MapSprite("ArrowIcon", -90, ArrowScale, MMLayer, parent.Get(), ArrowImage, ArrowSize, Color);
+    arrow = r.Owner();
     arrowSprite = r;
   }
   SceneObject& a = *arrow;

@@ -54,8 +54,6 @@ void CustscenCameraControl::StartScene() {
   }
 }
 
-bay::CameraMode* CustscenCameraControl::ModeInUse() const { return cameraMode.Get(); }
-
 void CustscenCameraControl::PlaceCamera() {
   SceneObject* cam = cameraTransform.Get();
   SceneObject* at = CameraPosition.Get();

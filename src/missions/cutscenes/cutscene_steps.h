@@ -28,7 +28,6 @@ class CustscenCameraControl : public Cutscene {
   void EndScene(bool isCheck) override;
   void OnLateFrame();
   bool ChangesModeBack() const { return isChangeMode; }
-  bay::CameraMode* ModeInUse() const;
 
  private:
   void PlaceCamera();

@@ -24,10 +24,5 @@ RoadPoint& RoadMap::AddUnlisted() {
   return *owned.back();
 }
 
-int RoadMap::IndexOf(const RoadPoint* point) const {
-  for (size_t i = 0; i < points.size(); ++i)
-    if (points[i] == point) return static_cast<int>(i);
-  return -1;
-}
 
 }  // namespace bay

@@ -52,8 +52,6 @@ class RoadMap {
   bool Empty() const { return points.empty(); }
   RoadPoint& operator[](size_t i) { return *points[i]; }
   const RoadPoint& operator[](size_t i) const { return *points[i]; }
-  /// Position of a point in this map's list, or -1.
-  int IndexOf(const RoadPoint* point) const;
   /// The listed points in order.
   const std::vector<RoadPoint*>& Points() const { return points; }
   void Clear() {

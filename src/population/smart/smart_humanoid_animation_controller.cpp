@@ -48,8 +48,6 @@ void SmartHumanoidAnimationController::DeInit() {
   rootObject = nullptr;
 }
 
-Animator* SmartHumanoidAnimationController::ControlledAnimator() const { return controlledAnimator.Get(); }
-
 bool SmartHumanoidAnimationController::CantMove() const {
   const Animator* animator = controlledAnimator.Get();
   return animator && animator->HasParameter("ForceGet") && animator->GetBool("ForceGet");

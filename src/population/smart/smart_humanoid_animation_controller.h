@@ -89,7 +89,6 @@ class SmartHumanoidAnimationController : public Component {
   float ForwardAmount() const { return forwardAmount; }
   float TurnAmount() const { return turnAmount; }
   float StrafeAmount() const { return strafeAmount; }
-  Animator* ControlledAnimator() const;
 
  private:
   void ConvertMoveInput();

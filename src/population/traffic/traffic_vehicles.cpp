@@ -165,7 +165,7 @@ bool TrafficManager::CheckCopsSpawn() {
   }
   FactionsManager* factions = FactionsManager::TryInstance();
   const float r = factions ? factions->GetPlayerRelationsValue(Faction::Police) : 0;
-  currStarsCount = r < 0 ? static_cast<int>(-r / 2) : 0;
+  currStarsCount = FactionsManager::WantedStars(r);
   maxCopsVehicle = CopsPerStar * currStarsCount;
   if (r > -2) return false;
   return Time::Now() - lastCopsSpawnTime >= CopsSpawnCooldown && currentCopsVehicleCount < maxCopsVehicle;

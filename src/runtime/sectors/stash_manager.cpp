@@ -64,11 +64,6 @@ void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool ac
   }
 }
 
-const std::vector<Ref<SceneObject>>* StashManager::ObjectsOf(int sector) const {
-  auto it = objectsMap.find(sector);
-  return it == objectsMap.end() ? nullptr : &it->second;
-}
-
 void StashManager::UpdateObjects() {
   std::vector<Ref<SceneObject>> gathered;
   int props = 0;

@@ -29,7 +29,6 @@ class StashManager : public Component {
   void SectorsToUnstash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, true); }
   void SectorsToStash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, false); }
   void ToggleSectorsObjects(const std::vector<int>& sectors, bool active);
-  const std::vector<Ref<SceneObject>>* ObjectsOf(int sector) const;
 
   void OnCreate();
   void OnStart();

@@ -30,7 +30,6 @@ HttpClient*& HttpSlot() {
 }
 }  // namespace
 
-OfflineScheduler* OfflineServices::Scheduler() { return SchedulerSlot().get(); }
 HttpClient* OfflineServices::Http() { return HttpSlot(); }
 
 void OfflineServices::Install(Engine& engine, const OfflineServicesSetup& setup) {

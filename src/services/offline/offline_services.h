@@ -8,7 +8,6 @@
 namespace bay {
 
 class Engine;
-class OfflineScheduler;
 class HttpClient;
 
 struct OfflineServicesSetup {
@@ -27,8 +26,6 @@ class OfflineServices {
   /// Puts the services' process-wide switches, flags and remote values back to their first-use values, as a new
   /// process has them; a launch that follows another in the same process calls it first.
   static void ResetForLaunch();
-  /// The answer pump, or null before Install.
-  static OfflineScheduler* Scheduler();
   static HttpClient* Http();
 };
 

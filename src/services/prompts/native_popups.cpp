@@ -20,11 +20,6 @@ std::map<std::string, NativePopups::Req>& NativePopups::Requests() {
   return reqs;
 }
 
-size_t NativePopups::PendingRequests() {
-  std::lock_guard guard(Lock());
-  return Requests().size();
-}
-
 std::string NativePopups::NewRequest(std::function<void()> onOk, std::function<void(bool)> onBool,
                                      std::function<void(bool, const std::string&)> onBoolString) {
   static const char* kHex = "0123456789abcdef";

@@ -39,7 +39,6 @@ class NativePopups : public Component {
   static void InvokeBool(const std::string& id, bool value);
   static void InvokeBoolString(const std::string& id, bool ok, const std::string& text);
   static std::pair<std::string, std::string> SplitPayload(const std::string& payload);
-  static size_t PendingRequests();
 
   void OnAlertOk(const std::string& payload);
   void OnConfirmResult(const std::string& payload);

@@ -1,0 +1,283 @@
+// The city's life in the tour: the beach shark, the horse, streets full of traffic and walkers, and fights.
+
+#include "playtest_commands.h"
+
+#include <cstdio>
+
+#include "app/player_hands.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "content/player/hero_template.h"
+#include "content/scenes/city_scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
+#include "population/sharks/shark_attack_manager.h"
+#include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/garage/garage_manager.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "tour_support.h"
+
+namespace bay {
+
+bool PlaytestRunner::RunPopulation(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "population_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // The horse by the park, ridden at a gallop; it comes out into its paddock once the hero is near.
+  DrivableAnimal* horse = nullptr;
+  if (SceneObject* stall = SceneObject::Find("HorseSpot", true)) {
+    hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
+    driver.WaitUntil([] { return !SceneObject::FindAllOfType<DrivableAnimal>().empty(); }, 3);
+  }
+  for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>()) horse = a;
+  if (!horse) {
+    std::fprintf(stderr, "tour: no horse by the park\n");
+    return false;
+  }
+  Transform& h = horse->GetTransform();
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 1.6f + Vec3(0, 0.3f, 0));
+  driver.Wait(1.5f);
+  Press(driver, Key::F);
+  if (!driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) {
+    std::fprintf(stderr, "tour: the hero never got on the horse\n");
+    return false;
+  }
+  // Round the tree ahead and away across the lawn.
+  driver.SetKey(Key::W, true);
+  Hold(driver, Key::A, 1.2f);
+  driver.Wait(1.5f);
+  driver.SetKey(Key::W, false);
+  shot("horse");
+  // Off again by the ride button, then down to the beach.
+  driver.SetKey(Key::S, true);
+  driver.Wait(2);
+  driver.SetKey(Key::S, false);
+  if (!driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget("AnimalRideButton"); }, 4) ||
+      !driver.Tap("AnimalRideButton") || !driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) {
+    std::fprintf(stderr, "tour: the hero never got off the horse\n");
+    return false;
+  }
+  driver.Wait(1.5f);
+  // The beach shark, seen from the side as it comes for the hero and bites.
+  SceneObject* spot = SceneObject::Find("BeachSharkSpot", true);
+  if (spot) {
+    hero->GetTransform().SetPosition(spot->transform.Position() + Vec3(30, 0.5f, 0));
+    auto live = [] {
+      for (SharkAttackManager* s : SceneObject::FindAllOfType<SharkAttackManager>())
+        if (s->Owner().ActiveInHierarchy()) return s;
+      return static_cast<SharkAttackManager*>(nullptr);
+    };
+    if (driver.WaitUntil([&] { return live() != nullptr; }, 10)) {
+      SharkAttackManager* shark = live();
+      const Vec3 view = ViewForward();
+      const Vec3 side = Normalize(Vec3(view.z, 0, -view.x));
+      hero->GetTransform().SetPosition(shark->GetTransform().Position() - side * 9.0f + Vec3(0, 0.5f, 0));
+      driver.WaitUntil([&] { return shark->isDead; }, 10);
+      driver.Wait(0.3f);
+      shot("shark");
+    } else {
+      std::fprintf(stderr, "tour: no shark by the beach\n");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool PlaytestRunner::RunStreets(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "population_", ok);
+  Player* hero = EnterGame();
+  if (!hero) return false;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  auto trafficCar = [&]() -> DrivableVehicle* {
+    if (traffic)
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+    return nullptr;
+  };
+  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
+    const Transform& car = trafficCar()->GetTransform();
+    Vec3 ahead = car.Forward();
+    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+                                           LookRotation(ahead, kVec3Up));
+    driver.Wait(1.5f);
+    shot("streets");
+  } else {
+    std::fprintf(stderr, "tour: the streets never filled with cars\n");
+    ok = false;
+  }
+  // The home car at the kerb of its narrow street: traffic goes round it over the centre line.
+  GarageManager* garage = GarageManager::Instance();
+  SceneObject* homeCar = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
+  if (traffic && homeCar) {
+    const Vec3 bay = homeCar->transform.Position();
+    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
+    auto goingRound = [&] {
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get())
+          if (TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+              d && d->line == TrafficDriver::kOverTheCentreLine && Distance(car->MainRigidbodyPosition(), bay) < 4)
+            return true;
+      return false;
+    };
+    if (driver.WaitUntil(goingRound, 120)) {
+      shot("round_the_home_car");
+    } else {
+      std::fprintf(stderr, "tour: no car came round the home car\n");
+      ok = false;
+    }
+  }
+  if (!StreetFight(*hero, shot)) ok = false;
+  if (!GangMemberRuns(*hero, shot)) ok = false;
+  return ok;
+}
+
+bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const char*)>& shot) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  auto walking = []() -> HumanoidStatusNPC* {
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      const BaseNPC* shell = npc->Shell.Get();
+      if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Gang && shell &&
+          shell->CurrentControllerType() == NPCControllerType::Pedestrian)
+        return npc;
+    }
+    return nullptr;
+  };
+  // What would hold the game meanwhile is closed or tapped away, as a player would.
+  auto clearHolds = [&] {
+    if (Shows("FullScreenAd")) {
+      Press(driver, Key::Escape);
+      return;
+    }
+    for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "LaterButton"})
+      if (Shows(h)) {
+        driver.Tap(h);
+        return;
+      }
+  };
+  // Street corner after street corner across the island until a gang member walks by.
+  const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
+  HumanoidStatusNPC* found = nullptr;
+  for (size_t k = 0; k < nodes.size() && !found; k += 5) {
+    if (nodes[k].links.size() < 3) continue;
+    interactions->TeleportPlayerToPosition(
+        Vec3(nodes[k].position.x + 9, CityPlan::kKerbHeight + 0.2f, nodes[k].position.y + 9), kQuatIdentity);
+    driver.WaitUntil([&] {
+      clearHolds();
+      return (found = walking()) != nullptr;
+    }, 6);
+  }
+  if (!found) {
+    std::fprintf(stderr, "tour: no gang member walks the streets\n");
+    return false;
+  }
+  Ref<HumanoidStatusNPC> member(found);
+  std::fprintf(stderr, "tour: a gang member walks at (%.0f, %.0f)\n", member->GetTransform().Position().x,
+               member->GetTransform().Position().z);
+  const float badly = 0.3f * member->Health.Max;
+  hero.Immortal = true;
+  // The hero put a few steps behind him.
+  const Transform& him = member->GetTransform();
+  interactions->TeleportPlayerToPosition(him.Position() - him.Forward() * 2.5f + Vec3(0, 0.2f, 0), him.Rotation());
+  driver.Step(3);
+  // Up to him and punching, the view on him, until he is badly hurt.
+  bool punching = false;
+  const double giveUp = Time::Now() + 40;
+  for (int i = 0; Time::Now() < giveUp && member && !member->Dead && member->Health.Current > badly; ++i) {
+    clearHolds();
+    Vec3 d = member->GetTransform().Position() - hero.GetTransform().Position();
+    d.y = 0;
+    const bool close = Length(d) < 1.1f;
+    if (close != punching) driver.SetKey(Key::X, punching = close);
+    if (close) {
+      if (i % 10 == 0) TurnView(driver, d);
+      driver.Step();
+      continue;
+    }
+    const Vec3 goal = member->GetTransform().Position();
+    WalkTo(driver, hero.Owner(), [&] { return goal; },
+           [&] { return !member || Distance(member->GetTransform().Position(), hero.GetTransform().Position()) < 0.9f; },
+           0.25f, 0.3f);
+  }
+  driver.SetKey(Key::X, false);
+  hero.Immortal = false;
+  if (!member || member->Dead || member->Health.Current > badly) {
+    std::fprintf(stderr, "tour: the gang member was never left badly hurt\n");
+    return false;
+  }
+  const Vec3 spot = hero.GetTransform().Position();
+  driver.Wait(1.5f);
+  if (member) TurnView(driver, member->GetTransform().Position() - spot);
+  shot("gang_member_runs");
+  const float off = member ? Distance(member->GetTransform().Position(), spot) : -1.0f;
+  std::fprintf(stderr, "tour: badly hurt, the gang member ran %.1f m off in 1.5 s\n", off);
+  return off > 4;
+}
+
+bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const char*)>& shot) {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  auto calm = [](const HumanoidStatusNPC& npc) {
+    const BaseNPC* shell = npc.Shell.Get();
+    return npc.Owner().ActiveInHierarchy() && !npc.Dead && npc.faction == Faction::Civilian && shell &&
+           shell->CurrentControllerType() != NPCControllerType::Smart;
+  };
+  // A calm passer-by with the pavement clear ahead of him, and the hero three steps behind him.
+  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+  const Vec3 up(0, 1.2f, 0);
+  HumanoidStatusNPC* found = nullptr;
+  for (int tries = 0; tries < 40 && !found; ++tries) {
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (found || !calm(*npc)) continue;
+      const Vec3 v = npc->GetTransform().Position();
+      for (int k = 0; k < 16 && !found; ++k) {
+        const float a = static_cast<float>(k) / 16 * 2 * kPi;
+        const Vec3 d(std::sin(a), 0, std::cos(a)), at = v - d * 3.0f;
+        if (Physics::Linecast(v + up + d * 0.5f, v + up + d * 12.0f, nullptr, blockers)) continue;
+        if (Physics::Linecast(v + up - d * 0.5f, at + up - d * 4.0f, nullptr, blockers)) continue;
+        RaycastHit ground;
+        if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 3, blockers)) continue;
+        if (ground.point.y < CityPlan::kKerbHeight - 0.02f) continue;
+        interactions->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
+        found = npc;
+      }
+    }
+    if (!found) driver.Wait(0.5f);
+  }
+  if (!found) {
+    std::fprintf(stderr, "tour: no passer-by with room to run\n");
+    return false;
+  }
+  Ref<HumanoidStatusNPC> bystander(found);
+  driver.Wait(0.2f);
+  const Vec3 spot = hero.GetTransform().Position();
+  auto apart = [&] { return bystander ? Distance(bystander->GetTransform().Position(), spot) : -1.0f; };
+  // A swing of the fists behind him: he takes to his heels.
+  Press(driver, Key::X);
+  driver.Wait(1.2f);
+  const float soon = apart();
+  // The hero looks round after him, as a player would.
+  if (bystander) TurnView(driver, bystander->GetTransform().Position() - spot);
+  shot("coward_runs");
+  driver.Wait(4);
+  const float later = apart();
+  std::fprintf(stderr, "tour: the passer-by ran %.1f m off in 1.2 s, %.1f m some 5 s later\n", soon, later);
+  return later > 10;
+}
+
+}  // namespace bay
