@@ -38,7 +38,8 @@ class BaseProfile {
   static void StoreValue(std::string_view text, std::string_view key) { StoreValue(std::string(text), key); }
   static void StoreValue(const char* text, std::string_view key) { StoreValue(std::string(text), key); }
 
-  /// A missing, unreadable or unconvertible entry stores the default and gives it back.
+  /// A missing, unreadable or unconvertible entry stores the default and gives it back; one that held damaged text
+  /// is logged.
   template <class T>
   static T ResolveValue(std::string_view key, const T& defaultValue);
   /// A missing or unreadable entry gives the kind's empty value; a scalar that cannot be converted throws.
@@ -160,6 +161,10 @@ T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
   Read<T> r = ReadEntry<T>(key);
   if (r.outcome == Outcome::Value) return std::move(*r.value);
   if (r.outcome == Outcome::OtherRecord) Mismatch(key);
+  // A first read of a missing entry is the normal way to a default; an entry that held something unreadable is
+  // damage, and its loss is told.
+  if (std::string text = Text(key); !text.empty() && text != "null")
+    Log::Warning("BaseProfile: Error loading value with key = {0}; the default serves", key);
   StoreValue(defaultValue, key);
   return defaultValue;
 }
