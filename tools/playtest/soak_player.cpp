@@ -203,8 +203,10 @@ void SoakPlayer::ReadVitals(bool fresh) {
 std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
-    out += fmt::format("vitals minute {} memory {:.0f} MB heap {:.0f} MB objects {}{}\n", r.minute, r.residentMb,
-                       r.heapMb, r.objects, r.fresh ? " (a fresh load)" : "");
+    // A sanitizer's allocator keeps no such count, and the heap then reads as nothing.
+    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {}{}\n", r.minute, r.residentMb,
+                       r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "", r.objects,
+                       r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind.
   for (bool fresh : {false, true}) {
     const Reading *base = nullptr, *last = nullptr;
