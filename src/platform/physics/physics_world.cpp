@@ -43,9 +43,6 @@ struct HostBroadphase : btDbvtBroadphase {
     auto* proxy = static_cast<btDbvtProxy*>(p);
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     if (Physics::CollisionMaskOf(PhysicsWorldImpl::LayerOf(o)) != 0) {
-      // Bullet searches for new pairs when the box leaves its leaf, or comes out of the set of resting leaves.
-      if (o->getUserIndex() == kHostTrigger && (proxy->stage == STAGECOUNT || !proxy->leaf->volume.Contain(box)))
-        static_cast<ColliderHost*>(o->getUserPointer())->pairsSearched = true;
       btDbvtBroadphase::setAabb(p, lo, hi, dispatcher);
       return;
     }

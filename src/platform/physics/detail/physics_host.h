@@ -59,9 +59,6 @@ struct ColliderHost {
   TransformWatch* watch = nullptr;
   uint32_t version = ~0u;
   bool shapeDirty = true;
-  /// A trigger whose box the broadphase searched for pairs in the trigger pass's refresh of this step: every
-  /// collider its box overlaps is then in the pair cache.
-  bool pairsSearched = false;
   float volume = 0;
   Pose localToBody;  ///< Shape centre relative to the body's object frame.
   Vec3 shapeScale{1};
@@ -182,6 +179,7 @@ struct PhysicsWorldImpl {
   void WriteBack();
   void CollectContacts();
   void CollectTriggers();
+  void KeepTriggerBoxesMoving();
   void Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
                 std::vector<std::pair<int, PairState>>& triggerEvents);
 
