@@ -197,6 +197,13 @@ Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point);
 int ReceiversOf(const Collider& c, SceneObject* out[2]);
 /// Whether a Bullet object passes a query's mask and trigger choice.
 bool QueryAccepts(const btCollisionObject* o, ColliderHost* h, int32_t mask, bool hitTriggers);
+/// Where a ray from outside a box (half sizes `half`, placed at `world`) first enters it, exactly: the distance
+/// along the unit vector `dir` and the face's outward normal. False when it misses within `length`, and when it
+/// starts inside or on the box.
+bool RayEntersBox(const btTransform& world, const btVector3& half, const Vec3& origin, const Vec3& dir, float length,
+                  float* t, Vec3* normal);
+/// Whether a point lies in a box (half sizes `half`, placed at `world`), its faces included.
+bool BoxHolds(const btTransform& world, const btVector3& half, const Vec3& point);
 
 // Shared by the module's sources.
 // Broadphase groups: bodies meet everything; statics meet bodies and the triggers that ride on bodies. Trigger pairs
