@@ -257,6 +257,7 @@ class AnimationController : public Component {
   RopeShootState RopeState() const { return ropeState; }
   bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeIsActive; }
   void RopeFlyReshoot();
+  static bool LayerInLayerMask(int layer, int32_t mask) { return layer >= 0 && layer < 32 && (mask >> layer) & 1; }
   /// The pull by distance: it peaks at 24 for 50 m.
   static float ForceScale(float d) { return d - 0.01f * d * d - 1; }
   Vec3 TargetPoint() const { return targetPoint; }

@@ -14,7 +14,6 @@
 #include "player/motor/animation_controller.h"
 #include "player/sensors/surface_sensor.h"
 #include "player/stats/stats_manager.h"
-#include "runtime/utils/extension_methods.h"
 
 namespace bay {
 
@@ -218,8 +217,7 @@ void AnimationController::OnCollisionEnter(const Collision& collision) {
     collisionNormal = len > 1e-5f ? collision.impulse / len : Vec3(0);
   }
   // A rope flight that strikes a wall of the flight layers ends there: on a climbable face it clings, else it stops.
-  if (ropeState == RopeShootState::Flying && ExtensionMethods::LayerInMask(WallsLayerMask, layer) &&
-      !collision.contacts.empty()) {
+  if (ropeState == RopeShootState::Flying && LayerInLayerMask(layer, WallsLayerMask) && !collision.contacts.empty()) {
     const ContactPoint& c = collision.contacts.front();
     targetPoint = c.point;
     targetNormal = c.normal;

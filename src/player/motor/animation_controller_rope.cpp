@@ -21,7 +21,6 @@
 #include "population/npc/base_status_npc.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sound/point_sound_manager.h"
-#include "runtime/utils/extension_methods.h"
 #include "vehicles/drivable/drivable_car.h"
 
 namespace bay {
@@ -152,23 +151,21 @@ void AnimationController::ShootRope() {
     if (SqrLength(flat) > 1e-10f && rbody) rbody->Owner().transform.SetRotation(LookRotation(Normalize(flat)));
     for (const RaycastHit& h : hits) {
       int layer = h.object ? h.object->layer : -1;
-      if (ExtensionMethods::LayerInMask(DoNotShootThroughThisLayerMask, layer)) break;
+      if (LayerInLayerMask(layer, DoNotShootThroughThisLayerMask)) break;
       if (h.object && h.object->tag == "Player") continue;
       if (h.distance <= 1) continue;
       targetPoint = h.point;
       targetNormal = h.normal;
       targetHitDistance = h.distance;
       targetCollider = h.collider;
-      if (!IsSuperFlying && ExtensionMethods::LayerInMask(WallsLayerMask, layer) && IsClimbAngle(h.normal) &&
-          EnableClimbWalls) {
+      if (!IsSuperFlying && LayerInLayerMask(layer, WallsLayerMask) && IsClimbAngle(h.normal) && EnableClimbWalls) {
         targetPoint = targetPoint - targetOffset;
         if (RopeNamespace::Rope* r = rope.Get()) r->ShootTarget(h.point, ropeExpandTime, ropeStraighteningTime, false);
         BeginRopeFlyStage();
         PlayRopeSound();
         return;
       }
-      if (ExtensionMethods::LayerInMask(DragLayerMask, layer) && animState != AnimState::WallClimb && !_gliding &&
-          h.collider) {
+      if (LayerInLayerMask(layer, DragLayerMask) && animState != AnimState::WallClimb && !_gliding && h.collider) {
         PlayRopeSound();
         SceneObject& struck = h.collider->Owner();
         movingTargetOffset = h.point - struck.transform.Position();
