@@ -377,8 +377,6 @@ void Physics::SetGravity(const Vec3& g) {
     if (b->rb->UseGravity() && !b->rb->IsKinematic()) b->body->setGravity(ToBt(g)), b->body->activate(true);
 }
 
-void Physics::SyncTransforms() { World(); }
-
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance, int32_t mask,
                       TriggerQuery triggers) {
   auto hits = Ray(origin, direction, maxDistance, mask, triggers, true);
@@ -428,13 +426,6 @@ bool Physics::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, 
   return true;
 }
 
-std::vector<RaycastHit> Physics::CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
-                                                const Vec3& direction, float maxDistance, int32_t mask,
-                                                TriggerQuery triggers) {
-  CapsuleShape c(point1, point2, radius);
-  return Sweep(*c.shape, c.center, c.rotation, direction, maxDistance, mask, triggers, false);
-}
-
 bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit,
                       const Quat& orientation, float maxDistance, int32_t mask, TriggerQuery triggers) {
   btBoxShape shape(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
@@ -442,13 +433,6 @@ bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& d
   if (hits.empty()) return false;
   if (hit) *hit = hits.front();
   return true;
-}
-
-std::vector<RaycastHit> Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-                                            const Quat& orientation, float maxDistance, int32_t mask,
-                                            TriggerQuery triggers) {
-  btBoxShape shape(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
-  return Sweep(shape, center, orientation, direction, maxDistance, mask, triggers, false);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int32_t mask, TriggerQuery q) {
