@@ -103,7 +103,7 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("EquipButton");
   driver.Wait(0.5f);
   shot("power_slots");
-  tap("ActiveSlot1");
+  tap("PassiveSlot1");  // the first power on the shelf, the wall climb, is a passive one
   tap("Cars");
   tap("Taxi");
   driver.Wait(2);
