@@ -133,6 +133,14 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
   ASSERT_TRUE(Press("ResumeButton", Way::BackKey));
   EXPECT_TRUE(Shows("PauseButton"));
   EXPECT_EQ(Time::Scale(), 1);
+  // From a keyboard the missions list has a key of its own, as the shop and the phone do.
+  driver->SetKey(Key::J, true);
+  driver->Step();
+  driver->SetKey(Key::J, false);
+  driver->Step(2);
+  EXPECT_TRUE(Shows("CloseMissionsButton")) << "J opens the missions list";
+  ASSERT_TRUE(Press("CloseMissionsButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
   // The missions screen leads to the achievements; each back goes one screen up.
   ASSERT_TRUE(Press("MissionsButton", Way::Finger));
   if (Shows("AchievementsButton")) {
