@@ -8,7 +8,7 @@ namespace {
 constexpr std::array kLayers{
     LayerInfo{kDefault, "Default"},
     LayerInfo{kEffects, "Effects"},
-    LayerInfo{kIgnoreCasts, "IgnoreCasts"},
+    LayerInfo{kCameraOnly, "CameraOnly"},
     LayerInfo{kWater, "Water"},
     LayerInfo{kUi, "UI"},
     LayerInfo{kTerrain, "Terrain"},
