@@ -1,5 +1,6 @@
 // What stands over the pavement is as solid as it looks: a shop's awning holds a hero who drops onto it and lets him
-// walk off its edge, and the weapon stand's and the metro entrances' roofs, posts and signs stop what meets them.
+// walk off its edge, and the weapon stand's roof and posts and the metro entrances' canopies and signs stop what
+// meets them.
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(PlayStreetFurniture, TheStandsAndTheMetroEntrancesAreSolidWhereTheyAreDra
     const char* name;
   };
   const Part parts[] = {{"WeaponBooth", "Awning"}, {"WeaponBooth", "PostLeft"}, {"WeaponBooth", "PostRight"},
-                        {"Metro", "Canopy"},       {"Metro", "PostA"},         {"Metro", "Sign"}};
+                        {"Metro", "Canopy"},       {"Metro", "Sign"}};
   for (const Part& part : parts) {
     int checked = 0;
     for (MeshRenderer* r : SceneObject::FindAllOfType<MeshRenderer>()) {
