@@ -350,19 +350,14 @@ class CityMaker {
     if (shape == 1 && h > 40) {
       // A podium with a slimmer tower on top.
       float podium = std::round(h * 0.35f / kFloorHeight) * kFloorHeight;
-      const Vec3 lower(s.x, podium, s.y), upper(s.x * 0.7f, h - podium, s.y * 0.7f);
-      facade.Box({At(c, base + podium * 0.5f)}, lower);
-      facade.Box({At(c, base + podium + (h - podium) * 0.5f)}, upper);
-      const Vec3 podiumRoof(s.x - 0.2f, 0.3f, s.y - 0.2f);
-      roofs.Box({At(c, base + podium + 0.15f)}, podiumRoof);
-      // Each part its own box, so the podium's roof can be stood on and the slim tower has no wall around it.
-      AddBoxCollider(colliders, At(c, base + podium * 0.5f), lower);
-      AddBoxCollider(colliders, At(c, base + podium + 0.15f), podiumRoof);
-      AddBoxCollider(colliders, At(c, base + podium + (h - podium) * 0.5f), upper);
+      facade.Box({At(c, base + podium * 0.5f)}, Vec3(s.x, podium, s.y));
+      facade.Box({At(c, base + podium + (h - podium) * 0.5f)}, Vec3(s.x * 0.7f, h - podium, s.y * 0.7f));
+      roofs.Box({At(c, base + podium + 0.15f)}, Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
     } else {
       facade.Box({At(c, base + h * 0.5f)}, Vec3(s.x, h, s.y));
-      AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     }
+    // One box over the whole lot, the podium tower's too: what walkers and the view see past is tuned to it.
+    AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     float topWidth = shape == 1 && h > 40 ? 0.7f : 1.0f;
     // The roof slab and the plant on it are solid too, so a hero up there stands on them rather than in them.
     const Vec3 slab(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f);
