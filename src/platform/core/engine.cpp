@@ -579,6 +579,7 @@ void Engine::Shutdown() {
   frameList.clear();
   lateList.clear();
   active = nullptr;
+  ObjectRegistry::Rewind();
 }
 
 // ---- SceneManager ----
