@@ -47,9 +47,9 @@ TEST_F(PlayStreetFurniture, AHeroDroppedOnAShopAwningStandsOnItAndWalksOffItsEdg
   // A metre over the middle of the awning, facing the shop: what he carries of the drop takes him towards the wall.
   const Vec3 over(shop->area.Center().x, pavement + 5, shop->area.min.y - 0.7f);
   RaycastHit below;
-  ASSERT_TRUE(Physics::Raycast(over, kVec3Down, &below, 10, static_cast<int32_t>(layers::kGroundMask),
+  ASSERT_TRUE(Physics::Raycast(over, kVec3Down, &below, 10, Physics::CollisionMaskOf(layers::kCharacter),
                                TriggerQuery::Ignore));
-  EXPECT_GT(below.point.y, pavement + 3.4f) << "a cast down meets the awning";
+  EXPECT_GT(below.point.y, pavement + 3.4f) << "a cast down on what people meet finds the awning";
   ASSERT_TRUE(PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(over, LookRotation(Vec3(0, 0, 1))));
   driver.Wait(2.5f);
   const float standing = hero->GetTransform().Position().y;

@@ -311,6 +311,8 @@ class CityMaker {
   void Buildings(SceneObject& root) {
     SceneObject& holder = SceneObject::Create("Buildings", &root);
     holder.layer = layers::kSimpleStaticObject;
+    SceneObject& awnings = SceneObject::Create("Awnings", &root);
+    awnings.layer = layers::kOverhead;
     std::array<MeshBuilder, 4> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"), MeshBuilder("Towers2"),
                                        MeshBuilder("Towers3")};
     for (auto& f : facades) f.SetUvScale(kFloorHeight * kFacadeTileFloors);
@@ -321,7 +323,7 @@ class CityMaker {
       float base = CityPlan::kKerbHeight;
       switch (lot.district) {
         case District::Downtown:
-          Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, holder, lot);
+          Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, holder, awnings, lot);
           break;
         case District::Houses:
         case District::Beach: House(painted, lot); break;
@@ -342,7 +344,8 @@ class CityMaker {
     StaticPiece(root, "Roofs", std::move(roofMesh), {materials.roof}, layers::kSimpleStaticObject);
   }
 
-  void Tower(MeshBuilder& facade, MeshBuilder& roofs, MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
+  void Tower(MeshBuilder& facade, MeshBuilder& roofs, MeshBuilder& painted, SceneObject& colliders,
+             SceneObject& awnings, const Lot& lot) {
     Vec2 c = lot.area.Center(), s = lot.area.Size();
     float base = CityPlan::kKerbHeight;
     int shape = lot.style % 3;
@@ -377,11 +380,11 @@ class CityMaker {
       painted.Box({At(c + off, base + h + 0.4f + 0.6f)}, plant);
       AddBoxCollider(colliders, At(c + off, base + h + 0.4f + 0.6f), plant);
     }
-    if (lot.shopFront) ShopFront(painted, colliders, lot);
+    if (lot.shopFront) ShopFront(painted, awnings, lot);
   }
 
-  /// A glazed ground floor with a coloured awning over the pavement on each long side. The awnings are solid: a
-  /// hero who jumps lands on one, a tall vehicle is stopped by it, and the view is kept below it.
+  /// A glazed ground floor with a coloured awning over the pavement on each long side. The awnings hold people: a
+  /// hero who jumps lands on one and walks off it, and the view is kept below it.
   void ShopFront(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
     Vec2 c = lot.area.Center(), s = lot.area.Size();
     painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
