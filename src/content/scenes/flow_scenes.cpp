@@ -229,6 +229,10 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
+/// The analytics events of the main menu's side buttons.
+constexpr const char* kShopButtonEvent = "Menu_Shop_Btn_Pressed";
+constexpr const char* kLevelsButtonEvent = "Menu_Levels_Btn_Pressed";
+
 /// Where the privacy policy is read; empty opens nothing.
 constexpr const char* kPrivacyAddress = "";
 // The makers' two social pages; none is set for this build, so following pays the bonus and opens nothing.
@@ -652,23 +656,18 @@ void BuildMenuScene(Scene&) {
   OnClick(back, [p, mainRef = rootRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(mainRef.Get());
   });
-  OnClick(newGame, [m, p] {
-    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
-      q->DisplayOffer(
-          "New Game", "Start a new game? All progress will be lost.",
-          [m, p] {
-            if (MenuPanelManager* x = p.Get()) x->ResetSaves();
-            if (MainMenu* x = m.Get()) x->LoadGamePlay();
-          },
-          nullptr, false);
-  });
-  OnClick(quit, [m] {
-    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
-      q->DisplayOffer("Are you sure you want to quit?", [m] {
-        if (MainMenu* x = m.Get()) x->Quit();
-      });
-  });
-  content::BuildWardrobe(canvas, main, menuRoot, panels);
+  // A new game clears the progress and then loads the city the way the play button does.
+  uiMenu.onNewGameLoading = [m] {
+    if (MainMenu* x = m.Get()) x->LoadGamePlay();
+  };
+  OnClick(newGame, ui, &UIMenu::StartNewGame);
+  OnClick(quit, ui, &UIMenu::CloseApplication);
+  // The menu's side buttons carry their own analytics event.
+  for (auto [button, event] : {std::pair{&shop, kShopButtonEvent}, std::pair{&levelsButton, kLevelsButtonEvent}})
+    OnClick(*button, [ui, event] {
+      if (UIMenu* x = ui.Get()) x->HandleEvents(event);
+    });
+  content::BuildWardrobe(canvas, main, uiMenu);
   content::BuildCoinsStore(canvas, main, menuRoot, panels);
 }
 
