@@ -336,7 +336,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
       if (GameManager* g = h.Get()) (g->*handler)();
     });
   };
-  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::ShowRewardedHealth);
+  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::WatchVideoHealthPOpup);
   bind(OfferButton(gamePanel, "StaminaOfferButton", Icon::ArrowUp, 200 - kSmallButtonSize - 20),
        &GameManager::ShowRewardedStamina);
   bind(OfferButton(gamePanel, "PoliceOfferButton", Icon::Star, 200 - 2 * (kSmallButtonSize + 20)),
@@ -371,6 +371,24 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
   revive.SetActive(false);
   hub.revivePanel = revive;
+
+  // The health offer asks first: a video fills the hero up, or the offer waits on its button.
+  SceneObject& healthPopup = Fill("HealthVideoPopup", canvas);
+  Veil(healthPopup, "HealthVideoVeil");
+  healthPopup.Add<FreesCursor>();
+  healthPopup.Add<HoldsGameKeys>();
+  SceneObject& healthCard = TitledCard(healthPopup, "HealthVideoCard", "Low on health", {860, 480});
+  AddLabel(healthCard, "Message", "Watch a short video to fill your health?", {0, 0}, {1, 1}, {0, 30}, {-100, -260},
+           kBodySize);
+  Button& watch = MakeButton(healthCard, "HealthWatchButton", "Watch", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                             {300, kButtonHeight}, static_cast<int>(Icon::Heart));
+  Button& later = MakeButton(healthCard, "HealthLaterButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0},
+                             {-170, 100}, {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  later.Owner().Add<BackButton>();
+  bind(watch, &GameManager::ShowRewardedHealth);
+  bind(later, &GameManager::WatchVideoHealthPOpupClose);
+  healthPopup.SetActive(false);
+  hub.healthVideoPopup = healthPopup;
 
   // A gun stand's offer: the world stands still until the player takes the gun or walks on.
   SceneObject& pickUp = Fill("GunPickUpPanel", canvas);
