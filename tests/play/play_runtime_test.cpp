@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -439,6 +440,7 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   ASSERT_TRUE(driver.Tap("HealthOfferButton"));
   driver.Step(2);
   ASSERT_TRUE(Shows("HealthWatchButton"));
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/health_offer.png");
   EXPECT_EQ(AdsManager::MrecPlacement(), "Health_popup");
   EXPECT_FALSE(Shows("HealthOfferButton"));
   ASSERT_TRUE(driver.Tap("HealthLaterButton"));
