@@ -148,10 +148,6 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(std::string_view name, bool a
   return load;
 }
 
-void SceneManager::Unload(std::string_view name) {
-  if (Scene* s = Loaded(name)) Engine::Current().UnloadScene(*s);
-}
-
 Scene* SceneManager::Active() { return Engine::Current().ActiveScene(); }
 
 Scene* SceneManager::Loaded(std::string_view name) {
@@ -193,13 +189,6 @@ std::vector<SceneObject*> Scene::Roots() const {
   for (auto& p : objects)
     if (p && !p->transform.Parent()) out.push_back(p.get());
   return out;
-}
-
-size_t Scene::ObjectCount() const {
-  size_t n = 0;
-  for (auto& p : objects)
-    if (p) ++n;
-  return n;
 }
 
 }  // namespace bay

@@ -26,7 +26,6 @@ class Scene {
   bool IsLoaded() const { return loaded; }
   bool IsBuilding() const { return building; }
   std::vector<SceneObject*> Roots() const;
-  size_t ObjectCount() const;
   /// Unique for each scene made in this run, so that caches keyed by scene never take a new one for an old one.
   uint64_t Serial() const { return serial; }
 
@@ -79,7 +78,6 @@ class SceneManager {
   static bool Load(std::string_view name, bool additive = false);
   static bool Load(int buildIndex, bool additive = false);
   static std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name, bool additive = false);
-  static void Unload(std::string_view name);
   /// The scene that the last single load made; objects created outside a build go there.
   static Scene* Active();
   static Scene* Loaded(std::string_view name);
