@@ -20,6 +20,7 @@
 #include "combat/fx/base_fx.h"
 #include "combat/weapons/melee_weapon.h"
 #include "platform/animation/skeleton.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
@@ -1184,6 +1185,20 @@ TEST_F(PlayCombat, ADialledCodeDeliversItsCarAheadAndAWrongNumberShowsTheCodeLis
   driver->Wait(1.6f);
   EXPECT_FALSE(Shows("WrongCodePanel"));
   EXPECT_TRUE(Shows("CloseCheatCodes")) << "then the list of codes";
+  // Every row of the list reads whole: the close button stands below the last one.
+  Ui::Current()->UpdateLayout();
+  const Rect button = SceneObject::Find("CloseCheatCodes")->Get<RectTransform>()->ScreenRect();
+  int rows = 0;
+  SceneObject* list = SceneObject::Find("CheatCodes");
+  for (int i = 0; i < list->ChildCount(); ++i) {
+    SceneObject* row = list->Child(i);
+    if (!row->ActiveInHierarchy()) continue;
+    ++rows;
+    const Rect r = row->Get<RectTransform>()->ScreenRect();
+    const bool apart = r.y + r.height <= button.y || button.y + button.height <= r.y;
+    EXPECT_TRUE(apart) << "the close button covers the row of " << row->GetInChildren<Text>()->text;
+  }
+  EXPECT_GT(rows, 5);
   Picture("phone_code_list");
   tap("CloseCheatCodes");
   EXPECT_FALSE(Shows("CloseCheatCodes"));

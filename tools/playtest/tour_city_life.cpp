@@ -139,7 +139,12 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
     if (driver.WaitUntil(goingRound, 120)) {
       shot("round_the_home_car");
     } else {
-      std::fprintf(stderr, "tour: no car came round the home car\n");
+      int near = 0, total = 0;
+      for (const auto& v : traffic->spawnedVehicle)
+        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>())
+          ++total, near += Distance(car->MainRigidbodyPosition(), bay) < 40 ? 1 : 0;
+      std::fprintf(stderr, "tour: no car came round the home car (at %.1f %.1f %.1f; %d of %d traffic cars within 40 m)\n",
+                   bay.x, bay.y, bay.z, near, total);
       ok = false;
     }
   }

@@ -26,6 +26,7 @@
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/motor/animation_controller.h"
+#include "player/sensors/surface_sensor.h"
 #include "playtest_commands.h"
 #include "tour_support.h"
 #include "population/npc/base_npc.h"
@@ -369,7 +370,12 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
       break;
     }
   }
-  if (!hero->IsSwiming) fail("the hero never swam");
+  if (!hero->IsSwiming) {
+    if (SurfaceSensor* s = hero->Sensor())
+      std::fprintf(stderr, "tour: out of the water? in water %d, surface at %.2f, above ground %d\n", s->InWater(),
+                   s->CurrWaterSurfaceHeight(), s->AboveGround());
+    fail("the hero never swam");
+  }
   ClearTheScreen(driver);
   // Off the beach the sand shelves under the water: swimming in, he finds his feet and wades out.
   if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"); beach && PlayerInteractionsManager::Instance()) {
@@ -402,14 +408,25 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     driver.Wait(1.5f);
     TurnView(driver, Vec3(1, 0, 0));
     SwingView(driver, 150);
+    ClearTheScreen(driver);  // a rating card or an ad break would hold the blow
     driver.SetKey(Key::X, true);
     if (robot && robot->animController &&
         driver.WaitUntil([&] {
           Animator* a = robot->animController->MainAnimator.Get();
           return a && a->GetCurrentStateInfo(1).name == "Smash" && a->GetCurrentStateInfo(1).normalizedTime > 0.45f;
-        }, 2)) {
+        }, 4)) {
       shot("robot_smash");
     } else {
+      if (robot && robot->animController) {
+        Animator* a = robot->animController->MainAnimator.Get();
+        const Vec3 r = robot->GetTransform().Position();
+        std::fprintf(stderr, "tour: the robot (switched %d) at %.1f %.1f %.1f, arms in %s at %.2f, blow %d, robot ahead %d, "
+                     "smash %d\n",
+                     robot != hero, r.x, r.y, r.z, a ? a->GetCurrentStateInfo(1).name.c_str() : "-",
+                     a ? a->GetCurrentStateInfo(1).normalizedTime : -1.0f,
+                     static_cast<int>(robot->CurrentAttackState().meleeAttackState),
+                     robot->animController->HasRobotInFront(), bool(robot->animController->SmashPrefab));
+      }
       fail("the robot never smashed");
     }
     driver.SetKey(Key::X, false);

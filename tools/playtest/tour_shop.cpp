@@ -51,6 +51,9 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     driver.Wait(0.5f);
   }
   if (tap("WardrobeButton")) {
+    // Opening the wardrobe may bring an ad break first: the player sits it out and closes the ad.
+    driver.Wait(0.3f);
+    AnswerWhatCameUp(driver);
     driver.Wait(0.5f);
     shot("wardrobe");
     tap("WearShirt");
@@ -60,6 +63,8 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     shot("wardrobe_shirt");
     tap("OutfitOverview");
     tap("WardrobeDone");
+    driver.Wait(0.3f);
+    AnswerWhatCameUp(driver);
   }
   if (tap("CoinsStoreButton")) {
     tap("GetCoins2");
@@ -69,6 +74,8 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   SceneManager::Load("Game");
   driver.Step(3);
   PlayerInfoManager::SetMoney(5000);  // a good while of street fights
+  driver.Wait(0.5f);
+  AnswerWhatCameUp(driver);
   // A full-screen ad placeholder of the start-up road closes with Escape.
   if (Ui* ui = Ui::Current(); ui && ui->FindWidget("ShopButton") && !ui->FindWidget("ShopButton")->reachable) {
     Press(driver, Key::Escape);

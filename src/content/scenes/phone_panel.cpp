@@ -40,7 +40,7 @@ using Row = PhoneCallCheatsManager::SpawnVehicleType;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kPhoneSize{560, 940};
 constexpr float kBannerSeconds = 2.5f;
-constexpr float kCodeRowHeight = 64;
+constexpr float kCodeRowHeight = 56;  ///< Ten rows end above the close button of a card over play.
 
 constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe0be,
               kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
