@@ -1588,7 +1588,7 @@ TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
   EXPECT_FALSE(interactions->inVehicle);
 
   // A step back from the face leaves the car's width beside it.
-  Hold(Key::S, 0.5f);
+  Hold(Key::S, 0.7f);
   driver.Wait(0.3f);
   const Vec3 along = Normalize(Cross(normal, kVec3Up));
   play::TurnViewTowards(driver, along);
