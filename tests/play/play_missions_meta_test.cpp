@@ -961,6 +961,9 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
 namespace bay {
 namespace {
 
+/// How far a route keeps from a job's start light to pass it by: its trigger's reach and a walker's width (m).
+constexpr float kStartLightClearance = 2.3f;
+
 /// Each job the island offers on foot, with the jobs that must be done before it is offered.
 struct AuthoredJob {
   std::string_view name;
@@ -1121,9 +1124,21 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   Ref<SceneObject> taken(*car);
   Transform& body = car->transform;
   // Along the sidewalk, over to its house side to pass Marco's light in the kerb lane behind the pickup, to its door.
+  // A start light that stands on the sidewalk's line on the way is passed on its house side: walking into it would
+  // ask about its own job.
   const float walkway = hero.transform.Position().z;
-  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; },
-                     {{body.Position().x - 12, walkway}, {body.Position().x - 2, walkway + 0.7f}},
+  std::vector<Vec2> way;
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>()) {
+    Vec3 s = start->Owner().transform.Position();
+    if (start->Owner().transform.Position().x > hero.transform.Position().x && s.x < body.Position().x - 12 &&
+        std::fabs(s.z - walkway) < kStartLightClearance) {
+      way.push_back({s.x - 8, s.z + kStartLightClearance});
+      way.push_back({s.x + 8, s.z + kStartLightClearance});
+    }
+  }
+  way.push_back({body.Position().x - 12, walkway});
+  way.push_back({body.Position().x - 2, walkway + 0.7f});
+  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, way,
                      [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
       << "walked to the pickup at " << body.Position().x << ", " << body.Position().z << ", stopped at "
       << hero.transform.Position().x << ", " << hero.transform.Position().z;
