@@ -222,7 +222,9 @@ class PlayMissionsMeta : public ::testing::Test {
       const bool last = leg == legs.size();
       const Vec3 goal = last ? flat(target()) : legs[leg];
       const Vec3 at = flat(hero.transform.Position());
-      if (!last && Length(goal - at) < 3) {
+      // A leg ends near its end or once he is past it: a turn of the view can take him by it between two looks.
+      const Vec3 legWay = goal - from;
+      if (!last && (Length(goal - at) < 3 || Dot(at - from, legWay) >= Dot(legWay, legWay))) {
         from = goal;
         ++leg;
         continue;
