@@ -1,6 +1,6 @@
 #pragma once
 /// A player at the wheel for the playthroughs: steering a car along a route by the keys, and the route of the first
-/// delivery job, from the kerb lane of the spawn's street round two corners to the hospital.
+/// delivery job, from the far kerb lane of the spawn's street round two corners to the hospital.
 
 #include <vector>
 
@@ -12,12 +12,13 @@
 
 namespace bay::play {
 
-/// The road crossing nearest to a point.
+/// The road crossing nearest to a point: a node where more than one road meets, not a joint along a straight road.
 inline Vec2 NearestCrossing(Vec2 p) {
   Vec2 best = p;
   float bestDistance = 1e30f;
   for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+    if (float d = glm::distance(n.position, p); n.links.size() > 2 && d < bestDistance)
+      bestDistance = d, best = n.position;
   return best;
 }
 

@@ -15,12 +15,14 @@
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/controls/controls_panel_manager.h"
+#include "content/missions/island_missions.h"
 #include "content/scenes/scenes.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/debug_gui.h"
 #include "camera_input/utils/cursor_locking.h"
 #include "platform/input/input.h"
@@ -215,6 +217,54 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
   EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
   EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character);
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 60, 0.5f);
+}
+
+// Backed up fast, the view turns to look down the reverse; pulling away again at a crawl, well under the speed at
+// which it follows the travel, it swings back behind the car rather than staying before the bonnet.
+TEST_F(PlayCameraGame, AfterAFastReverseTheCarViewSwingsBackBehindOnceTheCarRollsForwards) {
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* car = NearestCar(hero->transform.Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  // Out on the open street east of the avenue, with room to back up.
+  const Vec3 start = missions::FirstWheelsCarSpot() + Vec3(100, 0.3f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  c.SetPositionAndRotation(start, east);
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
+  driver.Wait(1);
+  hero->transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  driver.Wait(1);
+  auto along = [&] {
+    Vec3 look = Normalize(Vec3(Cam().transform.Forward().x, 0, Cam().transform.Forward().z));
+    return Dot(look, Normalize(Vec3(c.Forward().x, 0, c.Forward().z)));
+  };
+  ASSERT_GT(along(), 0.9f) << "behind the car on entry";
+
+  driver.SetKey(Key::S, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return along() < -0.9f; }, 8)) << "the view turns to look down the reverse";
+  driver.SetKey(Key::S, false);
+  Shot(driver, "camera_game_reversing");
+
+  // The brake, then a crawl forwards on a feathered throttle.
+  constexpr float kCrawlKmh = 10;
+  float fastest = 0;
+  const bool behind = driver.WaitUntil(
+      [&] {
+        const float kmh = ForwardSpeed(*car) * 3.6f;
+        driver.SetKey(Key::W, kmh < kCrawlKmh);
+        if (kmh > 0) fastest = std::max(fastest, kmh);
+        return kmh > 2 && along() > 0.9f;
+      },
+      8);
+  driver.SetKey(Key::W, false);
+  Shot(driver, "camera_game_forwards_again");
+  EXPECT_TRUE(behind) << "the view swings back behind the car rolling forwards";
+  EXPECT_LT(fastest, 18) << "at a crawl, under the speed at which the view follows the travel";
 }
 
 TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDownAndTheRespawnStandsBehindTheHero) {

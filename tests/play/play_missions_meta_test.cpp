@@ -1158,7 +1158,10 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   Shot("coast_cruise_paid");
   play::TapAwayWhatHoldsTheGame(*driver);
   driver->Step(3);
-  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy()) << "the car left at the beach is taken away";
+  // The pickup's spot may park the same pooled car again for the job it still waits for: gone from the beach is
+  // what counts.
+  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy() || Distance(taken->transform.Position(), beach) > 50)
+      << "the car left at the beach is taken away";
   EXPECT_TRUE(Offered(bat)) << "the shop job is offered at once";
   EXPECT_NE(LightOf(bat), nullptr);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();

@@ -14,7 +14,9 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "app/player_hands.h"
+#include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
+#include "content/scenes/city_scene.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
@@ -107,10 +109,15 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
   driver.Step(1);
 }
 
-/// Walks `who` up the sidewalk to beside Marco's light, which stands in the kerb lane where cars park, and out into
-/// it, as a player steps round a car parked there: true once his lines play.
+/// Walks `who` across the street to beside Marco's light, which stands in the far kerb lane where cars park, and
+/// into it from the road side, as a player crossing from the spawn comes up to it: true once his lines play.
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
-  const Vec3 light = missions::FirstWheelsStart(), beside = light + Vec3(0, 0, 3);
+  const Vec3 light = missions::FirstWheelsStart();
+  // The road side: towards the centre line of the street, on which the nearest road node lies.
+  float centreZ = light.z, nearest = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = glm::distance(n.position, Vec2(light.x, light.z)); d < nearest) nearest = d, centreZ = n.position.y;
+  const Vec3 beside = light + Vec3(0, 0, centreZ > light.z ? 3.0f : -3.0f);
   auto talking = [] { return DialogManager::Instance().Playing(); };
   WalkTo(driver, who, [&] { return beside; }, [&] { return talking() || Distance(who.transform.Position(), beside) < 1; },
          seconds);

@@ -51,6 +51,8 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
+constexpr float kPickupAlongFromSpawn = 6;   ///< East of the spawn: some 50 m of street before its nose turns (m).
+constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
@@ -322,16 +324,19 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // Marco waits in the kerb lane behind his pickup, up the street from the spawn: off the walking line, so people
-  // passing on the sidewalk never start the job by accident.
+  // Marco waits in the kerb lane behind his pickup: off the walking line, so people passing on the sidewalk never
+  // start the job by accident.
   return FirstWheelsCarSpot() - Vec3(kStartBehindCar, FirstWheelsCarSpot().y, 0);
 }
 
 Vec3 FirstWheelsCarSpot() {
-  // In the kerb lane of the spawn's street, well clear of the parked cars, so one pulling away has room.
+  // Across the street from the spawn, at the kerb of the east-going lanes, so it pulls away with the traffic rather
+  // than against it; far enough back from the avenue that a new driver gets going before the first turn.
   Vec2 spawn = Place("PlayerSpawn");
-  float kerbZ = spawn.y - CityPlan::kSidewalkWidth * 0.5f - 1.3f;
-  return Vec3(spawn.x + 50, 0.5f, kerbZ);
+  float centreZ = NearestRoadNode(spawn).y;
+  float spawnKerbZ = spawn.y - CityPlan::kSidewalkWidth * 0.5f;
+  float farKerbZ = 2 * centreZ - spawnKerbZ;
+  return Vec3(spawn.x + kPickupAlongFromSpawn, 0.5f, farKerbZ + kPickupFromKerb);
 }
 
 Vec3 BatRunStart() {

@@ -43,9 +43,9 @@ class CarController : public VehicleController {
   Ref<SceneObject> ScratchParticles;
   /// Share of the top speed it backs up at: a car backs at half of it, an animal at a walk.
   float ReverseSpeedShare = 0.5f;
-  /// Past its reverse speed the wheels' drive is let off. A car leaves it on and its drag holds it (as forwards);
-  /// an animal's drag is set for its gallop, so backing up it would run on to that.
-  bool LetsOffPastReverseSpeed = false;
+  /// Past its reverse speed the wheels' drive is let off. Left on, the wheels' last torque outpulls the drag of a
+  /// car backing up a long straight, and of an animal, whose drag is set for its gallop: either would run on past it.
+  bool LetsOffPastReverseSpeed = true;
   float speed = 0;  ///< km/h along the forward axis.
   Ref<CarSpecific> carSpecific;
   Ref<VehicleStatus> vehicleStatus;
