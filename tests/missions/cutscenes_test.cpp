@@ -6,15 +6,15 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "camera_input/config/config_sets.h"
+#include "camera_input/modes/debug_camera_mode.h"
 #include "camera_input/modes/look_at_camera_mode.h"
-#include "camera_input/modes/other_camera_modes.h"
 #include "camera_input/rig/camera_manager.h"
 #include "hud/menus/menu_panel_manager.h"
-#include "missions/cutscenes/cutscene_steps.h"
-#include "runtime/pools/pool_manager.h"
 #include "missions/cutscenes/cutscene_manager.h"
+#include "missions/cutscenes/cutscene_steps.h"
 #include "platform/ui/image.h"
 #include "player/managers/player_die_manager.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 namespace {

@@ -9,24 +9,25 @@
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "camera_input/config/config.h"
+#include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/effects/camera_effects.h"
-#include "camera_input/rig/view_lens.h"
 #include "camera_input/events/camera_event.h"
+#include "camera_input/input/input_manager.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/rig/camera_manager.h"
-#include "camera_input/controls/controls_panel_manager.h"
+#include "camera_input/rig/view_lens.h"
+#include "camera_input/utils/cursor_locking.h"
+#include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
 #include "content/scenes/scenes.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/time.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/ui/debug_gui.h"
-#include "camera_input/utils/cursor_locking.h"
-#include "platform/input/input.h"
-#include "camera_input/input/input_manager.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -112,6 +113,37 @@ TEST_F(PlayCameraGame, WalkingIntoTheSquareVolumeEasesTheViewOutAndBackOnLeaving
   EXPECT_NEAR(ViewDistance(), base, 0.05f);
 }
 
+TEST_F(PlayCameraGame, TheGarageLampLightsWhileTheHeroStandsBeforeItAndGoesOutWhenHeLeaves) {
+  SceneObject* lamp = SceneObject::Find("GarageLamp");
+  ASSERT_NE(lamp, nullptr);
+  SceneObject* glow = lamp->FindDeep("Glow");
+  SceneObject* volume = lamp->FindDeep("GarageLampVolume");
+  ASSERT_NE(glow, nullptr);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_FALSE(glow->ActiveInHierarchy()) << "dark while nobody is near";
+  // Down the pavement east of the bay, facing west towards it.
+  const Vec3 v = volume->transform.Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      Vec3(v.x + 14, CityPlan::kKerbHeight + 0.2f, v.z + 1.5f), QuatFromEuler(Vec3(0, -90, 0)));
+  driver.Wait(2);
+  EXPECT_FALSE(glow->ActiveInHierarchy());
+  ASSERT_TRUE(WalkTo(
+      driver, *hero, [&] { return v; }, [&] { return glow->ActiveInHierarchy(); }, 12))
+      << "hero at " << hero->transform.Position().x << " " << hero->transform.Position().z << ", volume at " << v.x
+      << " " << v.z;
+  EXPECT_LT(std::abs(hero->transform.Position().x - v.x), 6.5f) << "lit as he walks in, not before";
+  driver.Wait(0.5f);
+  EXPECT_TRUE(glow->ActiveInHierarchy()) << "stays lit while he stands there";
+  if (std::getenv("BAYLINE_SHOTS")) {
+    play::TurnViewTowards(driver, lamp->transform.Position() - hero->transform.Position());
+    Shot(driver, "garage_lamp_lit");
+  }
+  // Back the way he came: out of the volume the lamp goes out again.
+  driver.SetKey(Key::S, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !glow->ActiveInHierarchy(); }, 8));
+  driver.SetKey(Key::S, false);
+  EXPECT_GT(std::abs(hero->transform.Position().x - v.x), 3.5f) << "out only once he has stepped back out";
+}
 
 TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
   // Behind and above the hero at the on-foot field of view.

@@ -253,6 +253,9 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
 #include "economy/pickups/pick_up_manager.h"
 #include "economy/preview/preview_manager.h"
 #include "economy/shop/sales_manager.h"
+#include "missions/authoring/qwest_maker.h"
+#include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "content/missions/island_missions.h"
 #include "economy/shop/shop_element.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -528,6 +531,37 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A new player's first money, the first day's bonus and the first job's pay, buys the pistol and the cheapest power;
+// the Powers tab opens on that power, so he finds it without scrolling the shelf.
+TEST_F(PlayEconomyShop, TheFirstDaysBonusAndTheFirstJobPayForThePistolAndThePowerTheShelfOpensOn) {
+  auto driver = Boot(-1);
+  DailyBonusesManager* daily = DailyBonusesManager::Instance();
+  ASSERT_TRUE(daily && !daily->Bonuses.empty());
+  SceneObject* job = SceneObject::Find(std::string(missions::kFirstWheels));
+  QwestNode* firstJob = job ? job->Get<QwestNode>() : nullptr;
+  ASSERT_NE(firstJob, nullptr);
+  PlayerInfoManager::SetMoney(daily->Bonuses.front().Money + firstJob->Rewards.MoneyReward);
+  Open(*driver);
+  Tap(*driver, "Powers");
+  auto* power = dynamic_cast<GameItemAbility*>(ShopManager::SelectedShopItem());
+  ASSERT_NE(power, nullptr) << "the tab opens on a power";
+  for (const auto& [id, item] : ItemsManager::Instance()->Items) {
+    auto* other = dynamic_cast<GameItemAbility*>(item.Get());
+    if (other && !other->ShopVariables.HideInShop && other->ShopVariables.playerLvl <= 1) {
+      EXPECT_LE(power->ShopVariables.price, other->ShopVariables.price) << other->ShopVariables.Name << " is cheaper";
+    }
+  }
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(ShopManager::BoughtAlredy(*power)) << power->ShopVariables.Name;
+  Tap(*driver, "EquipButton");
+  Tap(*driver, power->IsActive ? "ActiveSlot1" : "PassiveSlot1");
+  EXPECT_TRUE(StuffManager::AlredyEquiped(*power)) << power->ShopVariables.Name;
+  Select(*driver, "Weapons", "Pistol", kPistol);
+  Tap(*driver, "BuyButton");
+  EXPECT_TRUE(ShopManager::BoughtAlredy(kPistol)) << "the pistol is affordable too";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -1,6 +1,6 @@
 // Screen marks in play: the brawl by the gangs' yard marks the nearest people. Turned away from them, the hero's
-// view keeps each mark on the edge of the inner rectangle (a tenth of the screen in from each side), never in the
-// middle of the screen.
+// view keeps each mark on the edge of the inner rectangle, never in the middle of the screen and never under the
+// banner.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/player_hands.h"
 #include "content/missions/island_missions.h"
 #include "content/races/street_races.h"
+#include "content/services/services_overlay.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/races/race_manager.h"
 #include "platform/ui/text.h"
@@ -66,19 +67,32 @@ TEST(PlayHudMarks, TheBrawlsMarksStayOnTheInnerEdgeWhenTheViewTurnsAway) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/brawl_marks.png");
 
   Vec2 screen(Ui::Current()->ScreenSize());
+  const ScreenRect inner = marks->m_RectView;
+  // The start-up road that lays the ad spaces is skipped here: lay them, and show the banner where play has it.
+  services_content::BuildServicesOverlay();
+  SceneObject* banner = SceneObject::Find("BannerPlaceholder", true);
+  ASSERT_NE(banner, nullptr);
+  banner->SetActive(true);
+  Ui::Current()->UpdateLayout();
+  Rect bannerRect = banner->Get<RectTransform>()->ScreenRect();
   int onEdge = 0, checked = 0;
   for (const auto& m : marks->DynamicMarks()) {
     if (!m || m->target.Get() != first || !m->mark.Get()) continue;
     Vec3 at = m->mark->Owner().transform.Position();
     float x = at.x / screen.x, y = at.y / screen.y;
     ++checked;
-    EXPECT_GE(x, 0.1f - 0.01f);
-    EXPECT_LE(x, 0.9f + 0.01f);
-    EXPECT_GE(y, 0.1f - 0.01f);
-    EXPECT_LE(y, 0.9f + 0.01f);
-    bool edge = std::fabs(x - 0.1f) < 0.01f || std::fabs(x - 0.9f) < 0.01f || std::fabs(y - 0.1f) < 0.01f ||
-                std::fabs(y - 0.9f) < 0.01f;
+    EXPECT_GE(x, inner.xMin() - 0.01f);
+    EXPECT_LE(x, inner.xMax() + 0.01f);
+    EXPECT_GE(y, inner.yMin() - 0.01f);
+    EXPECT_LE(y, inner.yMax() + 0.01f);
+    bool edge = std::fabs(x - inner.xMin()) < 0.01f || std::fabs(x - inner.xMax()) < 0.01f ||
+                std::fabs(y - inner.yMin()) < 0.01f || std::fabs(y - inner.yMax()) < 0.01f;
     onEdge += edge;
+    // Wherever the edge puts it, the mark is never under the banner, where a player could not see it.
+    Rect r = m->mark->Owner().Get<RectTransform>()->ScreenRect();
+    EXPECT_FALSE(r.x < bannerRect.x + bannerRect.width && bannerRect.x < r.x + r.width &&
+                 r.y < bannerRect.y + bannerRect.height && bannerRect.y < r.y + r.height)
+        << "mark at " << r.x << "," << r.y << " under the banner at " << bannerRect.x << "," << bannerRect.y;
   }
   ASSERT_EQ(checked, 1);
   EXPECT_EQ(onEdge, 1) << "a target behind the view is marked on the inner edge";

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play_support.h"
@@ -132,6 +133,14 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
   ASSERT_TRUE(Press("ResumeButton", Way::BackKey));
   EXPECT_TRUE(Shows("PauseButton"));
   EXPECT_EQ(Time::Scale(), 1);
+  // From a keyboard the missions list has a key of its own, as the shop and the phone do.
+  driver->SetKey(Key::J, true);
+  driver->Step();
+  driver->SetKey(Key::J, false);
+  driver->Step(2);
+  EXPECT_TRUE(Shows("CloseMissionsButton")) << "J opens the missions list";
+  ASSERT_TRUE(Press("CloseMissionsButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
   // The missions screen leads to the achievements; each back goes one screen up.
   ASSERT_TRUE(Press("MissionsButton", Way::Finger));
   if (Shows("AchievementsButton")) {
@@ -165,6 +174,15 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
     auto* here = station.Owner().GetInChildren<MetroMarkForMiniMap>(true);
     ASSERT_NE(here, nullptr);
     EXPECT_EQ(here->IconColorNow(), MetroMarkForMiniMap::kCurrentColor);
+    // The way out stands clear of the map's field, not on its edge.
+    Ui::Current()->UpdateLayout();
+    SceneObject* field = SceneObject::Find("MetroMap")->FindDeep("Island");
+    ASSERT_NE(field, nullptr);
+    Rect map = field->Get<RectTransform>()->ScreenRect();
+    Rect leave = SceneObject::Find("LeaveMetroButton")->Get<RectTransform>()->ScreenRect();
+    EXPECT_FALSE(leave.y < map.y + map.height && map.y < leave.y + leave.height)
+        << "Leave spans " << leave.y << ".." << leave.y + leave.height << ", the map " << map.y << ".."
+        << map.y + map.height;
     driver->Step(10);
     ASSERT_TRUE(Press("LeaveMetroButton", way));
     ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 5)) << "back in the street";

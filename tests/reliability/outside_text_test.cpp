@@ -1,32 +1,47 @@
 // Every reader of text from outside the program takes truncated, mutated, huge and deeply nested input without a
-// crash or a hang: it refuses what it cannot read and keeps its fallback.
+// crash or a hang: it refuses what it cannot read, says so in the log and keeps its fallback.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
 
 #include "camera_input/config/config_sets.h"
+#include "camera_input/touch/mobile_controls.h"
+#include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
 #include "population/roads/road_map_text.h"
+#include "runtime/profile/base_profile.h"
 #include "runtime/profile/corsava_serializier.h"
+#include "runtime/profile/json_helper.h"
 #include "runtime/profile/json_value.h"
 #include "services/ads/device_settings_manager.h"
+#include "services/device/services_settings.h"
 #include "services/offline/file_remote_config.h"
 #include "support/log_guard.h"
 
 namespace bay {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Reader {
   const char* name;
   std::string sample;  ///< A text the reader accepts.
   /// Reads a text; true when it was accepted. Must never crash, hang or throw.
   std::function<bool(const std::string&)> read;
+  /// The reader tells of a refusal in the log itself. The plain codecs leave that to the readers above them.
+  bool logsRefusals = true;
 };
 
 RoadMap TwoPoints() {
@@ -64,42 +79,86 @@ class OutsideText : public ::testing::Test {
     listener = Log::AddListener([this](LogLevel level, std::string_view m) {
       if (level >= LogLevel::Warning) logged.emplace_back(m);
     });
+    folder = fs::temp_directory_path() / ("bay-outside-text-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Config/MobileLayouts");
+    Preferences::Open((folder / "profile").string());
+    TextAssets::SetRoot(folder.string());
   }
   void TearDown() override {
+    TextAssets::SetRoot("data");
+    Preferences::Close();
+    fs::remove_all(folder);
     Log::RemoveListener(listener);
     Log::SetEcho(true);
     engine.Shutdown();
   }
 
+  /// A reader that passes exceptions as refusals: the codecs throw by design, their callers catch.
+  template <class Read>
+  static std::function<bool(const std::string&)> Catching(Read read) {
+    return [read](const std::string& t) {
+      try {
+        return read(t);
+      } catch (const JsonParseError&) {
+        return false;
+      } catch (const std::invalid_argument&) {
+        return false;
+      }
+    };
+  }
+
+  std::string TouchLayoutSample() {
+    auto& controls = SceneObject::Create("LayoutSample").Add<MobileControls>();
+    controls.CreateButton("Jump");
+    controls.CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+    return json::Write(controls.Serialize());
+  }
+
   std::vector<Reader> Readers() {
     auto& camera = SceneObject::Create("mode").Add<CarConfig>();
+    auto& touch = SceneObject::Create("MobileControls").Add<MobileControls>();
+    SceneObject::Create("Dialogs").Add<DialogManager>();
+    const std::string profileSample = CorsavaSerializier::JSONSerialize(std::string("caf\xc3\xa9 \"9mm\" \\ 1"));
     return {
-        {"profile value", CorsavaSerializier::JSONSerialize(std::string("caf\xc3\xa9 \"9mm\" \\ 1")),
-         [](const std::string& t) {
-           try {
-             return CorsavaSerializier::JSONDeserialize(t).has_value();
-           } catch (const JsonParseError&) {
-             return false;
-           }
-         }},
+        {"profile value codec", profileSample,
+         Catching([](const std::string& t) { return CorsavaSerializier::JSONDeserialize(t).has_value(); }), false},
         {"profile JSON",
          R"({"a":[1,2.5,-3E+20,NaN,Infinity],"b":{"c":"\u0041\n\0"},"d":null,"e":false})",
+         Catching([](const std::string& t) { return json::Parse(t), true; }), false},
+        {"profile values", profileSample,
          [](const std::string& t) {
-           try {
-             json::Parse(t);
-             return true;
-           } catch (const JsonParseError&) {
-             return false;
-           }
+           Preferences::SetString("OutsideText", t);
+           const std::string value = BaseProfile::ResolveValue<std::string>("OutsideText", "fallback");
+           // Whatever was read or put back in its place reads again.
+           EXPECT_EQ(BaseProfile::GetValue<std::string>("OutsideText"), value);
+           // An empty entry is a missing one, and its default is no refusal.
+           return t.empty() || value != "fallback";
          }},
+        {"touch layouts", TouchLayoutSample(),
+         [this, &touch](const std::string& t) {
+           std::ofstream(folder / "Config/MobileLayouts/ThirdPersonLayout.json", std::ios::binary) << t;
+           return touch.LoadLayout(MobileControls::Layout::ThirdPerson);
+         }},
+        {"dialogs", R"({"DialogName":"Outside","Replics":[{"Actor":"Kai","Replica":"Caf\u00e9 at nine."}]})",
+         [this](const std::string& t) {
+           const size_t before = logged.size();
+           Qwest::StartDialogText(t);
+           return logged.size() == before;
+         }},
+        {"services settings", R"({"interstitialAdUnitId":"unit","reachability":1,"adLoadSeconds":0.5})",
+         [](const std::string& t) { return ServicesSettings::LoadText(t); }},
+        {"remote arrays", "[1,2,3]", Catching([](const std::string& t) { return !JsonHelper::FromJson<int>(t).empty(); }),
+         false},
         {"road map", RoadMapText::Write(TwoPoints()),
          [](const std::string& t) {
            RoadMap map;
            std::string error;
            const bool ok = RoadMapText::Read(t, map, error);
+           // The error goes into the map's owner's log line.
            EXPECT_TRUE(ok || (map.Empty() && !error.empty()));
            return ok;
-         }},
+         },
+         false},
         {"remote values", R"({"ads_interval":"90","show_rate_us":"true","weights":"[1,2,3]"})",
          [](const std::string& t) {
            std::map<std::string, std::string> out;
@@ -124,6 +183,7 @@ class OutsideText : public ::testing::Test {
   Engine engine;
   std::vector<std::string> logged;
   int listener = 0;
+  fs::path folder;
 };
 
 TEST_F(OutsideText, EveryReaderTakesDamagedHugeAndDeepTextsAndRefusesWhatItCannotRead) {
@@ -132,24 +192,33 @@ TEST_F(OutsideText, EveryReaderTakesDamagedHugeAndDeepTextsAndRefusesWhatItCanno
   for (const Reader& reader : Readers()) {
     SCOPED_TRACE(reader.name);
     ASSERT_TRUE(reader.read(reader.sample)) << "the sample reads";
+    // A refusal is told in the log, so a damaged file never just quietly turns into defaults.
+    auto readAndTell = [&](const std::string& text) {
+      const size_t before = logged.size();
+      const bool accepted = reader.read(text);
+      if (!accepted && reader.logsRefusals) {
+        EXPECT_GT(logged.size(), before) << "refused without a word: " << text.substr(0, 200);
+      }
+      return accepted;
+    };
 
-    for (size_t cut = 0; cut < reader.sample.size(); ++cut) reader.read(reader.sample.substr(0, cut));
-    for (int i = 0; i < 3000; ++i) reader.read(Mutate(reader.sample, random));
+    for (size_t cut = 0; cut < reader.sample.size(); ++cut) readAndTell(reader.sample.substr(0, cut));
+    for (int i = 0; i < 3000; ++i) readAndTell(Mutate(reader.sample, random));
 
     std::string huge = "[";
     while (huge.size() < (8u << 20)) huge += reader.sample + ",";
     huge.back() = ']';
-    reader.read(huge);
-    reader.read(std::string(8u << 20, '7'));
-    reader.read(std::string(8u << 20, '"'));
+    readAndTell(huge);
+    readAndTell(std::string(8u << 20, '7'));
+    readAndTell(std::string(8u << 20, '"'));
 
     std::string arrays = std::string(200000, '[') + std::string(200000, ']');
     std::string objects;
     for (int i = 0; i < 200000; ++i) objects += "{\"a\":";
-    EXPECT_FALSE(reader.read(arrays + "x"));
-    reader.read(arrays);
-    reader.read(objects);
-    reader.read(std::string(reader.sample) + std::string(200000, '['));
+    EXPECT_FALSE(readAndTell(arrays + "x"));
+    readAndTell(arrays);
+    readAndTell(objects);
+    readAndTell(std::string(reader.sample) + std::string(200000, '['));
 
     EXPECT_TRUE(reader.read(reader.sample)) << "and reads again after all that";
   }

@@ -64,11 +64,13 @@ int main(int argc, char** argv) {
     std::printf("%s", player.Vitals().c_str());
     if (!ok) std::printf("fault: %s\n", player.Fault().c_str());
     if (!ok) std::printf("on screen: %s\n", player.Scene().c_str());
-    if (!ok && !faultShot.empty()) driver.Shot(faultShot);
+    // The hash is taken before a fault's picture, which runs one more frame.
     std::printf("errors %d hash %016llx\n", driver.Errors(), static_cast<unsigned long long>(player.Hash()));
+    if (!ok && !faultShot.empty()) driver.Shot(faultShot);
     // Out before the process ends: a leak checker that fails the exit does not flush what is still buffered.
     std::fflush(stdout);
-    return ok ? 0 : 1;
+    // An error logged after the player's last check fails the run too.
+    return ok && driver.Errors() == 0 ? 0 : 1;
   }
   PlaytestRunner runner(driver);
   bool ok;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -28,6 +30,8 @@
 #include "player/managers/player_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/boat/boat.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -59,6 +63,13 @@ const char* KindName(VehicleType type) {
     case VehicleType::Mech: return "mech";
     default: return "vehicle";
   }
+}
+
+// The water scooter rides as a motorbike but is a kind of its own to a player.
+std::string KindName(const DrivableVehicle* vehicle) {
+  if (!vehicle) return "vehicle";
+  if (vehicle->Owner().Get<Boat>()) return "water scooter";
+  return KindName(vehicle->GetVehicleType());
 }
 
 /// Whatever may stand between a player and play, in the order a player would close it.
@@ -184,13 +195,17 @@ void SoakPlayer::ReadVitals(bool fresh) {
       r.residentMb = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
     std::fclose(f);
   }
+  const struct mallinfo2 heap = mallinfo2();
+  r.heapMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
   vitals.push_back(r);
 }
 
 std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
-    out += fmt::format("vitals minute {} memory {:.0f} MB objects {}{}\n", r.minute, r.residentMb, r.objects,
+    // A sanitizer's allocator keeps no such count, and the heap then reads as nothing.
+    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {}{}\n", r.minute, r.residentMb,
+                       r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "", r.objects,
                        r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind.
   for (bool fresh : {false, true}) {
@@ -201,9 +216,9 @@ std::string SoakPlayer::Vitals() const {
         last = &r;
       }
     if (!base || last == base) continue;
-    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, objects {:+d}\n",
+    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n",
                        fresh ? "over fresh loads" : "in play", base->minute, last->minute,
-                       last->residentMb - base->residentMb,
+                       last->residentMb - base->residentMb, last->heapMb - base->heapMb,
                        static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
     // The names that gained most, for finding what piles up.
     std::vector<std::pair<int, std::string>> gains;
@@ -230,9 +245,9 @@ void SoakPlayer::Act() {
     if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
     return;
   }
-  static constexpr std::array<int, 10> kWeights = {25, 10, 8, 15, 12, 6, 5, 8, 3, 8};
+  static constexpr std::array<int, 11> kWeights = {25, 10, 8, 15, 12, 6, 5, 8, 3, 3, 5};
   int roll = Pick(100), choice = 0;
-  while (choice < 9 && roll >= kWeights[choice]) roll -= kWeights[choice++];
+  while (choice < 10 && roll >= kWeights[choice]) roll -= kWeights[choice++];
   switch (choice) {
     case 0: return Walk(false);
     case 1: return Walk(true);
@@ -243,21 +258,24 @@ void SoakPlayer::Act() {
     case 6: return Shop();
     case 7: return OpenPanel();
     case 8: return ToTheMenuAndBack();
+    case 9: return Travel();
     default: return Look();
   }
 }
 
 void SoakPlayer::Walk(bool sprint) {
-  static constexpr std::array<Key, 4> kSides = {Key::None, Key::A, Key::D, Key::S};
-  const Key side = kSides[Pick(4)];
+  // Ahead, ahead and to one side, or back; never ahead and back at once, which stands still.
+  static constexpr std::array<std::pair<Key, Key>, 4> kWays = {
+      {{Key::W, Key::None}, {Key::W, Key::A}, {Key::W, Key::D}, {Key::S, Key::None}}};
+  const auto [ahead, side] = kWays[static_cast<size_t>(Pick(4))];
   SceneObject* hero = Hero();
   const Vec3 from = hero->transform.Position();
   triedToMove = true;
-  driver.SetKey(Key::W, true);
+  driver.SetKey(ahead, true);
   if (side != Key::None) driver.SetKey(side, true);
   if (sprint) driver.SetKey(Key::LeftShift, true);
   Frames(static_cast<int>(Uniform(1.5f, 5) * 60));
-  driver.SetKey(Key::W, false);
+  driver.SetKey(ahead, false);
   if (side != Key::None) driver.SetKey(side, false);
   if (sprint) driver.SetKey(Key::LeftShift, false);
   if ((hero = Hero())) did["metres on foot"] += static_cast<int>(Distance(hero->transform.Position(), from));
@@ -324,7 +342,7 @@ void SoakPlayer::Drive() {
     if (VehicleStatus* status = v->Owner().Get<VehicleStatus>(); status && status->IsDead()) continue;
     float d = Distance(v->Owner().transform.Position(), hero->transform.Position());
     // A kind not driven yet wins over a nearer one already driven.
-    bool isNew = !did.contains(fmt::format("drove a {}", KindName(v->GetVehicleType())));
+    bool isNew = !did.contains(fmt::format("drove a {}", KindName(v)));
     if (d < kVehicleSearch && ((isNew && !choiceNew) || (isNew == choiceNew && d < best)))
       best = d, choice = v, choiceNew = isNew;
   }
@@ -339,7 +357,7 @@ void SoakPlayer::Drive() {
   if (!vehicle || !InPlay()) return;
   Press(driver, Key::F);
   if (!driver.WaitUntil(InVehicle, 4) || !Check()) return;
-  Did(fmt::format("drove a {}", KindName(vehicle ? vehicle->GetVehicleType() : VehicleType::None)));
+  Did(fmt::format("drove a {}", KindName(vehicle.Get())));
   driver.SetKey(Key::W, true);
   const Key steer = Pick(2) ? Key::A : Key::D;
   const int frames = static_cast<int>(Uniform(3, 8) * 60);
@@ -368,7 +386,7 @@ void SoakPlayer::Drive() {
              !h->Parent();
     };
     if (!driver.WaitUntil(free, 5))
-      fault = fmt::format("the hero got out of the {} but is still held", KindName(vehicle ? vehicle->GetVehicleType() : VehicleType::None));
+      fault = fmt::format("the hero got out of the {} but is still held", KindName(vehicle.Get()));
   }
   Check();
 }
@@ -377,20 +395,70 @@ void SoakPlayer::Fly() {
   Press(driver, Key::V);
   triedToMove = true;
   driver.SetKey(Key::W, true);
-  Frames(static_cast<int>(Uniform(2, 5) * 60));
+  bool flew = false;
+  const int frames = static_cast<int>(Uniform(2, 5) * 60);
+  for (int i = 0; i < frames && fault.empty(); ++i) {
+    Frames(1);
+    SceneObject* hero = Hero();
+    const Player* p = hero ? hero->Get<Player>() : nullptr;
+    flew = flew || (p && p->animController && p->animController->IsSuperFlying);
+  }
   driver.SetKey(Key::W, false);
   Press(driver, Key::V);
   Frames(120);
-  Did("flights");
+  // Without the power bought and worn, the key does nothing.
+  Did(flew ? "flights" : "tries to fly without the power");
+}
+
+void SoakPlayer::Travel() {
+  if (InVehicle()) return Drive();
+  // Berths by kind, so a kind parked in several places is not picked more often than one parked once.
+  std::map<std::string, std::vector<SceneObject*>> berths;
+  for (ObjectRespawner* berth : SceneObject::FindAllOfType<ObjectRespawner>(true)) {
+    SceneObject* prefab = berth->ObjectPrefab.Get();
+    const DrivableVehicle* vehicle = prefab ? prefab->Get<DrivableVehicle>() : nullptr;
+    if (vehicle && !berth->homeVehicle && !did.contains(fmt::format("drove a {}", KindName(vehicle))))
+      berths[KindName(vehicle)].push_back(&berth->Owner());
+  }
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (berths.empty() || !interactions) return Drive();
+  auto [kind, places] = *std::next(berths.begin(), Pick(static_cast<int>(berths.size())));
+  SceneObject* berth = places[static_cast<size_t>(Pick(static_cast<int>(places.size())))];
+  // A few metres off the berth on the side of the island's middle, where the ground is, facing the vehicle.
+  const Vec3 at = berth->transform.Position();
+  Vec3 inland = Normalize(Vec3(-at.x, 0, -at.z));
+  const Vec3 stand = at + inland * kTravelOffset + Vec3(0, 0.3f, 0);
+  if (!interactions->TeleportPlayerToPosition(stand, LookRotation(-inland, kVec3Up))) return Drive();
+  Did(fmt::format("trips to a parked {}", kind));
+  // The berth's sector wakes when the hero comes near and puts the vehicle out.
+  Frames(120);
+  if (fault.empty() && InPlay()) Drive();
 }
 
 void SoakPlayer::Shop() {
   triedToMove = false;
+  // Money first, from a video, as a player short of it does: the offer asks, the video plays, the wallet fills.
+  // Until he wears the flight power he saves up for it: every offer taken, nothing else bought.
+  const bool savingUp = !did.contains("powers worn");
+  const int before = PlayerInfoManager::Money();
+  if ((savingUp || Pick(2) == 0) && TapIfShown("FreeMoneyButton") && TapIfShown("YesButton")) {
+    driver.WaitUntil([] { return !Shown("FullScreenAd"); }, 8);
+    Frames(30);
+    if (PlayerInfoManager::Money() > before) Did("free money taken");
+  }
   if (!TapIfShown("ShopButton") || !driver.WaitUntil([] { return Shown("CloseShopButton"); }, 3)) return;
   Did("shop visits");
   static constexpr std::array kBrowse = {"Weapons", "Pistol", "BuyButton", "Slot2", "Ammo", "9mm Rounds", "BuyButton"};
+  // The powers open on flight: bought, then worn in the first slot, as the power's card asks.
+  static constexpr std::array kPowers = {"Powers", "Flight", "BuyButton", "EquipButton", "ActiveSlot1"};
+  if (savingUp || Pick(3) == 0) {
+    for (const char* what : kPowers) {
+      if (TapIfShown(what) && std::string_view(what) == "ActiveSlot1") Did("powers worn");
+      Frames(20);
+    }
+  }
   for (const char* what : kBrowse) {
-    if (Pick(3) == 0) continue;
+    if (Pick(3) == 0 || (savingUp && std::string_view(what) == "BuyButton")) continue;
     if (TapIfShown(what) && std::string_view(what) == "BuyButton") Did("buy taps");
     Frames(20);
   }
@@ -451,10 +519,11 @@ std::string SoakPlayer::Scene() const {
       }
       if (SceneObject* model = p->rootModel.Get(); model && !model->transform.FindDeep("metarig"))
         out += ", his skeleton out of his model";
-      out += fmt::format("; player {}", p->Enabled() ? "on" : "off");
+      out += fmt::format("; player {}, move axes ({:.2f}, {:.2f})", p->Enabled() ? "on" : "off",
+                         VirtualInput::GetAxis("Horizontal"), VirtualInput::GetAxis("Vertical"));
       if (const AnimationController* motor = p->animController.Get()) {
-        out += fmt::format(", motor {} state {} on ground {}{}{}", motor->Enabled() ? "on" : "off",
-                           static_cast<int>(motor->CurAnimState()), motor->AnimOnGround,
+        out += fmt::format(", motor {} state {} forward {:.2f} on ground {}{}{}", motor->Enabled() ? "on" : "off",
+                           static_cast<int>(motor->CurAnimState()), motor->forwardAmount, motor->AnimOnGround,
                            motor->IsGettingInOrOut() ? ", getting in or out" : "", motor->tweakStart ? ", tweaking" : "");
         if (const Animator* animator = motor->MainAnimator.Get())
           out += fmt::format(", animator {} in \"{}\"", animator->Enabled() ? "on" : "off",
@@ -473,7 +542,7 @@ std::string SoakPlayer::Scene() const {
     for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>()) {
       const Vec3 at = v->Owner().transform.Position();
       if (Distance(at, p) < 4)
-        out += fmt::format("; a {} \"{}\" {:.1f} m off", KindName(v->GetVehicleType()), v->Owner().Name(), Distance(at, p));
+        out += fmt::format("; a {} \"{}\" {:.1f} m off", KindName(v), v->Owner().Name(), Distance(at, p));
     }
     if (PlayerManager* players = PlayerManager::Instance())
       if (SceneObject* body = players->PlayerRagdoll(); body && body->ActiveInHierarchy()) {
@@ -493,6 +562,7 @@ std::string SoakPlayer::Scene() const {
 std::string SoakPlayer::Summary() const {
   std::string out;
   for (const auto& [what, count] : did) out += fmt::format("{} {}\n", what, count);
+  if (PlayerInfoManager::Instance()) out += fmt::format("money at the end {}\n", PlayerInfoManager::Money());
   return out;
 }
 

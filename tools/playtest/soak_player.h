@@ -22,6 +22,7 @@ class SoakPlayer {
   static constexpr float kUnderTheWorld = -40;  ///< A hero lower than this has fallen through the city (m).
   static constexpr float kStuckSeconds = 60;    ///< No progress for this long is a stuck game (game seconds).
   static constexpr float kVehicleSearch = 150;  ///< Vehicles farther than this are not walked to (m).
+  static constexpr float kTravelOffset = 7;     ///< A trip to a parked vehicle ends this far from its berth (m).
 
   SoakPlayer(GameDriver& driver, uint64_t seed);
 
@@ -36,8 +37,8 @@ class SoakPlayer {
   std::string Scene() const;
   /// A digest of where the run ended, equal for equal seeds on one build.
   uint64_t Hash() const;
-  /// Memory and object counts taken in play every `kVitalsMinutes`, one line each, and how far they grew after
-  /// the first ten minutes.
+  /// Memory (resident and heap in use) and object counts taken in play every `kVitalsMinutes`, one line each, and
+  /// how far they grew after the first ten minutes.
   std::string Vitals() const;
 
   static constexpr float kVitalsMinutes = 5;  ///< Minutes of play between two readings of memory and objects.
@@ -50,6 +51,8 @@ class SoakPlayer {
   void Jump();
   void Fight();
   void Drive();
+  /// Goes by fast travel to a parked kind of vehicle not driven yet, which the streets never bring by, and drives it.
+  void Travel();
   void Fly();
   void Shop();
   void OpenPanel();
@@ -83,6 +86,7 @@ class SoakPlayer {
   struct Reading {
     int minute = 0;
     double residentMb = 0;
+    double heapMb = 0;  ///< Allocated and not freed: unlike the resident figure, it falls again when memory is freed.
     size_t objects = 0;
     bool fresh = false;  ///< Taken just after a return from the menu, in a newly loaded city.
     std::map<std::string, int> byName;  ///< Root objects, pooled instances and templates by name.

@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "app/player_hands.h"
+#include "economy/shop/shop_element.h"
+#include "economy/shop/shop_manager.h"
 #include "content/player/hero_template.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "runtime/benchmark/performance_detecting.h"
@@ -103,8 +106,13 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("EquipButton");
   driver.Wait(0.5f);
   shot("power_slots");
-  tap("ActiveSlot1");
+  tap("PassiveSlot1");  // the first power on the shelf, the wall climb, is a passive one
   tap("Cars");
+  // The taxi stands on the shelf's second screen: scroll down to it first, as a player does.
+  if (ShopManager* shop = ShopManager::Instance(); shop && shop->activeCategory)
+    if (SceneObject* shelf = shop->activeCategory->Container.Get())
+      if (auto* scroll = shelf->GetInChildren<ScrollRect>()) scroll->SetNormalizedPosition({0, 0});
+  driver.Wait(0.5f);
   tap("Taxi");
   driver.Wait(2);
   shot("cars");

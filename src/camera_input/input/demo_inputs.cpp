@@ -107,6 +107,22 @@ float Zoom() {
 }
 }  // namespace
 
+void DemoInput::RotateByStickOrKeys(InputTable& inputs) {
+  if (Vec2 r = RightStick(); Sq(r) > kEps) {
+    SetInput(inputs, InputType::Rotate, r);
+    return;
+  }
+  float k =
+      (InputWrapper::GetButton("RotateLeft") ? 1.0f : 0.0f) - (InputWrapper::GetButton("RotateRight") ? 1.0f : 0.0f);
+  if (k != 0) SetInput(inputs, InputType::Rotate, Vec2(k, 0));
+}
+
+void DemoInput::ZoomAndTwistByTouch(InputTable& inputs) {
+  if (float z = InputWrapper::GetZoom("Zoom"); std::fabs(z) > kEps) SetInput(inputs, InputType::Zoom, z);
+  if (float r = InputWrapper::GetRotation("Rotate"); std::fabs(r) > kEps)
+    SetInput(inputs, InputType::Rotate, Vec2(r, 0));
+}
+
 void FPSInput::UpdateInput(InputTable& inputs) {
   Vec2 rotate = RightStick();
   Input* in = Input::Current();
@@ -134,20 +150,13 @@ void RTSInput::UpdateInput(InputTable& inputs) {
     } else {
       panTimeout = 0;
     }
-    Vec2 r = RightStick();
-    if (Sq(r) > kEps) {
-      SetInput(inputs, InputType::Rotate, r);
-    } else {
-      float k = (InputWrapper::GetButton("RotateLeft") ? 1.0f : 0.0f) - (InputWrapper::GetButton("RotateRight") ? 1.0f : 0.0f);
-      if (k != 0) SetInput(inputs, InputType::Rotate, Vec2(k, 0));
-    }
+    RotateByStickOrKeys(inputs);
   } else {
     Vec2 pan = InputWrapper::GetPan("Pan");
     if (Sq(pan) > kEps) {
       SetInput(inputs, InputType::Pan, pan);
     } else {
-      if (float z = InputWrapper::GetZoom("Zoom"); std::fabs(z) > kEps) SetInput(inputs, InputType::Zoom, z);
-      if (float r = InputWrapper::GetRotation("Rotate"); std::fabs(r) > kEps) SetInput(inputs, InputType::Rotate, Vec2(r, 0));
+      ZoomAndTwistByTouch(inputs);
     }
   }
   Input* in = Input::Current();
@@ -165,16 +174,9 @@ void RPGInput::UpdateInput(InputTable& inputs) {
   if (InputWrapper::GetButton("RotatePan")) SetInput(inputs, InputType::Rotate, Vec2(DirectionAxis(), 0));
   if (float z = Zoom(); z != 0) SetInput(inputs, InputType::Zoom, z);
   if (!InputWrapper::Mobile) {
-    Vec2 r = RightStick();
-    if (Sq(r) > kEps) {
-      SetInput(inputs, InputType::Rotate, r);
-    } else {
-      float k = (InputWrapper::GetButton("RotateLeft") ? 1.0f : 0.0f) - (InputWrapper::GetButton("RotateRight") ? 1.0f : 0.0f);
-      if (k != 0) SetInput(inputs, InputType::Rotate, Vec2(k, 0));
-    }
+    RotateByStickOrKeys(inputs);
   } else {
-    if (float z = InputWrapper::GetZoom("Zoom"); std::fabs(z) > kEps) SetInput(inputs, InputType::Zoom, z);
-    if (float r = InputWrapper::GetRotation("Rotate"); std::fabs(r) > kEps) SetInput(inputs, InputType::Rotate, Vec2(r, 0));
+    ZoomAndTwistByTouch(inputs);
   }
   Input* in = Input::Current();
   SetInput(inputs, InputType::Reset, in && in->GetKey(Key::R));

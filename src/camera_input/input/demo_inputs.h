@@ -30,6 +30,10 @@ class DemoInput : public GameInput {
   Vec2 FilteredPointer();
   float DirectionAxis() const;
   static Vec2 Pointer();
+  /// The right stick turns the view, else the rotate-left and rotate-right buttons do.
+  void RotateByStickOrKeys(InputTable& inputs);
+  /// The touch layer's pinch zooms and its twist turns the view.
+  void ZoomAndTwistByTouch(InputTable& inputs);
   float panTimeout = 0;
   float doubleClickTimeout = 0;
 };

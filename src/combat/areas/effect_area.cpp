@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "population/npc/body_part_damage_reciever.h"
+#include "runtime/utils/extension_methods.h"
 
 namespace bay {
 
@@ -18,8 +19,6 @@ template <class T>
 bool Listed(const std::vector<Ref<T>>& list, const T* x) {
   return std::any_of(list.begin(), list.end(), [x](const Ref<T>& r) { return r.Get() == x; });
 }
-
-bool InMask(int32_t mask, int layer) { return (mask & (int32_t(1) << layer)) != 0; }
 
 }  // namespace
 
@@ -110,11 +109,12 @@ void EffectArea::UpdateAffectedColliders(Collider* c, bool add) {
 }
 
 void EffectArea::OnTriggerEnter(Collider& other) {
-  if (effectIsActive && InMask(AffectedLayers, other.Owner().layer)) UpdateAffectedColliders(&other, true);
+  if (effectIsActive && ExtensionMethods::LayerInMask(AffectedLayers, other.Owner().layer))
+    UpdateAffectedColliders(&other, true);
 }
 
 void EffectArea::OnTriggerExit(Collider& other) {
-  if (InMask(AffectedLayers, other.Owner().layer)) UpdateAffectedColliders(&other, false);
+  if (ExtensionMethods::LayerInMask(AffectedLayers, other.Owner().layer)) UpdateAffectedColliders(&other, false);
 }
 
 void EffectGrowingArea::OnCreate() {

@@ -94,13 +94,16 @@ void BallisticProjectile::OnPhysicsStep() {
   }
 }
 
-void BallisticProjectile::Detonate() {
+Explosion* Projectile::TakeExplosion() const {
   PoolManager* pool = PoolManager::TryInstance();
-  if (pool && ExplosionPrefab) {
-    SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
-    if (Explosion* blast = e ? e->Get<Explosion>() : nullptr)
-      blast->Init(currentOwner.Get(), finalExplosionDamage, ExplosionRange, finalExplosionForce);
-  }
+  if (!pool || !ExplosionPrefab) return nullptr;
+  SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
+  return e ? e->Get<Explosion>() : nullptr;
+}
+
+void BallisticProjectile::Detonate() {
+  if (Explosion* blast = TakeExplosion())
+    blast->Init(currentOwner.Get(), finalExplosionDamage, ExplosionRange, finalExplosionForce);
 }
 
 void BallisticProjectile::onHit() {
@@ -109,12 +112,8 @@ void BallisticProjectile::onHit() {
 }
 
 void EffectAreaProjectile::onHit() {
+  if (Explosion* blast = TakeExplosion()) blast->Init(currentOwner.Get(), ExplosionDamage, ExplosionRange);
   PoolManager* pool = PoolManager::TryInstance();
-  if (pool && ExplosionPrefab) {
-    SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
-    if (Explosion* blast = e ? e->Get<Explosion>() : nullptr)
-      blast->Init(currentOwner.Get(), ExplosionDamage, ExplosionRange);
-  }
   HitEntity* owner = currentOwner.Get();
   float areaLife = 0;
   if (pool && AreaEffectPrefab) {
@@ -264,12 +263,7 @@ void HomingProjectile::OnCollisionEnter(const Collision& collision) {
 }
 
 void HomingProjectile::onHit() {
-  PoolManager* pool = PoolManager::TryInstance();
-  if (pool && ExplosionPrefab) {
-    SceneObject* e = pool->GetFromPool(*ExplosionPrefab, GetTransform().Position(), kQuatIdentity);
-    if (Explosion* blast = e ? e->Get<Explosion>() : nullptr)
-      blast->Init(currentOwner.Get(), ExplosionDamage, ExplosionRange);
-  }
+  if (Explosion* blast = TakeExplosion()) blast->Init(currentOwner.Get(), ExplosionDamage, ExplosionRange);
   DeInit();
 }
 

@@ -9,6 +9,7 @@
 namespace bay {
 
 class EffectArea;
+class Explosion;
 class Rigidbody;
 class SphereCollider;
 
@@ -32,6 +33,11 @@ class Projectile : public Component {
   virtual void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
                     float damageReduction) = 0;
   virtual void DeInit() = 0;
+
+ protected:
+  /// The explosion taken from the pool where the projectile stands, for its caller to set off; none without a
+  /// pool or a template.
+  Explosion* TakeExplosion() const;
 };
 
 /// Flies under physics after one push and explodes on its first contact.

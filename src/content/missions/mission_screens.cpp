@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include "hud/menus/back_button.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui.h"
 #include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
@@ -132,9 +133,11 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   });
   panel.SetActive(false);
 
+  // The star of the map's missions, not its map sign: the map is the minimap's. J, for jobs, opens it from a keyboard.
   Button& open = MakeButton(gamePanel, "MissionsButton", "", ButtonStyle::Icon, {0, 1},
                             {kMargin + kSmallButtonSize * 2.5f + 48, -kMargin - kSmallButtonSize / 2},
-                            {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Map));
+                            {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Star));
+  open.Owner().Add<KeyShortcut>(Key::J);
   Ref<SceneObject> panelRef(panel);
   OnClick(open, [switcher, panelRef] {
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(panelRef.Get());

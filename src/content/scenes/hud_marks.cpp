@@ -23,6 +23,9 @@ using namespace theme;
 
 constexpr float kMarkSize = 84;   ///< A dynamic mark's disc (layout units).
 constexpr float kWaypointSize = 96;
+/// The inner rectangle of the viewport that the marks keep to. Its bottom stands above the banner ad, so a mark on
+/// the bottom edge, and the waypoint's distance under it, shows whole.
+constexpr ScreenRect kMarksView{0.1f, 0.2f, 0.8f, 0.7f};
 
 /// The mark types the missions name; the icons read on any background.
 std::shared_ptr<const MarkListBase> MarkTypes() {
@@ -94,6 +97,7 @@ UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* m
   group.interactable = false;
   UIMarkManager& marks = layer.Add<UIMarkManager>();
   marks.m_Camera = view;
+  marks.m_RectView = kMarksView;
   marks.m_MarksData = MarkTypes();
   marks.m_MarkParent = layer;
   SceneObject& sample = SceneObject::CreateTemplate("ScreenMark");

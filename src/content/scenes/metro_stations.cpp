@@ -27,7 +27,9 @@ namespace {
 using namespace theme;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kMapArea{1120, 540};  ///< Layout units of the map's field.
+constexpr Vec2 kMapArea{1120, 500};  ///< Layout units of the map's field.
+/// The field's centre on the card: the hint above and the Leave button below keep clear of its edges.
+constexpr Vec2 kMapOffset{0, -10};
 constexpr float kMarkSize = 110;
 constexpr float kLineWidth = 14;
 /// The part of the field the stations spread over: room for the marks and the names under them.
@@ -137,7 +139,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   AddLabel(card, "Hint", "Tap a station, then tap it again to ride", {0, 1}, {1, 1}, {0, -100}, {-80, 50}, kBodySize,
            TextAnchor::MiddleCenter, {0.5f, 1})
       .color = Rgba(palette::kUiTextMuted);
-  SceneObject& map = Element("Island", card, kCenter, kCenter, {0, -30}, kMapArea);
+  SceneObject& map = Element("Island", card, kCenter, kCenter, kMapOffset, kMapArea);
   Panel(map, Rgba(palette::kUiPanelLight)).raycastTarget = false;
 
   std::vector<const Landmark*> places;

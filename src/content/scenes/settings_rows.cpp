@@ -101,9 +101,9 @@ void TrafficRow(SceneObject& card, float y) {
   slider.onValueChanged.Add(nullptr, 0, [](float value) { TrafficSlider::ChangeDensity(value); });
 }
 
-/// The tutorial hints on or off; turning them on shows every hint again.
+/// The tutorial hints on or off, named as the hints call themselves; turning them on shows every hint again.
 void TrainingsRow(SceneObject& card, float y) {
-  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "trainings on", {0.5f, 0.5f}, {-280, y}, kSwitchWidth);
+  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f}, {-280, y}, kSwitchWidth);
   TrainingToggle& trainings = toggle.Owner().Add<TrainingToggle>();
   trainings.toggle = toggle;
   Ref<TrainingToggle> t(trainings);

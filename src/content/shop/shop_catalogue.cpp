@@ -478,25 +478,26 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   Ref<SceneObject> ropeButton =
       motor && !motor->ShootRopeButtons.empty() ? motor->ShootRopeButtons.front() : Ref<SceneObject>();
   using textures::Icon;
+  // By level, then price: the powers a new player can afford stand first on the shelf.
   const PowerRow powerRows[] = {
-      {"Flight", kFlight, 800, 1, true, PreviewAnimType::IronFly, Icon::ArrowUp, palette::kPaintSkyBlue,
-       "Take off from anywhere and cruise over the rooftops."},
-      {"Blast-Proof Flight", kBlastProofFlight, 600, 3, false, PreviewAnimType::IronFly, Icon::Heart,
-       palette::kPaintOrange, "While flying, explosions do not hurt you."},
-      {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
-       palette::kPaintMint, "While flying, hitting walls does not hurt you."},
-      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintSilver,
-       "Shoot a rope to fly to a wall or pull things in."},
-      {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintNavy,
-       "The rope also works while you fly."},
-      {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
-       "Kick a car across the street."},
-      {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
-       "Land from any height on your feet."},
-      {"Landing Blast", kLandingBlast, 700, 3, false, PreviewAnimType::SuperLanding, Icon::Star, palette::kPaintOrange,
-       "Your super landing knocks everyone around you down."},
       {"Wall Climb", kWallClimb, 200, 1, false, PreviewAnimType::ClimbWalls, Icon::Map, palette::kPaintGreen,
        "Run up walls and over the top."},
+      {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
+       "Land from any height on your feet."},
+      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintSilver,
+       "Shoot a rope to fly to a wall or pull things in."},
+      {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
+       "Kick a car across the street."},
+      {"Flight", kFlight, 800, 1, true, PreviewAnimType::IronFly, Icon::ArrowUp, palette::kPaintSkyBlue,
+       "Take off from anywhere and cruise over the rooftops."},
+      {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
+       palette::kPaintMint, "While flying, hitting walls does not hurt you."},
+      {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintNavy,
+       "The rope also works while you fly."},
+      {"Blast-Proof Flight", kBlastProofFlight, 600, 3, false, PreviewAnimType::IronFly, Icon::Heart,
+       palette::kPaintOrange, "While flying, explosions do not hurt you."},
+      {"Landing Blast", kLandingBlast, 700, 3, false, PreviewAnimType::SuperLanding, Icon::Star, palette::kPaintOrange,
+       "Your super landing knocks everyone around you down."},
   };
   for (const PowerRow& r : powerRows) {
     std::string icon = std::string("power_") + r.name;

@@ -404,16 +404,6 @@ Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 p
   return f;
 }
 
-std::string GroupedNumber(int value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
-}
-
 SceneObject& MakeTopBar(SceneObject& canvas) {
   constexpr float kCounterWidth = 260, kGap = 20;
   SceneObject& bar = Element("TopBar", canvas, {1, 1}, {1, 1}, {-kMargin, -kMargin},

@@ -170,8 +170,6 @@ void StickLook(SceneObject& base, SceneObject& knob);
 
 /// The top-right bar with the money and gem counts: texts named "MoneyText" and "GemsText".
 SceneObject& MakeTopBar(SceneObject& canvas);
-/// The count as the bar shows it: 1234567 -> "1 234 567".
-std::string GroupedNumber(int value);
 
 }  // namespace theme
 }  // namespace bay

@@ -21,6 +21,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "runtime/utils/extension_methods.h"
 #include "vehicles/garage/garage_manager.h"
 
 namespace bay {
@@ -376,13 +377,7 @@ void StuffManager::ClotheAnAccessory(const GameItemAccessory* accessory, SceneOb
 }
 
 void StuffManager::ClearPlaceholder(SceneObject* placeholder) {
-  if (!placeholder) return;
-  std::vector<SceneObject*> children;
-  for (int i = 0; i < placeholder->ChildCount(); ++i) children.push_back(placeholder->Child(i));
-  for (SceneObject* child : children) {
-    child->SetParent(nullptr);
-    SceneObject::Destroy(*child);
-  }
+  if (placeholder) ExtensionMethods::DestroyChildrens(placeholder->transform);
 }
 
 void StuffManager::ClearSkinSlot(SkinSlot slot, StuffHelper* helper) {

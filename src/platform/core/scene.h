@@ -81,6 +81,11 @@ class SceneManager {
 
   static inline Event<Scene&> sceneLoaded;    ///< After a scene's objects are created and enabled.
   static inline Event<Scene&> sceneUnloaded;  ///< After a scene's objects are destroyed.
+
+ private:
+  friend class Engine;
+  /// A registered name's builder (a copy: a build may register more scenes) and its place in the build order.
+  static bool Find(std::string_view name, SceneBuilder& builder, int& buildIndex);
 };
 
 }  // namespace bay

@@ -222,15 +222,6 @@ SceneObject* SceneObject::FindWithTag(std::string_view t) {
   return found;
 }
 
-std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view t) {
-  std::vector<SceneObject*> found;
-  ForEachLoaded(false, [&](SceneObject& o) {
-    if (o.tag == t) found.push_back(&o);
-    return false;
-  });
-  return found;
-}
-
 namespace {
 /// Calls one contact callback on the object's enabled components, over a copy so handlers may add or destroy.
 template <class Arg>

@@ -100,7 +100,6 @@ class SceneObject : public Object {
   /// The first object with that name among loaded scenes (active ones only unless asked), or nullptr.
   static SceneObject* Find(std::string_view name, bool includeInactive = false);
   static SceneObject* FindWithTag(std::string_view tag);
-  static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
   template <class T>
   static T* FindOfType(bool includeInactive = false) {
     T* found = nullptr;

@@ -171,11 +171,6 @@ bool Input::GetKey(Key key) const { return !GameKeysHeld() && held[Index(key)]; 
 bool Input::GetKeyDown(Key key) const { return !GameKeysHeld() && pressed[Index(key)]; }
 bool Input::GetKeyUp(Key key) const { return !GameKeysHeld() && released[Index(key)]; }
 
-bool Input::AnyKeyDown() const {
-  if (GameKeysHeld()) return false;
-  return std::any_of(pressed.begin() + 1, pressed.end(), [](bool b) { return b; });
-}
-
 void Input::SetTextFocus(bool on) {
   if (on == textFocus) return;
   textFocus = on;

@@ -100,7 +100,6 @@ class Input : public EngineModule {
   bool RawKeyUp(Key key) const { return released[Index(key)]; }
   /// Pressed this frame or repeated by the keyboard while held (text editing keys).
   bool RawKeyRepeat(Key key) const { return pressed[Index(key)] || repeated[Index(key)]; }
-  bool AnyKeyDown() const;
   /// Text typed this frame, UTF-8.
   const std::string& TypedText() const { return typed; }
 

@@ -10,8 +10,6 @@ float DeltaAngle(float current, float target) {
   return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + Sign(target - current) * maxDelta;
@@ -62,10 +60,6 @@ float PingPong(float t, float length) {
 }
 
 float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-
-bool Approximately(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-37f * 8.0f);
-}
 
 int32_t FloatToInt(float v) {
   if (std::isnan(v)) return 0;

@@ -45,7 +45,6 @@ inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 /// Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
-float LerpAngle(float a, float b, float t);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
@@ -55,7 +54,6 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 float Repeat(float t, float length);
 float PingPong(float t, float length);
 float Sign(float v);  ///< 1 for zero and positive values, -1 for negative ones.
-bool Approximately(float a, float b);
 
 /// Converts to an integer, defined for every input: NaN gives 0, out-of-range values saturate.
 int32_t FloatToInt(float v);

@@ -528,22 +528,6 @@ int NavMesh::PolygonCount() const {
   return n;
 }
 
-void NavMesh::CollectTriangles(std::vector<Vec3>& corners, std::vector<int>& areas) const {
-  if (!impl->mesh) return;
-  const dtNavMesh& m = *impl->mesh;
-  for (int i = 0; i < m.getMaxTiles(); ++i) {
-    const dtMeshTile* t = m.getTile(i);
-    if (!t->header) continue;
-    for (int p = 0; p < t->header->polyCount; ++p) {
-      const dtPoly& poly = t->polys[p];
-      for (int k = 2; k < poly.vertCount; ++k) {
-        for (int v : {0, k - 1, k}) corners.push_back(FromRaw(&t->verts[poly.verts[v] * 3]));
-        areas.push_back(FromLibraryArea(poly.getArea()));
-      }
-    }
-  }
-}
-
 uint64_t NavMesh::Digest() const {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&](const void* p, size_t n) {
@@ -771,8 +755,6 @@ void NavMesh::RemoveObstacle(NavObstacleId id) {
   impl->Withdraw(it->second);
   impl->obstacles.erase(it);
 }
-
-int NavMesh::ObstacleCount() const { return static_cast<int>(impl->obstacles.size()); }
 
 bool NavMesh::UpdateCarving() {
   if (!impl->cache || !impl->carvingDirty) return false;

@@ -95,8 +95,6 @@ class NavMesh {
   int PolygonCount() const;
   /// A digest of every tile's data, for telling two bakes apart.
   uint64_t Digest() const;
-  /// Every polygon as triangles (three corners each) with the area of each triangle, for debug drawing.
-  void CollectTriangles(std::vector<Vec3>& corners, std::vector<int>& areas) const;
   /// Counts bakes; a bake drops every obstacle.
   uint32_t BakeCount() const;
   /// Counts mesh changes (bake, carving); agents replan when it moves.
@@ -119,7 +117,6 @@ class NavMesh {
   NavObstacleId AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees);
   NavObstacleId AddCylinderObstacle(const Vec3& bottomCenter, float radius, float height);
   void RemoveObstacle(NavObstacleId id);
-  int ObstacleCount() const;
   /// Rebuilds the tiles that obstacles changed; true when the mesh changed.
   bool UpdateCarving();
 

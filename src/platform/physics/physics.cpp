@@ -149,27 +149,8 @@ bool RayAgainst(const ColliderHost& h, const Vec3& origin, const Vec3& dir, floa
     *normal = Normalize(oc + dir * hit);
     return true;
   }
-  btVector3 half = static_cast<const btBoxShape*>(h.shape.get())->getHalfExtentsWithMargin();
-  btVector3 o = world.invXform(ToBt(origin));
-  btVector3 d = world.getBasis().transpose() * ToBt(dir);
-  float enter = -1e30f, leave = 1e30f;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12f) {
-      if (std::abs(o[i]) > half[i]) return false;
-      continue;
-    }
-    float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > enter) enter = t1, axis = i;
-    leave = std::min(leave, t2);
-  }
-  if (axis < 0 || enter > leave || enter < 0 || enter > length) return false;
-  btVector3 n(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
-  *t = enter;
-  *normal = FromBt(world.getBasis() * n);
-  return true;
+  return RayEntersBox(world, static_cast<const btBoxShape*>(h.shape.get())->getHalfExtentsWithMargin(), origin, dir,
+                      length, t, normal);
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -341,6 +322,36 @@ struct CapsuleShape {
 
 }  // namespace
 
+
+bool RayEntersBox(const btTransform& world, const btVector3& half, const Vec3& origin, const Vec3& dir, float length,
+                  float* t, Vec3* normal) {
+  btVector3 o = world.invXform(ToBt(origin));
+  btVector3 d = world.getBasis().transpose() * ToBt(dir);
+  float enter = -1e30f, leave = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) enter = t1, axis = i;
+    leave = std::min(leave, t2);
+  }
+  if (axis < 0 || enter > leave || enter < 0 || enter > length) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  *t = enter;
+  *normal = FromBt(world.getBasis() * n);
+  return true;
+}
+
+bool BoxHolds(const btTransform& world, const btVector3& half, const Vec3& point) {
+  btVector3 local = world.invXform(ToBt(point));
+  return std::abs(local.x()) <= half.x() && std::abs(local.y()) <= half.y() && std::abs(local.z()) <= half.z();
+}
+
 bool QueryAccepts(const btCollisionObject*, ColliderHost* h, int32_t mask, bool hitTriggers) {
   if (!h) return false;
   const Collider& c = *h->collider;
@@ -365,8 +376,6 @@ void Physics::SetGravity(const Vec3& g) {
   for (BodyHost* b : impl.bodies)
     if (b->rb->UseGravity() && !b->rb->IsKinematic()) b->body->setGravity(ToBt(g)), b->body->activate(true);
 }
-
-void Physics::SyncTransforms() { World(); }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance, int32_t mask,
                       TriggerQuery triggers) {
@@ -417,13 +426,6 @@ bool Physics::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, 
   return true;
 }
 
-std::vector<RaycastHit> Physics::CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
-                                                const Vec3& direction, float maxDistance, int32_t mask,
-                                                TriggerQuery triggers) {
-  CapsuleShape c(point1, point2, radius);
-  return Sweep(*c.shape, c.center, c.rotation, direction, maxDistance, mask, triggers, false);
-}
-
 bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit,
                       const Quat& orientation, float maxDistance, int32_t mask, TriggerQuery triggers) {
   btBoxShape shape(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
@@ -431,13 +433,6 @@ bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& d
   if (hits.empty()) return false;
   if (hit) *hit = hits.front();
   return true;
-}
-
-std::vector<RaycastHit> Physics::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-                                            const Quat& orientation, float maxDistance, int32_t mask,
-                                            TriggerQuery triggers) {
-  btBoxShape shape(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
-  return Sweep(shape, center, orientation, direction, maxDistance, mask, triggers, false);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int32_t mask, TriggerQuery q) {

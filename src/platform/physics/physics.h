@@ -138,8 +138,6 @@ class Physics {
 
   static Vec3 Gravity();
   static void SetGravity(const Vec3& g);
-  /// Pushes transform moves and collider edits to the world now (queries do it themselves).
-  static void SyncTransforms();
 
   static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr,
                       float maxDistance = kInfinity, int32_t mask = LayerMask::kDefaultRaycast,
@@ -165,17 +163,9 @@ class Physics {
   static bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
                           RaycastHit* hit = nullptr, float maxDistance = kInfinity,
                           int32_t mask = LayerMask::kDefaultRaycast, TriggerQuery triggers = TriggerQuery::UseGlobal);
-  static std::vector<RaycastHit> CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
-                                                const Vec3& direction, float maxDistance = kInfinity,
-                                                int32_t mask = LayerMask::kDefaultRaycast,
-                                                TriggerQuery triggers = TriggerQuery::UseGlobal);
   static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit* hit = nullptr,
                       const Quat& orientation = kQuatIdentity, float maxDistance = kInfinity,
                       int32_t mask = LayerMask::kDefaultRaycast, TriggerQuery triggers = TriggerQuery::UseGlobal);
-  static std::vector<RaycastHit> BoxCastAll(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-                                            const Quat& orientation = kQuatIdentity, float maxDistance = kInfinity,
-                                            int32_t mask = LayerMask::kDefaultRaycast,
-                                            TriggerQuery triggers = TriggerQuery::UseGlobal);
 
   /// Colliders overlapping the shape, nearest first (by distance from the shape's centre to their bounds).
   static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int32_t mask = LayerMask::kAll,

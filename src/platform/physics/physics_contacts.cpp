@@ -80,27 +80,11 @@ void PhysicsWorldImpl::CollectContacts() {
 }
 
 namespace {
-using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
-
 /// Collects the colliders of `other` that overlap the trigger `self`.
 struct TriggerProbe : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   std::vector<ColliderHost*> found;
-  /// Pairs (trigger, other) already tested this step, sorted: a query skips them.
-  const std::vector<ObjectPair>* tested = nullptr;
-  explicit TriggerProbe(const btCollisionObject* self, const std::vector<ObjectPair>* tested = nullptr)
-      : self(self), tested(tested) {}
-  /// A query from the trigger meets only what the broadphase would pair it with: its own body never, and no layer
-  /// it does not collide with. The rest is skipped before the narrow test (the ground under a car's sensor, say).
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ContactResultCallback::needsCollision(proxy)) return false;
-    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (other == self) return false;
-    // A trigger pair needs a body on one side, and not the same body on both.
-    if (PhysicsWorldImpl::BodyOf(self) == PhysicsWorldImpl::BodyOf(other)) return false;
-    if (!Physics::LayersCollide(PhysicsWorldImpl::LayerOf(self), PhysicsWorldImpl::LayerOf(other))) return false;
-    return !tested || !std::binary_search(tested->begin(), tested->end(), ObjectPair{self, other});
-  }
+  explicit TriggerProbe(const btCollisionObject* self) : self(self) {}
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > 0) return 0;
@@ -110,6 +94,12 @@ struct TriggerProbe : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 };
+
+/// Whether the broadphase boxes of two objects meet. They hold their shapes with Bullet's contact margin around,
+/// so two whose boxes are apart cannot touch; a pair's leaves may still meet, for a leaf is wider than its box.
+bool BoxesMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  return TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax);
+}
 }  // namespace
 
 void PhysicsWorldImpl::CollectTriggers() {
@@ -119,15 +109,33 @@ void PhysicsWorldImpl::CollectTriggers() {
     if (!h->object || !h->body) continue;
     Pose p = ColliderWorldPose(*h);
     h->object->setWorldTransform(ToBt(p.position, p.rotation));
-    h->pairsSearched = false;
     world->updateSingleAabb(h->object.get());
     h->version = h->collider->GetTransform().Version();
+    // A trigger carried by an awake body meets the bodies that sleep, as it meets any other; the pair test leaves
+    // out two objects that are both at rest. A trigger on a layer that meets nothing (one that only queries find)
+    // has nothing to meet.
+    if (h->body->body->isActive() && Physics::CollisionMaskOf(h->collider->Owner().layer) != 0)
+      h->object->forceActivationState(DISABLE_DEACTIVATION);
   }
   // The step found its pairs before it moved the bodies; bring them up to date so entries fall on this step.
   for (BodyHost* b : bodies)
     if (b->body->isActive()) world->updateSingleAabb(b->body.get());
   broadphase->calculateOverlappingPairs(dispatcher.get());
-  auto record = [&](ColliderHost* h, const TriggerProbe& probe) {
+  KeepTriggerBoxesMoving();
+  // Each box that moves searches the broadphase for its new pairs as it moves, and the pair cache drops a pair only
+  // once the two leaves part: every collider a trigger overlaps is in a pair of the cache.
+  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
+    if (!t0 && !t1) continue;
+    if (!BoxesMeet(pairs[i].m_pProxy0, pairs[i].m_pProxy1)) continue;
+    btCollisionObject* self = t0 ? o0 : o1;
+    btCollisionObject* other = t0 ? o1 : o0;
+    auto* h = static_cast<ColliderHost*>(self->getUserPointer());
+    TriggerProbe probe(self);
+    world->contactPairTest(self, other, probe);
     int layer = h->collider->Owner().layer;
     for (ColliderHost* found : probe.found) {
       if (found == h || (h->body && found->body == h->body)) continue;
@@ -139,39 +147,6 @@ void PhysicsWorldImpl::CollectTriggers() {
       s.a = selfFirst ? h->collider : found->collider;
       s.b = selfFirst ? found->collider : h->collider;
     }
-  };
-  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
-  std::vector<ObjectPair> tested;
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    bool t0 = o0->getUserIndex() == kHostTrigger, t1 = o1->getUserIndex() == kHostTrigger;
-    if (!t0 && !t1) continue;
-    btCollisionObject* self = t0 ? o0 : o1;
-    btCollisionObject* other = t0 ? o1 : o0;
-    auto* h = static_cast<ColliderHost*>(self->getUserPointer());
-    TriggerProbe probe(self);
-    world->contactPairTest(self, other, probe);
-    record(h, probe);
-    tested.emplace_back(self, other);
-    // Two triggers are one test: the other's own search below need not repeat it.
-    if (t0 && t1) tested.emplace_back(other, self);
-  }
-  std::sort(tested.begin(), tested.end());
-  // A trigger carried by a moving body also sees the colliders of bodies that sleep: the pair cache can drop a pair
-  // with a body that went to sleep while the two still overlap. Pairs the cache held were tested above.
-  for (ColliderHost* h : triggerHosts) {
-    if (!h->object || !h->body || !h->body->body->isActive()) continue;
-    // A trigger on a layer that meets nothing (one that only queries find) has nothing to look for.
-    if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
-    // Its box was searched above, after the bodies it can meet had moved or before they were refreshed (when their
-    // own search found it): each collider it overlaps is in a pair tested above.
-    if (h->pairsSearched) continue;
-    // The query skips pairs of two resting objects; the trigger moves with its awake body.
-    h->object->forceActivationState(DISABLE_DEACTIVATION);
-    TriggerProbe probe(h->object.get(), &tested);
-    world->contactTest(h->object.get(), probe);
-    record(h, probe);
   }
   std::vector<std::pair<int, PairState>> events;
   for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);
@@ -180,6 +155,19 @@ void PhysicsWorldImpl::CollectTriggers() {
   triggers = std::move(now);
   std::vector<std::pair<int, PairState>> none;
   if (!events.empty()) Dispatch(none, events);
+}
+
+void PhysicsWorldImpl::KeepTriggerBoxesMoving() {
+  // The broadphase takes a box left alone over two of its passes for a resting one and moves it to its resting
+  // tree; the next move brings it back at the price of a search of the whole world. The step runs a pass of its
+  // own before the trigger pass comes back to a trigger, so each box carried by a body is touched in between, at
+  // the place where it already stands: that costs no search.
+  for (ColliderHost* h : triggerHosts) {
+    if (!h->object || !h->body) continue;
+    btBroadphaseProxy* proxy = h->object->getBroadphaseHandle();
+    if (!proxy || Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
+    broadphase->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+  }
 }
 
 void PhysicsWorldImpl::Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,

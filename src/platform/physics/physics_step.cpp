@@ -141,7 +141,12 @@ void PhysicsWorldImpl::ApplyQueued(BodyHost& b, float dt) {
       if (rb.locks & kLockRotationX) local.x = 0;
       if (rb.locks & kLockRotationY) local.y = 0;
       if (rb.locks & kLockRotationZ) local.z = 0;
-      body.setAngularVelocity(body.getAngularVelocity() + ToBt(q * local));
+      // The cap holds before the solver too: a body spun far past it for one step drives its corners through
+      // whatever it rests on, and the contacts throw it hundreds of metres before the cap after the step applies.
+      btVector3 w = body.getAngularVelocity() + ToBt(q * local);
+      const float cap = rb.maxAngularVelocity;
+      if (w.length2() > cap * cap) w *= cap / w.length();
+      body.setAngularVelocity(w);
       body.applyCentralForce(ToBt(b.force));
       body.applyTorque(ToBt(b.torque));
     }

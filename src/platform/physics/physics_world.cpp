@@ -35,6 +35,9 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+/// How far ahead a moving trigger's leaf reaches, in half sizes of its box.
+constexpr float kTriggerLeafLead = 1.0f;
+
 /// Objects whose layer meets no layer can never pair: only queries find them (the hit boxes on a figure's bones, say).
 /// When they move, they move in their tree, but the search for new pairs that follows every move is left out.
 struct HostBroadphase : btDbvtBroadphase {
@@ -43,10 +46,12 @@ struct HostBroadphase : btDbvtBroadphase {
     auto* proxy = static_cast<btDbvtProxy*>(p);
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     if (Physics::CollisionMaskOf(PhysicsWorldImpl::LayerOf(o)) != 0) {
-      // Bullet searches for new pairs when the box leaves its leaf, or comes out of the set of resting leaves.
-      if (o->getUserIndex() == kHostTrigger && (proxy->stage == STAGECOUNT || !proxy->leaf->volume.Contain(box)))
-        static_cast<ColliderHost*>(o->getUserPointer())->pairsSearched = true;
+      // A trigger's leaf reaches ahead the way it moves, so a sensor carried along searches for new pairs every
+      // few steps, not every step; the pairs its wider leaf finds are tested box against box first.
+      const float prediction = m_prediction;
+      if (o->getUserIndex() == kHostTrigger) m_prediction = kTriggerLeafLead;
       btDbvtBroadphase::setAabb(p, lo, hi, dispatcher);
+      m_prediction = prediction;
       return;
     }
     // The leaf keeps Bullet's margin around the box, so a small move costs nothing.

@@ -79,10 +79,6 @@ void Rigidbody::SetCenterOfMass(const Vec3& local) {
   centerOfMass = local;
   if (BodyHost* b = host.ptr) b->world->Sync(), b->world->RebuildCompound(*b);
 }
-void Rigidbody::ResetCenterOfMass() {
-  customCenterOfMass = false;
-  if (BodyHost* b = host.ptr) b->world->Sync(), b->world->RebuildCompound(*b);
-}
 Vec3 Rigidbody::WorldCenterOfMass() const {
   if (BodyHost* b = host.ptr) return FromBt(b->body->getCenterOfMassPosition());
   return GetTransform().TransformPoint(centerOfMass);

@@ -64,7 +64,6 @@ class Rigidbody : public Component, public RootMotionReceiver {
   /// Local centre of mass; by default the volume-weighted centre of the colliders.
   Vec3 CenterOfMass() const;
   void SetCenterOfMass(const Vec3& local);
-  void ResetCenterOfMass();
   Vec3 WorldCenterOfMass() const;
   /// Principal moments in the body's own axes (kg·m²); by default computed from the colliders.
   Vec3 InertiaTensor() const;

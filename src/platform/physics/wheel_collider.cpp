@@ -26,6 +26,9 @@ constexpr float kBumpStopFactor = 10.0f;
 // Share of the travel overrun the bump stop takes back per step.
 constexpr float kBumpRecovery = 0.2f;
 
+// A wheel's ray that meets a static box at least this far (m) inside the edges of a face is answered exactly.
+constexpr float kExactRayEdgeClearance = 0.05f;
+
 /// What a wheel can stand on: any solid but its own car's.
 bool WheelMayStandOn(const btCollisionObject* o, const btCollisionObject* own) {
   int kind = o->getUserIndex();
@@ -63,6 +66,29 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 };
+
+/// Answers a wheel's ray against a static box exactly where it meets a face well inside its edges, as on most of the
+/// city's ground: a general cast through the box costs many times as much. Near an edge the general cast rounds the
+/// box off, and a tyre rolls over a kerb on that rounding, so there, and for a ray that starts inside the box, the
+/// general cast answers (false). A ray that misses the box is answered here.
+bool RayOnStaticBox(const btCollisionObject* o, const Vec3& from, const Vec3& dir, float length, WheelRay& ray) {
+  if (o->getUserIndex() != kHostStatic || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btTransform& world = o->getWorldTransform();
+  const btVector3 half = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+  if (BoxHolds(world, half, from)) return false;
+  float t = 0;
+  Vec3 normal;
+  if (!RayEntersBox(world, half, from, dir, length, &t, &normal)) return true;
+  const btVector3 local = world.invXform(ToBt(from + dir * t));
+  const btVector3 face = world.getBasis().transpose() * ToBt(normal);
+  for (int axis = 0; axis < 3; ++axis)
+    if (std::abs(face[axis]) < 0.5f && half[axis] - std::abs(local[axis]) < kExactRayEdgeClearance) return false;
+  const float fraction = t / length;
+  if (fraction >= ray.m_closestHitFraction) return true;
+  btCollisionWorld::LocalRayResult hit(o, nullptr, ToBt(normal), fraction);
+  ray.addSingleResult(hit, true);
+  return true;
+}
 
 }  // namespace
 
@@ -182,6 +208,7 @@ bool WheelCollider::Probe(BodyHost& body) {
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
     btScalar enter;
     if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, lambdaMax)) continue;
+    if (RayOnStaticBox(o, top, FromBt(dir), lambdaMax, ray)) continue;
     btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), ray);
   }
   grounded = ray.hasHit() && ray.hit;

@@ -88,11 +88,4 @@ MeshData MakeSphere(float radius, int segments, int rings, const Vec4& color) {
   return m;
 }
 
-MeshData MakeQuad(const Vec4& color) {
-  MeshData m;
-  m.name = "Quad";
-  AddFace(m, Vec3(0), Vec3(0, 0.5f, 0), Vec3(0.5f, 0, 0), color);
-  return m;
-}
-
 }  // namespace bay

@@ -11,7 +11,5 @@ MeshData MakeBox(const Vec3& size = Vec3(1), const Vec4& color = Vec4(1));
 /// +x right and +z up once the plane is turned half round about y.
 MeshData MakePlane(float size = 10, int divisions = 1, const Vec4& color = Vec4(1));
 MeshData MakeSphere(float radius = 0.5f, int segments = 16, int rings = 12, const Vec4& color = Vec4(1));
-/// A vertical square of side 1 facing -z (towards a camera looking along +z).
-MeshData MakeQuad(const Vec4& color = Vec4(1));
 
 }  // namespace bay

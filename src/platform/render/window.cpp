@@ -9,7 +9,6 @@
 namespace bay {
 namespace {
 
-constexpr float kDefaultDpi = 96.0f;
 constexpr int kRequiredMajor = 3;
 Window* currentWindow = nullptr;
 uint32_t contextCounter = 0;
@@ -108,15 +107,6 @@ IVec2 Window::DrawableSize() const {
   return s;
 }
 
-float Window::Dpi() const {
-  if (!native->window) return kDefaultDpi;
-  int display = SDL_GetWindowDisplayIndex(native->window);
-  float diagonal = 0, horizontal = 0, vertical = 0;
-  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0 || !(diagonal > 0))
-    return kDefaultDpi;
-  return diagonal;
-}
-
 void Window::SetFullScreen(bool on) {
   if (native->window) SDL_SetWindowFullscreen(native->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
@@ -127,10 +117,6 @@ bool Window::IsFullScreen() const {
 
 void Window::SetVsync(bool on) {
   if (native->context) SDL_GL_SetSwapInterval(on ? 1 : 0);
-}
-
-void Window::SetTitle(const std::string& title) {
-  if (native->window) SDL_SetWindowTitle(native->window, title.c_str());
 }
 
 Window* Window::Current() { return currentWindow; }

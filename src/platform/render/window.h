@@ -34,12 +34,9 @@ class Window {
   /// Size in window coordinates (pt) and in pixels of the drawing surface; they differ on high-density screens.
   IVec2 Size() const;
   IVec2 DrawableSize() const;
-  /// Dots per inch of the display the window is on; 96 when unknown.
-  float Dpi() const;
   void SetFullScreen(bool on);
   bool IsFullScreen() const;
   void SetVsync(bool on);
-  void SetTitle(const std::string& title);
   bool IsOffscreen() const { return offscreen; }
 
   /// The window opened last and still open, or nullptr.

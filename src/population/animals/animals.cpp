@@ -16,6 +16,22 @@ namespace bay {
 
 namespace {
 Vec3 AgentPosition(const NavMeshAgent& agent) { return agent.Owner().transform.Position(); }
+
+/// One stuck check: while the agent stays within `threshold` of where it was last seen moving, its still time
+/// grows by `interval`, and reaching `stuckFor` answers true and starts the count over; once it moves, the count
+/// starts over from where it is.
+bool StuckAfterCheck(const Vec3& at, Vec3& last, float& still, float threshold, float interval, float stuckFor) {
+  if (!(Distance(at, last) < threshold)) {
+    still = 0;
+    last = at;
+    return false;
+  }
+  still += interval;
+  if (still < stuckFor) return false;
+  still = 0;
+  Log::Info("{}", kAgentStuckMessage);
+  return true;
+}
 }  // namespace
 
 void AnimalController::OnStart() {
@@ -47,18 +63,10 @@ void AnimalController::OnFrame() {
   }
   if (checkTimer < checkInterval) return;
   checkTimer = 0;
-  const Vec3 at = AgentPosition(*own);
-  if (Distance(at, lastPosition) < positionThreshold) {
-    timeSinceLastMove += checkInterval;
-    if (timeSinceLastMove >= stuckDuration) {
-      ChangeTargetPosition();
-      lastPosition = position;
-      timeSinceLastMove = 0;
-      Log::Info("{}", kAgentStuckMessage);
-    }
-  } else {
-    timeSinceLastMove = 0;
-    lastPosition = at;
+  if (StuckAfterCheck(AgentPosition(*own), lastPosition, timeSinceLastMove, positionThreshold, checkInterval,
+                      stuckDuration)) {
+    ChangeTargetPosition();
+    lastPosition = position;
   }
 }
 
@@ -75,18 +83,9 @@ void NavMeshAgentMonitor::OnFrame() {
   checkTimer += Time::Delta();
   if (checkTimer < checkInterval) return;
   checkTimer = 0;
-  const Vec3 at = AgentPosition(*own);
-  if (Distance(at, lastPosition) < positionThreshold) {
-    timeSinceLastMove += checkInterval;
-    if (timeSinceLastMove >= stuckDuration) {
-      own->Warp(newPosition);
-      timeSinceLastMove = 0;
-      Log::Info("{}", kAgentStuckMessage);
-    }
-  } else {
-    timeSinceLastMove = 0;
-    lastPosition = at;
-  }
+  if (StuckAfterCheck(AgentPosition(*own), lastPosition, timeSinceLastMove, positionThreshold, checkInterval,
+                      stuckDuration))
+    own->Warp(newPosition);
 }
 
 void AnimalGait::OnStart() {

@@ -19,6 +19,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sound/point_sound_manager.h"
+#include "runtime/utils/extension_methods.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -307,7 +308,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
   }
   const int layer = other.Owner().layer;
   // A collider on an ignored layer neither blocks nor releases the road: another one may be blocking it.
-  if ((ignore4RoadBlock >> layer) & 1) return;
+  if (ExtensionMethods::LayerInMask(ignore4RoadBlock, layer)) return;
   // A red light's stop box holds the lane it lies on; one over another street's lanes, which the box ahead sweeps
   // in the middle of a turn, does not stop the car inside the crossing.
   if (layer == PseudoObstacleLayerNumber && !calculateStartSpeed && !OnThisLane(other)) return;
@@ -357,7 +358,7 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
 
 void TrafficDriver::OnTriggerExit(Collider& other) {
   lastVehicle = nullptr;
-  if ((ignore4RoadBlock >> other.Owner().layer) & 1) return;
+  if (ExtensionMethods::LayerInMask(ignore4RoadBlock, other.Owner().layer)) return;
   if (other.Owner().layer == PseudoObstacleLayerNumber && !OnThisLane(other)) return;
   if (other.Owner().layer == PseudoObstacleLayerNumber) pseudoObsacleObject = nullptr;
   roadBlocked = false;

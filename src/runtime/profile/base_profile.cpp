@@ -13,7 +13,7 @@ namespace bay {
 
 void BaseProfile::Write(std::string_view key, const std::string& text) {
   Preferences::SetString(key, text);
-  Preferences::Save();
+  if (heldSaves == 0) Preferences::Save();
 }
 
 void BaseProfile::Mismatch(std::string_view key) {

@@ -15,7 +15,8 @@
 namespace bay {
 
 /// The game's profile store: typed values kept as JSON value texts in the preferences, one text entry per value,
-/// arrays as a "Length" entry plus one entry per element. Every store saves the whole preferences store.
+/// arrays as a "Length" entry plus one entry per element. Every store saves the whole preferences store before it
+/// returns; an array store saves its length and elements together.
 class BaseProfile {
  public:
   static constexpr std::string_view ArrayLengthInteline = "Length";
@@ -37,7 +38,8 @@ class BaseProfile {
   static void StoreValue(std::string_view text, std::string_view key) { StoreValue(std::string(text), key); }
   static void StoreValue(const char* text, std::string_view key) { StoreValue(std::string(text), key); }
 
-  /// A missing, unreadable or unconvertible entry stores the default and gives it back.
+  /// A missing, unreadable or unconvertible entry stores the default and gives it back; one that held damaged text
+  /// is logged.
   template <class T>
   static T ResolveValue(std::string_view key, const T& defaultValue);
   /// A missing or unreadable entry gives the kind's empty value; a scalar that cannot be converted throws.
@@ -67,6 +69,19 @@ class BaseProfile {
   /// Clears the game's progress and keeps the system settings and plain preferences.
   static void ClearBaseProfileWithoutSystemSettings();
 
+  /// While one lives, stores wait, and the outermost one saves them all at once when it ends. Entries that are only
+  /// read together (an array's length and its elements) are kept by one save, so a process killed in between
+  /// leaves the old entries or the new ones, never a length without its element.
+  class SaveTogether {
+   public:
+    SaveTogether() { ++heldSaves; }
+    ~SaveTogether() {
+      if (--heldSaves == 0) Preferences::Save();
+    }
+    SaveTogether(const SaveTogether&) = delete;
+    SaveTogether& operator=(const SaveTogether&) = delete;
+  };
+
   static float SoundVolume();  ///< Default 1; stored widened to a double.
   static void SetSoundVolume(float volume);
   static float MusicVolume();  ///< Default 1.
@@ -88,6 +103,8 @@ class BaseProfile {
   static std::string Indexed(std::string_view key, size_t index) { return std::string(key) + std::to_string(index); }
   static std::string LengthKey(std::string_view key) { return std::string(key) + std::string(ArrayLengthInteline); }
   [[noreturn]] static void Mismatch(std::string_view key);
+
+  static inline int heldSaves = 0;  ///< Open `SaveTogether` scopes.
 };
 
 // ---- Implementation of the templates ----
@@ -144,6 +161,10 @@ T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
   Read<T> r = ReadEntry<T>(key);
   if (r.outcome == Outcome::Value) return std::move(*r.value);
   if (r.outcome == Outcome::OtherRecord) Mismatch(key);
+  // A first read of a missing entry is the normal way to a default; an entry that held something unreadable is
+  // damage, and its loss is told.
+  if (std::string text = Text(key); !text.empty() && text != "null")
+    Log::Warning("BaseProfile: Error loading value with key = {0}; the default serves", key);
   StoreValue(defaultValue, key);
   return defaultValue;
 }
@@ -184,12 +205,14 @@ T BaseProfile::GetValue(std::string_view key) {
 
 template <class T>
 void BaseProfile::StoreArray(std::span<const T> values, std::string_view key) {
+  SaveTogether oneSave;
   StoreValue(static_cast<int32_t>(values.size()), LengthKey(key));
   for (size_t i = 0; i < values.size(); ++i) StoreValue(values[i], Indexed(key, i));
 }
 
 template <class T>
 void BaseProfile::StoreLastElementOfArray(const T& value, std::string_view key) {
+  SaveTogether oneSave;
   int32_t n = ResolveValue<int32_t>(LengthKey(key), 0);
   StoreValue(n + 1, LengthKey(key));
   StoreValue(value, Indexed(key, static_cast<size_t>(n)));

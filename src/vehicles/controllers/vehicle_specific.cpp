@@ -3,33 +3,16 @@
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/utils/utils.h"
 
 namespace bay {
-
-namespace {
-
-void CopyPose(const Transform& from, Transform& to) {
-  to.SetLocalPosition(from.LocalPosition());
-  to.SetLocalRotation(from.LocalRotation());
-  to.SetLocalScale(from.LocalScale());
-  const std::vector<Transform*>& sources = from.Children();
-  const std::vector<Transform*>& targets = to.Children();
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const Transform* twin = i < sources.size() && sources[i]->Owner().Name() == targets[i]->Owner().Name()
-                                ? sources[i]
-                                : from.Find(targets[i]->Owner().Name());
-    if (twin) CopyPose(*twin, *targets[i]);
-  }
-}
-
-}  // namespace
 
 void CarSpecific::DeInit() {
   PoolManager* pools = PoolManager::TryInstance();
   const SceneObject* prefab = pools ? pools->PrefabOf(&Owner()) : nullptr;
   const CarSpecific* original = prefab ? prefab->Get<CarSpecific>() : nullptr;
   if (!original || !original->CarAnimator || !CarAnimator) return;
-  CopyPose(original->CarAnimator->GetTransform(), CarAnimator->GetTransform());
+  Utils::CopyTransforms(original->CarAnimator->GetTransform(), CarAnimator->GetTransform());
 }
 
 void HelicopterSpecific::OpenCabin(bool enter) {

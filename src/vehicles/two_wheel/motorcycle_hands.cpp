@@ -65,15 +65,18 @@ void MotorcicleHandsPositionController::SetArms(SceneObject* lUpperArm, SceneObj
   RightArm.Forearm.bone = rForeArm;
 }
 
+BoneState& MotorcicleHandsPositionController::StateIn(BoneHandler& handler, Pose pose) {
+  return pose == Pose::Left     ? handler.TurnLeftState
+         : pose == Pose::Middle ? handler.MiddleState
+                                : handler.TurnRightState;
+}
+
 void MotorcicleHandsPositionController::StorePose(Pose pose) {
   for (Arm* arm : {&LeftArm, &RightArm})
     for (auto bone : kBones) {
       BoneHandler& handler = arm->*bone;
       if (!handler.bone) continue;
-      BoneState& state = pose == Pose::Left     ? handler.TurnLeftState
-                         : pose == Pose::Middle ? handler.MiddleState
-                                                : handler.TurnRightState;
-      state.Store(handler.bone->transform.LocalEulerAngles());
+      StateIn(handler, pose).Store(handler.bone->transform.LocalEulerAngles());
     }
   const bool middle = pose == Pose::Middle;
   if (SceneObject* s = spine.spineTransform.Get())
@@ -87,10 +90,7 @@ void MotorcicleHandsPositionController::ApplyPose(Pose pose) {
     for (auto bone : kBones) {
       BoneHandler& handler = arm->*bone;
       if (!handler.bone) continue;
-      BoneState& state = pose == Pose::Left     ? handler.TurnLeftState
-                         : pose == Pose::Middle ? handler.MiddleState
-                                                : handler.TurnRightState;
-      handler.bone->transform.SetLocalRotation(state.QRotation());
+      handler.bone->transform.SetLocalRotation(StateIn(handler, pose).QRotation());
     }
   if (SceneObject* bar = SteeringWheel.Get()) {
     const float turn = pose == Pose::Left ? -MaxSteeringAngle : pose == Pose::Right ? MaxSteeringAngle : 0;

@@ -64,6 +64,8 @@ class MotorcicleHandsPositionController : public Component {
 
  private:
   enum class Pose { Left, Middle, Right };
+  /// The bone's stored state for a turn pose.
+  static BoneState& StateIn(BoneHandler& handler, Pose pose);
   void StorePose(Pose pose);
   void ApplyPose(Pose pose);
 };

@@ -2,7 +2,6 @@
 
 #include "platform/core/curve.h"
 #include "platform/core/engine.h"
-#include "platform/core/gradient.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/tween.h"
@@ -208,21 +207,6 @@ TEST(Curve, HermiteSegmentsWrapAndHold) {
   ASSERT_EQ(keyed.Keys().size(), 2u);
   EXPECT_FLOAT_EQ(keyed.Keys().front().value, 1);
   EXPECT_FLOAT_EQ(keyed.Evaluate(1), 7);
-}
-
-TEST(Gradient, BlendsColourAndAlphaKeysApartOrHoldsThem) {
-  Gradient white;
-  EXPECT_EQ(white.Evaluate(0.3f), Vec4(1));
-  Gradient g({{Vec3(0, 0, 1), 1}, {Vec3(1, 0, 0), 0}}, {{1, 0}, {0, 0.5f}, {0.5f, 1}});
-  EXPECT_EQ(g.ColorKeys().front().time, 0);
-  Vec4 mid = g.Evaluate(0.5f);
-  EXPECT_NEAR(mid.x, 0.5f, 1e-6f);
-  EXPECT_NEAR(mid.z, 0.5f, 1e-6f);
-  EXPECT_NEAR(mid.w, 0.0f, 1e-6f);
-  EXPECT_NEAR(g.Evaluate(0.25f).w, 0.5f, 1e-6f);
-  EXPECT_EQ(g.Evaluate(-2), Vec4(1, 0, 0, 1));
-  g.mode = Gradient::Mode::Fixed;
-  EXPECT_EQ(g.Evaluate(0.2f), Vec4(0, 0, 1, 0));
 }
 
 }  // namespace

@@ -74,6 +74,26 @@ TEST_F(BodyTest, RotationLocksHoldOnTheBodysOwnAxesAfterItTurns) {
   EXPECT_LE(Length(rb.AngularVelocity()), Rigidbody::kDefaultMaxAngularVelocity + 1e-4f);
 }
 
+TEST_F(BodyTest, AHugeSpinImpulseIsCappedBeforeTheBodyMeetsWhatItRestsOn) {
+  // A car-sized box on the ground, spun about its length as a blast beside it spins a car.
+  Ground();
+  SceneObject& o = SceneObject::Create("car");
+  o.transform.SetPosition(Vec3(0, 0.7f, 0));
+  o.Add<BoxCollider>(Vec3(2, 1.4f, 4.5f));
+  auto& rb = o.Add<Rigidbody>(1500.0f);
+  Steps(20);
+  rb.AddTorque(Vec3(0, 0, 2.6e6f), ForceMode::Impulse);
+  float highest = 0, fastestUp = 0;
+  for (int i = 0; i < 100; ++i) {
+    Steps(1);
+    highest = std::max(highest, rb.Position().y);
+    fastestUp = std::max(fastestUp, rb.Velocity().y);
+  }
+  // Rolling at the cap lifts its centre by about half its width, not into the sky.
+  EXPECT_LT(highest, 3.0f);
+  EXPECT_LT(fastestUp, 10.0f);
+}
+
 TEST_F(BodyTest, TransformWritesMoveTheBodyAtOnceAndKeepItsVelocity) {
   auto& rb = FreeBody("b", 1.0f);
   rb.SetVelocity(Vec3(1, 0, 0));

@@ -182,6 +182,45 @@ TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeSt
   EXPECT_EQ(sensorEar.log, (std::vector<std::string>{"tenter Ground 1", "tenter zone 1"}));
 }
 
+TEST_F(ContactTest, ASensorOnAMovingBodyMeetsABodyThatWentToSleepAndLeavesItOnTime) {
+  SceneObject::Create("clock").Add<StepCounter>();
+  Listener::step = 0;
+  Ground();
+  // A parked car: a hull and a roof.
+  SceneObject& crate = SceneObject::Create("crate");
+  crate.transform.SetPosition(Vec3(0, 0.5f, 0));
+  crate.Add<BoxCollider>(Vec3(1));  // x in [-0.5, 0.5]
+  SceneObject& roof = SceneObject::Create("roof", &crate);
+  roof.transform.SetLocalPosition(Vec3(0, 0.7f, 0));
+  roof.Add<BoxCollider>(Vec3(0.6f, 0.4f, 0.6f));
+  auto& parked = crate.Add<Rigidbody>(5.0f);
+  // A cart gliding past above the crate, its sensor hanging down to the crate's height.
+  SceneObject& cart = SceneObject::Create("cart");
+  cart.transform.SetPosition(Vec3(-10, 3, 0));
+  cart.Add<SphereCollider>(0.3f);
+  auto& rb = cart.Add<Rigidbody>(1.0f);
+  rb.SetUseGravity(false);
+  SceneObject& sensor = SceneObject::Create("sensor", &cart);
+  sensor.transform.SetLocalPosition(Vec3(0, -2.5f, 0));
+  // A box: a box meets the boxes of a body of several parts only while one of the two is awake.
+  sensor.Add<BoxCollider>(Vec3(0.8f)).SetTrigger(true);  // clear of the ground
+  auto& ear = sensor.Add<Listener>();
+  Steps(200);
+  ASSERT_TRUE(parked.IsSleeping());
+  rb.SetVelocity(Vec3(1, 0, 0));  // 2 cm a step: meets the crate once x > -0.9, after 455 steps
+  Steps(445);
+  EXPECT_TRUE(ear.log.empty());
+  for (int i = 0; i < 120 && ear.log.empty(); ++i) Steps(1);
+  ASSERT_EQ(ear.log.size(), 1u);
+  EXPECT_EQ(ear.log[0].rfind("tenter crate", 0), 0u);
+  EXPECT_NEAR(cart.transform.Position().x, -0.9f, 0.021f);
+  EXPECT_TRUE(parked.IsSleeping()) << "a trigger wakes nothing";
+  for (int i = 0; i < 120 && ear.log.size() == 1; ++i) Steps(1);
+  ASSERT_EQ(ear.log.size(), 2u);
+  EXPECT_EQ(ear.log[1].rfind("texit crate", 0), 0u);
+  EXPECT_NEAR(cart.transform.Position().x, 0.9f, 0.021f);
+}
+
 TEST_F(ContactTest, AHitBoxOnALayerThatMeetsNothingIsFoundWhereverItGoesAndPairsWithNothing) {
   constexpr int kHitBoxes = 22;
   for (int l = 0; l < kLayerCount; ++l) Physics::IgnoreLayerCollision(kHitBoxes, l, true);

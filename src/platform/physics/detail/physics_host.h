@@ -59,9 +59,6 @@ struct ColliderHost {
   TransformWatch* watch = nullptr;
   uint32_t version = ~0u;
   bool shapeDirty = true;
-  /// A trigger whose box the broadphase searched for pairs in the trigger pass's refresh of this step: every
-  /// collider its box overlaps is then in the pair cache.
-  bool pairsSearched = false;
   float volume = 0;
   Pose localToBody;  ///< Shape centre relative to the body's object frame.
   Vec3 shapeScale{1};
@@ -182,6 +179,7 @@ struct PhysicsWorldImpl {
   void WriteBack();
   void CollectContacts();
   void CollectTriggers();
+  void KeepTriggerBoxesMoving();
   void Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
                 std::vector<std::pair<int, PairState>>& triggerEvents);
 
@@ -199,6 +197,13 @@ Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point);
 int ReceiversOf(const Collider& c, SceneObject* out[2]);
 /// Whether a Bullet object passes a query's mask and trigger choice.
 bool QueryAccepts(const btCollisionObject* o, ColliderHost* h, int32_t mask, bool hitTriggers);
+/// Where a ray from outside a box (half sizes `half`, placed at `world`) first enters it, exactly: the distance
+/// along the unit vector `dir` and the face's outward normal. False when it misses within `length`, and when it
+/// starts inside or on the box.
+bool RayEntersBox(const btTransform& world, const btVector3& half, const Vec3& origin, const Vec3& dir, float length,
+                  float* t, Vec3* normal);
+/// Whether a point lies in a box (half sizes `half`, placed at `world`), its faces included.
+bool BoxHolds(const btTransform& world, const btVector3& half, const Vec3& point);
 
 // Shared by the module's sources.
 // Broadphase groups: bodies meet everything; statics meet bodies and the triggers that ride on bodies. Trigger pairs

@@ -1,8 +1,6 @@
 #pragma once
-/// The camera modes that the game's own scenes do not select: a strategy view over a map, a follow view from
-/// above whose tilt depends on the zoom, an orbit-and-pan view, a first-person view, a free debug flight and a
-/// mode that leaves the camera where it is. The camera demo scene registers them.
-
+/// The camera modes that look down on the scene: a strategy view over a map and a follow view from above whose
+/// tilt depends on the zoom, with what they share. The camera demo scene registers them.
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/math/math.h"
@@ -84,74 +82,6 @@ class RPGCameraMode : public TopDownCameraMode {
   PositionFilter targetFilter{10, 1.0f};
   Vec3 springVelocity{0};
   float transitDistance = 0;
-};
-
-class OrbitCameraMode : public CameraMode {
- public:
-  Modes::Type Type() const override { return Modes::Type::Orbit; }
-  void Init() override;
-  void OnActivate() override;
-  void SetCameraTarget(SceneObject* target) override;
-  void PostUpdate() override;
-
-  void RotateCamera(float x, float y);
-  void ZoomCamera(float amount);
-  void PanCamera(Vec2 screen);
-  void PanCameraWithMove(Vec2 move);
-  void PanCameraDelta(Vec3 delta);
-  void ResetCamera(Vec2 screen);
-  void InterpolateTarget();
-  Vec3 LookAtPoint() const { return cameraTarget; }
-
- private:
-  float Param(const char* name) const;
-  bool Flag(const char* name) const;
-  Vec2 lastPanPosition{0};
-  bool panValid = false;
-  Vec3 newTarget{0};
-  float interpolateTime = -1;
-};
-
-class FPSCameraMode : public CameraMode {
- public:
-  Modes::Type Type() const override { return Modes::Type::FPS; }
-  void Init() override;
-  void OnActivate() override;
-  void OnDeactivate() override;
-  void SetCameraTarget(SceneObject* target) override;
-  void Reset() override { activateTimeout = 0.1f; }
-  void PostUpdate() override;
-  bool TargetHidden() const { return targetHide; }
-
- private:
-  float Param(const char* name) const;
-  Vec3 EyePoint() const;
-  void LookAlongTarget();
-  void RotateCamera(float x, float y);
-  void UpdateDir();
-  void UpdateTargetVisibility();
-  void ShowTarget(bool on);
-  float rotX = 0, rotY = 0;
-  bool targetHide = false;
-  float activateTimeout = 0;
-};
-
-class DebugCameraMode : public CameraMode {
- public:
-  Modes::Type Type() const override { return Modes::Type::Debug; }
-  void Init() override;
-  void OnActivate() override;
-  void PostUpdate() override;
-
- private:
-  float Param(const char* name) const;
-  float rotX = 0, rotY = 0;
-};
-
-class EmptyCameraMode : public CameraMode {
- public:
-  Modes::Type Type() const override { return Modes::Type::None; }
-  void Init() override { CameraMode::Init(); }
 };
 
 }  // namespace bay
