@@ -1922,7 +1922,7 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
 TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
   SceneObject* other = CarAhead();
   ASSERT_NE(other, nullptr);
-  const Vec3 start = missions::FirstWheelsCarSpot() + Vec3(40, 0.3f, 0);
+  const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
   const Quat east = LookRotation(Vec3(1, 0, 0));
   car->transform.SetPositionAndRotation(start, east);
   if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
@@ -2034,15 +2034,13 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
   ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
   GetIn();
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
-  // His lane: on to the crossing, left into the avenue's north-going lane, right at the second crossing into the
-  // east-going lane of the hospital's street, to its door.
+  // His lane: on to the next avenue, left into its north-going lane, left at the next crossing into the west-going
+  // lane of the hospital's street, to its door.
   const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
-  const Vec2 turnLeft = play::NearestCrossing({spot.x + 20, spot.z});
-  const Vec2 turnRight = play::NearestCrossing({turnLeft.x, goal.z});
-  constexpr float kLane = 3;
-  const float north = turnLeft.x + kLane, east = turnRight.y - kLane;
+  const Vec2 turnUp = play::NextCrossingEast({spot.x, spot.z});
+  const float north = turnUp.x + play::kFirstLane;
   const std::vector<Vec3> lane = RoundedCorners(
-      {c().Position(), {north, 0, spot.z}, {north, 0, east}, {goal.x, 0, goal.z}}, 7);
+      {c().Position(), {north, 0, spot.z}, {north, 0, goal.z}, {goal.x, 0, goal.z}}, 7);
   std::vector<WheelCollider*> wheels;
   car->GetAllInChildren<WheelCollider>(wheels, true);
   ASSERT_EQ(wheels.size(), 4u);
