@@ -1120,7 +1120,7 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   }, 5)) << "the waiting pickup is among the marked cars";
   Ref<SceneObject> taken(*car);
   Transform& body = car->transform;
-  // Along the sidewalk, over to its house side to pass Marco's light in the kerb lane behind the pickup, to its door.
+  // Along the sidewalk past the avenue, then over the street to its door, clear of Marco's light behind it.
   const float walkway = hero.transform.Position().z;
   ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; },
                      {{body.Position().x - 12, walkway}, {body.Position().x - 2, walkway + 0.7f}},
@@ -1134,9 +1134,9 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   ASSERT_NE(goal, nullptr);
   const Vec3 beach = goal->transform.Position();
 
-  // On up the street, right down the east avenue to the south coast road, and west along it to the beach.
+  // On up the street, right down the next avenue to the south coast road, and west along it to the beach.
   const Vec3 at = body.Position();
-  const float avenue = 52, coastRoad = beach.z, lane = 3;
+  const float avenue = play::NextCrossingEast({at.x, at.z}).x, coastRoad = beach.z, lane = play::kFirstLane;
   std::vector<Vec3> route = {{avenue - 10, 0, at.z},          {avenue - lane, 0, at.z - 10},
                              {avenue - lane, 0, coastRoad + 12}, {avenue - 12, 0, coastRoad + lane},
                              {beach.x + 12, 0, coastRoad + lane}, {beach.x, 0, beach.z}};

@@ -2100,5 +2100,66 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
   EXPECT_EQ(kerbFrames, 0) << "a wheel first climbed a kerb at " << firstKerb.x << ", " << firstKerb.z;
 }
 
+
+// At town speed a short press of a steering key turns the job's pickup by something between a lane change and a
+// street corner, not round in a circle, and once the key is let go the car stops turning within a moment: so a
+// player holds a lane and takes a corner by pressing and letting go.
+TEST_F(PlayVehicles, AShortSteeringKeyPressAtTownSpeedTurnsThePickupSomeDegreesAndItStopsTurningOnceLetGo) {
+  car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  // Out where the street runs straight and open for a long way.
+  const Vec3 start = play::DownTheSpawnStreet(186) + Vec3(0, 0.8f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  auto place = [&] {
+    c().SetPositionAndRotation(start, east);
+    body->Teleport(start, east, true);
+  };
+  place();
+  driver.Wait(1);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+
+  constexpr int kPress = 30, kAfter = 30;  // frames: the press (0.5 s), and from letting go to the reading (0.5 s)
+  constexpr float kLeast = 20, kMost = 45, kSettled = 8;  // degrees turned; degrees per second still turning
+  struct Case {
+    Key key;
+    float kmh;
+  };
+  for (const Case& k : {Case{Key::D, 20}, Case{Key::A, 20}, Case{Key::D, 30}, Case{Key::A, 30}}) {
+    SCOPED_TRACE(std::string(k.key == Key::D ? "D" : "A") + " at " + std::to_string(int(k.kmh)) + " km/h");
+    place();
+    driver.Wait(0.5f);
+    // The throttle feathered round the speed, as a player keeps his pace through a bend.
+    auto pace = [&] { driver.SetKey(Key::W, ForwardSpeed(*car) * 3.6f < k.kmh); };
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+          pace();
+          return ForwardSpeed(*car) * 3.6f >= k.kmh;
+        },
+        10))
+        << "up to speed";
+    for (int frame = 0; frame < 30; ++frame) pace(), driver.Step();
+    auto flat = [](Vec3 v) { return Normalize(Vec3(v.x, 0, v.z)); };
+    const Vec3 nose = flat(c().Forward()), right = flat(c().Right());
+    driver.SetKey(k.key, true);
+    for (int frame = 0; frame < kPress; ++frame) pace(), driver.Step();
+    driver.SetKey(k.key, false);
+    for (int frame = 0; frame < kAfter; ++frame) pace(), driver.Step();
+    driver.SetKey(Key::W, false);
+    const Vec3 now = flat(c().Forward());
+    const float turned = std::atan2(Dot(now, right), Dot(now, nose)) * kRad2Deg * (k.key == Key::D ? 1 : -1);
+    const float turning = std::fabs(body->AngularVelocity().y) * kRad2Deg;
+    EXPECT_GT(turned, kLeast) << "the press turns the car";
+    EXPECT_LT(turned, kMost) << "a short press is no full turn";
+    EXPECT_LT(turning, kSettled) << "let go, the car runs straight again";
+    std::printf("%s at %.0f km/h: turned %.1f degrees, still %.1f deg/s\n", k.key == Key::D ? "D" : "A", k.kmh,
+                turned, turning);
+  }
+}
+
 }  // namespace
 }  // namespace bay
