@@ -73,7 +73,7 @@ std::string KindName(const DrivableVehicle* vehicle) {
 }
 
 /// Whatever may stand between a player and play, in the order a player would close it.
-constexpr std::array kDismissals = {"CloseDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
+constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "CloseOutfitDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
                                     "Cancel", "No", "OK", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
