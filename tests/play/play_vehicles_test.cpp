@@ -2038,12 +2038,30 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
   // lane of the hospital's street, to its door.
   const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
   const Vec2 turnUp = play::NextCrossingEast({spot.x, spot.z});
-  const float north = turnUp.x + play::kFirstLane;
+  // The avenue has one lane each way: he keeps to the inner side of his, clear of the kerb.
+  constexpr float kInsideTheLane = 0.5f;
+  const float north = turnUp.x + play::kFirstLane - kInsideTheLane;
   const std::vector<Vec3> lane = RoundedCorners(
       {c().Position(), {north, 0, spot.z}, {north, 0, goal.z}, {goal.x, 0, goal.z}}, 7);
   std::vector<WheelCollider*> wheels;
   car->GetAllInChildren<WheelCollider>(wheels, true);
   ASSERT_EQ(wheels.size(), 4u);
+  // Coming up to a crossing, he waits at its mouth while a car moves in it or close by.
+  const Vec2 crossings[] = {turnUp, play::NearestCrossing({turnUp.x, goal.z})};
+  constexpr float kMouthNear = 9, kMouthFar = 18, kBusy = 22;  // m from the crossing's middle
+  auto CrossTraffic = [&] {
+    const Vec3 at = c().Position() * Vec3(1, 0, 1);
+    for (Vec2 x : crossings) {
+      const Vec3 middle(x.x, 0, x.y);
+      const float d = Distance(at, middle);
+      if (d < kMouthNear || d > kMouthFar || Dot(middle - at, c().Forward()) <= 0) continue;
+      SceneObject* other = NearestCar(middle);
+      if (other && other != car && BodySpeed(*other) > 1 &&
+          Distance(other->transform.Position() * Vec3(1, 0, 1), middle) < kBusy)
+        return true;
+    }
+    return false;
+  };
 
   constexpr int kReaction = 12, kTap = 8;  // frames from seeing to pressing (0.2 s), and of the shortest press
   constexpr float kLead = 0.1f;            // seconds of the nose's swing he allows for
@@ -2084,7 +2102,8 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
     float wanted = kCruise;
     if ((!last && view.toCorner < 30 && view.cornerTurn > 3) || std::fabs(error) > 20) wanted = kCorner;
     if (last && view.toCorner < 20) wanted = kArrival;
-    hold(pedalHeld, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    if (CrossTraffic()) hold(pedalHeld, speed > 0.3f ? Key::S : Key::None);
+    else hold(pedalHeld, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
     driver.Step();
     for (WheelCollider* wheel : wheels) {
       WheelHit hit;
