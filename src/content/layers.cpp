@@ -8,7 +8,8 @@ namespace {
 constexpr std::array kLayers{
     LayerInfo{kDefault, "Default"},
     LayerInfo{kEffects, "Effects"},
-    LayerInfo{kIgnoreCasts, "IgnoreCasts"},
+    LayerInfo{kCameraOnly, "CameraOnly"},
+    LayerInfo{kOverhead, "Overhead"},
     LayerInfo{kWater, "Water"},
     LayerInfo{kUi, "UI"},
     LayerInfo{kTerrain, "Terrain"},
@@ -50,7 +51,8 @@ constexpr std::array kRows{
     Row{kSimpleStaticObject, kSolid | Mask({kBoatWheel, kWaterProbe})},
     Row{kDetail, kSolid | Mask({kBoatWheel, kWaterProbe})},
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
-    Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor})},
+    Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor, kOverhead})},
+    Row{kOverhead, Mask({kCharacter})},
     Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
     // Vehicles sink through the boat sheet; the hero's sensors find them to board.
     Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kPlayerSensor})},

@@ -14,7 +14,12 @@ namespace bay::layers {
 
 inline constexpr int kDefault = 0;
 inline constexpr int kEffects = 1;      ///< Particles and decals: drawn, never cast against.
-inline constexpr int kIgnoreCasts = 2;  ///< Helpers that no ray or overlap should find.
+/// Left out of every query that passes no mask and touches nothing: only the camera's probes ask for it, so a shape
+/// here (a tree's crown) keeps the view out of it while people, cars and shots pass through.
+inline constexpr int kCameraOnly = 2;
+/// Awnings over the pavement: they hold people up and stop them, while vehicles and anything loose pass, so nothing
+/// thrown, fallen or driven catches on one; the camera sees them as solid.
+inline constexpr int kOverhead = 3;
 inline constexpr int kWater = 4;        ///< Water volumes; the object's height is the surface.
 inline constexpr int kUi = 5;
 inline constexpr int kTerrain = 8;                  ///< Open ground, roads, sidewalks, quays.

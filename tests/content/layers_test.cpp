@@ -39,6 +39,8 @@ TEST(Layers, MatrixIsSymmetricAndKeepsTheRulesApart) {
   EXPECT_EQ(calls, kLayerCount * (kLayerCount + 1) / 2);
   for (int other = 0; other < kLayerCount; ++other) {
     EXPECT_FALSE(Collides(kMiniMap, other)) << other;
+    EXPECT_FALSE(Collides(kCameraOnly, other)) << "only the camera's casts meet it: " << other;
+    EXPECT_EQ(Collides(kOverhead, other), other == kCharacter) << "an awning holds people only: " << other;
     EXPECT_EQ(Collides(kAmbientSound, other), other == kPlayerSensor) << other;
     EXPECT_EQ(Collides(kTrafficPseudoObstacles, other), other == kTrafficSensor) << other;
     EXPECT_EQ(Collides(kBoatSurface, other), other == kBoatWheel) << other;

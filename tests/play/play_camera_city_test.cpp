@@ -10,6 +10,7 @@
 #include <memory>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/collision/transparency_manager.h"
@@ -94,6 +95,23 @@ std::optional<Vec2> InFrontOfAnEastFacade(Vec2 near, float gap) {
   return best;
 }
 
+/// The park tree nearest `from` with open lawn on the side away from `back`, where the hero stands.
+std::optional<Vec2> LoneTree(Vec2 back, const Vec3& from) {
+  const CityPlan& plan = SharedCityPlan();
+  std::optional<Vec2> tree;
+  for (const Prop& p : plan.props) {
+    if (p.kind != PropKind::Tree) continue;
+    bool alone = true;
+    for (const Prop& q : plan.props)
+      if (&q != &p && glm::length(q.position - (p.position - back * 2.0f)) < 3.5f) alone = false;
+    for (const Lot& lot : plan.lots)
+      if (lot.area.Contains(p.position - back * 2.0f) || lot.area.Contains(p.position + back * 4.0f)) alone = false;
+    if (alone && (!tree || glm::length(p.position - Vec2(from.x, from.z)) < glm::length(*tree - Vec2(from.x, from.z))))
+      tree = p.position;
+  }
+  return tree;
+}
+
 TEST_F(PlayCameraCity, AFacadeBehindPullsTheViewInNoNearerThanHalfAMetreAndItReturnsWhenClear) {
   Vec3 start = Body().Position();
   driver.Wait(2);  // the view settles to its working distance
@@ -128,20 +146,7 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   // Where the view stands from the hero's feet, on the ground: a little to one side of straight behind.
   Vec3 rel = Cam().transform.Position() - Body().Position();
   Vec2 back = glm::normalize(Vec2(rel.x, rel.z));
-  // The nearest park tree with open lawn on the hero's side of it.
-  const CityPlan& plan = SharedCityPlan();
-  std::optional<Vec2> tree;
-  for (const Prop& p : plan.props) {
-    if (p.kind != PropKind::Tree) continue;
-    bool alone = true;
-    for (const Prop& q : plan.props)
-      if (&q != &p && glm::length(q.position - (p.position - back * 2.0f)) < 3.5f) alone = false;
-    for (const Lot& lot : plan.lots)
-      if (lot.area.Contains(p.position - back * 2.0f) || lot.area.Contains(p.position + back * 4.0f)) alone = false;
-    Vec3 from = Body().Position();
-    if (alone && (!tree || glm::length(p.position - Vec2(from.x, from.z)) < glm::length(*tree - Vec2(from.x, from.z))))
-      tree = p.position;
-  }
+  std::optional<Vec2> tree = LoneTree(back, Body().Position());
   ASSERT_TRUE(tree) << "a tree standing on its own";
   // Two metres in front of the trunk, on the line from the view to the hero.
   StandAt(*tree - back * 2.0f);
@@ -166,6 +171,41 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   Shot(driver, "camera_city_tree_clear");
   EXPECT_FLOAT_EQ(material->color.w, 1) << "back to its own alpha";
   EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0) << "and no longer tracked";
+}
+
+// The view behind the leaves but clear of the trunk: the crown alone is between, and the tree still fades, while
+// the hero and shots pass through the foliage as before.
+TEST_F(PlayCameraCity, ATreeCrownBetweenTheViewAndTheHeroFadesTheTreeThoughTheTrunkIsNotInTheWay) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  Vec3 rel = Cam().transform.Position() - Body().Position();
+  Vec2 back = glm::normalize(Vec2(rel.x, rel.z)), side(-back.y, back.x);
+  std::optional<Vec2> tree = LoneTree(back, Body().Position());
+  ASSERT_TRUE(tree) << "a tree standing on its own";
+  // A metre and a half in front of the tree and a metre to one side: the view's line runs under the crown's
+  // middle and past the trunk.
+  StandAt(*tree - back * 1.5f + side * 1.0f);
+  const Vec3 eye = Cam().transform.Position(), look = Body().Position() + Vec3(0, 1.6f, 0);
+  const Vec3 toEye = eye - look;
+  // Nothing that people or shots meet lies on that line: no trunk, no leaves.
+  EXPECT_FALSE(Physics::Raycast(look, Normalize(toEye), nullptr, Length(toEye),
+                                static_cast<int32_t>(layers::kShotMask), TriggerQuery::Ignore))
+      << "the trunk is off the line";
+  const Vec3 crown(tree->x, CityPlan::kKerbHeight + 3.2f, tree->y);
+  EXPECT_FALSE(Physics::Raycast(crown + Vec3(0, 0, -4), Vec3(0, 0, 1), nullptr, 8,
+                                LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
+      << "a cast that asks for no camera layer passes through the leaves";
+  SceneObject* treeObj = nullptr;
+  for (MeshRenderer* r : SceneObject::FindAllOfType<MeshRenderer>())
+    if (r->Owner().Get<TransparentCollision>() &&
+        Flat(r->Owner().transform.Position(), Vec3(tree->x, 0, tree->y)) < 0.01f)
+      treeObj = &r->Owner();
+  ASSERT_NE(treeObj, nullptr) << "the tree's own object";
+  std::shared_ptr<Material> material = treeObj->Get<MeshRenderer>()->materials.front();
+  EXPECT_NEAR(material->color.w, TransparencyManager::Instance().TransparencyMax, 0.02f)
+      << "the leaves in front of the view fade";
+  EXPECT_NEAR(ViewDistance(), free, 0.3f) << "and the view keeps its distance";
+  Shot(driver, "camera_city_crown");
 }
 
 TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootOneBack) {

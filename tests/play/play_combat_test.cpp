@@ -11,7 +11,9 @@
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "combat/areas/effect_area.h"
 #include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
@@ -291,8 +293,12 @@ TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
   });
   Vec3 fell{0};
   // He runs once struck: the hero goes after him.
+  ASSERT_TRUE(bat->SoundHit);
+  bool hitHeard = false;  // the blow itself, placed where it lands
   StrikeDown(found, 15, 1.3f, [&] {
     sound = sound || (weapons.AudioSource && weapons.AudioSource->IsPlaying());
+    if (PointSoundManager* placed = PointSoundManager::Instance())
+      for (const PointSoundManager::Played& p : placed->PlayedSounds()) hitHeard |= p.clip == bat->SoundHit->Name();
     blood = blood || LiveParticles("BloodHitEffect") > 0;
     if (victim && !victim->Dead) fell = victim->GetTransform().Position();
   });
@@ -300,6 +306,7 @@ TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
   EXPECT_GE(blows, 1);
   EXPECT_LE(blows, swings) << "never two blows from one swing";
   EXPECT_TRUE(sound) << "a swing is heard";
+  EXPECT_TRUE(hitHeard) << "and so is a blow";
   EXPECT_TRUE(blood) << "a blow draws blood";
   bool ragdoll = false;
   for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "player/motor/animation_controller.h"
@@ -118,6 +119,25 @@ TEST_F(PlayPlayerCarJack, ACarThatDrivesOnOutrunsHimAndTheRunToItsDoorIsGivenUp)
   EXPECT_FALSE(interactions->inVehicle);
   EXPECT_TRUE(ProbeVehicle(*car).hasDummyDriver) << "its driver drives on";
   EXPECT_TRUE(OnFoot());
+}
+
+// Taking off on the run to a car's door ends the run: in the air the flight is his to steer.
+TEST_F(PlayPlayerCarJack, TakingOffOnTheRunToACarsDoorEndsTheRun) {
+  DrivableVehicle* car = DrivenCar();
+  ASSERT_NE(car, nullptr) << "traffic comes by";
+  ASSERT_TRUE(StandInItsWay(*car));
+  ASSERT_TRUE(driver.WaitUntil([&] { return play::Shows("GetInVehicle"); }, 4));
+  auto* motor = hero->Owner().Get<AnimationController>();
+  ASSERT_NE(motor, nullptr);
+  motor->UseSuperFly = true;
+  Press(driver, Key::F);
+  ASSERT_TRUE(hero->MoveToCar) << "he runs for its door";
+  VirtualInput::PressButton("Fly");
+  driver.Step();
+  VirtualInput::ReleaseButton("Fly");
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor->IsSuperFlying; }, 0.5f)) << "he takes off";
+  EXPECT_FALSE(hero->MoveToCar);
+  EXPECT_FALSE(interactions->inVehicle);
 }
 
 }  // namespace

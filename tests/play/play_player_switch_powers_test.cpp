@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/controller/weapon_manager.h"
+#include "combat/weapons/weapon_types.h"
 #include "content/city/city_plan.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ability.h"
@@ -58,6 +60,23 @@ TEST_F(PlayPlayerSwitchPowers, TheRobotSuitClimbsWithTheEquippedClimbAndGetsNoRo
   EXPECT_EQ(PlayerManager::Instance()->GetPlayer(), hero);
   EXPECT_TRUE(play::Shows("ShootRope")) << "the hero's rope is back";
   EXPECT_TRUE(hero->animController->EnableClimbWalls);
+}
+
+// The robot's last shot leaves the muzzle flash under his gun; taking the suit off keeps the flash for the hero.
+TEST_F(PlayPlayerSwitchPowers, TakingTheSuitOffKeepsTheShotFlash) {
+  WeaponManager* shots = WeaponManager::Instance();
+  ASSERT_NE(shots, nullptr);
+  ASSERT_TRUE(shots->FlashLight);
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
+  shots->StartShootSFX(robot->GetTransform(), ShotSFXType::Gun);  // a shot from his muzzle
+  ASSERT_EQ(shots->FlashLight->GetTransform().Parent(), &robot->GetTransform());
+  for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (suit->ID == content::item_ids::kRobotSuit) suit->Deactivate();
+  driver.Wait(0.5f);
+  ASSERT_EQ(PlayerManager::Instance()->GetPlayer(), hero);
+  ASSERT_TRUE(shots->FlashLight) << "the flash outlives the robot";
+  EXPECT_EQ(shots->FlashLight->GetTransform().Parent(), &shots->GetTransform());
 }
 
 }  // namespace

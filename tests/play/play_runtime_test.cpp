@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include "../runtime/test_preferences.h"
 #include "app/game_driver.h"
 #include "app/player_hands.h"
+#include "services/ads/ads_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -434,7 +436,20 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   EXPECT_FALSE(Shows("HealthOfferButton")) << "a quarter is not low enough";
   hero->Health.Set(hero->Health.Max * 0.15f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("HealthOfferButton"); }, 2)) << "below a fifth it shows";
-  ASSERT_TRUE(WatchOffer(driver, "HealthOfferButton"));
+  // The offer asks first; declined, it waits on its button again.
+  ASSERT_TRUE(driver.Tap("HealthOfferButton"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("HealthWatchButton"));
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/health_offer.png");
+  EXPECT_EQ(AdsManager::MrecPlacement(), "Health_popup");
+  EXPECT_FALSE(Shows("HealthOfferButton"));
+  ASSERT_TRUE(driver.Tap("HealthLaterButton"));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("HealthOfferButton"); }, 1));
+  EXPECT_FALSE(Shows("HealthWatchButton"));
+  EXPECT_FALSE(AdsManager::MrecShown());
+  ASSERT_TRUE(driver.Tap("HealthOfferButton"));
+  driver.Step(2);
+  ASSERT_TRUE(WatchOffer(driver, "HealthWatchButton"));
   driver.Step(2);
   EXPECT_GE(hero->Health.Current, hero->Health.Max * 0.95f);
   EXPECT_FALSE(Shows("HealthOfferButton"));

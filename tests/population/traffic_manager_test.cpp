@@ -3,6 +3,7 @@
 #include "../runtime/runtime_fixture.h"
 #include "population/npc/base_npc.h"
 #include "population/roads/road_map_text.h"
+#include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
@@ -180,6 +181,15 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
     EXPECT_EQ(from, c.from) << c.what;
     EXPECT_EQ(to, c.to) << c.what;
   }
+}
+
+// A report of the player in the fast-spawn area made by an earlier game, on a clock since restarted, does not hold
+// the robot cars' window open in this one.
+TEST(FastSpawnArea, AReportFromBeforeTheClockRestartedDoesNotCount) {
+  Time::Reset();
+  FastSpawnArea::lastTimeTriggerStay = 250;
+  EXPECT_FALSE(FastSpawnArea::PlayerInArea());
+  FastSpawnArea::lastTimeTriggerStay = 0;
 }
 
 }  // namespace

@@ -71,5 +71,18 @@ TEST_F(AnimalRiding, AQuickDismountEndsOnFootWhenBothSequencesHaveRun) {
   EXPECT_TRUE(onFoot->ActiveSelf());
 }
 
+// A game quit while the revive offer was up leaves its flags behind; the next game's hub starts without them, or
+// vehicles would refuse the hero and the refill buttons would never come.
+using GameHub = RuntimeFixture;
+
+TEST_F(GameHub, ANewGamesHubForgetsTheReviveOfferOfTheLastGame) {
+  GameManager::playerDeathRewardedPanel = GameManager::fadeinImg = true;
+  GameManager::watchVideoHealthBtn = GameManager::watchVideoStaminaBtn = GameManager::watchVideoPoliceBtn = false;
+  SceneObject::Create("Hub").Add<GameManager>();
+  EXPECT_FALSE(GameManager::playerDeathRewardedPanel);
+  EXPECT_FALSE(GameManager::fadeinImg);
+  EXPECT_TRUE(GameManager::watchVideoHealthBtn && GameManager::watchVideoStaminaBtn && GameManager::watchVideoPoliceBtn);
+}
+
 }  // namespace
 }  // namespace bay

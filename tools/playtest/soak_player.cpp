@@ -13,6 +13,8 @@
 #include "app/player_hands.h"
 #include "content/scenes/flow_scenes.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "economy/shop/shop_element.h"
+#include "economy/shop/shop_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -22,6 +24,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/input/virtual_input.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -73,7 +76,7 @@ std::string KindName(const DrivableVehicle* vehicle) {
 }
 
 /// Whatever may stand between a player and play, in the order a player would close it.
-constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "CloseOutfitDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
+constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "RaceResultsClose", "CloseShopButton", "CloseMapButton",
                                     "CloseWheel",  "CloseRemoveAds",   "CancelExchange",  "LaterButton",
                                     "Cancel", "No", "OK", "ContinueButton", "CompleteOkButton", "DialogPanel", "Later",   "Continue",        "CloseButton",
                                     "Close",       "ResumeButton",     "Back"};
@@ -449,12 +452,17 @@ void SoakPlayer::Shop() {
   if (!TapIfShown("ShopButton") || !driver.WaitUntil([] { return Shown("CloseShopButton"); }, 3)) return;
   Did("shop visits");
   static constexpr std::array kBrowse = {"Weapons", "Pistol", "BuyButton", "Slot2", "Ammo", "9mm Rounds", "BuyButton"};
-  // The powers open on flight: bought, then worn in the first slot, as the power's card asks.
-  static constexpr std::array kPowers = {"Powers", "Flight", "BuyButton", "EquipButton", "ActiveSlot1"};
-  if (savingUp || Pick(3) == 0) {
-    for (const char* what : kPowers) {
-      if (TapIfShown(what) && std::string_view(what) == "ActiveSlot1") Did("powers worn");
+  // Flight stands further down the powers' shelf: scrolled to, bought, then worn in the first active slot, as the
+  // power's card asks. What is not on show is never bought in its place.
+  static constexpr std::array kWearFlight = {"BuyButton", "EquipButton", "ActiveSlot1"};
+  if ((savingUp || Pick(3) == 0) && TapIfShown("Powers")) {
+    Frames(20);
+    if (ScrollShelfTo("Flight") && TapIfShown("Flight")) {
       Frames(20);
+      for (const char* what : kWearFlight) {
+        if (TapIfShown(what) && std::string_view(what) == "ActiveSlot1") Did("powers worn");
+        Frames(20);
+      }
     }
   }
   for (const char* what : kBrowse) {
@@ -464,6 +472,18 @@ void SoakPlayer::Shop() {
   }
   TapIfShown("CloseShopButton");
   Frames(30);
+}
+
+bool SoakPlayer::ScrollShelfTo(const char* item) {
+  ShopManager* shop = ShopManager::Instance();
+  SceneObject* shelf = shop && shop->activeCategory ? shop->activeCategory->Container.Get() : nullptr;
+  auto* scroll = shelf ? shelf->GetInChildren<ScrollRect>() : nullptr;
+  for (float at : {1.0f, 0.66f, 0.33f, 0.0f}) {
+    if (scroll) scroll->SetNormalizedPosition({0, at});
+    Frames(15);
+    if (Shown(item)) return true;
+  }
+  return false;
 }
 
 void SoakPlayer::OpenPanel() {

@@ -65,6 +65,8 @@ class SoakPlayer {
   /// Taps away whatever stands between the player and the HUD: dialogs, offers, ads, death panels.
   bool Dismiss();
   bool TapIfShown(const char* nameOrText);
+  /// Scrolls the open shop shelf from top to bottom until `item` shows; false if it never does.
+  bool ScrollShelfTo(const char* item);
   bool InPlay() const;
   void ReadVitals(bool fresh = false);
   SceneObject* Hero() const;

@@ -56,7 +56,10 @@ CollisionClass ViewCollision::GetCollisionClass(const Collider& collider, const 
 }
 
 void ViewCollision::UpdateTransparency(const Collider& collider) {
-  TransparencyManager::Instance().UpdateObject(collider.Owner());
+  SceneObject& o = collider.Owner();
+  const TransparentCollision* marker = o.Get<TransparentCollision>();
+  SceneObject* target = marker ? marker->FadeTarget.Get() : nullptr;
+  TransparencyManager::Instance().UpdateObject(target ? *target : o);
 }
 
 float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) const {
@@ -80,7 +83,7 @@ float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float 
 
 float SimpleCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDir, float distance) {
   float t = Value(config, "RaycastTolerance", 0);
-  hits = Physics::RaycastAll(cameraTarget, NormalizedOrZero(-cameraDir), distance + t);
+  hits = Physics::RaycastAll(cameraTarget, NormalizedOrZero(-cameraDir), distance + t, kQueryMask);
   return Resolve(hits, distance, t);
 }
 
@@ -90,12 +93,12 @@ float SphericalCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDi
   Vec3 s = cameraTarget + dir * R;
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   bool inside = false;
-  for (Collider* c : Physics::OverlapSphere(s, R, LayerMask::kDefaultRaycast))
+  for (Collider* c : Physics::OverlapSphere(s, R, kQueryMask))
     if (c && GetCollisionClass(*c, ignore, transparent) == CollisionClass::Collision) inside = true;
   if (inside) {
-    hits = Physics::RaycastAll(s + dir * R, -dir, t + (distance - R));
+    hits = Physics::RaycastAll(s + dir * R, -dir, t + (distance - R), kQueryMask);
   } else {
-    hits = Physics::SphereCastAll(s, R, -dir, R + distance);
+    hits = Physics::SphereCastAll(s, R, -dir, R + distance, kQueryMask);
   }
   return Resolve(hits, distance, t);
 }
@@ -112,7 +115,7 @@ float VolumetricCollision::Process(const Vec3& cameraTarget, const Vec3& cameraD
     Quat q = AngleAxis(static_cast<float>(i) / static_cast<float>(segments) * 360.0f, dir);
     Vec3 origin = cameraTarget + q * (p * cone.x);
     Vec3 aim = (cameraTarget - dir * distance) + q * (p * cone.y) - origin;
-    int n = Physics::RaycastNonAlloc(origin, NormalizedOrZero(aim), currentHits, Length(aim) + t);
+    int n = Physics::RaycastNonAlloc(origin, NormalizedOrZero(aim), currentHits, Length(aim) + t, kQueryMask);
     hits.insert(hits.end(), currentHits.begin(), currentHits.begin() + n);
   }
   return Resolve(hits, distance, t);
@@ -123,7 +126,7 @@ float TargetCollision::CalculateTarget(const Vec3& targetHead, const Vec3& camer
   Vec3 line = cameraTarget - targetHead;
   float len = Length(line);
   Vec3 u = NormalizedOrZero(line);
-  int n = Physics::RaycastNonAlloc(targetHead, u, currentHits, r + 1);
+  int n = Physics::RaycastNonAlloc(targetHead, u, currentHits, r + 1, ViewCollision::kQueryMask);
   std::span<RaycastHit> found(currentHits.data(), static_cast<size_t>(n));
   SortByDistance(found);
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");

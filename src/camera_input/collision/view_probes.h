@@ -10,12 +10,14 @@
 #include "camera_input/config/config.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/physics/physics.h"
 
 namespace bay {
 
 class Collider;
+class SceneObject;
 
 enum class CollisionClass { Collision = 0, Trigger = 1, Ignore = 2, IgnoreTransparent = 3 };
 
@@ -26,11 +28,17 @@ class IgnoreCollision : public Component {
   bool IsWorkingForCurrentCamera() const;
 };
 
-/// The camera sees through this collider's object; the occluder fading takes it.
-class TransparentCollision : public Component {};
+/// The camera sees through this collider's object; the occluder fading takes it, or the object it names.
+class TransparentCollision : public Component {
+ public:
+  Ref<SceneObject> FadeTarget;  ///< The object whose look fades; none means the collider's own object.
+};
 
 class ViewCollision {
  public:
+  /// Every layer, the one that default queries skip too: the shapes there exist for the camera alone.
+  static constexpr int32_t kQueryMask = LayerMask::kAll;
+
   explicit ViewCollision(Config* c) : config(c) {}
   virtual ~ViewCollision() = default;
   /// The distance the camera may keep behind `cameraTarget` along −dir, at most `distance`.

@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "player/damage/hit_entity.h"
 #include "population/npc/body_part_damage_reciever.h"
+#include "runtime/sound/point_sound_manager.h"
 
 namespace bay {
 
@@ -64,7 +65,8 @@ void Weapon::PlaySound(AudioSource* source, const std::shared_ptr<AudioClip>& cl
 }
 
 void Weapon::PlayHitSound(const Vec3& hitPosition) {
-  if (SoundHit) AudioSource::PlayClipAtPoint(SoundHit, hitPosition);
+  // Through the placed-sound service, so a hit is as loud as the player's effect volume says.
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->Play3DSoundOnPoint(hitPosition, SoundHit);
 }
 
 }  // namespace bay

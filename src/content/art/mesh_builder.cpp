@@ -60,8 +60,6 @@ void MeshBuilder::BindBlend(int a, int b, const Vec3& joint, const Vec3& axis, f
   binding = {a, b, joint, Normalize(axis), std::max(halfWidth, 1e-4f)};
 }
 
-void MeshBuilder::Unbind() { binding = {}; }
-
 Vec3 MeshBuilder::ToWorld(const Vec3& local) const { return Vec3(current * Vec4(local, 1.0f)); }
 
 void MeshBuilder::Emit(const Vec3& p, const Vec3& n, const Vec4& c, const Binding& bind, const Vec3& uvNormal) {
@@ -194,12 +192,6 @@ MeshData MeshBuilder::Build() const {
     if (materials.size() > 1 || m != 0) mesh.subMeshes.push_back(sub);
   }
   return mesh;
-}
-
-std::string MirrorBoneName(const std::string& bone) {
-  if (bone.size() > 2 && bone.compare(bone.size() - 2, 2, ".L") == 0) return bone.substr(0, bone.size() - 2) + ".R";
-  if (bone.size() > 2 && bone.compare(bone.size() - 2, 2, ".R") == 0) return bone.substr(0, bone.size() - 2) + ".L";
-  return bone;
 }
 
 }  // namespace bay

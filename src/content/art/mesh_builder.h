@@ -49,8 +49,6 @@ class MeshBuilder {
   /// Blends next vertices from bone `a` to bone `b` across a band of `halfWidth` (m) around the joint at `joint`
   /// (model space); `axis` points from `a`'s side to `b`'s.
   void BindBlend(int a, int b, const Vec3& joint, const Vec3& axis, float halfWidth);
-  /// Next vertices carry no bone (a static mesh); the default.
-  void Unbind();
 
   // ---- Raw faces, in the current placement.
   void Triangle(const Vec3& a, const Vec3& b, const Vec3& c);
@@ -134,8 +132,5 @@ class MeshBuilder {
   std::vector<int> triangleMaterials;  ///< One entry per triangle (three consecutive vertices).
   bool skinned = false;
 };
-
-/// Twin of a ".L" bone as ".R" and back, for mirroring skinned parts; other names map to themselves.
-std::string MirrorBoneName(const std::string& name);
 
 }  // namespace bay

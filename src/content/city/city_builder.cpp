@@ -33,6 +33,16 @@ constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade pi
 constexpr float kGroundTile = 16;      ///< Edge of one ground collision tile (m).
 constexpr float kSeaExtent = 4000;      ///< Half the sea's size (m): past the far clip, so no edge shows.
 constexpr float kSeaBedDepth = 30;      ///< From the surface down to the sea bed (m); the water reaches 40.
+/// A park tree's two balls of leaves, from its foot.
+struct Crown {
+  Vec3 centre;
+  float radius;
+};
+constexpr std::array<Crown, 2> kCrowns{Crown{Vec3(0, 3.2f, 0), 1.8f}, Crown{Vec3(0.6f, 4.3f, 0.3f), 1.2f}};
+constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above the pavement (m): clear of a walker's head.
+constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
+constexpr float kAwningThickness = 0.15f;
+constexpr float kAwningWidthShare = 0.8f;  ///< Share of the shop's frontage it covers.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
@@ -301,6 +311,8 @@ class CityMaker {
   void Buildings(SceneObject& root) {
     SceneObject& holder = SceneObject::Create("Buildings", &root);
     holder.layer = layers::kSimpleStaticObject;
+    SceneObject& awnings = SceneObject::Create("Awnings", &root);
+    awnings.layer = layers::kOverhead;
     std::array<MeshBuilder, 4> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"), MeshBuilder("Towers2"),
                                        MeshBuilder("Towers3")};
     for (auto& f : facades) f.SetUvScale(kFloorHeight * kFacadeTileFloors);
@@ -310,12 +322,15 @@ class CityMaker {
       Vec2 c = lot.area.Center(), s = lot.area.Size();
       float base = CityPlan::kKerbHeight;
       switch (lot.district) {
-        case District::Downtown: Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, lot); break;
+        case District::Downtown:
+          Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, holder, awnings, lot);
+          break;
         case District::Houses:
         case District::Beach: House(painted, lot); break;
         default: Shed(painted, lot); break;
       }
-      AddBoxCollider(holder, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
+      if (lot.district != District::Downtown)
+        AddBoxCollider(holder, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
       ++stats.buildings;
     }
     for (size_t i = 0; i < facades.size(); ++i) {
@@ -329,7 +344,8 @@ class CityMaker {
     StaticPiece(root, "Roofs", std::move(roofMesh), {materials.roof}, layers::kSimpleStaticObject);
   }
 
-  void Tower(MeshBuilder& facade, MeshBuilder& roofs, MeshBuilder& painted, const Lot& lot) {
+  void Tower(MeshBuilder& facade, MeshBuilder& roofs, MeshBuilder& painted, SceneObject& colliders,
+             SceneObject& awnings, const Lot& lot) {
     Vec2 c = lot.area.Center(), s = lot.area.Size();
     float base = CityPlan::kKerbHeight;
     int shape = lot.style % 3;
@@ -343,8 +359,13 @@ class CityMaker {
     } else {
       facade.Box({At(c, base + h * 0.5f)}, Vec3(s.x, h, s.y));
     }
+    // One box over the whole lot, the podium tower's too: what walkers and the view see past is tuned to it.
+    AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     float topWidth = shape == 1 && h > 40 ? 0.7f : 1.0f;
-    roofs.Box({At(c, base + h + 0.2f)}, Vec3(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f));
+    // The roof slab and the plant on it are solid too, so a hero up there stands on them rather than in them.
+    const Vec3 slab(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f);
+    roofs.Box({At(c, base + h + 0.2f)}, slab);
+    AddBoxCollider(colliders, At(c, base + h + 0.2f), slab);
     if (shape == 2) {
       // A crown: a tapered cap and a mast.
       roofs.TaperBox({At(c, base + h + 0.4f)}, Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f), 4);
@@ -355,18 +376,24 @@ class CityMaker {
     for (int k = 0; k < 3; ++k) {
       Vec2 off(r.Range(-0.3f, 0.3f) * s.x * topWidth, r.Range(-0.3f, 0.3f) * s.y * topWidth);
       painted.SetColor(palette::kMetalGrey);
-      painted.Box({At(c + off, base + h + 0.4f + 0.6f)}, Vec3(r.Range(1.5f, 3.0f), 1.2f, r.Range(1.5f, 3.0f)));
+      const Vec3 plant(r.Range(1.5f, 3.0f), 1.2f, r.Range(1.5f, 3.0f));
+      painted.Box({At(c + off, base + h + 0.4f + 0.6f)}, plant);
+      AddBoxCollider(colliders, At(c + off, base + h + 0.4f + 0.6f), plant);
     }
-    if (lot.shopFront) ShopFront(painted, lot);
+    if (lot.shopFront) ShopFront(painted, awnings, lot);
   }
 
-  /// A glazed ground floor with a coloured awning on the side facing the nearest road.
-  void ShopFront(MeshBuilder& painted, const Lot& lot) {
+  /// A glazed ground floor with a coloured awning over the pavement on each long side. The awnings hold people: a
+  /// hero who jumps lands on one and walks off it, and the view is kept below it.
+  void ShopFront(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
     Vec2 c = lot.area.Center(), s = lot.area.Size();
-    float base = CityPlan::kKerbHeight;
     painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
     for (float sign : {-1.0f, 1.0f}) {
-      painted.Box({At(c + Vec2(0, sign * (s.y * 0.5f + 0.7f)), base + 3.6f)}, Vec3(s.x * 0.8f, 0.15f, 1.4f));
+      const Vec3 centre = At(c + Vec2(0, sign * (s.y * 0.5f + kAwningDepth * 0.5f)),
+                             CityPlan::kKerbHeight + kAwningHeight);
+      const Vec3 size(s.x * kAwningWidthShare, kAwningThickness, kAwningDepth);
+      painted.Box({centre}, size);
+      AddBoxCollider(colliders, centre, size);
     }
   }
 
@@ -486,9 +513,9 @@ class CityMaker {
         b.SetColor(palette::kLeather);
         b.Cylinder(0.18f, 0.12f, 2.2f, 6);
         b.SetColor(palette::Hex(0x4E8A3E));
-        b.Sphere({Vec3(0, 3.2f, 0)}, 1.8f, 7, 5);
+        b.Sphere({kCrowns[0].centre}, kCrowns[0].radius, 7, 5);
         b.SetColor(palette::Hex(0x5FA04A));
-        b.Sphere({Vec3(0.6f, 4.3f, 0.3f)}, 1.2f, 6, 4);
+        b.Sphere({kCrowns[1].centre}, kCrowns[1].radius, 6, 4);
         break;
       case PropKind::Palm:
         b.SetColor(palette::kKhaki);
@@ -545,6 +572,15 @@ class CityMaker {
            kind == PropKind::Crate;
   }
 
+  /// The leaves as the camera alone sees them: a view probe that meets the crown fades the tree as the trunk does,
+  /// so the screen never fills with leaves, while walkers, cars and shots pass through the foliage.
+  static void CrownForTheView(SceneObject& tree) {
+    SceneObject& crown = SceneObject::Create("Crown", &tree);
+    crown.layer = layers::kCameraOnly;
+    crown.Add<TransparentCollision>().FadeTarget = tree;
+    for (const Crown& c : kCrowns) crown.Add<SphereCollider>(c.radius, c.centre);
+  }
+
   void Props(SceneObject& root) {
     SceneObject& holder = SceneObject::Create("Props", &root);
     for (const Prop& p : plan.props) {
@@ -563,6 +599,7 @@ class CityMaker {
         auto own = std::make_shared<Material>(*materials.flat);
         own->name = "Tree";
         r.materials = {own};
+        CrownForTheView(o);
       }
       r.isStatic = !loose;
       Vec3 size = PropSize(p.kind);

@@ -229,6 +229,10 @@ void BindWallet(SceneObject& bar) {
   }
 }
 
+/// The analytics events of the main menu's side buttons.
+constexpr const char* kShopButtonEvent = "Menu_Shop_Btn_Pressed";
+constexpr const char* kLevelsButtonEvent = "Menu_Levels_Btn_Pressed";
+
 /// Where the privacy policy is read; empty opens nothing.
 constexpr const char* kPrivacyAddress = "";
 // The makers' two social pages; none is set for this build, so following pays the bonus and opens nothing.
@@ -332,7 +336,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
       if (GameManager* g = h.Get()) (g->*handler)();
     });
   };
-  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::ShowRewardedHealth);
+  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::WatchVideoHealthPOpup);
   bind(OfferButton(gamePanel, "StaminaOfferButton", Icon::ArrowUp, 200 - kSmallButtonSize - 20),
        &GameManager::ShowRewardedStamina);
   bind(OfferButton(gamePanel, "PoliceOfferButton", Icon::Star, 200 - 2 * (kSmallButtonSize + 20)),
@@ -367,6 +371,24 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
   revive.SetActive(false);
   hub.revivePanel = revive;
+
+  // The health offer asks first: a video fills the hero up, or the offer waits on its button.
+  SceneObject& healthPopup = Fill("HealthVideoPopup", canvas);
+  Veil(healthPopup, "HealthVideoVeil");
+  healthPopup.Add<FreesCursor>();
+  healthPopup.Add<HoldsGameKeys>();
+  SceneObject& healthCard = TitledCard(healthPopup, "HealthVideoCard", "Low on health", {860, 480});
+  AddLabel(healthCard, "Message", "Watch a short video to fill your health?", {0, 0}, {1, 1}, {0, 30}, {-100, -260},
+           kBodySize);
+  Button& watch = MakeButton(healthCard, "HealthWatchButton", "Watch", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
+                             {300, kButtonHeight}, static_cast<int>(Icon::Heart));
+  Button& later = MakeButton(healthCard, "HealthLaterButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0},
+                             {-170, 100}, {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  later.Owner().Add<BackButton>();
+  bind(watch, &GameManager::ShowRewardedHealth);
+  bind(later, &GameManager::WatchVideoHealthPOpupClose);
+  healthPopup.SetActive(false);
+  hub.healthVideoPopup = healthPopup;
 
   // A gun stand's offer: the world stands still until the player takes the gun or walks on.
   SceneObject& pickUp = Fill("GunPickUpPanel", canvas);
@@ -652,23 +674,18 @@ void BuildMenuScene(Scene&) {
   OnClick(back, [p, mainRef = rootRef] {
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(mainRef.Get());
   });
-  OnClick(newGame, [m, p] {
-    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
-      q->DisplayOffer(
-          "New Game", "Start a new game? All progress will be lost.",
-          [m, p] {
-            if (MenuPanelManager* x = p.Get()) x->ResetSaves();
-            if (MainMenu* x = m.Get()) x->LoadGamePlay();
-          },
-          nullptr, false);
-  });
-  OnClick(quit, [m] {
-    if (UniversalYesNoPanel* q = UniversalYesNoPanel::Instance())
-      q->DisplayOffer("Are you sure you want to quit?", [m] {
-        if (MainMenu* x = m.Get()) x->Quit();
-      });
-  });
-  content::BuildWardrobe(canvas, main, menuRoot, panels);
+  // A new game clears the progress and then loads the city the way the play button does.
+  uiMenu.onNewGameLoading = [m] {
+    if (MainMenu* x = m.Get()) x->LoadGamePlay();
+  };
+  OnClick(newGame, ui, &UIMenu::StartNewGame);
+  OnClick(quit, ui, &UIMenu::CloseApplication);
+  // The menu's side buttons carry their own analytics event.
+  for (auto [button, event] : {std::pair{&shop, kShopButtonEvent}, std::pair{&levelsButton, kLevelsButtonEvent}})
+    OnClick(*button, [ui, event] {
+      if (UIMenu* x = ui.Get()) x->HandleEvents(event);
+    });
+  content::BuildWardrobe(canvas, main, uiMenu);
   content::BuildCoinsStore(canvas, main, menuRoot, panels);
 }
 

@@ -82,11 +82,12 @@ SceneObject& StationModel(const Landmark& place) {
   root.transform.SetRotation(QuatFromEuler(Vec3(0, place.yaw, 0)));
   const Vec4 stone{0.36f, 0.38f, 0.42f, 1}, green{0.16f, 0.46f, 0.34f, 1}, blue{0.12f, 0.36f, 0.85f, 1};
   Part(root, "Stairwell", Vec3(2.6f, 0.9f, 3.4f), Vec3(0, 0.45f, 0), stone, true);
-  Part(root, "Canopy", Vec3(3.2f, 0.15f, 3.8f), Vec3(0, 2.6f, 0), green, false);
+  // The canopy and the sign are solid; the slim posts are not, so a hero coming up the stairs is never caught on one.
+  Part(root, "Canopy", Vec3(3.2f, 0.15f, 3.8f), Vec3(0, 2.6f, 0), green, true);
   Part(root, "PostA", Vec3(0.15f, 1.7f, 0.15f), Vec3(1.45f, 1.75f, 1.75f), green, false);
   Part(root, "PostB", Vec3(0.15f, 1.7f, 0.15f), Vec3(-1.45f, 1.75f, 1.75f), green, false);
   Part(root, "SignPost", Vec3(0.2f, 3.6f, 0.2f), Vec3(2.2f, 1.8f, -1.4f), stone, true);
-  Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(2.2f, 4.0f, -1.4f), blue, false);
+  Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(2.2f, 4.0f, -1.4f), blue, true);
   SceneObject& enter = SceneObject::Create("EnterPoint", &root);
   enter.transform.SetLocalPosition(Vec3(0, 0, 2.8f));
   // The blue square before the stairs where a walker takes the metro; a driver has no use for it.

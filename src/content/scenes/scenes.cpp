@@ -18,12 +18,14 @@
 namespace bay {
 
 void RegisterScenes() {
-  // Build order: later scenes reach the earlier ones by name.
+  // Build order: later scenes reach the earlier ones by name, and the rules know the first three by index.
   SceneManager::Register(kSplashScene, &BuildSplashScene);
   SceneManager::Register(kMenuScene, &BuildMenuScene);
   SceneManager::RegisterAlias("MainMenu", kMenuScene);
   SceneManager::Register(kGameScene, &BuildGameScene);
   SceneManager::RegisterAlias("GamePlay", kGameScene);
+  // A scene registered before the game's (a test's own) must not take the splash's index.
+  SceneManager::SetBuildOrder({kSplashScene, kMenuScene, kGameScene});
   SceneManager::Register("Streets", [](Scene& scene) {
     BuildGameplayWorld(scene);
     population::AddCityPopulation(SharedCityPlan());

@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "population/traffic/traffic_slider.h"
+#include "runtime/performance/quality_settings_adjuster_script.h"
 #include "runtime/quality/quality_manager.h"
 #include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/sound_manager.h"
@@ -23,6 +24,7 @@ constexpr float kRowGap = 104;
 constexpr float kSwitchWidth = 360, kSliderWidth = 480;
 constexpr float kQualityButtonWidth = 210;
 constexpr float kHalfRowSliderWidth = 430;
+constexpr float kResolutionLabelX = 70, kResolutionFirstX = 196, kResolutionButtonWidth = 110;
 
 /// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
 /// up from 0 is heard again and a channel at 0 shows its switch off.
@@ -112,6 +114,26 @@ void TrainingsRow(SceneObject& card, float y) {
   });
 }
 
+/// The screen resolution in play: the device's own, the reduced one the frame-rate watch last chose, or the watch's
+/// choice applied again after a moment. The watch lives in the city, so the menu's card has no such row.
+void ResolutionRow(SceneObject& card, float y) {
+  AddLabel(card, "ResolutionLabel", "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {kResolutionLabelX, y}, {140, 44}, kBodySize,
+           TextAnchor::MiddleLeft);
+  using Adjuster = QualitySettingsAdjusterScript;
+  const std::pair<const char*, void (Adjuster::*)()> choices[] = {{"Full", &Adjuster::UseOriginalResolution},
+                                                                  {"Fast", &Adjuster::UseOptimalResolution},
+                                                                  {"Auto", &Adjuster::QualityAdjustInSetting}};
+  float x = kResolutionFirstX;
+  for (auto [text, choose] : choices) {
+    Button& b = MakeButton(card, std::string("Resolution") + text, text, ButtonStyle::Secondary, {0.5f, 0.5f}, {x, y},
+                           {kResolutionButtonWidth, 64});
+    OnClick(b, [choose] {
+      if (Adjuster* a = Adjuster::instance.Get()) (a->*choose)();
+    });
+    x += kResolutionButtonWidth + 12;
+  }
+}
+
 }  // namespace
 
 void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, bool applyNow) {
@@ -123,6 +145,7 @@ void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, 
   DistanceRow(card, top - 3 * kRowGap - 60, applyNow);
   TrafficRow(card, top - 3 * kRowGap - 60);
   TrainingsRow(card, top - 4 * kRowGap - 50);
+  if (applyNow) ResolutionRow(card, top - 4 * kRowGap - 50);
 
   // The cover of a quality switch: the hitch happens behind it.
   SceneObject& waiting = Fill("WaitingPanel", card);

@@ -460,7 +460,13 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56}, {260, 90},
           kTitleSize)
       .face = FontFace::Bold;
-  MakeTopBar(panel);
+  // The shop's money counter takes the player to the money offers.
+  if (SceneObject* money = MakeTopBar(panel).FindDeep("Money")) {
+    money->Get<Image>()->raycastTarget = true;
+    OnClick(money->Add<Button>(), [] {
+      if (ShopManager* shop = ShopManager::Instance()) shop->JumpToMoneyCategory();
+    });
+  }
   Button& outfitButton =
       MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
                  {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80}, static_cast<int>(Icon::Check));
@@ -593,6 +599,11 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   lvl.face = FontFace::Bold;
   Image& vip = Picture(blocked, "VIPImage", {1, 0.5f}, {-80, 0}, {90, 90});
   vip.color = Rgba(palette::kUiStar);
+  // The VIP badge of the lock opens the VIP pass that lifts it.
+  vip.raycastTarget = true;
+  OnClick(vip.Owner().Add<Button>(), [] {
+    if (ShopInfoPanelManager* info = ShopInfoPanelManager::Instance()) info->JumpToVIP();
+  });
   blocked.SetActive(false);
   infoManager.BlockedItemPanel = blocked;
   infoManager.VIPImage = vip;

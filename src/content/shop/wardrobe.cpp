@@ -20,6 +20,7 @@
 #include "content/ui/theme.h"
 #include "economy/loadout/stuff_helper.h"
 #include "hud/menus/menu_panel_manager.h"
+#include "hud/menus/ui_menu.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
@@ -178,7 +179,7 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   return s;
 }
 
-void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& menuRoot, MenuPanelManager& panels) {
+void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
   // The figure: the hero as the shop dresses him by default, with the chooser's pieces, idling under a lamp.
   SceneObject& stage = SceneObject::Create("WardrobeStage");
   stage.transform.SetPosition(kFigureAt);
@@ -283,23 +284,26 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& men
   Button& open = MakeButton(mainPanel, "WardrobeButton", "Wardrobe", ButtonStyle::Secondary, {1, 0},
                             {-kMenuBlockRight - kMenuBlockButtonWidth * 1.5f - kMenuBlockGap, kMenuBlockLowerRow},
                             {kMenuBlockButtonWidth, kMenuBlockButtonHeight});
-  Ref<MenuPanelManager> p(panels);
-  Ref<SceneObject> panelRef(panel), rootRef(menuRoot), backdrop(canvas.FindDeep("Backdrop"));
-  OnClick(open, [c, p, panelRef, backdrop] {
+  menu.customizationPanel = panel;
+  Ref<UIMenu> m(menu);
+  Ref<SceneObject> backdrop(canvas.FindDeep("Backdrop"));
+  OnClick(open, [c, m, backdrop] {
     OutfitManager* x = c.Get();
-    if (!x) return;
+    UIMenu* u = m.Get();
+    if (!x || !u) return;
     if (SceneObject* b = backdrop.Get()) b->SetActive(false);
-    if (MenuPanelManager* m = p.Get()) m->OpenPanel(panelRef.Get());
+    u->OpenCustomisation();
     x->ExitOutSelection();
   });
-  OnClick(done, [c, p, rootRef, backdrop] {
+  OnClick(done, [c, m, backdrop] {
     OutfitManager* x = c.Get();
-    if (!x) return;
+    UIMenu* u = m.Get();
+    if (!x || !u) return;
     x->ExitOutSelection();
     for (const Ref<SceneObject>& cam : x->cams)
       if (SceneObject* o = cam.Get()) o->SetActive(false);
     if (SceneObject* b = backdrop.Get()) b->SetActive(true);
-    if (MenuPanelManager* m = p.Get()) m->OpenPanel(rootRef.Get());
+    u->CloseCustomisation();
   });
 }
 

@@ -14,6 +14,7 @@ class GameManager;
 class Material;
 class MenuPanelManager;
 class SceneObject;
+class UIMenu;
 struct RigObjects;
 
 namespace content {
@@ -26,8 +27,9 @@ struct OutfitSets {
 OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material);
 
 /// The main menu's wardrobe: its button on `mainPanel`, the chooser's panel on `canvas`, and the figure with one
-/// camera per kind, far below the menu. Done returns to `menuRoot`.
-void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, SceneObject& menuRoot, MenuPanelManager& panels);
+/// camera per kind, far below the menu. The menu opens and closes the chooser as its customisation panel; Done
+/// returns to the menu's first panel.
+void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu);
 
 /// The in-game outfit buttons, opened from the pause card: each press shows the next piece of a kind on the hero and
 /// stores it. The hub's outfit rows are the hero's pieces. Back returns to `pausePanel`.

@@ -37,6 +37,13 @@ void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Sr
   bay::Slab(parent, name, at, size, color, "Booth");
 }
 
+/// A part of the stand that a hero or a car meets: its look and a box the same size.
+void Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
+  SceneObject& o = bay::Slab(parent, name, at, size, color, "Booth");
+  o.layer = layers::kSimpleStaticObject;
+  o.Add<BoxCollider>(size, at);
+}
+
 }  // namespace
 
 void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
@@ -57,9 +64,9 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
   obstacle.center = Vec3(0, kCounterSize.y / 2, 0);
   obstacle.carving = true;
   Slab(booth, "CounterTop", {0, kCounterSize.y / 2, 0}, kCounterSize, palette::Hex(0x6E4B35));
-  Slab(booth, "Awning", {0, 2.6f, -0.1f}, {3.6f, 0.08f, 1.3f}, palette::kHeroAccent);
-  Slab(booth, "PostLeft", {-1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
-  Slab(booth, "PostRight", {1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
+  Solid(booth, "Awning", {0, 2.6f, -0.1f}, {3.6f, 0.08f, 1.3f}, palette::kHeroAccent);
+  Solid(booth, "PostLeft", {-1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
+  Solid(booth, "PostRight", {1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
 
   AmmoShop& rack = booth.Add<AmmoShop>();
   rack.PushStrength = -1;  // slides 1 m along the rack's -x, which the turn below points at the street

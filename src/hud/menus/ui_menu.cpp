@@ -186,6 +186,7 @@ void UIMenu::StartNewGame() {
           p->OpenPanel(m->LoadingPanel.Get());
         }
         SetShown(m->Background1, false);
+        if (m->onNewGameLoading) m->onNewGameLoading();
       },
       nullptr, false);
 }

@@ -46,6 +46,9 @@ class UIMenu : public Component {
   Ref<SceneObject> policyPanel, loadingscrene, blackscrene;
   Ref<Image> loadingFill;  ///< The fake loading's bar, filled over its time (may be none).
   std::vector<Ref<SceneObject>> cams;  ///< The outfit preview cameras.
+  /// Starts the game's load once a new game has cleared the progress and opened the loading panel; empty loads
+  /// nothing.
+  std::function<void()> onNewGameLoading;
 
   void OnCreate();
   void OnStart();

@@ -156,18 +156,9 @@ bool Animator::HasParameter(std::string_view name) const {
 
 // ---- Layers and states ----
 
-int Animator::LayerCount() const { return static_cast<int>(Rt().layers.size()); }
-
 std::string Animator::LayerName(int layer) const {
   const Runtime& rt = Rt();
   return layer >= 0 && layer < static_cast<int>(rt.layers.size()) ? rt.layers[layer].def->name : std::string();
-}
-
-int Animator::LayerIndex(std::string_view name) const {
-  const Runtime& rt = Rt();
-  for (size_t i = 0; i < rt.layers.size(); ++i)
-    if (rt.layers[i].def->name == name) return static_cast<int>(i);
-  return -1;
 }
 
 float Animator::GetLayerWeight(int layer) const {
@@ -255,10 +246,6 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   Queue(Rt(), *this, state, layer, normalizedTime, -1, false);
 }
 
-void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTime) {
-  Queue(Rt(), *this, state, layer, normalizedTime, normalizedDuration, false);
-}
-
 void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float normalizedTime) {
   Queue(Rt(), *this, state, layer, normalizedTime, seconds, true);
 }
@@ -282,10 +269,6 @@ void Animator::BindEvent(std::string function, std::function<void()> handler, Co
 void Animator::BindEvent(std::string function, std::function<void(const ClipEvent&)> handler, Component* owner) {
   if (!handler) return;
   eventHandlers.push_back({std::move(function), std::move(handler), owner, owner != nullptr});
-}
-
-void Animator::UnbindEvents(const Component& owner) {
-  std::erase_if(eventHandlers, [&](const EventHandler& h) { return h.owned && h.owner.Get() == &owner; });
 }
 
 void Animator::BindProperty(std::string path, std::string property, std::function<void(float)> setter) {
@@ -427,13 +410,8 @@ void Animator::SetIKRotation(AvatarIKGoal goal, const Quat& rotation) {
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
   if (std::isfinite(weight)) ikGoals[GoalIndex(goal)].positionWeight = Clamp01(weight);
 }
-void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
-  if (std::isfinite(weight)) ikGoals[GoalIndex(goal)].rotationWeight = Clamp01(weight);
-}
 Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const { return ikGoals[GoalIndex(goal)].position; }
-Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return ikGoals[GoalIndex(goal)].rotation; }
 float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return ikGoals[GoalIndex(goal)].positionWeight; }
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return ikGoals[GoalIndex(goal)].rotationWeight; }
 
 void Animator::SetIKHintPosition(AvatarIKHint hint, const Vec3& position) {
   if (IsFinite(position)) ikGoals[std::min<size_t>(static_cast<size_t>(hint), 3)].hint = position;

@@ -83,9 +83,7 @@ class Animator : public Component {
   bool HasParameter(std::string_view name) const;
 
   // Layers and states.
-  int LayerCount() const;
   std::string LayerName(int layer) const;
-  int LayerIndex(std::string_view name) const;  ///< -1 when absent.
   float GetLayerWeight(int layer) const;
   void SetLayerWeight(int layer, float weight);
   AnimatorStateInfo GetCurrentStateInfo(int layer) const;
@@ -101,8 +99,6 @@ class Animator : public Component {
   /// Jumps to a state at the next evaluation. `layer` -1 means the first layer that has it; the normalised time
   /// defaults to the start.
   void Play(std::string_view state, int layer = -1, float normalizedTime = kUnset);
-  /// Blends into a state over `normalizedDuration` of the current state's length.
-  void CrossFade(std::string_view state, float normalizedDuration, int layer = -1, float normalizedTime = kUnset);
   void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalizedTime = kUnset);
 
   // Root motion of the last evaluation, computed whether or not it is applied.
@@ -120,7 +116,6 @@ class Animator : public Component {
   // the owner is destroyed.
   void BindEvent(std::string function, std::function<void()> handler, Component* owner = nullptr);
   void BindEvent(std::string function, std::function<void(const ClipEvent&)> handler, Component* owner = nullptr);
-  void UnbindEvents(const Component& owner);
 
   /// Lets a float track with this path and property call `setter`; takes precedence over other bindings.
   void BindProperty(std::string path, std::string property, std::function<void(float)> setter);
@@ -130,11 +125,8 @@ class Animator : public Component {
   void SetIKPosition(AvatarIKGoal goal, const Vec3& position);
   void SetIKRotation(AvatarIKGoal goal, const Quat& rotation);
   void SetIKPositionWeight(AvatarIKGoal goal, float weight);
-  void SetIKRotationWeight(AvatarIKGoal goal, float weight);
   Vec3 GetIKPosition(AvatarIKGoal goal) const;
-  Quat GetIKRotation(AvatarIKGoal goal) const;
   float GetIKPositionWeight(AvatarIKGoal goal) const;
-  float GetIKRotationWeight(AvatarIKGoal goal) const;
   void SetIKHintPosition(AvatarIKHint hint, const Vec3& position);
   /// How far the joint turns towards its hint (0 to 1, default 0: the limb keeps the side it bends to).
   void SetIKHintPositionWeight(AvatarIKHint hint, float weight);

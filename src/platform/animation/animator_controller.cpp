@@ -33,10 +33,6 @@ StateTransition& StateTransition::FixedDuration(float seconds) {
   fixedDuration = true;
   return *this;
 }
-StateTransition& StateTransition::Offset(float normalised) {
-  offset = normalised;
-  return *this;
-}
 StateTransition& StateTransition::Interruption(InterruptionSource source) {
   interruption = source;
   return *this;

@@ -63,7 +63,6 @@ struct StateTransition {
   StateTransition& ExitTime(float normalised);
   StateTransition& Duration(float normalised);
   StateTransition& FixedDuration(float seconds);
-  StateTransition& Offset(float normalised);
   StateTransition& Interruption(InterruptionSource source);
   StateTransition& NoSelf();
 };

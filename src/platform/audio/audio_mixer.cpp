@@ -21,15 +21,6 @@ AudioMixer::AudioMixer() {
   for (const char* name : {"Music", "Sound", "Sfx", "Ui"}) groups.push_back({name, 0, 0});
 }
 
-bool AudioMixer::AddGroup(std::string name, std::string_view parent) {
-  int p = parent.empty() ? 0 : Find(parent);
-  if (p < 0 || name.empty() || Find(name) >= 0) return false;
-  groups.push_back({std::move(name), p, 0});
-  return true;
-}
-
-bool AudioMixer::HasGroup(std::string_view name) const { return Find(name) >= 0; }
-
 int AudioMixer::Find(std::string_view parameter) const {
   for (size_t i = 0; i < groups.size(); ++i)
     if (groups[i].name == parameter) return static_cast<int>(i);

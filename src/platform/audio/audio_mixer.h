@@ -17,9 +17,6 @@ class AudioMixer {
   static AudioMixer& Main();
 
   AudioMixer();
-  /// Adds a group under `parent` (Master when empty); returns false if the name exists or the parent does not.
-  bool AddGroup(std::string name, std::string_view parent = "");
-  bool HasGroup(std::string_view name) const;
   /// Sets a parameter by name: a group's name or the group's name followed by "Volume" ("MusicVolume"), in dB.
   /// Unknown names are refused with a warning and change nothing.
   bool SetFloat(std::string_view parameter, float decibels);

@@ -568,6 +568,7 @@ void Engine::Shutdown() {
   frameList.clear();
   lateList.clear();
   active = nullptr;
+  ObjectRegistry::Rewind();
 }
 
 }  // namespace bay

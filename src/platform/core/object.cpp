@@ -1,6 +1,8 @@
 #include "platform/core/object.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 namespace bay {
 
@@ -17,6 +19,11 @@ std::deque<uint32_t>& FreeSlots() {
   static std::deque<uint32_t> free;
   return free;
 }
+/// Slots freed before the last rewind, lowest last: they are handed out as a fresh table would grow.
+std::vector<uint32_t>& SpareSlots() {
+  static std::vector<uint32_t> spare;
+  return spare;
+}
 size_t liveCount = 0;
 thread_local const std::unordered_map<ObjectId, ObjectId, ObjectIdHash>* activeRemap = nullptr;
 }  // namespace
@@ -25,10 +32,14 @@ ObjectId ObjectRegistry::Reserve() {
   auto& slots = Slots();
   auto& free = FreeSlots();
   uint32_t slot;
+  auto& spare = SpareSlots();
   if (!free.empty()) {
     // Reuse the oldest freed slot first: keeps ids stable across identical runs.
     slot = free.back();
     free.pop_back();
+  } else if (!spare.empty()) {
+    slot = spare.back();
+    spare.pop_back();
   } else {
     slot = static_cast<uint32_t>(slots.size());
     slots.push_back({});
@@ -50,6 +61,14 @@ void ObjectRegistry::Release(ObjectId id) {
   slots[id.slot].object = nullptr;
   ++slots[id.slot].generation;
   FreeSlots().push_front(id.slot);
+}
+
+void ObjectRegistry::Rewind() {
+  auto& free = FreeSlots();
+  auto& spare = SpareSlots();
+  spare.insert(spare.end(), free.begin(), free.end());
+  free.clear();
+  std::sort(spare.begin(), spare.end(), std::greater<>());
 }
 
 Object* ObjectRegistry::Resolve(ObjectId id) {

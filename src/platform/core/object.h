@@ -52,6 +52,10 @@ class ObjectRegistry {
   static ObjectId Reserve();
   static void Bind(ObjectId id, Object* object);
   static void Release(ObjectId id);
+  /// After a game has shut down: the slots free now are handed out again lowest first, as a fresh process numbers
+  /// its objects, so a later game in the same process orders its objects by id as a fresh one would. Generations
+  /// go on counting, so an old reference never reads a new object.
+  static void Rewind();
   static Object* Resolve(ObjectId id);
   static size_t LiveCount();
 };

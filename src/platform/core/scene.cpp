@@ -63,19 +63,48 @@ std::vector<std::string> SceneManager::Names() {
 }
 
 std::string SceneManager::NameAt(int buildIndex) {
-  auto& t = SceneTable();
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(t.size())) return {};
-  return t[static_cast<size_t>(buildIndex)].name;
+  if (buildIndex < 0) return {};
+  int index = 0;
+  for (auto& e : SceneTable()) {
+    if (!e.aliasOf.empty()) continue;
+    if (index++ == buildIndex) return e.name;
+  }
+  return {};
 }
 
-int SceneManager::Count() { return static_cast<int>(SceneTable().size()); }
+int SceneManager::BuildIndexOf(std::string_view name) {
+  int index = 0;
+  for (auto& e : SceneTable()) {
+    if (!e.aliasOf.empty()) continue;
+    if (e.name == name) return index;
+    ++index;
+  }
+  return -1;
+}
+
+int SceneManager::Count() {
+  auto& t = SceneTable();
+  return static_cast<int>(std::count_if(t.begin(), t.end(), [](auto& e) { return e.aliasOf.empty(); }));
+}
+
+void SceneManager::SetBuildOrder(const std::vector<std::string>& first) {
+  auto& table = SceneTable();
+  auto end = table.begin();
+  for (const std::string& name : first) {
+    auto it = std::find_if(end, table.end(), [&](auto& e) { return e.name == name; });
+    if (it == table.end()) continue;
+    // Rotating keeps the entries it passes over in their old order.
+    std::rotate(end, it, it + 1);
+    ++end;
+  }
+}
 
 bool SceneManager::Find(std::string_view name, SceneBuilder& builder, int& buildIndex) {
   auto& table = SceneTable();
   auto it = std::find_if(table.begin(), table.end(), [&](auto& e) { return e.name == name; });
   if (it == table.end()) return false;
   builder = it->builder;
-  buildIndex = static_cast<int>(it - table.begin());
+  buildIndex = BuildIndexOf(it->name);
   return true;
 }
 
@@ -119,10 +148,6 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(std::string_view name, bool a
   return load;
 }
 
-void SceneManager::Unload(std::string_view name) {
-  if (Scene* s = Loaded(name)) Engine::Current().UnloadScene(*s);
-}
-
 Scene* SceneManager::Active() { return Engine::Current().ActiveScene(); }
 
 Scene* SceneManager::Loaded(std::string_view name) {
@@ -164,13 +189,6 @@ std::vector<SceneObject*> Scene::Roots() const {
   for (auto& p : objects)
     if (p && !p->transform.Parent()) out.push_back(p.get());
   return out;
-}
-
-size_t Scene::ObjectCount() const {
-  size_t n = 0;
-  for (auto& p : objects)
-    if (p) ++n;
-  return n;
 }
 
 }  // namespace bay

@@ -26,7 +26,6 @@ class Scene {
   bool IsLoaded() const { return loaded; }
   bool IsBuilding() const { return building; }
   std::vector<SceneObject*> Roots() const;
-  size_t ObjectCount() const;
   /// Unique for each scene made in this run, so that caches keyed by scene never take a new one for an old one.
   uint64_t Serial() const { return serial; }
 
@@ -56,22 +55,29 @@ struct AsyncLoad {
 
 class SceneManager {
  public:
-  /// Content registers its scenes; registration order is the build order.
+  /// Content registers its scenes; registration order is the build order, and a name registered again keeps its
+  /// place. Build indices count scenes only, never aliases.
   static void Register(std::string name, SceneBuilder builder);
+  /// Puts the named entries first, in this order, ahead of any registered before them (a test's own scene, say);
+  /// the others follow in their old order. Unknown names are passed over.
+  static void SetBuildOrder(const std::vector<std::string>& first);
   /// A second name for a registered scene: loading `alias` loads `sceneName`, and the scene keeps its own name.
   static void RegisterAlias(std::string alias, std::string sceneName);
   /// The scene a name loads: itself, or what an alias stands for.
   static std::string Resolve(std::string_view name);
   static bool Exists(std::string_view name);
   static std::vector<std::string> Names();
+  /// The scene at a build index, or "" past the end.
   static std::string NameAt(int buildIndex);
+  /// A scene's build index, or -1 for an alias or an unknown name.
+  static int BuildIndexOf(std::string_view name);
+  /// How many scenes (not aliases) are registered.
   static int Count();
 
   /// Loads at the scene-switch step of this frame; names an unknown scene's valid choices in the log.
   static bool Load(std::string_view name, bool additive = false);
   static bool Load(int buildIndex, bool additive = false);
   static std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name, bool additive = false);
-  static void Unload(std::string_view name);
   /// The scene that the last single load made; objects created outside a build go there.
   static Scene* Active();
   static Scene* Loaded(std::string_view name);

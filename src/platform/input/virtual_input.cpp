@@ -39,12 +39,6 @@ VirtualInput::Button& VirtualInput::FindOrAddButton(std::string_view name) {
   return it->second;
 }
 
-void VirtualInput::RegisterButton(std::string_view name) { FindOrAddButton(name); }
-
-void VirtualInput::UnregisterButton(std::string_view name) {
-  if (auto it = buttons.find(name); it != buttons.end()) buttons.erase(it);
-}
-
 bool VirtualInput::ButtonExists(std::string_view name) { return buttons.contains(name); }
 
 void VirtualInput::PressButton(std::string_view name) {

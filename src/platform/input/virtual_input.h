@@ -18,8 +18,6 @@ class VirtualInput {
   static void SetAxis(std::string_view name, float value);
   static float GetAxis(std::string_view name);
 
-  static void RegisterButton(std::string_view name);
-  static void UnregisterButton(std::string_view name);
   static bool ButtonExists(std::string_view name);
   static void PressButton(std::string_view name);
   static void ReleaseButton(std::string_view name);

@@ -175,10 +175,6 @@ void CapsuleCollider::SetDirection(int axis) {
 
 MeshCollider::MeshCollider(std::shared_ptr<const MeshData> m, bool convex)
     : Collider(ColliderKind::Mesh), mesh(std::move(m)), convex(convex) {}
-void MeshCollider::SetMesh(std::shared_ptr<const MeshData> m) {
-  mesh = std::move(m);
-  MarkShapeDirty();
-}
 void MeshCollider::SetConvex(bool on) {
   convex = on;
   MarkShapeDirty();

@@ -101,7 +101,6 @@ class MeshCollider : public Collider {
   MeshCollider() : Collider(ColliderKind::Mesh) {}
   MeshCollider(std::shared_ptr<const MeshData> mesh, bool convex);
   const std::shared_ptr<const MeshData>& Mesh() const { return mesh; }
-  void SetMesh(std::shared_ptr<const MeshData> m);
   bool Convex() const { return convex; }
   void SetConvex(bool on);
 

@@ -25,11 +25,6 @@ int LayerNames::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string_view LayerNames::LayerToName(int number) {
-  if (number < 0 || number >= kLayerCount) return {};
-  return Names()[static_cast<size_t>(number)];
-}
-
 void LayerNames::Clear() {
   for (auto& n : Names()) n.clear();
 }

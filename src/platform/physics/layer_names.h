@@ -12,8 +12,6 @@ class LayerNames {
   static void Set(int number, std::string_view name);
   /// The layer with that name, or -1.
   static int NameToLayer(std::string_view name);
-  /// The layer's name, or "" when unnamed or out of range.
-  static std::string_view LayerToName(int number);
   static void Clear();
 };
 

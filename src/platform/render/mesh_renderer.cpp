@@ -25,10 +25,4 @@ Aabb MeshRenderer::WorldBounds() const {
   return drawn->LocalBounds().Transformed(GetTransform().LocalToWorld());
 }
 
-void MeshRenderer::RefreshStatic() {
-  if (batchSlot.index < 0) return;
-  StaticBatcher::Shared().Remove(*this);
-  StaticBatcher::Shared().Add(*this);
-}
-
 }  // namespace bay

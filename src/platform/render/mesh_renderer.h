@@ -1,6 +1,6 @@
 #pragma once
 /// Draws a shared mesh with one material per sub-mesh at its object's transform. A static renderer is merged into
-/// the renderer's large static batches while enabled and must not move; call `RefreshStatic()` after changing it.
+/// the renderer's large static batches while enabled and must not move or change.
 
 #include <memory>
 #include <vector>
@@ -37,8 +37,6 @@ class MeshRenderer : public Component {
   /// `coarseMesh` when set, else `mesh`.
   Mesh* DrawnMesh() const { return coarseMesh ? coarseMesh.get() : mesh.get(); }
   Aabb WorldBounds() const;
-  /// Rebuilds the static batch that holds this renderer (after a change of mesh, material or placement).
-  void RefreshStatic();
 
   RenderListSlot listSlot;
   RenderListSlot batchSlot;  ///< Index of the static batch cell holding it, or -1.

@@ -21,10 +21,6 @@ Vec2 UvAt(const Rect& r, Vec4 uv, Vec2 p) {
 
 }  // namespace
 
-void Image::SetNativeSize() {
-  if (sprite) GetRectTransform().SetSize(sprite->NativeSize());
-}
-
 Rect Image::AspectFit(Rect r) const {
   if (!preserveAspect || !sprite) return r;
   Vec2 native = sprite->NativeSize();

@@ -24,8 +24,6 @@ class Image : public Graphic {
 
   float FillAmount() const { return fillAmount; }
   void SetFillAmount(float f) { fillAmount = Clamp01(f); }  ///< 0..1, default 1.
-  /// Sets the rectangle to the sprite's own size.
-  void SetNativeSize();
 
   void Populate(UiDrawList& list, float pixelsPerUnit) override;
 

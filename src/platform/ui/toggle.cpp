@@ -59,24 +59,6 @@ void Toggle::ShowValue() {
   if (Graphic* g = graphic.Get()) g->SetAlpha(isOn ? 1.0f : 0.0f);
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-  return std::any_of(toggles.begin(), toggles.end(), [](const Ref<Toggle>& t) { return t && t->IsOn(); });
-}
-
-Toggle* ToggleGroup::FirstActiveToggle() const {
-  for (auto& t : toggles)
-    if (t && t->IsOn()) return t.Get();
-  return nullptr;
-}
-
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-  bool keep = allowSwitchOff;
-  allowSwitchOff = true;
-  for (auto t : toggles)
-    if (Toggle* p = t.Get()) p->Set(false, notify);
-  allowSwitchOff = keep;
-}
-
 void ToggleGroup::Register(Toggle& t) {
   for (auto& r : toggles)
     if (r.Get() == &t) return;

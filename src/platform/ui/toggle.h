@@ -42,9 +42,6 @@ class ToggleGroup : public Component {
  public:
   bool allowSwitchOff = false;  ///< False: clicking the toggle that is on keeps it on.
 
-  bool AnyTogglesOn() const;
-  Toggle* FirstActiveToggle() const;
-  void SetAllTogglesOff(bool notify = true);
   /// Host side.
   void Register(Toggle& t);
   void Unregister(Toggle& t);

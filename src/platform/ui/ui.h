@@ -76,9 +76,7 @@ class Ui : public EngineModule {
   /// The object that holds the keyboard focus (a text field), if any.
   SceneObject* Selected() const;
   void SetSelected(SceneObject* object);
-  /// Whether a pointer (finger number, -1 the mouse), or a screen point, is over a graphic that takes pointers:
-  /// game controls that read raw touches skip those.
-  bool PointerOverUi(int pointerId) const;
+  /// Whether a screen point is over a graphic that takes pointers: game controls that read raw touches skip those.
   bool IsOverUi(Vec2 screenPoint) const { return TopHit(screenPoint) != nullptr; }
 
   /// Fills a draw list with all canvases (tests inspect it without a GL context).

@@ -19,11 +19,6 @@ std::shared_ptr<const UiShader> UiShaders::Find(std::string_view name) {
   return nullptr;
 }
 
-void UiShaders::SetSupported(std::string_view name, bool supported) {
-  for (const auto& s : Library())
-    if (s->name == name) s->supported = supported;
-}
-
 float UiMaterial::GetFloat(std::string_view property, float fallback) const {
   auto it = floats.find(std::string(property));
   return it == floats.end() ? fallback : it->second;

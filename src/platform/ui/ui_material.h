@@ -23,8 +23,6 @@ struct UiShader {
 class UiShaders {
  public:
   static std::shared_ptr<const UiShader> Find(std::string_view name);
-  /// Machine facts: marks a shader as not runnable here (a device without the needed shader features).
-  static void SetSupported(std::string_view name, bool supported);
 };
 
 class UiMaterial {

@@ -82,12 +82,6 @@ void SendPointer(SceneObject* object, uint32_t kind, PointerEvent& e) {
   });
 }
 
-bool Ui::PointerOverUi(int pointerId) const {
-  auto it = pointers.find(pointerId);
-  if (it == pointers.end()) return false;
-  return TopHit(it->second.position) != nullptr;
-}
-
 PointerEvent& Ui::MakeEvent(Pointer& p, SceneObject* hit) const {
   // One record per pointer, updated in place: a handler may keep it while the pointer is down.
   PointerEvent& e = p.record;

@@ -2,6 +2,7 @@
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/rig/camera_manager.h"
+#include "combat/controller/weapon_manager.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/stuff_helper.h"
@@ -187,6 +188,8 @@ void PlayerManager::ResetPlayer() {
     }
   }
   if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
+  // The shot flash may hang under the leaving character's muzzle; it would go with him.
+  if (WeaponManager* shots = WeaponManager::Instance()) shots->ResetShootSFX();
   SceneObject::Destroy(*other);
 }
 

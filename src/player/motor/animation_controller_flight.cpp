@@ -100,6 +100,8 @@ void AnimationController::ManageSuperFlying() {
 }
 
 void AnimationController::StartSuperFlying() {
+  // A walk to a car would go on steering him in the air.
+  if (player) player->AbortMoveToCar();
   if (rbody) rbody->SetDrag(kFlyDrag);
   // Flight holds each immunity at most once, so a restart cannot pile them up.
   if (RDCollInvulOnFly && player && !flyCollInvulHeld) {

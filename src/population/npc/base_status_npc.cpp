@@ -14,6 +14,7 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -143,8 +144,10 @@ void HumanoidStatusNPC::Drowning(float waterHeight, float drowningDamageCounter)
 void HumanoidStatusNPC::OnDie() {
   if (isDeadHandled) return;
   isDeadHandled = true;
-  if (HitEntity* killer = LastHitOwner.Get(); killer && killer->faction == Faction::Player)
+  if (HitEntity* killer = LastHitOwner.Get(); killer && killer->faction == Faction::Player) {
+    if (GameManager* gm = GameManager::Instance()) gm->NPCDeathByPlayer(EnumName(faction));
     if (FactionsManager* factions = FactionsManager::TryInstance()) factions->CommitedACrime();
+  }
   if (!currentRagdoll) {
     ReplaceOnRagdoll(false);
   } else if (auto* status = currentRagdoll->Get<RagdollStatus>(); status && status->IsLiving()) {

@@ -7,7 +7,11 @@
 
 namespace bay {
 
-bool FastSpawnArea::PlayerInArea() { return lastTimeTriggerStay != 0 && Time::Now() - lastTimeTriggerStay < dt; }
+bool FastSpawnArea::PlayerInArea() {
+  // A report from a later time than now was made on a clock since restarted.
+  const double since = Time::Now() - lastTimeTriggerStay;
+  return lastTimeTriggerStay != 0 && since >= 0 && since < dt;
+}
 
 void FastSpawnArea::OnTriggerStay(Collider& other) {
   if (DebugLog) Log::Info("{}", other.Owner().name);

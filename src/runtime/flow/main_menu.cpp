@@ -56,16 +56,4 @@ void MainMenu::Privacy() {
   if (!privacyAddress.empty()) Application::OpenUrl(privacyAddress);
 }
 
-void MainMenu::OpenExitPanel() {
-  AdsManager::ShowMrec("Exit");
-  if (SceneObject* p = exitPanel.Get()) p->SetActive(true);
-}
-
-void MainMenu::CloseExitPanel() {
-  AdsManager::HideMrec();
-  if (SceneObject* p = exitPanel.Get()) p->SetActive(false);
-}
-
-void MainMenu::Quit() { Application::Quit(); }
-
 }  // namespace bay

@@ -1,6 +1,6 @@
 #pragma once
-/// The main menu scene's handlers: the play button's 4 s loading bar before the gameplay load, the exit
-/// question, the privacy link and the player's name and avatar.
+/// The main menu scene's handlers: the play button's 4 s loading bar before the gameplay load, the privacy
+/// link and the player's name and avatar.
 
 #include <functional>
 #include <string>
@@ -23,7 +23,6 @@ class MainMenu : public Component {
   Ref<Image> loadingFillBar;  ///< Filled from 0 to 1 while loading.
   Ref<Image> avatarImage;
   Ref<Text> playerNameText;
-  Ref<SceneObject> exitPanel;
   std::string privacyAddress;  ///< Empty opens nothing.
 
   void OnStart();
@@ -34,9 +33,6 @@ class MainMenu : public Component {
   void ShowFakeLoading(std::function<void()> onComplete, float time);
   void RateUs() {}
   void Privacy();
-  void OpenExitPanel();
-  void CloseExitPanel();
-  void Quit();
   /// True from the play button until the gameplay load starts.
   bool Loading() const { return loading; }
 

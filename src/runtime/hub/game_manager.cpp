@@ -39,7 +39,11 @@ void Show(const Ref<SceneObject>& object, bool on) {
 }  // namespace
 
 void GameManager::OnCreate() {
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    // A game left with the revive offer up (or mid-death) must not start the next one with it.
+    ResetScene();
+  }
   if (CameraManager* rig = CM.Get()) rig->SetCameraTarget(Characters.Get());
   AdsManager::SendFirebaseEevents("Game_Play");
   Show(settingAdText, QuorvRemoteConfig::Inter_setting);

@@ -157,7 +157,6 @@ class AdController : public Component {
   void NoAdAvailable();
   void DecideReward();
   void TrackAdRevenue(const char* label, const AdInfo& info);
-  void Listen(AdFormat format);
   void StopListening();
 
   bool registered = false;

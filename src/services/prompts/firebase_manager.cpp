@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "hud/menus/ui_menu.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -74,8 +75,9 @@ void FirebaseManager::promptReviewDialog() {
       dialog = &d;
     }
   }
-  // The menu hides its MREC while the prompt is up; the menu itself belongs to the HUD.
-  if (ActiveSceneIndexIs(kMenuBuildIndex)) AdsManager::HideMrec();
+  // The menu hides its MREC while the prompt is up.
+  if (ActiveSceneIndexIs(kMenuBuildIndex))
+    if (UIMenu* menu = UIMenu::instance()) menu->BannerMrecForRateus(true);
 }
 
 SceneObject* FirebaseManager::Dialog() const { return dialog.Get(); }

@@ -16,6 +16,7 @@
 #include "platform/render/particle_system.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/animals/animals.h"
 #include "population/factions/factions_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -279,8 +280,12 @@ void VehicleStatus::OnDieAction(bool notDie) {
       driver->Die(LastHitOwner.Get());
       if (!self) return;
     }
-  if (rootDrivableVehicle)
-    if (GameManager* gm = GameManager::Instance()) gm->CarExplosedByPlayer(rootDrivableVehicle->carName);
+  if (GameManager* gm = GameManager::Instance()) {
+    if (rootDrivableVehicle)
+      gm->CarExplosedByPlayer(rootDrivableVehicle->carName);
+    else if (AnimalController* animal = GetInParent<AnimalController>())
+      gm->DinoKilledByPlayer(animal->Owner().name);
+  }
   HitEntity::OnDie();
   if (!self || !DestroyReplace || !Explosion || !rootObject) return;
 

@@ -130,6 +130,43 @@ TEST_F(SceneFlow, ReloadingASceneReplacesTheTemplatesItsBuildMade) {
   EXPECT_LE(ObjectRegistry::LiveCount(), objects) << "nothing piles up";
 }
 
+// Aliases take no build index, so a loaded scene's index is its place among scenes; a build order puts the named
+// scenes first, ahead of one registered earlier, and leaves the rest in their order.
+TEST_F(SceneFlow, BuildIndicesCountScenesOnlyAndABuildOrderPutsTheNamedOnesFirst) {
+  const std::vector<std::string> before = SceneManager::Names();
+  SceneManager::RegisterAlias("SecondAgain", "Second");
+  const int second = SceneManager::BuildIndexOf("Second");
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(SceneManager::BuildIndexOf("SecondAgain"), -1);
+  EXPECT_EQ(SceneManager::NameAt(second), "Second");
+  EXPECT_EQ(SceneManager::NameAt(SceneManager::Count()), "") << "past the last scene";
+  engine.LoadSceneNow("SecondAgain", false);
+  ASSERT_NE(SceneManager::Active(), nullptr);
+  EXPECT_EQ(SceneManager::Active()->BuildIndex(), second);
+
+  SceneManager::SetBuildOrder({"Overlay", "NoSuchScene", "First"});
+  EXPECT_EQ(SceneManager::NameAt(0), "Overlay");
+  EXPECT_EQ(SceneManager::NameAt(1), "First");
+  EXPECT_GT(SceneManager::BuildIndexOf("Second"), 1);
+  SceneManager::SetBuildOrder(before);  // the other tests of this process see the table as it was
+  EXPECT_EQ(SceneManager::Names().front(), before.front());
+}
+
+// A game that has shut down hands its slots out again lowest first, as a fresh process does, whatever order they
+// were freed in; an id from before the rewind never reads the new object in its slot.
+TEST(ObjectRegistryTest, AfterARewindSlotsComeLowestFirstAndOldIdsStayNone) {
+  std::vector<ObjectId> first;
+  for (int i = 0; i < 5; ++i) first.push_back(ObjectRegistry::Reserve());
+  for (int i : {3, 0, 4, 1, 2}) ObjectRegistry::Release(first[static_cast<size_t>(i)]);
+  ObjectRegistry::Rewind();
+  std::vector<ObjectId> again;
+  for (int i = 0; i < 5; ++i) again.push_back(ObjectRegistry::Reserve());
+  for (size_t i = 1; i < again.size(); ++i) EXPECT_LT(again[i - 1].slot, again[i].slot);
+  for (const ObjectId& old : first)
+    for (const ObjectId& now : again) EXPECT_FALSE(old == now);
+  for (const ObjectId& id : again) ObjectRegistry::Release(id);
+}
+
 TEST(EventTest, RaisesOverACopyRemovesByIdentityAndSkipsDestroyedOwners) {
   Engine engine;
   SceneManager::Register("EventScene", [](Scene&) {});

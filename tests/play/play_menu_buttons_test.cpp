@@ -1,0 +1,107 @@
+// The main menu's buttons, tapped in the built menu scene: each reaches the menu's own handler, which shows its
+// question or panel, places its ad and sends its analytics event.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_driver.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/application.h"
+#include "platform/ui/ui.h"
+#include "play_support.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+bool Asks(const char* question) { return Ui::Current()->FindWidget(question).has_value(); }
+
+class PlayMenuButtons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver = std::make_unique<GameDriver>(play::At("Menu"));
+    ASSERT_TRUE(driver->Boot());
+    Preferences::SetInt("POLICY_ACCEPTED", 1);
+    BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+    ASSERT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 3));
+  }
+  void Tap(const std::string& control) {
+    std::string why;
+    ASSERT_TRUE(driver->Tap(control, &why)) << control << ": " << why;
+    driver->Step(2);
+  }
+  void TearDown() override { Log::RemoveListener(listener); }
+  /// How many analytics events of this name the menu has sent, with or without a service to carry them.
+  int Sent(const std::string& event) const {
+    int n = 0;
+    for (const std::string& line : lines)
+      if (line == "Quorv_" + event || line == "Quorv_Firebase_" + event) ++n;
+    return n;
+  }
+  std::unique_ptr<GameDriver> driver;
+  std::vector<std::string> lines;
+  int listener = Log::AddListener([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+};
+
+TEST_F(PlayMenuButtons, EachButtonReachesItsHandler) {
+  struct Case {
+    const char* button;
+    const char* event;       ///< Sent by the tap; empty sends none of ours.
+    std::function<bool()> shows;  ///< What the tap brings up.
+    const char* closer;      ///< Taps the way back.
+  };
+  const Case cases[] = {
+      {"QuitButton", "Quit_Panel_Opened", [] { return Asks("Are you sure you want to quit?"); },
+       "NoButton"},
+      {"NewGameButton", "", [] { return Asks("Start a new game? All progress will be lost."); }, "NoButton"},
+      {"WardrobeButton", "", [] { return Shows("WardrobeDone") && !Shows("PlayButton"); }, "WardrobeDone"},
+      {"MenuShopButton", "Menu_Shop_Btn_Pressed", [] { return true; }, ""},
+      {"LevelsButton", "Menu_Levels_Btn_Pressed", [] { return Shows("LevelsBackButton"); }, "LevelsBackButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const int before = *c.event ? Sent(c.event) : 0;
+    Tap(c.button);
+    if (*c.event) {
+      EXPECT_EQ(Sent(c.event), before + 1);
+    }
+    EXPECT_TRUE(c.shows());
+    if (!*c.closer) break;  // the shop leaves the menu for the city
+    Tap(c.closer);
+    EXPECT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 2));
+    EXPECT_FALSE(Application::IsQuitting());
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMenuButtons, QuitAnsweredYesQuitsTheGame) {
+  Tap("QuitButton");
+  const int before = Sent("Quit_Yes_Pressed");
+  Tap("YesButton");
+  EXPECT_TRUE(Application::IsQuitting());
+  EXPECT_EQ(Sent("Quit_Yes_Pressed"), before + 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMenuButtons, ANewGameClearsTheProgressAndLoadsTheCity) {
+  PlayerInfoManager::SetMoney(12345);
+  Tap("NewGameButton");
+  Tap("YesButton");
+  EXPECT_NE(PlayerInfoManager::Money(), 12345);
+  SceneObject* loading = SceneObject::Find("LoadingPanel");
+  EXPECT_TRUE(loading && loading->ActiveInHierarchy());
+  EXPECT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 8));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,80 @@
+// The screen row of the settings card in play, tapped in the built city: each button sets the resolution that the
+// frame-rate watch keeps in the preferences.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_driver.h"
+#include "platform/storage/preferences.h"
+#include "platform/system/screen.h"
+#include "play_support.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/performance/quality_settings_adjuster_script.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+struct Resolution {
+  int width, height;
+  bool full;
+};
+
+TEST(PlaySettingsButtons, TheScreenRowSetsTheStoredResolutions) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("PauseButton"); }, 3));
+  // The watch stored the device's size at its start; a reduced size is what it leaves after a slow spell.
+  driver.Step(3);
+  ASSERT_TRUE(QualitySettingsAdjusterScript::instance.Get());
+  ASSERT_EQ(Preferences::GetInt("GotOriginals", 0), 1);
+  const Resolution original{Preferences::GetInt("OriginalResolutionWidth"), Preferences::GetInt("OriginalResolutionHeight"),
+                            false};
+  Preferences::SetInt("ScreenResolutionWidth", original.width * 8 / 10);
+  Preferences::SetInt("ScreenResolutionHeight", original.height * 8 / 10);
+  ASSERT_TRUE(driver.Tap("PauseButton"));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
+  driver.Wait(0.3f);
+
+  auto expect = [](const Resolution& r) {
+    EXPECT_EQ(Screen::Width(), r.width);
+    EXPECT_EQ(Screen::Height(), r.height);
+    EXPECT_EQ(Screen::FullScreen(), r.full);
+  };
+  struct Case {
+    const char* button;
+    Resolution expected;
+  };
+  const Case cases[] = {{"ResolutionFast", {original.width * 8 / 10, original.height * 8 / 10, false}},
+                        {"ResolutionFull", original}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Screen::SetResolution(original.width / 2, original.height / 2, true);
+    std::string why;
+    ASSERT_TRUE(driver.Tap(c.button, &why)) << why;
+    driver.Step(2);
+    expect(c.expected);
+  }
+  // The watch's own choice comes a second of play later: with no step taken, the device's size in full screen.
+  const Resolution half{original.width / 2, original.height / 2, false};
+  Screen::SetResolution(half.width, half.height, half.full);
+  ASSERT_TRUE(driver.Tap("ResolutionAuto"));
+  driver.Wait(1.5f);
+  expect(half);
+  ASSERT_TRUE(driver.Tap("SettingsBackButton"));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("ResumeButton"));
+  driver.Wait(1.5f);
+  expect({original.width, original.height, true});
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,68 @@
+// The shop's two ways to the offers that lift what holds the player back, tapped in the built city: the money
+// counter selects the money offers, and the VIP badge on a locked item selects the VIP pass it asks for.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_driver.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/rect_transform.h"
+#include "play_support.h"
+#include "runtime/benchmark/performance_detecting.h"
+#include "runtime/profile/base_profile.h"
+
+namespace bay {
+namespace {
+
+/// A finger on the middle of a control that shares its name with others.
+void TapOn(GameDriver& driver, SceneObject& control) {
+  Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();
+  driver.Touch(7, InputEvent::Kind::FingerDown, at);
+  driver.Step();
+  driver.Touch(7, InputEvent::Kind::FingerUp, at);
+  driver.Step(2);
+}
+
+TEST(PlayShopJumps, TheMoneyCounterAndTheVipBadgeSelectTheirOffers) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+  driver.Step(3);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;
+  driver.Wait(1);
+  ShopManager* shop = ShopManager::Instance();
+  ASSERT_NE(shop, nullptr);
+  SceneObject* shopPanel = SceneObject::Find("ShopPanel");
+  ASSERT_NE(shopPanel, nullptr);
+  SceneObject* money = shopPanel->FindDeep("Money");
+  ASSERT_NE(money, nullptr);
+
+  auto selected = [&](int id) {
+    ShopItem* item = nullptr;
+    ShopCategory* category = nullptr;
+    return shop->GetShopItem(id, item, category) && shop->currentItem.Get() == item &&
+           shop->activeCategory.Get() == category;
+  };
+  TapOn(driver, *money);
+  EXPECT_TRUE(selected(content::item_ids::kCashSmall)) << "the first money offer";
+
+  // The silver pass asks for the first VIP level, which a new player lacks.
+  ShopItem* silver = nullptr;
+  ShopCategory* tab = nullptr;
+  ASSERT_TRUE(shop->GetShopItem(content::item_ids::kVip2, silver, tab));
+  shop->SelectItem(silver);
+  driver.Step(2);
+  ASSERT_TRUE(play::Shows("VIPImage"));
+  ASSERT_TRUE(driver.Tap("VIPImage", &why)) << why;
+  EXPECT_TRUE(selected(content::item_ids::kVip1)) << "the pass that lifts the lock";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
