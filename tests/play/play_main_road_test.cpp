@@ -327,6 +327,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     for (int tries = 0; tries < 6 && !(shotDown && starred()); ++tries) {
       // A calm one in sight: those who saw the fights or heard a shot run off faster than he can close in.
       HumanoidStatusNPC* found = LookForAPasserBy(driver, true);
+      // With nobody calm left about after the shots, whoever comes in sight, running or not.
+      if (!found) found = LookForAPasserBy(driver);
       if (!found) break;
       Ref<HumanoidStatusNPC> target(found);
       auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
@@ -345,7 +347,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
           [&] { return KeepPlaying(driver); });
       at();
       const float street = hero.transform.Position().y;
-      for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
+      for (int burst = 0; burst < 75 && target && !target->Dead; ++burst) {
         KeepPlaying(driver);
         if (Length(gap()) > 20) {
           driver.SetKey(Key::LeftShift, true);
@@ -358,7 +360,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         // The trigger held while the view comes onto him: a runner does not wait for a careful aim.
         driver.SetKey(Key::X, true);
         AimAt(driver, at() + Vec3(0, 1.3f, 0));
-        for (int frame = 0; frame < 15 && target && !target->Dead; ++frame) {
+        for (int frame = 0; frame < 6 && target && !target->Dead; ++frame) {
           at();
           driver.Step(1);
         }

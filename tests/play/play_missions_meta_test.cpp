@@ -222,7 +222,9 @@ class PlayMissionsMeta : public ::testing::Test {
       const bool last = leg == legs.size();
       const Vec3 goal = last ? flat(target()) : legs[leg];
       const Vec3 at = flat(hero.transform.Position());
-      if (!last && Length(goal - at) < 3) {
+      // A leg ends near its end or once he is past it: a turn of the view can take him by it between two looks.
+      const Vec3 legWay = goal - from;
+      if (!last && (Length(goal - at) < 3 || Dot(at - from, legWay) >= Dot(legWay, legWay))) {
         from = goal;
         ++leg;
         continue;
@@ -961,6 +963,9 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
 namespace bay {
 namespace {
 
+/// How far a route keeps from a job's start light to pass it by: its trigger's reach and a walker's width (m).
+constexpr float kStartLightClearance = 2.3f;
+
 /// Each job the island offers on foot, with the jobs that must be done before it is offered.
 struct AuthoredJob {
   std::string_view name;
@@ -1120,10 +1125,22 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   }, 5)) << "the waiting pickup is among the marked cars";
   Ref<SceneObject> taken(*car);
   Transform& body = car->transform;
-  // Along the sidewalk, over to its house side to pass Marco's light in the kerb lane behind the pickup, to its door.
+  // Along the sidewalk past the avenue, then over the street to its door, clear of Marco's light behind it. A start
+  // light that stands on the sidewalk's line on the way is passed on its house side: walking into it would ask about
+  // its own job.
   const float walkway = hero.transform.Position().z;
-  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; },
-                     {{body.Position().x - 12, walkway}, {body.Position().x - 2, walkway + 0.7f}},
+  std::vector<Vec2> way;
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>()) {
+    Vec3 s = start->Owner().transform.Position();
+    if (start->Owner().transform.Position().x > hero.transform.Position().x && s.x < body.Position().x - 12 &&
+        std::fabs(s.z - walkway) < kStartLightClearance) {
+      way.push_back({s.x - 8, s.z + kStartLightClearance});
+      way.push_back({s.x + 8, s.z + kStartLightClearance});
+    }
+  }
+  way.push_back({body.Position().x - 12, walkway});
+  way.push_back({body.Position().x - 2, walkway + 0.7f});
+  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, way,
                      [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
       << "walked to the pickup at " << body.Position().x << ", " << body.Position().z << ", stopped at "
       << hero.transform.Position().x << ", " << hero.transform.Position().z;
@@ -1134,9 +1151,9 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   ASSERT_NE(goal, nullptr);
   const Vec3 beach = goal->transform.Position();
 
-  // On up the street, right down the east avenue to the south coast road, and west along it to the beach.
+  // On up the street, right down the next avenue to the south coast road, and west along it to the beach.
   const Vec3 at = body.Position();
-  const float avenue = 52, coastRoad = beach.z, lane = 3;
+  const float avenue = play::NextCrossingEast({at.x, at.z}).x, coastRoad = beach.z, lane = play::kFirstLane;
   std::vector<Vec3> route = {{avenue - 10, 0, at.z},          {avenue - lane, 0, at.z - 10},
                              {avenue - lane, 0, coastRoad + 12}, {avenue - 12, 0, coastRoad + lane},
                              {beach.x + 12, 0, coastRoad + lane}, {beach.x, 0, beach.z}};
@@ -1158,7 +1175,10 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   Shot("coast_cruise_paid");
   play::TapAwayWhatHoldsTheGame(*driver);
   driver->Step(3);
-  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy()) << "the car left at the beach is taken away";
+  // The pickup's spot may park the same pooled car again for the job it still waits for: gone from the beach is
+  // what counts.
+  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy() || Distance(taken->transform.Position(), beach) > 50)
+      << "the car left at the beach is taken away";
   EXPECT_TRUE(Offered(bat)) << "the shop job is offered at once";
   EXPECT_NE(LightOf(bat), nullptr);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();

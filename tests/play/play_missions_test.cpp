@@ -237,6 +237,11 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 5));
   ASSERT_TRUE(driver->WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "Marco thanks him";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    // The rate card comes up a minute into play, over whatever shows then.
+    if (Shows("Later")) {
+      Tap("Later");
+      driver->Step(2);
+    }
     Tap("DialogPanel");
     driver->Step();
   }
