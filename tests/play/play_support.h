@@ -51,8 +51,9 @@ inline bool Shows(std::string_view nameOrText) {
 /// Taps away what holds the game, as a player would: a full-screen ad (its cross), the timed ad break (its loading
 /// cover and the notice go by themselves, its card takes "Continue"), the reward card of an achievement, the lines
 /// of a mission giver he walked up to, the request for a rating (and the thanks after one). Keys held are let go
-/// first. A question the game asks (yes or no) is left for the caller to answer.
-inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
+/// first. A question the game asks (yes or no) is left for the caller to answer, and so, with `cardsToo` false, are
+/// the lines being spoken and a finished job's (or achievement's) card, for a caller who looks at them.
+inline void TapAwayWhatHoldsTheGame(GameDriver& driver, bool cardsToo = true) {
   for (int taps = 0; taps < 20; ++taps) {
     if (Shows("AdLoadingPanel") || Shows("AdBreakNotice")) {
       driver.WaitUntil([] { return !Shows("AdLoadingPanel") && !Shows("AdBreakNotice"); }, 5);
@@ -66,7 +67,8 @@ inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
       holder = "CloseButton";
     }
     for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "Later"})
-      if (!holder && Shows(h)) holder = h;
+      if (!holder && Shows(h) && (cardsToo || (h != std::string_view("CompleteOkButton") && h != std::string_view("DialogPanel"))))
+        holder = h;
     if (!holder) return;
     driver.SetKey(Key::X, false);
     driver.Tap(holder);
