@@ -240,8 +240,9 @@ class PlayMissionsMeta : public ::testing::Test {
       }
       play::TurnViewTowards(*driver, carrot - at);
       driver->Step(10);
-      // What the run's end brings up (the job's card) is the caller's to see.
-      if (frame % 60 == 0 && !done()) play::TapAwayWhatHoldsTheGame(*driver);
+      // What the run's end brings up (the job's card) is the caller's to see, even when it comes up while a break
+      // that held the game is being tapped away.
+      if (frame % 60 == 0 && !done()) play::TapAwayWhatHoldsTheGame(*driver, false);
     }
     driver->SetKey(Key::W, false);
     driver->SetKey(Key::LeftShift, false);
