@@ -1118,36 +1118,49 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
   SceneObject& hero = Hero()->Owner();
-  SceneObject* car = nullptr;
-  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
-    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  QwestVehicleSpot* spot = nullptr;
+  for (QwestVehicleSpot* s : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (s->QwestName == missions::kFirstWheels) spot = s;
+  ASSERT_NE(spot, nullptr);
+  SceneObject* car = spot->Vehicle();
   ASSERT_NE(car, nullptr);
   ASSERT_TRUE(driver->WaitUntil([&] {
     for (auto& mark : marks->DynamicMarks())
       if (mark->target.Get() == car) return true;
     return false;
   }, 5)) << "the waiting pickup is among the marked cars";
-  Ref<SceneObject> taken(*car);
-  Transform& body = car->transform;
+  // Far from the hero, the waiting pickup goes back to the pools with the rest of the distant traffic, and its spot
+  // parks one from the pools again before he comes near: he makes for whatever stands there, and meanwhile for the
+  // spot itself.
+  const Transform& parked = spot->GetTransform();
+  auto door = [&] {
+    SceneObject* waiting = spot->Vehicle();
+    const Transform& t = waiting ? waiting->transform : parked;
+    return t.Position() - t.Right() * 2.2f;
+  };
   // Along the sidewalk past the avenue, then over the street to its door, clear of Marco's light behind it. A start
   // light that stands on the sidewalk's line on the way is passed on its house side: walking into it would ask about
   // its own job.
   const float walkway = hero.transform.Position().z;
+  const Vec3 pickupAt = parked.Position();
   std::vector<Vec2> way;
   for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>()) {
     Vec3 s = start->Owner().transform.Position();
-    if (start->Owner().transform.Position().x > hero.transform.Position().x && s.x < body.Position().x - 12 &&
+    if (start->Owner().transform.Position().x > hero.transform.Position().x && s.x < pickupAt.x - 12 &&
         std::fabs(s.z - walkway) < kStartLightClearance) {
       way.push_back({s.x - 8, s.z + kStartLightClearance});
       way.push_back({s.x + 8, s.z + kStartLightClearance});
     }
   }
-  way.push_back({body.Position().x - 12, walkway});
-  way.push_back({body.Position().x - 2, walkway + 0.7f});
-  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; }, way,
-                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
-      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z << ", stopped at "
+  way.push_back({pickupAt.x - 12, walkway});
+  way.push_back({pickupAt.x - 2, walkway + 0.7f});
+  ASSERT_TRUE(RunVia(door, way, [&] { return play::Shows("GetInVehicle") && spot->Vehicle() &&
+                                             OfferedVehicle() == spot->Vehicle(); }, 40))
+      << "walked to the pickup at " << door().x << ", " << door().z << ", stopped at "
       << hero.transform.Position().x << ", " << hero.transform.Position().z;
+  car = spot->Vehicle();
+  Ref<SceneObject> taken(*car);
+  Transform& body = car->transform;
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
