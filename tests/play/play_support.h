@@ -66,9 +66,10 @@ inline void TapAwayWhatHoldsTheGame(GameDriver& driver, bool cardsToo = true) {
     } else if (Shows("ThankYouPanel")) {
       holder = "CloseButton";
     }
-    for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "Later"})
-      if (!holder && Shows(h) && (cardsToo || (h != std::string_view("CompleteOkButton") && h != std::string_view("DialogPanel"))))
-        holder = h;
+    for (std::string_view h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "Later"}) {
+      const bool card = h == "CompleteOkButton" || h == "DialogPanel";
+      if (!holder && Shows(h) && (cardsToo || !card)) holder = h.data();
+    }
     if (!holder) return;
     driver.SetKey(Key::X, false);
     driver.Tap(holder);
