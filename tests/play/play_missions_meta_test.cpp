@@ -590,8 +590,8 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
     SceneObject* point = laps->GetQwestTarget();
     ASSERT_NE(point, nullptr);
     Vec3 p = point->transform.Position();
-    // At each end he turns the view round to the other, as a player does: running back towards the camera while it
-    // swings round behind him takes him round in a loop, off the path.
+    // A sprint always runs ahead of the view, so at each end he turns the view round to the other, as a player does:
+    // steered round by the keys alone, with the view swinging after him, he runs a loop off the path.
     play::TurnViewTowards(*driver, p - Hero()->Owner().transform.Position());
     bool ok = WalkTo(*driver, Hero()->Owner(), [p] { return p; },
                      [&] { return laps->GetQwestTarget() != point || events->ActiveQwests.empty(); }, 20, 0.15f,
