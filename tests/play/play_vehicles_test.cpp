@@ -1396,8 +1396,19 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFightAndCalm
       [&] { return Distance(robot->GetTransform().Position(), hero->GetTransform().Position()) < 11; }, 4);
   Shot(driver, "robot_fights");
 
-  // Its search for a lost target ends as every fighter's does: back to its quiet brain, wherever it stands.
+  // Its search for a lost target ends as every fighter's does: back to its quiet brain, wherever it stands. The
+  // hero has stepped off the road, out of its way: standing in the lane it walks along, he would turn it back.
   driver.SetKey(Key::W, false);
+  {
+    const Vec3 at = hero->GetTransform().Position();
+    Vec3 aside = at;
+    for (float step = 1; step < 20 && aside == at; ++step)
+      for (Vec3 d : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
+        if (aside == at && BeyondTheRoad(at + d * step) > 1.5f) aside = at + d * step;
+    bay::WalkTo(
+        driver, hero->Owner(), [&] { return aside; },
+        [&] { return BeyondTheRoad(hero->GetTransform().Position()) > 1; }, 6);
+  }
   const Vec3 calmAt = robot->GetTransform().Position();
   npc->ChangeController(npc->QuietControllerType);
   EXPECT_TRUE(driver.WaitUntil([&] { return BeyondTheRoad(robot->GetTransform().Position()) > 0.5f; }, 30))
