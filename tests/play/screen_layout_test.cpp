@@ -75,6 +75,15 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     for (const auto& [ad, at] : ads)
       EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << name << " under " << ad->Name();
   }
+  // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads.
+  if (InGameLogManager* feed = InGameLogManager::TryInstance())
+    for (const Ref<SceneObject>& line : feed->ShownMessages()) {
+      SceneObject* o = line.Get();
+      if (!o || !ui.IsVisible(*o)) continue;
+      for (const auto& [ad, at] : ads)
+        EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at))
+            << where << ": the line " << o->Get<Text>()->PlainText() << " under " << ad->Name();
+    }
   EXPECT_FALSE(controls.empty()) << where;
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -202,7 +211,13 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");
+  // Lines that have just come up are held by the pause, beside the MREC that it brings up.
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
+  driver.Wait(0.8f);
+  ASSERT_GE(InGameLogManager::Instance().Shown(), 2u);
   Open(driver, "PauseButton");
+  ASSERT_TRUE(AdShows("MrecPlaceholder")) << "the pause asks for the MREC";
   ExpectTidy(driver, "pause", size);
   Open(driver, "Resume");
   // The timed ad break, called up at once: its card and its button stand clear of the ad spaces.
