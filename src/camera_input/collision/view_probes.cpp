@@ -62,6 +62,16 @@ void ViewCollision::UpdateTransparency(const Collider& collider) {
   TransparencyManager::Instance().UpdateObject(target ? *target : o);
 }
 
+void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
+                                      Config* config) {
+  Vec3 dir = NormalizedOrZero(cameraDir);
+  if (!(distance > 0) || !(margin > 0) || Length(dir) == 0) return;
+  std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
+  for (const RaycastHit& h : Physics::SphereCastAll(cameraTarget, margin, -dir, distance, kQueryMask))
+    if (h.collider && GetCollisionClass(*h.collider, ignore, transparent) == CollisionClass::IgnoreTransparent)
+      UpdateTransparency(*h.collider);
+}
+
 float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) const {
   SortByDistance(found);
   float best = distance;
