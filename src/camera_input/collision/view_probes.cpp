@@ -67,7 +67,9 @@ void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& came
   Vec3 dir = NormalizedOrZero(cameraDir);
   if (!(distance > 0) || !(margin > 0) || Length(dir) == 0) return;
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
-  for (const RaycastHit& h : Physics::SphereCastAll(cameraTarget, margin, -dir, distance, kQueryMask))
+  // The swept sphere stops a margin short of the camera, so what stands behind the camera is left alone.
+  for (const RaycastHit& h : Physics::SphereCastAll(cameraTarget, margin, -dir, std::max(0.0f, distance - margin),
+                                                    kQueryMask))
     if (h.collider && GetCollisionClass(*h.collider, ignore, transparent) == CollisionClass::IgnoreTransparent)
       UpdateTransparency(*h.collider);
 }

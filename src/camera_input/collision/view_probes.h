@@ -46,8 +46,8 @@ class ViewCollision {
   static CollisionClass GetCollisionClass(const Collider& collider, const std::string& ignoreTag,
                                           const std::string& transparentTag);
   static void UpdateTransparency(const Collider& collider);
-  /// Fades every see-through obstacle within `margin` of the view line, from `cameraTarget` back along −dir for
-  /// `distance`: a tree crown hanging beside the camera fills the screen as surely as one on the line.
+  /// Fades every see-through obstacle within `margin` of the view line, from `cameraTarget` back along −dir to the
+  /// camera `distance` away: a tree crown hanging beside the line fills the screen as surely as one on it.
   static void FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
                                 Config* config);
 
