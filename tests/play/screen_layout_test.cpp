@@ -67,22 +67,29 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << o.Name() << " under " << ad->Name();
   }
   // Content that is no control but must be seen whole: the full map's picture and the cards of the screens.
+  std::vector<std::pair<std::string, Rect>> cards;
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
                            "AdBreakCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
+    cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
     for (const auto& [ad, at] : ads)
       EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << name << " under " << ad->Name();
   }
-  // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads.
+  // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads and the card:
+  // the words each line takes, not its whole box.
   if (InGameLogManager* feed = InGameLogManager::TryInstance())
     for (const Ref<SceneObject>& line : feed->ShownMessages()) {
       SceneObject* o = line.Get();
       if (!o || !ui.IsVisible(*o)) continue;
+      Text* t = o->Get<Text>();
+      Rect r = o->Get<RectTransform>()->ScreenRect();
+      if (r.width > 0) r.width = std::min(r.width, t->PreferredWidth() * r.height / t->GetRectTransform().Size().y);
       for (const auto& [ad, at] : ads)
-        EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at))
-            << where << ": the line " << o->Get<Text>()->PlainText() << " under " << ad->Name();
+        EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << ad->Name();
+      for (const auto& [card, at] : cards)
+        EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << card;
     }
   EXPECT_FALSE(controls.empty()) << where;
   for (size_t i = 0; i < controls.size(); ++i)

@@ -729,7 +729,7 @@ void BuildGameScene(Scene& scene) {
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
   SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kMargin, -kFeedTop},
                                    {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
-  // A tip, an offer or a card brings the MREC up into that gap: the lines step aside, right of it.
+  // A tip, an offer or a card brings the MREC up into that gap: the lines step down, under it.
   feedPanel.Add<StepsAsideForMrec>();
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
                                {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});

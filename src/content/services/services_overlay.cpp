@@ -180,18 +180,18 @@ void StepsAsideForMrec::OnStart() {
 void StepsAsideForMrec::OnLateFrame() {
   RectTransform* r = Owner().Get<RectTransform>();
   if (!r || !started) return;
-  // Where the element stands at home, in pixels, from where it is drawn now.
+  // Where the element stands at home, in pixels (y up), from where it is drawn now.
   Rect now = r->ScreenRect();
   Vec2 size = r->Size();
-  if (size.x <= 0 || now.width <= 0) return;
-  float pixelsPerUnit = now.width / size.x;
+  if (size.y <= 0 || now.height <= 0) return;
+  float pixelsPerUnit = now.height / size.y;
   Rect atHome = now;
-  atHome.x -= (r->AnchoredPosition().x - home.x) * pixelsPerUnit;
+  atHome.y -= (r->AnchoredPosition().y - home.y) * pixelsPerUnit;
   Vec2 target = home;
   if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) {
     bool covers = atHome.x < ad->x + ad->width && ad->x < atHome.x + atHome.width && atHome.y < ad->y + ad->height &&
                   ad->y < atHome.y + atHome.height;
-    if (covers) target.x += (ad->x + ad->width - atHome.x) / pixelsPerUnit + kGap;
+    if (covers) target.y -= (atHome.y + atHome.height - ad->y) / pixelsPerUnit + kGap;
   }
   if (r->AnchoredPosition() != target) r->SetAnchoredPosition(target);
 }

@@ -48,11 +48,13 @@ class ServicesOverlayView : public Component {
   static inline bool mrecOverShop = false;
 };
 
-/// Moves a HUD element sideways, right of the MREC, while the MREC would cover it where it stands, and back once
-/// the MREC goes or moves off it: the ad draws over every canvas, so what it covers cannot be read.
+/// Moves a HUD element down, under the MREC, while the MREC would cover it where it stands, and back once the MREC
+/// goes or moves off it: the ad draws over every canvas, so what it covers cannot be read. Down, not sideways, because
+/// the MREC comes up with a tip, an offer or a card, which is centred and would cover an element beside the ad; the
+/// move stick under it is of no use meanwhile.
 class StepsAsideForMrec : public Component {
  public:
-  static constexpr float kGap = 16;  ///< Layout units between the MREC's right edge and the element.
+  static constexpr float kGap = 16;  ///< Layout units between the MREC's foot and the element.
   void OnStart();
   void OnLateFrame();
 
