@@ -65,7 +65,6 @@ class Renderer : public EngineModule {
   void SetRenderScale(float scale);
   /// Off, frames are simulated but not drawn (long unattended runs); a picture taken switches it on for its frame.
   void SetDrawing(bool on) { drawing = on; }
-  float RenderScale() const { return renderScale; }
   /// Default: interpolating physics bodies (`PhysicsRenderPoses`); nullptr draws every transform as it is.
   void SetPoseProvider(const RenderPoseProvider* provider) { poseProvider = provider; }
 
