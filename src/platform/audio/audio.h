@@ -33,7 +33,6 @@ class Audio : public EngineModule {
   /// The module in use, or null.
   static Audio* Instance();
 
-  const char* ModuleName() const override { return "Audio"; }
   void OnEndFrame() override;
 
   bool HasDevice() const { return device != nullptr; }

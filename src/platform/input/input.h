@@ -75,7 +75,6 @@ class Input : public EngineModule {
  public:
   Input();
   ~Input() override;
-  const char* ModuleName() const override { return "input"; }
   void OnInput() override;
 
   /// The module of the running engine, or nullptr.

@@ -51,7 +51,6 @@ class Renderer : public EngineModule {
   /// Draws at the window's drawable size; without a window, at `Camera::ScreenSize()` into whatever is bound.
   explicit Renderer(Window* window = nullptr);
   ~Renderer() override;
-  const char* ModuleName() const override { return "render"; }
   void OnRender() override;
   void OnSceneUnloaded(Scene& scene) override;
 

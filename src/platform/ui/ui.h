@@ -49,7 +49,6 @@ class Ui : public EngineModule {
  public:
   Ui();
   ~Ui() override;
-  const char* ModuleName() const override { return "ui"; }
   void OnInput() override;
   void OnRender() override;
 

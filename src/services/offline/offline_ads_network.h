@@ -36,8 +36,6 @@ class OfflineAdsNetwork : public AdsNetwork {
   double AppOpenShownAt() const { return appOpenShownAt; }  ///< Real time (s).
   float FullScreenSeconds() const { return fullScreenSeconds; }
   int InitializeCalls() const { return initializeCalls; }
-  int BannerLoads() const { return bannerLoads; }
-  int AppOpenLoads() const { return appOpenLoads; }
   int failBannerLoads = 0;   ///< The next this many banner loads fail.
   int failAppOpenLoads = 0;  ///< The next this many app-open loads fail.
   bool failAppOpenShow = false;
