@@ -63,7 +63,6 @@ class ComboManager : public Component {
 
   /// What the meter says, kept also where no meter is placed.
   bool MeterShown() const { return meterShown; }
-  int MeterMultiplier() const { return meterMultiplier; }
   const std::string& MeterWeapon() const { return meterWeapon; }
 
  private:
