@@ -82,7 +82,6 @@ class ComboManager : public Component {
   bool subscribed = false;
 
   bool meterShown = false;
-  int meterMultiplier = 0;
   std::string meterWeapon;
   static inline Ref<ComboManager> instance;
 };

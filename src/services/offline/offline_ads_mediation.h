@@ -42,7 +42,7 @@ class OfflineAdsMediation : public AdsMediation {
   void Initialize() override;
   bool IsInitialized() const override { return initialized; }
   Event<>& Initialized() override { return initializedEvent; }
-  void SetHasUserConsent(bool consent) override { hasConsent = consent; }
+  void SetHasUserConsent(bool) override {}
   void SetDoNotSell(bool d) override { doNotSell = d; }
   void SetExtraParameter(const std::string& key, const std::string& value) override { extras[key] = value; }
   void ShowMediationDebugger() override { ++debuggerShown; }
@@ -80,7 +80,6 @@ class OfflineAdsMediation : public AdsMediation {
   bool initialized = false;
   bool initializing = false;
   int initializeCalls = 0;
-  bool hasConsent = false;
   std::string userId;
   Event<> initializedEvent;
   std::array<AdCallbacks, kAdFormatCount> callbacks;

@@ -55,8 +55,6 @@ class OfflineAdsNetwork : public AdsNetwork {
   bool appOpenShowing = false;
   double appOpenShownAt = 0;
   int initializeCalls = 0;
-  int bannerLoads = 0;
-  int appOpenLoads = 0;
   uint64_t bannerGeneration = 0;
   uint64_t showSequence = 0;
 };
