@@ -126,6 +126,29 @@ TEST_F(PlayerDeath, DeclinedReviveRagdollsRespawnsAndRestoresTheWholeCharacter) 
   EXPECT_GT(Pos().y, -0.2f) << "stands on the ground";
 }
 
+// Killed by an explosion, he falls as the death manager's ragdoll for that cause, taken from its pool and given back
+// at the respawn; a bullet still drops the shared ragdoll.
+TEST_F(PlayerDeath, AConfiguredCauseFallsAsItsOwnPooledRagdollAndOthersAsTheSharedOne) {
+  PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
+  SceneObject& burnt = SceneObject::CreateTemplate("BurntRagdoll");
+  SceneObject::CreateTemplate("metarig", &burnt);
+  dieManager->RagdolChangers = {{DamageType::Explosion, &burnt}};
+  player->OnHit(DamageType::Explosion, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  SceneObject* fallen = player->CurrentRagdoll();
+  ASSERT_NE(fallen, nullptr);
+  EXPECT_TRUE(pools.IsInUse(*fallen)) << "the explosion's own ragdoll";
+  RunSequence();
+  ASSERT_EQ(resurrected, 1);
+  EXPECT_FALSE(pools.IsInUse(*fallen)) << "back in its pool after the respawn";
+
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  ASSERT_NE(player->CurrentRagdoll(), nullptr);
+  EXPECT_FALSE(pools.IsInUse(*player->CurrentRagdoll())) << "a bullet drops the shared ragdoll";
+  RunSequence();
+}
+
 // Back from the dead, the map follows the hero again and the robot cars wait out their cooldown from now on.
 TEST_F(PlayerDeath, TheRespawnPointsTheMapAtTheHeroAndRestartsTheRobotCarCooldown) {
   MiniMap& map = SceneObject::Create("Map").Add<MiniMap>();

@@ -12,6 +12,7 @@
 #include "economy/pickups/pick_up_manager.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_die_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
@@ -170,6 +171,11 @@ void HumanoidStatusNPC::OnDie() {
 SceneObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
   const SceneObject* ragdollTemplate = Ragdoll.Get();
   if (!ragdollTemplate || currentRagdoll) return nullptr;
+  // A dead body may fall as the ragdoll that the death manager keeps for its cause; a robot keeps its own.
+  const bool robot = Shell && Shell->Owner().CompareTag("Robot");
+  if (!canWakeUp && !robot)
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+      if (const SceneObject* specific = deaths->GetSpecificRagdoll(LastDamageType)) ragdollTemplate = specific;
   PoolManager& pools = PoolManager::Instance();
   SceneObject* ragdoll = pools.GetFromPool(*ragdollTemplate, GetTransform().Position(), GetTransform().Rotation());
   if (!ragdoll) throw std::runtime_error("Current ragdoll for object " + Owner().name + " not inited!");
