@@ -29,14 +29,12 @@ class GameApp {
   /// they keep), then everything is torn down.
   void Shutdown();
 
-  Engine& GetEngine() { return *engine; }
   /// Saves the next finished frame (3D and UI) as a PNG; the result is known after that frame.
   void RequestScreenshot(std::string path);
   bool LastScreenshotSaved() const { return lastShotSaved; }
   /// The input and UI modules; nullptr before boot.
   Input* GetInput();
   Ui* GetUi();
-  const AppOptions& Options() const { return options; }
   /// Draws every frame (on) or only the frames a picture is taken of (off).
   void SetDrawing(bool on) { options.draw = on; }
 

@@ -2,6 +2,8 @@
 #include "economy_fixture.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/collections/collection_pick_ups_manager.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -85,6 +87,30 @@ TEST_F(PickUps, HealthPacksHealAFractionAndWaitAtFullHealth) {
     ADD_FAILURE() << "a random draw of a missing size must fail";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Pickup for Helathpack type of Random not assigned!");
+  }
+}
+
+// A passer-by who falls leaves the badly hurt player a health pack, and anyone else his money.
+TEST_F(PickUps, AFallenPasserByLeavesAHealthPackToABadlyHurtPlayerAndMoneyOtherwise) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) {
+    Template<MoneyPickup>(pm, "Money");
+    using Size = PickUpManager::HealthPackType;
+    for (auto [size, name] : {std::pair{Size::Small, "Small"}, {Size::Medium, "Medium"}, {Size::Large, "Large"}})
+      Template<HealthPickup>(pm, name).HealthPackType = size;
+  });
+  StartShop();
+  SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+  HumanoidStatusNPC& passerBy = SceneObject::Create("PasserBy").Add<HumanoidStatusNPC>();
+  const float share = HumanoidStatusNPC::HealthPackHealthShare * player->Health.Max;
+  const struct {
+    float health;
+    bool pack;
+  } cases[] = {{share, true}, {1, true}, {share + 1, false}, {player->Health.Max, false}};
+  for (const auto& c : cases) {
+    player->Health.Current = c.health;
+    passerBy.DropPickup();
+    EXPECT_EQ(dynamic_cast<HealthPickup*>(&Last(m)) != nullptr, c.pack) << "player health " << c.health;
+    EXPECT_EQ(dynamic_cast<MoneyPickup*>(&Last(m)) != nullptr, !c.pack) << "player health " << c.health;
   }
 }
 

@@ -6,11 +6,15 @@
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "hud/minimap/mini_map.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
 #include "player/player_fixture.h"
 #include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
@@ -120,6 +124,48 @@ TEST_F(PlayerDeath, DeclinedReviveRagdollsRespawnsAndRestoresTheWholeCharacter) 
   EXPECT_FALSE(GameManager::fadeinImg);
   Run(1);
   EXPECT_GT(Pos().y, -0.2f) << "stands on the ground";
+}
+
+// Killed by an explosion, he falls as the death manager's ragdoll for that cause, taken from its pool and given back
+// at the respawn; a bullet still drops the shared ragdoll.
+TEST_F(PlayerDeath, AConfiguredCauseFallsAsItsOwnPooledRagdollAndOthersAsTheSharedOne) {
+  PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
+  SceneObject& burnt = SceneObject::CreateTemplate("BurntRagdoll");
+  SceneObject::CreateTemplate("metarig", &burnt);
+  dieManager->RagdolChangers = {{DamageType::Explosion, &burnt}};
+  player->OnHit(DamageType::Explosion, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  SceneObject* fallen = player->CurrentRagdoll();
+  ASSERT_NE(fallen, nullptr);
+  EXPECT_TRUE(pools.IsInUse(*fallen)) << "the explosion's own ragdoll";
+  RunSequence();
+  ASSERT_EQ(resurrected, 1);
+  EXPECT_FALSE(pools.IsInUse(*fallen)) << "back in its pool after the respawn";
+
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  ASSERT_NE(player->CurrentRagdoll(), nullptr);
+  EXPECT_FALSE(pools.IsInUse(*player->CurrentRagdoll())) << "a bullet drops the shared ragdoll";
+  RunSequence();
+}
+
+// Back from the dead, the map follows the hero again and the robot cars wait out their cooldown from now on.
+TEST_F(PlayerDeath, TheRespawnPointsTheMapAtTheHeroAndRestartsTheRobotCarCooldown) {
+  MiniMap& map = SceneObject::Create("Map").Add<MiniMap>();
+  SceneObject& elsewhere = SceneObject::Create("Elsewhere");
+  map.SetTarget(&elsewhere);
+  SceneObject::Create("Pools").Add<PoolManager>();
+  SceneObject::Create("Sectors").Add<SectorManager>();
+  TrafficManager& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
+  traffic.useRoadPointsList = traffic.usePedestrainPointsList = true;
+  Run(0.1f);
+  const double before = Time::Now();
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  RunSequence();
+  ASSERT_EQ(resurrected, 1);
+  EXPECT_EQ(map.Target.Get(), &player->Owner());
+  EXPECT_GT(traffic.lastTransformerSpawnTime, before + 2) << "restarted at the respawn, not at the death";
 }
 
 TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {

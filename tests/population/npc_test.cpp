@@ -8,6 +8,7 @@
 #include "missions/events/game_event_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "player/managers/player_die_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/dummy_npc_sensor.h"
@@ -248,6 +249,29 @@ TEST_F(Npcs, AFatalImpactLeavesExactlyOneCorpse) {
   EXPECT_EQ(ActiveRagdolls(), 1);
   Steps(5 * 50 + 5);  // the corpse goes home after its destroy time
   EXPECT_EQ(ActiveRagdolls(), 0);
+}
+
+// A body that cannot get up falls as the death manager's ragdoll for its cause when there is one; a knock-down
+// keeps the NPC's own.
+TEST_F(Npcs, ADeadBodyFallsAsTheRagdollKeptForItsCause) {
+  SceneObject& burnt = SceneObject::CreateTemplate("BurntRagdoll");
+  burnt.Add<RagdollStatus>();
+  SceneObject::CreateTemplate("Burnt", &burnt);
+  SceneObject::Create("Deaths").Add<PlayerDieManager>().RagdolChangers = {{DamageType::Explosion, &burnt}};
+  const struct {
+    DamageType cause;
+    bool canWakeUp;
+    bool burnt;
+  } cases[] = {{DamageType::Explosion, false, true}, {DamageType::Explosion, true, false}, {DamageType::Bullet, false, false}};
+  float x = 10;
+  for (const auto& c : cases) {
+    HumanoidNPC& npc = Spawn({x += 10, 0, 10});
+    Status(npc).LastDamageType = c.cause;
+    SceneObject* fallen = Status(npc).ReplaceOnRagdoll(c.canWakeUp);
+    ASSERT_NE(fallen, nullptr);
+    EXPECT_EQ(fallen->FindChild("Burnt") != nullptr, c.burnt)
+        << "cause " << static_cast<int>(c.cause) << ", can wake up " << c.canWakeUp;
+  }
 }
 
 TEST_F(Npcs, AKnockedDownNpcGetsUpAtItsRagdollsHipsWithTheHealthLeft) {

@@ -116,7 +116,6 @@ class Config : public Component {
   /// A new set copying "Default", with a 0.25 s transition; false for a name that exists.
   bool AddMode(const std::string& name);
   void DeleteMode(const std::string& name);
-  bool HasSet(const std::string& name) const { return FindSet(name) != nullptr; }
   const std::vector<std::pair<std::string, ParamSet>>& Sets() const { return params; }
   std::map<std::string, float>& Transitions() { return transitions; }
 

@@ -10,7 +10,6 @@
 
 namespace bay {
 
-class Animator;
 class Image;
 class JoyPad;
 class Joystick;
@@ -25,8 +24,6 @@ class ControlPanel : public Component {
   virtual void OnOpen() {}
   virtual void OnClose() {}
   ControlsType GetPanelType() const { return controlsType; }
-  /// The animator on the panel's object, or nullptr.
-  Animator* GetPanelAnimator();
   /// Sub-panels live inside a `SubPanelsController` and are never registered by kind.
   virtual bool IsSubPanel() const { return false; }
 };

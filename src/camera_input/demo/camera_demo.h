@@ -35,7 +35,6 @@ class DemoMain : public Component {
   /// Shows or hides every view's look-at marker and the following views' dead-zone rings (the ring shows once a
   /// dead zone is set, for instance in the tuning window).
   void ToggleDebugMarks();
-  bool DebugMarks() const { return debugMarks; }
 
  private:
   bool debugMarks = false;

@@ -15,7 +15,6 @@ class FPSCameraMode : public CameraMode {
   void SetCameraTarget(SceneObject* target) override;
   void Reset() override { activateTimeout = 0.1f; }
   void PostUpdate() override;
-  bool TargetHidden() const { return targetHide; }
 
  private:
   float Param(const char* name) const;

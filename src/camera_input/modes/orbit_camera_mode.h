@@ -21,7 +21,6 @@ class OrbitCameraMode : public CameraMode {
   void PanCameraDelta(Vec3 delta);
   void ResetCamera(Vec2 screen);
   void InterpolateTarget();
-  Vec3 LookAtPoint() const { return cameraTarget; }
 
  private:
   float Param(const char* name) const;

@@ -14,7 +14,6 @@ class TopDownCameraMode : public CameraMode {
   float Yaw() const { return rotX; }
   float Pitch() const { return rotY; }
   float TargetDistance() const { return targetDistance; }
-  float PendingZoom() const { return targetZoom; }
 
  protected:
   float Param(const char* name) const;
@@ -42,7 +41,6 @@ class RTSCameraMode : public TopDownCameraMode {
   void Reset() override;
   void PostUpdate() override;
 
-  Vec3 LookAtPoint() const { return cameraTarget; }
   bool IsInMapBounds(const Vec3& point) const;
   Vec3 ClampWithinMapBounds(const Vec3& oldPoint, Vec3 newPoint, bool soft) const;
   void DragCamera(Vec2 screen);

@@ -29,7 +29,6 @@ class VehicleCameraMode : public CameraMode {
 
   float Yaw() const { return rotX; }
   float TargetDistance() const { return targetDistance; }
-  float AutoRotSpeed() const { return autoRotSpeed; }
   bool FollowsTravel() const { return autoCameraVelocityTurn; }
 
  protected:

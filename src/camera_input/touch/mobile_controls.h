@@ -63,7 +63,6 @@ class MobileControls : public Component {
   void RemoveControl(BaseControl& control);
   static void DuplicateBasicValues(const BaseControl& from, BaseControl& to);
   static void DuplicateButtonValues(const Button& from, Button& to);
-  TouchProcessor* Processor() { return touchProcessor.get(); }
 
  private:
   void Initialize();

@@ -84,7 +84,6 @@ class JoyPad : public Component, public PointerHandler {
   /// Dead-zone value of a thumb offset: 0 inside, 1 at the ring.
   Vec2 GetJoyValue(Vec2 d) const;
   bool Dragging() const { return dragging; }
-  Vec2 PointerDelta() const { return pointerDelta; }
 
  private:
   void EndDrag();

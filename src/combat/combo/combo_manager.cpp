@@ -133,7 +133,6 @@ void ComboManager::UpdateComboMeter(int comboMult, const std::string& weaponName
     if (raisingKill && shownThisKill) return;
     // A hide records no time: it must not hold back the show that follows it.
     meterShown = false;
-    meterMultiplier = 0;
     meterWeapon.clear();
     if (MeterComplete()) {
       SetMeterActive(false);
@@ -146,7 +145,6 @@ void ComboManager::UpdateComboMeter(int comboMult, const std::string& weaponName
   previousComboMeterUpdateTime = Now();
   shownThisKill = raisingKill;
   meterShown = true;
-  meterMultiplier = comboMult;
   meterWeapon = weaponName;
   if (MeterComplete()) {
     SetMeterActive(true);

@@ -63,7 +63,6 @@ class ComboManager : public Component {
 
   /// What the meter says, kept also where no meter is placed.
   bool MeterShown() const { return meterShown; }
-  int MeterMultiplier() const { return meterMultiplier; }
   const std::string& MeterWeapon() const { return meterWeapon; }
 
  private:
@@ -83,7 +82,6 @@ class ComboManager : public Component {
   bool subscribed = false;
 
   bool meterShown = false;
-  int meterMultiplier = 0;
   std::string meterWeapon;
   static inline Ref<ComboManager> instance;
 };

@@ -57,8 +57,6 @@ class BallisticProjectile : public Projectile {
   void onHit() override;
   void DeInit() override;
 
-  float FinalExplosionDamage() const { return finalExplosionDamage; }
-
  protected:
   /// Sets off the projectile's explosion where it is.
   void Detonate();

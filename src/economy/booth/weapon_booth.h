@@ -28,7 +28,6 @@ class WeaponBooth : public Component {
   /// Buys the weapon on offer when the shop would sell it; its slot is the first free one of its kind.
   void BuyOffered();
   void Leave();
-  bool AtTheBooth() const { return atTheBooth; }
 
   void OnTriggerEnter(Collider& other);
   void OnTriggerExit(Collider& other);

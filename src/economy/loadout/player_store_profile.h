@@ -23,7 +23,6 @@ class PlayerStoreProfile : public Component {
   static PlayerStoreProfile& Instance();
   /// The loadout in use; loaded from the store on first use.
   static Loadout& CurrentLoadout();
-  static bool HasCurrentLoadout() { return currentLoadout != nullptr; }
   /// Replaces the loadout in use by the stored one, or by a fresh one when none is stored or it is unreadable.
   static void LoadLoadout();
   static void SaveLoadout();

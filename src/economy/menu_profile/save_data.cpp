@@ -11,9 +11,7 @@
 namespace bay {
 
 int SaveData::speedAddition() { return Preferences::GetInt("speedAddition", 1); }
-void SaveData::SetSpeedAddition(int v) { Preferences::SetInt("speedAddition", v); }
 int SaveData::healthAddition() { return Preferences::GetInt("healthAddition", 1); }
-void SaveData::SetHealthAddition(int v) { Preferences::SetInt("healthAddition", v); }
 int SaveData::Coins() { return Preferences::GetInt("Coins", 0); }
 void SaveData::SetCoins(int v) { Preferences::SetInt("Coins", std::clamp(v, 0, kMaxCoins)); }
 int SaveData::SelectedHat() { return Preferences::GetInt("SelectedHat", 0); }

@@ -15,9 +15,7 @@ class SaveData {
   static inline bool isFromStart = false;
 
   static int speedAddition();  ///< Default 1.
-  static void SetSpeedAddition(int v);
   static int healthAddition();  ///< Default 1.
-  static void SetHealthAddition(int v);
   static int Coins();  ///< Default 0.
   /// Clamped to 0..99999999.
   static void SetCoins(int v);

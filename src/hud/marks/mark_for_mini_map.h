@@ -59,8 +59,6 @@ class MarkForMiniMap : public Component {
   bool IconShown() const { return drawing; }
   SceneObject* Icon() const { return icon.Get(); }
   SceneObject* Arrow() const { return arrow.Get(); }
-  float IconY() const { return iconY; }
-  float VisibleRange() const { return visibleRange; }
 
  protected:
   SpriteRenderer* IconRenderer() const;

@@ -129,7 +129,6 @@ class UIMarkManager : public Component {
   float GetDistance(const MarkContainer& mark) const;
   /// The viewport point (depth 0) where a mark for that world point goes.
   Vec3 MarkViewportPoint(const Vec3& target, const Vec3& offset);
-  Vec3 ViewportPos() const { return viewportPos; }
 
  private:
   void Place(UIMarkViewBase& view, Vec3 viewport);

@@ -50,7 +50,6 @@ class UniversalYesNoPanel : public Component {
   void NoClick();
   void HidePanel();
   bool Asking() const;
-  bool TimeWasFrozen() const { return timeWasFrozen; }
 
  private:
   Action currentYesAction, currentNoAction;

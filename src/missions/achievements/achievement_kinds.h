@@ -54,7 +54,6 @@ class TaxiDriverAchievement : public Achievement {
     Achievement::OnDestroy();
   }
   float TimeLeft() const { return timeLeft; }
-  bool TimerOn() const { return isTimerOn; }
 
  private:
   float timeLeft = StartTime;

@@ -33,7 +33,6 @@ class CreditsManager : public Component {
   void OnDisable();
   void OnFrame();
 
-  float TextLifeTime() const { return textLifeTime; }
   int CurrentLineIndex() const { return currentLineIndex; }
   size_t LinesShown() const { return initedTexts.size(); }
 

@@ -96,7 +96,6 @@ class DailyBonusesManager : public Component {
   void ClearRewardContainer();
   void GenerateBonusList();
   DailyBonusUIButton* CurrentSelected() const { return currentSelected.Get(); }
-  int CurrentBonusIndex() const { return currentBonusIndex; }
 
   void OnCreate();
   void OnStart();

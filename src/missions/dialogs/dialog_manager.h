@@ -46,7 +46,6 @@ class DialogManager : public Component {
   bool Playing() const { return !dialogsStash.empty(); }
   const std::vector<Dialog>& Queue() const { return dialogsStash; }
   const Dialog& CurrentDialog() const { return currentDialog; }
-  int LineIndex() const { return indexLeprica; }
 
   void OnCreate() { instance = this; }
   /// Leaving the scene in the middle of a dialog gives time back, since the dialog stopped it.

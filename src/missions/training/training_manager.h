@@ -120,7 +120,6 @@ class TrainingManager : public Component {
 
   TrainingBase* CurrentTraining() const { return currentTraining.Get(); }
   bool Skipped() const { return trainingSkipped; }
-  size_t QueueSize() const { return trainingsQueue.size(); }
   static bool IsCompleted(std::string_view name);
 
  private:

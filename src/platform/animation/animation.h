@@ -9,7 +9,6 @@ namespace bay {
 
 class Animation : public EngineModule {
  public:
-  const char* ModuleName() const override { return "Animation"; }
   void OnAnimate(float delta) override;
 };
 

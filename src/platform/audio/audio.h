@@ -33,17 +33,11 @@ class Audio : public EngineModule {
   /// The module in use, or null.
   static Audio* Instance();
 
-  const char* ModuleName() const override { return "Audio"; }
   void OnEndFrame() override;
 
   bool HasDevice() const { return device != nullptr; }
-  bool IsLoopback() const { return loopback; }
-  int SampleRate() const { return sampleRate; }
   /// Loopback only: mixes the next `out.size() / 2` stereo frames into `out` (interleaved left, right; floats).
   void Render(std::span<float> out);
-  /// Loopback: whether the end of each frame mixes that frame's real time by itself (default true), so sources
-  /// advance and end as on a device. Turn it off to drive `Render` by hand.
-  void SetAutoRender(bool on) { autoRender = on; }
   /// Loopback with auto-render: the mix of the last frame, interleaved stereo.
   std::span<const float> LastMix() const { return lastMix; }
   /// Applies listener and source changes now, as the end of a frame does.
@@ -55,7 +49,6 @@ class Audio : public EngineModule {
   /// The device buffer for a clip, uploaded on first use; 0 without a device.
   unsigned BufferFor(AudioClip& clip);
   void ForgetBuffer(unsigned buffer, uint64_t generation);
-  uint64_t Generation() const { return generation; }
   /// Sets a voice's gain and placement from the listener, the mixer and the source's settings.
   void Place(unsigned voice, const AudioSource& source, float volumeScale) const;
 

@@ -46,7 +46,6 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   bool IsPlaying() const;
-  bool IsPaused() const { return state == State::Paused; }
 
   /// Play position in seconds and in sample frames; setting it while stopped applies at the next Play.
   float Time() const;

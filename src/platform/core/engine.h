@@ -20,7 +20,6 @@ namespace bay {
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
-  virtual const char* ModuleName() const = 0;
   virtual void OnInput() {}
   /// After the components' physics-step callbacks, with the fixed step.
   virtual void OnPhysicsStep(float /*step*/) {}

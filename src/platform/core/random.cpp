@@ -40,13 +40,6 @@ Vec2 Random::InsideUnitCircle() {
   }
 }
 
-Vec3 Random::OnUnitSphere() {
-  for (;;) {
-    Vec3 v = InsideUnitSphere();
-    if (SqrLength(v) > 1e-4f) return Normalize(v);
-  }
-}
-
 Random& Random::Shared() {
   static Random shared(1);
   return shared;

@@ -20,7 +20,6 @@ class Random {
   int Range(int min, int max);
   Vec3 InsideUnitSphere();
   Vec2 InsideUnitCircle();
-  Vec3 OnUnitSphere();
 
   /// The generator the game uses.
   static Random& Shared();

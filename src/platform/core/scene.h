@@ -23,8 +23,6 @@ class Scene {
   ~Scene();
   const std::string& Name() const { return name; }
   int BuildIndex() const { return buildIndex; }
-  bool IsLoaded() const { return loaded; }
-  bool IsBuilding() const { return building; }
   std::vector<SceneObject*> Roots() const;
   /// Unique for each scene made in this run, so that caches keyed by scene never take a new one for an old one.
   uint64_t Serial() const { return serial; }

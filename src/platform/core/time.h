@@ -18,7 +18,6 @@ class Time {
   static double FixedNow() { return fixedNow; }
   static int64_t FrameCount() { return frameCount; }
   static bool InFixedStep() { return inFixedStep; }
-  static float MaximumDelta() { return maximumDelta; }           ///< Longest game step of one frame (s), default 1/3.
 
   /// Host side: the frame loop calls these.
   static void BeginFrame(float realDelta);

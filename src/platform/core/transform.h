@@ -39,7 +39,6 @@ class Transform {
   Vec3 Forward() const { return Rotation() * kVec3Forward; }
   Vec3 Right() const { return Rotation() * kVec3Right; }
   Vec3 Up() const { return Rotation() * kVec3Up; }
-  void SetForward(const Vec3& forward) { SetRotation(LookRotation(forward, kVec3Up)); }
 
   const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const;

@@ -75,7 +75,6 @@ class Input : public EngineModule {
  public:
   Input();
   ~Input() override;
-  const char* ModuleName() const override { return "input"; }
   void OnInput() override;
 
   /// The module of the running engine, or nullptr.
@@ -97,7 +96,6 @@ class Input : public EngineModule {
   /// Key state regardless of text focus (text fields read their editing keys through these).
   bool RawKey(Key key) const { return held[Index(key)]; }
   bool RawKeyDown(Key key) const { return pressed[Index(key)]; }
-  bool RawKeyUp(Key key) const { return released[Index(key)]; }
   /// Pressed this frame or repeated by the keyboard while held (text editing keys).
   bool RawKeyRepeat(Key key) const { return pressed[Index(key)] || repeated[Index(key)]; }
   /// Text typed this frame, UTF-8.
@@ -115,8 +113,6 @@ class Input : public EngineModule {
   /// Real fingers, or the left mouse button as one finger while no real finger is down.
   const std::vector<Touch>& Touches() const { return touches; }
   int TouchCount() const { return static_cast<int>(touches.size()); }
-  bool SimulateTouchWithMouse() const { return mouseAsFinger; }
-  void SetSimulateTouchWithMouse(bool on) { mouseAsFinger = on; }  ///< Default on.
 
   /// Relative mouse-look: hides and holds the cursor while the game wants it and no panel needs the cursor.
   void SetCursorCaptureWanted(bool on) { captureWanted = on; }

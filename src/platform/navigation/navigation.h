@@ -18,7 +18,6 @@ class Navigation : public EngineModule {
  public:
   Navigation();
   ~Navigation() override;
-  const char* ModuleName() const override { return "Navigation"; }
   /// The module added to the running engine, or nullptr.
   static Navigation* Current();
 

@@ -130,7 +130,6 @@ class Physics {
 
   /// Whether queries with `TriggerQuery::UseGlobal` hit triggers (default true).
   static bool QueriesHitTriggers() { return queriesHitTriggers; }
-  static void SetQueriesHitTriggers(bool on) { queriesHitTriggers = on; }
 
   /// How far the frame's time lies past the last physics step, in steps (0..1): the `alpha` for
   /// `Rigidbody::InterpolatedPose`, which then draws bodies one step behind, smoothly.

@@ -19,7 +19,6 @@ class PhysicsWorld : public EngineModule {
   /// The world created last that is still alive, or nullptr.
   static PhysicsWorld* Current();
 
-  const char* ModuleName() const override { return "physics"; }
   void OnPhysicsStep(float step) override;
 
   /// Runs one step of `dt` seconds outside the frame loop (tools and benches).

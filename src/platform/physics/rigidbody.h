@@ -42,7 +42,6 @@ class Rigidbody : public Component, public RootMotionReceiver {
   /// Linear drag: speed falls by about drag × speed per second (1/s), default 0.
   float Drag() const { return drag; }
   void SetDrag(float perSecond);
-  float AngularDrag() const { return angularDrag; }
   void SetAngularDrag(float perSecond);  ///< Default 0.05 (1/s).
   bool UseGravity() const { return useGravity; }
   void SetUseGravity(bool on);  ///< Default on; the last value set before a step counts.

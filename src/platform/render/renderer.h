@@ -51,7 +51,6 @@ class Renderer : public EngineModule {
   /// Draws at the window's drawable size; without a window, at `Camera::ScreenSize()` into whatever is bound.
   explicit Renderer(Window* window = nullptr);
   ~Renderer() override;
-  const char* ModuleName() const override { return "render"; }
   void OnRender() override;
   void OnSceneUnloaded(Scene& scene) override;
 
@@ -65,7 +64,6 @@ class Renderer : public EngineModule {
   void SetRenderScale(float scale);
   /// Off, frames are simulated but not drawn (long unattended runs); a picture taken switches it on for its frame.
   void SetDrawing(bool on) { drawing = on; }
-  float RenderScale() const { return renderScale; }
   /// Default: interpolating physics bodies (`PhysicsRenderPoses`); nullptr draws every transform as it is.
   void SetPoseProvider(const RenderPoseProvider* provider) { poseProvider = provider; }
 

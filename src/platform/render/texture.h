@@ -27,7 +27,6 @@ class Texture {
 
   int Width() const { return width; }
   int Height() const { return height; }
-  bool IsRenderTarget() const { return renderTarget; }
   /// Render targets hold their rows bottom up, unlike pictures: whoever draws one as a picture flips v.
   bool RowsBottomUp() const { return renderTarget; }
   const ImageData& Image() const { return image; }

@@ -22,7 +22,6 @@ class TrailRenderer : public EffectRenderer {
   void OnEnable();
   void OnLateFrame();
   void Clear() { points.clear(); }
-  int PointCount() const { return static_cast<int>(points.size()); }
   void AppendGeometry(const EffectView& view, EffectGeometry& out) override;
 
  private:

@@ -37,7 +37,6 @@ class Window {
   void SetFullScreen(bool on);
   bool IsFullScreen() const;
   void SetVsync(bool on);
-  bool IsOffscreen() const { return offscreen; }
 
   /// The window opened last and still open, or nullptr.
   static Window* Current();

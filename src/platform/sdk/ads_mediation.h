@@ -66,7 +66,6 @@ class AdsMediation {
   /// Raised once when initialisation completes.
   virtual Event<>& Initialized() = 0;
   virtual void SetHasUserConsent(bool consent) = 0;
-  virtual void SetUserId(const std::string& id) = 0;
   /// The do-not-sell privacy flag.
   virtual void SetDoNotSell(bool /*doNotSell*/) {}
   /// A service option by name (logging, placement rules); names the service does not know are ignored.
@@ -76,7 +75,6 @@ class AdsMediation {
 
   /// Banner and MREC views: created once, then shown and hidden; calls before creation do nothing.
   virtual void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) = 0;
-  virtual void DestroyView(AdFormat format, const std::string& adUnitId) = 0;
   virtual void Load(AdFormat format, const std::string& adUnitId) = 0;
   /// A full-screen ad is not ready from its show until its next load.
   virtual bool IsReady(AdFormat format, const std::string& adUnitId) const = 0;

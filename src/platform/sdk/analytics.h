@@ -21,7 +21,6 @@ class Analytics {
   virtual bool IsAvailable() const = 0;
   /// Parameters keep their order.
   virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {}) = 0;
-  virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
   virtual void SetConsent(bool analyticsStorage, bool adStorage) = 0;
 };
 

@@ -17,8 +17,6 @@ struct CloudMessage {
 class CloudMessaging {
  public:
   virtual ~CloudMessaging() = default;
-  /// Asks for the token; `TokenReceived` raises it on the main thread.
-  virtual void RequestToken() = 0;
   virtual Event<const std::string&>& TokenReceived() = 0;
   virtual Event<const CloudMessage&>& MessageReceived() = 0;
   virtual void Subscribe(const std::string& topic) = 0;

@@ -1,5 +1,5 @@
 #pragma once
-/// The crash reporting service the game calls: breadcrumbs, handled errors and keys attached to reports.
+/// The crash reporting service the game calls: breadcrumbs, and whether reports are sent at all.
 
 #include <string_view>
 
@@ -10,9 +10,6 @@ class CrashReporting {
   virtual ~CrashReporting() = default;
   virtual void SetCollectionEnabled(bool on) = 0;
   virtual void Log(std::string_view message) = 0;
-  virtual void RecordError(std::string_view message) = 0;
-  virtual void SetCustomKey(std::string_view key, std::string_view value) = 0;
-  virtual void SetUserId(std::string_view id) = 0;
 };
 
 }  // namespace bay

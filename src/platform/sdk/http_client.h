@@ -41,7 +41,6 @@ class HttpClient : public EngineModule {
   ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
 
-  const char* ModuleName() const override { return "Http"; }
   void OnEndFrame() override { Pump(); }
 
   /// Queues a GET. A refused address still answers through `done`, at the next Pump.

@@ -15,9 +15,6 @@ class InstallAttribution {
  public:
   virtual ~InstallAttribution() = default;
   virtual void Start() = 0;
-  virtual void SetCustomerUserId(std::string_view id) = 0;
-  /// Raised on the main thread once the install's attribution is known.
-  virtual Event<const std::map<std::string, std::string>&>& ConversionData() = 0;
   virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {}) = 0;
   /// Names the store the app was installed from.
   virtual void SetAppStore(std::string_view /*store*/) {}

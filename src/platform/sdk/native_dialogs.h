@@ -20,7 +20,6 @@ class NativeDialogs {
   virtual ~NativeDialogs() = default;
   /// Shows a modal dialog; `chosen(index)` gets the pressed button's index on the main thread.
   virtual void ShowDialog(const DialogRequest& request, std::function<void(int index)> chosen) = 0;
-  virtual bool IsDialogShowing() const = 0;
   /// A short message that fades by itself; `longer` keeps it up about twice as long.
   virtual void ShowToast(const std::string& text, bool longer = false) = 0;
 };

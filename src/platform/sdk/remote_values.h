@@ -26,12 +26,10 @@ struct FetchInfo {
 class RemoteValues {
  public:
   virtual ~RemoteValues() = default;
-  virtual void SetDefaults(const std::map<std::string, std::string>& defaults) = 0;
   /// Fetches values; `done` runs on the main thread in a later frame.
   virtual void Fetch(std::function<void(FetchEnd)> done) = 0;
   /// Makes the fetched values current; false when nothing new was fetched.
   virtual bool Activate() = 0;
-  virtual FetchStatus LastFetchStatus() const = 0;
   virtual FetchInfo Info() const = 0;
 
   virtual bool Has(const std::string& key) const = 0;

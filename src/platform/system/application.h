@@ -16,18 +16,14 @@ class Application {
   static bool IsQuitting();
   /// Sends pause (true) or resume (false) to every component that listens, once per change.
   static void SetPaused(bool paused);
-  static bool IsPaused() { return paused; }
 
   static int TargetFrameRate() { return targetFrameRate; }
   static void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
   /// Seconds a frame should last for the target; a target of 0 or below caps at kDefaultFrameRate.
   static float TargetFrameInterval();
-  static bool RunInBackground() { return runInBackground; }  ///< Default false.
-  static void SetRunInBackground(bool on) { runInBackground = on; }
 
   static std::string Platform() { return "Linux"; }
   static std::string Version() { return version; }
-  static void SetVersion(std::string v) { version = std::move(v); }
   /// The folder for saves and settings: the profile folder when one is set, else the user's data folder.
   static std::string DataPath();
   static void SetDataPath(std::string folder) { dataPath = std::move(folder); }

@@ -24,7 +24,6 @@ class Memory {
   static int FullCollections() { return fullCollections; }
   static int IncrementalCollections() { return incrementalCollections; }
   static uint64_t LastIncrementalBudgetNs() { return lastBudget; }
-  static int AssetUnloads() { return assetUnloads; }
   static void Reset();
 
  private:

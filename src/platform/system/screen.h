@@ -14,7 +14,6 @@ class Screen {
   static bool FullScreen() { return fullScreen; }
   static void SetFullScreen(bool on);
   static void SetResolution(int width, int height, bool fullScreen);
-  static int VSyncCount() { return vSyncCount; }
   static void SetVSyncCount(int count) { vSyncCount = count; }
   /// The application listens here to apply a change.
   static inline std::function<void()> changed;

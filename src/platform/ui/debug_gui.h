@@ -18,7 +18,6 @@ class DebugGui : public EngineModule {
  public:
   DebugGui();
   ~DebugGui() override;
-  const char* ModuleName() const override { return "debug-gui"; }
   void OnInput() override;
   void OnRender() override;
 

@@ -52,7 +52,6 @@ class UiDrawList {
   void SetNativeTexture(uint32_t name);
   void PushClip(const Rect& screenRect);
   void PopClip();
-  bool Clipped() const { return !clips.empty(); }
   Rect CurrentClip() const { return clips.empty() ? Rect{} : clips.back(); }
   /// Shapes added from now on write a mask (`PushMask`), erase one (`PopMask`), or draw inside `level` masks.
   void SetStencil(StencilOp op, uint8_t level, bool colorWrite = true);

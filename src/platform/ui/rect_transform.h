@@ -24,8 +24,6 @@ class RectTransform : public Component {
   Vec2 AnchoredPosition() const;
   /// Anchors are fractions of the parent's rectangle (default both 0.5, the centre).
   void SetAnchors(Vec2 min, Vec2 max);
-  void SetAnchorMin(Vec2 min) { SetAnchors(min, anchorMax); }
-  void SetAnchorMax(Vec2 max) { SetAnchors(anchorMin, max); }
   /// Pivot as a fraction of the own rectangle (default 0.5, 0.5).
   void SetPivot(Vec2 p);
   /// Size beyond the anchors' span (layout units, default 100 x 100).

@@ -33,7 +33,6 @@ class ScrollRect : public Component, public PointerHandler {
   Event<Vec2> onValueChanged;
 
   Vec2 Velocity() const { return velocity; }
-  void StopMovement() { velocity = Vec2{0}; }
   /// 0..1 per axis: 0 is the left and the bottom.
   Vec2 NormalizedPosition() const;
   void SetNormalizedPosition(Vec2 n);

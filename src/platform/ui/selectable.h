@@ -43,7 +43,6 @@ class Selectable : public Component, public PointerHandler {
   /// Interactable itself and not disabled by a canvas group above it.
   bool IsInteractable() const;
   SelectionState State() const;
-  bool IsPressed() const { return pressCount > 0; }
   bool IsHovered() const { return hoverCount > 0; }
 
   uint32_t PointerEvents() const override { return kPointerDown | kPointerUp | kPointerEnter | kPointerExit; }

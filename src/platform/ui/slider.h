@@ -20,7 +20,6 @@ class Slider : public Selectable {
 
   float MinValue() const { return minValue; }
   float MaxValue() const { return maxValue; }
-  bool WholeNumbers() const { return wholeNumbers; }
   void SetRange(float minimum, float maximum);  ///< Minimum may equal maximum. Re-clamps the value, with notice.
   void SetWholeNumbers(bool on);
   float Value() const { return value; }

@@ -49,7 +49,6 @@ class Ui : public EngineModule {
  public:
   Ui();
   ~Ui() override;
-  const char* ModuleName() const override { return "ui"; }
   void OnInput() override;
   void OnRender() override;
 
@@ -76,8 +75,6 @@ class Ui : public EngineModule {
   /// The object that holds the keyboard focus (a text field), if any.
   SceneObject* Selected() const;
   void SetSelected(SceneObject* object);
-  /// Whether a screen point is over a graphic that takes pointers: game controls that read raw touches skip those.
-  bool IsOverUi(Vec2 screenPoint) const { return TopHit(screenPoint) != nullptr; }
 
   /// Fills a draw list with all canvases (tests inspect it without a GL context).
   void BuildDrawList(UiDrawList& list);

@@ -36,7 +36,6 @@ class UiMaterial {
 
   void SetFloat(std::string_view property, float value) { floats[std::string(property)] = value; }
   float GetFloat(std::string_view property, float fallback = 0) const;
-  bool HasFloat(std::string_view property) const { return floats.count(std::string(property)) > 0; }
   void EnableKeyword(std::string_view k) { keywords.insert(std::string(k)); }
   bool IsKeywordEnabled(std::string_view k) const { return keywords.count(std::string(k)) > 0; }
   void SetTextureOffset(std::string_view texture, Vec2 offset) { offsets[std::string(texture)] = offset; }

@@ -78,14 +78,12 @@ class TargetManager : public Component {
   const CastResult& ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction, float maxShootDistance);
   /// Range 0 or less means the camera's far clip.
   const CastResult& CastWithRay(HitEntity* owner, const Ray& ray, float maxDistance);
-  const CastResult& LastResult() const { return castResult; }
 
   Ray GetCameraScreenPointToRay() const;
   /// The target's shoot-point offset turned into world axes; zero without a target.
   Vec3 TargetLocalOffset() const;
   Vec3 RopeAimPosition() const { return ropeAimPosition; }
   Vec3 CurrCrosshairPosition() const;
-  const Vec3& AutoAimOffset() const { return autoAimOffset; }
 
   void LoadAutoAim();
   void SaveAutoAim();

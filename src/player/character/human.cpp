@@ -14,6 +14,7 @@
 #include "platform/physics/layer_names.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
+#include "player/managers/player_die_manager.h"
 #include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
@@ -214,8 +215,21 @@ void Human::CopyTransformRecurse(Transform& source, Transform& ragdoll) {
     if (Transform* from = source.Find(child->Owner().name)) CopyTransformRecurse(*from, *child);
 }
 
+SceneObject* Human::CauseSpecificRagdoll() {
+  PlayerDieManager* deaths = PlayerDieManager::Instance();
+  SceneObject* prefab = deaths ? deaths->GetSpecificRagdoll(LastDamageType) : nullptr;
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!prefab || !pools) return nullptr;
+  const Transform& t = Owner().transform;
+  SceneObject* ragdoll = pools->GetFromPool(*prefab, t.Position(), t.Rotation());
+  if (ragdoll) specificRagdoll = prefab;
+  return ragdoll;
+}
+
 SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
-  SceneObject* ragdoll = currentRagdoll ? currentRagdoll.Get() : RagdollInstance();
+  SceneObject* ragdoll = currentRagdoll.Get();
+  if (!ragdoll && !canWakeUp && !IsTransformer) ragdoll = CauseSpecificRagdoll();
+  if (!ragdoll) ragdoll = RagdollInstance();
   if (!ragdoll || !rootModel) return nullptr;
   Transform& t = Owner().transform;
   LastDamage = std::min(LastDamage, kMaxRagdollDamage);
@@ -251,7 +265,15 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
 }
 
 void Human::ClearCurrentRagdoll() {
-  if (SceneObject* r = currentRagdoll.Get()) r->SetActive(false);
+  if (SceneObject* r = currentRagdoll.Get()) {
+    // A cause-specific ragdoll belongs to its pool; the shared one only waits for the next fall.
+    PoolManager* pools = PoolManager::TryInstance();
+    if (specificRagdoll && pools && pools->IsInUse(*r))
+      pools->ReturnToPool(r);
+    else
+      r->SetActive(false);
+  }
+  specificRagdoll = nullptr;
   currentRagdoll = nullptr;
 }
 

@@ -97,12 +97,15 @@ class Human : public HitEntity {
   /// The collision-contact hook: a hard enough contact hurts and knocks down.
   void OnCollisionEnter(const Collision& collision);
   virtual bool IgnoresCollision(const Collision& /*collision*/) { return false; }
-  /// Replaces the animated body by its ragdoll, posed as the body is; a wakeable one gets up again.
+  /// Replaces the animated body by its ragdoll, posed as the body is; a wakeable one gets up again. A final one is
+  /// the death manager's ragdoll for the last damage type when it has one.
   virtual SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
   SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
   void ClearCurrentRagdoll();
   /// The ragdoll this character uses; the player's comes from the player manager.
   virtual SceneObject* RagdollInstance();
+  /// The death manager's ragdoll for the last damage type, taken from its pool, or nullptr when none is set.
+  SceneObject* CauseSpecificRagdoll();
   Vec3 VelocityDamage() const { return velocityDamage; }
 
   /// Remote: an outside driver moves the character and the player's own input is skipped.
@@ -121,6 +124,7 @@ class Human : public HitEntity {
   int knockDowns = 0;
   Ref<SceneObject> currentRagdoll;
   Ref<SceneObject> ownRagdoll;
+  Ref<SceneObject> specificRagdoll;  ///< Template of the cause-specific ragdoll in use, taken from its pool.
   Vec3 velocityDamage{0};
   float timeToClipEnd = 0;
   size_t footstepIndex = 0;

@@ -84,7 +84,6 @@ class Player : public Human {
   MoveState CurrentMoveState() const { return state; }
   Vec3 LookVector() const;
   const Inputs& CurrentInputs() const { return inputs; }
-  Vec3 MoveVector() const { return move; }
   int SuperLandings() const { return superLandings; }
 
   void UpdateOnFallImpact();

@@ -1,6 +1,7 @@
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_manager.h"
 #include "combat/weapons/weapon_controller.h"
+#include "hud/minimap/mini_map.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -13,6 +14,7 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/sensors/surface_sensor.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/remote/quorv_remote_config.h"
@@ -119,6 +121,10 @@ void Player::Resurrect() {
     if (CameraMode* start = rig->ActivateModeOnStart.Get()) start->SetCameraConfigMode("Default");
     if (CameraMode* current = rig->GetCurrentCameraMode()) current->Reset();
   }
+
+  if (MiniMap* map = MiniMap::Instance()) map->SetTarget(&self);
+  // A robot must not walk out of the traffic the moment the hero is back on his feet.
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->ResetTransformersSpawnTime();
 
   ResetMoveState();
   Controls::SetControlsSubPanel(ControlsType::Character, 0);

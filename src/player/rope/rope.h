@@ -84,7 +84,6 @@ class Rope : public Component {
   void SetRopeExpandProgress(float n);
   bool RopeEnabled() const;
   Vec3 target() const;
-  const RopePointsMaker& Maker() const { return maker; }
   LineRenderer* Line() const;
 
  private:

@@ -99,7 +99,6 @@ class FactionsManager : public Component {
   static void ClearPlayerRelations();
 
   double LastCrimeTime() const { return lastCrimeTime; }
-  const std::vector<std::shared_ptr<PlayerRelations>>& PlayerRelationsList() const { return playerRelationsList; }
   bool IsCountedVictim(const HitEntity& victim) const;
 
  private:

@@ -64,7 +64,6 @@ class BaseNPC : public Component, public IInitable {
 
   BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
   NPCControllerType CurrentControllerType() const { return currentControllerType; }
-  float ToCheckSectorTimer() const { return toCheckSectorTimer; }
 
  protected:
   void ReleaseController();

@@ -10,6 +10,9 @@
 #include "platform/physics/rigidbody.h"
 #include "combat/entities/entity_manager.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_die_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
@@ -111,8 +114,17 @@ void HumanoidStatusNPC::OnHit(DamageType damageType, HitEntity* owner, float dam
 }
 
 void HumanoidStatusNPC::DropPickup() {
-  if (PickUpManager* pickups = PickUpManager::TryInstance())
-    pickups->GenerateMoneyOnPoint(GetTransform().Position() + GetTransform().Right());
+  PickUpManager* pickups = PickUpManager::TryInstance();
+  if (!pickups) return;
+  const Vec3 at = GetTransform().Position() + GetTransform().Right();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const HitEntity* player = interactions ? interactions->CurrentPlayer() : nullptr;
+  if (player && player->Health.Current <= HealthPackHealthShare * player->Health.Max) {
+    pickups->GenerateHealthPackOnPoint(at, PickUpManager::HealthPackType::Random);
+    return;
+  }
+  const GameManager* game = GameManager::Instance();
+  if (!game || !game->IsRobotGame) pickups->GenerateMoneyOnPoint(at);
 }
 
 void HumanoidStatusNPC::DeInit() {
@@ -159,6 +171,11 @@ void HumanoidStatusNPC::OnDie() {
 SceneObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
   const SceneObject* ragdollTemplate = Ragdoll.Get();
   if (!ragdollTemplate || currentRagdoll) return nullptr;
+  // A dead body may fall as the ragdoll that the death manager keeps for its cause; a robot keeps its own.
+  const bool robot = Shell && Shell->Owner().CompareTag("Robot");
+  if (!canWakeUp && !robot)
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+      if (const SceneObject* specific = deaths->GetSpecificRagdoll(LastDamageType)) ragdollTemplate = specific;
   PoolManager& pools = PoolManager::Instance();
   SceneObject* ragdoll = pools.GetFromPool(*ragdollTemplate, GetTransform().Position(), GetTransform().Rotation());
   if (!ragdoll) throw std::runtime_error("Current ragdoll for object " + Owner().name + " not inited!");

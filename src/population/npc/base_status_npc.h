@@ -65,8 +65,10 @@ class HumanoidStatusNPC : public BaseStatusNPC {
   static constexpr float AlarmShoutRange = 20;  ///< Radius of the alarm raised when hit (m).
   void OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
              float defenceReduction) override;
-  /// Money where the body fell, one step to its right.
+  /// One step to the body's right: a health pack while the player is badly hurt, else money (none in the robot game,
+  /// whose robots drop energy with their guns).
   void DropPickup() override;
+  static constexpr float HealthPackHealthShare = 0.25f;  ///< Player's health share at or below which a pack drops.
   static constexpr float DeductedHpForDrowning = 12;
   static constexpr float VelocityTreshold = 30;
   static constexpr float VelocityReduction = 5;
@@ -89,7 +91,6 @@ class HumanoidStatusNPC : public BaseStatusNPC {
   SceneObject* ReplaceOnRagdoll(float health) { return ReplaceOnRagdoll(health > 0); }
   SceneObject* GetRagdollHips() const;
   SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
-  Vec3 RagdollStartVelocity() const { return ragdollStartVelocity; }
   /// Called by the living ragdoll when it gets up or dies; forgets it only while it is still the one in use.
   void ForgetRagdoll(const SceneObject& ragdoll);
 

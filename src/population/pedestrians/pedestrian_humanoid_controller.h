@@ -26,7 +26,6 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   RoadPoint* FromPoint() const { return currentFromPoint; }
   RoadPoint* ToPoint() const { return currentToPoint; }
   int Line() const { return currentLine; }
-  float StayingTime() const { return stayingTime; }
   /// The pedestrian tick; run by the 0.5 s slow tick.
   void PedestrianTick();
 

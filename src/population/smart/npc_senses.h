@@ -55,7 +55,6 @@ class TalkingObject : public Component {
   void TalkPhraseOfType(PhraseType type);
   /// True when the NPC's running brain is the simple walker.
   bool IsGreetingAvaible() const;
-  double NextAvaibleTalkTime() const { return nextAvaibleTalkTime; }
 
  private:
   double nextAvaibleTalkTime = 0;

@@ -86,9 +86,6 @@ class SmartHumanoidAnimationController : public Component {
   bool HasRobotInFront() const;
 
   bool OnGround() const { return onGround; }
-  float ForwardAmount() const { return forwardAmount; }
-  float TurnAmount() const { return turnAmount; }
-  float StrafeAmount() const { return strafeAmount; }
 
  private:
   void ConvertMoveInput();

@@ -99,7 +99,6 @@ class SmartHumanoidController : public BaseControllerNPC {
   bool changeOnDummy = false;
   double SearchingStartTime = 0;
 
-
   void OnCreate();
   void OnPhysicsStep();
 
@@ -129,8 +128,6 @@ class SmartHumanoidController : public BaseControllerNPC {
   Vec3 SmoothVelocityVector(const Vec3& v);
   Vec3 CalculateMoveVectorWithObstaclesAvoid(Vec3 currentMoveVector, bool resetEvade, float evadeTime);
   void DropSensorStatus() { frontBlocked = rightBlocked = leftBlocked = false; }
-
-  BaseStatusNPC* CurrentStatus() const { return currentStatus.Get(); }
 
  private:
   bool Passes(HitEntity* target, bool personal) const;

@@ -48,7 +48,6 @@ class SmartHumanoidWeaponController : public Component {
   bool HoldsRanged() const;
   bool HoldsMelee() const;
   HitEntity* ControllerOwner() const { return controllerOwner.Get(); }
-  const AttackTargetParameters& PendingAttack() const { return attackTargetParameters; }
 
   void OnEnable();
   void OnFrame();

@@ -128,8 +128,6 @@ class TrafficDriver : public Component {
   float CurrentCruiseSpeed() const;
   /// Making room for a car of a ring that goes first and has this one in its way.
   bool BacksOff() const;
-  /// Seconds of the start-speed watch still to run; negative when it is over.
-  float StartSpeedWatchLeft() const { return startWatchLeft; }
 
  private:
   void SlowUpdate();

@@ -44,9 +44,7 @@ class TrafficLight : public Component {
   int CalculateNextLightIndex() const;
 
   TrafficLightColor CurrentColor() const { return currentTrafficLight; }
-  float CurrentSignalLength() const { return currentSignalLength; }
   float CycleTime() const { return cycleTime; }
-  bool RedPhase() const { return redPhase; }
   /// The debug colour of a light colour (r, g, b, a).
   static Vec4 DebugColor(TrafficLightColor color);
 

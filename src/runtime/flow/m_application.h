@@ -20,8 +20,6 @@ class MApplication {
   /// Asks the next gameplay scene to play the current level as a timed run; `TakeLevelRun` answers once.
   static void RequestLevelRun(bool requested) { instance().levelRun = requested; }
   static bool TakeLevelRun() { return std::exchange(instance().levelRun, false); }
-  /// True once the first use has asked the host to keep the screen awake.
-  static bool ScreenKeptAwake() { return instance().screenAwake; }
 
  private:
   MApplication();

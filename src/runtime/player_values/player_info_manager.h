@@ -69,7 +69,6 @@ class PlayerInfoManager : public Component {
     float GetVipMult(int vipLevel) const { return vipMultipler * static_cast<float>(vipLevel); }
     int GetMaxValue() const { return maxValue; }
     int GetLastValueChange() const { return lastValueChange; }
-    int LastSavedValue() const { return lastSavedValue; }
 
    private:
     int minValue = 0;

@@ -70,7 +70,6 @@ class CorsavaSerializier {
 
   template <class T>
   static std::string JSONSerialize(const T& value);
-  static std::string JSONSerializeNull() { return "null"; }
 
   /// Throws `JsonParseError` for the empty text and for text that is not JSON; gives nothing for `null` and for a
   /// value that cannot be built (an unknown kind, a content that does not fit).

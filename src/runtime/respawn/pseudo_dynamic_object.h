@@ -32,7 +32,6 @@ class PseudoDynamicObject : public Component {
   void ReplaceOnDynamic(const Vec3& force, const Vec3& torque);
   bool IsDynamic() const { return alreadyDynamic; }
   Rigidbody* OwnRigidbody() const;
-  Vec3 InitialPosition() const { return initialPosition; }
 
   void OnCreate();
   void OnCollisionEnter(const Collision& collision);

@@ -64,8 +64,6 @@ class SectorManager : public Component {
 
   int ViewerSector() const { return viewerSector; }
   const std::vector<int>& ActiveSectors() const { return activeSectors; }
-  const std::vector<int>& DebugActiveSectors() const { return debugActiveSectors; }
-  const std::vector<int>& DebugDeactiveSectors() const { return debugDeactiveSectors; }
   float UpdatePeriod() const { return sectorUpdateProc ? sectorUpdateProc->UpdateTime() : 0; }
 
   void OnCreate();

@@ -18,7 +18,6 @@ class GameplayUtils {
   /// Saves the next frame, enlarged `superSize` times (below 1 counts as 1), in the data folder under
   /// `ScreenshotFileName`; returns the file's path.
   static std::string PerformScreenshot(int superSize = 0);
-  static float RememberedTimeScale() { return _currentTimeScale; }
 
  private:
   static inline float _currentTimeScale = 1;

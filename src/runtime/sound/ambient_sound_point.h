@@ -62,7 +62,6 @@ class AmbientSoundPoint : public Component {
   /// Runs the set-up now (the start schedules it by name).
   void Init();
   bool Muting() const { return muting; }
-  float CurrentGameVolume() const { return currentVolume; }
 
  private:
   Routine Detect();

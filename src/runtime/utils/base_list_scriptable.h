@@ -12,10 +12,8 @@ class BaseListScriptable {
   const T& Item(int index) const { return m_Details.at(static_cast<size_t>(index)); }
   int Count() const { return static_cast<int>(m_Details.size()); }
 
-  virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
-  virtual void OnDestroyed() {}
 
   std::vector<T> m_Details;
 };

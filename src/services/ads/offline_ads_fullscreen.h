@@ -61,7 +61,6 @@ class BannerAdController : public Component {
   void ShowBanner();
   void HideBanner();
   void DestroyBanner();
-  bool HasView() const { return hasView; }
 
  private:
   bool hasView = false;

@@ -52,8 +52,6 @@ class QuorvAdmob : public Component {
   void LoadAppOpenAd();
   void ShowAppOpenAd();
   size_t Queued() const;
-  bool HasBannerView() const { return hasBannerView; }
-  bool HasAppOpenAd() const { return hasAppOpenAd; }
 
  private:
   static Routine TickUpdate(QuorvAdmob* self);

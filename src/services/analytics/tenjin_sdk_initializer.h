@@ -21,7 +21,6 @@ class TenjinSdkInitializer : public Component {
   void OnDestroy();
   void OnStart() { TenjinConnect(); }
   void TenjinConnect();
-  bool Connected() const { return instance != nullptr; }
 
   static void AdmobAppOpenSubscription(const std::string& adUnitId);
   static void AdmobBannerSubscription(const std::string& adUnitId);

@@ -17,10 +17,8 @@ class FileRemoteConfig : public RemoteValues {
   static constexpr float kFetchSeconds = 0.2f;  ///< Real time a fetch takes (s).
 
   FileRemoteConfig(OfflineScheduler& scheduler, std::string path);
-  void SetDefaults(const std::map<std::string, std::string>& defaults) override { this->defaults = defaults; }
   void Fetch(std::function<void(FetchEnd)> done) override;
   bool Activate() override;
-  FetchStatus LastFetchStatus() const override { return info.lastFetchStatus; }
   FetchInfo Info() const override { return info; }
   bool Has(const std::string& key) const override;
   std::vector<std::string> Keys() const override;
@@ -30,7 +28,6 @@ class FileRemoteConfig : public RemoteValues {
 
   /// Reads a JSON object text into texts by key; false when it is not one.
   static bool ParseValues(const std::string& text, std::map<std::string, std::string>& out);
-  int FetchCount() const { return fetches; }
   int64_t throttleUntilMs = 0;  ///< Above the wall clock, the next fetch is refused as throttled until then.
   bool cancelNextFetch = false;
 

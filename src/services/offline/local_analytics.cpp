@@ -41,10 +41,6 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
   if (out) out << line;
 }
 
-void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
-  Log::Debug("analytics user property {} = {}", name, value);
-}
-
 void LocalAnalytics::SetConsent(bool analyticsStorage, bool adStorage) {
   consentAnalytics = analyticsStorage;
   consentAds = adStorage;

@@ -21,12 +21,10 @@ class LocalAnalytics : public Analytics {
   explicit LocalAnalytics(std::string folder);
   bool IsAvailable() const override { return available; }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override;
-  void SetUserProperty(std::string_view name, std::string_view value) override;
   void SetConsent(bool analyticsStorage, bool adStorage) override;
 
   const std::vector<Record>& Events() const { return events; }
   int Count(std::string_view name) const;
-  std::string FilePath() const { return path; }
   bool available = true;  ///< Tests switch the service off.
   bool consentAnalytics = false;
   bool consentAds = false;

@@ -53,7 +53,6 @@ void OfflineAdsMediation::CreateView(AdFormat format, const std::string& unit, A
   Load(format, unit);
 }
 
-void OfflineAdsMediation::DestroyView(AdFormat format, const std::string&) { views[static_cast<int>(format)] = View{}; }
 
 void OfflineAdsMediation::Load(AdFormat format, const std::string& unit) {
   int f = static_cast<int>(format);

@@ -42,8 +42,7 @@ class OfflineAdsMediation : public AdsMediation {
   void Initialize() override;
   bool IsInitialized() const override { return initialized; }
   Event<>& Initialized() override { return initializedEvent; }
-  void SetHasUserConsent(bool consent) override { hasConsent = consent; }
-  void SetUserId(const std::string& id) override { userId = id; }
+  void SetHasUserConsent(bool) override {}
   void SetDoNotSell(bool d) override { doNotSell = d; }
   void SetExtraParameter(const std::string& key, const std::string& value) override { extras[key] = value; }
   void ShowMediationDebugger() override { ++debuggerShown; }
@@ -51,7 +50,6 @@ class OfflineAdsMediation : public AdsMediation {
   bool doNotSell = true;
   int debuggerShown = 0;
   void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) override;
-  void DestroyView(AdFormat format, const std::string& adUnitId) override;
   void Load(AdFormat format, const std::string& adUnitId) override;
   bool IsReady(AdFormat format, const std::string& adUnitId) const override;
   void Show(AdFormat format, const std::string& adUnitId, const std::string& placement) override;
@@ -64,9 +62,7 @@ class OfflineAdsMediation : public AdsMediation {
   const View& ViewOf(AdFormat format) const { return views[static_cast<int>(format)]; }
   Script& ScriptOf(AdFormat format) { return scripts[static_cast<int>(format)]; }
   int LoadRequests(AdFormat format) const { return loadRequests[static_cast<int>(format)]; }
-  bool HasConsent() const { return hasConsent; }
   int InitializeCalls() const { return initializeCalls; }
-  void SetFullScreenSeconds(float s) { fullScreenSeconds = s; }
   /// How long a full-screen ad stays up by itself (real s; 0 until closed) and when a rewarded one pays.
   float FullScreenSeconds() const { return fullScreenSeconds; }
   float RewardedSeconds() const { return rewardedSeconds; }
@@ -84,7 +80,6 @@ class OfflineAdsMediation : public AdsMediation {
   bool initialized = false;
   bool initializing = false;
   int initializeCalls = 0;
-  bool hasConsent = false;
   std::string userId;
   Event<> initializedEvent;
   std::array<AdCallbacks, kAdFormatCount> callbacks;

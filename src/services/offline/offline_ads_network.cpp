@@ -32,7 +32,6 @@ void OfflineAdsNetwork::CreateBanner(const std::string& unit, BannerSize s, AdPo
 
 void OfflineAdsNetwork::LoadBanner() {
   if (!bannerCreated) return;
-  ++bannerLoads;
   uint64_t generation = bannerGeneration;
   bool fail = failBannerLoads > 0 || bannerUnit.empty();
   if (failBannerLoads > 0) --failBannerLoads;
@@ -65,7 +64,6 @@ float OfflineAdsNetwork::BannerHeight() const {
 }
 
 void OfflineAdsNetwork::LoadAppOpen(const std::string& unit) {
-  ++appOpenLoads;
   appOpenReady = false;
   bool fail = failAppOpenLoads > 0 || unit.empty();
   if (failAppOpenLoads > 0) --failAppOpenLoads;

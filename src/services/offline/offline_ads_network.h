@@ -36,8 +36,6 @@ class OfflineAdsNetwork : public AdsNetwork {
   double AppOpenShownAt() const { return appOpenShownAt; }  ///< Real time (s).
   float FullScreenSeconds() const { return fullScreenSeconds; }
   int InitializeCalls() const { return initializeCalls; }
-  int BannerLoads() const { return bannerLoads; }
-  int AppOpenLoads() const { return appOpenLoads; }
   int failBannerLoads = 0;   ///< The next this many banner loads fail.
   int failAppOpenLoads = 0;  ///< The next this many app-open loads fail.
   bool failAppOpenShow = false;
@@ -57,8 +55,6 @@ class OfflineAdsNetwork : public AdsNetwork {
   bool appOpenShowing = false;
   double appOpenShownAt = 0;
   int initializeCalls = 0;
-  int bannerLoads = 0;
-  int appOpenLoads = 0;
   uint64_t bannerGeneration = 0;
   uint64_t showSequence = 0;
 };

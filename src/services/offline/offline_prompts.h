@@ -40,8 +40,6 @@ class OfflineNotificationPermission : public NotificationPermission {
 class OfflineAttribution : public InstallAttribution {
  public:
   void Start() override { ++starts; }
-  void SetCustomerUserId(std::string_view id) override { userId = id; }
-  Event<const std::map<std::string, std::string>&>& ConversionData() override { return conversion; }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter>) override { events.emplace_back(name); }
   void SetAppStore(std::string_view store) override { appStore = store; }
   void SubscribeAdImpressions(std::string_view source, std::string_view adUnitId) override {

@@ -12,7 +12,6 @@ namespace bay {
 
 class OfflineScheduler : public EngineModule {
  public:
-  const char* ModuleName() const override { return "OfflineServices"; }
   void OnEndFrame() override;
 
   /// Runs `action` at the end of the first later frame at least `realSeconds` after now.

@@ -18,7 +18,6 @@ class OverlayDialogs : public NativeDialogs {
 
   explicit OverlayDialogs(OfflineScheduler& scheduler) : scheduler(scheduler) {}
   void ShowDialog(const DialogRequest& request, std::function<void(int)> chosen) override;
-  bool IsDialogShowing() const override { return !open.empty(); }
   void ShowToast(const std::string& text, bool longer) override;
 
   /// The dialog on top, or null.
@@ -27,7 +26,6 @@ class OverlayDialogs : public NativeDialogs {
   bool Press(int index);
   /// The back key: closes a cancelable dialog without an answer.
   bool Cancel();
-  const std::vector<std::string>& Toasts() const { return toasts; }
   int Shown() const { return shown; }
 
  private:

@@ -47,7 +47,6 @@ class NativePopups : public Component {
   void OnCreate();
   void OnDestroy();
   static void Bootstrap();
-  static NativePopups* BridgeInstance() { return _instance.Get(); }
 
  private:
   /// Hands an answer to the main-thread queue, or runs it now when there is none.

@@ -18,6 +18,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/sensors/water_sensor.h"
 #include "population/animals/animals.h"
@@ -446,7 +447,11 @@ void DrivableVehicle::HandOverFromNpc(Component* driver) {
   if (!npc || !npc->HaveDriver()) return;
   HitEntity* taker = driver ? dynamic_cast<HitEntity*>(driver) : nullptr;
   if (!taker && driver) taker = driver->Owner().GetInChildren<HitEntity>();
-  npc->InitOutOfVehicle(!npc->DriverDead, taker, false);
+  // The hero throws a rider off his bike, who lands as a ragdoll once the take-over is played.
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const bool riderToRagdoll = interactions && taker && taker == interactions->CurrentPlayer() &&
+                              interactions->IsReplaceOnRagdollAfterAnimation();
+  npc->InitOutOfVehicle(!npc->DriverDead, taker, riderToRagdoll);
 }
 
 bool DrivableVehicle::DriverIsVulnerable() {

@@ -183,7 +183,6 @@ struct RecordingAnalytics : Analytics {
   std::vector<std::string> events;
   bool IsAvailable() const override { return true; }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter>) override { events.emplace_back(name); }
-  void SetUserProperty(std::string_view, std::string_view) override {}
   void SetConsent(bool, bool) override {}
 };
 

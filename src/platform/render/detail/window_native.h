@@ -13,7 +13,4 @@ struct Window::Native {
   bool ownsVideo = false;
 };
 
-/// The SDL window of `window`, or nullptr when it is closed.
-inline SDL_Window* NativeWindow(Window& window) { return window.GetNative().window; }
-
 }  // namespace bay
