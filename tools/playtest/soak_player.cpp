@@ -455,7 +455,8 @@ void SoakPlayer::FallFromHigh() {
   // Once the flight's controls show, a finger swipes up their look pad, stroke after stroke, until the view
   // points well up; it lifts at the end of each stroke and before he lets go of the flight.
   int stroke = -kLookDelay;
-  for (; fault.empty() && flying() && (hero = Hero()) && Time::Now() < giveUp; Frames(1)) {
+  // A death on the way up stops the game's clock with the revive offer: that ends the climb too.
+  for (; fault.empty() && InPlay() && flying() && (hero = Hero()) && Time::Now() < giveUp; Frames(1)) {
     height = hero->transform.Position().y - takeOff;
     if (height >= kFatalClimb) break;
     const Vec2 at = OnScreen(kLookFrom + Vec2(0, kClimbLook * static_cast<float>(std::clamp(stroke, 0, kLookFrames))));
