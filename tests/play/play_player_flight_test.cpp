@@ -9,7 +9,9 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "player/motor/animation_controller.h"
 
 namespace bay {
@@ -67,6 +69,14 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   driver.SetKey(Key::W, false);
   driver.Wait(0.3f);
   EXPECT_EQ(DangerLine(), kTooHigh) << "the warning shows";
+  {
+    // It only tells: a finger on it lands on the look pad beneath, which keeps turning the view.
+    Ui& ui = *Ui::Current();
+    ui.UpdateLayout();
+    const Vec2 middle = SceneObject::Find("DangerPanel")->Get<RectTransform>()->ScreenRect().Center();
+    SceneObject* first = ui.Raycast(middle);
+    EXPECT_TRUE(first && first->Name().ends_with("LookPad")) << "taken by " << (first ? first->Name() : "nothing");
+  }
   const float health = hero->Health.Current;
   driver.Wait(1);
   EXPECT_NEAR(health - hero->Health.Current, motor.OverHighDamagePerTic, 3) << "25 a second up there";

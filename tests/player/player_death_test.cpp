@@ -168,6 +168,29 @@ TEST_F(PlayerDeath, TheRespawnPointsTheMapAtTheHeroAndRestartsTheRobotCarCooldow
   EXPECT_GT(traffic.lastTransformerSpawnTime, before + 2) << "restarted at the respawn, not at the death";
 }
 
+TEST_F(PlayerDeath, ADeclinedReviveRightAfterLeavingAVehicleHidesItsButtonsAtOnce) {
+  // The manager rides on the hero, as in the game, and he has just stepped out: its buttons wait to change.
+  PlayerInteractionsManager& interactions = *PlayerInteractionsManager::Instance();
+  interactions.Owner().SetParent(&player->Owner(), false);
+  SceneObject& getIn = SceneObject::Create("GetInVehicle");
+  SceneObject& getOut = SceneObject::Create("GetOutVehicle");
+  interactions.GetInButton = getIn;
+  interactions.GetOutButton = getOut;
+  interactions.outFromCar = true;
+  std::string refused;
+  const int listener = Log::AddListener([&](LogLevel, std::string_view line) {
+    if (line.find("routine cannot start") != std::string_view::npos) refused += std::string(line) + "\n";
+  });
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  Log::RemoveListener(listener);
+  ASSERT_FALSE(player->Owner().ActiveInHierarchy()) << "put away as a ragdoll";
+  EXPECT_FALSE(getIn.ActiveSelf());
+  EXPECT_FALSE(getOut.ActiveSelf());
+  EXPECT_FALSE(interactions.outFromCar);
+  EXPECT_EQ(refused, "");
+}
+
 TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "play/play_support.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
@@ -33,6 +34,12 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
+  // Getting off, the on-foot stick and look pad take back the axes that the riding panel held.
+  std::string axisClashes;
+  const int listener = Log::AddListener([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Warning && message.find("virtual axis") != std::string_view::npos)
+      axisClashes += std::string(message) + "\n";
+  });
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* hero = interactions->CurrentPlayer();
   GameManager* hub = GameManager::Instance();
@@ -79,6 +86,8 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   const Vec3 off = hero->GetTransform().Position();
   Hold(driver, Key::W, 1.5f);
   EXPECT_GT(Distance(hero->GetTransform().Position(), off), 2) << "walks on";
+  Log::RemoveListener(listener);
+  EXPECT_EQ(axisClashes, "");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -33,10 +33,12 @@
 #include "player/managers/player_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 namespace {
@@ -50,6 +52,19 @@ bool Shown(std::string_view nameOrText) {
   Ui* ui = Ui::Current();
   auto w = ui ? ui->FindWidget(nameOrText) : std::nullopt;
   return w && w->reachable;
+}
+
+// The sine of the view's angle above the horizon.
+float ViewPitchUp() {
+  SceneObject* cam = SceneObject::FindWithTag("MainCamera");
+  return cam ? cam->transform.Forward().y : 0;
+}
+
+/// A point on the screen given as shares of its width and height (pixels from the bottom left).
+Vec2 OnScreen(Vec2 share) {
+  Ui* ui = Ui::Current();
+  const IVec2 size = ui ? ui->ScreenSize() : IVec2(1280, 720);
+  return {share.x * static_cast<float>(size.x), share.y * static_cast<float>(size.y)};
 }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -72,6 +87,8 @@ const char* KindName(VehicleType type) {
 std::string KindName(const DrivableVehicle* vehicle) {
   if (!vehicle) return "vehicle";
   if (vehicle->Owner().Get<Boat>()) return "water scooter";
+  // The horse, too, rides with a motorbike's controls.
+  if (dynamic_cast<const DrivableAnimal*>(vehicle)) return "horse";
   return KindName(vehicle->GetVehicleType());
 }
 
@@ -123,6 +140,9 @@ bool SoakPlayer::Check() {
   }
   if (SceneObject* cam = SceneObject::FindWithTag("MainCamera"); cam && fault.empty())
     if (!Finite(cam->transform.Position()) || !Finite(cam->transform.Forward())) fault = "the view's pose is not a number";
+  // A death opens the revive offer, whether he then takes it or not.
+  if (GameManager::playerDeathRewardedPanel && !reviveOffered) Did("deaths");
+  reviveOffered = GameManager::playerDeathRewardedPanel;
   if (Time::Now() != lastGameTime) lastGameTime = Time::Now(), lastProgress = now;
   if (fault.empty() && now - lastProgress > kStuckSeconds)
     fault = fmt::format("game time stood still for {:.0f} s in scene \"{}\"", now - lastProgress, ActiveSceneName());
@@ -139,7 +159,7 @@ bool SoakPlayer::Frames(int count) {
 
 bool SoakPlayer::Dismiss() {
   if (Shown("NoReviveButton") || Shown("ReviveButton")) {
-    Did("deaths");
+    Did("revive offers answered");
     return TapIfShown(Pick(2) == 0 && Shown("ReviveButton") ? "ReviveButton" : "NoReviveButton");
   }
   if (Shown("LeaveGunButton")) {
@@ -248,9 +268,9 @@ void SoakPlayer::Act() {
     if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
     return;
   }
-  static constexpr std::array<int, 11> kWeights = {25, 10, 8, 15, 12, 6, 5, 8, 3, 3, 5};
+  static constexpr std::array<int, 12> kWeights = {23, 10, 8, 15, 12, 6, 5, 8, 3, 3, 2, 5};
   int roll = Pick(100), choice = 0;
-  while (choice < 10 && roll >= kWeights[choice]) roll -= kWeights[choice++];
+  while (choice < 11 && roll >= kWeights[choice]) roll -= kWeights[choice++];
   switch (choice) {
     case 0: return Walk(false);
     case 1: return Walk(true);
@@ -262,6 +282,7 @@ void SoakPlayer::Act() {
     case 7: return OpenPanel();
     case 8: return ToTheMenuAndBack();
     case 9: return Travel();
+    case 10: return FallFromHigh();
     default: return Look();
   }
 }
@@ -411,6 +432,53 @@ void SoakPlayer::Fly() {
   Frames(120);
   // Without the power bought and worn, the key does nothing.
   Did(flew ? "flights" : "tries to fly without the power");
+}
+
+void SoakPlayer::FallFromHigh() {
+  // Only the flight power takes him high enough; without it he tries an ordinary flight.
+  if (InVehicle() || !Shown("Fly")) return Fly();
+  SceneObject* hero = Hero();
+  auto flying = [this] {
+    SceneObject* h = Hero();
+    const Player* p = h ? h->Get<Player>() : nullptr;
+    return p && p->animController && p->animController->IsSuperFlying;
+  };
+  const float takeOff = hero->transform.Position().y;
+  Press(driver, Key::V);
+  if (!driver.WaitUntil(flying, 1) || !Check()) return;
+  // Sprinting, the flight follows the view: he looks up and speeds on until he is high enough.
+  triedToMove = true;
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  const double giveUp = Time::Now() + kClimbSeconds;
+  float height = 0;
+  // Once the flight's controls show, a finger swipes up their look pad, stroke after stroke, until the view
+  // points well up; it lifts at the end of each stroke and before he lets go of the flight.
+  int stroke = -kLookDelay;
+  // A death on the way up stops the game's clock with the revive offer: that ends the climb too.
+  for (; fault.empty() && InPlay() && flying() && (hero = Hero()) && Time::Now() < giveUp; Frames(1)) {
+    height = hero->transform.Position().y - takeOff;
+    if (height >= kFatalClimb) break;
+    const Vec2 at = OnScreen(kLookFrom + Vec2(0, kClimbLook * static_cast<float>(std::clamp(stroke, 0, kLookFrames))));
+    if (stroke == 0 && ViewPitchUp() >= kClimbPitch) continue;
+    if (stroke == 0) driver.Touch(kLookFinger, InputEvent::Kind::FingerDown, at);
+    if (stroke > 0)
+      driver.Touch(kLookFinger, stroke <= kLookFrames ? InputEvent::Kind::FingerMove : InputEvent::Kind::FingerUp, at);
+    stroke = stroke > kLookFrames ? 0 : stroke + 1;
+  }
+  if (stroke > 0) driver.Touch(kLookFinger, InputEvent::Kind::FingerUp, OnScreen(kLookFrom));
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
+  if (!fault.empty() || !InPlay()) return;
+  if (height < kFatalClimb) {
+    Did("climbs too low for a fall");
+    return;
+  }
+  Press(driver, Key::V);
+  Did("long falls");
+  // He drops on until he meets the ground; the death panel that follows is Dismiss's.
+  driver.WaitUntil([this] { return GameManager::playerDeathRewardedPanel || !InPlay(); }, kFallSeconds);
+  if (Check() && GameManager::playerDeathRewardedPanel) Did("deaths from a long fall");
 }
 
 void SoakPlayer::Travel() {

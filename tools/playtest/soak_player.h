@@ -23,6 +23,16 @@ class SoakPlayer {
   static constexpr float kStuckSeconds = 60;    ///< No progress for this long is a stuck game (game seconds).
   static constexpr float kVehicleSearch = 150;  ///< Vehicles farther than this are not walked to (m).
   static constexpr float kTravelOffset = 7;     ///< A trip to a parked vehicle ends this far from its berth (m).
+  static constexpr float kFatalClimb = 100;     ///< A fall from this high over the take-off kills (m).
+  static constexpr float kClimbSeconds = 40;    ///< Longest climb before he gives up on the height (game s).
+  static constexpr float kClimbLook = 0.011f;   ///< Finger movement per frame that turns the view up (screen heights).
+  static constexpr float kClimbPitch = 0.5f;    ///< He climbs with the view this far up: the sine of its angle.
+  static constexpr int kLookFrames = 30;        ///< Frames of that drag.
+  static constexpr int kLookDelay = 10;         ///< Frames from take-off until the drag starts.
+  static constexpr int kLookFinger = 7;         ///< A finger no other action uses.
+  /// Where a stroke starts: on the look pad, clear of its buttons (shares of the screen's width and height).
+  static constexpr Vec2 kLookFrom{0.64f, 0.61f};
+  static constexpr float kFallSeconds = 12;     ///< Longest wait for the ground after letting go (game s).
 
   SoakPlayer(GameDriver& driver, uint64_t seed);
 
@@ -54,6 +64,8 @@ class SoakPlayer {
   /// Goes by fast travel to a parked kind of vehicle not driven yet, which the streets never bring by, and drives it.
   void Travel();
   void Fly();
+  /// Flies high, then lets go of the flight and falls to his death, as a player trying the fall out would.
+  void FallFromHigh();
   void Shop();
   void OpenPanel();
   void ToTheMenuAndBack();
@@ -85,6 +97,7 @@ class SoakPlayer {
   Vec3 lastHeroPosition{};
   double heroLastMoved = 0;   ///< Unscaled time at which the hero last moved while the player walked.
   bool triedToMove = false;
+  bool reviveOffered = false;  ///< The revive offer was open at the last check.
   struct Reading {
     int minute = 0;
     double residentMb = 0;

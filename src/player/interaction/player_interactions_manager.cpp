@@ -794,11 +794,14 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     RewardedVideoCheck* rewarded = vehicle ? vehicle->Owner().Get<RewardedVideoCheck>() : nullptr;
     hub->getInBtnAdText->SetActive(rewarded && !rewarded->rewardedVideoBool);
   }
-  if (wait || outFromCar) {
+  // This manager rides on the hero; while he is put away (lying dead as a ragdoll) it runs no routines, and no
+  // exit is under way any more, so the buttons change at once.
+  if ((wait || outFromCar) && Owner().ActiveInHierarchy()) {
     StartRoutine(InVehicleButton());
     StartRoutine(OutVehicleButton());
     return;
   }
+  outFromCar = false;
   GetInButton->SetActive(vehicleIn);
   GetOutButton->SetActive(vehicleOut);
 }

@@ -2,6 +2,7 @@
 // the walk to its side, the seat); once he sits on it the hub swaps the on-foot controls for the animal's panel,
 // frees the animal's body and, a little later, shows the dismount button with the animal's own picture.
 
+#include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
@@ -74,6 +75,10 @@ void GameManager::DiableInput() {
 }
 
 void GameManager::HandleAnimal(bool riding) {
+  // The riding controls hold the move and look axes. Dismounting, the on-foot panel comes back through the panel
+  // switch, which closes the riding panel first, so its widgets can take those axes; shown straight away, they would
+  // find them taken.
+  if (!riding) Controls::SetControlsSubPanel(ControlsType::Character, 0);
   for (Ref<SceneObject>& o : playerComponents)
     if (o) o->SetActive(!riding);
   for (Ref<SceneObject>& o : animalComponents)
