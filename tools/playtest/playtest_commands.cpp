@@ -16,6 +16,7 @@
 #include "services/ads/ads_manager.h"
 #include "content/player/hero_template.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -293,14 +294,25 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
       {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
   };
-  bool ok = true, known = section.empty();
+  // Several sections, comma-separated, run in the tour's order in one game, as the whole tour runs them.
+  std::vector<std::string> wanted;
+  for (size_t from = 0; !section.empty() && from <= section.size();) {
+    const size_t comma = std::min(section.find(',', from), section.size());
+    wanted.push_back(section.substr(from, comma - from));
+    from = comma + 1;
+  }
+  bool ok = true;
+  for (const std::string& name : wanted)
+    if (std::none_of(std::begin(sections), std::end(sections), [&](const auto& s) { return name == s.first; })) {
+      std::fprintf(stderr, "no tour section \"%s\"\n", name.c_str());
+      ok = false;
+    }
+  if (!ok) return false;
   for (const auto& [name, run] : sections) {
-    if (!section.empty() && section != name) continue;
-    known = true;
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
     ok = run(dir) && ok;
   }
-  if (!known) std::fprintf(stderr, "no tour section \"%s\"\n", section.c_str());
-  return ok && known;
+  return ok;
 }
 
 }  // namespace bay
