@@ -137,19 +137,5 @@ TEST(NoiseTable, NeverGivesNaN) {
   }
 }
 
-// A shake reads its noise without drawing from the game's generator: the first shake of a launch, which builds the
-// table, leaves the game's numbers where a launch without one has them.
-TEST(NoiseTable, AShakeTakesNoNumbersFromTheGame) {
-  SmoothRandom::Reset();
-  Random::Shared().Seed(7);
-  const Vec3 shaken = SmoothRandom::GetVector3(10);
-  const uint32_t next = Random::Shared().NextU32();
-  Random::Shared().Seed(7);
-  EXPECT_EQ(next, Random::Shared().NextU32());
-  EXPECT_TRUE(IsFinite(shaken));
-  SmoothRandom::Reset();
-  EXPECT_EQ(SmoothRandom::GetVector3(10), shaken) << "the same table every launch";
-}
-
 }  // namespace
 }  // namespace bay

@@ -110,12 +110,7 @@ float FractalNoise::BrownianMotion(float x, float y) const {
 }
 
 FractalNoise& SmoothRandom::Noise() {
-  // The table comes from a generator of its own: drawn from the game's, the first shake of a launch would shift
-  // every later number, so a new game after one with a shake would not play as the same seed does from a start.
-  if (!s_Noise) {
-    Random own(kNoiseSeed);
-    s_Noise = std::make_unique<FractalNoise>(1.27f, 2.04f, 8.36f, std::make_shared<Perlin>(own));
-  }
+  if (!s_Noise) s_Noise = std::make_unique<FractalNoise>(1.27f, 2.04f, 8.36f);
   return *s_Noise;
 }
 

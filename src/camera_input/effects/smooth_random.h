@@ -2,7 +2,6 @@
 /// Smooth random values for camera shakes: a fractal sum of classic gradient noise.
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,10 +40,8 @@ class FractalNoise {
   std::shared_ptr<Perlin> noise;
 };
 
-/// Shakes read one noise table a launch, drawn from a generator of its own so that a shake never moves the game's.
 class SmoothRandom {
  public:
-  static constexpr uint64_t kNoiseSeed = 0x5eed5aa7;  ///< Seed of the table's own generator.
   /// A smooth random vector that changes with game time at `speed`.
   static Vec3 GetVector3(float speed);
   static float Get(float speed);
