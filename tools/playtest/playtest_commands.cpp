@@ -9,6 +9,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/input/input.h"
 #include "player/character/player.h"
@@ -147,16 +148,25 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
   return true;
 }
 
+namespace {
+
+/// What comes up by itself over play, each with the button that answers it; "" for what goes by itself.
+constexpr std::pair<const char*, const char*> kHolders[] = {
+    {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
+    {"AdBreakPanel", "ContinueButton"}, {"ThankYouPanel", "CloseButton"}, {"RateUsBG", "LaterButton"},
+    {"YesNoContent", "NoButton"}};
+
+const std::pair<const char*, const char*>* WhatCameUp() {
+  for (const auto& h : kHolders)
+    if (Shows(h.first)) return &h;
+  return nullptr;
+}
+
+}  // namespace
+
 void AnswerWhatCameUp(GameDriver& driver, float patience) {
-  // Each holder with the button that answers it; "" for what goes by itself.
-  const std::pair<const char*, const char*> holders[] = {
-      {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
-      {"AdBreakPanel", "ContinueButton"}, {"ThankYouPanel", "CloseButton"}, {"RateUsBG", "LaterButton"},
-      {"YesNoContent", "NoButton"}};
   for (float waited = 0; waited < patience;) {
-    const std::pair<const char*, const char*>* up = nullptr;
-    for (const auto& h : holders)
-      if (!up && Shows(h.first)) up = &h;
+    const std::pair<const char*, const char*>* up = WhatCameUp();
     if (!up) return;
     if (*up->second && driver.Tap(up->second)) {
       driver.Step(2);
@@ -167,6 +177,19 @@ void AnswerWhatCameUp(GameDriver& driver, float patience) {
     waited += 0.25f;
   }
   std::fprintf(stderr, "tour: the screen stayed held for %.0f s\n", patience);
+}
+
+bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds) {
+  float left = seconds;
+  while (true) {
+    const double before = Time::Now();
+    const bool stopped = driver.WaitUntil([&] { return done() || WhatCameUp(); }, std::max(left, 0.05f));
+    if (done()) return true;
+    left -= static_cast<float>(Time::Now() - before);  // game time only: a held game stands still
+    if (!stopped || left <= 0) return false;
+    AnswerWhatCameUp(driver);
+    if (WhatCameUp()) return false;  // held for good; said so
+  }
 }
 
 std::function<void(const char*)> PlaytestRunner::ShotsInto(const std::string& dir, std::string prefix, bool& ok) {

@@ -18,6 +18,11 @@ class Player;
 /// close), a help offer (no). Returns when nothing of these holds the screen, or after `patience` seconds.
 void AnswerWhatCameUp(GameDriver& driver, float patience = 12);
 
+/// Waits up to `seconds` of play for `done`, answering what comes up meanwhile as `AnswerWhatCameUp` does: the
+/// time the game stands held by it does not count, since the timed ad break comes due in the middle of long waits
+/// once a run has played for a while. True once `done` holds.
+bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds);
+
 /// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
 void TurnView(GameDriver& driver, const Vec3& direction);
 

@@ -297,7 +297,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   bool aboard = false;
   for (int attempt = 0; attempt < 4 && interactions && !aboard; ++attempt) {
     if (attempt > 0) place(start + Vec3(0, 0.3f, 0), body.Rotation());
-    if (!driver.WaitUntil([&] { return (taken = drivenCar()) != nullptr; }, 15)) break;
+    if (!WaitAnswering(driver, [&] { return (taken = drivenCar()) != nullptr; }, 15)) break;
     Ref<DrivableVehicle> car(*taken);
     Transform& c = taken->GetTransform();
     interactions->TeleportPlayerToPosition(c.Position() + c.Forward() * 12.0f, LookRotation(-c.Forward(), kVec3Up));
