@@ -32,8 +32,8 @@ class PlaytestRunner {
   /// Runs every line; stops at the first failing command and names its line. `#` starts a comment.
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
-  /// Every section of the tour, or only the one named `section` (screens, shop, city, lineups, combat, population,
-  /// streets, vehicles, player, missions, camera_city, camera_demo).
+  /// Every section of the tour, or only those named in `section`, comma-separated (screens, shop, city, lineups,
+  /// combat, population, streets, vehicles, player, missions, camera_city, camera_demo), in the tour's order.
   bool RunTour(const std::string& dir, const std::string& section = {});
   /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
   bool RunScreens(const std::string& dir);
