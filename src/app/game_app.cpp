@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "camera_input/config/config.h"
+#include "camera_input/effects/smooth_random.h"
 #include "content/scenes/scenes.h"
+#include "hud/menus/shop_screen_switch.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -61,6 +63,11 @@ bool GameApp::Boot(const AppOptions& o) {
   VirtualInput::Clear();
   uint64_t seed = o.seed != 0 ? o.seed : static_cast<uint64_t>(WallClock::NowMs());
   Random::Shared().Seed(seed);
+  // The camera shake draws its noise table from the shared numbers on first use: a table kept from an earlier game
+  // in this process would leave those numbers undrawn, and this game would not play as the same seed does.
+  SmoothRandom::Reset();
+  // A shop asked for by the menu of an earlier game in this process, whose city never came, stays shut here.
+  ShopScreenSwitch::openOnArrival = false;
   engine = std::make_unique<Engine>();
   modules = std::make_unique<Modules>();
   WindowOptions windowOptions{.width = o.width, .height = o.height, .fullScreen = o.fullscreen, .offscreen = o.headless};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game_driver.h"
+#include "camera_input/effects/smooth_random.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
@@ -86,6 +88,21 @@ TEST(DriverInput, ANewGameStartsWithNoButtonPressedOrHeldFromTheLastOne) {
   EXPECT_TRUE(second.WaitUntil([&] { return Time::FixedNow() > pressedAt + 0.2; }, 2));
   EXPECT_EQ(FirePresses::seen, 0) << "the last game's press is seen again";
   EXPECT_FALSE(VirtualInput::GetButton("Sprint"));
+}
+
+// The camera shake draws its noise table from the game's numbers on first use. A new game in the same process
+// draws it again, so its numbers after the first shake are those of a first launch with the same seed.
+TEST(DriverInput, ANewGameDrawsTheShakeNoiseAgainAsAFirstLaunchDoes) {
+  SceneManager::Register("DriverRange", &BuildRange);
+  auto nextAfterAShake = [] {
+    GameDriver game({.seed = 5, .scene = "DriverRange"});
+    EXPECT_TRUE(game.Boot());
+    game.Step(1);
+    SmoothRandom::GetVector3(10);
+    return Random::Shared().NextU32();
+  };
+  const uint32_t first = nextAfterAShake();
+  EXPECT_EQ(nextAfterAShake(), first);
 }
 
 }  // namespace

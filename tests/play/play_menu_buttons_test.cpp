@@ -10,6 +10,7 @@
 #include "app/game_driver.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
 #include "platform/ui/ui.h"
@@ -101,6 +102,19 @@ TEST_F(PlayMenuButtons, ANewGameClearsTheProgressAndLoadsTheCity) {
   EXPECT_TRUE(loading && loading->ActiveInHierarchy());
   EXPECT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 8));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The menu's shop button asks the next game to open the shop. A launch that ends before that game arrives leaves
+// no such request behind: the next launch's game starts with the shop shut and the time running.
+TEST_F(PlayMenuButtons, AShopAskedForJustBeforeTheLaunchEndedStaysShutInTheNext) {
+  Tap("MenuShopButton");
+  driver.reset();
+  GameDriver next(play::At("Game"));
+  ASSERT_TRUE(next.Boot());
+  next.Wait(1);
+  EXPECT_FALSE(Shows("CloseShopButton"));
+  EXPECT_GT(Time::Scale(), 0);
+  EXPECT_EQ(next.Errors(), 0) << next.LastError();
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "platform/core/scene.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "player/motor/animation_controller.h"
 
 namespace bay {
@@ -77,6 +80,27 @@ TEST_F(PlayPlayerSwitchPowers, TakingTheSuitOffKeepsTheShotFlash) {
   ASSERT_EQ(PlayerManager::Instance()->GetPlayer(), hero);
   ASSERT_TRUE(shots->FlashLight) << "the flash outlives the robot";
   EXPECT_EQ(shots->FlashLight->GetTransform().Parent(), &shots->GetTransform());
+}
+
+// The robot suit worn in one game switches the hero again in the next, after a trip to the menu: the new game's
+// suit starts from its stored time rather than from none, which ran it out at once and stored its time left as gone.
+TEST(PlayPlayerSwitchAgain, TheRobotSuitWornInAnEarlierGameSwitchesAgainAfterTheMenu) {
+  GameDriver driver(play::At("Menu"));
+  ASSERT_TRUE(driver.Boot());
+  for (int game = 1; game <= 2; ++game) {
+    SceneManager::Load("Game");
+    driver.Wait(2);
+    Player* hero = PlayerManager::Instance()->GetPlayer();
+    Player* robot = play::WearTheRobotSuit(driver);
+    ASSERT_TRUE(robot && robot != hero) << "the suit switches in game " << game;
+    driver.Wait(5);
+    EXPECT_NE(PlayerManager::Instance()->GetPlayer(), hero) << "and he stays the robot in game " << game;
+    SceneManager::Load("Menu");
+    driver.Wait(1);
+  }
+  const std::string left = "duration" + std::to_string(content::item_ids::kRobotSuit);
+  EXPECT_GT(BaseProfile::GetValue<int32_t>(left), 0) << "the suit's time left is kept";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/input/input.h"
 #include "player/character/player.h"
@@ -16,6 +17,7 @@
 #include "services/ads/ads_manager.h"
 #include "content/player/hero_template.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -146,16 +148,25 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
   return true;
 }
 
+namespace {
+
+/// What comes up by itself over play, each with the button that answers it; "" for what goes by itself.
+constexpr std::pair<const char*, const char*> kHolders[] = {
+    {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
+    {"AdBreakPanel", "ContinueButton"}, {"ThankYouPanel", "CloseButton"}, {"RateUsBG", "LaterButton"},
+    {"YesNoContent", "NoButton"}};
+
+const std::pair<const char*, const char*>* WhatCameUp() {
+  for (const auto& h : kHolders)
+    if (Shows(h.first)) return &h;
+  return nullptr;
+}
+
+}  // namespace
+
 void AnswerWhatCameUp(GameDriver& driver, float patience) {
-  // Each holder with the button that answers it; "" for what goes by itself.
-  const std::pair<const char*, const char*> holders[] = {
-      {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
-      {"AdBreakPanel", "ContinueButton"}, {"ThankYouPanel", "CloseButton"}, {"RateUsBG", "LaterButton"},
-      {"YesNoContent", "NoButton"}};
   for (float waited = 0; waited < patience;) {
-    const std::pair<const char*, const char*>* up = nullptr;
-    for (const auto& h : holders)
-      if (!up && Shows(h.first)) up = &h;
+    const std::pair<const char*, const char*>* up = WhatCameUp();
     if (!up) return;
     if (*up->second && driver.Tap(up->second)) {
       driver.Step(2);
@@ -166,6 +177,19 @@ void AnswerWhatCameUp(GameDriver& driver, float patience) {
     waited += 0.25f;
   }
   std::fprintf(stderr, "tour: the screen stayed held for %.0f s\n", patience);
+}
+
+bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds) {
+  float left = seconds;
+  while (true) {
+    const double before = Time::Now();
+    const bool stopped = driver.WaitUntil([&] { return done() || WhatCameUp(); }, std::max(left, 0.05f));
+    if (done()) return true;
+    left -= static_cast<float>(Time::Now() - before);  // game time only: a held game stands still
+    if (!stopped || left <= 0) return false;
+    AnswerWhatCameUp(driver);
+    if (WhatCameUp()) return false;  // held for good; said so
+  }
 }
 
 std::function<void(const char*)> PlaytestRunner::ShotsInto(const std::string& dir, std::string prefix, bool& ok) {
@@ -293,14 +317,25 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
       {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
   };
-  bool ok = true, known = section.empty();
+  // Several sections, comma-separated, run in the tour's order in one game, as the whole tour runs them.
+  std::vector<std::string> wanted;
+  for (size_t from = 0; !section.empty() && from <= section.size();) {
+    const size_t comma = std::min(section.find(',', from), section.size());
+    wanted.push_back(section.substr(from, comma - from));
+    from = comma + 1;
+  }
+  bool ok = true;
+  for (const std::string& name : wanted)
+    if (std::none_of(std::begin(sections), std::end(sections), [&](const auto& s) { return name == s.first; })) {
+      std::fprintf(stderr, "no tour section \"%s\"\n", name.c_str());
+      ok = false;
+    }
+  if (!ok) return false;
   for (const auto& [name, run] : sections) {
-    if (!section.empty() && section != name) continue;
-    known = true;
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
     ok = run(dir) && ok;
   }
-  if (!known) std::fprintf(stderr, "no tour section \"%s\"\n", section.c_str());
-  return ok && known;
+  return ok;
 }
 
 }  // namespace bay

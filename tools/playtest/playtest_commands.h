@@ -18,6 +18,11 @@ class Player;
 /// close), a help offer (no). Returns when nothing of these holds the screen, or after `patience` seconds.
 void AnswerWhatCameUp(GameDriver& driver, float patience = 12);
 
+/// Waits up to `seconds` of play for `done`, answering what comes up meanwhile as `AnswerWhatCameUp` does: the
+/// time the game stands held by it does not count, since the timed ad break comes due in the middle of long waits
+/// once a run has played for a while. True once `done` holds.
+bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds);
+
 /// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
 void TurnView(GameDriver& driver, const Vec3& direction);
 
@@ -27,8 +32,8 @@ class PlaytestRunner {
   /// Runs every line; stops at the first failing command and names its line. `#` starts a comment.
   bool RunScript(std::istream& in, const std::string& name);
   bool RunCommand(const std::string& line);
-  /// Every section of the tour, or only the one named `section` (screens, shop, city, lineups, combat, population,
-  /// streets, vehicles, player, missions, camera_city, camera_demo).
+  /// Every section of the tour, or only those named in `section`, comma-separated (screens, shop, city, lineups,
+  /// combat, population, streets, vehicles, player, missions, camera_city, camera_demo), in the tour's order.
   bool RunTour(const std::string& dir, const std::string& section = {});
   /// The pictures of the screens: splash, menu, settings, questions, loading, HUD and pause.
   bool RunScreens(const std::string& dir);

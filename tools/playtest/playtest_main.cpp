@@ -1,6 +1,6 @@
 // Scripted play of the whole game through real input, and the picture tour.
 //   playtest script FILE [--seed N] [--profile DIR] [--window]
-//   playtest tour DIR [--section NAME] [--width W --height H]
+//   playtest tour DIR [--section NAME[,NAME...]] [--width W --height H]
 //   playtest soak [--seed N] [--minutes M]
 
 #include <cstdio>
@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
   auto* tour = cli.add_subcommand("tour", "Write the named pictures of the tour into DIR");
   tour->add_option("dir", dir, "Output folder")->required();
   std::string section;
-  tour->add_option("--section", section, "Only this section of the tour (screens, shop, city, lineups, combat, "
-                                         "population, streets, vehicles, player, missions, camera_city, camera_demo)");
+  tour->add_option("--section", section,
+                   "Only this section of the tour, or these, comma-separated (screens, shop, city, lineups, combat, "
+                   "population, streets, vehicles, player, missions, camera_city, camera_demo)");
   tour->add_option("--width", width, "Picture width (px)");
   tour->add_option("--height", height, "Picture height (px)");
   float minutes = 10;

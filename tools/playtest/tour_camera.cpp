@@ -156,9 +156,9 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     Transform& c = car->GetTransform();
     Vec3 door = c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f;
     interactions->TeleportPlayerToPosition(Vec3(door.x, CityPlan::kKerbHeight + 0.2f, door.z), c.Rotation());
-    if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) {
+    if (WaitAnswering(driver, [] { return Shows("GetInVehicle"); }, 4)) {
       Press(driver, Key::F);
-      drove = driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10);
+      drove = WaitAnswering(driver, [&] { return interactions->sitInVehicle; }, 10);
     }
   }
   if (drove) {

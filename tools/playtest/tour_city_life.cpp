@@ -109,7 +109,7 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
         if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
     return nullptr;
   };
-  if (traffic && driver.WaitUntil([&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
+  if (traffic && WaitAnswering(driver, [&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
     const Transform& car = trafficCar()->GetTransform();
     Vec3 ahead = car.Forward();
     ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
@@ -136,7 +136,7 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
             return true;
       return false;
     };
-    if (driver.WaitUntil(goingRound, 120)) {
+    if (WaitAnswering(driver, goingRound, 120)) {
       shot("round_the_home_car");
     } else {
       int near = 0, total = 0;

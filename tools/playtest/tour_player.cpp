@@ -297,7 +297,8 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   bool aboard = false;
   for (int attempt = 0; attempt < 4 && interactions && !aboard; ++attempt) {
     if (attempt > 0) place(start + Vec3(0, 0.3f, 0), body.Rotation());
-    if (!driver.WaitUntil([&] { return (taken = drivenCar()) != nullptr; }, 15)) break;
+    // Four cars roam the waking part of the city, coming out of sight of the camera: one may take a while to pass.
+    if (!WaitAnswering(driver, [&] { return (taken = drivenCar()) != nullptr; }, attempt == 0 ? 60 : 15)) break;
     Ref<DrivableVehicle> car(*taken);
     Transform& c = taken->GetTransform();
     interactions->TeleportPlayerToPosition(c.Position() + c.Forward() * 12.0f, LookRotation(-c.Forward(), kVec3Up));

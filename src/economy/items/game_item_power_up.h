@@ -25,6 +25,8 @@ class GameItemPowerUp : public GameItem {
 
   GameItemPowerUp() { Type = ItemsTypes::PowerUp; }
   bool IsActive() const { return isActive; }
+  /// Reads the stored times as the shop does when the item is shown, so that a new game starts from them.
+  void Init() override { UpdateItem(); }
   bool CanBeEquiped() const override;
   void UpdateItem() override;
   void OnBuy() override;
