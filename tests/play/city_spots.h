@@ -10,8 +10,10 @@
 
 namespace bay::play {
 
-/// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal.
-inline bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* roof) {
+/// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and
+/// the height of the roof just inside it, which is to be at least `lowestRoof` (a house's eaves come well below its
+/// ridge).
+inline bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* roof, float lowestRoof = 0) {
   float best = 300;
   bool found = false;
   for (const Lot& lot : SharedCityPlan().lots) {
@@ -28,7 +30,8 @@ inline bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* ro
       continue;
     RaycastHit top;
     if (!Physics::Raycast(hit.point + Vec3(0, 0, 1) + Vec3(0, 150, 0), kVec3Down, &top, 200,
-                          static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore))
+                          static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore) ||
+        top.point.y < lowestRoof)
       continue;
     best = d;
     *point = hit.point;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -110,14 +111,26 @@ void SolidBox(MeshBuilder& drawn, SceneObject& colliders, const Vec3& centre, co
   AddBoxCollider(colliders, centre, size);
 }
 
-/// A tapered roof drawn into `drawn` and made solid on `colliders` as its hull, from the very same corners: what
-/// stands, drives or looks at it meets the slope that shows.
-void SolidTaper(MeshBuilder& drawn, SceneObject& colliders, const Place& at, const Vec2& bottom, const Vec2& top,
-                float height) {
-  drawn.TaperBox(at, bottom, top, height);
-  MeshBuilder hull("RoofHull");
-  hull.TaperBox(at, bottom, top, height);
-  colliders.Add<MeshCollider>(std::make_shared<const MeshData>(hull.Build()), true);
+/// A tapered roof drawn into `drawn`, standing on `foot`, and made solid on `colliders` where it stands over its
+/// walls (`walls`, width and depth): what stands on it, drives into it or looks at it meets the slope that shows.
+/// The eaves' lip past the walls is left open, so a hero climbing the wall comes up past it onto the roof.
+void SolidTaper(MeshBuilder& drawn, SceneObject& colliders, const Vec3& foot, const Vec2& bottom, const Vec2& top,
+                float height, const Vec2& walls = Vec2(std::numeric_limits<float>::max())) {
+  drawn.TaperBox({foot}, bottom, top, height);
+  // Every level of the roof is a rectangle, shrinking evenly from the bottom to the top; cut to the walls, its sides
+  // bend only where they leave the walls' faces, so those levels and the two ends give the solid's corners.
+  std::vector<float> levels{0, height};
+  for (int axis = 0; axis < 2; ++axis)
+    if (bottom[axis] > walls[axis] && top[axis] < walls[axis])
+      levels.push_back(height * (bottom[axis] - walls[axis]) / (bottom[axis] - top[axis]));
+  auto hull = std::make_shared<MeshData>();
+  hull->name = "RoofHull";
+  for (float y : levels) {
+    const Vec2 half = glm::min(glm::mix(bottom, top, y / height), walls) * 0.5f;
+    for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+      hull->positions.push_back(foot + Vec3(corner.x * half.x, y, corner.y * half.y));
+  }
+  colliders.Add<MeshCollider>(std::move(hull), true);
 }
 
 class CityMaker {
@@ -363,24 +376,27 @@ class CityMaker {
     float base = CityPlan::kKerbHeight;
     int shape = lot.style % 3;
     float h = lot.height;
-    if (shape == 1 && h > 40) {
+    if (lot.HasPodium()) {
       // A podium with a slimmer tower on top.
       float podium = std::round(h * 0.35f / kFloorHeight) * kFloorHeight;
-      // Each drawn block is solid as drawn, so a hero who lands on the podium stands on its roof, beside the tower.
-      SolidBox(facade, colliders, At(c, base + podium * 0.5f), Vec3(s.x, podium, s.y));
-      SolidBox(facade, colliders, At(c, base + podium + (h - podium) * 0.5f),
-               Vec3(s.x * kPodiumTowerShare, h - podium, s.y * kPodiumTowerShare));
-      SolidBox(roofs, colliders, At(c, base + podium + 0.15f), Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
+      facade.Box({At(c, base + podium * 0.5f)}, Vec3(s.x, podium, s.y));
+      facade.Box({At(c, base + podium + (h - podium) * 0.5f)},
+                 Vec3(s.x * kPodiumTowerShare, h - podium, s.y * kPodiumTowerShare));
+      roofs.Box({At(c, base + podium + 0.15f)}, Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
+      // One box over the whole lot, the slimmer tower's too: a walker fleeing along a podium's wall was seen to stick
+      // fast against a box of the podium's own height, for a reason not found yet. Until it is, a hero who comes down
+      // beside the tower stands at the tower's height rather than on the podium's roof.
+      AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     } else {
       SolidBox(facade, colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     }
-    float topWidth = shape == 1 && h > 40 ? kPodiumTowerShare : 1.0f;
+    float topWidth = lot.HasPodium() ? kPodiumTowerShare : 1.0f;
     // The roof slab and the plant on it are solid too, so a hero up there stands on them rather than in them.
     const Vec3 slab(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f);
     SolidBox(roofs, colliders, At(c, base + h + 0.2f), slab);
     if (shape == 2) {
       // A crown: a tapered cap and a mast.
-      SolidTaper(roofs, colliders, {At(c, base + h + 0.4f)}, Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f),
+      SolidTaper(roofs, colliders, At(c, base + h + 0.4f), Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f),
                  4);
       roofs.Cylinder({At(c, base + h + 4.4f)}, 0.2f, 0.1f, 8, 6);
     }
@@ -431,8 +447,8 @@ class CityMaker {
     painted.SetColor(palette::kLeather);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f)}, Vec3(1.0f, 2.1f, 0.06f));
     painted.SetColor(lot.style % 2 ? palette::kRoofTile : palette::kRoofDark);
-    SolidTaper(painted, colliders, {At(c, base + wall)}, Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f),
-               lot.height - wall);
+    SolidTaper(painted, colliders, At(c, base + wall), Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f),
+               lot.height - wall, s);
   }
 
   void Shed(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
@@ -443,8 +459,8 @@ class CityMaker {
     painted.SetColor(military ? palette::kArmyGreen : (lot.style % 2 ? palette::kMetalGrey : palette::kFacadeConcrete));
     SolidBox(painted, colliders, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
     painted.SetColor(military ? palette::kOliveDark : palette::kRoofDark);
-    SolidTaper(painted, colliders, {At(c, base + lot.height)}, Vec2(s.x + 0.4f, s.y + 0.4f),
-               Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f);
+    SolidTaper(painted, colliders, At(c, base + lot.height), Vec2(s.x + 0.4f, s.y + 0.4f),
+               Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f, s);
     painted.SetColor(palette::kCharcoal);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
   }

@@ -47,6 +47,8 @@ struct Lot {
   /// The ground the building's walls enclose: a house stands in the middle of its garden, anything else fills
   /// its lot. Meshes, colliders and whatever looks for a wall all take it from here.
   GroundRect Footprint() const;
+  /// A tall downtown tower of every third style stands on a podium that fills its lot.
+  bool HasPodium() const { return district == District::Downtown && style % 3 == 1 && height > 40; }
 };
 
 enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
