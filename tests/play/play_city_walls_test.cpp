@@ -101,7 +101,8 @@ std::optional<float> FirstSolid(const Vec3& from, const Vec3& dir, float range) 
 // Over every lot, rays from above on a grid (gardens, roof slopes, flat roofs and what stands on them) and rays at
 // chest height from the street at each side: each meets a building collider exactly where it meets a drawn
 // building, and none where it meets no drawn one. A podium tower is solid up to its full height over the whole
-// podium, so only its walls are asked about.
+// podium, so only its walls are asked about; the lip of a roof's eaves past its walls, left open for climbers, lies
+// between the rays.
 TEST_F(PlayCityWalls, EveryBuildingIsSolidWhereItIsDrawnAndNowhereElse) {
   const DrawnBuildings drawn;
   ASSERT_TRUE(drawn.Found()) << "the city's building meshes";
