@@ -383,9 +383,10 @@ class CityMaker {
       facade.Box({At(c, base + podium + (h - podium) * 0.5f)},
                  Vec3(s.x * kPodiumTowerShare, h - podium, s.y * kPodiumTowerShare));
       roofs.Box({At(c, base + podium + 0.15f)}, Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
-      // One box over the whole lot, the slimmer tower's too: a walker fleeing along a podium's wall was seen to stick
-      // fast against a box of the podium's own height, for a reason not found yet. Until it is, a hero who comes down
-      // beside the tower stands at the tower's height rather than on the podium's roof.
+      // One box over the whole lot, the slimmer tower's too. Against a box of the podium's own height a walker who
+      // flees along its wall, steering just as he does here, slides at half the pace and sticks fast near the
+      // middle of the face: something in how his body meets that box, not found yet. Until it is, a hero who comes
+      // down beside the tower stands at the tower's height rather than on the podium's roof.
       AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     } else {
       SolidBox(facade, colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
