@@ -3,6 +3,7 @@
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/pose.h"
+#include "platform/animation/clip_sampler.h"
 
 namespace bay {
 namespace {
@@ -143,6 +144,26 @@ TEST(HumanoidClips, LoopingPoseClipsJoinSeamlessly) {
     LocalPose a = SampleClip(Skeleton(), clip, 0), b = SampleClip(Skeleton(), clip, clip.length);
     for (size_t i = 0; i < a.rotations.size(); ++i) EXPECT_LT(Angle(a.rotations[i], b.rotations[i]), 0.5f) << clip.name;
   }
+}
+
+// Played as root motion step by step, a looping clip that ends each loop on its starting heading must hold that
+// heading all through the loop. A swing that is really a hip twist would turn the body each stride, and the motor
+// steering back to the stick would bend every step to the same side.
+TEST(HumanoidClips, LoopingRootMotionHoldsItsHeadingThroughEachStride) {
+  constexpr float kStep = 1.0f / 50;
+  int checked = 0;
+  for (const ClipData& clip : HumanoidClips()) {
+    if (!clip.loop || !clip.rootMotion) continue;
+    if (std::fabs(ClipRootDelta(clip, 0, clip.length).yaw) > 0.5f) continue;  // a turning loop turns
+    ++checked;
+    float heading = 0, widest = 0;
+    for (float t = 0; t < 3 * clip.length; t += kStep) {
+      heading += ClipRootDelta(clip, t, t + kStep).yaw;
+      widest = std::max(widest, std::fabs(heading));
+    }
+    EXPECT_LT(widest, 1.0f) << clip.name << " swings its heading";
+  }
+  EXPECT_GT(checked, 4);
 }
 
 TEST(PoseClip, SplinePassesThroughItsKeysAndAddsTravel) {

@@ -10,6 +10,20 @@
 
 namespace bay::play {
 
+/// A point in the far kerb lane of the spawn's street, `east` metres along from the spawn: open road with the cars
+/// parked by the spawn still about.
+inline Vec3 DownTheSpawnStreet(float east) {
+  const CityPlan& plan = SharedCityPlan();
+  const Vec2 spawn = plan.FindLandmark("PlayerSpawn")->position;
+  Vec2 centre = spawn;
+  float nearest = 1e30f;
+  for (const RoadNode& n : plan.nodes)
+    if (float d = glm::distance(n.position, spawn); d < nearest) nearest = d, centre = n.position;
+  constexpr float kFromKerb = 1.3f;
+  const float farKerb = 2 * centre.y - (spawn.y - CityPlan::kSidewalkWidth * 0.5f);
+  return Vec3(spawn.x + east, CityPlan::kGroundHeight, farKerb + (centre.y > farKerb ? kFromKerb : -kFromKerb));
+}
+
 /// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and
 /// the height of the roof just inside it, which is to be at least `lowestRoof` (a house's eaves come well below its
 /// ridge).

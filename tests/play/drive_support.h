@@ -1,7 +1,8 @@
 #pragma once
 /// A player at the wheel for the playthroughs: steering a car along a route by the keys, and the route of the first
-/// delivery job, from the kerb lane of the spawn's street round two corners to the hospital.
+/// delivery job, from the kerb lane of the spawn's street past its avenue round two corners to the hospital.
 
+#include <cmath>
 #include <vector>
 
 #include "content/city/city_plan.h"
@@ -12,12 +13,13 @@
 
 namespace bay::play {
 
-/// The road crossing nearest to a point.
+/// The road crossing nearest to a point: a node where more than one road meets, not a joint along a straight road.
 inline Vec2 NearestCrossing(Vec2 p) {
   Vec2 best = p;
   float bestDistance = 1e30f;
   for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+    if (float d = glm::distance(n.position, p); n.links.size() > 2 && d < bestDistance)
+      bestDistance = d, best = n.position;
   return best;
 }
 
@@ -83,18 +85,30 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
   return arrived;
 }
 
-/// The first delivery by road: up the kerb lane, left up the avenue, right at the second crossing, to the
-/// hospital's door.
+/// The first crossing east of a point on a street: the next avenue a driver heading east comes to.
+inline Vec2 NextCrossingEast(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = n.position.x - p.x; n.links.size() > 2 && std::fabs(n.position.y - p.y) < 10 && d > 0 && d < bestDistance)
+      bestDistance = d, best = n.position;
+  return best;
+}
+
+/// The middle of a road's first lane, right of its centre line (m).
+inline constexpr float kFirstLane = CityPlan::kLaneSpacer + CityPlan::kLaneWidth * 0.5f;
+
+/// The first delivery by road: up the kerb lane to the next avenue, left up its north-going lane, left at the next
+/// crossing into the west-going lanes of the hospital's street, to its door.
 inline std::vector<Vec3> FirstWheelsRoute() {
   Vec3 goal = missions::FirstWheelsGoal();
   Vec3 spot = missions::FirstWheelsCarSpot();
-  Vec2 turnLeft = NearestCrossing({spot.x + 20, spot.z}), turnRight = NearestCrossing({turnLeft.x, goal.z});
-  constexpr float kLane = 3;  // right of the centre line
-  float northLane = turnLeft.x + kLane;
-  return {{turnLeft.x - 6, 0, spot.z},
-          {northLane, 0, turnLeft.y + 8},
-          {northLane, 0, turnRight.y - 8},
-          {turnRight.x + 8, 0, turnRight.y - kLane},
+  Vec2 turnUp = NextCrossingEast({spot.x, spot.z}), turnWest = NearestCrossing({turnUp.x, goal.z});
+  float northLane = turnUp.x + kFirstLane;
+  return {{turnUp.x - 6, 0, spot.z},
+          {northLane, 0, turnUp.y + 8},
+          {northLane, 0, turnWest.y - 8},
+          {turnWest.x - 8, 0, goal.z},
           {goal.x, 0, goal.z}};
 }
 

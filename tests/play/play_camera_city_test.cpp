@@ -402,12 +402,15 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
                                                                       LookRotation(d, kVec3Up));
       driver->Step(3);
       // The crosshair on his side, a little off the middle of him, kept there as he walks until the aim search
-      // (twice a second) has found him.
+      // (twice a second) has found him. The press comes just after a search has found him (the last finding is
+      // cleared to see it), so the next search comes after the turn: one in the middle of it may find that he has
+      // walked out from under the crosshair, and end the turn there.
       Ref<HumanoidStatusNPC> him(npc);
       SceneObject* target = nullptr;
       for (int look = 0; look < 4 && him && !target; ++look) {
         play::AimAt(*driver, him->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.2f);
-        driver->WaitUntil([&] { return aims->AutoAimTarget.Get() != nullptr; }, 0.3f);
+        aims->AutoAimTarget = nullptr;
+        driver->WaitUntil([&] { return aims->AutoAimTarget.Get() != nullptr; }, 0.6f);
         target = aims->AutoAimTarget.Get();
       }
       // Something else under the crosshair (a hull moored beside him, say) is not what this is about.

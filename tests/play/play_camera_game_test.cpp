@@ -24,6 +24,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"

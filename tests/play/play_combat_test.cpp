@@ -319,6 +319,26 @@ TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+/// The way along the road nearest to `at` that lies closer to `heading`: a run that way keeps to the street, where
+/// a car can come up to him.
+Vec3 DownTheNearestStreet(const Vec3& at, const Vec3& heading) {
+  const CityPlan& plan = SharedCityPlan();
+  const Vec2 p(at.x, at.z);
+  Vec2 best(heading.x, heading.z);
+  float nearest = 1e30f;
+  for (const RoadEdge& e : plan.edges) {
+    if (e.a < 0 || e.b < 0 || e.a >= static_cast<int>(plan.nodes.size()) || e.b >= static_cast<int>(plan.nodes.size()))
+      continue;
+    const Vec2 a = plan.nodes[e.a].position, ab = plan.nodes[e.b].position - a;
+    const float length2 = glm::dot(ab, ab);
+    if (length2 <= 0) continue;
+    const float t = std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f);
+    if (float d = glm::distance(p, a + ab * t); d < nearest) nearest = d, best = ab;
+  }
+  const Vec3 along = Normalize(Vec3(best.x, 0, best.y));
+  return Dot(along, heading) < 0 ? -along : along;
+}
+
 /// The combat brain of a police officer on foot, with the ranged weapon in his hand, or none.
 SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
   for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
@@ -405,11 +425,11 @@ TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
   // A police car comes out only in a free car slot. The chase has taken him off his start, and the street's cars
   // keep theirs until they fall out of the city's waking part: he runs on down the street until a police car has
-  // come out, and then stands and waits for it.
+  // come out, and then stands and waits for it. Down the street, not on where the chase left him looking: that
+  // may be into a yard between the buildings, where no car comes.
   {
     const Vec3 from = Hero()->transform.Position();
-    Vec3 away = CamForward();
-    away = Normalize(Vec3(away.x, 0, away.z));
+    const Vec3 away = DownTheNearestStreet(from, CamForward());
     driver->SetKey(Key::LeftShift, true);
     play::WalkTo(*driver, *Hero(), [&] { return from + away * 80.0f; }, [] { return !ProbePolice().empty(); }, 15);
     driver->SetKey(Key::LeftShift, false);

@@ -289,11 +289,13 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   EXPECT_LT(Distance(hero.transform.Position(), to.EnterPoint->transform.Position()), 4.0f);
   driver.Wait(1);
   EXPECT_GT(hero.transform.Position().y, -0.5f) << "he stands in the street";
-  // He walks on: more than 7 m from the station its button goes within the 2 s check.
+  // He walks on: more than 7 m from the station (its own place, not the exit he came up at) its button goes within
+  // the 2 s check.
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("MetroButton"); }, 3)) << "at the station he came up at";
-  const Vec3 exit = to.EnterPoint->transform.Position();
+  const Vec3 station = to.Owner().transform.Position();
   driver.SetKey(Key::W, true);
-  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(hero.transform.Position(), exit) > 8; }, 8));
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] { return Distance(hero.transform.Position(), station) > MetroManager::DistanceToDisableButton + 1; }, 8));
   driver.SetKey(Key::W, false);
   EXPECT_TRUE(driver.WaitUntil([] { return !Shows("MetroButton"); }, 2.5f)) << "walking away hides the way down";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

@@ -52,6 +52,8 @@ using namespace play;
 using content::item_ids::kPistol;
 using content::item_ids::kRounds9mm;
 
+constexpr int kDiedListener = 1;  ///< Tag of the test's listener to a passer-by's death.
+
 int PistolSlot() {
   for (const auto& [key, id] : PlayerStoreProfile::CurrentLoadout().Weapons)
     if (id == kPistol) return Loadout::WeaponSlotFromKey(key);
@@ -327,30 +329,35 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     for (int tries = 0; tries < 6 && !(shotDown && starred()); ++tries) {
       // A calm one in sight: those who saw the fights or heard a shot run off faster than he can close in.
       HumanoidStatusNPC* found = LookForAPasserBy(driver, true);
+      // With nobody calm left about after the shots, whoever comes in sight, running or not.
+      if (!found) found = LookForAPasserBy(driver);
       if (!found) break;
       Ref<HumanoidStatusNPC> target(found);
-      auto gap = [&] { return target ? target->GetTransform().Position() - hero.transform.Position() : Vec3(0); };
-      // Where he stood while alive, read whenever he is looked for: the shell leaves for its pool once his health is
-      // gone.
+      // His death is heard as it comes: his body goes back to its pool at once, and may be out on the streets again
+      // as another walker, alive, before the next look at him (the view takes many frames to come round).
+      bool died = false;
+      target->DiedEvent.Add(&hero, kDiedListener, [&died] { died = true; });
+      auto alive = [&] { return target && !died; };
+      // Where he stood while alive, read whenever he is looked for.
       Vec3 lastSeen = target->GetTransform().Position();
       auto at = [&] {
-        if (!target) return hero.transform.Position();
-        if (target->Health.Current > 0) lastSeen = target->GetTransform().Position();
-        return target->GetTransform().Position();
+        if (alive()) lastSeen = target->GetTransform().Position();
+        return target || died ? lastSeen : hero.transform.Position();
       };
+      auto gap = [&] { return alive() ? at() - hero.transform.Position() : Vec3(0); };
       // He walks to within a dozen metres of him, as a player with a pistol does, then aims at his chest in short
       // bursts, as a player fires at a runner up to 20 m off; farther off, a sprint after him.
       WalkTo(
-          driver, hero, at, [&] { return !target || target->Dead || Length(gap()) < 12; }, 20, 0.15f,
+          driver, hero, at, [&] { return !alive() || Length(gap()) < 12; }, 20, 0.15f,
           [&] { return KeepPlaying(driver); });
       at();
       const float street = hero.transform.Position().y;
-      for (int burst = 0; burst < 30 && target && !target->Dead; ++burst) {
+      for (int burst = 0; burst < 75 && alive(); ++burst) {
         KeepPlaying(driver);
         if (Length(gap()) > 20) {
           driver.SetKey(Key::LeftShift, true);
           WalkTo(
-              driver, hero, at, [&] { return !target || Length(gap()) < 10; }, 3, 0.15f,
+              driver, hero, at, [&] { return !alive() || Length(gap()) < 10; }, 3, 0.15f,
               [&] { return KeepPlaying(driver); });
           driver.SetKey(Key::LeftShift, false);
           continue;
@@ -358,16 +365,18 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         // The trigger held while the view comes onto him: a runner does not wait for a careful aim.
         driver.SetKey(Key::X, true);
         AimAt(driver, at() + Vec3(0, 1.3f, 0));
-        for (int frame = 0; frame < 15 && target && !target->Dead; ++frame) {
+        for (int frame = 0; frame < 6 && alive(); ++frame) {
           at();
           driver.Step(1);
         }
         driver.SetKey(Key::X, false);
       }
       driver.SetKey(Key::X, false);
+      // The listener goes with this try: the body may die later, as this walker or as another.
+      if (target) target->DiedEvent.Remove(&hero, kDiedListener);
       // One who ran off the quay drowned; the shots did not bring him down.
       const bool drowned = lastSeen.y < street - 1.5f;
-      const bool downed = target && target->Dead && !drowned;
+      const bool downed = died && !drowned;
       shotDown = shotDown || downed;
       if (downed) {
         bool ragdoll = false;

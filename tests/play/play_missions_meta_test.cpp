@@ -222,7 +222,9 @@ class PlayMissionsMeta : public ::testing::Test {
       const bool last = leg == legs.size();
       const Vec3 goal = last ? flat(target()) : legs[leg];
       const Vec3 at = flat(hero.transform.Position());
-      if (!last && Length(goal - at) < 3) {
+      // A leg ends near its end or once he is past it: a turn of the view can take him by it between two looks.
+      const Vec3 legWay = goal - from;
+      if (!last && (Length(goal - at) < 3 || Dot(at - from, legWay) >= Dot(legWay, legWay))) {
         from = goal;
         ++leg;
         continue;
@@ -238,8 +240,9 @@ class PlayMissionsMeta : public ::testing::Test {
       }
       play::TurnViewTowards(*driver, carrot - at);
       driver->Step(10);
-      // What the run's end brings up (the job's card) is the caller's to see.
-      if (frame % 60 == 0 && !done()) play::TapAwayWhatHoldsTheGame(*driver);
+      // What the run's end brings up (the job's card) is the caller's to see, even when it comes up while a break
+      // that held the game is being tapped away.
+      if (frame % 60 == 0 && !done()) play::TapAwayWhatHoldsTheGame(*driver, false);
     }
     driver->SetKey(Key::W, false);
     driver->SetKey(Key::LeftShift, false);
@@ -587,6 +590,9 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
     SceneObject* point = laps->GetQwestTarget();
     ASSERT_NE(point, nullptr);
     Vec3 p = point->transform.Position();
+    // A sprint always runs ahead of the view, so at each end he turns the view round to the other, as a player does:
+    // steered round by the keys alone, with the view swinging after him, he runs a loop off the path.
+    play::TurnViewTowards(*driver, p - Hero()->Owner().transform.Position());
     bool ok = WalkTo(*driver, Hero()->Owner(), [p] { return p; },
                      [&] { return laps->GetQwestTarget() != point || events->ActiveQwests.empty(); }, 20, 0.15f,
                      [this] { return play::TapAwayWhatHoldsTheGame(*driver), true; });
@@ -961,6 +967,9 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
 namespace bay {
 namespace {
 
+/// How far a route keeps from a job's start light to pass it by: its trigger's reach and a walker's width (m).
+constexpr float kStartLightClearance = 2.3f;
+
 /// Each job the island offers on foot, with the jobs that must be done before it is offered.
 struct AuthoredJob {
   std::string_view name;
@@ -1109,24 +1118,49 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
   SceneObject& hero = Hero()->Owner();
-  SceneObject* car = nullptr;
-  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
-    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  QwestVehicleSpot* spot = nullptr;
+  for (QwestVehicleSpot* s : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (s->QwestName == missions::kFirstWheels) spot = s;
+  ASSERT_NE(spot, nullptr);
+  SceneObject* car = spot->Vehicle();
   ASSERT_NE(car, nullptr);
   ASSERT_TRUE(driver->WaitUntil([&] {
     for (auto& mark : marks->DynamicMarks())
       if (mark->target.Get() == car) return true;
     return false;
   }, 5)) << "the waiting pickup is among the marked cars";
+  // Far from the hero, the waiting pickup goes back to the pools with the rest of the distant traffic, and its spot
+  // parks one from the pools again before he comes near: he makes for whatever stands there, and meanwhile for the
+  // spot itself.
+  const Transform& parked = spot->GetTransform();
+  auto door = [&] {
+    SceneObject* waiting = spot->Vehicle();
+    const Transform& t = waiting ? waiting->transform : parked;
+    return t.Position() - t.Right() * 2.2f;
+  };
+  // Along the sidewalk past the avenue, then over the street to its door, clear of Marco's light behind it. A start
+  // light that stands on the sidewalk's line on the way is passed on its house side: walking into it would ask about
+  // its own job.
+  const float walkway = hero.transform.Position().z;
+  const Vec3 pickupAt = parked.Position();
+  std::vector<Vec2> way;
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>()) {
+    Vec3 s = start->Owner().transform.Position();
+    if (start->Owner().transform.Position().x > hero.transform.Position().x && s.x < pickupAt.x - 12 &&
+        std::fabs(s.z - walkway) < kStartLightClearance) {
+      way.push_back({s.x - 8, s.z + kStartLightClearance});
+      way.push_back({s.x + 8, s.z + kStartLightClearance});
+    }
+  }
+  way.push_back({pickupAt.x - 12, walkway});
+  way.push_back({pickupAt.x - 2, walkway + 0.7f});
+  ASSERT_TRUE(RunVia(door, way, [&] { return play::Shows("GetInVehicle") && spot->Vehicle() &&
+                                             OfferedVehicle() == spot->Vehicle(); }, 40))
+      << "walked to the pickup at " << door().x << ", " << door().z << ", stopped at "
+      << hero.transform.Position().x << ", " << hero.transform.Position().z;
+  car = spot->Vehicle();
   Ref<SceneObject> taken(*car);
   Transform& body = car->transform;
-  // Along the sidewalk, over to its house side to pass Marco's light in the kerb lane behind the pickup, to its door.
-  const float walkway = hero.transform.Position().z;
-  ASSERT_TRUE(RunVia([&] { return body.Position() - body.Right() * 2.2f; },
-                     {{body.Position().x - 12, walkway}, {body.Position().x - 2, walkway + 0.7f}},
-                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == taken.Get(); }, 40))
-      << "walked to the pickup at " << body.Position().x << ", " << body.Position().z << ", stopped at "
-      << hero.transform.Position().x << ", " << hero.transform.Position().z;
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
@@ -1134,9 +1168,9 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   ASSERT_NE(goal, nullptr);
   const Vec3 beach = goal->transform.Position();
 
-  // On up the street, right down the east avenue to the south coast road, and west along it to the beach.
+  // On up the street, right down the next avenue to the south coast road, and west along it to the beach.
   const Vec3 at = body.Position();
-  const float avenue = 52, coastRoad = beach.z, lane = 3;
+  const float avenue = play::NextCrossingEast({at.x, at.z}).x, coastRoad = beach.z, lane = play::kFirstLane;
   std::vector<Vec3> route = {{avenue - 10, 0, at.z},          {avenue - lane, 0, at.z - 10},
                              {avenue - lane, 0, coastRoad + 12}, {avenue - 12, 0, coastRoad + lane},
                              {beach.x + 12, 0, coastRoad + lane}, {beach.x, 0, beach.z}};
@@ -1158,7 +1192,10 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   Shot("coast_cruise_paid");
   play::TapAwayWhatHoldsTheGame(*driver);
   driver->Step(3);
-  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy()) << "the car left at the beach is taken away";
+  // The pickup's spot may park the same pooled car again for the job it still waits for: gone from the beach is
+  // what counts.
+  EXPECT_TRUE(!taken || !taken->ActiveInHierarchy() || Distance(taken->transform.Position(), beach) > 50)
+      << "the car left at the beach is taken away";
   EXPECT_TRUE(Offered(bat)) << "the shop job is offered at once";
   EXPECT_NE(LightOf(bat), nullptr);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();

@@ -232,11 +232,16 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
                                              first->GetCurrentTask()->TaskText == "Get out by the hospital"; }, 2))
       << "driving into the goal moves the job on";
 
-  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  // The rate card and the timed ad break come up about a minute into play, over whatever shows then, and hold the
+  // game until they are tapped away: the drive ends about then. The rate card waits while he drives.
+  auto putOffTheBreaks = [&] { play::TapAwayWhatHoldsTheGame(*driver, false); };
+  ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), play::Shows("GetOutVehicle"); }, 6));
   play::Press(*driver, Key::F);
-  ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 5));
-  ASSERT_TRUE(driver->WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "Marco thanks him";
+  ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), !interactions->inVehicle; }, 5));
+  ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), DialogManager::Instance().Playing(); }, 3))
+      << "Marco thanks him";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    putOffTheBreaks();
     Tap("DialogPanel");
     driver->Step();
   }

@@ -1,6 +1,6 @@
 // The hero's basic moves on the city's pavement, from the keys alone: a run, a crouch that lowers his capsule, a
-// sprint that spends stamina by the second, and a jump that costs stamina and no health; and a body that a knock
-// left spinning neither turns him by itself nor holds him to one facing.
+// sprint that spends stamina by the second, and a jump that costs stamina and no health; a body that a knock left
+// spinning neither turns him by itself nor holds him to one facing; and a held key that takes him where it points.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "play/play_support.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "play/play_support.h"
 #include "player/motor/animation_controller.h"
 
 namespace bay {
@@ -107,6 +108,66 @@ TEST_F(PlayPlayerMoves, ASpinAKnockLeftInHisBodyNeitherTurnsHimNorHoldsHimToOneF
     EXPECT_GT(Distance(to, from), 1.5f) << "and walks off";
   }
 }
+
+/// A key combination held from the spawn, and the way it points in the view: x to its right, y along it.
+struct HeldKeys {
+  const char* name;
+  std::vector<Key> keys;
+  Vec2 stick;
+  bool straight;  ///< The view holds still, so the way is one line; a sideways run makes the view yaw along.
+};
+
+class PlayPlayerHeldKeys : public play::HeroInTheCity, public ::testing::WithParamInterface<HeldKeys> {};
+
+// Held from the spawn, the keys take him the way they point in the view. Summed over every frame, his travel across
+// his own facing stays well under a metre, his facing keeps up with the way as the view yaws along a sideways run,
+// and when the view holds still he keeps to the one line.
+TEST_P(PlayPlayerHeldKeys, TakeHimTheWayTheyPointWithoutDriftingSideways) {
+  constexpr float kHold = 8, kSettle = 1;  // seconds
+  Transform& body = hero->GetTransform();
+  SceneObject* view = SceneObject::FindWithTag("MainCamera");
+  ASSERT_NE(view, nullptr);
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.Wait(0.5f);
+  play::TapAwayWhatHoldsTheGame(driver);
+
+  const HeldKeys& held = GetParam();
+  const Vec2 stick = Normalize(held.stick);
+  auto across = [](Vec3 step, Vec3 way) { return Dot(step, Vec3(way.z, 0, -way.x)); };
+  for (Key k : held.keys) driver.SetKey(k, true);
+  Vec3 at = body.Position();
+  float along = 0, offWay = 0, offFacing = 0, widestOffWay = 0, widestOffFacing = 0, widestLag = 0;
+  for (const float start = Time::Now(); Time::Now() - start < kHold;) {
+    Vec3 f = view->transform.Forward(), facing = body.Forward();
+    f.y = facing.y = 0;
+    f = Normalize(f);
+    facing = Normalize(facing);
+    const Vec3 way = Vec3(f.z, 0, -f.x) * stick.x + f * stick.y;
+    driver.Step();
+    Vec3 step = body.Position() - at;
+    at = body.Position();
+    step.y = 0;
+    along += Dot(step, way);
+    offWay += across(step, way);
+    offFacing += across(step, facing);
+    widestOffWay = std::max(widestOffWay, std::fabs(offWay));
+    widestOffFacing = std::max(widestOffFacing, std::fabs(offFacing));
+    if (Time::Now() - start > kSettle) widestLag = std::max(widestLag, YawBetween(facing, way));
+  }
+  for (Key k : held.keys) driver.SetKey(k, false);
+  EXPECT_GT(along, 3 * kHold) << "he runs the way the keys point";
+  EXPECT_LT(widestOffFacing, 0.5f) << "straight ahead of himself";
+  EXPECT_LT(widestLag, 10.0f) << "facing the way they point";
+  if (held.straight) {
+    EXPECT_LT(widestOffWay, 0.5f) << "and keeps to the line";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheSpawn, PlayPlayerHeldKeys,
+                         ::testing::Values(HeldKeys{"W", {Key::W}, {0, 1}, true},
+                                           HeldKeys{"ShiftW", {Key::LeftShift, Key::W}, {0, 1}, true},
+                                           HeldKeys{"WD", {Key::W, Key::D}, {1, 1}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bay

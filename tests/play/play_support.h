@@ -14,7 +14,9 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "app/player_hands.h"
+#include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
+#include "content/scenes/city_scene.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
@@ -49,8 +51,9 @@ inline bool Shows(std::string_view nameOrText) {
 /// Taps away what holds the game, as a player would: a full-screen ad (its cross), the timed ad break (its loading
 /// cover and the notice go by themselves, its card takes "Continue"), the reward card of an achievement, the lines
 /// of a mission giver he walked up to, the request for a rating (and the thanks after one). Keys held are let go
-/// first. A question the game asks (yes or no) is left for the caller to answer.
-inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
+/// first. A question the game asks (yes or no) is left for the caller to answer, and so, with `cardsToo` false, are
+/// the lines being spoken and a finished job's (or achievement's) card, for a caller who looks at them.
+inline void TapAwayWhatHoldsTheGame(GameDriver& driver, bool cardsToo = true) {
   for (int taps = 0; taps < 20; ++taps) {
     if (Shows("AdLoadingPanel") || Shows("AdBreakNotice")) {
       driver.WaitUntil([] { return !Shows("AdLoadingPanel") && !Shows("AdBreakNotice"); }, 5);
@@ -63,8 +66,10 @@ inline void TapAwayWhatHoldsTheGame(GameDriver& driver) {
     } else if (Shows("ThankYouPanel")) {
       holder = "CloseButton";
     }
-    for (const char* h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "Later"})
-      if (!holder && Shows(h)) holder = h;
+    for (std::string_view h : {"ContinueButton", "CompleteOkButton", "DialogPanel", "Later"}) {
+      const bool card = h == "CompleteOkButton" || h == "DialogPanel";
+      if (!holder && Shows(h) && (cardsToo || !card)) holder = h.data();
+    }
     if (!holder) return;
     driver.SetKey(Key::X, false);
     driver.Tap(holder);
@@ -107,11 +112,24 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
   driver.Step(1);
 }
 
-/// Walks `who` up the sidewalk to beside Marco's light, which stands in the kerb lane where cars park, and out into
-/// it, as a player steps round a car parked there: true once his lines play.
+/// Walks `who` up his side of the spawn's street until abreast of Marco's light, which stands in the far kerb lane
+/// where cars park past the avenue, then across to beside it and into it from the road side, as a player coming
+/// from the spawn does: true once his lines play.
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
-  const Vec3 light = missions::FirstWheelsStart(), beside = light + Vec3(0, 0, 3);
+  const Vec3 light = missions::FirstWheelsStart();
+  // The road side: towards the centre line of the street, on which the nearest road node lies.
+  float centreZ = light.z, nearest = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = glm::distance(n.position, Vec2(light.x, light.z)); d < nearest) nearest = d, centreZ = n.position.y;
+  const Vec3 beside = light + Vec3(0, 0, centreZ > light.z ? 3.0f : -3.0f);
   auto talking = [] { return DialogManager::Instance().Playing(); };
+  // On the far side of the street, he keeps to his sidewalk, clear of the cars parked along it, until abreast.
+  if (std::fabs(who.transform.Position().z - light.z) > CityPlan::kSidewalkWidth + CityPlan::RoadHalfWidth(1)) {
+    const Vec3 abreast(beside.x, who.transform.Position().y, who.transform.Position().z);
+    WalkTo(driver, who, [&] { return abreast; },
+           [&] { return talking() || Distance(who.transform.Position() * Vec3(1, 0, 1), abreast * Vec3(1, 0, 1)) < 1; },
+           seconds);
+  }
   WalkTo(driver, who, [&] { return beside; }, [&] { return talking() || Distance(who.transform.Position(), beside) < 1; },
          seconds);
   return WalkTo(driver, who, [&] { return light; }, talking, seconds);

@@ -1396,8 +1396,19 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFightAndCalm
       [&] { return Distance(robot->GetTransform().Position(), hero->GetTransform().Position()) < 11; }, 4);
   Shot(driver, "robot_fights");
 
-  // Its search for a lost target ends as every fighter's does: back to its quiet brain, wherever it stands.
+  // Its search for a lost target ends as every fighter's does: back to its quiet brain, wherever it stands. The
+  // hero has stepped off the road, out of its way: standing in the lane it walks along, he would turn it back.
   driver.SetKey(Key::W, false);
+  {
+    const Vec3 at = hero->GetTransform().Position();
+    Vec3 aside = at;
+    for (float step = 1; step < 20 && aside == at; ++step)
+      for (Vec3 d : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
+        if (aside == at && BeyondTheRoad(at + d * step) > 1.5f) aside = at + d * step;
+    bay::WalkTo(
+        driver, hero->Owner(), [&] { return aside; },
+        [&] { return BeyondTheRoad(hero->GetTransform().Position()) > 1; }, 6);
+  }
   const Vec3 calmAt = robot->GetTransform().Position();
   npc->ChangeController(npc->QuietControllerType);
   EXPECT_TRUE(driver.WaitUntil([&] { return BeyondTheRoad(robot->GetTransform().Position()) > 0.5f; }, 30))
@@ -1588,7 +1599,7 @@ TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
   EXPECT_FALSE(interactions->inVehicle);
 
   // A step back from the face leaves the car's width beside it.
-  Hold(Key::S, 0.5f);
+  Hold(Key::S, 0.7f);
   driver.Wait(0.3f);
   const Vec3 along = Normalize(Cross(normal, kVec3Up));
   play::TurnViewTowards(driver, along);
@@ -1922,7 +1933,7 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
 TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
   SceneObject* other = CarAhead();
   ASSERT_NE(other, nullptr);
-  const Vec3 start = missions::FirstWheelsCarSpot() + Vec3(40, 0.3f, 0);
+  const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
   const Quat east = LookRotation(Vec3(1, 0, 0));
   car->transform.SetPositionAndRotation(start, east);
   if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
@@ -2034,18 +2045,34 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
   ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
   GetIn();
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
-  // His lane: on to the crossing, left into the avenue's north-going lane, right at the second crossing into the
-  // east-going lane of the hospital's street, to its door.
+  // His lane: on to the next avenue, left into its north-going lane, left at the next crossing into the west-going
+  // lane of the hospital's street, to its door.
   const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
-  const Vec2 turnLeft = play::NearestCrossing({spot.x + 20, spot.z});
-  const Vec2 turnRight = play::NearestCrossing({turnLeft.x, goal.z});
-  constexpr float kLane = 3;
-  const float north = turnLeft.x + kLane, east = turnRight.y - kLane;
+  const Vec2 turnUp = play::NextCrossingEast({spot.x, spot.z});
+  // The avenue has one lane each way: he keeps to the inner side of his, clear of the kerb.
+  constexpr float kInsideTheLane = 0.5f;
+  const float north = turnUp.x + play::kFirstLane - kInsideTheLane;
   const std::vector<Vec3> lane = RoundedCorners(
-      {c().Position(), {north, 0, spot.z}, {north, 0, east}, {goal.x, 0, goal.z}}, 7);
+      {c().Position(), {north, 0, spot.z}, {north, 0, goal.z}, {goal.x, 0, goal.z}}, 7);
   std::vector<WheelCollider*> wheels;
   car->GetAllInChildren<WheelCollider>(wheels, true);
   ASSERT_EQ(wheels.size(), 4u);
+  // Coming up to a crossing, he waits at its mouth while a car moves in it or close by.
+  const Vec2 crossings[] = {turnUp, play::NearestCrossing({turnUp.x, goal.z})};
+  constexpr float kMouthNear = 9, kMouthFar = 18, kBusy = 22;  // m from the crossing's middle
+  auto CrossTraffic = [&] {
+    const Vec3 at = c().Position() * Vec3(1, 0, 1);
+    for (Vec2 x : crossings) {
+      const Vec3 middle(x.x, 0, x.y);
+      const float d = Distance(at, middle);
+      if (d < kMouthNear || d > kMouthFar || Dot(middle - at, c().Forward()) <= 0) continue;
+      SceneObject* other = NearestCar(middle);
+      if (other && other != car && BodySpeed(*other) > 1 &&
+          Distance(other->transform.Position() * Vec3(1, 0, 1), middle) < kBusy)
+        return true;
+    }
+    return false;
+  };
 
   constexpr int kReaction = 12, kTap = 8;  // frames from seeing to pressing (0.2 s), and of the shortest press
   constexpr float kLead = 0.1f;            // seconds of the nose's swing he allows for
@@ -2086,7 +2113,8 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
     float wanted = kCruise;
     if ((!last && view.toCorner < 30 && view.cornerTurn > 3) || std::fabs(error) > 20) wanted = kCorner;
     if (last && view.toCorner < 20) wanted = kArrival;
-    hold(pedalHeld, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    if (CrossTraffic()) hold(pedalHeld, speed > 0.3f ? Key::S : Key::None);
+    else hold(pedalHeld, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
     driver.Step();
     for (WheelCollider* wheel : wheels) {
       WheelHit hit;
@@ -2100,6 +2128,67 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
   hold(pedalHeld, Key::None);
   EXPECT_TRUE(arrived) << "stopped at " << c().Position().x << ", " << c().Position().z;
   EXPECT_EQ(kerbFrames, 0) << "a wheel first climbed a kerb at " << firstKerb.x << ", " << firstKerb.z;
+}
+
+
+// At town speed a short press of a steering key turns the job's pickup by something between a lane change and a
+// street corner, not round in a circle, and once the key is let go the car stops turning within a moment: so a
+// player holds a lane and takes a corner by pressing and letting go.
+TEST_F(PlayVehicles, AShortSteeringKeyPressAtTownSpeedTurnsThePickupSomeDegreesAndItStopsTurningOnceLetGo) {
+  car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  // Out where the street runs straight and open for a long way.
+  const Vec3 start = play::DownTheSpawnStreet(186) + Vec3(0, 0.8f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  auto place = [&] {
+    c().SetPositionAndRotation(start, east);
+    body->Teleport(start, east, true);
+  };
+  place();
+  driver.Wait(1);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+
+  constexpr int kPress = 30, kAfter = 30;  // frames: the press (0.5 s), and from letting go to the reading (0.5 s)
+  constexpr float kLeast = 20, kMost = 45, kSettled = 8;  // degrees turned; degrees per second still turning
+  struct Case {
+    Key key;
+    float kmh;
+  };
+  for (const Case& k : {Case{Key::D, 20}, Case{Key::A, 20}, Case{Key::D, 30}, Case{Key::A, 30}}) {
+    SCOPED_TRACE(std::string(k.key == Key::D ? "D" : "A") + " at " + std::to_string(int(k.kmh)) + " km/h");
+    place();
+    driver.Wait(0.5f);
+    // The throttle feathered round the speed, as a player keeps his pace through a bend.
+    auto pace = [&] { driver.SetKey(Key::W, ForwardSpeed(*car) * 3.6f < k.kmh); };
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+          pace();
+          return ForwardSpeed(*car) * 3.6f >= k.kmh;
+        },
+        10))
+        << "up to speed";
+    for (int frame = 0; frame < 30; ++frame) pace(), driver.Step();
+    auto flat = [](Vec3 v) { return Normalize(Vec3(v.x, 0, v.z)); };
+    const Vec3 nose = flat(c().Forward()), right = flat(c().Right());
+    driver.SetKey(k.key, true);
+    for (int frame = 0; frame < kPress; ++frame) pace(), driver.Step();
+    driver.SetKey(k.key, false);
+    for (int frame = 0; frame < kAfter; ++frame) pace(), driver.Step();
+    driver.SetKey(Key::W, false);
+    const Vec3 now = flat(c().Forward());
+    const float turned = std::atan2(Dot(now, right), Dot(now, nose)) * kRad2Deg * (k.key == Key::D ? 1 : -1);
+    const float turning = std::fabs(body->AngularVelocity().y) * kRad2Deg;
+    EXPECT_GT(turned, kLeast) << "the press turns the car";
+    EXPECT_LT(turned, kMost) << "a short press is no full turn";
+    EXPECT_LT(turning, kSettled) << "let go, the car runs straight again";
+    std::printf("%s at %.0f km/h: turned %.1f degrees, still %.1f deg/s\n", k.key == Key::D ? "D" : "A", k.kmh,
+                turned, turning);
+  }
 }
 
 }  // namespace

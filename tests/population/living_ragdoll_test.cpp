@@ -2,6 +2,7 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon_name_list.h"
 #include "combat/explosions/explosion.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/layers.h"
@@ -189,6 +190,27 @@ TEST_F(LivingRagdolls, GettingUpLeavesTheRegistryAndDeepWaterKillsAtOnce) {
   EXPECT_TRUE(second.Dead);
   EXPECT_TRUE(npc->Dead) << "the owner dies with it";
   EXPECT_FLOAT_EQ(Length(again->FindDeep("chest")->Get<Rigidbody>()->Velocity()), 0) << "its bones stop";
+}
+
+// A killing blow on the lying body is one kill, the owner's: the kill chain, achievements and missions count each
+// death once, and credit it to the weapon the ragdoll was struck with.
+TEST_F(LivingRagdolls, AKillingBlowOnTheLyingBodyIsAnnouncedOnceAsTheOwnersDeath) {
+  SceneObject& hero = SceneObject::Create("Hero");
+  auto& heroStatus = hero.Add<HitEntity>();
+  heroStatus.faction = Faction::Player;
+  EntityManager& entities = EntityManager::Instance();
+  entities.RegisterPlayer(&heroStatus);
+  std::vector<HitEntity*> kills;
+  entities.PlayerKillEvent.Add(&hero, 0, [&](HitEntity* victim) { kills.push_back(victim); });
+  status_->KilledByAbillity = WeaponNameList::Knife;
+  Receiver("head")->OnHit(DamageType::MeleeHit, &heroStatus, 1000, Vec3(0), Vec3(1, 0, 0), 0);
+  entities.PlayerKillEvent.Remove(&hero, 0);
+  EXPECT_TRUE(status_->Dead);
+  ASSERT_TRUE(npc->Dead) << "the owner dies with it";
+  ASSERT_EQ(kills.size(), 1u) << "one death, one kill";
+  EXPECT_EQ(kills[0], npc);
+  EXPECT_EQ(npc->KilledByAbillity, WeaponNameList::Knife);
+  EXPECT_TRUE(entities.EntityWasKilled(status_)) << "the lying body is no longer a target";
 }
 
 TEST_F(LivingRagdolls, ACorpseSentHomeEarlyTakesItsDelayedReturnAlong) {

@@ -56,8 +56,13 @@ void EntityManager::OnDeath(HitEntity* enemy) {
   if (!enemy) return;
   HitEntity* player = Player();
   if (!PlayerKillEvent.Empty() && player && enemy->LastHitOwner.Get() == player) PlayerKillEvent.Raise(enemy);
-  Insert(killedEntities, enemy);
-  Erase(enemies, enemy);
+  MarkKilled(enemy);
+}
+
+void EntityManager::MarkKilled(HitEntity* entity) {
+  if (!entity) return;
+  Insert(killedEntities, entity);
+  Erase(enemies, entity);
 }
 
 bool EntityManager::EntityWasKilled(const HitEntity* entity) const { return Contains(killedEntities, entity); }

@@ -31,6 +31,8 @@ class EntityManager {
   void RegisterPlayer(HitEntity* player);
   /// Raises the kill event when the player dealt the last hit, then marks the entity killed.
   void OnDeath(HitEntity* enemy);
+  /// Marks the entity killed with no kill announced: for a stand-in whose death is announced as its owner's.
+  void MarkKilled(HitEntity* entity);
   bool EntityWasKilled(const HitEntity* entity) const;
   /// The nearest registered entity strictly inside the radius whose object lacks the tag.
   HitEntity* Find(const Vec3& pos, float radius, std::string_view ignoreTag) const;

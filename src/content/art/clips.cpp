@@ -215,6 +215,7 @@ class Gait {
     clip.length = spec.cycle;
     clip.loop = true;
     clip.rootMotion = true;
+    clip.rootMotionYaw = false;  // the pelvis twist swings about the line of travel
     TrackSet set(sk);
     int frames = FrameCount(spec.cycle, spec.sampleRate);
     for (int i = 0; i <= frames; ++i) Frame(set, spec.cycle * static_cast<float>(i) / static_cast<float>(frames));

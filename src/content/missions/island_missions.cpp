@@ -51,6 +51,8 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
+constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spawn street's end: clear of that corner (m).
+constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
@@ -61,6 +63,20 @@ Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 Vec2 Place(std::string_view name) {
   const Landmark* l = SharedCityPlan().FindLandmark(name);
   return l ? l->position : Vec2(0);
+}
+
+/// The first crossing east of a point on a street's centre line: a node where more than two roads meet.
+Vec2 CrossingEastOf(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes) {
+    float d = n.position.x - p.x;
+    if (n.links.size() > 2 && std::fabs(n.position.y - p.y) < 0.5f && d > 0.5f && d < bestDistance) {
+      bestDistance = d;
+      best = n.position;
+    }
+  }
+  return best;
 }
 
 /// The road node nearest to a point: crossings and road pieces lie on the centre lines.
@@ -183,8 +199,8 @@ void LinkCarChain(StealAVehicleTaskNode& steal, DriveToPointTaskNode& drive, Lea
 
 constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsStart","Replics":[
   {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
-  {"Actor":"Marco","Replica":"My pickup is parked just up the street. Take it to the hospital on the next avenue over."},
-  {"Actor":"Marco","Replica":"Left at the avenue, right at the second crossing. Leave it by the door and the cash is yours."}]})";
+  {"Actor":"Marco","Replica":"My pickup is parked up the street, over the avenue. Take it to the hospital."},
+  {"Actor":"Marco","Replica":"Left at the next avenue, left at the next crossing. Leave it by the door and the cash is yours."}]})";
 constexpr const char* kFirstWheelsEndDialog = R"({"DialogName":"FirstWheelsEnd","Replics":[
   {"Actor":"Marco","Replica":"Not a scratch on it. Nice work."},
   {"Actor":"Marco","Replica":"Come and find me by the hospital when you want more work."}]})";
@@ -322,16 +338,20 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // Marco waits in the kerb lane behind his pickup, up the street from the spawn: off the walking line, so people
-  // passing on the sidewalk never start the job by accident.
+  // Marco waits in the kerb lane behind his pickup: off the walking line, so people passing on the sidewalk never
+  // start the job by accident.
   return FirstWheelsCarSpot() - Vec3(kStartBehindCar, FirstWheelsCarSpot().y, 0);
 }
 
 Vec3 FirstWheelsCarSpot() {
-  // In the kerb lane of the spawn's street, well clear of the parked cars, so one pulling away has room.
+  // Up the spawn's street past the avenue at its east end, at the kerb of the east-going lanes: it pulls away with
+  // the traffic, a new driver has the length of a block to get going before the first turn, and it stands off the
+  // centre circuit, whose lap runs down the spawn's street and up that avenue.
   Vec2 spawn = Place("PlayerSpawn");
-  float kerbZ = spawn.y - CityPlan::kSidewalkWidth * 0.5f - 1.3f;
-  return Vec3(spawn.x + 50, 0.5f, kerbZ);
+  Vec2 centre = NearestRoadNode(spawn);
+  float spawnKerbZ = spawn.y - CityPlan::kSidewalkWidth * 0.5f;
+  float farKerbZ = 2 * centre.y - spawnKerbZ;
+  return Vec3(CrossingEastOf(centre).x + kPickupPastTheAvenue, 0.5f, farKerbZ + kPickupFromKerb);
 }
 
 Vec3 BatRunStart() {
@@ -351,10 +371,10 @@ Vec3 YardBrawlStart() {
 }
 
 Vec3 FirstWheelsGoal() {
-  // The route: east along the spawn's street, left up the avenue, right into the hospital's street, whose
-  // east-going lanes lie south of its centre line (right-hand traffic).
+  // The route: east along the spawn's street to the next avenue, left up it, left into the hospital's street, whose
+  // west-going lanes lie north of its centre line (right-hand traffic), on the side of the hospital's door.
   Vec2 hospital = Place("Hospital");
-  return Vec3(hospital.x, 0, NearestRoadNode(hospital).y - kFirstLaneOffset);
+  return Vec3(hospital.x, 0, NearestRoadNode(hospital).y + kFirstLaneOffset);
 }
 
 void BuildMissionWorld() {
@@ -383,7 +403,7 @@ void BuildMissionWorld() {
   SceneObject& container = SceneObject::Create("QwestContainer", &maker);
   TreeBuilder tree{marks};
 
-  // The first job, a few steps from the spawn: take the marked pickup round two corners to the hospital.
+  // The first job, up the street from the spawn: take the marked pickup round two corners to the hospital.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;

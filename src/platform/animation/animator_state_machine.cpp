@@ -641,7 +641,8 @@ void Runtime::AddPlayback(const Layer& layer, const Playback& p, float weight) {
       const BoneChannel& c = bones[ch];
       Vec3 pos = SampleKeys(track.position, t, c.bindPosition);
       Quat rot = SampleKeys(track.rotation, t, c.bindRotation);
-      if (static_cast<int>(ti) == b.rootTrack) StripRootMotion(track, pos, rot, clip.rootMotionVertical);
+      if (static_cast<int>(ti) == b.rootTrack)
+        StripRootMotion(track, pos, rot, clip.rootMotionVertical, clip.rootMotionYaw);
       if (!track.position.empty()) {
         accum.position[ch] += pos * k;
         weightP[ch] += k;

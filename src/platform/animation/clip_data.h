@@ -105,6 +105,9 @@ struct ClipData {
   bool rootMotion = false;
   /// Root motion also carries the root bone's height change (climbing), which the pose then leaves out.
   bool rootMotionVertical = false;
+  /// Root motion also carries the root bone's yaw. A gait clears it: its hips twist about a fixed heading with every
+  /// stride, which is pose; taken as turning, the body would swing each step and travel off to one side of its facing.
+  bool rootMotionYaw = true;
   std::string rootBone;  ///< Bone carrying root motion; "" for the clip's first bone track.
   std::vector<BoneTrack> bones;
   std::vector<FloatTrack> floats;

@@ -36,13 +36,15 @@ RootSample SampleRoot(const BoneTrack& track, float localTime) {
   return {p, YawOf(q)};
 }
 
-/// Motion within one pass over the clip, `from` <= `to`, both inside [0, length]. The pose shown keeps the
-/// heading of the clip's first frame, so the travel is turned into that frame.
-RootDelta Segment(const BoneTrack& track, float startYaw, float from, float to, bool vertical) {
+/// Motion within one pass over the clip, `from` <= `to`, both inside [0, length]. With `yaw`, the pose shown keeps
+/// the heading of the clip's first frame, so the travel is turned into that frame; without, the clip's own frame is
+/// the heading throughout and the travel stays in it.
+RootDelta Segment(const BoneTrack& track, float startYaw, float from, float to, bool vertical, bool yaw) {
   RootSample a = SampleRoot(track, from);
   RootSample b = SampleRoot(track, to);
   Vec3 d = b.position - a.position;
   if (!vertical) d.y = 0;
+  if (!yaw) return {d, 0};
   return {AngleAxis(-DeltaAngle(startYaw, a.yaw), kVec3Up) * d, DeltaAngle(a.yaw, b.yaw)};
 }
 
@@ -91,27 +93,28 @@ RootDelta ClipRootDelta(const ClipData& clip, float from, float to) {
   if (!clip.rootMotion || root < 0 || clip.length <= 0 || !(to > from)) return total;
   const BoneTrack& track = clip.bones[root];
   float startYaw = SampleRoot(track, 0).yaw;
-  bool vertical = clip.rootMotionVertical;
+  bool vertical = clip.rootMotionVertical, yaw = clip.rootMotionYaw;
   if (!clip.loop) {
-    return Segment(track, startYaw, Clamp(from, 0.0f, clip.length), Clamp(to, 0.0f, clip.length), vertical);
+    return Segment(track, startYaw, Clamp(from, 0.0f, clip.length), Clamp(to, 0.0f, clip.length), vertical, yaw);
   }
   double startLoop = std::floor(from / clip.length);
   double endLoop = std::floor(to / clip.length);
   float a = static_cast<float>(from - startLoop * clip.length);
   float b = static_cast<float>(to - endLoop * clip.length);
-  if (startLoop == endLoop) return Segment(track, startYaw, a, b, vertical);
-  Append(total, Segment(track, startYaw, a, clip.length, vertical));
-  RootDelta whole = Segment(track, startYaw, 0, clip.length, vertical);
+  if (startLoop == endLoop) return Segment(track, startYaw, a, b, vertical, yaw);
+  Append(total, Segment(track, startYaw, a, clip.length, vertical, yaw));
+  RootDelta whole = Segment(track, startYaw, 0, clip.length, vertical, yaw);
   for (double loop = startLoop + 1; loop < endLoop; loop += 1) Append(total, whole);
-  Append(total, Segment(track, startYaw, 0, b, vertical));
+  Append(total, Segment(track, startYaw, 0, b, vertical, yaw));
   return total;
 }
 
-void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation, bool vertical) {
+void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation, bool vertical, bool yaw) {
   Vec3 start = SampleKeys(root.position, 0, position);
   position.x = start.x;
   position.z = start.z;
   if (vertical) position.y = start.y;
+  if (!yaw) return;
   float startYaw = YawOf(SampleKeys(root.rotation, 0, rotation));
   rotation = AngleAxis(-DeltaAngle(startYaw, YawOf(rotation)), kVec3Up) * rotation;
 }

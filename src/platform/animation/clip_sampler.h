@@ -30,7 +30,8 @@ struct RootDelta {
 /// Root motion of a clip from `from` to `to` (playback seconds, `to` >= `from`), counting every loop in between.
 RootDelta ClipRootDelta(const ClipData& clip, float from, float to);
 
-/// The root's sampled pose with its horizontal travel and yaw taken out, since root motion carries them.
-void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation, bool vertical = false);
+/// The root's sampled pose with its horizontal travel (and height, when `vertical`) taken out, and its yaw when
+/// `yaw`, since root motion carries them.
+void StripRootMotion(const BoneTrack& root, Vec3& position, Quat& rotation, bool vertical = false, bool yaw = true);
 
 }  // namespace bay

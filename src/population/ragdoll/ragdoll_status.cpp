@@ -204,8 +204,17 @@ void RagdollStatus::OnHit(DamageType damageType, HitEntity* attacker, float dama
 
 void RagdollStatus::OnDie() {
   if (Dead) return;
-  HitEntity::OnDie();
-  if (Human* human = character.Get()) {
+  HumanoidStatusNPC* status = owner.Get();
+  Human* human = character.Get();
+  if (!status && !human) {
+    HitEntity::OnDie();
+    return;
+  }
+  // The lying body stands in for its owner: the death is the owner's, announced once as it dies below. Announced
+  // here as well, one kill would count twice for the kill chain, the achievements and the missions.
+  Dead = true;
+  EntityManager::Instance().MarkKilled(this);
+  if (human) {
     // The character's own death flow takes the body over from here.
     living = false;
     character = nullptr;
@@ -213,8 +222,6 @@ void RagdollStatus::OnDie() {
     if (!human->Dead) human->Die(LastHitOwner.Get());
     return;
   }
-  HumanoidStatusNPC* status = owner.Get();
-  if (!status) return;
   status->KilledByAbillity = KilledByAbillity;
   // The owner's death ends this ragdoll as its corpse (its `OnDie` finds it in use and still living).
   status->Die(LastHitOwner.Get());

@@ -452,6 +452,9 @@ void Autopilot::ChaseStep() {
       steer = steer >= 0 ? 1.f : -1.f;
       wanted = cruiseVel * kBehindWantedShare;
     }
+    // On the way by the roads, slowing for each bend ahead keeps the car on the road round the corners.
+    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && d > NavigatorToUseDistance && agent->HasPath())
+      wanted = std::min(wanted, BendSpeedAlong(agent->PathCorners(), own, t.Forward(), wanted));
     if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
     // A target that has stopped is closed on no faster than the car can stop short of him from.
     if (Length(aimBody->Velocity()) < kTargetSlowSpeed && d < kPullUpReach)

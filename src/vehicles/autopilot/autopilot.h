@@ -96,7 +96,7 @@ class Autopilot : public Component {
   static constexpr float kSlowUpdatePeriod = 0.5f;
   static constexpr float kPathProbeLength = 50;  ///< m of path looked along before the crew gets out.
   static constexpr float kSensorReachTime = 5;   ///< m closed within a second that makes a moving body count.
-  static constexpr float kBendSpeed = 27;        ///< km/h through a right-angled bend of a race.
+  static constexpr float kBendSpeed = 27;        ///< km/h through a right-angled bend of a race or a chase.
   static constexpr float kBendBraking = 3.0f;    ///< m/s² a racer counts on to slow down for a bend.
   static constexpr float kBendOpening = 3;       ///< Power of a bend's cosine by which its speed rises to cruise.
   static constexpr float kLookAheadTime = 0.6f;  ///< s of its speed a racer looks along its path to steer.

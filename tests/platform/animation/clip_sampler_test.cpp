@@ -53,6 +53,22 @@ TEST(ClipSampler, RootDeltaCountsWholeLoopsAndTurnsIntoTheHeading) {
   EXPECT_NEAR(two.position.x, 2, 1e-3f);
   EXPECT_NEAR(two.position.z, 0, 1e-3f);
 
+  // With the yaw left in the pose, the same sweep is travel in the clip's own frame and no turn at all.
+  ClipData twist = arc;
+  twist.rootMotionYaw = false;
+  RootDelta flat = ClipRootDelta(twist, 1, 2);
+  EXPECT_EQ(flat.yaw, 0);
+  EXPECT_NEAR(flat.position.x, 1, 1e-3f);
+  EXPECT_NEAR(flat.position.z, 1, 1e-3f);
+  EXPECT_NEAR(ClipRootDelta(twist, 0, 2).position.x, 2, 1e-3f);  // two sweeps side by side, not a half circle
+  EXPECT_NEAR(ClipRootDelta(twist, 0, 2).position.z, 2, 1e-3f);
+  Vec3 position(0);
+  Quat kept = AngleAxis(45, kVec3Up), stripped = kept;
+  StripRootMotion(hips, position, kept, false, false);
+  StripRootMotion(hips, position, stripped);
+  EXPECT_LT(Angle(kept, AngleAxis(45, kVec3Up)), 0.01f);  // the pose keeps its twist
+  EXPECT_LT(Angle(stripped, kQuatIdentity), 0.01f);       // or hands it to root motion
+
   ClipData once = walk;
   once.loop = false;
   EXPECT_NEAR(ClipRootDelta(once, 0.5f, 3).position.z, 1, 1e-4f);  // stops at the end
