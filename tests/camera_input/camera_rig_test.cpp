@@ -241,6 +241,30 @@ TEST_F(CameraRig, SeeThroughPropsFadeAndComeBackWithoutPullingTheCameraIn) {
   EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0);
 }
 
+// A crown hanging beside the view line, off the probes' path, fills half the screen unless it fades too; one well
+// to the side stays as it is.
+TEST_F(CameraRig, SeeThroughPropsBesideTheViewLineFadeToo) {
+  Frame(60);
+  float free = mode->TargetDistance();
+  Vec3 cam = Cam().transform.Position();
+  Vec3 middle = (cam + Vec3(0, CameraCollision::kDefaultHeadOffset, 0)) * 0.5f;
+  auto crown = [&](const char* name, float offLine) {
+    auto leaves = Material::Create({0.4f, 0.8f, 0.4f, 1}, name);
+    SceneObject& o = SceneObject::Create(name);
+    o.transform.SetPosition(middle + Vec3(offLine, 0, 0));
+    o.Add<SphereCollider>(1.0f, Vec3(0));
+    o.Add<TransparentCollision>();
+    o.Add<MeshRenderer>().SetMaterial(leaves);
+    return leaves;
+  };
+  auto beside = crown("Beside", 1 + CameraCollision::kFadeMargin * 0.6f);
+  auto away = crown("Away", 1 + CameraCollision::kFadeMargin * 2);
+  Frame(60);
+  EXPECT_NEAR(mode->TargetDistance(), free, 0.05f) << "the camera keeps its distance";
+  EXPECT_NEAR(beside->color.w, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(away->color.w, 1);
+}
+
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(10);
   int finished = 0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "../runtime/runtime_fixture.h"
+#include "hud/marks/keep_clear.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -122,6 +123,34 @@ TEST_F(ScreenMarks, DistanceLabelShowsWholeMetresAndIsWrittenOnChange) {
   EXPECT_EQ(view.m_DistanceLabel->text, "touched") << "the same whole number is not rewritten";
   marks->UpdateMarkDistanceLabel(marks->m_StaticMark, 13.0f);
   EXPECT_EQ(view.m_DistanceLabel->text, "13 M");
+}
+
+TEST(KeepClear, MovesTheBoxTheCheapestWayOffEveryRectangleWithinItsBounds) {
+  // A 10 x 10 box at the origin; its pivot is its centre.
+  const Rect box{-5, -5, 10, 10};
+  const Rect wide{-50, -50, 100, 100};
+  struct Case {
+    const char* what;
+    std::vector<Rect> keepOut;
+    KeepClearRules rules;
+    Vec2 offset;
+  };
+  const Case cases[] = {
+      {"clear already", {{20, 0, 10, 10}}, {.bounds = wide}, {0, 0}},
+      {"nearest side of one", {{2, -20, 30, 40}}, {.bounds = wide}, {-3, 0}},
+      {"with a gap kept", {{2, -20, 30, 40}}, {.bounds = wide, .gap = 2}, {-5, 0}},
+      {"sliding costs less than the short way", {{2, -3, 30, 10}}, {.bounds = wide, .cost = {4, 1}}, {0, -8}},
+      {"into the corner between two, when the bounds stop a longer way round",
+       {{-2, -20, 30, 40}, {-30, -8, 58, 48}},
+       {.bounds = {-20, -22, 70, 72}},
+       {-7, -13}},
+      {"no room inside the bounds", {{-3, -3, 30, 30}}, {.bounds = {-4, -4, 8, 8}}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    Vec2 d = KeepClearOffset(box, {0, 0}, c.keepOut, c.rules);
+    EXPECT_NEAR(d.x, c.offset.x, 1e-4f) << c.what;
+    EXPECT_NEAR(d.y, c.offset.y, 1e-4f) << c.what;
+  }
 }
 
 }  // namespace

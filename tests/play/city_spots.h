@@ -10,18 +10,17 @@
 
 namespace bay::play {
 
-/// A point in the far kerb lane of the spawn's street, `east` metres along from the spawn: open road with the cars
-/// parked by the spawn still about.
-inline Vec3 DownTheSpawnStreet(float east) {
+/// A point in the far kerb lane of the spawn's street, `east` metres along from the spawn and `fromKerb` metres out
+/// from its kerb: open road with the cars parked by the spawn still about.
+inline Vec3 DownTheSpawnStreet(float east, float fromKerb = 1.3f) {
   const CityPlan& plan = SharedCityPlan();
   const Vec2 spawn = plan.FindLandmark("PlayerSpawn")->position;
   Vec2 centre = spawn;
   float nearest = 1e30f;
   for (const RoadNode& n : plan.nodes)
     if (float d = glm::distance(n.position, spawn); d < nearest) nearest = d, centre = n.position;
-  constexpr float kFromKerb = 1.3f;
   const float farKerb = 2 * centre.y - (spawn.y - CityPlan::kSidewalkWidth * 0.5f);
-  return Vec3(spawn.x + east, CityPlan::kGroundHeight, farKerb + (centre.y > farKerb ? kFromKerb : -kFromKerb));
+  return Vec3(spawn.x + east, CityPlan::kGroundHeight, farKerb + (centre.y > farKerb ? fromKerb : -fromKerb));
 }
 
 /// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and

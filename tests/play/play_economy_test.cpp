@@ -961,8 +961,15 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
     ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
     driver.Step(2);
   };
+  // The buttons show the world with no veil: the on-screen controls go while they are up, and come back after.
+  auto controlsShow = [] {
+    SceneObject* fire = SceneObject::Find("Fire");
+    return fire && Ui::Current()->IsVisible(*fire);
+  };
+  ASSERT_TRUE(controlsShow());
   tap("PauseButton");
   tap("PauseOutfitButton");
+  EXPECT_FALSE(controlsShow());
   tap("NextHair");
   EXPECT_EQ(Shown(dress->hair), 1);
   tap("NextBag");
@@ -976,6 +983,8 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/outfit_buttons.png");
   tap("OutfitBack");
   EXPECT_TRUE(Reachable("ResumeButton"));
+  tap("ResumeButton");
+  EXPECT_TRUE(controlsShow());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -21,7 +21,9 @@
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui.h"
 #include "play_support.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -133,6 +135,65 @@ TEST(PlayHudMarks, ARaceMarksItsNextCheckpointWithItsDistance) {
   float metres = Length(checkpoint->transform.Position() - from);
   EXPECT_NEAR(std::stoi(label), metres, 6) << label << " for " << metres << " m";
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/race_checkpoint_mark.png");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Wherever a target lies round the view, its mark and distance stay off the HUD's readouts and controls: the
+// minimap in the top right corner and a race's place and lap counters on the left are the ones the inner edge
+// crosses.
+TEST(PlayHudMarks, AMarkRoundTheEdgeNeverCoversTheHud) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  // The counters as a race shows them.
+  for (const char* name : {"RacePosition", "RaceLap"}) {
+    SceneObject* o = SceneObject::Find(name, true);
+    ASSERT_NE(o, nullptr) << name;
+    o->SetActive(true);
+  }
+  SceneObject& probe = SceneObject::Create("Probe");
+  marks->SetTargetStaticMark(&probe);
+  marks->ActivateStaticMark(true);
+  SceneObject* mark = SceneObject::Find("WaypointScreenMark");
+  ASSERT_NE(mark, nullptr);
+  Ui& ui = *Ui::Current();
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  int landed = 0;
+  constexpr int kDirections = 48;
+  for (int i = 0; i < kDirections; ++i) {
+    // Far off the screen in one direction round its centre, in front of the view.
+    const Transform& view = camera->Owner().transform;
+    float a = 2 * 3.14159265f * static_cast<float>(i) / kDirections;
+    probe.transform.SetPosition(view.Position() + view.Forward() * 10.0f + view.Right() * (60 * std::cos(a)) +
+                                view.Up() * (40 * std::sin(a)));
+    driver.Step(2);
+    ui.UpdateLayout();
+    ASSERT_TRUE(mark->ActiveInHierarchy());
+    Rect box = mark->Get<RectTransform>()->ScreenRect();
+    Rect label = mark->FindDeep("Distance")->Get<RectTransform>()->ScreenRect();
+    std::vector<std::pair<std::string, Rect>> hud;
+    for (const char* name : {"MiniMapFrame", "RacePosition", "RaceLap", "LevelBadge", "TopBar"})
+      if (SceneObject* o = SceneObject::Find(name); o && ui.IsVisible(*o))
+        hud.push_back({name, o->Get<RectTransform>()->ScreenRect()});
+    for (Selectable* s : SceneObject::FindAllOfType<Selectable>())
+      if (ui.IsVisible(s->Owner()) && s->Owner().Get<RectTransform>())
+        hud.push_back({s->Owner().Name(), s->Owner().Get<RectTransform>()->ScreenRect()});
+    ASSERT_GE(hud.size(), 5u);
+    for (const auto& [name, at] : hud) {
+      EXPECT_FALSE(overlap(box, at)) << "direction " << i << ": the mark covers " << name;
+      EXPECT_FALSE(overlap(label, at)) << "direction " << i << ": the distance covers " << name;
+    }
+    landed += !HasFailure();
+    if (HasFailure()) break;
+  }
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/marks_round_the_edge.png");
+  EXPECT_EQ(landed, kDirections);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

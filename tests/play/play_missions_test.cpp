@@ -114,6 +114,11 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   EXPECT_EQ(Time::Scale(), 0) << "the world waits while people talk";
   EXPECT_TRUE(Shows("DialogPanel"));
   EXPECT_FALSE(Shows("PauseButton")) << "the dialog replaces the HUD";
+  auto controlsShow = [] {
+    SceneObject* fire = SceneObject::Find("Fire");
+    return fire && Ui::Current()->IsVisible(*fire);
+  };
+  EXPECT_FALSE(controlsShow()) << "and the on-screen controls, which would stand over its box";
   EXPECT_EQ(TextOf("ActorText"), "Marco");
 
   // The first tap completes the line being typed, the next moves on; three lines in all.
@@ -128,6 +133,7 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   driver->Step();
   EXPECT_EQ(Time::Scale(), 1);
   EXPECT_TRUE(Shows("PauseButton")) << "the HUD is back";
+  EXPECT_TRUE(controlsShow());
 
   // The first task marks the pickup waiting at the kerb.
   SceneObject* pickup = nullptr;

@@ -20,6 +20,7 @@
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -2188,6 +2189,98 @@ TEST_F(PlayVehicles, AShortSteeringKeyPressAtTownSpeedTurnsThePickupSomeDegreesA
     EXPECT_LT(turning, kSettled) << "let go, the car runs straight again";
     std::printf("%s at %.0f km/h: turned %.1f degrees, still %.1f deg/s\n", k.key == Key::D ? "D" : "A", k.kmh,
                 turned, turning);
+  }
+}
+
+// The same presses of a steering key turn the pickup alike whatever the frame rate: a slow machine draws fewer
+// frames over the same seconds, and its player expects the turn, and the car running straight again once he lets
+// go, that he gets on a fast one. Each press lasts a whole number of frames at every rate.
+TEST_F(PlayVehicles, ASteeringKeyPressTurnsThePickupAlikeAtEveryFrameRate) {
+  car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  // Out on the open street, clear of the kerb: a right turn started in the kerb lane puts a wheel against it, and
+  // then the kerb, not the steering, decides how far the car turns.
+  constexpr float kClearOfTheKerb = 3.8f;  // m out from the far kerb
+  const Vec3 start = play::DownTheSpawnStreet(186, kClearOfTheKerb) + Vec3(0, 0.8f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  auto place = [&] {
+    c().SetPositionAndRotation(start, east);
+    body->Teleport(start, east, true);
+  };
+  place();
+  driver.Wait(1);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+
+  constexpr float kKmh = 25, kAfter = 0.5f;  // town speed; seconds from letting go to the reading
+  constexpr float kAlike = 1, kSettled = 8;  // degrees apart at most; degrees per second still turning
+  // Frame lengths (s), repeated in turn: steady rates, and an uneven one as a loaded machine draws, whose frames
+  // add up to a tenth of a second.
+  struct Rate {
+    const char* name;
+    std::vector<float> frames;
+  };
+  const Rate rates[] = {{"60 a second", {1.0f / 60}},
+                        {"30 a second", {1.0f / 30}},
+                        {"20 a second", {1.0f / 20}},
+                        {"10 a second", {1.0f / 10}},
+                        {"uneven", {0.025f, 0.04f, 0.035f}}};
+  bool held = false;  // something came up over the game and held the keys back
+  auto seconds = [&](float length, const std::vector<float>& frames, const std::function<void()>& each) {
+    float cycle = 0;
+    for (float f : frames) cycle += f;
+    for (int n = static_cast<int>(length / cycle + 0.5f); n > 0; --n)
+      for (float f : frames) {
+        each();
+        WallClock::Advance(static_cast<int64_t>(f * 1000.0f));
+        driver.App().Frame(f);
+        held = held || Input::Current()->GameKeysHeld();
+      }
+  };
+  struct Reading {
+    float turned, turning;
+  };
+  auto drive = [&](float press, const std::vector<float>& frames) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      place();
+      driver.Wait(0.5f);
+      play::TapAwayWhatHoldsTheGame(driver);
+      held = false;
+      // The throttle feathered round the speed, as a player keeps his pace through a bend.
+      auto pace = [&] { driver.SetKey(Key::W, ForwardSpeed(*car) * 3.6f < kKmh); };
+      for (int n = 0; n < 100 && ForwardSpeed(*car) * 3.6f < kKmh; ++n) seconds(0.1f, frames, pace);
+      seconds(0.5f, frames, pace);
+      auto flat = [](Vec3 v) { return Normalize(Vec3(v.x, 0, v.z)); };
+      const Vec3 nose = flat(c().Forward()), right = flat(c().Right());
+      driver.SetKey(Key::D, true);
+      seconds(press, frames, pace);
+      driver.SetKey(Key::D, false);
+      seconds(kAfter, frames, pace);
+      driver.SetKey(Key::W, false);
+      const Vec3 now = flat(c().Forward());
+      if (!held)
+        return Reading{std::atan2(Dot(now, right), Dot(now, nose)) * kRad2Deg,
+                       std::fabs(body->AngularVelocity().y) * kRad2Deg};
+    }
+    ADD_FAILURE() << "something over the game kept holding the keys back";
+    return Reading{0, 0};
+  };
+  for (float press : {0.5f, 0.1f}) {
+    const Reading fast = drive(press, rates[0].frames);
+    EXPECT_LT(fast.turning, kSettled) << "let go, the car runs straight again";
+    for (const Rate& rate : rates) {
+      if (&rate == &rates[0]) continue;
+      SCOPED_TRACE(std::to_string(press) + " s press, frames " + rate.name);
+      const Reading r = drive(press, rate.frames);
+      EXPECT_NEAR(r.turned, fast.turned, kAlike) << "turned as far as at 60 frames a second";
+      EXPECT_LT(r.turning, kSettled) << "let go, the car runs straight again";
+      std::printf("%.1f s press, frames %s: turned %.1f degrees (%.1f at 60), still %.1f deg/s\n", press, rate.name,
+                  r.turned, fast.turned, r.turning);
+    }
   }
 }
 

@@ -67,14 +67,30 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << o.Name() << " under " << ad->Name();
   }
   // Content that is no control but must be seen whole: the full map's picture and the cards of the screens.
+  std::vector<std::pair<std::string, Rect>> cards;
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
                            "AdBreakCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
+    cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
     for (const auto& [ad, at] : ads)
       EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << name << " under " << ad->Name();
   }
+  // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads and the card:
+  // the words each line takes, not its whole box.
+  if (InGameLogManager* feed = InGameLogManager::TryInstance())
+    for (const Ref<SceneObject>& line : feed->ShownMessages()) {
+      SceneObject* o = line.Get();
+      if (!o || !ui.IsVisible(*o)) continue;
+      Text* t = o->Get<Text>();
+      Rect r = o->Get<RectTransform>()->ScreenRect();
+      if (r.width > 0) r.width = std::min(r.width, t->PreferredWidth() * r.height / t->GetRectTransform().Size().y);
+      for (const auto& [ad, at] : ads)
+        EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << ad->Name();
+      for (const auto& [card, at] : cards)
+        EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << card;
+    }
   EXPECT_FALSE(controls.empty()) << where;
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -202,7 +218,13 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");
+  // Lines that have just come up are held by the pause, beside the MREC that it brings up.
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
+  driver.Wait(0.8f);
+  ASSERT_GE(InGameLogManager::Instance().Shown(), 2u);
   Open(driver, "PauseButton");
+  ASSERT_TRUE(AdShows("MrecPlaceholder")) << "the pause asks for the MREC";
   ExpectTidy(driver, "pause", size);
   Open(driver, "Resume");
   // The timed ad break, called up at once: its card and its button stand clear of the ad spaces.

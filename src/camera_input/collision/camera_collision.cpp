@@ -50,8 +50,11 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
     collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
     Config* c = config.Get();
     // An unknown probe name keeps the requested distance.
-    if (ViewCollision* probe = GetCollisionAlgorithm(c ? c->GetSelection("CollisionAlgorithm").value_or("") : ""))
-      allowed = probe->Process(targetHead + (cameraTarget - targetHead) * collisionTarget, dir, distance);
+    Vec3 from = targetHead + (cameraTarget - targetHead) * collisionTarget;
+    if (ViewCollision* probe = GetCollisionAlgorithm(c ? c->GetSelection("CollisionAlgorithm").value_or("") : "")) {
+      allowed = probe->Process(from, dir, distance);
+      ViewCollision::FadeBesideTheLine(from, dir, allowed, kFadeMargin, c);
+    }
   }
   collisionDistance = allowed;
   ControllCameraNearClipPlanes(collisionDistance);

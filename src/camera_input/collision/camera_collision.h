@@ -22,6 +22,8 @@ class CameraCollision : public Component {
   static constexpr float LowDistanceNearClipPlanes = 0.07f;   ///< Metres.
   static constexpr float kDefaultHeadOffset = 1.6f;           ///< Metres, when no collision set is bound.
   static constexpr int kExecutionOrder = -40;                 ///< Before the rig, whose first mode binds it.
+  /// Metres from the view line within which see-through obstacles (tree crowns, trunks) fade as well as those on it.
+  static constexpr float kFadeMargin = 1.2f;
 
   bool Enabled = true;
 

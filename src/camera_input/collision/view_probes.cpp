@@ -62,6 +62,18 @@ void ViewCollision::UpdateTransparency(const Collider& collider) {
   TransparencyManager::Instance().UpdateObject(target ? *target : o);
 }
 
+void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
+                                      Config* config) {
+  Vec3 dir = NormalizedOrZero(cameraDir);
+  if (!(distance > 0) || !(margin > 0) || Length(dir) == 0) return;
+  std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
+  // The swept sphere stops a margin short of the camera, so what stands behind the camera is left alone.
+  for (const RaycastHit& h : Physics::SphereCastAll(cameraTarget, margin, -dir, std::max(0.0f, distance - margin),
+                                                    kQueryMask))
+    if (h.collider && GetCollisionClass(*h.collider, ignore, transparent) == CollisionClass::IgnoreTransparent)
+      UpdateTransparency(*h.collider);
+}
+
 float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) const {
   SortByDistance(found);
   float best = distance;

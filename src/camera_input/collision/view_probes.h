@@ -46,6 +46,10 @@ class ViewCollision {
   static CollisionClass GetCollisionClass(const Collider& collider, const std::string& ignoreTag,
                                           const std::string& transparentTag);
   static void UpdateTransparency(const Collider& collider);
+  /// Fades every see-through obstacle within `margin` of the view line, from `cameraTarget` back along −dir to the
+  /// camera `distance` away: a tree crown hanging beside the line fills the screen as surely as one on it.
+  static void FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
+                                Config* config);
 
  protected:
   /// The nearest solid hit limits the distance; every see-through hit is handed on.

@@ -20,6 +20,7 @@
 #include "content/shop/pick_up_kinds.h"
 #include "content/shop/shop_catalogue.h"
 #include "content/ui/theme.h"
+#include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/on_panel_activate.h"
 #include "platform/audio/audio_source.h"
@@ -285,6 +286,8 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   catcher.color = {0, 0, 0, 0.25f};
   Button& tap = panel.Add<Button>();
   tap.targetGraphic = catcher;
+  // The world waits behind a light veil, and the controls, of no use meanwhile, would stand over the box.
+  panel.Add<HidesTouchControls>();
   // Its foot stands above the banner ad along the bottom edge, so no line of a long reply goes under it.
   constexpr float kAboveBanner = 120;
   SceneObject& box = Element("DialogBox", panel, {0.5f, 0}, {0.5f, 0}, {0, kAboveBanner}, {1500, 300}, {0.5f, 0});

@@ -24,6 +24,7 @@
 #include "content/races/street_races.h"
 #include "content/scenes/city_scene.h"
 #include "content/services/services_objects.h"
+#include "content/services/services_overlay.h"
 #include "content/scenes/menu_profile_screens.h"
 #include "content/scenes/metro_stations.h"
 #include "content/scenes/progress_screens.h"
@@ -728,6 +729,8 @@ void BuildGameScene(Scene& scene) {
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
   SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kMargin, -kFeedTop},
                                    {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
+  // A tip, an offer or a card brings the MREC up into that gap: the lines step down, under it.
+  feedPanel.Add<StepsAsideForMrec>();
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
                                {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
@@ -908,6 +911,9 @@ void BuildGameScene(Scene& scene) {
       PlaceStashSets(*root);
       break;
     }
+  // Screen marks keep off the HUD built above and off the touch controls.
+  for (SceneObject* root : scene.Roots())
+    if (root->name == "UI") KeepMarksClearOfHud(gamePanel, *root);
   // The touch controls and the HUD's buttons name their keys for a player at a keyboard.
   AddKeyCaps(canvas);
   for (SceneObject* root : scene.Roots())

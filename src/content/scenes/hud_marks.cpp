@@ -1,14 +1,17 @@
 #include "content/scenes/hud_marks.h"
 
 #include <memory>
+#include <vector>
 
 #include "content/art/palette.h"
 #include "content/ui/theme.h"
+#include "camera_input/touch/touch_widgets.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "hud/marks/waypoint_beacon.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -88,7 +91,45 @@ UIMarkViewBase& MarkView(SceneObject& o, float size, bool withLabel) {
   return *view;
 }
 
+/// The game panel's readouts that are no control; its buttons are found by their kind.
+constexpr const char* kReadouts[] = {"LevelBadge", "HealthBar", "StaminaBar", "TopBar",    "MiniMapFrame",
+                                     "RacePosition", "RaceLap", "QwestTimer", "WantedStars", "ComboPanel"};
+
+void AddKeepClear(UIMarkManager& marks, SceneObject& o) {
+  RectTransform* r = o.Get<RectTransform>();
+  if (!r) return;
+  for (const Ref<RectTransform>& known : marks.m_KeepClear)
+    if (known.Get() == r) return;
+  marks.m_KeepClear.push_back(Ref<RectTransform>(r));
+}
+
+/// Every object under `root` (hidden ones too) that `wanted` picks.
+template <class Pick>
+void Collect(SceneObject& root, Pick wanted, std::vector<SceneObject*>& out) {
+  if (wanted(root)) out.push_back(&root);
+  for (Transform* child : root.transform.Children()) Collect(child->Owner(), wanted, out);
+}
+
 }  // namespace
+
+void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls) {
+  UIMarkManager* marks = gamePanel.GetInChildren<UIMarkManager>(true);
+  if (!marks) return;
+  std::vector<SceneObject*> found;
+  for (const char* name : kReadouts)
+    if (SceneObject* o = gamePanel.FindDeep(name)) found.push_back(o);
+  Collect(gamePanel, [](SceneObject& o) { return o.Get<Button>() != nullptr; }, found);
+  // The touch controls: round buttons, the aim pad and the stick's ring; not the wide clear areas that take
+  // fingers for looking round and for the stick.
+  Collect(controls,
+          [](SceneObject& o) {
+            if (o.Get<VirtualButton>() || o.Get<JoyPad>() || o.Get<Button>()) return true;
+            SceneObject* parent = o.Parent();
+            return o.name == "Base" && parent && parent->Get<Joystick>();
+          },
+          found);
+  for (SceneObject* o : found) AddKeepClear(*marks, *o);
+}
 
 UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* map) {
   SceneObject& layer = Fill("ScreenMarks", gamePanel);

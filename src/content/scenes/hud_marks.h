@@ -10,5 +10,8 @@ class UIMarkManager;
 
 /// A layer over the game panel that takes no pointers, the mark types, the views and the waypoint's beacon.
 UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* map);
+/// Tells the marks what they must never cover: the readouts and buttons of the game panel, once it is complete,
+/// and the touch controls under `controls`.
+void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls);
 
 }  // namespace bay

@@ -164,6 +164,38 @@ void ServicesOverlayView::PlaceMrec() {
     r->Place({0, 1}, {0, 1}, play ? kMrecPlayPosition : kMrecMenuPosition, kMrecSize);
 }
 
+std::optional<Rect> ServicesOverlayView::MrecOnShow() {
+  ServicesOverlayView* view = SceneObject::FindOfType<ServicesOverlayView>(true);
+  SceneObject* o = view ? view->mrec.Get() : nullptr;
+  RectTransform* r = o && o->ActiveInHierarchy() ? o->Get<RectTransform>() : nullptr;
+  if (!r) return std::nullopt;
+  return r->ScreenRect();
+}
+
+void StepsAsideForMrec::OnStart() {
+  if (RectTransform* r = Owner().Get<RectTransform>()) home = r->AnchoredPosition();
+  started = true;
+}
+
+void StepsAsideForMrec::OnLateFrame() {
+  RectTransform* r = Owner().Get<RectTransform>();
+  if (!r || !started) return;
+  // Where the element stands at home, in pixels (y up), from where it is drawn now.
+  Rect now = r->ScreenRect();
+  Vec2 size = r->Size();
+  if (size.y <= 0 || now.height <= 0) return;
+  float pixelsPerUnit = now.height / size.y;
+  Rect atHome = now;
+  atHome.y -= (r->AnchoredPosition().y - home.y) * pixelsPerUnit;
+  Vec2 target = home;
+  if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) {
+    bool covers = atHome.x < ad->x + ad->width && ad->x < atHome.x + atHome.width && atHome.y < ad->y + ad->height &&
+                  ad->y < atHome.y + atHome.height;
+    if (covers) target.y -= (atHome.y + atHome.height - ad->y) / pixelsPerUnit + kGap;
+  }
+  if (r->AnchoredPosition() != target) r->SetAnchoredPosition(target);
+}
+
 void ServicesOverlayView::ShowFullScreen() {
   Showing s = FindShowing();
   Show(fullScreen, s.on);

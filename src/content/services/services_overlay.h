@@ -3,9 +3,12 @@
 /// countdown and a close button), the banner and MREC placeholders, the ad-break notice and the device-style
 /// dialogs with their buttons, following what the stand-ins and the facade report each frame.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/math.h"
+#include "platform/ui/rect.h"
 
 namespace bay {
 
@@ -30,6 +33,8 @@ class ServicesOverlayView : public Component {
   static constexpr float kShopMrecTop = 310;
   /// Whether the MREC stands over the open shop now: the shelves end above it then.
   static bool MrecOverShop() { return mrecOverShop; }
+  /// The MREC on show, in screen pixels; none while it is hidden.
+  static std::optional<Rect> MrecOnShow();
 
   /// Keeps the overlay across scene loads.
   void OnCreate();
@@ -41,6 +46,21 @@ class ServicesOverlayView : public Component {
   /// Places the MREC where it covers no control of the screen under it.
   void PlaceMrec();
   static inline bool mrecOverShop = false;
+};
+
+/// Moves a HUD element down, under the MREC, while the MREC would cover it where it stands, and back once the MREC
+/// goes or moves off it: the ad draws over every canvas, so what it covers cannot be read. Down, not sideways, because
+/// the MREC comes up with a tip, an offer or a card, which is centred and would cover an element beside the ad; the
+/// move stick under it is of no use meanwhile.
+class StepsAsideForMrec : public Component {
+ public:
+  static constexpr float kGap = 16;  ///< Layout units between the MREC's foot and the element.
+  void OnStart();
+  void OnLateFrame();
+
+ private:
+  Vec2 home{0};  ///< The element's own anchored position.
+  bool started = false;
 };
 
 namespace services_content {

@@ -19,6 +19,7 @@
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "economy/loadout/stuff_helper.h"
+#include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/ui_menu.h"
 #include "platform/animation/animator.h"
@@ -320,6 +321,8 @@ void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject
   }
   // The buttons down the right, clear of the hero in the middle of the view.
   SceneObject& panel = Fill("OutfitPanel", canvas);
+  // The hero shows with no veil over the view, so the controls go while the buttons are up.
+  panel.Add<HidesTouchControls>();
   SceneObject& column = Element("OutfitButtons", panel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 190, 0}, {380, 960});
   Panel(column);
   OutfitHandler& handler = panel.Add<OutfitHandler>();

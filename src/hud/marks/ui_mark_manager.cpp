@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "hud/marks/keep_clear.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -188,7 +189,7 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& mark) {
 void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport) {
   const Camera* camera = m_Camera.Get();
   if (!camera) return;
-  Vec3 screen = camera->ViewportToScreenPoint(viewport);
+  Vec3 screen = KeepClear(view, viewport, camera->ViewportToScreenPoint(viewport));
   RectTransform* rect = view.Rect();
   if (!rect) {
     view.Owner().transform.SetPosition({screen.x, screen.y, 0});
@@ -202,6 +203,42 @@ void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport) {
   if (parentScale.x == 0) parentScale.x = 1;
   if (parentScale.y == 0) parentScale.y = 1;
   rect->SetAnchoredPosition(rect->AnchoredPosition() + Vec2(screen.x - now.x, screen.y - now.y) / parentScale);
+}
+
+Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) const {
+  RectTransform* rect = view.Rect();
+  if (!rect || m_KeepClear.empty()) return screen;
+  std::vector<bay::Rect> keepOut;
+  for (const Ref<RectTransform>& r : m_KeepClear)
+    if (RectTransform* t = r.Get(); t && t->Owner().ActiveInHierarchy()) keepOut.push_back(t->ScreenRect());
+  if (keepOut.empty()) return screen;
+  // The box the view and its distance label take now, moved to where the view goes.
+  bay::Rect box = rect->ScreenRect();
+  if (auto* labelled = dynamic_cast<UIMarkView*>(&view))
+    if (Text* label = labelled->m_DistanceLabel.Get(); label && label->Owner().ActiveInHierarchy()) {
+      bay::Rect l = label->GetRectTransform().ScreenRect();
+      box = bay::Rect::FromMinMax(glm::min(box.Min(), l.Min()), glm::max(box.Max(), l.Max()));
+    }
+  Vec3 now = view.Owner().transform.Position();
+  Vec2 pivot(screen.x, screen.y);
+  box.x += pivot.x - now.x;
+  box.y += pivot.y - now.y;
+  const Camera* camera = m_Camera.Get();
+  Vec3 lo = camera->ViewportToScreenPoint({m_RectView.xMin(), m_RectView.yMin(), 0});
+  Vec3 hi = camera->ViewportToScreenPoint({m_RectView.xMax(), m_RectView.yMax(), 0});
+  // A mark pinned to a side edge slides up or down it, one pinned to the top or bottom slides along; a move off
+  // the edge, into the picture, is the last resort.
+  constexpr float kOnEdge = 1e-4f;
+  constexpr float kOffEdgeCost = 4;
+  const bool onSide =
+      std::fabs(viewport.x - m_RectView.xMin()) < kOnEdge || std::fabs(viewport.x - m_RectView.xMax()) < kOnEdge;
+  const bool onTopOrBottom =
+      std::fabs(viewport.y - m_RectView.yMin()) < kOnEdge || std::fabs(viewport.y - m_RectView.yMax()) < kOnEdge;
+  KeepClearRules rules{.bounds = bay::Rect::FromMinMax({lo.x, lo.y}, {hi.x, hi.y}),
+                       .cost = {onSide ? kOffEdgeCost : 1, onTopOrBottom ? kOffEdgeCost : 1},
+                       .gap = kKeepClearGap};
+  Vec2 d = KeepClearOffset(box, pivot, keepOut, rules);
+  return {screen.x + d.x, screen.y + d.y, screen.z};
 }
 
 void UIMarkManager::UpdateMarkDistanceLabel(MarkContainer& mark, float dist) {

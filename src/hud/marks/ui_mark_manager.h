@@ -99,6 +99,10 @@ class UIMarkManager : public Component {
   MarkContainer m_StaticMark;
   ScreenRect m_RectView{0.1f, 0.1f, 0.8f, 0.8f};  ///< Viewport; marks never leave it.
   Ref<SceneObject> m_DialogWindow;               ///< While it shows, no mark does.
+  /// HUD readouts and controls that marks never cover (the minimap, a race's counters): a mark that would land on
+  /// one on show slides the least way off it, along the inner rectangle's edge when it is pinned there.
+  std::vector<Ref<RectTransform>> m_KeepClear;
+  static constexpr float kKeepClearGap = 6;      ///< Pixels between a mark and what it keeps clear of.
   Vec3 CenterViewPort{0.5f, 0.5f, 0};
   std::shared_ptr<const MarkListBase> m_MarksData;
   Ref<SceneObject> m_MarkParent;
@@ -129,6 +133,8 @@ class UIMarkManager : public Component {
 
  private:
   void Place(UIMarkViewBase& view, Vec3 viewport);
+  /// The screen point `screen` for the view, moved off whatever of `m_KeepClear` its box would cover there.
+  Vec3 KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) const;
   std::vector<std::shared_ptr<MarkContainer>> m_DinamicMarks;
   Vec3 viewportPos{0};
   static inline Ref<UIMarkManager> instance;
