@@ -23,24 +23,28 @@ inline Vec3 DownTheSpawnStreet(float east, float fromKerb = 1.3f) {
   return Vec3(spawn.x + east, CityPlan::kGroundHeight, farKerb + (centre.y > farKerb ? fromKerb : -fromKerb));
 }
 
-/// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal.
-inline bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* roof) {
+/// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and
+/// the height of the roof just inside it, which is to be at least `lowestRoof` (a house's eaves come well below its
+/// ridge).
+inline bool NearestFacade(const Vec3& from, Vec3* point, Vec3* normal, float* roof, float lowestRoof = 0) {
   float best = 300;
   bool found = false;
   for (const Lot& lot : SharedCityPlan().lots) {
     if (lot.height < 6 || lot.height > 25 || lot.shopFront) continue;
-    const Vec2 c = lot.area.Center();
-    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, lot.area.min.y - 4);
+    const GroundRect walls = lot.Footprint();
+    const Vec2 c = walls.Center();
+    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, walls.min.y - 4);
     const float d = Distance(Vec3(from.x, 0, from.z), Vec3(outside.x, 0, outside.z));
     if (d >= best) continue;
     RaycastHit hit;
-    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, lot.area.Size().y,
+    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, walls.Size().y,
                           static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore) ||
         std::fabs(hit.normal.y) > 0.2f || hit.distance < 2.5f || hit.distance > 5)
       continue;
     RaycastHit top;
     if (!Physics::Raycast(hit.point + Vec3(0, 0, 1) + Vec3(0, 150, 0), kVec3Down, &top, 200,
-                          static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore))
+                          static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore) ||
+        top.point.y < lowestRoof)
       continue;
     best = d;
     *point = hit.point;

@@ -77,13 +77,16 @@ std::optional<Vec2> InFrontOfAnEastFacade(Vec2 near, float gap) {
   std::optional<Vec2> best;
   float bestDistance = std::numeric_limits<float>::max();
   for (const Lot& lot : plan.lots) {
-    if (lot.height < 6 || lot.area.Size().y < 10) continue;
-    Vec2 spot{lot.area.max.x + gap, lot.area.Center().y};
+    const GroundRect walls = lot.Footprint();
+    if (lot.height < 6 || walls.Size().y < 10) continue;
+    Vec2 spot{walls.max.x + gap, walls.Center().y};
     bool clear = plan.OnIsland(spot, 5);
-    for (const Lot& other : plan.lots)
-      if (&other != &lot && other.area.min.x < spot.x + 8 && other.area.max.x > spot.x - 1 &&
-          other.area.min.y < spot.y + 3 && other.area.max.y > spot.y - 3)
+    for (const Lot& other : plan.lots) {
+      const GroundRect near = other.Footprint();
+      if (&other != &lot && near.min.x < spot.x + 8 && near.max.x > spot.x - 1 && near.min.y < spot.y + 3 &&
+          near.max.y > spot.y - 3)
         clear = false;
+    }
     for (const Prop& p : plan.props)
       if (glm::length(p.position - spot) < 4) clear = false;
     float d = glm::length(spot - near);
@@ -105,7 +108,8 @@ std::optional<Vec2> LoneTree(Vec2 back, const Vec3& from) {
     for (const Prop& q : plan.props)
       if (&q != &p && glm::length(q.position - (p.position - back * 2.0f)) < 3.5f) alone = false;
     for (const Lot& lot : plan.lots)
-      if (lot.area.Contains(p.position - back * 2.0f) || lot.area.Contains(p.position + back * 4.0f)) alone = false;
+      if (lot.Footprint().Contains(p.position - back * 2.0f) || lot.Footprint().Contains(p.position + back * 4.0f))
+        alone = false;
     if (alone && (!tree || glm::length(p.position - Vec2(from.x, from.z)) < glm::length(*tree - Vec2(from.x, from.z))))
       tree = p.position;
   }

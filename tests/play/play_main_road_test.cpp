@@ -62,6 +62,9 @@ int PistolSlot() {
 
 class PlayMainRoad : public ::testing::Test {
  protected:
+  /// What stops a pistol round short of a passer-by: the ground, walls, vehicles and street furniture.
+  static constexpr int32_t kBlocksAShot = (1 << layers::kTerrain) | (1 << layers::kSimpleStaticObject) |
+                                          (1 << layers::kBigDynamic) | (1 << layers::kSmallDynamic);
   void SetUp() override { std::filesystem::remove_all(profile); }
   void TearDown() override { std::filesystem::remove_all(profile); }
 
@@ -360,6 +363,15 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
               driver, hero, at, [&] { return !alive() || Length(gap()) < 10; }, 3, 0.15f,
               [&] { return KeepPlaying(driver); });
           driver.SetKey(Key::LeftShift, false);
+          continue;
+        }
+        // Behind a parked car, a lamp or the kerb's edge from where the view stands, rounds spent on him only hit
+        // those: a player steps on after him until he is clear to see, and keeps his rounds.
+        if (Physics::Linecast(ViewPoint(), at() + Vec3(0, 1.3f, 0), nullptr, kBlocksAShot)) {
+          WalkTo(
+              driver, hero, at,
+              [&] { return !alive() || !Physics::Linecast(ViewPoint(), at() + Vec3(0, 1.3f, 0), nullptr, kBlocksAShot); },
+              1, 0.15f, [&] { return KeepPlaying(driver); });
           continue;
         }
         // The trigger held while the view comes onto him: a runner does not wait for a careful aim.

@@ -74,6 +74,7 @@ bool OnScreen(std::string_view nameOrText) {
 
 class PlayMissionsMeta : public ::testing::Test {
  protected:
+  static constexpr float kOutrunGap = 25;  ///< A runner this far ahead of the hero has got away (m).
   void SetUp() override {
     profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-meta-{}", ::getpid())).string();
     std::filesystem::remove_all(profile);
@@ -163,8 +164,9 @@ class PlayMissionsMeta : public ::testing::Test {
                                                                       LookRotation(f, kVec3Up));
       driver->Step(1);
       Ref<HumanoidStatusNPC> ref(victim);
-      // Struck, he runs: the hero goes after him, tapping away a timed ad break on the way.
-      play::StrikeDown(*driver, hero, victim, 40, 1.1f);
+      // Struck, he runs: the hero goes after him, tapping away a timed ad break on the way. One who outruns him,
+      // through the gardens or past a police car that stops him, is let go for another.
+      play::StrikeDown(*driver, hero, victim, 40, 1.1f, {}, kOutrunGap);
       driver->Step(2);
       if (ref && !ref->Dead) continue;  // he got away: another one
       // Knocked down at the water's edge or against a wall, one may end of the fall or the sea rather than of the

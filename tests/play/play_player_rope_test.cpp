@@ -87,7 +87,7 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
 TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   Vec3 wall(0), normal(0);
   float roof = 0;
-  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof)) << "a building on a street";
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof, 6)) << "a building on a street";
   ASSERT_GT(roof, 6);
   const Vec3 stand = Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f;
   const Vec3 aim = wall + Vec3(0, 2.5f, 0);

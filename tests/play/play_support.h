@@ -201,10 +201,11 @@ inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = null
 /// Strikes `npc` until it is down: runs after it along the way it took, sprinting while it is out of reach and well
 /// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
 /// side the hero would circle it), and holds the attack button while it is within `reach`, as a player would.
-/// `eachFrame` runs after every frame. True once it is dead.
+/// `eachFrame` runs after every frame. With `letGoBeyond` set (m), a runner who gets that far ahead is let go, as a
+/// player lets go one who has outrun him rather than chase him while the police close in. True once it is dead.
 template <class Npc>
 bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float seconds, float reach = 1.1f,
-                const std::function<void()>& eachFrame = {}) {
+                const std::function<void()>& eachFrame = {}, float letGoBeyond = 0) {
   Ref<Npc> ref(npc);
   Ref<SceneObject> hero(&heroObject);
   bool attacking = false, sprinting = false;
@@ -218,7 +219,9 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
     if (!ref || !hero || ref->Dead) return false;  // what his fall brings up is the caller's to see
     TapAwayWhatHoldsTheGame(driver);
     const Vec3 at = hero->transform.Position(), him = ref->GetTransform().Position();
-    const bool close = Length(Vec3(him.x - at.x, 0, him.z - at.z)) < reach;
+    const float apart = Length(Vec3(him.x - at.x, 0, him.z - at.z));
+    if (letGoBeyond > 0 && apart > letGoBeyond) return false;
+    const bool close = apart < reach;
     if (++frame % 6 == 0 && (trail.empty() || Distance(trail.back(), him) > 0.7f)) trail.push_back(him);
     auto flat = [&](const Vec3& p) { return Length(Vec3(p.x - at.x, 0, p.z - at.z)); };
     while (!trail.empty() && (flat(trail.front()) < 1.5f || close)) trail.pop_front();

@@ -97,13 +97,15 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   // Back to a façade: the view closes in over his shoulder.
   std::vector<Vec2> walls, passages, trees;
   for (const Lot& lot : plan.lots) {
-    if (lot.height >= 6 && lot.area.Size().y >= 10) walls.push_back({lot.area.max.x + 1.2f, lot.area.Center().y});
+    const GroundRect here = lot.Footprint();
+    if (lot.height >= 6 && here.Size().y >= 10) walls.push_back({here.max.x + 1.2f, here.Center().y});
     // A passage: two buildings side by side with a gap of a few metres between them.
     for (const Lot& other : plan.lots) {
-      float gap = other.area.min.x - lot.area.max.x;
-      float low = std::max(lot.area.min.y, other.area.min.y), high = std::min(lot.area.max.y, other.area.max.y);
+      const GroundRect there = other.Footprint();
+      float gap = there.min.x - here.max.x;
+      float low = std::max(here.min.y, there.min.y), high = std::min(here.max.y, there.max.y);
       if (gap > 2.5f && gap < 7 && high - low > 12 && lot.height >= 6 && other.height >= 6)
-        passages.push_back({lot.area.max.x + gap * 0.5f, (low + high) * 0.5f - 2});
+        passages.push_back({here.max.x + gap * 0.5f, (low + high) * 0.5f - 2});
     }
   }
   // Where the view stands from the hero, on the ground: the tree goes on that line, two metres behind him.

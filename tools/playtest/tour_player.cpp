@@ -59,15 +59,16 @@ bool NearestWall(const Vec3& from, float range, Vec3* point, Vec3* normal) {
   bool found = false;
   for (const Lot& lot : plan.lots) {
     if (lot.height < 10 || lot.height > 25) continue;
-    const Vec2 c = lot.area.Center();
-    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, lot.area.min.y - 4);
+    const GroundRect walls = lot.Footprint();
+    const Vec2 c = walls.Center();
+    const Vec3 outside(c.x, CityPlan::kGroundHeight + 1.5f, walls.min.y - 4);
     bool nearAPlace = false;
-    for (const Landmark& l : plan.places) nearAPlace = nearAPlace || glm::distance(l.position, Vec2(c.x, lot.area.min.y)) < 25;
+    for (const Landmark& l : plan.places) nearAPlace = nearAPlace || glm::distance(l.position, Vec2(c.x, walls.min.y)) < 25;
     if (nearAPlace || lot.shopFront) continue;
     const float d = Distance(Vec3(from.x, 0, from.z), Vec3(outside.x, 0, outside.z));
     if (d >= best) continue;
     RaycastHit hit;
-    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, lot.area.Size().y,
+    if (!Physics::Raycast(outside, Vec3(0, 0, 1), &hit, walls.Size().y,
                           static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject})), TriggerQuery::Ignore) ||
         std::fabs(hit.normal.y) > 0.2f || hit.distance < 2.5f || hit.distance > 5 || RoofOver(hit.point, Vec3(0, 0, -1)) < 8)
       continue;

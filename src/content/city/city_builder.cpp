@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -43,6 +44,7 @@ constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above th
 constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
 constexpr float kAwningThickness = 0.15f;
 constexpr float kAwningWidthShare = 0.8f;  ///< Share of the shop's frontage it covers.
+constexpr float kPodiumTowerShare = 0.7f;  ///< A podium tower's width and depth over its podium's.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
@@ -102,6 +104,34 @@ SceneObject& StaticPiece(SceneObject& parent, const std::string& name, MeshData 
 }
 
 void AddBoxCollider(SceneObject& o, const Vec3& centre, const Vec3& size) { o.Add<BoxCollider>(size, centre); }
+
+/// A block drawn into `drawn` and solid on `colliders` with the same centre and size.
+void SolidBox(MeshBuilder& drawn, SceneObject& colliders, const Vec3& centre, const Vec3& size) {
+  drawn.Box({centre}, size);
+  AddBoxCollider(colliders, centre, size);
+}
+
+/// A tapered roof drawn into `drawn`, standing on `foot`, and made solid on `colliders` where it stands over its
+/// walls (`walls`, width and depth): what stands on it, drives into it or looks at it meets the slope that shows.
+/// The eaves' lip past the walls is left open, so a hero climbing the wall comes up past it onto the roof.
+void SolidTaper(MeshBuilder& drawn, SceneObject& colliders, const Vec3& foot, const Vec2& bottom, const Vec2& top,
+                float height, const Vec2& walls = Vec2(std::numeric_limits<float>::max())) {
+  drawn.TaperBox({foot}, bottom, top, height);
+  // Every level of the roof is a rectangle, shrinking evenly from the bottom to the top; cut to the walls, its sides
+  // bend only where they leave the walls' faces, so those levels and the two ends give the solid's corners.
+  std::vector<float> levels{0, height};
+  for (int axis = 0; axis < 2; ++axis)
+    if (bottom[axis] > walls[axis] && top[axis] < walls[axis])
+      levels.push_back(height * (bottom[axis] - walls[axis]) / (bottom[axis] - top[axis]));
+  auto hull = std::make_shared<MeshData>();
+  hull->name = "RoofHull";
+  for (float y : levels) {
+    const Vec2 half = glm::min(glm::mix(bottom, top, y / height), walls) * 0.5f;
+    for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+      hull->positions.push_back(foot + Vec3(corner.x * half.x, y, corner.y * half.y));
+  }
+  colliders.Add<MeshCollider>(std::move(hull), true);
+}
 
 class CityMaker {
  public:
@@ -319,18 +349,14 @@ class CityMaker {
     MeshBuilder painted("Painted");
     MeshBuilder roofs("Roofs");
     for (const Lot& lot : plan.lots) {
-      Vec2 c = lot.area.Center(), s = lot.area.Size();
-      float base = CityPlan::kKerbHeight;
       switch (lot.district) {
         case District::Downtown:
           Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, holder, awnings, lot);
           break;
         case District::Houses:
-        case District::Beach: House(painted, lot); break;
-        default: Shed(painted, lot); break;
+        case District::Beach: House(painted, holder, lot); break;
+        default: Shed(painted, holder, lot); break;
       }
-      if (lot.district != District::Downtown)
-        AddBoxCollider(holder, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
       ++stats.buildings;
     }
     for (size_t i = 0; i < facades.size(); ++i) {
@@ -350,25 +376,29 @@ class CityMaker {
     float base = CityPlan::kKerbHeight;
     int shape = lot.style % 3;
     float h = lot.height;
-    if (shape == 1 && h > 40) {
+    if (lot.HasPodium()) {
       // A podium with a slimmer tower on top.
       float podium = std::round(h * 0.35f / kFloorHeight) * kFloorHeight;
       facade.Box({At(c, base + podium * 0.5f)}, Vec3(s.x, podium, s.y));
-      facade.Box({At(c, base + podium + (h - podium) * 0.5f)}, Vec3(s.x * 0.7f, h - podium, s.y * 0.7f));
+      facade.Box({At(c, base + podium + (h - podium) * 0.5f)},
+                 Vec3(s.x * kPodiumTowerShare, h - podium, s.y * kPodiumTowerShare));
       roofs.Box({At(c, base + podium + 0.15f)}, Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
+      // One box over the whole lot, the slimmer tower's too. Against a box of the podium's own height a walker who
+      // flees along its wall, steering just as he does here, slides at half the pace and sticks fast near the
+      // middle of the face: something in how his body meets that box, not found yet. Until it is, a hero who comes
+      // down beside the tower stands at the tower's height rather than on the podium's roof.
+      AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     } else {
-      facade.Box({At(c, base + h * 0.5f)}, Vec3(s.x, h, s.y));
+      SolidBox(facade, colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     }
-    // One box over the whole lot, the podium tower's too: what walkers and the view see past is tuned to it.
-    AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
-    float topWidth = shape == 1 && h > 40 ? 0.7f : 1.0f;
+    float topWidth = lot.HasPodium() ? kPodiumTowerShare : 1.0f;
     // The roof slab and the plant on it are solid too, so a hero up there stands on them rather than in them.
     const Vec3 slab(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f);
-    roofs.Box({At(c, base + h + 0.2f)}, slab);
-    AddBoxCollider(colliders, At(c, base + h + 0.2f), slab);
+    SolidBox(roofs, colliders, At(c, base + h + 0.2f), slab);
     if (shape == 2) {
       // A crown: a tapered cap and a mast.
-      roofs.TaperBox({At(c, base + h + 0.4f)}, Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f), 4);
+      SolidTaper(roofs, colliders, At(c, base + h + 0.4f), Vec2(s.x * 0.6f, s.y * 0.6f), Vec2(s.x * 0.3f, s.y * 0.3f),
+                 4);
       roofs.Cylinder({At(c, base + h + 4.4f)}, 0.2f, 0.1f, 8, 6);
     }
     // Roof plant: a few boxes that break the silhouette.
@@ -377,8 +407,7 @@ class CityMaker {
       Vec2 off(r.Range(-0.3f, 0.3f) * s.x * topWidth, r.Range(-0.3f, 0.3f) * s.y * topWidth);
       painted.SetColor(palette::kMetalGrey);
       const Vec3 plant(r.Range(1.5f, 3.0f), 1.2f, r.Range(1.5f, 3.0f));
-      painted.Box({At(c + off, base + h + 0.4f + 0.6f)}, plant);
-      AddBoxCollider(colliders, At(c + off, base + h + 0.4f + 0.6f), plant);
+      SolidBox(painted, colliders, At(c + off, base + h + 0.4f + 0.6f), plant);
     }
     if (lot.shopFront) ShopFront(painted, awnings, lot);
   }
@@ -397,15 +426,18 @@ class CityMaker {
     }
   }
 
-  void House(MeshBuilder& painted, const Lot& lot) {
+  /// A house in its garden: the walls and the gabled roof are solid where they are drawn, and the garden is open.
+  void House(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
     static constexpr std::array<palette::Srgb, 6> walls{palette::kFacadeCream,      palette::kFacadeMint,
                                                         palette::kFacadePastelBlue, palette::kFacadePeach,
                                                         palette::kFacadeTerracotta, palette::kFacadeSand};
-    Vec2 c = lot.area.Center(), s = lot.area.Size() * 0.8f;
+    const GroundRect footprint = lot.Footprint();
+    Vec2 c = footprint.Center(), s = footprint.Size();
     float base = CityPlan::kKerbHeight;
     float wall = lot.height * 0.65f;
     painted.SetColor(walls[static_cast<size_t>(lot.style) % walls.size()]);
     painted.BevelBox({At(c, base + wall * 0.5f)}, Vec3(s.x, wall, s.y), 0.05f);
+    AddBoxCollider(colliders, At(c, base + wall * 0.5f), Vec3(s.x, wall, s.y));
     // Windows and a door as dark insets on the long sides.
     painted.SetColor(palette::kGlassDark);
     for (float sign : {-1.0f, 1.0f}) {
@@ -416,17 +448,20 @@ class CityMaker {
     painted.SetColor(palette::kLeather);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f)}, Vec3(1.0f, 2.1f, 0.06f));
     painted.SetColor(lot.style % 2 ? palette::kRoofTile : palette::kRoofDark);
-    painted.TaperBox({At(c, base + wall)}, Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f), lot.height - wall);
+    SolidTaper(painted, colliders, At(c, base + wall), Vec2(s.x + 0.6f, s.y + 0.6f), Vec2(s.x * 0.9f, 0.2f),
+               lot.height - wall, s);
   }
 
-  void Shed(MeshBuilder& painted, const Lot& lot) {
-    Vec2 c = lot.area.Center(), s = lot.area.Size();
+  void Shed(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
+    const GroundRect footprint = lot.Footprint();
+    Vec2 c = footprint.Center(), s = footprint.Size();
     float base = CityPlan::kKerbHeight;
     bool military = lot.district == District::Military;
     painted.SetColor(military ? palette::kArmyGreen : (lot.style % 2 ? palette::kMetalGrey : palette::kFacadeConcrete));
-    painted.Box({At(c, base + lot.height * 0.5f)}, Vec3(s.x, lot.height, s.y));
+    SolidBox(painted, colliders, At(c, base + lot.height * 0.5f), Vec3(s.x, lot.height, s.y));
     painted.SetColor(military ? palette::kOliveDark : palette::kRoofDark);
-    painted.TaperBox({At(c, base + lot.height)}, Vec2(s.x + 0.4f, s.y + 0.4f), Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f);
+    SolidTaper(painted, colliders, At(c, base + lot.height), Vec2(s.x + 0.4f, s.y + 0.4f),
+               Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f, s);
     painted.SetColor(palette::kCharcoal);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
   }

@@ -283,6 +283,12 @@ class Builder {
 
 }  // namespace
 
+GroundRect Lot::Footprint() const {
+  if (district != District::Houses && district != District::Beach) return area;
+  const Vec2 half = area.Size() * (kHouseShare * 0.5f);
+  return {area.Center() - half, area.Center() + half};
+}
+
 const Landmark* CityPlan::FindLandmark(std::string_view name) const {
   for (auto& p : places)
     if (p.name == name) return &p;

@@ -35,11 +35,20 @@ struct RoadEdge {
 };
 
 struct Lot {
+  /// Share of its lot's width and depth that a house covers; the rest is the garden round it.
+  static constexpr float kHouseShare = 0.8f;
+
   GroundRect area;
   District district = District::Downtown;
   float height = 10;   ///< Roof height (m).
   int style = 0;       ///< Picks silhouette, facade and colour within the district.
   bool shopFront = false;
+
+  /// The ground the building's walls enclose: a house stands in the middle of its garden, anything else fills
+  /// its lot. Meshes, colliders and whatever looks for a wall all take it from here.
+  GroundRect Footprint() const;
+  /// A tall downtown tower of every third style stands on a podium that fills its lot.
+  bool HasPodium() const { return district == District::Downtown && style % 3 == 1 && height > 40; }
 };
 
 enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
