@@ -1,5 +1,5 @@
-// Super flight over the city from the keys and the look pad: cruise, backward and sprint speeds, the warning and the
-// damage above the height limit, and the fall once flight is toggled off.
+// Super flight over the city from the keys, the look pad and the mouse: cruise, backward and sprint speeds, looking
+// round, the warning and the damage above the height limit, and the fall once flight is toggled off.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -86,6 +88,62 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   driver.Wait(0.5f);
   EXPECT_LT(body.Velocity().y, -2) << "and he falls";
   EXPECT_NE(DangerLine(), kTooHigh) << "and the warning goes";
+}
+
+/// The view's yaw and its pitch above the horizon (radians).
+Vec2 ViewAngles() {
+  const Vec3 f = SceneObject::FindWithTag("MainCamera")->transform.Forward();
+  return {std::atan2(f.x, f.z), std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z))};
+}
+
+/// How far the view turns (yaw, pitch up) while a held mouse moves by `turn` radians' worth of sideways turn over
+/// ten frames.
+Vec2 MouseTurn(GameDriver& driver, Vec2 turn) {
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  constexpr int kFrames = 10;
+  const Vec2 before = ViewAngles();
+  for (int i = 0; i < kFrames; ++i) {
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.delta = turn * pixelsPerRadian / static_cast<float>(kFrames);
+    driver.App().GetInput()->Inject(move);
+    driver.Step();
+  }
+  driver.Step();  // a pad woken after the camera rig hands its reading on a frame later
+  const Vec2 after = ViewAngles();
+  return {std::remainder(after.x - before.x, 2 * kPi), after.y - before.y};
+}
+
+// The mouse looks round as the look pad does, on foot and in flight, hovering and sprinting alike.
+TEST_F(PlayPlayerFlight, TheMouseTurnsTheViewOnFootAndInFlight) {
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
+  ASSERT_NE(flight, nullptr);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  AnimationController& motor = *hero->animController;
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.App().GetInput()->CursorCaptured()) << "in play the window holds the mouse for looking";
+
+  const Vec2 turn{0.5f, 0.3f};
+  constexpr float kPitchRate = 5.0f / 8;  // the view's pitch speed over its yaw speed
+  auto expectTurn = [&](const char* where) {
+    const Vec2 turned = MouseTurn(driver, turn);
+    EXPECT_NEAR(turned.x, turn.x, 0.03f) << where << ": sideways";
+    EXPECT_NEAR(turned.y, turn.y * kPitchRate, 0.03f) << where << ": up";
+    MouseTurn(driver, -turn);  // back to level for the next case
+  };
+  expectTurn("on foot");
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.IsSuperFlying; }, 1)) << "V takes off";
+  driver.Wait(1.5f);
+  expectTurn("hovering");
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  driver.Wait(1);
+  expectTurn("sprinting in flight");
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
 }
 
 }  // namespace

@@ -160,15 +160,28 @@ bool SoakPlayer::Frames(int count) {
 bool SoakPlayer::Dismiss() {
   if (Shown("NoReviveButton") || Shown("ReviveButton")) {
     Did("revive offers answered");
-    return TapIfShown(Pick(2) == 0 && Shown("ReviveButton") ? "ReviveButton" : "NoReviveButton");
+    const bool revive = Pick(2) == 0 && Shown("ReviveButton");
+    if (!TapIfShown(revive ? "ReviveButton" : "NoReviveButton")) return false;
+    if (!revive) return true;
+    if (WatchVideo() && !GameManager::playerDeathRewardedPanel) Did("revives");
+    return fault.empty();
   }
   if (Shown("LeaveGunButton")) {
     Did("gun stands");
-    return TapIfShown(Pick(2) == 0 ? "TakeGunButton" : "LeaveGunButton");
+    const bool take = Pick(2) == 0;
+    if (!TapIfShown(take ? "TakeGunButton" : "LeaveGunButton")) return false;
+    return !take || WatchVideo();
   }
   for (const char* name : kDismissals)
     if (TapIfShown(name)) return true;
   return false;
+}
+
+bool SoakPlayer::WatchVideo() {
+  const int longest = static_cast<int>(kVideoSeconds / GameApp::kVirtualStep);
+  for (int frame = 0; frame < longest && Shown("FullScreenAd"); ++frame)
+    if (!Frames(1)) return false;
+  return fault.empty();
 }
 
 bool SoakPlayer::Start() {
@@ -513,7 +526,7 @@ void SoakPlayer::Shop() {
   const bool savingUp = !did.contains("powers worn");
   const int before = PlayerInfoManager::Money();
   if ((savingUp || Pick(2) == 0) && TapIfShown("FreeMoneyButton") && TapIfShown("YesButton")) {
-    driver.WaitUntil([] { return !Shown("FullScreenAd"); }, 8);
+    WatchVideo();
     Frames(30);
     if (PlayerInfoManager::Money() > before) Did("free money taken");
   }

@@ -33,6 +33,7 @@ class SoakPlayer {
   /// Where a stroke starts: on the look pad, clear of its buttons (shares of the screen's width and height).
   static constexpr Vec2 kLookFrom{0.64f, 0.61f};
   static constexpr float kFallSeconds = 12;     ///< Longest wait for the ground after letting go (game s).
+  static constexpr float kVideoSeconds = 8;     ///< Longest wait for a video offer's ad to play out (s).
 
   SoakPlayer(GameDriver& driver, uint64_t seed);
 
@@ -77,6 +78,9 @@ class SoakPlayer {
   /// Taps away whatever stands between the player and the HUD: dialogs, offers, ads, death panels.
   bool Dismiss();
   bool TapIfShown(const char* nameOrText);
+  /// Lets the ad that a video offer opened play to its end, as a player who wants the reward does; its cross would
+  /// skip the reward and leave the offer standing. False once a fault is found.
+  bool WatchVideo();
   /// Scrolls the open shop shelf from top to bottom until `item` shows; false if it never does.
   bool ScrollShelfTo(const char* item);
   bool InPlay() const;
