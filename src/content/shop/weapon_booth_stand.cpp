@@ -33,12 +33,12 @@ using namespace theme;
 constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
 // The booth's card on the HUD (layout units).
-constexpr Vec2 kCardSize{600, 260};
-constexpr float kCardBottom = 200;  ///< Its lift off the bottom edge.
-constexpr float kCardPadding = 16;
+constexpr Vec2 kCardSize{600, 224};
+constexpr float kCardBottom = 192;  ///< Its lift off the bottom edge.
+constexpr float kCardPadding = 12;
 constexpr float kRowGap = 12;
-constexpr Vec2 kArrowSize{84, 96};
-constexpr float kButtonRowHeight = 96;
+constexpr Vec2 kArrowSize{84, 90};
+constexpr float kButtonRowHeight = 90;
 constexpr float kBuyWidth = 320, kLeaveWidth = 220;
 
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
@@ -124,7 +124,8 @@ namespace {
 
 void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* controls) {
   // Standing above the sprint and flight buttons and narrower than the gap between the move stick and the fire
-  // button at 4:3, the card covers only the aim pad, which it hides while up: the hero can still walk away.
+  // button at 4:3, the card covers only the aim pad, which it hides while up: the hero can still walk away. Low
+  // and flat, it leaves the gun on offer in sight at the middle of the view, on wide screens too.
   SceneObject& panel = Element("WeaponBoothPanel", gamePanel, {0.5f, 0}, {0.5f, 0},
                                {0, kCardBottom + kCardSize.y / 2}, kCardSize);
   Panel(panel);
@@ -136,10 +137,10 @@ void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* c
   // The top row: the arrows either side of what is on offer and its price; the bottom row: buy and leave.
   const float arrowX = kCardPadding + kArrowSize.x / 2, arrowY = -kCardPadding - kArrowSize.y / 2;
   const float textWidth = -2 * (kCardPadding + kArrowSize.x + kRowGap);
-  driver.NameText = AddLabel(panel, "BoothItem", "", {0, 1}, {1, 1}, {0, -40}, {textWidth, 56}, kHeadingSize,
+  driver.NameText = AddLabel(panel, "BoothItem", "", {0, 1}, {1, 1}, {0, -36}, {textWidth, 52}, kHeadingSize,
                              TextAnchor::MiddleCenter);
   driver.NameText->face = FontFace::Bold;
-  driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -92}, {textWidth, 44}, kBodySize,
+  driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -82}, {textWidth, 40}, kBodySize,
                               TextAnchor::MiddleCenter, {0.5f, 0.5f});
   driver.PriceText->color = Rgba(palette::kUiMoney);
   Button& previous =
