@@ -1069,6 +1069,17 @@ TEST_F(PlayEconomyStreet, GettingIntoACarStraightFromTheWeaponBoothDrivesWithThe
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && body.transform.Parent() == nullptr; }, 6));
   EXPECT_TRUE(driver.WaitUntil([&] { return view() == Modes::Type::Shop; }, 3)) << "out into the booth's view";
   getIn();
+  // Driven off down the street and out again, the booth's card is gone and the aim pad it put away is back.
+  const Vec3 away = car->transform.Position() + Vec3(-30, 0, 0);
+  car->transform.SetPositionAndRotation(away, west);
+  if (Rigidbody* carBody = car->Get<Rigidbody>()) carBody->Teleport(away, west, true);
+  driver.Wait(1);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && body.transform.Parent() == nullptr; }, 6));
+  driver.Wait(1);
+  EXPECT_FALSE(Shows("BoothBuy"));
+  EXPECT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("AimPad", true)));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -5,10 +5,12 @@
 
 #include "app/game_driver.h"
 #include "play_support.h"
+#include "camera_input/touch/touch_widgets.h"
 #include "combat/combo/combo_manager.h"
 #include "economy/items/power_up_time_status.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/values/danger_indicator.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include <fmt/format.h>
 #include "runtime/benchmark/performance_detecting.h"
@@ -70,7 +72,7 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   std::vector<std::pair<std::string, Rect>> cards;
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
-                           "AdBreakCard"}) {
+                           "AdBreakCard", "WeaponBoothPanel"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
@@ -156,6 +158,50 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
       }
 }
 
+bool Inside(SceneObject& o, SceneObject& ancestor) {
+  for (SceneObject* p = &o; p; p = p->Parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+/// At the weapon booth the game goes on, so its card takes no control's place that the hero still has: every
+/// control on show outside the card (buttons, the stick with its key cap, the touch buttons) lies clear of it, the
+/// card's own buttons and the move stick take taps, and the aim pad, whose place the card takes, is put away.
+void ExpectBoothClear(IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = "weapon booth at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  SceneObject* card = SceneObject::Find("WeaponBoothPanel");
+  ASSERT_TRUE(card && ui.IsVisible(*card)) << where;
+  const Rect at = card->Get<RectTransform>()->ScreenRect();
+  for (const char* name : {"BoothPrevious", "BoothNext", "BoothBuy", "BoothLeave"}) {
+    auto w = ui.FindWidget(name);
+    EXPECT_TRUE(w && w->reachable) << where << ": " << name;
+  }
+  std::vector<SceneObject*> shown;
+  for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) shown.push_back(&s->Owner());
+  for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) shown.push_back(&b->Owner());
+  for (JoyPad* pad : SceneObject::FindAllOfType<JoyPad>()) shown.push_back(&pad->Owner());
+  int sticks = 0;
+  for (Joystick* stick : SceneObject::FindAllOfType<Joystick>()) {
+    SceneObject* base = stick->Base.Get();
+    if (!base || !ui.IsVisible(*base)) continue;
+    ++sticks;
+    shown.push_back(base);
+    if (SceneObject* cap = base->FindChild("KeyCap")) shown.push_back(cap);
+    EXPECT_TRUE(ui.WouldReach(stick->Owner(), base->Get<RectTransform>()->ScreenRect().Center()))
+        << where << ": the move stick takes no tap";
+  }
+  EXPECT_EQ(sticks, 1) << where << ": the move stick is on show";
+  for (SceneObject* o : shown) {
+    if (!ui.IsVisible(*o) || Inside(*o, *card)) continue;
+    EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << o->Name() << " under the card";
+  }
+  SceneObject* aim = SceneObject::Find("AimPad", true);
+  ASSERT_TRUE(aim) << where;
+  EXPECT_FALSE(ui.IsVisible(*aim)) << where << ": the aim pad is left on show";
+}
+
 /// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
 void CloseAnyAd(GameDriver& driver, float within) {
   if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
@@ -204,6 +250,26 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   CloseAnyAd(driver, 2.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "play asks for the banner";
   ExpectTidy(driver, "hud", size);
+  // At the weapon booth across the street the card stands clear of what the hero can still do; leaving it brings
+  // the aim pad back.
+  SceneObject* front = SceneObject::Find("BoothFront");
+  ASSERT_TRUE(front);
+  Vec3 counter = front->transform.Position();
+  counter.y = front->Parent()->transform.Position().y + 0.1f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(counter, LookRotation(Vec3(0, 0, -1)));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("BoothBuy"); }, 5)) << "the booth's card comes up";
+  driver.Step(2);
+  ExpectTidy(driver, "weapon booth", size);
+  ExpectBoothClear(size);
+  // The longest names on offer fit the narrower card on one line.
+  Text* name = SceneObject::Find("BoothItem")->Get<Text>();
+  for (int gun = 0; gun < 4; ++gun) {
+    EXPECT_LE(name->PreferredWidth(), name->GetRectTransform().Size().x) << size.x << "x" << size.y << ": " << name->text;
+    ExpectTidy(driver, "weapon booth offering " + name->text, size);
+    Open(driver, "BoothNext");
+  }
+  Open(driver, "BoothLeave");
+  EXPECT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("AimPad"))) << "the aim pad is back";
   // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
   FactionsManager::Instance().CopRelationSlider.Value = 3;
   ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);

@@ -848,7 +848,7 @@ void BuildGameScene(Scene& scene) {
       heroWeapons && hero::kGemSlot < static_cast<int>(heroWeapons->WeaponSet.Slots.size()))
     heroWeapons->WeaponSet.Slots[hero::kGemSlot].BuyToUnlock = shopParts.weaponSlot;
   content::BuildPowerUpStatus(gamePanel);
-  content::PlaceWeaponBooth(world.weapons, gamePanel);
+  content::PlaceWeaponBooth(world.weapons, gamePanel, world.controls);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();
   shopSwitch.Panels = panels;

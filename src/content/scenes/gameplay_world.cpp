@@ -231,7 +231,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons, kinds, &BuildCityBus()};
+  return {&hero, &camera, arsenal.weapons, kinds, &BuildCityBus(), rig.controls ? &rig.controls->Owner() : nullptr};
 }
 
 }  // namespace bay

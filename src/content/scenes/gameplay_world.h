@@ -21,6 +21,7 @@ struct GameplayWorld {
   content::WeaponTemplates weapons;   ///< The scene's weapon templates, which the shop sells and the hero holds.
   KindTemplates vehicleKinds;         ///< The helicopter, tank, motorbike, bicycle and water scooter.
   SceneObject* bus = nullptr;         ///< The city bus, called up by phone.
+  SceneObject* controls = nullptr;    ///< The HUD's touch controls, one panel per way of moving.
 };
 
 GameplayWorld BuildGameplayWorld(Scene& scene);

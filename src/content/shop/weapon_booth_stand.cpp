@@ -32,6 +32,14 @@ using namespace theme;
 
 constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
+// The booth's card on the HUD (layout units).
+constexpr Vec2 kCardSize{600, 224};
+constexpr float kCardBottom = 192;  ///< Its lift off the bottom edge.
+constexpr float kCardPadding = 12;
+constexpr float kRowGap = 12;
+constexpr Vec2 kArrowSize{84, 90};
+constexpr float kButtonRowHeight = 90;
+constexpr float kBuyWidth = 320, kLeaveWidth = 220;
 
 void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
   bay::Slab(parent, name, at, size, color, "Booth");
@@ -44,9 +52,11 @@ void Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::S
   o.Add<BoxCollider>(size, at);
 }
 
+void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* controls);
+
 }  // namespace
 
-void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
+void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel, SceneObject* controls) {
   // Across the street from the spawn, its back to the block, facing the road: the hero sees it as he starts.
   const CityPlan& plan = SharedCityPlan();
   const Landmark* spawn = plan.FindLandmark("PlayerSpawn");
@@ -107,21 +117,41 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
     x += kRackSpacing;
   }
 
-  // The HUD panel: what is on offer, its price, the arrows, buy and leave.
-  SceneObject& panel = Element("WeaponBoothPanel", gamePanel, {0.5f, 0}, {0.5f, 0}, {0, kMargin + 260}, {900, 260});
+  BuildBoothPanel(driver, gamePanel, controls);
+}
+
+namespace {
+
+void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* controls) {
+  // Standing above the sprint and flight buttons and narrower than the gap between the move stick and the fire
+  // button at 4:3, the card covers only the aim pad, which it hides while up: the hero can still walk away. Low
+  // and flat, it leaves the gun on offer in sight at the middle of the view, on wide screens too.
+  SceneObject& panel = Element("WeaponBoothPanel", gamePanel, {0.5f, 0}, {0.5f, 0},
+                               {0, kCardBottom + kCardSize.y / 2}, kCardSize);
   Panel(panel);
   driver.Panel = panel;
-  driver.NameText =
-      AddLabel(panel, "BoothItem", "", {0, 1}, {1, 1}, {0, -45}, {-60, 60}, kHeadingSize, TextAnchor::MiddleCenter);
+  if (controls)
+    for (const char* name : {"AimPad", "FlyAimPad"})
+      if (SceneObject* pad = controls->FindDeep(name))
+        driver.HiddenWhileOffered.push_back(Ref<SceneObject>(*pad));
+  // The top row: the arrows either side of what is on offer and its price; the bottom row: buy and leave.
+  const float arrowX = kCardPadding + kArrowSize.x / 2, arrowY = -kCardPadding - kArrowSize.y / 2;
+  const float textWidth = -2 * (kCardPadding + kArrowSize.x + kRowGap);
+  driver.NameText = AddLabel(panel, "BoothItem", "", {0, 1}, {1, 1}, {0, -36}, {textWidth, 52}, kHeadingSize,
+                             TextAnchor::MiddleCenter);
   driver.NameText->face = FontFace::Bold;
-  driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -100}, {-60, 50}, kBodySize,
+  driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -82}, {textWidth, 40}, kBodySize,
                               TextAnchor::MiddleCenter, {0.5f, 0.5f});
   driver.PriceText->color = Rgba(palette::kUiMoney);
-  Button& previous = MakeButton(panel, "BoothPrevious", "<", ButtonStyle::Secondary, {0.5f, 0}, {-340, 70}, {120, 96});
-  Button& next = MakeButton(panel, "BoothNext", ">", ButtonStyle::Secondary, {0.5f, 0}, {-200, 70}, {120, 96});
-  Button& buy = MakeButton(panel, "BoothBuy", "Buy", ButtonStyle::Primary, {0.5f, 0}, {40, 70}, {300, 96},
-                           static_cast<int>(textures::Icon::Cart));
-  Button& leave = MakeButton(panel, "BoothLeave", "Leave", ButtonStyle::Secondary, {0.5f, 0}, {320, 70}, {220, 96});
+  Button& previous =
+      MakeButton(panel, "BoothPrevious", "<", ButtonStyle::Secondary, {0, 1}, {arrowX, arrowY}, kArrowSize);
+  Button& next = MakeButton(panel, "BoothNext", ">", ButtonStyle::Secondary, {1, 1}, {-arrowX, arrowY}, kArrowSize);
+  const float rowY = kCardPadding + kButtonRowHeight / 2;
+  const float left = -(kBuyWidth + kRowGap + kLeaveWidth) / 2;
+  Button& buy = MakeButton(panel, "BoothBuy", "Buy", ButtonStyle::Primary, {0.5f, 0}, {left + kBuyWidth / 2, rowY},
+                           {kBuyWidth, kButtonRowHeight}, static_cast<int>(textures::Icon::Cart));
+  Button& leave = MakeButton(panel, "BoothLeave", "Leave", ButtonStyle::Secondary, {0.5f, 0},
+                             {-left - kLeaveWidth / 2, rowY}, {kLeaveWidth, kButtonRowHeight});
   Ref<WeaponBooth> d(driver);
   OnClick(previous, [d] {
     if (WeaponBooth* x = d.Get()) x->Next(-1);
@@ -134,4 +164,5 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel) {
   panel.SetActive(false);
 }
 
+}  // namespace
 }  // namespace bay::content

@@ -22,6 +22,12 @@ GameItem* WeaponBooth::Offered() const {
 void WeaponBooth::OnTriggerEnter(Collider& other) {
   if (atTheBooth || ShopManager::IsOpen() || !other.Owner().Get<CharacterSensor>()) return;
   atTheBooth = true;
+  hidden.clear();
+  for (const Ref<SceneObject>& control : HiddenWhileOffered)
+    if (SceneObject* c = control.Get(); c && c->ActiveSelf()) {
+      c->SetActive(false);
+      hidden.push_back(control);
+    }
   if (SceneObject* p = Panel.Get()) p->SetActive(true);
   Offer(offered);
 }
@@ -37,6 +43,9 @@ void WeaponBooth::Leave() {
   atTheBooth = false;
   if (AmmoShop* booth = Booth.Get(); booth && booth->Active()) booth->DeInitShop();
   if (SceneObject* p = Panel.Get()) p->SetActive(false);
+  for (const Ref<SceneObject>& control : hidden)
+    if (SceneObject* c = control.Get()) c->SetActive(true);
+  hidden.clear();
 }
 
 void WeaponBooth::Next(int by) {

@@ -19,6 +19,9 @@ class WeaponBooth : public Component {
   Ref<AmmoShop> Booth;
   std::vector<int> ItemIds;  ///< The shop item of each weapon of the booth, in its order.
   Ref<SceneObject> Panel;    ///< Shown while the hero stands at the booth.
+  /// Controls that make no sense while the booth's panel is up (the aim pad, whose place it takes); hidden with it
+  /// and shown again when the hero leaves, those that were on show.
+  std::vector<Ref<SceneObject>> HiddenWhileOffered;
   Ref<Text> NameText, PriceText;
 
   /// The item on offer, or none.
@@ -37,6 +40,7 @@ class WeaponBooth : public Component {
   void Offer(int index);
   void Refresh();
   bool atTheBooth = false;
+  std::vector<Ref<SceneObject>> hidden;  ///< What the booth hid, to show again.
   int offered = 0;
 };
 
