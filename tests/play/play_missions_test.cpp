@@ -241,11 +241,35 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   // The rate card and the timed ad break come up about a minute into play, over whatever shows then, and hold the
   // game until they are tapped away: the drive ends about then. The rate card waits while he drives.
   auto putOffTheBreaks = [&] { play::TapAwayWhatHoldsTheGame(*driver, false); };
+
+  // A player drives on through the ring and brakes once past its edge, so the pickup stops some metres beyond it:
+  // getting out there still counts.
+  Vec3 goal(0);
+  for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
+    if (p->Task) goal = p->Owner().transform.Position();
+  auto fromGoal = [&] { return Distance(Vec3(car.Position().x, 0, car.Position().z), Vec3(goal.x, 0, goal.z)); };
+  const float atRing = fromGoal();
+  driver->SetKey(Key::W, true);
+  driver->WaitUntil([&] { return putOffTheBreaks(), fromGoal() > missions::kVehiclePointRadius + 1; }, 6);
+  const float pressed = fromGoal();
+  driver->SetKey(Key::W, false);
+  driver->SetKey(Key::S, true);
+  // Braking to a stop, and off before it backs up.
+  for (int i = 0; i < 60; ++i) {
+    const Vec3 before = car.Position();
+    const float away = fromGoal();
+    driver->WaitUntil([&] { return putOffTheBreaks(), false; }, 0.1f);
+    if (Distance(before, car.Position()) < 0.03f || fromGoal() < away) break;
+  }
+  driver->SetKey(Key::S, false);
+  EXPECT_GT(fromGoal(), 10) << "stopped well past the ring (" << atRing << " m from its middle when reached, "
+                            << pressed << " m when braking began)";
   ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), play::Shows("GetOutVehicle"); }, 6));
   play::Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), !interactions->inVehicle; }, 5));
   ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), DialogManager::Instance().Playing(); }, 3))
-      << "Marco thanks him";
+      << "Marco thanks him (got out " << fromGoal() << " m from the goal; task "
+      << (first->GetCurrentTask() ? first->GetCurrentTask()->TaskText : std::string("none")) << ")";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     putOffTheBreaks();
     Tap("DialogPanel");

@@ -57,6 +57,9 @@ constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off 
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
+/// How far from the hospital goal the pickup's body may stand when the hero gets out: the goal ring's radius plus
+/// half a car and the few metres a car still rolls or slides once a player brakes inside the ring.
+constexpr float kFirstWheelsLeaveRange = 15;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 
@@ -199,7 +202,7 @@ void LinkCarChain(StealAVehicleTaskNode& steal, DriveToPointTaskNode& drive, Lea
 
 constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsStart","Replics":[
   {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
-  {"Actor":"Marco","Replica":"My pickup is parked up the street, over the avenue. Take it to the hospital."},
+  {"Actor":"Marco","Replica":"My pickup is parked right here by the kerb. Take it to the hospital."},
   {"Actor":"Marco","Replica":"Left at the next avenue, left at the next crossing. Leave it by the door and the cash is yours."}]})";
 constexpr const char* kFirstWheelsEndDialog = R"({"DialogName":"FirstWheelsEnd","Replics":[
   {"Actor":"Marco","Replica":"Not a scratch on it. Nice work."},
@@ -418,7 +421,7 @@ void BuildMissionWorld() {
   auto& leave = tree.Task<LeaveACarAtPointTaskNode>(first, "LeaveThePickup", "Get out by the hospital", FirstWheelsGoal());
   leave.VehicleName = VehicleList::Jeep;
   leave.PointRadius = kVehiclePointRadius;
-  leave.LeaveRange = 10;
+  leave.LeaveRange = kFirstWheelsLeaveRange;
   LinkCarChain(steal, drive, leave);
 
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
