@@ -21,13 +21,47 @@
 #include "population/sharks/shark_attack_manager.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "runtime/sectors/sector_manager.h"
+#include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/garage/garage_manager.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "tour_support.h"
 
 namespace bay {
+
+namespace {
+/// Logs what the traffic spawner holds and why it may hold back: its counts and caps, the police and robot slots,
+/// the sectors it spawns in, and each listed car.
+void DescribeTraffic(const TrafficManager& traffic, const Vec3& at) {
+  std::fprintf(stderr, "tour: traffic: cars %d of %d, walkers %d of %d, listed %zu, spawning %s, stars %d, police %d of %d, robots %d of %d\n",
+               traffic.currentVehicleCount, traffic.MaxCountVehicles, traffic.currentPedestrianCount,
+               traffic.MaxCountPedestrians, traffic.spawnedVehicle.size(), traffic.SpawnAllowed() ? "on" : "off",
+               traffic.currStarsCount, traffic.currentCopsVehicleCount, traffic.maxCopsVehicle,
+               traffic.currentTransformersCount, traffic.TransformersMaxCount());
+  if (SectorManager* sectors = SectorManager::TryInstance()) {
+    std::vector<int> active;
+    sectors->GetAllActiveSectorsNonAlloc(active);
+    const Vec3 c = sectors->DynamicWorldCenter();
+    std::fprintf(stderr, "tour: traffic: %zu active sectors, viewer sector %d, centre (%.0f %.0f %.0f), near size %.0f\n",
+                 active.size(), sectors->ViewerSector(), c.x, c.y, c.z, sectors->DynamicSectorSize());
+  }
+  PoolManager* pools = PoolManager::TryInstance();
+  for (const auto& v : traffic.spawnedVehicle)
+    if (const DrivableVehicle* car = v.Get()) {
+      const Vec3 p = car->GetTransform().Position();
+      const TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+      std::fprintf(stderr, "tour: traffic:   %s at (%.0f %.0f %.0f), %.0f m off, %s%s%s%s, %.1f m/s%s%s\n",
+                   car->Owner().name.c_str(), p.x, p.y, p.z, Distance(p, at),
+                   car->Owner().ActiveInHierarchy() ? "active" : "inactive",
+                   pools && pools->IsInUse(car->Owner()) ? ", in use" : ", pooled", d ? ", traffic driver" : "",
+                   car->Owner().GetInChildren<Autopilot>(true) ? ", autopilot" : "", d ? d->speed : 0.0f,
+                   d && d->roadBlocked ? ", blocked" : "", d && d->heldBy ? ", held up by a car" : "");
+    }
+}
+}  // namespace
 
 bool PlaytestRunner::RunPopulation(const std::string& dir) {
   bool ok = true;
@@ -145,6 +179,7 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
           ++total, near += Distance(car->MainRigidbodyPosition(), bay) < 40 ? 1 : 0;
       std::fprintf(stderr, "tour: no car came round the home car (at %.1f %.1f %.1f; %d of %d traffic cars within 40 m)\n",
                    bay.x, bay.y, bay.z, near, total);
+      DescribeTraffic(*traffic, bay);
       ok = false;
     }
   }
