@@ -160,6 +160,7 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   GarageManager* garage = GarageManager::Instance();
   SceneObject* homeCar = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
   if (traffic && homeCar) {
+    const BusyTraffic busy;
     const Vec3 bay = homeCar->transform.Position();
     interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
     auto goingRound = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 /// Small looks at the running game that the script commands and the tour's sections share.
 
+#include <algorithm>
 #include <utility>
 
 #include "content/scenes/scenes.h"
@@ -9,6 +10,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/core/scene_object.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 
@@ -42,5 +44,26 @@ inline bool WearEveryPower() {
     if (auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id))) stuff->EquipAbility(item, slot);
   return true;
 }
+
+/// Raises the traffic cap while it lives, as a higher density setting does, and puts the cap back after. Four cars
+/// roam the fifteen sectors round the hero, so one may not take a given street for minutes; a step that waits for a
+/// car at one spot shows it on a busy day instead.
+class BusyTraffic {
+ public:
+  static constexpr int kCars = 10;  ///< Traffic cap while it lives.
+
+  BusyTraffic() : traffic(TrafficManager::TryInstance()), usual(traffic ? traffic->MaxCountVehicles : 0) {
+    if (traffic) traffic->MaxCountVehicles = std::max(usual, kCars);
+  }
+  ~BusyTraffic() {
+    if (traffic && TrafficManager::TryInstance() == traffic) traffic->MaxCountVehicles = usual;
+  }
+  BusyTraffic(const BusyTraffic&) = delete;
+  BusyTraffic& operator=(const BusyTraffic&) = delete;
+
+ private:
+  TrafficManager* traffic;
+  int usual;
+};
 
 }  // namespace bay
