@@ -33,6 +33,10 @@
 namespace bay {
 
 namespace {
+constexpr float kStreetViewBack = 14;  ///< How far behind a traffic car the hero stands to look down its road (m).
+
+Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+
 /// Logs what the traffic spawner holds and why it may hold back: its counts and caps, the police and robot slots,
 /// the sectors it spawns in, and each listed car.
 void DescribeTraffic(const TrafficManager& traffic, const Vec3& at) {
@@ -137,18 +141,31 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
   TrafficManager* traffic = TrafficManager::TryInstance();
-  auto trafficCar = [&]() -> DrivableVehicle* {
+  // Seen from behind along its lane, a car that has just come round a corner puts the hero on the cross street,
+  // facing a wall: a car well into its lane is looked for first.
+  auto trafficCar = [&](float intoLane) -> DrivableVehicle* {
     if (traffic)
       for (const auto& v : traffic->spawnedVehicle)
-        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+        if (DrivableVehicle* car = v.Get())
+          if (const TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+              d && Distance(Flat(car->MainRigidbodyPosition()), Flat(d->startLine)) >= intoLane &&
+              Distance(Flat(d->target), Flat(d->startLine)) > intoLane)
+            return car;
     return nullptr;
   };
-  if (traffic && WaitAnswering(driver, [&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
-    const Transform& car = trafficCar()->GetTransform();
-    Vec3 ahead = car.Forward();
-    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+  auto filled = [&](float intoLane) {
+    return WaitAnswering(driver, [&] { return traffic->currentVehicleCount >= 3 && trafficCar(intoLane); }, 25);
+  };
+  if (traffic && (filled(kStreetViewBack) || filled(0))) {
+    const DrivableVehicle* chosen = trafficCar(kStreetViewBack);
+    if (!chosen) chosen = trafficCar(0);
+    const TrafficDriver* lane = chosen->Owner().GetInChildren<TrafficDriver>();
+    const Transform& car = chosen->GetTransform();
+    Vec3 ahead = lane->target - lane->startLine;
+    if (Length(Flat(ahead)) < 1) ahead = car.Forward();
+    ahead = Normalize(Flat(ahead));
     const Vec3 right(ahead.z, 0, -ahead.x);
-    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * kStreetViewBack + right * 6.5f + Vec3(0, 0.3f, 0),
                                            LookRotation(ahead, kVec3Up));
     driver.Wait(1.5f);
     shot("streets");
