@@ -3,6 +3,7 @@
 #include "playtest_commands.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/player_hands.h"
 #include "content/city/city_plan.h"
@@ -232,6 +233,7 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
   // Street corner after street corner across the island until a gang member walks by.
   const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
   HumanoidStatusNPC* found = nullptr;
+  std::optional<BusyTraffic> busy(std::in_place);
   for (size_t k = 0; k < nodes.size() && !found; k += 5) {
     if (nodes[k].links.size() < 3) continue;
     interactions->TeleportPlayerToPosition(
@@ -241,6 +243,7 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
       return (found = walking()) != nullptr;
     }, 6);
   }
+  busy.reset();
   if (!found) {
     std::fprintf(stderr, "tour: no gang member walks the streets\n");
     return false;

@@ -45,25 +45,32 @@ inline bool WearEveryPower() {
   return true;
 }
 
-/// Raises the traffic cap while it lives, as a higher density setting does, and puts the cap back after. Four cars
-/// roam the fifteen sectors round the hero, so one may not take a given street for minutes; a step that waits for a
-/// car at one spot shows it on a busy day instead.
+/// Raises the traffic caps while it lives, as a higher density setting does, and puts them back after. Four cars and
+/// three walkers roam the fifteen sectors round the hero, so none may come by a given spot for minutes; a step that
+/// waits for one there shows it on a busy day instead.
 class BusyTraffic {
  public:
-  static constexpr int kCars = 10;  ///< Traffic cap while it lives.
+  static constexpr int kCars = 10;    ///< Car cap while it lives.
+  static constexpr int kWalkers = 8;  ///< Pedestrian cap while it lives.
 
-  BusyTraffic() : traffic(TrafficManager::TryInstance()), usual(traffic ? traffic->MaxCountVehicles : 0) {
-    if (traffic) traffic->MaxCountVehicles = std::max(usual, kCars);
+  BusyTraffic() : traffic(TrafficManager::TryInstance()) {
+    if (!traffic) return;
+    usualCars = traffic->MaxCountVehicles;
+    usualWalkers = traffic->MaxCountPedestrians;
+    traffic->MaxCountVehicles = std::max(usualCars, kCars);
+    traffic->MaxCountPedestrians = std::max(usualWalkers, kWalkers);
   }
   ~BusyTraffic() {
-    if (traffic && TrafficManager::TryInstance() == traffic) traffic->MaxCountVehicles = usual;
+    if (!traffic || TrafficManager::TryInstance() != traffic) return;
+    traffic->MaxCountVehicles = usualCars;
+    traffic->MaxCountPedestrians = usualWalkers;
   }
   BusyTraffic(const BusyTraffic&) = delete;
   BusyTraffic& operator=(const BusyTraffic&) = delete;
 
  private:
   TrafficManager* traffic;
-  int usual;
+  int usualCars = 0, usualWalkers = 0;
 };
 
 }  // namespace bay
