@@ -19,6 +19,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/motor/animation_controller.h"
+#include "population/traffic/traffic_driver.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "tour_support.h"
 
@@ -147,12 +148,15 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   driver.Wait(2.5f);
   shot("walking_at_the_view");
   driver.SetKey(Key::S, false);
-  // At the wheel of the nearest parked car, pulling away.
+  // At the wheel of the nearest parked car, pulling away. Pooled cars wait inactive in the pool's keeping, and a
+  // traffic car has its driver at the wheel: neither is parked.
   standAt(Vec2(start.x, start.z), 90);
   DrivableCar* car = nullptr;
-  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>())
+  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
+    if (!c->Owner().ActiveInHierarchy() || c->CurrentDriver || c->Owner().GetInChildren<TrafficDriver>()) continue;
     if (!car || Distance(c->GetTransform().Position(), start) < Distance(car->GetTransform().Position(), start))
       car = c;
+  }
   bool drove = false;
   if (car) {
     Transform& c = car->GetTransform();

@@ -3,6 +3,7 @@
 #include "playtest_commands.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/player_hands.h"
 #include "content/city/city_plan.h"
@@ -21,13 +22,51 @@
 #include "population/sharks/shark_attack_manager.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "runtime/sectors/sector_manager.h"
+#include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/garage/garage_manager.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "tour_support.h"
 
 namespace bay {
+
+namespace {
+constexpr float kStreetViewBack = 14;  ///< How far behind a traffic car the hero stands to look down its road (m).
+
+Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+
+/// Logs what the traffic spawner holds and why it may hold back: its counts and caps, the police and robot slots,
+/// the sectors it spawns in, and each listed car.
+void DescribeTraffic(const TrafficManager& traffic, const Vec3& at) {
+  std::fprintf(stderr, "tour: traffic: cars %d of %d, walkers %d of %d, listed %zu, spawning %s, stars %d, police %d of %d, robots %d of %d\n",
+               traffic.currentVehicleCount, traffic.MaxCountVehicles, traffic.currentPedestrianCount,
+               traffic.MaxCountPedestrians, traffic.spawnedVehicle.size(), traffic.SpawnAllowed() ? "on" : "off",
+               traffic.currStarsCount, traffic.currentCopsVehicleCount, traffic.maxCopsVehicle,
+               traffic.currentTransformersCount, traffic.TransformersMaxCount());
+  if (SectorManager* sectors = SectorManager::TryInstance()) {
+    std::vector<int> active;
+    sectors->GetAllActiveSectorsNonAlloc(active);
+    const Vec3 c = sectors->DynamicWorldCenter();
+    std::fprintf(stderr, "tour: traffic: %zu active sectors, viewer sector %d, centre (%.0f %.0f %.0f), near size %.0f\n",
+                 active.size(), sectors->ViewerSector(), c.x, c.y, c.z, sectors->DynamicSectorSize());
+  }
+  PoolManager* pools = PoolManager::TryInstance();
+  for (const auto& v : traffic.spawnedVehicle)
+    if (const DrivableVehicle* car = v.Get()) {
+      const Vec3 p = car->GetTransform().Position();
+      const TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+      std::fprintf(stderr, "tour: traffic:   %s at (%.0f %.0f %.0f), %.0f m off, %s%s%s%s, %.1f m/s%s%s\n",
+                   car->Owner().name.c_str(), p.x, p.y, p.z, Distance(p, at),
+                   car->Owner().ActiveInHierarchy() ? "active" : "inactive",
+                   pools && pools->IsInUse(car->Owner()) ? ", in use" : ", pooled", d ? ", traffic driver" : "",
+                   car->Owner().GetInChildren<Autopilot>(true) ? ", autopilot" : "", d ? d->speed : 0.0f,
+                   d && d->roadBlocked ? ", blocked" : "", d && d->heldBy ? ", held up by a car" : "");
+    }
+}
+}  // namespace
 
 bool PlaytestRunner::RunPopulation(const std::string& dir) {
   bool ok = true;
@@ -103,18 +142,31 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   // The streets once they have filled: the hero on the sidewalk behind a traffic car, looking down its road.
   TrafficManager* traffic = TrafficManager::TryInstance();
-  auto trafficCar = [&]() -> DrivableVehicle* {
+  // Seen from behind along its lane, a car that has just come round a corner puts the hero on the cross street,
+  // facing a wall: a car well into its lane is looked for first.
+  auto trafficCar = [&](float intoLane) -> DrivableVehicle* {
     if (traffic)
       for (const auto& v : traffic->spawnedVehicle)
-        if (DrivableVehicle* car = v.Get(); car && car->Owner().GetInChildren<TrafficDriver>()) return car;
+        if (DrivableVehicle* car = v.Get())
+          if (const TrafficDriver* d = car->Owner().GetInChildren<TrafficDriver>();
+              d && Distance(Flat(car->MainRigidbodyPosition()), Flat(d->startLine)) >= intoLane &&
+              Distance(Flat(d->target), Flat(d->startLine)) > intoLane)
+            return car;
     return nullptr;
   };
-  if (traffic && WaitAnswering(driver, [&] { return traffic->currentVehicleCount >= 3 && trafficCar(); }, 25)) {
-    const Transform& car = trafficCar()->GetTransform();
-    Vec3 ahead = car.Forward();
-    ahead = Normalize(Vec3(ahead.x, 0, ahead.z));
+  auto filled = [&](float intoLane) {
+    return WaitAnswering(driver, [&] { return traffic->currentVehicleCount >= 3 && trafficCar(intoLane); }, 25);
+  };
+  if (traffic && (filled(kStreetViewBack) || filled(0))) {
+    const DrivableVehicle* chosen = trafficCar(kStreetViewBack);
+    if (!chosen) chosen = trafficCar(0);
+    const TrafficDriver* lane = chosen->Owner().GetInChildren<TrafficDriver>();
+    const Transform& car = chosen->GetTransform();
+    Vec3 ahead = lane->target - lane->startLine;
+    if (Length(Flat(ahead)) < 1) ahead = car.Forward();
+    ahead = Normalize(Flat(ahead));
     const Vec3 right(ahead.z, 0, -ahead.x);
-    interactions->TeleportPlayerToPosition(car.Position() - ahead * 14.0f + right * 6.5f + Vec3(0, 0.3f, 0),
+    interactions->TeleportPlayerToPosition(car.Position() - ahead * kStreetViewBack + right * 6.5f + Vec3(0, 0.3f, 0),
                                            LookRotation(ahead, kVec3Up));
     driver.Wait(1.5f);
     shot("streets");
@@ -126,6 +178,7 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   GarageManager* garage = GarageManager::Instance();
   SceneObject* homeCar = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
   if (traffic && homeCar) {
+    const BusyTraffic busy;
     const Vec3 bay = homeCar->transform.Position();
     interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
     auto goingRound = [&] {
@@ -145,6 +198,7 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
           ++total, near += Distance(car->MainRigidbodyPosition(), bay) < 40 ? 1 : 0;
       std::fprintf(stderr, "tour: no car came round the home car (at %.1f %.1f %.1f; %d of %d traffic cars within 40 m)\n",
                    bay.x, bay.y, bay.z, near, total);
+      DescribeTraffic(*traffic, bay);
       ok = false;
     }
   }
@@ -179,6 +233,7 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
   // Street corner after street corner across the island until a gang member walks by.
   const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
   HumanoidStatusNPC* found = nullptr;
+  std::optional<BusyTraffic> busy(std::in_place);
   for (size_t k = 0; k < nodes.size() && !found; k += 5) {
     if (nodes[k].links.size() < 3) continue;
     interactions->TeleportPlayerToPosition(
@@ -188,6 +243,7 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
       return (found = walking()) != nullptr;
     }, 6);
   }
+  busy.reset();
   if (!found) {
     std::fprintf(stderr, "tour: no gang member walks the streets\n");
     return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/player_hands.h"
 #include "camera_input/utils/camera_math.h"
@@ -296,6 +297,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   // A car that swerves round him or is held up elsewhere is let go, and the next one that comes by is tried.
   bool aboard = false;
+  std::optional<BusyTraffic> busy(std::in_place);
   for (int attempt = 0; attempt < 4 && interactions && !aboard; ++attempt) {
     if (attempt > 0) place(start + Vec3(0, 0.3f, 0), body.Rotation());
     // Four cars roam the waking part of the city, coming out of sight of the camera: one may take a while to pass.
@@ -309,6 +311,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     Press(driver, Key::F);
     aboard = driver.WaitUntil([&] { return interactions->inVehicle; }, 8);
   }
+  busy.reset();
   if (taken && interactions) {
     if (aboard) {
       driver.Wait(1.2f);

@@ -1,6 +1,7 @@
 #pragma once
 /// Small looks at the running game that the script commands and the tour's sections share.
 
+#include <algorithm>
 #include <utility>
 
 #include "content/scenes/scenes.h"
@@ -9,6 +10,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/core/scene_object.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 
@@ -42,5 +44,33 @@ inline bool WearEveryPower() {
     if (auto* item = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id))) stuff->EquipAbility(item, slot);
   return true;
 }
+
+/// Raises the traffic caps while it lives, as a higher density setting does, and puts them back after. Four cars and
+/// three walkers roam the fifteen sectors round the hero, so none may come by a given spot for minutes; a step that
+/// waits for one there shows it on a busy day instead.
+class BusyTraffic {
+ public:
+  static constexpr int kCars = 10;    ///< Car cap while it lives.
+  static constexpr int kWalkers = 8;  ///< Pedestrian cap while it lives.
+
+  BusyTraffic() : traffic(TrafficManager::TryInstance()) {
+    if (!traffic) return;
+    usualCars = traffic->MaxCountVehicles;
+    usualWalkers = traffic->MaxCountPedestrians;
+    traffic->MaxCountVehicles = std::max(usualCars, kCars);
+    traffic->MaxCountPedestrians = std::max(usualWalkers, kWalkers);
+  }
+  ~BusyTraffic() {
+    if (!traffic || TrafficManager::TryInstance() != traffic) return;
+    traffic->MaxCountVehicles = usualCars;
+    traffic->MaxCountPedestrians = usualWalkers;
+  }
+  BusyTraffic(const BusyTraffic&) = delete;
+  BusyTraffic& operator=(const BusyTraffic&) = delete;
+
+ private:
+  TrafficManager* traffic;
+  int usualCars = 0, usualWalkers = 0;
+};
 
 }  // namespace bay

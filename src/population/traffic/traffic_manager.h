@@ -192,6 +192,7 @@ class TrafficManager : public Component {
                    const SpawnAtPoint& spawnAtPoint);
   bool SpawnPedestrtianAtPoint(RoadPoint& point);
   void AllowSpawnTraffic(bool value);
+  bool SpawnAllowed() const { return isAllowedSpawnTraffic; }
   /// Sends every listed NPC home.
   void ClearTraffic();
   /// Lets an NPC that leaves its car on foot count as a pedestrian.
