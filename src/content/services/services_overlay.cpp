@@ -136,6 +136,7 @@ SceneObject& AdSpace(const char* name, SceneObject& root, Vec2 anchor, Vec2 posi
 void ServicesOverlayView::OnCreate() {
   // Kept from its waking on: an object moved out of a scene while that scene is being built is never woken.
   if (!Owner().Parent()) SceneManager::KeepAcrossLoads(Owner());
+  current = Ref<ServicesOverlayView>(*this);
 }
 
 void ServicesOverlayView::OnLateFrame() {
@@ -165,7 +166,7 @@ void ServicesOverlayView::PlaceMrec() {
 }
 
 std::optional<Rect> ServicesOverlayView::MrecOnShow() {
-  ServicesOverlayView* view = SceneObject::FindOfType<ServicesOverlayView>(true);
+  ServicesOverlayView* view = current.Get();
   SceneObject* o = view ? view->mrec.Get() : nullptr;
   RectTransform* r = o && o->ActiveInHierarchy() ? o->Get<RectTransform>() : nullptr;
   if (!r) return std::nullopt;

@@ -46,6 +46,8 @@ class ServicesOverlayView : public Component {
   /// Places the MREC where it covers no control of the screen under it.
   void PlaceMrec();
   static inline bool mrecOverShop = false;
+  /// The overlay made last, so that a per-frame question about the MREC does not search the scene.
+  static inline Ref<ServicesOverlayView> current;
 };
 
 /// Moves a HUD element down, under the MREC, while the MREC would cover it where it stands, and back once the MREC
