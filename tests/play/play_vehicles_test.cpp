@@ -138,6 +138,26 @@ class PlayVehicles : public ::testing::Test {
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
   }
   Transform& c() { return car->transform; }
+  /// The first job's pickup put on the open stretch of the spawn's street, facing east, `fromKerb` metres out from the
+  /// far kerb, and stopped there.
+  void PutThePickupOut(float fromKerb) {
+    const Vec3 start = play::DownTheSpawnStreet(186, fromKerb) + Vec3(0, 0.8f, 0);
+    const Quat east = LookRotation(Vec3(1, 0, 0));
+    c().SetPositionAndRotation(start, east);
+    car->Get<Rigidbody>()->Teleport(start, east, true);
+  }
+  /// The hero at the wheel of the first job's pickup, put out on the open street as above.
+  void TakeThePickupOut(float fromKerb) {
+    car = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+    ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+    ASSERT_NE(car->Get<Rigidbody>(), nullptr);
+    PutThePickupOut(fromKerb);
+    driver.Wait(1);
+    GetIn();
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  }
   SceneObject* NearestScooter() {
     SceneObject* boat = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
     return boat && boat->Get<Boat>() && Distance(boat->transform.Position(), hero->GetTransform().Position()) < 10
@@ -2136,23 +2156,12 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
 // street corner, not round in a circle, and once the key is let go the car stops turning within a moment: so a
 // player holds a lane and takes a corner by pressing and letting go.
 TEST_F(PlayVehicles, AShortSteeringKeyPressAtTownSpeedTurnsThePickupSomeDegreesAndItStopsTurningOnceLetGo) {
-  car = nullptr;
-  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
-    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
-  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
-  // Out where the street runs straight and open for a long way.
-  const Vec3 start = play::DownTheSpawnStreet(186) + Vec3(0, 0.8f, 0);
-  const Quat east = LookRotation(Vec3(1, 0, 0));
+  // Out where the street runs straight and open for a long way, in the kerb lane.
+  constexpr float kInTheKerbLane = 1.3f;  // m out from the far kerb
+  TakeThePickupOut(kInTheKerbLane);
+  if (HasFatalFailure()) return;
   Rigidbody* body = car->Get<Rigidbody>();
-  ASSERT_NE(body, nullptr);
-  auto place = [&] {
-    c().SetPositionAndRotation(start, east);
-    body->Teleport(start, east, true);
-  };
-  place();
-  driver.Wait(1);
-  GetIn();
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  auto place = [&] { PutThePickupOut(kInTheKerbLane); };
 
   constexpr int kPress = 30, kAfter = 30;  // frames: the press (0.5 s), and from letting go to the reading (0.5 s)
   constexpr float kLeast = 20, kMost = 45, kSettled = 8;  // degrees turned; degrees per second still turning
@@ -2203,18 +2212,10 @@ TEST_F(PlayVehicles, ASteeringKeyPressTurnsThePickupAlikeAtEveryFrameRate) {
   // Out on the open street, clear of the kerb: a right turn started in the kerb lane puts a wheel against it, and
   // then the kerb, not the steering, decides how far the car turns.
   constexpr float kClearOfTheKerb = 3.8f;  // m out from the far kerb
-  const Vec3 start = play::DownTheSpawnStreet(186, kClearOfTheKerb) + Vec3(0, 0.8f, 0);
-  const Quat east = LookRotation(Vec3(1, 0, 0));
+  TakeThePickupOut(kClearOfTheKerb);
+  if (HasFatalFailure()) return;
   Rigidbody* body = car->Get<Rigidbody>();
-  ASSERT_NE(body, nullptr);
-  auto place = [&] {
-    c().SetPositionAndRotation(start, east);
-    body->Teleport(start, east, true);
-  };
-  place();
-  driver.Wait(1);
-  GetIn();
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  auto place = [&] { PutThePickupOut(kClearOfTheKerb); };
 
   constexpr float kKmh = 25, kAfter = 0.5f;  // town speed; seconds from letting go to the reading
   constexpr float kAlike = 1, kSettled = 8;  // degrees apart at most; degrees per second still turning
