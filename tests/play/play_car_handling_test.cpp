@@ -1,0 +1,388 @@
+// How the city's cars answer the keys, as a player feels them: how quickly they get going, how short they stop, how
+// they turn and run straight again once the key is let go, and a lane change at speed. Driven by W, A, S and D only,
+// on a wide flat deck built over the city so that no kerb, wall or passing car decides the figures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/game_driver.h"
+#include "content/layers.h"
+#include "content/population/city_traffic.h"
+#include "content/scenes/scenes.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "content/missions/island_missions.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/wall_clock.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/ui.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+
+namespace bay {
+namespace {
+
+bool Shows(std::string_view name) {
+  Ui* ui = Ui::Current();
+  auto w = ui ? ui->FindWidget(name) : std::nullopt;
+  return w && w->reachable;
+}
+
+constexpr float kDeckHeight = 150;  ///< m: over every roof of the city.
+constexpr float kDeckSize = 640;    ///< m each way.
+constexpr float kStartX = -280;     ///< Runs start at the deck's west end, heading east.
+constexpr float kKmh = 3.6f;
+
+/// What a run along the deck measured.
+struct Launch {
+  float to50 = -1, to80 = -1;  ///< s from rest.
+  float top = 0;               ///< km/h.
+  float in6s = 0;              ///< m covered in the first 6 s.
+};
+
+struct LaneChange {
+  float across = 0;   ///< m to the right.
+  float heading = 0;  ///< degrees off the line after.
+  float rate = 0;     ///< deg/s of yaw after.
+};
+
+struct Release {
+  float rate03 = 0, rate05 = 0, rate10 = 0;  ///< deg/s of yaw 0.3, 0.5 and 1 s after letting go.
+  float turnedWhileHeld = 0, turnedAfter = 0;  ///< degrees.
+  float slip = 0;                              ///< The largest sideways speed after letting go (m/s).
+};
+
+class PlayCarHandling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    driver.Wait(1);
+    interactions = PlayerInteractionsManager::Instance();
+    ASSERT_NE(interactions, nullptr);
+    hero = interactions->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+    // No traffic comes up onto the deck, nor into the runs.
+    if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountVehicles = 0;
+    SceneObject& deck = SceneObject::Create("TestDeck");
+    deck.layer = layers::kSimpleStaticObject;
+    deck.transform.SetPosition(Vec3(0, kDeckHeight - 0.5f, 0));
+    deck.Add<BoxCollider>(Vec3(kDeckSize, 1, kDeckSize), Vec3(0));
+  }
+  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
+
+  void Press(Key key) {
+    driver.SetKey(key, true);
+    driver.Step();
+    driver.SetKey(key, false);
+    driver.Step();
+  }
+  /// The car stood still at the deck's west end, heading east, `north` metres off its middle line.
+  void Place(float north = 0) {
+    const Vec3 at(kStartX, kDeckHeight + 0.8f, north);
+    const Quat east = LookRotation(Vec3(1, 0, 0));
+    car->transform.SetPositionAndRotation(at, east);
+    car->Get<Rigidbody>()->Teleport(at, east, true);
+    for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
+    driver.Wait(1);
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  /// The hero walks up to the driver's door of `vehicle` on the deck and gets in by F.
+  void TakeTheWheel(SceneObject& vehicle) {
+    if (car && interactions->inVehicle) {
+      Place();
+      Press(Key::F);
+      ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5)) << "out of the last car";
+      // Out of the way of the runs.
+      const Vec3 aside(kStartX, kDeckHeight + 0.8f, -kDeckSize * 0.4f);
+      car->transform.SetPosition(aside);
+      car->Get<Rigidbody>()->Teleport(aside, car->transform.Rotation(), true);
+      driver.Wait(1);
+    }
+    car = &vehicle;
+    Place();
+    const Transform& c = car->transform;
+    ASSERT_TRUE(interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f,
+                                                       c.Rotation()));
+    driver.Wait(1);  // he lands on the deck
+    // A card that comes up over the game swallows the press: he taps it away and presses again.
+    for (int attempt = 0; attempt < 3 && !interactions->inVehicle; ++attempt) {
+      play::TapAwayWhatHoldsTheGame(driver);
+      ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 8)) << "the get-in button is offered";
+      ASSERT_EQ(OfferedVehicle(), car);
+      Press(Key::F);
+      driver.WaitUntil([&] { return interactions->inVehicle; }, 2);
+    }
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  }
+  SceneObject& Pickup() {
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels && spot->Vehicle()) return *spot->Vehicle();
+    ADD_FAILURE() << "the job's pickup waits at the kerb";
+    return *NearestCar(Vec3(0));
+  }
+  /// A saloon out of the city's line-up, parked on the deck.
+  SceneObject& Saloon() {
+    for (SceneObject* t : population::CityCarTemplates())
+      if (t->name == "Saloon") return Instantiate(*t, Vec3(kStartX, kDeckHeight + 0.8f, 0), LookRotation(Vec3(1, 0, 0)));
+    ADD_FAILURE() << "the city has a saloon";
+    return *NearestCar(Vec3(0));
+  }
+
+  float Kmh() { return ForwardSpeed(*car) * kKmh; }
+  float YawRate() { return car->Get<Rigidbody>()->AngularVelocity().y * kRad2Deg; }
+  float Heading() {
+    const Vec3 f = car->transform.Forward();
+    return std::atan2(f.x, f.z) * kRad2Deg;
+  }
+  static float Turn(float from, float to) {
+    float d = to - from;
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return d;
+  }
+  /// One frame of `frameLength` seconds, as a machine that draws at that rate runs it. Notes whether anything over
+  /// the game (a card, an ad) held the keys back.
+  void Tick() {
+    WallClock::Advance(static_cast<int64_t>(frameLength * 1000.0f));
+    driver.App().Frame(frameLength);
+    heldBack = heldBack || Input::Current()->GameKeysHeld();
+  }
+  void For(float seconds, const std::function<void()>& each = {}) {
+    for (int n = static_cast<int>(seconds / frameLength + 0.5f); n > 0; --n) {
+      if (each) each();
+      Tick();
+    }
+  }
+  /// Runs `run` from the start line until nothing came up over the game while it ran; a card that came up is
+  /// tapped away and the run starts again.
+  template <class Run>
+  auto Measured(float north, Run run) {
+    for (int attempt = 0;; ++attempt) {
+      Place(north);
+      heldBack = false;
+      auto result = run();
+      if (!heldBack) return result;
+      if (attempt == 2) {
+        ADD_FAILURE() << "something over the game kept holding the keys back";
+        return result;
+      }
+    }
+  }
+  /// Holds W until the car goes at `kmh`, then holds the pace by feathering W for `cruise` seconds.
+  bool UpTo(float kmh, float cruise) {
+    for (int n = 0; Kmh() < kmh; ++n) {
+      if (n * frameLength > 30) return false;
+      driver.SetKey(Key::W, true);
+      Tick();
+    }
+    For(cruise, [&] { driver.SetKey(Key::W, Kmh() < kmh); });
+    return true;
+  }
+
+  Launch FromRest() {
+    return Measured(0, [&] {
+      Launch r;
+      const Vec3 from = car->transform.Position();
+      driver.SetKey(Key::W, true);
+      float last = 0;
+      for (int frame = 1; frame <= 40 * 60 && car->transform.Position().x < kDeckSize * 0.5f - 20; ++frame) {
+        Tick();
+        const float t = float(frame) / 60, v = Kmh();
+        if (r.to50 < 0 && v >= 50) r.to50 = t;
+        if (r.to80 < 0 && v >= 80) r.to80 = t;
+        if (frame == 6 * 60) r.in6s = Distance(car->transform.Position(), from);
+        r.top = std::max(r.top, v);
+        // At its top speed it gains no more than half a km/h in two seconds.
+        if (frame % 120 == 0) {
+          if (t > 6 && v - last < 0.5f) break;
+          last = v;
+        }
+      }
+      driver.SetKey(Key::W, false);
+      return r;
+    });
+  }
+
+  /// Cruising at `kmh`, S pressed and held: metres to a stand, and how far off its line the car ends.
+  std::pair<float, float> StopFrom(float kmh) {
+    return Measured(0, [&] {
+      if (!UpTo(kmh, 1)) return std::pair(-1.0f, 0.0f);
+      driver.SetKey(Key::W, false);
+      driver.SetKey(Key::S, true);
+      const Vec3 from = car->transform.Position();
+      float covered = 0;
+      Vec3 was = from;
+      for (int frame = 0; frame < 60 * 10 && ForwardSpeed(*car) > 0.3f; ++frame) {
+        Tick();
+        covered += Distance(car->transform.Position(), was);
+        was = car->transform.Position();
+      }
+      driver.SetKey(Key::S, false);
+      return std::pair(covered, std::fabs(car->transform.Position().z - from.z));
+    });
+  }
+
+  /// At `kmh` with W held, A held for `hold` seconds and let go; W stays held, as a player's foot does.
+  Release SteerAndLetGo(float kmh, float hold) {
+    return Measured(kDeckSize * 0.25f, [&] {
+      Release r;
+      if (!UpTo(kmh, 1)) return r;
+      driver.SetKey(Key::W, true);
+      const float start = Heading();
+      driver.SetKey(Key::A, true);
+      For(hold);
+      driver.SetKey(Key::A, false);
+      const float letGo = Heading();
+      r.turnedWhileHeld = std::fabs(Turn(start, letGo));
+      float t = 0;
+      For(1.0f, [&] {
+        r.slip = std::max(r.slip, std::fabs(Dot(car->Get<Rigidbody>()->Velocity(), car->transform.Right())));
+        if (t <= 0.3f + 1e-4f) r.rate03 = std::fabs(YawRate());
+        if (t <= 0.5f + 1e-4f) r.rate05 = std::fabs(YawRate());
+        t += frameLength;
+      });
+      r.rate10 = std::fabs(YawRate());
+      r.turnedAfter = std::fabs(Turn(letGo, Heading()));
+      driver.SetKey(Key::W, false);
+      return r;
+    });
+  }
+
+  /// At 60 km/h a lane change by the keys: D tapped, then A for as long, then straight on. Returns how far the car
+  /// moved across, and its heading (degrees off east) and yaw rate a second after the last key.
+  LaneChange ChangeLane(float press) {
+    return Measured(0, [&] {
+      LaneChange r;
+      if (!UpTo(60, 1)) return r;
+      const float z = car->transform.Position().z;
+      auto pace = [&] { driver.SetKey(Key::W, Kmh() < 60); };
+      driver.SetKey(Key::D, true);
+      For(press, pace);
+      driver.SetKey(Key::D, false);
+      driver.SetKey(Key::A, true);
+      For(press, pace);
+      driver.SetKey(Key::A, false);
+      For(1.0f, pace);
+      driver.SetKey(Key::W, false);
+      r.across = z - car->transform.Position().z;  // right of east is south
+      r.heading = std::fabs(Turn(90, Heading()));
+      r.rate = std::fabs(YawRate());
+      return r;
+    });
+  }
+
+  float frameLength = 1.0f / 60;
+  bool heldBack = false;
+  GameDriver driver{{.scene = "Game"}};
+  PlayerInteractionsManager* interactions = nullptr;
+  Player* hero = nullptr;
+  SceneObject* car = nullptr;
+};
+
+/// The two cars a player meets first: the first job's pickup, and a saloon from the traffic's line-up. The pickup
+/// is the first ride of the game, on a controller fresh from its pool; the saloon's comes back from the pickup's.
+const char* const kCars[] = {"pickup", "saloon"};
+
+// From a standstill with W held a car gets going briskly but not in a flash, on its first ride and on later ones
+// (whose gearbox carries on from the ride before), and it tops out at its own top speed.
+TEST_F(PlayCarHandling, PullsAwayBrisklyButNotInAFlashAndTopsOutAtItsTopSpeed) {
+  constexpr float kQuickest50 = 2.5f, kSlowest50 = 8, kQuickest80 = 5, kSlowest80 = 14;  // s
+  for (const char* name : kCars) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
+    if (HasFatalFailure()) return;
+    const float top = car->Get<DrivableVehicle>()->MaxSpeed;
+    for (const char* ride : {"first", "again"}) {
+      SCOPED_TRACE(ride);
+      const Launch l = FromRest();
+      std::printf("%s, %s: 0-50 %.2f s, 0-80 %.2f s, top %.1f km/h, %.0f m in 6 s\n", name, ride, l.to50, l.to80, l.top,
+                  l.in6s);
+      EXPECT_GT(l.to50, kQuickest50);
+      EXPECT_LT(l.to50, kSlowest50);
+      EXPECT_GT(l.to80, kQuickest80);
+      EXPECT_LT(l.to80, kSlowest80);
+      EXPECT_NEAR(l.top, top, top * 0.05f);
+    }
+  }
+}
+
+// Cruising, then S held: a car stops in the distance a player expects from town and from road speed, on its line.
+TEST_F(PlayCarHandling, HeldBrakeStopsFromTownAndRoadSpeedInAPlayersDistanceAndOnItsLine) {
+  struct Band {
+    float kmh, shortest, longest;  // km/h; m
+  };
+  constexpr Band kBands[] = {{50, 11, 17}, {80, 29, 41}};
+  for (const char* name : kCars) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
+    if (HasFatalFailure()) return;
+    for (const Band& b : kBands) {
+      SCOPED_TRACE(b.kmh);
+      const auto [metres, off] = StopFrom(b.kmh);
+      std::printf("%s: stop from %.0f km/h in %.1f m, %.2f m off its line\n", name, b.kmh, metres, off);
+      EXPECT_GT(metres, b.shortest) << "no jolt that throws the driver at the windscreen";
+      EXPECT_LT(metres, b.longest) << "the brakes bite";
+      EXPECT_LT(off, 0.3f) << "straight";
+    }
+  }
+}
+
+// A steering key held for a second and a half at town and road speed, W held all along, turns the car, and once let
+// go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate.
+TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheCarRunsStraightAgainWithinHalfASecond) {
+  constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
+  for (const char* name : kCars) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
+    if (HasFatalFailure()) return;
+    for (float rate : {60.0f, 20.0f}) {
+      frameLength = 1 / rate;
+      for (float kmh : {30.0f, 50.0f, 70.0f}) {
+        SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
+        const Release r = SteerAndLetGo(kmh, 1.5f);
+        std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f deg/s "
+                    "0.3 / 0.5 / 1 s after; slid %.1f m/s\n",
+                    name, kmh, rate, r.turnedWhileHeld, r.turnedAfter, r.rate03, r.rate05, r.rate10, r.slip);
+        EXPECT_GT(r.turnedWhileHeld, kTurnsAtLeast) << "the key turns the car";
+        EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
+        EXPECT_LT(r.rate10, kStillTurning);
+        EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
+        EXPECT_LT(r.slip, kSlideAtMost) << "no slide, no spin";
+      }
+    }
+  }
+}
+
+// At 60 km/h a tap of D and then of A as long moves the car over by about a lane and leaves it running straight.
+TEST_F(PlayCarHandling, ALaneChangeAtSixtyByTwoTapsMovesOverALaneAndRunsOnStraight) {
+  constexpr float kPress = 0.35f;                      // s each way
+  constexpr float kLeast = 1.5f, kMost = 4.5f;         // m across: a lane is 3
+  constexpr float kOffTheLine = 8, kStillTurning = 5;  // deg, deg/s
+  for (const char* name : kCars) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
+    if (HasFatalFailure()) return;
+    const LaneChange c = ChangeLane(kPress);
+    std::printf("%s: lane change at 60 km/h, %.2f s each way: %.1f m across, %.1f deg off, %.1f deg/s\n", name, kPress,
+                c.across, c.heading, c.rate);
+    EXPECT_GT(c.across, kLeast);
+    EXPECT_LT(c.across, kMost);
+    EXPECT_LT(c.heading, kOffTheLine);
+    EXPECT_LT(c.rate, kStillTurning);
+  }
+}
+
+}  // namespace
+}  // namespace bay
