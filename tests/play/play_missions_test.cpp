@@ -25,6 +25,7 @@
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/engine/qwest_vehicle_spot.h"
+#include "content/population/city_traffic.h"
 #include "missions/events/game_event_manager.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "missions/qwest/qwest_profile.h"
@@ -167,6 +168,48 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   driver->Step(2);
   EXPECT_NE(StartOf(first), nullptr);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// When Marco's lines end the hero stands where he walked into the light, and a car that pulled up behind the
+// pickup stands close by as well: F, pressed right there, takes the marked pickup, not the other car.
+TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehindIt) {
+  Boot();
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  // A saloon in the kerb lane a metre off the pickup's tail: as near to it as a car that pulls up behind it comes.
+  SceneObject* saloonTemplate = nullptr;
+  for (SceneObject* t : population::CityCarTemplates())
+    if (t->name == "Saloon") saloonTemplate = t;
+  ASSERT_NE(saloonTemplate, nullptr);
+  constexpr float kBehindTheTail = 1, kKerbLaneFromKerb = 1.5f, kPickupHalfLength = 2.45f, kSaloonHalfLength = 2.2f;
+  const Transform& bed = pickup->transform;
+  const float towardsTheRoad = kKerbLaneFromKerb - 1.3f;  // the pickup stands 1.3 m out from its kerb
+  const Vec3 behind = bed.Position() - bed.Forward() * (kPickupHalfLength + kBehindTheTail + kSaloonHalfLength) -
+                      bed.Right() * towardsTheRoad;
+  SceneObject& saloon = Instantiate(*saloonTemplate, behind, bed.Rotation());
+  driver->Wait(1);
+
+  SceneObject* hero = SceneObject::Find("Hero");
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 20)) << "walking into the light starts the mission";
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_FALSE(DialogManager::Instance().Playing());
+  // He presses F as soon as the button shows, where he stands.
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 1)) << "a car is offered where he stands";
+  play::Press(*driver, Key::F);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+  EXPECT_EQ(OfferedVehicle(), pickup) << "in the marked pickup";
+  EXPECT_NE(OfferedVehicle(), &saloon);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->GetCurrentTask(), nullptr);
+  EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
 }
 
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {

@@ -112,26 +112,21 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
   driver.Step(1);
 }
 
-/// Walks `who` up his side of the spawn's street until abreast of Marco's light, which stands in the far kerb lane
-/// where cars park past the avenue, then across to beside it and into it from the road side, as a player coming
-/// from the spawn does: true once his lines play.
+/// Walks `who` up his side of the spawn's street, across it some way short of Marco's light, which stands on the far
+/// sidewalk by the pickup's cab, and along that sidewalk into it, as a player coming from the spawn does: true once
+/// his lines play.
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
+  constexpr float kCrossShortOfTheLight = 12;  // m: behind the pickup's tail and whatever stands behind it
   const Vec3 light = missions::FirstWheelsStart();
-  // The road side: towards the centre line of the street, on which the nearest road node lies.
-  float centreZ = light.z, nearest = 1e30f;
-  for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, Vec2(light.x, light.z)); d < nearest) nearest = d, centreZ = n.position.y;
-  const Vec3 beside = light + Vec3(0, 0, centreZ > light.z ? 3.0f : -3.0f);
+  const Vec3 across = light - Vec3(kCrossShortOfTheLight, 0, 0);
   auto talking = [] { return DialogManager::Instance().Playing(); };
+  auto flat = [&](const Vec3& p) { return Distance(who.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
   // On the far side of the street, he keeps to his sidewalk, clear of the cars parked along it, until abreast.
   if (std::fabs(who.transform.Position().z - light.z) > CityPlan::kSidewalkWidth + CityPlan::RoadHalfWidth(1)) {
-    const Vec3 abreast(beside.x, who.transform.Position().y, who.transform.Position().z);
-    WalkTo(driver, who, [&] { return abreast; },
-           [&] { return talking() || Distance(who.transform.Position() * Vec3(1, 0, 1), abreast * Vec3(1, 0, 1)) < 1; },
-           seconds);
+    const Vec3 abreast(across.x, who.transform.Position().y, who.transform.Position().z);
+    WalkTo(driver, who, [&] { return abreast; }, [&] { return talking() || flat(abreast) < 1; }, seconds);
   }
-  WalkTo(driver, who, [&] { return beside; }, [&] { return talking() || Distance(who.transform.Position(), beside) < 1; },
-         seconds);
+  WalkTo(driver, who, [&] { return across; }, [&] { return talking() || flat(across) < 1; }, seconds);
   return WalkTo(driver, who, [&] { return light; }, talking, seconds);
 }
 

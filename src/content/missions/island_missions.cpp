@@ -50,7 +50,8 @@ constexpr float kBeaconHeight = 30;      ///< The light column over a start trig
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
-constexpr float kStartBehindCar = 6;      ///< The first start trigger stands this far behind the pickup (m).
+constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
+constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab, this far ahead of its middle (m).
 constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spawn street's end: clear of that corner (m).
 constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
@@ -341,9 +342,13 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // Marco waits in the kerb lane behind his pickup: off the walking line, so people passing on the sidewalk never
-  // start the job by accident.
-  return FirstWheelsCarSpot() - Vec3(kStartBehindCar, FirstWheelsCarSpot().y, 0);
+  // Marco waits on the sidewalk by his pickup's cab, so the pickup is the car within reach when his lines end.
+  // Standing in the kerb lane behind it, the hero was out of the pickup's reach and in the way of the traffic: a car
+  // that pulled up behind him was the nearest one, and F took that.
+  const Vec3 spot = FirstWheelsCarSpot();
+  const float outwards = spot.z < NearestRoadNode(Vec2(spot.x, spot.z)).y ? -1.0f : 1.0f;  // from the road to its kerb
+  const float kerbZ = spot.z + outwards * kPickupFromKerb;
+  return Vec3(spot.x + kStartAlongCar, CityPlan::kKerbHeight, kerbZ + outwards * kStartIntoSidewalk);
 }
 
 Vec3 FirstWheelsCarSpot() {
