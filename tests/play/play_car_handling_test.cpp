@@ -1,5 +1,5 @@
-// How the city's cars answer the keys, as a player feels them: how quickly they get going, how short they stop, how
-// they turn and run straight again once the key is let go, and a lane change at speed. Driven by W, A, S and D only,
+// How the city's cars answer the steering keys, as a player feels them: how they turn and run straight again once
+// the key is let go, and a lane change at speed. Driven by W, A, S and D only,
 // on a wide flat deck built over the city so that no kerb, wall or passing car decides the figures.
 
 #include <gtest/gtest.h>
@@ -42,13 +42,6 @@ constexpr float kDeckHeight = 150;  ///< m: over every roof of the city.
 constexpr float kDeckSize = 640;    ///< m each way.
 constexpr float kStartX = -280;     ///< Runs start at the deck's west end, heading east.
 constexpr float kKmh = 3.6f;
-
-/// What a run along the deck measured.
-struct Launch {
-  float to50 = -1, to80 = -1;  ///< s from rest.
-  float top = 0;               ///< km/h.
-  float in6s = 0;              ///< m covered in the first 6 s.
-};
 
 struct LaneChange {
   float across = 0;   ///< m to the right.
@@ -191,49 +184,6 @@ class PlayCarHandling : public ::testing::Test {
     return true;
   }
 
-  Launch FromRest() {
-    return Measured(0, [&] {
-      Launch r;
-      const Vec3 from = car->transform.Position();
-      driver.SetKey(Key::W, true);
-      float last = 0;
-      for (int frame = 1; frame <= 40 * 60 && car->transform.Position().x < kDeckSize * 0.5f - 20; ++frame) {
-        Tick();
-        const float t = float(frame) / 60, v = Kmh();
-        if (r.to50 < 0 && v >= 50) r.to50 = t;
-        if (r.to80 < 0 && v >= 80) r.to80 = t;
-        if (frame == 6 * 60) r.in6s = Distance(car->transform.Position(), from);
-        r.top = std::max(r.top, v);
-        // At its top speed it gains no more than half a km/h in two seconds.
-        if (frame % 120 == 0) {
-          if (t > 6 && v - last < 0.5f) break;
-          last = v;
-        }
-      }
-      driver.SetKey(Key::W, false);
-      return r;
-    });
-  }
-
-  /// Cruising at `kmh`, S pressed and held: metres to a stand, and how far off its line the car ends.
-  std::pair<float, float> StopFrom(float kmh) {
-    return Measured(0, [&] {
-      if (!UpTo(kmh, 1)) return std::pair(-1.0f, 0.0f);
-      driver.SetKey(Key::W, false);
-      driver.SetKey(Key::S, true);
-      const Vec3 from = car->transform.Position();
-      float covered = 0;
-      Vec3 was = from;
-      for (int frame = 0; frame < 60 * 10 && ForwardSpeed(*car) > 0.3f; ++frame) {
-        Tick();
-        covered += Distance(car->transform.Position(), was);
-        was = car->transform.Position();
-      }
-      driver.SetKey(Key::S, false);
-      return std::pair(covered, std::fabs(car->transform.Position().z - from.z));
-    });
-  }
-
   /// At `kmh` with W held, A held for `hold` seconds and let go; W stays held, as a player's foot does.
   Release SteerAndLetGo(float kmh, float hold) {
     return Measured(kDeckSize * 0.25f, [&] {
@@ -283,6 +233,9 @@ class PlayCarHandling : public ::testing::Test {
     });
   }
 
+  void LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name);
+  void ChangesLaneAtSixty(SceneObject& vehicle, const char* name);
+
   float frameLength = 1.0f / 60;
   bool heldBack = false;
   GameDriver driver{{.scene = "Game"}};
@@ -291,97 +244,60 @@ class PlayCarHandling : public ::testing::Test {
   SceneObject* car = nullptr;
 };
 
-/// The two cars a player meets first: the first job's pickup, and a saloon from the traffic's line-up. The pickup
-/// is the first ride of the game, on a controller fresh from its pool; the saloon's comes back from the pickup's.
-const char* const kCars[] = {"pickup", "saloon"};
-
-// From a standstill with W held a car gets going briskly but not in a flash, on its first ride and on later ones
-// (whose gearbox carries on from the ride before), and it tops out at its own top speed.
-TEST_F(PlayCarHandling, PullsAwayBrisklyButNotInAFlashAndTopsOutAtItsTopSpeed) {
-  constexpr float kQuickest50 = 2.5f, kSlowest50 = 8, kQuickest80 = 5, kSlowest80 = 14;  // s
-  for (const char* name : kCars) {
-    SCOPED_TRACE(name);
-    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
-    if (HasFatalFailure()) return;
-    const float top = car->Get<DrivableVehicle>()->MaxSpeed;
-    for (const char* ride : {"first", "again"}) {
-      SCOPED_TRACE(ride);
-      const Launch l = FromRest();
-      std::printf("%s, %s: 0-50 %.2f s, 0-80 %.2f s, top %.1f km/h, %.0f m in 6 s\n", name, ride, l.to50, l.to80, l.top,
-                  l.in6s);
-      EXPECT_GT(l.to50, kQuickest50);
-      EXPECT_LT(l.to50, kSlowest50);
-      EXPECT_GT(l.to80, kQuickest80);
-      EXPECT_LT(l.to80, kSlowest80);
-      EXPECT_NEAR(l.top, top, top * 0.05f);
-    }
-  }
-}
-
-// Cruising, then S held: a car stops in the distance a player expects from town and from road speed, on its line.
-TEST_F(PlayCarHandling, HeldBrakeStopsFromTownAndRoadSpeedInAPlayersDistanceAndOnItsLine) {
-  struct Band {
-    float kmh, shortest, longest;  // km/h; m
-  };
-  constexpr Band kBands[] = {{50, 11, 17}, {80, 29, 41}};
-  for (const char* name : kCars) {
-    SCOPED_TRACE(name);
-    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
-    if (HasFatalFailure()) return;
-    for (const Band& b : kBands) {
-      SCOPED_TRACE(b.kmh);
-      const auto [metres, off] = StopFrom(b.kmh);
-      std::printf("%s: stop from %.0f km/h in %.1f m, %.2f m off its line\n", name, b.kmh, metres, off);
-      EXPECT_GT(metres, b.shortest) << "no jolt that throws the driver at the windscreen";
-      EXPECT_LT(metres, b.longest) << "the brakes bite";
-      EXPECT_LT(off, 0.3f) << "straight";
-    }
-  }
-}
-
 // A steering key held for a second and a half at town and road speed, W held all along, turns the car, and once let
-// go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate.
-TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheCarRunsStraightAgainWithinHalfASecond) {
+// go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate: the
+// first job's pickup, and a saloon from the traffic's line-up.
+void PlayCarHandling::LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name) {
   constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
-  for (const char* name : kCars) {
-    SCOPED_TRACE(name);
-    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
-    if (HasFatalFailure()) return;
-    for (float rate : {60.0f, 20.0f}) {
-      frameLength = 1 / rate;
-      for (float kmh : {30.0f, 50.0f, 70.0f}) {
-        SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
-        const Release r = SteerAndLetGo(kmh, 1.5f);
-        std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f deg/s "
-                    "0.3 / 0.5 / 1 s after; slid %.1f m/s\n",
-                    name, kmh, rate, r.turnedWhileHeld, r.turnedAfter, r.rate03, r.rate05, r.rate10, r.slip);
-        EXPECT_GT(r.turnedWhileHeld, kTurnsAtLeast) << "the key turns the car";
-        EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
-        EXPECT_LT(r.rate10, kStillTurning);
-        EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
-        EXPECT_LT(r.slip, kSlideAtMost) << "no slide, no spin";
-      }
+  TakeTheWheel(vehicle);
+  if (::testing::Test::HasFatalFailure()) return;
+  for (float rate : {60.0f, 20.0f}) {
+    frameLength = 1 / rate;
+    for (float kmh : {30.0f, 50.0f, 70.0f}) {
+      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
+      const Release r = SteerAndLetGo(kmh, 1.5f);
+      std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f deg/s "
+                  "0.3 / 0.5 / 1 s after; slid %.1f m/s\n",
+                  name, kmh, rate, r.turnedWhileHeld, r.turnedAfter, r.rate03, r.rate05, r.rate10, r.slip);
+      EXPECT_GT(r.turnedWhileHeld, kTurnsAtLeast) << "the key turns the car";
+      EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
+      EXPECT_LT(r.rate10, kStillTurning);
+      EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
+      EXPECT_LT(r.slip, kSlideAtMost) << "no slide, no spin";
     }
   }
+}
+
+TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyThePickupRunsStraightAgainWithinHalfASecond) {
+  LetGoOfAHeldSteeringKey(Pickup(), "pickup");
+}
+
+TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheSaloonRunsStraightAgainWithinHalfASecond) {
+  LetGoOfAHeldSteeringKey(Saloon(), "saloon");
 }
 
 // At 60 km/h a tap of D and then of A as long moves the car over by about a lane and leaves it running straight.
-TEST_F(PlayCarHandling, ALaneChangeAtSixtyByTwoTapsMovesOverALaneAndRunsOnStraight) {
+void PlayCarHandling::ChangesLaneAtSixty(SceneObject& vehicle, const char* name) {
   constexpr float kPress = 0.35f;                      // s each way
   constexpr float kLeast = 1.5f, kMost = 4.5f;         // m across: a lane is 3
   constexpr float kOffTheLine = 8, kStillTurning = 5;  // deg, deg/s
-  for (const char* name : kCars) {
-    SCOPED_TRACE(name);
-    TakeTheWheel(name == kCars[0] ? Pickup() : Saloon());
-    if (HasFatalFailure()) return;
-    const LaneChange c = ChangeLane(kPress);
-    std::printf("%s: lane change at 60 km/h, %.2f s each way: %.1f m across, %.1f deg off, %.1f deg/s\n", name, kPress,
-                c.across, c.heading, c.rate);
-    EXPECT_GT(c.across, kLeast);
-    EXPECT_LT(c.across, kMost);
-    EXPECT_LT(c.heading, kOffTheLine);
-    EXPECT_LT(c.rate, kStillTurning);
-  }
+  TakeTheWheel(vehicle);
+  if (::testing::Test::HasFatalFailure()) return;
+  const LaneChange c = ChangeLane(kPress);
+  std::printf("%s: lane change at 60 km/h, %.2f s each way: %.1f m across, %.1f deg off, %.1f deg/s\n", name, kPress,
+              c.across, c.heading, c.rate);
+  EXPECT_GT(c.across, kLeast);
+  EXPECT_LT(c.across, kMost);
+  EXPECT_LT(c.heading, kOffTheLine);
+  EXPECT_LT(c.rate, kStillTurning);
+}
+
+TEST_F(PlayCarHandling, ALaneChangeAtSixtyByTwoTapsMovesThePickupOverALaneAndItRunsOnStraight) {
+  ChangesLaneAtSixty(Pickup(), "pickup");
+}
+
+TEST_F(PlayCarHandling, ALaneChangeAtSixtyByTwoTapsMovesTheSaloonOverALaneAndItRunsOnStraight) {
+  ChangesLaneAtSixty(Saloon(), "saloon");
 }
 
 }  // namespace

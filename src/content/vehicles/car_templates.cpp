@@ -69,10 +69,6 @@ constexpr float kSuspensionDistance = 0.3f;   ///< m.
 constexpr float kSpring = 42000;              ///< N/m for a 1500 kg car.
 constexpr float kDamper = 5000;               ///< N·s/m.
 constexpr float kForwardStiffness = 1.4f;     ///< Grip along the tyre.
-/// What a locked tyre still holds as it slides, before the stiffness. The brake pedal stops the car mostly through
-/// the body's pull against the motion, the same pull that gets it going; a full share of grip from the locked tyres
-/// on top of it stopped a car from 50 km/h in under 7 m, a jolt no player expects.
-constexpr float kLockedTyreGrip = 0.22f;
 constexpr float kSidewaysStiffness = 1.6f;    ///< Grip across the tyre: corners without spinning out.
 constexpr float kDrag = 0.08f;                ///< 1/s: the wheels keep their torque past top speed.
 constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles instead of spinning on.
@@ -296,7 +292,6 @@ void AddWheels(SceneObject& root, DrivableCar& car, SteeringWheels& steering, co
     wheel.suspensionSpring.spring = kSpring * springScale;
     wheel.suspensionSpring.damper = kDamper * springScale;
     wheel.forwardFriction.stiffness = kForwardStiffness;
-    wheel.forwardFriction.asymptoteValue = kLockedTyreGrip;
     wheel.sidewaysFriction.stiffness = kSidewaysStiffness;
     auto& model = SceneObject::CreateTemplate("Model", &w);
     model.layer = layers::kBigDynamic;
@@ -790,7 +785,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1500,
        .top_speed = 120,
-       .acceleration = 0.45f},
+       .acceleration = 1.3f},
       {.name = "Hatchback",
        .model = VehicleList::MisterSmall,
        .body = BodyShape::Hatchback,
@@ -799,7 +794,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1200,
        .health = 1200,
        .top_speed = 110,
-       .acceleration = 0.36f},
+       .acceleration = 1.2f},
       {.name = "Pickup",
        .model = VehicleList::Jeep,
        .body = BodyShape::Pickup,
@@ -808,7 +803,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1900,
        .health = 1900,
        .top_speed = 105,
-       .acceleration = 0.5f},  // a working truck: a little slower off the mark than the saloon
+       .acceleration = 0.9f},  // a working truck: about 9 s to its top speed, not a sports car's 5
       {.name = "Van",
        .model = VehicleList::Van,
        .body = BodyShape::Van,
@@ -817,7 +812,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 2200,
        .health = 2000,
        .top_speed = 95,
-       .acceleration = 0.6f},
+       .acceleration = 1.6f},
       {.name = "Taxi",
        .model = VehicleList::Taxi,
        .body = BodyShape::Saloon,
@@ -826,7 +821,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1200,
        .top_speed = 110,
-       .acceleration = 0.45f,
+       .acceleration = 1.3f,
        .roof = RoofSign::Taxi},
       {.name = "PoliceCar",
        .model = VehicleList::Police,
@@ -836,7 +831,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1600,
        .health = 2500,
        .top_speed = 140,
-       .acceleration = 0.55f,
+       .acceleration = 1.6f,
        .roof = RoofSign::PoliceLights},
   };
 }
@@ -851,7 +846,7 @@ CarSpec CityBus() {
           .mass = 5000,
           .health = 5000,
           .top_speed = 80,
-          .acceleration = 1.3f};
+          .acceleration = 2.4f};
 }
 
 SceneObject& BuildCityBus() {

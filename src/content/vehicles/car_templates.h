@@ -24,9 +24,7 @@ struct CarSpec {
   float mass = 1500;                             ///< kg.
   float health = 1500;
   float top_speed = 120;  ///< km/h.
-  /// Pull of the body, which both gets the car going and, against the motion, brakes it: heavier cars need more to
-  /// feel alike. About a third of the mass in tonnes gives a town car's pace and a stop in a player's distance.
-  float acceleration = 0.45f;
+  float acceleration = 1.3f;  ///< Pull of the body: heavier cars need more to feel alike.
   RoofSign roof = RoofSign::None;
   bool robotForm = false;  ///< The car form of the transforming robot, entered and left by its routine.
 };
