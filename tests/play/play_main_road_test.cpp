@@ -442,8 +442,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     for (int life = 0; life < 3 && !met; ++life) {
       upAgain();
       driver.SetKey(Key::LeftShift, true);
-      // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him.
-      const Vec3 there = streets.SamplePosition(light, 30).position;
+      // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him. The
+      // pickup stands between the light and the road: he steps onto its sidewalk behind it and walks along.
+      const Vec3 there = streets.SamplePosition(play::FirstJobsLightApproach(), 30).position;
       for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
            ++look) {
         if (Shows("NoReviveButton")) break;
@@ -489,14 +490,14 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     // Brushed on the way round, the parked pickup may roll a little: he follows its door and waits for it to stand.
     auto tail = [&] { return bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f; };
     auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
-    WalkTo(driver, hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
-    ASSERT_TRUE(WalkTo(driver, hero, door,
-                       [&] {
-                         return flat(door()) < 1.2f && BodySpeed(*pickup) < 0.3f && Shows("GetInVehicle") &&
-                                OfferedVehicle() == pickup;
-                       },
-                       25))
-        << "at the pickup's door the get-in button offers it";
+    // Where Marco's lines end, by the pickup's cab, the get-in button offers it at once; from anywhere else he goes
+    // round to its door.
+    auto offered = [&] { return BodySpeed(*pickup) < 0.3f && Shows("GetInVehicle") && OfferedVehicle() == pickup; };
+    if (!driver.WaitUntil(offered, 1)) {
+      WalkTo(driver, hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
+      ASSERT_TRUE(WalkTo(driver, hero, door, [&] { return flat(door()) < 1.2f && offered(); }, 25))
+          << "at the pickup's door the get-in button offers it";
+    }
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
     driver.Step(2);

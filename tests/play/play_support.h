@@ -115,10 +115,16 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
 /// Walks `who` up his side of the spawn's street, across it some way short of Marco's light, which stands on the far
 /// sidewalk by the pickup's cab, and along that sidewalk into it, as a player coming from the spawn does: true once
 /// his lines play.
+/// Where a player steps onto the sidewalk of Marco's light to walk along it into the light: some way behind the
+/// pickup's tail and whatever stands behind it, since the pickup stands between the light and the road.
+inline Vec3 FirstJobsLightApproach() {
+  constexpr float kShortOfTheLight = 12;  // m
+  return missions::FirstWheelsStart() - Vec3(kShortOfTheLight, 0, 0);
+}
+
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
-  constexpr float kCrossShortOfTheLight = 12;  // m: behind the pickup's tail and whatever stands behind it
   const Vec3 light = missions::FirstWheelsStart();
-  const Vec3 across = light - Vec3(kCrossShortOfTheLight, 0, 0);
+  const Vec3 across = FirstJobsLightApproach();
   auto talking = [] { return DialogManager::Instance().Playing(); };
   auto flat = [&](const Vec3& p) { return Distance(who.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
   // On the far side of the street, he keeps to his sidewalk, clear of the cars parked along it, until abreast.
