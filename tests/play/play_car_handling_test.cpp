@@ -184,6 +184,27 @@ class PlayCarHandling : public ::testing::Test {
     return true;
   }
 
+  /// Cruising at `kmh`, S pressed and held, with W let go or still held: metres to a stand, or -1 if the car has
+  /// not stood still ten seconds later.
+  float StopFrom(float kmh, bool gasStillHeld) {
+    return Measured(0, [&] {
+      if (!UpTo(kmh, 1)) return -1.0f;
+      driver.SetKey(Key::W, gasStillHeld);
+      driver.SetKey(Key::S, true);
+      float covered = 0;
+      Vec3 was = car->transform.Position();
+      int frame = 0;
+      for (; frame < 60 * 10 && ForwardSpeed(*car) > 0.3f; ++frame) {
+        Tick();
+        covered += Distance(car->transform.Position(), was);
+        was = car->transform.Position();
+      }
+      driver.SetKey(Key::S, false);
+      driver.SetKey(Key::W, false);
+      return frame < 60 * 10 ? covered : -1.0f;
+    });
+  }
+
   /// At `kmh` with W held, A held for `hold` seconds and let go; W stays held, as a player's foot does.
   Release SteerAndLetGo(float kmh, float hold) {
     return Measured(kDeckSize * 0.25f, [&] {
@@ -298,6 +319,21 @@ TEST_F(PlayCarHandling, ALaneChangeAtSixtyByTwoTapsMovesThePickupOverALaneAndItR
 
 TEST_F(PlayCarHandling, ALaneChangeAtSixtyByTwoTapsMovesTheSaloonOverALaneAndItRunsOnStraight) {
   ChangesLaneAtSixty(Saloon(), "saloon");
+}
+
+// S stamped on at speed with the foot still on W brakes the car as hard as S alone does: the brake wins over the
+// throttle instead of the two cancelling out into a coast.
+TEST_F(PlayCarHandling, TheBrakeKeyStopsThePickupEvenWithTheThrottleKeyStillHeld) {
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  for (float kmh : {50.0f, 80.0f}) {
+    SCOPED_TRACE(kmh);
+    const float alone = StopFrom(kmh, false), withGas = StopFrom(kmh, true);
+    std::printf("pickup: stop from %.0f km/h in %.1f m with S alone, %.1f m with W still held\n", kmh, alone, withGas);
+    ASSERT_GT(alone, 0);
+    EXPECT_GT(withGas, 0) << "it comes to a stand";
+    EXPECT_LT(withGas, alone * 1.2f + 1) << "as short as with the brake alone";
+  }
 }
 
 }  // namespace

@@ -339,8 +339,9 @@ void Joystick::Release() {
 void Joystick::OnFrame() {
   Input* in = Input::Current();
   if (!in || pointerHeld || !ShowsOnScreen(*this)) return;
+  const bool down = in->GetKey(keyDown), up = in->GetKey(keyUp) && !(DownKeyWins && down);
   Vec2 k((in->GetKey(keyRight) ? 1.0f : 0.0f) - (in->GetKey(keyLeft) ? 1.0f : 0.0f),
-         (in->GetKey(keyUp) ? 1.0f : 0.0f) - (in->GetKey(keyDown) ? 1.0f : 0.0f));
+         (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f));
   if (k == Vec2(0) && !keysHeld) return;
   const float range = static_cast<float>(MovementRange);
   const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp01(KeyReach) : Vec2(0);

@@ -141,6 +141,9 @@ class Joystick : public Component, public PointerHandler {
   float KeyRampTime = 0, KeyReturnTime = 0;
   /// How far a held key pushes the stick, as a share of its range; set from outside (the car's speed).
   float KeyReach = 1;
+  /// With both keys of an axis held, the down key's way counts: the brake over the throttle, as a driver who
+  /// stamps on the brake with his foot still on the gas expects. Off, the two cancel out.
+  bool DownKeyWins = false;
 
   void OnCreate();
   void OnEnable();

@@ -88,6 +88,13 @@ Joystick& PedalLever(SceneObject& panel, const char* name, float x, int glyphLow
                120, glyphLow, glyphHigh);
 }
 
+/// The throttle and brake lever: S brakes even while W is still held.
+Joystick& Pedals(SceneObject& panel) {
+  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  pedals.DownKeyWins = true;
+  return pedals;
+}
+
 /// A held on-screen button for a named virtual button, with its key.
 SceneObject& HoldButton(SceneObject& panel, const char* name, const char* label, Vec2 position, Key key, Vec4 tint) {
   SceneObject& b = theme::Element(name, panel, {1, 0}, {1, 0}, position, {130, 130});
@@ -137,7 +144,7 @@ void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, 
   SceneObject& panel = theme::Element(name, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
   Joystick& steer = SteerLever(panel);
-  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  Joystick& pedals = Pedals(panel);
   Joystick& lean = PedalLever(panel, "Lean", -420, kGlyphDown, kGlyphUp);
   lean.verticalAxisName = "Lean";
   lean.keyUp = Key::Up;
@@ -153,7 +160,7 @@ void BuildTankPanel(SceneObject& root) {
   SceneObject& panel = theme::Element("Tank", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
   Joystick& steer = SteerLever(panel);
-  Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  Joystick& pedals = Pedals(panel);
   SceneObject& fire = HoldButton(panel, "Fire", "FIRE", {-420, 200}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
   Image& ring = ReloadRing(fire);
   auto& p = panel.Add<TankControlPanel>();
@@ -267,7 +274,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   steer.KeyRampTime = kKeySteerRamp;
   steer.KeyReturnTime = kKeySteerReturn;
   steer.Owner().Add<SteeringKeys>().Lever = steer;
-  PedalLever(car, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
+  Pedals(car);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
   BuildTankPanel(root);
