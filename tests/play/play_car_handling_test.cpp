@@ -1,6 +1,6 @@
-// How the city's cars answer the steering keys, as a player feels them: how they turn and run straight again once
-// the key is let go, and a lane change at speed. Driven by W, A, S and D only,
-// on a wide flat deck built over the city so that no kerb, wall or passing car decides the figures.
+// How the city's cars answer the keys, as a player feels them: how they turn and run straight again once a steering
+// key is let go, a lane change at speed, and the brake with the throttle still held. Driven by W, A, S and D only, on
+// a wide flat deck built over the city so that no kerb, wall or passing car decides the figures.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <utility>
 
 #include "app/game_driver.h"
 #include "content/layers.h"
@@ -25,7 +24,6 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/traffic/traffic_manager.h"
-#include "vehicles/drivable/drivable_vehicle.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 
@@ -92,16 +90,6 @@ class PlayCarHandling : public ::testing::Test {
   }
   /// The hero walks up to the driver's door of `vehicle` on the deck and gets in by F.
   void TakeTheWheel(SceneObject& vehicle) {
-    if (car && interactions->inVehicle) {
-      Place();
-      Press(Key::F);
-      ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5)) << "out of the last car";
-      // Out of the way of the runs.
-      const Vec3 aside(kStartX, kDeckHeight + 0.8f, -kDeckSize * 0.4f);
-      car->transform.SetPosition(aside);
-      car->Get<Rigidbody>()->Teleport(aside, car->transform.Rotation(), true);
-      driver.Wait(1);
-    }
     car = &vehicle;
     Place();
     const Transform& c = car->transform;
