@@ -60,11 +60,6 @@ namespace bay {
 /// Boots the gameplay scene on a profile of its own and plays the island's jobs by input.
 class PlayMissionsMeta : public ::testing::Test {
  protected:
-  /// On screen, for texts that take no pointer.
-  static bool OnScreen(std::string_view nameOrText) {
-    Ui* ui = Ui::Current();
-    return ui && ui->FindWidget(nameOrText).has_value();
-  }
   static constexpr float kOutrunGap = 25;  ///< A runner this far ahead of the hero has got away (m).
   void SetUp() override {
     profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-meta-{}", ::getpid())).string();

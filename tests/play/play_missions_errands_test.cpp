@@ -11,6 +11,8 @@
 namespace bay {
 namespace {
 
+using play::OnScreen;
+
 TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThreeTimes) {
   Boot(false);
   QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kParkParcel), true}});

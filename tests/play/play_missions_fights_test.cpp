@@ -12,6 +12,8 @@
 namespace bay {
 namespace {
 
+using play::OnScreen;
+
 TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {
   Boot(false);
   QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});

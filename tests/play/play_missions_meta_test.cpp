@@ -15,6 +15,8 @@
 namespace bay {
 namespace {
 
+using play::OnScreen;
+
 TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatDay) {
   Boot(true);
   ASSERT_TRUE(OnScreen("Daily bonus")) << "a new day opens the screen by itself";

@@ -18,6 +18,8 @@
 namespace bay {
 namespace {
 
+using play::Shows;
+
 /// Rockets and shells on their way.
 int RocketsInFlight() { return static_cast<int>(SceneObject::FindAllOfType<Projectile>().size()); }
 

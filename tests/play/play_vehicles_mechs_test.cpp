@@ -16,6 +16,8 @@
 namespace bay {
 namespace {
 
+using play::Shows;
+
 /// The mech of that name standing in the city, or nullptr.
 SceneObject* MechNamed(std::string_view name) {
   for (DrivableMech* m : SceneObject::FindAllOfType<DrivableMech>())

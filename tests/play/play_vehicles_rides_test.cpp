@@ -15,6 +15,8 @@
 namespace bay {
 namespace {
 
+using play::Shows;
+
 // The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
 TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);

@@ -30,6 +30,8 @@
 namespace bay {
 namespace {
 
+using play::Shows;
+
 TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   // The front car of the row has the open street before it.
   car = CarAhead();
@@ -469,7 +471,7 @@ TEST_F(PlayVehicles, BrakingLightsTheTailAndLeftAtSpeedTheHeroDivesOutAndTheCarS
   std::string why;
   if (!driver.Tap(yes ? "YesButton" : "NoButton", &why)) return ::testing::AssertionFailure() << why;
   driver.Step(3);
-  if (!driver.WaitUntil([] { return !PlayVehicles::Shows("FullScreenAd"); }, 15))
+  if (!driver.WaitUntil([] { return !Shows("FullScreenAd"); }, 15))
     return ::testing::AssertionFailure() << "the video does not end";
   return ::testing::AssertionSuccess();
 }

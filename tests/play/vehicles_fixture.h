@@ -68,12 +68,6 @@ namespace bay {
 /// Boots the gameplay scene with the hero beside the parked car nearest the spawn; from then on only keys act.
 class PlayVehicles : public ::testing::Test {
  public:
-  /// A widget of that name is up and takes a finger.
-  static bool Shows(std::string_view name) {
-    Ui* ui = Ui::Current();
-    auto w = ui ? ui->FindWidget(name) : std::nullopt;
-    return w && w->reachable;
-  }
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   static void Shot(GameDriver& driver, const char* name) {
     if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
@@ -112,7 +106,7 @@ class PlayVehicles : public ::testing::Test {
   void GetIn() {
     Transform& c = car->transform;
     hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
     Press(Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
   }
@@ -135,7 +129,7 @@ class PlayVehicles : public ::testing::Test {
     PutThePickupOut(fromKerb);
     driver.Wait(1);
     GetIn();
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
   }
   SceneObject* NearestScooter() {
     SceneObject* boat = NearestOfKind(hero->GetTransform().Position(), VehicleType::Motorbike);
