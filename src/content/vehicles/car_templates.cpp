@@ -614,18 +614,8 @@ void Doors(SceneObject& specificObject, CarSpecific& specific, const CarSpec& sp
     r.materials = {PaintMaterial()};
     specific.BodyRenderers.push_back(r);
 
-    auto clip = std::make_shared<ClipData>();
-    clip->name = left ? CarSpecific::kLeftDoorOpenTrigger : CarSpecific::kRightDoorOpenTrigger;
-    clip->length = time;
-    BoneTrack track;
-    track.bone = name;
-    const Quat open = QuatFromEuler(Vec3(0, left ? 65.0f : -65.0f, 0));
-    track.position = {{0, at}, {time, at}};
-    track.rotation = {{0, kQuatIdentity}, {time * 0.3f, open}, {time * 0.7f, open}, {time, kQuatIdentity}};
-    clip->bones.push_back(std::move(track));
-    base.State(clip->name, clip);
-    base.AnyTransition(clip->name).If(clip->name).FixedDuration(0);
-    base.Transition(clip->name, "Closed").ExitTime(1).FixedDuration(0);
+    vehicle_kit::AddDoorSwing(base, left ? CarSpecific::kLeftDoorOpenTrigger : CarSpecific::kRightDoorOpenTrigger, name,
+                              at, left ? 65.0f : -65.0f, time);
   }
   auto& animator = specificObject.Add<Animator>();
   animator.SetController(controller);

@@ -1,6 +1,6 @@
 #pragma once
 /// The small builders that the vehicle templates share: template children on the vehicles' layer, a looping smoke
-/// plume, and a vehicle's outline with its mission arrow over it.
+/// plume, a door's swing, and a vehicle's outline with its mission arrow over it.
 
 #include <string>
 
@@ -11,6 +11,7 @@ namespace bay {
 
 class ParticleSystem;
 class VehicleSpecific;
+struct AnimatorLayer;
 
 namespace vehicle_kit {
 
@@ -40,6 +41,12 @@ struct PlumeShape {
 };
 /// Adds a looping cone emitter to `o` that plays while `o` is active, fading to nothing as its particles grow.
 ParticleSystem& AddPlume(SceneObject& o, const PlumeShape& shape);
+
+/// Adds to `layer` a state named after `trigger`, entered from any state once the trigger is set: the bone `bone`,
+/// standing at `hinge`, swings open by `yaw` degrees over the first 30 % of `time` (s), holds, and is shut again by
+/// its end, when the layer goes back to its "Closed" state.
+void AddDoorSwing(AnimatorLayer& layer, const std::string& trigger, const std::string& bone, const Vec3& hinge,
+                  float yaw, float time);
 
 /// Sets what a vehicle measures (m: x wide, y high, z long) and puts its mission arrow `arrowClearance` over the top.
 void SetOutline(VehicleSpecific& specific, VehicleList model, const Vec3& size, float arrowClearance);
