@@ -87,19 +87,30 @@ class PlayCombat : public ::testing::Test {
     return victim;
   }
 
+  /// Where `StandFacingAPasserBy` may put the hero.
+  struct FacingSpot {
+    float sightHeight = 1.4f;  ///< Of the lines that must be clear, above the ground (m).
+    float roomBehindHim = 0;   ///< Clear pavement behind the passer-by, for a run (m); 0 asks for none.
+    bool awayFromJobs = false;  ///< Only a passer-by clear of the jobs' start lights.
+  };
   /// A passer-by with open ground around him: the hero is put `distance` away on a spot from which the shot is
   /// clear and the view behind him has room, facing him. Returns the passer-by.
-  HumanoidStatusNPC* StandFacingAPasserBy(float distance) {
+  HumanoidStatusNPC* StandFacingAPasserBy(float distance) { return StandFacingAPasserBy(distance, FacingSpot()); }
+  HumanoidStatusNPC* StandFacingAPasserBy(float distance, const FacingSpot& spot) {
     const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
     for (int tries = 0; tries < 40; ++tries) {
       for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
         // A passer-by, not one of the gang's guards at their yard.
         if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+        if (spot.awayFromJobs && NearAMissionStart(npc->GetTransform().Position())) continue;
         Vec3 v = npc->GetTransform().Position();
         for (int k = 0; k < 16; ++k) {
           float a = static_cast<float>(k) / 16 * 2 * kPi;
           Vec3 d(std::sin(a), 0, std::cos(a));
-          Vec3 at = v - d * distance, up(0, 1.4f, 0);
+          Vec3 at = v - d * distance, up(0, spot.sightHeight, 0);
+          if (spot.roomBehindHim > 0 &&
+              Physics::Linecast(v + up + d * 0.5f, v + up + d * spot.roomBehindHim, nullptr, blockers))
+            continue;
           // The line of fire and four metres behind the hero for the view, both clear.
           if (Physics::Linecast(v + up - d * 0.5f, at + up - d * 4.0f, nullptr, blockers)) continue;
           RaycastHit ground;

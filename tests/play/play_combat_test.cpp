@@ -155,28 +155,7 @@ TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
 TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
   Boot();
   // A passer-by with the pavement clear behind him, so he has somewhere to run; the hero three metres off.
-  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
-  HumanoidStatusNPC* found = nullptr;
-  for (int tries = 0; tries < 40 && !found; ++tries) {
-    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-      if (found || !npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
-      if (NearAMissionStart(npc->GetTransform().Position())) continue;
-      const Vec3 v = npc->GetTransform().Position(), up(0, 1.2f, 0);
-      for (int k = 0; k < 16 && !found; ++k) {
-        const float a = static_cast<float>(k) / 16 * 2 * kPi;
-        const Vec3 d(std::sin(a), 0, std::cos(a)), at = v - d * 3.0f;
-        if (Physics::Linecast(v + up + d * 0.5f, v + up + d * 8.0f, nullptr, blockers)) continue;
-        if (Physics::Linecast(v + up - d * 0.5f, at + up - d * 4.0f, nullptr, blockers)) continue;
-        RaycastHit ground;
-        if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 3, blockers)) continue;
-        if (ground.point.y < CityPlan::kKerbHeight - 0.02f) continue;
-        PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(ground.point, LookRotation(d, kVec3Up));
-        driver->Step(3);
-        found = npc;
-      }
-    }
-    if (!found) driver->Wait(0.5f);
-  }
+  HumanoidStatusNPC* found = StandFacingAPasserBy(3, {.sightHeight = 1.2f, .roomBehindHim = 8, .awayFromJobs = true});
   ASSERT_TRUE(found);
   Ref<HumanoidStatusNPC> bystander(found);
   auto stirred = [&] {
