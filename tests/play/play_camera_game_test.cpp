@@ -194,11 +194,7 @@ TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
   Shot(driver, "camera_game_look_down");
 }
 
-bool Shows(std::string_view name) {
-  Ui* ui = Ui::Current();
-  auto w = ui ? ui->FindWidget(name) : std::nullopt;
-  return w && w->reachable;
-}
+using play::Shows;
 
 TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpeed) {
   auto* interactions = PlayerInteractionsManager::Instance();

@@ -33,23 +33,11 @@ namespace {
 
 using namespace content::item_ids;
 
-std::string ActiveScene() {
-  Scene* s = SceneManager::Active();
-  return s ? s->Name() : "";
-}
+using play::ActiveScene;
+// Here a text counts as shown once it is laid out, whether or not it takes a finger.
+constexpr auto& Shows = play::OnScreen;
 
-bool Shows(std::string_view nameOrText) {
-  Ui* ui = Ui::Current();
-  return ui && ui->FindWidget(nameOrText).has_value();
-}
-
-DriverOptions At(std::string scene, std::string profile) {
-  RegisterScenes();
-  DriverOptions o;
-  o.scene = std::move(scene);
-  o.profileDir = std::move(profile);
-  return o;
-}
+using play::At;
 
 /// The hero's weapon slot that holds the item, or -1.
 int SlotOf(int item) {

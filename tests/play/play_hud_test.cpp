@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/game_driver.h"
+#include "play/play_support.h"
 #include "content/scenes/scenes.h"
 #include "hud/log/in_game_log_manager.h"
 #include "platform/audio/audio_mixer.h"
@@ -22,33 +23,15 @@
 namespace bay {
 namespace {
 
-std::string ActiveScene() {
-  Scene* s = SceneManager::Active();
-  return s ? s->Name() : "";
-}
-
-bool Shows(std::string_view nameOrText) {
-  Ui* ui = Ui::Current();
-  return ui && ui->FindWidget(nameOrText).has_value();
-}
-
-std::string TextOf(const char* name) {
-  SceneObject* o = SceneObject::Find(name);
-  Text* t = o ? o->Get<Text>() : nullptr;
-  return t ? t->text : "<none>";
-}
+using play::ActiveScene;
+// Here a text counts as shown once it is laid out, whether or not it takes a finger.
+constexpr auto& Shows = play::OnScreen;
+using play::TextOf;
 
 /// The device counts as measured, so the splash leads straight to the menu.
 void SkipBenchmark() { BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey); }
 
-/// Other tests register scenes of their own first in a shared run, so each boot names its scene.
-DriverOptions At(std::string scene, std::string profile = {}) {
-  RegisterScenes();
-  DriverOptions o;
-  o.scene = std::move(scene);
-  o.profileDir = std::move(profile);
-  return o;
-}
+using play::At;
 
 TEST(PlayHudScenes, StartUpRoadIsInBuildOrderAndNamesPairUp) {
   RegisterScenes();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/game_driver.h"
+#include "play/play_support.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
@@ -37,29 +38,11 @@
 namespace bay {
 namespace {
 
-std::string ActiveScene() {
-  Scene* s = SceneManager::Active();
-  return s ? s->Name() : "";
-}
-
-bool Shows(std::string_view nameOrText) {
-  Ui* ui = Ui::Current();
-  return ui && ui->FindWidget(nameOrText).has_value();
-}
-
-std::string TextOf(const char* name) {
-  SceneObject* o = SceneObject::Find(name);
-  Text* t = o ? o->Get<Text>() : nullptr;
-  return t ? t->text : "<none>";
-}
-
-DriverOptions At(std::string scene, std::string profile = {}) {
-  RegisterScenes();
-  DriverOptions o;
-  o.scene = std::move(scene);
-  o.profileDir = std::move(profile);
-  return o;
-}
+using play::ActiveScene;
+// Here a text counts as shown once it is laid out, whether or not it takes a finger.
+constexpr auto& Shows = play::OnScreen;
+using play::TextOf;
+using play::At;
 
 void TapOrFail(GameDriver& driver, std::string_view what) {
   std::string why;

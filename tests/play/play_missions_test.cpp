@@ -41,16 +41,9 @@
 namespace bay {
 namespace {
 
-bool Shows(std::string_view nameOrText) {
-  Ui* ui = Ui::Current();
-  return ui && ui->FindWidget(nameOrText).has_value();
-}
-
-std::string TextOf(const char* name) {
-  SceneObject* o = SceneObject::Find(name);
-  Text* t = o ? o->Get<Text>() : nullptr;
-  return t ? t->text : "<none>";
-}
+// Here a text counts as shown once it is laid out, whether or not it takes a finger.
+constexpr auto& Shows = play::OnScreen;
+using play::TextOf;
 
 QwestStart* StartOf(const Qwest* qwest) {
   for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())

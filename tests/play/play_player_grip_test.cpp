@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -21,38 +18,16 @@
 #include "economy/loadout/player_store_profile.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
+#include "play/combat_fixture.h"
 #include "play/play_support.h"
 
 namespace bay {
 namespace {
 
-class PlayPlayerGrip : public ::testing::Test {
+/// The fight fixture on a saved loadout with the pistol in wheel slot 2 and the rifle in slot 3.
+class PlayPlayerGrip : public PlayCombat {
  protected:
-  void SetUp() override {
-    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-grip-{}", ::getpid())).string();
-    std::filesystem::remove_all(profile);
-    Boot();
-    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(2), content::item_ids::kPistol);
-    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(3), content::item_ids::kRifle);
-    PlayerStoreProfile::SaveLoadout();
-    driver.reset();
-    Boot();
-  }
-  void TearDown() override {
-    driver.reset();
-    std::filesystem::remove_all(profile);
-  }
-  void Boot() {
-    RegisterScenes();
-    DriverOptions o;
-    o.scene = kGameScene;
-    o.profileDir = profile;
-    driver = std::make_unique<GameDriver>(o);
-    ASSERT_TRUE(driver->Boot());
-    ASSERT_TRUE(driver->WaitUntil([&] { return Hero() && Weapons() && Weapons()->CurrentWeapon(); }, 5));
-  }
-  SceneObject* Hero() { return SceneObject::Find("Hero"); }
-  WeaponController* Weapons() { return Hero() ? Hero()->Get<WeaponController>() : nullptr; }
+  void SetUp() override { BootWithLoadout({{2, content::item_ids::kPistol}, {3, content::item_ids::kRifle}}); }
   Weapon* Pick(int slot) {
     driver->SetKey(Key::Tab, true);
     driver->Step(2);
@@ -83,9 +58,6 @@ class PlayPlayerGrip : public ::testing::Test {
     EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0) << "no grip once he stops aiming";
     return d;
   }
-
-  std::unique_ptr<GameDriver> driver;
-  std::string profile;
 };
 
 TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolAndTheRifleOnlyWhileAiming) {

@@ -23,11 +23,7 @@
 namespace bay {
 namespace {
 
-bool Shows(std::string_view name) {
-  Ui* ui = Ui::Current();
-  auto w = ui ? ui->FindWidget(name) : std::nullopt;
-  return w && w->reachable;
-}
+using play::Shows;
 
 void Shot(GameDriver& driver, const char* name) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");

@@ -174,11 +174,7 @@ TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
 
 
 /// A visible widget by object name or text.
-bool Shows(std::string_view nameOrText) {
-  Ui* ui = Ui::Current();
-  auto w = ui ? ui->FindWidget(nameOrText) : std::nullopt;
-  return w && w->reachable;
-}
+using play::Shows;
 
 /// Drawn on screen (whether or not it takes taps).
 bool Visible(const char* name) {

@@ -51,10 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ActiveScene() {
-  Scene* s = SceneManager::Active();
-  return s ? s->Name() : "";
-}
+using play::ActiveScene;
 
 bool Shows(std::string_view name) {
   SceneObject* o = SceneObject::Find(name);

@@ -31,6 +31,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/render/camera.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/shot_path.h"
 
@@ -46,6 +47,19 @@ inline bool Shows(std::string_view nameOrText) {
   Ui* ui = Ui::Current();
   auto w = ui ? ui->FindWidget(nameOrText) : std::nullopt;
   return w && w->reachable;
+}
+
+/// A widget laid out on screen by object name or text, whether or not it takes a finger (a label, a title).
+inline bool OnScreen(std::string_view nameOrText) {
+  Ui* ui = Ui::Current();
+  return ui && ui->FindWidget(nameOrText).has_value();
+}
+
+/// The words of the named object's text, or "<none>" when there is no such text.
+inline std::string TextOf(const char* name) {
+  SceneObject* o = SceneObject::Find(name);
+  Text* t = o ? o->Get<Text>() : nullptr;
+  return t ? t->text : "<none>";
 }
 
 /// Taps away what holds the game, as a player would: a full-screen ad (its cross), the timed ad break (its loading
@@ -84,6 +98,8 @@ inline CameraManager* BootTheCameraDemo(GameDriver& driver, float settle = 1.2f)
   return CameraManager::Instance();
 }
 
+/// The options of a boot straight into `scene` on `profile` (empty: a fresh one). Other tests register scenes of
+/// their own first in a shared run, so each boot names its scene.
 inline DriverOptions At(std::string scene, std::string profile = {}) {
   RegisterScenes();
   DriverOptions o;

@@ -1,7 +1,6 @@
 // Drives the hero on a ground box through the input layer and draws it: walk, run, sprint, jump, a vault and a
 // drop from a roof, with a picture of each.
 //   player_demo --dir OUT [--offscreen]
-#include <SDL2/SDL.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -9,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_scene.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
 #include "platform/animation/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -24,8 +22,6 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
-#include "platform/render/renderer.h"
-#include "platform/render/window.h"
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 
@@ -86,39 +82,20 @@ int main(int argc, char** argv) {
   cli.add_option("--dir", dir, "Folder for the pictures");
   cli.add_flag("--offscreen", offscreen, "Draw without a visible window");
   CLI11_PARSE(cli, argc, argv);
-  Window window;
-  if (!window.Open({.width = 960, .height = 540, .offscreen = offscreen})) {
-    std::fprintf(stderr, "player_demo: %s\n", window.Error().c_str());
-    return 1;
-  }
-  Engine engine;
-  PhysicsWorld world;
-  Animation animation;
-  Renderer renderer(&window);
-  engine.AddModule(&world);
-  engine.AddModule(&animation);
-  engine.AddModule(&renderer);
+  PictureScene scene("player_demo");
+  if (!scene.Open({.width = 960, .height = 540, .offscreen = offscreen})) return 1;
+  scene.Add<PhysicsWorld>();
+  scene.Add<Animation>();
   VirtualInput::RegisterAxis("Horizontal");
   VirtualInput::RegisterAxis("Vertical");
-  SceneManager::Register("PlayerDemo", [](Scene&) { BuildScene(); });
-  engine.LoadSceneNow("PlayerDemo", false);
+  scene.Load("PlayerDemo", BuildScene);
   Player* player = SceneObject::FindOfType<Player>();
   auto run = [&](float seconds, const char* shot) {
-    int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames; ++i) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-      }
-      engine.Frame(1.0f / 60.0f);
-      if (i == frames - 1 && shot) {
-        std::string path = dir + "/" + shot;
-        Vec3 p = player->Owner().transform.Position();
-        std::printf("%s at (%.2f, %.2f, %.2f) health %.0f stamina %.1f ragdoll %d\n", shot, p.x, p.y, p.z,
-                    player->Health.Current, player->Stamina.Current, player->CurrentRagdoll() != nullptr);
-        renderer.SaveScreenshotPng(path);
-      }
-      window.Swap();
-    }
+    scene.Run(static_cast<int>(seconds * 60), shot ? dir + "/" + shot : std::string());
+    if (!shot) return;
+    Vec3 p = player->Owner().transform.Position();
+    std::printf("%s at (%.2f, %.2f, %.2f) health %.0f stamina %.1f ragdoll %d\n", shot, p.x, p.y, p.z,
+                player->Health.Current, player->Stamina.Current, player->CurrentRagdoll() != nullptr);
   };
   run(1, "player_idle.png");
   VirtualInput::SetAxis("Vertical", 1);
@@ -151,7 +128,5 @@ int main(int argc, char** argv) {
   run(0.05f, "player_got_up.png");
   VirtualInput::SetAxis("Vertical", 1);
   run(1.5f, "player_walks_on.png");
-  engine.Shutdown();
-  engine.RemoveModule(&renderer);
-  return Log::ErrorCount() > 0 ? 1 : 0;
+  return scene.Finish();
 }

@@ -1,14 +1,11 @@
 // Opens a real window on a small street and draws it for a while: a look at the renderer outside the tests.
 //   render_demo [--frames N] [--shot FILE.png] [--offscreen]
 
-#include <SDL2/SDL.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "app/picture_scene.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -19,9 +16,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/renderer.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/render/window.h"
 
 namespace bay {
 namespace {
@@ -127,25 +122,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--offscreen", offscreen, "Draw without a visible window");
   CLI11_PARSE(cli, argc, argv);
 
-  Window window;
-  if (!window.Open({.width = 1280, .height = 720, .offscreen = offscreen})) {
-    std::fprintf(stderr, "render_demo: %s\n", window.Error().c_str());
-    return 1;
-  }
-  Engine engine;
-  Renderer renderer(&window);
-  engine.AddModule(&renderer);
-  SceneManager::Register("Demo", [](Scene&) { BuildDemo(); });
-  engine.LoadSceneNow("Demo", false);
-  for (int i = 0; i < frames; ++i) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) frames = i;
-    engine.Frame(1.0f / 60.0f);
-    if (i == frames - 1 && !shot.empty() && !renderer.SaveScreenshotPng(shot)) return 1;
-    window.Swap();
-  }
-  engine.Shutdown();
-  engine.RemoveModule(&renderer);
-  return Log::ErrorCount() > 0 ? 1 : 0;
+  PictureScene scene("render_demo");
+  if (!scene.Open({.width = 1280, .height = 720, .offscreen = offscreen})) return 1;
+  scene.Load("Demo", BuildDemo);
+  if (!scene.Run(frames, shot)) return 1;
+  return scene.Finish();
 }

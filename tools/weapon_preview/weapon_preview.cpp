@@ -2,17 +2,14 @@
 // saves a picture: a look at the weapon models and the combat effects outside the tests.
 //   weapon_preview [--frames N] [--shot FILE.png] [--offscreen]
 
-#include <SDL2/SDL.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/picture_scene.h"
 #include "combat/effects/hit_effects.h"
 #include "combat/explosions/explosion.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "content/weapons/weapon_templates.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -22,8 +19,6 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
-#include "platform/render/renderer.h"
-#include "platform/render/window.h"
 #include "player/aiming/target_manager.h"
 #include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"
@@ -124,28 +119,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--offscreen", offscreen, "Draw without a visible window");
   CLI11_PARSE(cli, argc, argv);
 
-  Window window;
-  if (!window.Open({.width = 1280, .height = 720, .offscreen = offscreen})) {
-    std::fprintf(stderr, "weapon_preview: %s\n", window.Error().c_str());
-    return 1;
-  }
-  Engine engine;
-  PhysicsWorld world;
-  Renderer renderer(&window);
-  engine.AddModule(&world);
-  engine.AddModule(&renderer);
-  SceneManager::Register("WeaponPreview", [](Scene&) { Build(); });
-  engine.LoadSceneNow("WeaponPreview", false);
-  for (int i = 0; i < frames; ++i) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev))
-      if (ev.type == SDL_QUIT) frames = i;
-    engine.Frame(1.0f / 60.0f);
-    if (i == frames - 1 && !shot.empty() && !renderer.SaveScreenshotPng(shot)) return 1;
-    window.Swap();
-  }
-  engine.Shutdown();
-  engine.RemoveModule(&renderer);
-  engine.RemoveModule(&world);
-  return Log::ErrorCount() > 0 ? 1 : 0;
+  PictureScene scene("weapon_preview");
+  if (!scene.Open({.width = 1280, .height = 720, .offscreen = offscreen})) return 1;
+  scene.Add<PhysicsWorld>();
+  scene.Load("WeaponPreview", Build);
+  if (!scene.Run(frames, shot)) return 1;
+  return scene.Finish();
 }

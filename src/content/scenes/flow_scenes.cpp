@@ -240,15 +240,6 @@ constexpr const char* kPrivacyAddress = "";
 constexpr const char* kFollowFirstPage = "";
 constexpr const char* kFollowSecondPage = "";
 
-/// A small "AD" tag on a button's corner, shown when that button asks for an ad.
-Ref<SceneObject> AdLabel(SceneObject& button) {
-  SceneObject& tag = Element("AdLabel", button, {1, 1}, {1, 1}, {-12, -12}, {64, 36}, {1, 1});
-  Panel(tag, Rgba(palette::kUiStar)).raycastTarget = false;
-  Text& t = Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiPanel), FontFace::Bold);
-  t.raycastTarget = false;
-  return tag;
-}
-
 /// The first-run privacy question over the whole menu: the policy's gist, a link to it and the way on.
 void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   SceneObject& panel = Fill("PolicyPanel", canvas);

@@ -29,15 +29,6 @@ SceneObject& Card(SceneObject& parent, const std::string& name, const std::strin
   return TitledCard(parent, name, title, size, kWideCardOffset);
 }
 
-/// A small "AD" tag on a button's corner, shown when that button asks for an ad.
-Ref<SceneObject> AdLabel(SceneObject& button) {
-  SceneObject& tag = Element("AdLabel", button, {1, 1}, {1, 1}, {-12, -12}, {64, 36}, {1, 1});
-  Panel(tag, Rgba(palette::kUiStar)).raycastTarget = false;
-  Text& t = Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiPanel), FontFace::Bold);
-  t.raycastTarget = false;
-  return tag;
-}
-
 /// A labelled text field; `name` names the field, its texts are "Text" and "Placeholder".
 InputField& Field(SceneObject& parent, const std::string& name, const std::string& label, Vec2 at, float width,
                   const std::string& hint) {

@@ -265,6 +265,14 @@ Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, V
   return Label(o, std::move(text), fontSize, align);
 }
 
+Ref<SceneObject> AdLabel(SceneObject& button) {
+  SceneObject& tag = Element("AdLabel", button, {1, 1}, {1, 1}, {-12, -12}, {64, 36}, {1, 1});
+  Panel(tag, Rgba(palette::kUiStar)).raycastTarget = false;
+  Text& t = Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiPanel), FontFace::Bold);
+  t.raycastTarget = false;
+  return tag;
+}
+
 SceneObject& TitledCard(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size,
                         Vec2 offset) {
   SceneObject& card = Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);

@@ -96,6 +96,8 @@ Text& AddLabel(SceneObject& parent, const std::string& name, std::string text, V
 /// `offset` moves it from the centre.
 SceneObject& TitledCard(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size,
                         Vec2 offset = {0, 0});
+/// A small "AD" tag on a button's corner, shown when that button asks for an ad.
+Ref<SceneObject> AdLabel(SceneObject& button);
 /// An icon image as a child.
 Image& AddIcon(SceneObject& parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 position, float size,
                Vec4 color = Rgba(palette::kUiText));

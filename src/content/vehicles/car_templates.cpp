@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/vehicles/vehicle_kit.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_source.h"
@@ -386,31 +387,6 @@ MeshData Subdivide(const MeshData& in, float maxEdge) {
 }
 
 
-/// A looping plume for the smoke states, rising from the bonnet.
-ParticleSystem& Plume(SceneObject& o, Vec4 colour, float rate, float size, float life, float speed) {
-  auto& ps = o.Add<ParticleSystem>();
-  ps.loop = true;
-  ps.playOnEnable = true;
-  ps.rate = rate;
-  ps.lifetimeMin = life * 0.7f;
-  ps.lifetimeMax = life;
-  ps.speedMin = speed * 0.6f;
-  ps.speedMax = speed;
-  ps.sizeMin = size * 0.7f;
-  ps.sizeMax = size;
-  ps.sizeOverLifeEnd = 2.6f;
-  ps.startColor = colour;
-  ps.startColorAlt = colour * Vec4(0.8f, 0.8f, 0.8f, 1);
-  ps.colorOverLifeEnd = Vec4(1, 1, 1, 0);
-  ps.shape = EmitterShape::Cone;
-  ps.coneAngle = 14;
-  ps.radius = 0.25f;
-  ps.gravity = -0.05f;
-  ps.drag = 0.4f;
-  ps.maxParticles = 200;
-  return ps;
-}
-
 /// A pooled effect: the root stays level under its attachment point, its emitters point up.
 SceneObject& EffectTemplate(const char* name) {
   SceneObject& o = SceneObject::CreateTemplate(name);
@@ -426,13 +402,18 @@ SceneObject& Emitter(SceneObject& parent, const char* name) {
 
 /// The three smoke steps: thin grey, thick dark, and fire under black smoke.
 void BuildSmokes(CarKit& kit) {
+  using vehicle_kit::AddPlume;
   SceneObject& low = EffectTemplate("CarSmokeLow");
-  Plume(Emitter(low, "Smoke"), Vec4(0.75f, 0.75f, 0.75f, 0.4f), 8, 0.4f, 1.8f, 1.6f);
+  AddPlume(Emitter(low, "Smoke"),
+           {.colour = {0.75f, 0.75f, 0.75f, 0.4f}, .rate = 8, .size = 0.4f, .life = 1.8f, .speed = 1.6f});
   SceneObject& medium = EffectTemplate("CarSmokeMedium");
-  Plume(Emitter(medium, "Smoke"), Vec4(0.32f, 0.31f, 0.3f, 0.65f), 16, 0.6f, 2.4f, 2.0f);
+  AddPlume(Emitter(medium, "Smoke"),
+           {.colour = {0.32f, 0.31f, 0.3f, 0.65f}, .rate = 16, .size = 0.6f, .life = 2.4f, .speed = 2.0f});
   SceneObject& critical = EffectTemplate("CarSmokeCritical");
-  Plume(Emitter(critical, "Smoke"), Vec4(0.12f, 0.11f, 0.1f, 0.85f), 26, 0.9f, 3.2f, 2.6f);
-  auto& fire = Plume(Emitter(critical, "Flames"), Vec4(1, 0.55f, 0.12f, 0.95f), 34, 0.5f, 0.6f, 1.8f);
+  AddPlume(Emitter(critical, "Smoke"),
+           {.colour = {0.12f, 0.11f, 0.1f, 0.85f}, .rate = 26, .size = 0.9f, .life = 3.2f, .speed = 2.6f});
+  auto& fire = AddPlume(Emitter(critical, "Flames"),
+                        {.colour = {1, 0.55f, 0.12f, 0.95f}, .rate = 34, .size = 0.5f, .life = 0.6f, .speed = 1.8f});
   fire.startColorAlt = Vec4(1, 0.85f, 0.3f, 0.95f);
   fire.sizeOverLifeEnd = 0.3f;
   fire.radius = 0.45f;
@@ -540,10 +521,12 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
   burning.layer = layers::kEffects;
   burning.transform.SetLocalPosition(Vec3(0, kBodyBottom + hullHeight * 0.6f, s.length * 0.2f));
   burning.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));
-  Plume(burning, Vec4(0.1f, 0.09f, 0.09f, 0.8f), 20, 0.9f, 3.2f, 2.4f);
+  vehicle_kit::AddPlume(burning,
+                        {.colour = {0.1f, 0.09f, 0.09f, 0.8f}, .rate = 20, .size = 0.9f, .life = 3.2f, .speed = 2.4f});
   SceneObject& flames = SceneObject::CreateTemplate("Flames", &burning);
   flames.layer = layers::kEffects;
-  auto& fire = Plume(flames, Vec4(1, 0.5f, 0.1f, 0.95f), 40, 0.7f, 0.6f, 1.8f);
+  auto& fire = vehicle_kit::AddPlume(
+      flames, {.colour = {1, 0.5f, 0.1f, 0.95f}, .rate = 40, .size = 0.7f, .life = 0.6f, .speed = 1.8f});
   fire.startColorAlt = Vec4(1, 0.8f, 0.3f, 0.95f);
   fire.sizeOverLifeEnd = 0.3f;
   fire.radius = 0.8f;
@@ -631,18 +614,8 @@ void Doors(SceneObject& specificObject, CarSpecific& specific, const CarSpec& sp
     r.materials = {PaintMaterial()};
     specific.BodyRenderers.push_back(r);
 
-    auto clip = std::make_shared<ClipData>();
-    clip->name = left ? CarSpecific::kLeftDoorOpenTrigger : CarSpecific::kRightDoorOpenTrigger;
-    clip->length = time;
-    BoneTrack track;
-    track.bone = name;
-    const Quat open = QuatFromEuler(Vec3(0, left ? 65.0f : -65.0f, 0));
-    track.position = {{0, at}, {time, at}};
-    track.rotation = {{0, kQuatIdentity}, {time * 0.3f, open}, {time * 0.7f, open}, {time, kQuatIdentity}};
-    clip->bones.push_back(std::move(track));
-    base.State(clip->name, clip);
-    base.AnyTransition(clip->name).If(clip->name).FixedDuration(0);
-    base.Transition(clip->name, "Closed").ExitTime(1).FixedDuration(0);
+    vehicle_kit::AddDoorSwing(base, left ? CarSpecific::kLeftDoorOpenTrigger : CarSpecific::kRightDoorOpenTrigger, name,
+                              at, left ? 65.0f : -65.0f, time);
   }
   auto& animator = specificObject.Add<Animator>();
   animator.SetController(controller);
@@ -652,12 +625,8 @@ void Doors(SceneObject& specificObject, CarSpecific& specific, const CarSpec& sp
 SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   SceneObject& o = SceneObject::CreateTemplate(spec.name + "Specific");
   auto& specific = o.Add<CarSpecific>();
-  specific.Name = spec.model;
-  specific.MaxLength = s.length;
-  specific.MaxWidth = s.width;
-  specific.MaxHeight = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
-  // The mission arrow floats clear over the roof, where the chase view sees it.
-  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);
+  const float height = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
+  vehicle_kit::SetOutline(specific, spec.model, Vec3(s.width, height, s.length), vehicle_kit::kArrowOverRoof);
   specific.GetOutAnimationTime = 1;
   for (const char* engine : {"EngineCar", "EngineCar", "EngineSport"})
     if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);

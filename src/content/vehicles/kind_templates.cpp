@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/vehicles/vehicle_kit.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
@@ -56,12 +57,7 @@ AudioSource& Source(SceneObject& o, float spatial) {
   return source;
 }
 
-SceneObject& Child(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
-  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
-  o.layer = layers::kBigDynamic;
-  o.transform.SetLocalPosition(at);
-  return o;
-}
+using vehicle_kit::Child;
 
 SceneObject& MeshChild(SceneObject& parent, const std::string& name, MeshData mesh, const Vec3& at = Vec3(0)) {
   SceneObject& o = Child(parent, name, at);
@@ -331,11 +327,8 @@ SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshD
 
   SceneObject& s = SceneObject::CreateTemplate(boat ? "ScooterSpecific" : "MotorbikeSpecific");
   auto& specific = s.Add<MotorcycleSpecific>();
-  specific.Name = VehicleList::MotoCrosser;
-  specific.MaxLength = boat ? 2.8f : 1.9f;
-  specific.MaxWidth = boat ? 1.0f : 0.7f;
-  specific.MaxHeight = 1.3f;
-  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 1.1f, 0);  // over the rider's head
+  vehicle_kit::SetOutline(specific, VehicleList::MotoCrosser, Vec3(boat ? 1.0f : 0.7f, 1.3f, boat ? 2.8f : 1.9f),
+                          vehicle_kit::kArrowOverRider);
   specific.GetOutAnimationTime = 0.5f;
   specific.MaxLeanAngle = 28;
   specific.HelmAngle = 30;
@@ -411,11 +404,7 @@ SceneObject& BuildBicycle() {
 
   SceneObject& s = SceneObject::CreateTemplate("BicycleSpecific");
   auto& specific = s.Add<VehicleSpecific>();
-  specific.Name = VehicleList::Bike;
-  specific.MaxLength = 1.7f;
-  specific.MaxWidth = 0.6f;
-  specific.MaxHeight = 1.2f;
-  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 1.1f, 0);  // over the rider's head
+  vehicle_kit::SetOutline(specific, VehicleList::Bike, Vec3(0.6f, 1.2f, 1.7f), vehicle_kit::kArrowOverRider);
   specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.3f, -0.2f), "Ride");
   bike.VehicleSpecificPrefab = specific;
 
@@ -510,18 +499,7 @@ void CabinDoor(SceneObject& specificObject, HelicopterSpecific& specific) {
   controller->Trigger(HelicopterSpecific::kOpenCabineTrigger).Bool(HelicopterSpecific::kEnterAnimatorBool);
   auto& base = controller->Layer("Base");
   base.State("Closed", nullptr);
-  auto clip = std::make_shared<ClipData>();
-  clip->name = HelicopterSpecific::kOpenCabineTrigger;
-  clip->length = kTime;
-  BoneTrack track;
-  track.bone = "CabinDoor";
-  const Quat open = QuatFromEuler(Vec3(0, 70.0f, 0));
-  track.position = {{0, hinge}, {kTime, hinge}};
-  track.rotation = {{0, kQuatIdentity}, {kTime * 0.3f, open}, {kTime * 0.7f, open}, {kTime, kQuatIdentity}};
-  clip->bones.push_back(std::move(track));
-  base.State(clip->name, clip);
-  base.AnyTransition(clip->name).If(clip->name).FixedDuration(0);
-  base.Transition(clip->name, "Closed").ExitTime(1).FixedDuration(0);
+  vehicle_kit::AddDoorSwing(base, HelicopterSpecific::kOpenCabineTrigger, "CabinDoor", hinge, 70.0f, kTime);
   auto& animator = specificObject.Add<Animator>();
   animator.SetController(controller);
   specific.CabinAnimator = animator;
@@ -557,11 +535,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
 
   SceneObject& s = SceneObject::CreateTemplate("HelicopterSpecific");
   auto& specific = s.Add<HelicopterSpecific>();
-  specific.Name = VehicleList::Helicopter;
-  specific.MaxLength = 9;
-  specific.MaxWidth = 2.2f;
-  specific.MaxHeight = 2.4f;
-  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);  // clear over the top
+  vehicle_kit::SetOutline(specific, VehicleList::Helicopter, Vec3(2.2f, 2.4f, 9), vehicle_kit::kArrowOverRoof);
   specific.GetOutAnimationTime = 3;
   specific.Skeleton = SeatSkeleton(s, Vec3(-0.4f, 0.55f, 0.9f), "Drive");
   CabinDoor(s, specific);
@@ -642,23 +616,20 @@ SceneObject& TankPuffs(const char* name, const Vec4& colour, float rate, float s
   SceneObject& emitter = SceneObject::CreateTemplate("Puffs", &o);
   emitter.layer = layers::kEffects;
   emitter.transform.SetLocalRotation(QuatFromEuler(Vec3(pitch, 0, 0)));
-  auto& ps = emitter.Add<ParticleSystem>();
-  ps.rate = rate;
-  ps.lifetimeMin = life * 0.6f;
-  ps.lifetimeMax = life;
-  ps.speedMin = speed * 0.5f;
-  ps.speedMax = speed;
-  ps.sizeMin = size * 0.6f;
-  ps.sizeMax = size;
-  ps.sizeOverLifeEnd = 3;
-  ps.startColor = colour;
-  ps.startColorAlt = colour * Vec4(0.8f, 0.8f, 0.8f, 1);
-  ps.colorOverLifeEnd = Vec4(1, 1, 1, 0);
-  ps.coneAngle = 18;
-  ps.radius = 0.08f;
-  ps.gravity = -0.03f;
-  ps.drag = 0.8f;
-  ps.maxParticles = 120;
+  vehicle_kit::AddPlume(emitter, {.colour = colour,
+                                  .rate = rate,
+                                  .size = size,
+                                  .life = life,
+                                  .speed = speed,
+                                  .lifeShare = 0.6f,
+                                  .speedShare = 0.5f,
+                                  .sizeShare = 0.6f,
+                                  .growth = 3,
+                                  .coneAngle = 18,
+                                  .radius = 0.08f,
+                                  .gravity = -0.03f,
+                                  .drag = 0.8f,
+                                  .maxParticles = 120});
   return o;
 }
 
@@ -707,11 +678,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
 
   SceneObject& s = SceneObject::CreateTemplate("TankSpecific");
   auto& specific = s.Add<VehicleSpecific>();
-  specific.Name = VehicleList::Avalanche;
-  specific.MaxLength = 6;
-  specific.MaxWidth = 3.4f;
-  specific.MaxHeight = 2.4f;
-  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);  // clear over the top
+  vehicle_kit::SetOutline(specific, VehicleList::Avalanche, Vec3(3.4f, 2.4f, 6), vehicle_kit::kArrowOverRoof);
   tank.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("TankController");
@@ -799,11 +766,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
 
   SceneObject& s = SceneObject::CreateTemplate(spec.name + "Saddle");
   auto& saddle = s.Add<VehicleSpecific>();
-  saddle.Name = VehicleList::None;
-  saddle.MaxLength = spec.hullSize.z;
-  saddle.MaxWidth = spec.hullSize.x;
-  saddle.MaxHeight = spec.hullSize.y + spec.hullCentre.y;
-  saddle.ArrowPosOffset = Vec3(0, saddle.MaxHeight + 1.1f, 0);  // over the rider's head
+  vehicle_kit::SetOutline(saddle, VehicleList::None,
+                          Vec3(spec.hullSize.x, spec.hullSize.y + spec.hullCentre.y, spec.hullSize.z),
+                          vehicle_kit::kArrowOverRider);
   saddle.HasRadio = false;
   saddle.Skeleton = SeatSkeleton(s, Vec3(0, spec.riderHips - humanoid::kHipHeight, spec.saddleZ), "Ride");
   // The rider's stand-in rides at his chest, up on the saddle: at the root it would stand the animal on it.

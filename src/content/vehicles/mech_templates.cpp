@@ -13,6 +13,7 @@
 #include "content/art/palette.h"
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
+#include "content/vehicles/vehicle_kit.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
@@ -36,18 +37,12 @@ namespace bay {
 
 namespace {
 
+using vehicle_kit::Child;
 using Clip = std::shared_ptr<const ClipData>;
 
 std::shared_ptr<Material> Paint() {
   static auto m = Material::Create(Vec4(1), "Mech");
   return m;
-}
-
-SceneObject& Node(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
-  SceneObject& o = SceneObject::CreateTemplate(name, &parent);
-  o.layer = layers::kBigDynamic;
-  o.transform.SetLocalPosition(at);
-  return o;
 }
 
 void Model(SceneObject& o, MeshBuilder& b) {
@@ -259,18 +254,18 @@ std::shared_ptr<AnimatorController> BipedController(const Biped& m) {
 
 /// The legs of a walker as bone objects with their segments; the root bone holds the hull.
 SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
-  SceneObject& pelvis = Node(root, "Root", Vec3(0, StandHeight(m) - 2 * m.legLength * 0.29f, 0));
+  SceneObject& pelvis = Child(root, "Root", Vec3(0, StandHeight(m) - 2 * m.legLength * 0.29f, 0));
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -m.hipWidth : m.hipWidth;
     const char* s = side == 0 ? ".L" : ".R";
-    SceneObject& thigh = Node(pelvis, std::string("Thigh") + s, Vec3(x, -0.2f, 0));
+    SceneObject& thigh = Child(pelvis, std::string("Thigh") + s, Vec3(x, -0.2f, 0));
     MeshBuilder tb("Thigh");
     tb.SetColor(m.trim);
     tb.Sphere(0.32f, 10, 8);
     tb.SetColor(m.hull);
     tb.BevelBox({Vec3(0, -m.legLength * 0.5f, 0)}, Vec3(0.42f, m.legLength, 0.5f), 0.1f);
     Model(thigh, tb);
-    SceneObject& shin = Node(thigh, std::string("Shin") + s, Vec3(0, -m.legLength, 0));
+    SceneObject& shin = Child(thigh, std::string("Shin") + s, Vec3(0, -m.legLength, 0));
     MeshBuilder sb("Shin");
     sb.SetColor(m.trim);
     sb.Sphere(0.28f, 10, 8);
@@ -279,7 +274,7 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     sb.SetColor(palette::kCharcoal);
     sb.Cylinder({Vec3(0, -m.legLength * 0.3f, 0.33f)}, 0.08f, 0.08f, m.legLength * 0.55f, 6);  // piston
     Model(shin, sb);
-    SceneObject& foot = Node(shin, std::string("Foot") + s, Vec3(0, -m.legLength, 0));
+    SceneObject& foot = Child(shin, std::string("Foot") + s, Vec3(0, -m.legLength, 0));
     MeshBuilder fb("Foot");
     fb.SetColor(palette::kCharcoal);
     fb.BevelBox({Vec3(0, -0.14f, -0.2f)}, Vec3(0.7f, 0.28f, 1.25f), 0.08f);
@@ -297,7 +292,7 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
   Model(pelvis, hb);
   for (int side = 0; side < 2; ++side) {
     const float x = (side == 0 ? -1 : 1) * (m.hullWidth * 0.5f + 0.3f);
-    SceneObject& arm = Node(pelvis, side == 0 ? "Arm.L" : "Arm.R", Vec3(x, m.hullHeight * 0.45f, 0));
+    SceneObject& arm = Child(pelvis, side == 0 ? "Arm.L" : "Arm.R", Vec3(x, m.hullHeight * 0.45f, 0));
     MeshBuilder ab("Arm");
     ab.SetColor(m.trim);
     ab.BevelBox(Vec3(0.5f, 0.55f, 1.0f), 0.1f);
@@ -306,11 +301,11 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     ab.SetColor(palette::kPaintSkyBlue);
     ab.Cylinder({Vec3(0, 0, -1.56f), QuatFromEuler(Vec3(-90, 0, 0))}, 0.07f, 0.07f, 0.04f, 8);
     Model(arm, ab);
-    Node(arm, side == 0 ? "LasergunPoint1" : "LasergunPoint2", Vec3(0, 0, -1.6f))
+    Child(arm, side == 0 ? "LasergunPoint1" : "LasergunPoint2", Vec3(0, 0, -1.6f))
         .transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
   }
   // The missile pod on the right shoulder.
-  SceneObject& pod = Node(pelvis, "MissilePod", Vec3(m.hullWidth * 0.28f, m.hullHeight + 0.22f, 0.1f));
+  SceneObject& pod = Child(pelvis, "MissilePod", Vec3(m.hullWidth * 0.28f, m.hullHeight + 0.22f, 0.1f));
   MeshBuilder pb("MissilePod");
   pb.SetColor(palette::kOliveDark);
   pb.BevelBox(Vec3(0.8f, 0.45f, 1.1f), 0.08f);
@@ -319,7 +314,7 @@ SceneObject& BipedSkeleton(SceneObject& root, const Biped& m) {
     pb.Box({Vec3(px, 0, -0.56f)}, Vec3(0.22f, 0.22f, 0.02f));
   }
   Model(pod, pb);
-  Node(pod, "LauncherPoint1", Vec3(0, 0, -0.7f)).transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
+  Child(pod, "LauncherPoint1", Vec3(0, 0, -0.7f)).transform.SetLocalRotation(QuatFromEuler(Vec3(0, 180, 0)));
   return pelvis;
 }
 
@@ -404,14 +399,14 @@ DrivableMech& Frame(SceneObject& root, float mass, float health, const Vec3& box
   mech.DamagingFromCollision = false;
   mech.ExitLeftMinDistance = mech.ExitRightMinDistance = side;
   mech.MaxAcceptableWaterHigh = boxSize.y * 0.45f + boxCentre.y - boxSize.y * 0.5f;
-  SceneObject& hull = Node(root, "Body");
+  SceneObject& hull = Child(root, "Body");
   auto& box = hull.Add<BoxCollider>(boxSize, boxCentre);
   box.SetMaterial({0.1f, 0.1f, 0, FrictionCombine::Minimum});
   auto& status = hull.Add<VehicleStatus>();
   status.Health.Max = status.Health.Current = health;
   status.MainCollider = box;
   mech.vehStatus = status;
-  SceneObject& source = Node(root, "VehicleSource");
+  SceneObject& source = Child(root, "VehicleSource");
   auto& trigger = source.Add<BoxCollider>(boxSize + Vec3(1.2f, 0.2f, 1.2f), boxCentre);
   trigger.SetTrigger(true);
   auto& vs = source.Add<VehicleSource>();
@@ -419,7 +414,7 @@ DrivableMech& Frame(SceneObject& root, float mass, float health, const Vec3& box
   mech.vehicleSource = vs;
   mech.WaterSensor = source.Add<WaterSensor>();
   const float ground = boxCentre.y - boxSize.y * 0.5f;
-  auto marker = [&](const char* name, const Vec3& at) -> SceneObject& { return Node(root, name, at); };
+  auto marker = [&](const char* name, const Vec3& at) -> SceneObject& { return Child(root, name, at); };
   mech.VehiclePoints.CenterOfMass = marker("CenterOfMass", Vec3(0, ground + boxSize.y * 0.35f, 0));
   mech.VehiclePoints.DriverPosition = marker("DriverPosition", Vec3(0, boxCentre.y, 0));
   mech.VehiclePoints.TrafficDriverPosition = mech.VehiclePoints.DriverPosition;
@@ -459,11 +454,7 @@ Controller& MakeController(DrivableMech& mech, const char* name, const char* cam
 void Specific(DrivableMech& mech, VehicleList model, const Vec3& size) {
   SceneObject& s = SceneObject::CreateTemplate(mech.carName + "Specific");
   auto& specific = s.Add<VehicleSpecific>();
-  specific.Name = model;
-  specific.MaxLength = size.z;
-  specific.MaxWidth = size.x;
-  specific.MaxHeight = size.y;
-  specific.ArrowPosOffset = Vec3(0, specific.MaxHeight + 0.7f, 0);  // clear over the top
+  vehicle_kit::SetOutline(specific, model, size, vehicle_kit::kArrowOverRoof);
   mech.VehicleSpecificPrefab = specific;
 }
 
@@ -542,7 +533,7 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   SceneObject& root = SceneObject::CreateTemplate("MechSpider");
   const Vec3 box(3.4f, 1.9f, 3.4f);
   DrivableMech& mech = Frame(root, 5000, 2600, box, Vec3(0, box.y * 0.5f - kSpiderLift, 0), 2.8f);
-  SceneObject& body = Node(root, "Root", Vec3(0, 0.2f, 0));
+  SceneObject& body = Child(root, "Root", Vec3(0, 0.2f, 0));
   MeshBuilder hb("SpiderBody");
   hb.SetColor(palette::kPaintPurple);
   hb.Sphere({Vec3(0, 0, 0), kQuatIdentity, Vec3(1, 0.45f, 1.1f)}, 1.15f, 14, 10);
@@ -552,10 +543,10 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   const char* names[] = {"Hip.FL", "Hip.FR", "Hip.BL", "Hip.BR"};
   const Vec3 corners[] = {{-0.8f, 0, -0.8f}, {0.8f, 0, -0.8f}, {-0.8f, 0, 0.8f}, {0.8f, 0, 0.8f}};
   for (int i = 0; i < 4; ++i) {
-    SceneObject& hip = Node(body, names[i], corners[i]);
+    SceneObject& hip = Child(body, names[i], corners[i]);
     // Each leg points out along its corner's diagonal: a raised upper segment and a shin down to the ground.
     const float outYaw = std::atan2(corners[i].x, corners[i].z) * kRad2Deg;
-    SceneObject& leg = Node(hip, "Leg", Vec3(0));
+    SceneObject& leg = Child(hip, "Leg", Vec3(0));
     leg.transform.SetLocalRotation(QuatFromEuler(Vec3(0, outYaw, 0)));
     MeshBuilder lb("SpiderLeg");
     lb.SetColor(palette::kCharcoal);
@@ -571,7 +562,7 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
     Model(leg, lb);
   }
   // The turret turns with the view; its guns face -z like the mech.
-  SceneObject& turret = Node(body, "Turret", Vec3(0, 0.62f, 0));
+  SceneObject& turret = Child(body, "Turret", Vec3(0, 0.62f, 0));
   MeshBuilder tb("Turret");
   tb.SetColor(palette::kPaintSilver);
   tb.Cylinder(0.65f, 0.5f, 0.45f, 12);
@@ -584,10 +575,10 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   Model(turret, tb);
   mech.rotatedPart = turret;
   auto facing = QuatFromEuler(Vec3(0, 180, 0));
-  mech.LasergunPoint1 = Node(turret, "LasergunPoint1", Vec3(-0.35f, 0.22f, -1.45f));
-  mech.LasergunPoint2 = Node(turret, "LasergunPoint2", Vec3(0.35f, 0.22f, -1.45f));
-  SceneObject& pod = Node(turret, "MissilePod", Vec3(0, 0.55f, 0.1f));
-  mech.LauncherPoint1 = Node(pod, "LauncherPoint1", Vec3(0, 0, -0.4f));
+  mech.LasergunPoint1 = Child(turret, "LasergunPoint1", Vec3(-0.35f, 0.22f, -1.45f));
+  mech.LasergunPoint2 = Child(turret, "LasergunPoint2", Vec3(0.35f, 0.22f, -1.45f));
+  SceneObject& pod = Child(turret, "MissilePod", Vec3(0, 0.55f, 0.1f));
+  mech.LauncherPoint1 = Child(pod, "LauncherPoint1", Vec3(0, 0, -0.4f));
   for (SceneObject* p : {mech.LasergunPoint1.Get(), mech.LasergunPoint2.Get(), mech.LauncherPoint1.Get()})
     p->transform.SetLocalRotation(facing);
   mech.GunControllerPrefab = Guns(weapons);

@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/utf8.h"
 #include "runtime/profile/json_value.h"
 
 namespace bay {
@@ -262,74 +261,9 @@ class FlatParser {
     return true;
   }
 
-
-  bool Hex4(uint32_t& v) {
-    if (pos + 4 > s.size()) return false;
-    auto [end, ec] = std::from_chars(s.data() + pos, s.data() + pos + 4, v, 16);
-    if (ec != std::errc() || end != s.data() + pos + 4) return false;
-    pos += 4;
-    return true;
-  }
-
   bool String(std::string& out) {
-    out.clear();
-    ++pos;
-    while (pos < s.size()) {
-      char c = s[pos++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (pos >= s.size()) return false;
-      char e = s[pos++];
-      switch (e) {
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case '/':
-          out += '/';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case '0':
-          out += '\0';
-          break;
-        case 'a':
-          out += '\a';
-          break;
-        case 'u': {
-          uint32_t cp = 0;
-          if (!Hex4(cp)) return false;
-          if (cp >= 0xD800 && cp < 0xDC00 && Consume("\\u")) {
-            uint32_t low = 0;
-            if (!Hex4(low)) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-          }
-          out += EncodeUtf8(static_cast<char32_t>(cp));
-          break;
-        }
-        default:
-          return false;
-      }
-    }
-    return false;
+    const char* why = nullptr;
+    return json::ReadQuoted(s, pos, out, why);
   }
 
   std::string_view s;

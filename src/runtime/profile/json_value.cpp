@@ -106,7 +106,6 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i) {
   return cp;
 }
 
-
 void WriteTo(std::string& out, const JsonValue& v) {
   switch (v.GetKind()) {
     case JsonValue::Kind::Null:
@@ -154,6 +153,20 @@ void WriteTo(std::string& out, const JsonValue& v) {
       break;
     }
   }
+}
+
+bool Failed(const char*& error, const char* what) {
+  error = what;
+  return false;
+}
+
+bool Hex4(std::string_view s, size_t& pos, uint32_t& unit, const char*& error) {
+  if (pos + 4 > s.size()) return Failed(error, "short \\u escape");
+  unit = 0;
+  auto r = std::from_chars(s.data() + pos, s.data() + pos + 4, unit, 16);
+  if (r.ptr != s.data() + pos + 4) return Failed(error, "bad \\u escape");
+  pos += 4;
+  return true;
 }
 
 class Parser {
@@ -250,77 +263,11 @@ class Parser {
       Fail("',' or ']' expected");
     }
   }
-  uint32_t Hex4() {
-    if (pos + 4 > s.size()) Fail("short \\u escape");
-    uint32_t unit = 0;
-    auto r = std::from_chars(s.data() + pos, s.data() + pos + 4, unit, 16);
-    if (r.ptr != s.data() + pos + 4) Fail("bad \\u escape");
-    pos += 4;
-    return unit;
-  }
   std::string StringValue() {
-    ++pos;
     std::string out;
-    for (;;) {
-      if (pos >= s.size()) Fail("unterminated text");
-      char c = s[pos++];
-      if (c == '"') return out;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (pos >= s.size()) Fail("unterminated escape");
-      char e = s[pos++];
-      switch (e) {
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case '/':
-          out += '/';
-          break;
-        case '0':
-          out += '\0';
-          break;
-        case 'a':
-          out += '\a';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 'u': {
-          uint32_t unit = Hex4();
-          if (unit >= 0xD800 && unit < 0xDC00 && s.substr(pos, 2) == "\\u") {
-            size_t save = pos;
-            pos += 2;
-            uint32_t low = Hex4();
-            if (low >= 0xDC00 && low < 0xE000) {
-              out += EncodeUtf8(static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-              break;
-            }
-            pos = save;
-          }
-          out += EncodeUtf8(static_cast<char32_t>(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit));
-          break;
-        }
-        default:
-          Fail("unknown escape");
-      }
-    }
+    const char* why = nullptr;
+    if (!json::ReadQuoted(s, pos, out, why)) Fail(why);
+    return out;
   }
   JsonValue Number() {
     size_t start = pos;
@@ -439,6 +386,73 @@ std::string Write(const JsonValue& value) {
 }
 
 JsonValue Parse(std::string_view text) { return Parser(text).Document(); }
+
+bool ReadQuoted(std::string_view s, size_t& pos, std::string& out, const char*& error) {
+  ++pos;
+  out.clear();
+  for (;;) {
+    if (pos >= s.size()) return Failed(error, "unterminated text");
+    char c = s[pos++];
+    if (c == '"') return true;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (pos >= s.size()) return Failed(error, "unterminated escape");
+    char e = s[pos++];
+    switch (e) {
+      case '"':
+        out += '"';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '/':
+        out += '/';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'u': {
+        uint32_t unit = 0;
+        if (!Hex4(s, pos, unit, error)) return false;
+        if (unit >= 0xD800 && unit < 0xDC00 && s.substr(pos, 2) == "\\u") {
+          size_t save = pos;
+          pos += 2;
+          uint32_t low = 0;
+          if (!Hex4(s, pos, low, error)) return false;
+          if (low >= 0xDC00 && low < 0xE000) {
+            out += EncodeUtf8(static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+            break;
+          }
+          pos = save;
+        }
+        out += EncodeUtf8(static_cast<char32_t>(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit));
+        break;
+      }
+      default:
+        return Failed(error, "unknown escape");
+    }
+  }
+}
 
 }  // namespace json
 }  // namespace bay

@@ -76,6 +76,10 @@ std::string FormatDouble(double d);
 std::string FormatSingle(float f);
 /// Quotes a UTF-8 text, escaping every character above 127 as UTF-16 code units.
 std::string QuoteText(std::string_view utf8);
+/// Reads the quoted text whose opening quote is at `pos` into `out`, escapes decoded (a lone UTF-16 surrogate becomes
+/// U+FFFD), and leaves `pos` past the closing quote. On malformed text returns false, `pos` where it went wrong and
+/// `error` saying what.
+bool ReadQuoted(std::string_view text, size_t& pos, std::string& out, const char*& error);
 
 }  // namespace json
 }  // namespace bay

@@ -119,17 +119,23 @@ std::vector<Device> ReadEntries(const JsonValue* list, const std::array<const ch
   return out;
 }
 
-void Apply(const AdsControl& c) {
+/// The eight switches every block sets, the all-devices record included.
+void ApplyShared(const AdsControl& c) {
   AdConstants::showBannerAd = c.banner;
-  AdConstants::showAdaptiveBannerAd = c.adaptiveBanner;
   AdConstants::showNativeBannerAd = c.native;
   AdConstants::showStaticAd = c.staticAd;
   AdConstants::showInterstitialAd = c.interstitialAd;
   AdConstants::showRewardedAd = c.RewardedAd;
   AdConstants::showRewardedInterstitialAd = c.RewardedInterstitialAd;
   AdConstants::showApplovinAppOpen = c.ApplovinAppOpenAd;
-  AdConstants::showAdmobAppOpen = c.AdmobAppOpenAd;
   AdConstants::adDelay = c.AdDelay;
+}
+
+/// A tier block: the shared switches plus the adaptive banner and the second app-open ad.
+void Apply(const AdsControl& c) {
+  ApplyShared(c);
+  AdConstants::showAdaptiveBannerAd = c.adaptiveBanner;
+  AdConstants::showAdmobAppOpen = c.AdmobAppOpenAd;
 }
 
 JsonValue WriteMarks(const DeviceLowMemorySettings& m) {
@@ -335,14 +341,8 @@ void DeviceSettingsManager::ApplyAllAdsSettings() {
   Log::Info("applying all settings");
   const AdsControl& c =
       (_adsSettings ? _adsSettings->deviceSettings : _adsSettingsPrefab.deviceSettings).allDevicesSettings;
-  AdConstants::showBannerAd = c.banner;
-  AdConstants::showNativeBannerAd = c.native;
-  AdConstants::showStaticAd = c.staticAd;
-  AdConstants::showInterstitialAd = c.interstitialAd;
-  AdConstants::showRewardedAd = c.RewardedAd;
-  AdConstants::showRewardedInterstitialAd = c.RewardedInterstitialAd;
-  AdConstants::showApplovinAppOpen = c.ApplovinAppOpenAd;
-  AdConstants::adDelay = c.AdDelay;
+  // The adaptive banner and the second app-open ad keep what a tier block gave them.
+  ApplyShared(c);
   Log::Info("applied all settings");
 }
 

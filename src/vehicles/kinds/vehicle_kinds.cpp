@@ -140,21 +140,23 @@ void DrivableMotorcycle::OnCollisionEnter(const Collision& collision) {
   if (auto* moto = dynamic_cast<MotorcycleController*>(controller.Get())) moto->DropFromSpeed(ImpactSpeed(collision));
 }
 
-// ---- Bicycle ----
+// ---- Ridden astride ----
 
-void DrivableBike::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
+void SaddleVehicle::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
 
-Animator* DrivableBike::GetAnimator() { return Owner().GetInChildren<Animator>(true); }
-
-void DrivableBike::Drive(Component* driver) {
+void SaddleVehicle::Drive(Component* driver) {
   DrivableVehicle::Drive(driver);
   SetTriggerActive(bikeTrigger, true);
 }
 
-void DrivableBike::GetOut() {
+void SaddleVehicle::GetOut() {
   DrivableVehicle::GetOut();
   SetTriggerActive(bikeTrigger, false);
 }
+
+// ---- Bicycle ----
+
+Animator* DrivableBike::GetAnimator() { return Owner().GetInChildren<Animator>(true); }
 
 void DrivableBike::OnCollisionEnter(const Collision& collision) {
   if (!controller) return;
@@ -164,19 +166,7 @@ void DrivableBike::OnCollisionEnter(const Collision& collision) {
 
 // ---- Rideable animal ----
 
-void DrivableAnimal::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
-
 Animator* DrivableAnimal::GetAnimator() { return Owner().Get<Animator>(); }
-
-void DrivableAnimal::Drive(Component* driver) {
-  DrivableVehicle::Drive(driver);
-  SetTriggerActive(bikeTrigger, true);
-}
-
-void DrivableAnimal::GetOut() {
-  DrivableVehicle::GetOut();
-  SetTriggerActive(bikeTrigger, false);
-}
 
 void DrivableAnimal::OnCollisionEnter(const Collision& collision) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();

@@ -47,32 +47,10 @@ class DrivableMotorcycle : public DrivableVehicle {
   void OnStart() override;
 };
 
-/// The pedalled bicycle. Its status initialises itself, so `Init` does nothing.
-class DrivableBike : public DrivableVehicle {
- public:
-  Ref<SceneObject> metarig;
-  Ref<SceneObject> DriverStatPoint;
-  Ref<BikeTrigger> bikeTrigger;
-  Ref<SceneObject> sitPos;  ///< The seat.
-  bool HasEnterAnim = true;
-  bool HasExitAnim = true;
-
-  VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
-  bool HasEnterAnimation() const override { return HasEnterAnim; }
-  bool HasExitAnimation() const override { return HasExitAnim; }
-  bool IsControlsPlayerAnimations() const override { return true; }
-  void CheckLocationOnGround() override;
-  void Init() override {}
-  void Drive(Component* driver) override;
-  void GetOut() override;
-  void OnCollisionEnter(const Collision& collision) override;
-  /// The animator among the children.
-  Animator* GetAnimator();
-};
-
-/// A rideable animal: it walks on hidden wheels under a ground controller and hands hard knocks, like the bicycle,
-/// to a bicycle controller when one rides it. Its status initialises itself, so `Init` does nothing.
-class DrivableAnimal : public DrivableVehicle {
+/// What the bicycle and the rideable animal share: the rider's animations are theirs to play, they stand on the
+/// ground while a wheel is down, and their rider trigger is live only while someone rides. Their status initialises
+/// itself, so `Init` does nothing.
+class SaddleVehicle : public DrivableVehicle {
  public:
   Ref<SceneObject> metarig;  ///< Root of the saddle's rider bones.
   Ref<SceneObject> DriverStatPoint;
@@ -80,7 +58,6 @@ class DrivableAnimal : public DrivableVehicle {
   bool HasEnterAnim = true;
   bool HasExitAnim = true;
 
-  VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
   bool HasEnterAnimation() const override { return HasEnterAnim; }
   bool HasExitAnimation() const override { return HasExitAnim; }
   bool IsControlsPlayerAnimations() const override { return true; }
@@ -88,6 +65,24 @@ class DrivableAnimal : public DrivableVehicle {
   void Init() override {}
   void Drive(Component* driver) override;
   void GetOut() override;
+};
+
+/// The pedalled bicycle: it hands hard knocks to its rider's bicycle controller.
+class DrivableBike : public SaddleVehicle {
+ public:
+  Ref<SceneObject> sitPos;  ///< The seat.
+
+  VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
+  void OnCollisionEnter(const Collision& collision) override;
+  /// The animator among the children.
+  Animator* GetAnimator();
+};
+
+/// A rideable animal: it walks on hidden wheels under a ground controller and hands hard knocks, like the bicycle,
+/// to a bicycle controller when one rides it.
+class DrivableAnimal : public SaddleVehicle {
+ public:
+  VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
   void OnCollisionEnter(const Collision& collision) override;
   /// The animator on the animal itself.
   Animator* GetAnimator();

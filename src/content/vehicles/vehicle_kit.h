@@ -1,0 +1,55 @@
+#pragma once
+/// The small builders that the vehicle templates share: template children on the vehicles' layer, a looping smoke
+/// plume, a door's swing, and a vehicle's outline with its mission arrow over it.
+
+#include <string>
+
+#include "platform/core/scene_object.h"
+#include "vehicles/drivable/vehicle_type.h"
+
+namespace bay {
+
+class ParticleSystem;
+class VehicleSpecific;
+struct AnimatorLayer;
+
+namespace vehicle_kit {
+
+/// Where a vehicle's mission arrow floats over its outline (m).
+inline constexpr float kArrowOverRider = 1.1f;  ///< Over a rider's head, on what is ridden astride.
+inline constexpr float kArrowOverRoof = 0.7f;   ///< Clear over the top, where the chase view sees it.
+
+/// A template child of `parent` on the big dynamic layer, at `at` in the parent's space.
+SceneObject& Child(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0));
+
+/// How a looping plume of smoke or flame rises; the smallest particles are a share of the largest.
+struct PlumeShape {
+  Vec4 colour{1, 1, 1, 1};
+  float rate = 10;          ///< Particles per second.
+  float size = 0.5f;        ///< Largest start size (m).
+  float life = 2;           ///< Longest lifetime (s).
+  float speed = 2;          ///< Fastest start speed (m/s).
+  float lifeShare = 0.7f;   ///< Shortest lifetime as a share of `life`.
+  float speedShare = 0.6f;  ///< Slowest start as a share of `speed`.
+  float sizeShare = 0.7f;   ///< Smallest start as a share of `size`.
+  float growth = 2.6f;      ///< Size at death as a multiple of the start size.
+  float coneAngle = 14;     ///< Half angle (degrees).
+  float radius = 0.25f;     ///< Cone base (m).
+  float gravity = -0.05f;   ///< Negative: the smoke rises.
+  float drag = 0.4f;        ///< Speed lost per second, as a fraction.
+  int maxParticles = 200;
+};
+/// Adds a looping cone emitter to `o` that plays while `o` is active, fading to nothing as its particles grow.
+ParticleSystem& AddPlume(SceneObject& o, const PlumeShape& shape);
+
+/// Adds to `layer` a state named after `trigger`, entered from any state once the trigger is set: the bone `bone`,
+/// standing at `hinge`, swings open by `yaw` degrees over the first 30 % of `time` (s), holds, and is shut again by
+/// its end, when the layer goes back to its "Closed" state.
+void AddDoorSwing(AnimatorLayer& layer, const std::string& trigger, const std::string& bone, const Vec3& hinge,
+                  float yaw, float time);
+
+/// Sets what a vehicle measures (m: x wide, y high, z long) and puts its mission arrow `arrowClearance` over the top.
+void SetOutline(VehicleSpecific& specific, VehicleList model, const Vec3& size, float arrowClearance);
+
+}  // namespace vehicle_kit
+}  // namespace bay

@@ -1,0 +1,266 @@
+// The pistol in the real gameplay scene: drawn from the wheel, aimed, fired and reloaded by keys only.
+
+#include <gtest/gtest.h>
+
+#include "combat/combo/combo_effects.h"
+#include "combat/combo/combo_manager.h"
+#include "combat/debug/debug_tools.h"
+#include "combat/demo/demo_enemies.h"
+#include "combat/effects/laser_tracer.h"
+#include "combat/effects/screen_effects.h"
+#include "combat/fx/base_fx.h"
+#include "combat/phone/phone_call_cheats_manager.h"
+#include "combat/weapons/special_ranged_weapons.h"
+#include "combat/weapons/weapon_wheel.h"
+#include "content/player/hero_template.h"
+#include "content/weapons/arsenal.h"
+#include "economy/items/items_manager.h"
+#include "economy/loadout/stuff_manager.h"
+#include "economy/pickups/pick_up_manager.h"
+#include "economy/shop/shop_manager.h"
+#include "hud/panels/universal_yes_no_panel.h"
+#include "hud/values/wanted_stars_display.h"
+#include "platform/animation/skeleton.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui.h"
+#include "play/combat_fixture.h"
+#include "play/vehicle_probe.h"
+#include "player/aiming/target_manager.h"
+#include "player/character/player.h"
+#include "player/motor/animation_controller.h"
+#include "player/stats/world_stat_bar.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sound/point_sound_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+namespace {
+
+using namespace play;
+
+TEST_F(PlayCombat, ThePistolOfTheLoadoutIsPickedOnTheWheelAndFiresAtItsRate) {
+  BootWithThePistol();
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol) << "the loadout's pistol is in its slot at start";
+  EXPECT_EQ(weapons.CurrentWeapon()->Name, "Fists");
+
+  driver->SetKey(Key::Tab, true);
+  driver->Step(2);
+  driver->SetKey(Key::Tab, false);
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "the open wheel pauses the game";
+  std::string why;
+  ASSERT_TRUE(driver->Tap("WeaponSlot2", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  driver->Step(2);
+  EXPECT_GT(Time::Scale(), 0) << "choosing closes the wheel and the game runs on";
+
+  const int cartridge = pistol->AmmoInCartridgeCount();
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() < cartridge; }, 3))
+      << "the fire button aims and shoots";
+  driver->Wait(1);
+  driver->SetKey(Key::X, false);
+  const int fired = cartridge - pistol->AmmoInCartridgeCount();
+  EXPECT_GE(fired, 2) << "holding fire shoots again after each cooldown";
+  EXPECT_LE(fired, static_cast<int>(1.5f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
+  EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A pistol and a box of rounds bought in the shop; the wheel pauses the game and closes a moment after the pick; the
+// gun fires at its rate. Rounds fired are gone, the rest come back whole after a trip to the menu.
+TEST_F(PlayCombat, ABoughtPistolFiresFromTheWheelAndItsRoundsOutlastATripToTheMenu) {
+  BootWithLoadout({});
+  Preferences::SetInt("POLICY_ACCEPTED", 1);  // consent was given on an earlier launch
+  std::string why;
+  auto tap = [&](const std::string& what) {
+    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    driver->Step(2);
+  };
+  PlayerInfoManager::SetMoney(1000);
+  for (const char* t : {"ShopButton", "Weapons", "Pistol", "BuyButton", "Slot2", "Ammo", "9mm Rounds", "BuyButton",
+                        "CloseShopButton"})
+    tap(t);
+  WeaponController& weapons = *Weapons();
+  auto* pistol = dynamic_cast<RangedWeapon*>(weapons.WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(pistol) << "the bought pistol hangs in its slot";
+  GameItem* box = ItemsManager::GetItem(content::item_ids::kRounds9mm);
+  ASSERT_TRUE(box);
+
+  driver->SetKey(Key::Tab, true);
+  driver->Step(2);
+  driver->SetKey(Key::Tab, false);
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "the open wheel pauses the game";
+  tap("WeaponSlot2");
+  int frames = 0;
+  while (Time::Scale() == 0 && frames < 60) driver->Step(1), ++frames;
+  EXPECT_NEAR(frames / 60.0f, UIWeaponHelper::kSelectDelay, 0.1f) << "the wheel closes a moment after the pick";
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1));
+  const int bought = pistol->AmmoCount();
+  EXPECT_GE(bought, box->ShopVariables.PerStackAmount) << "the box's rounds are his";
+
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoCount() < bought; }, 3)) << "fire shoots";
+  driver->Wait(1);
+  driver->SetKey(Key::X, false);
+  driver->Step(5);
+  const int fired = bought - pistol->AmmoCount();
+  EXPECT_GE(fired, 2) << "holding fire shoots again after each cooldown";
+  EXPECT_LE(fired, static_cast<int>(1.2f / pistol->AttackDelay) + 1) << "no faster than the gun's rate";
+  const int left = pistol->AmmoCount();
+  ASSERT_GT(pistol->AmmoInCartridgeCount(), 0) << "some rounds are still in the cartridge";
+
+  tap("PauseButton");
+  tap("Main menu");
+  ASSERT_TRUE(driver->WaitUntil([] { return ActiveScene() == "Menu"; }, 8));
+  // The menu may open on an ad, which he closes.
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(*driver);
+        return Shows("Play");
+      },
+      4));
+  tap("Play");
+  ASSERT_TRUE(driver->WaitUntil([&] { return ActiveScene() == "Game" && Weapons() && Weapons()->CurrentWeapon(); }, 8));
+  driver->Step(3);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_TRUE(PickOnTheWheel(*driver, 2, &why)) << why;
+  auto* again = dynamic_cast<RangedWeapon*>(Weapons()->WeaponSet.Slots[2].WeaponInstance.Get());
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(driver->WaitUntil([&] { return Weapons()->CurrentWeapon() == again; }, 1));
+  EXPECT_EQ(again->AmmoCount(), left) << "the same rounds, the cartridge's included";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  driver->Step(10);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(7);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  Ref<HumanoidStatusNPC> victim(found);
+  TurnViewTowards(*driver, victim->GetTransform().Position() - Hero()->transform.Position());
+
+  // Aim and fire with the one button, keeping the view on him as a player would.
+  driver->SetKey(Key::X, true);
+  SceneObject* camera = SceneObject::FindWithTag("MainCamera");
+  float sideOffset = 0;
+  int lastCartridge = pistol->AmmoInCartridgeCount(), shots = 0;
+  bool flash = false, trace = false, blood = false, ragdoll = false;
+  Vec3 fell{0};
+  for (int frame = 0; frame < 8 * 60 && victim && !victim->Dead; ++frame) {
+    if (frame % 10 == 0) TurnViewTowards(*driver, victim->GetTransform().Position() - Hero()->transform.Position());
+    driver->Step(1);
+    if (pistol->AmmoInCartridgeCount() < lastCartridge) {
+      ++shots;
+      flash = flash || LiveParticles("GunShotSfx") > 0;
+      trace = trace || LiveParticles("TraceSFX") > 0;
+      if (shots == 3) driver->Shot(play::ShotPath("pistol_shot"));
+    }
+    lastCartridge = pistol->AmmoInCartridgeCount();
+    if (victim && !victim->Dead) fell = victim->GetTransform().Position();
+    blood = blood || LiveParticles("BloodHitEffect") > 0;
+    sideOffset = Hero()->transform.InverseTransformPoint(camera->transform.Position()).x;
+  }
+  ASSERT_TRUE(victim);
+  EXPECT_GT(sideOffset, 0.45f) << "aiming, the view sits over the right shoulder";
+  ASSERT_TRUE(victim->Dead) << "pistol shots bring him down; shots fired: " << shots;
+  // The body he leaves is a ragdoll lying where he stood.
+  for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>())
+    ragdoll = ragdoll || (body->Owner().ActiveInHierarchy() && Length(body->GetTransform().Position() - fell) < 6);
+  EXPECT_TRUE(ragdoll) << "he falls as a ragdoll, carried on a little by his run";
+  driver->Step(20);
+  driver->Shot(play::ShotPath("pistol_down"));
+  EXPECT_TRUE(flash) << "a muzzle flash at each shot";
+  EXPECT_TRUE(trace) << "a tracer along each shot";
+  EXPECT_TRUE(blood) << "blood where the bullets strike";
+  EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "shooting a passer-by: a wanted star";
+  auto* stars = SceneObject::FindOfType<WantedStarsDisplay>();
+  ASSERT_TRUE(stars);
+  EXPECT_EQ(stars->Shown(), FactionsManager::WantedStars(PoliceValue())) << "and the HUD shows it";
+  EXPECT_TRUE(stars->Row->ActiveInHierarchy());
+
+  // Firing on empties the cartridge; the gun reloads from the reserve by itself and fires again.
+  const int reserve = pistol->Reserve();
+  ASSERT_GT(reserve, 0);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 8)) << "an empty cartridge starts a reload";
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), 0);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() > 0; }, pistol->RechargeDelay + 1));
+  driver->SetKey(Key::X, false);
+  EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
+  EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The hero's aim at a passer-by: the crosshair finds him and turns red within half a second, and aim plus fire hits.
+using PlayPlayerAim = PlayCombat;
+
+TEST_F(PlayPlayerAim, TheCrosshairTurnsRedOnAPasserByWithinHalfASecondAndAimedFireHitsHim) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  TargetManager* targets = TargetManager::Instance();
+  ASSERT_TRUE(targets && targets->CrosshairImage);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(7);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  Ref<HumanoidStatusNPC> victim(found);
+  // He walks on: the view is brought back onto him until the crosshair has had half a second on him.
+  bool red = false;
+  for (int attempt = 0; attempt < 4 && !red && victim; ++attempt) {
+    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0));
+    red = driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.5f);
+  }
+  ASSERT_TRUE(red) << "red on him within half a second of the view settling on him";
+  SceneObject* target = targets->AutoAimTarget.Get();
+  while (target && target != &victim->Owner()) target = target->Parent();
+  EXPECT_TRUE(target) << "the target is the passer-by";
+  const float health = victim->Health.Current;
+  driver->SetKey(Key::X, true);
+  EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 3)) << "aimed fire hits";
+  driver->SetKey(Key::X, false);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Beside a parked car with a pistol: while the gun, fired dry, reloads the get-in button goes and get-in does
+// nothing; once the reload is done the car is offered again and boarded.
+TEST_F(PlayPlayerAim, NoCarIsTakenWhileTheGunReloads) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* car = NearestCar(Hero()->transform.Position());
+  ASSERT_TRUE(interactions && car);
+  Transform& c = car->transform;
+  // Beside the driver's door, facing away from the car down the pavement.
+  interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f,
+                                         LookRotation(-c.Right()));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) << "the car is offered";
+  driver->SetKey(Key::X, true);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 15)) << "fired dry, it reloads";
+  driver->SetKey(Key::X, false);
+  EXPECT_TRUE(driver->WaitUntil([] { return !play::Shows("GetInVehicle"); }, 0.3f)) << "no get-in while reloading";
+  play::Press(*driver, Key::F);
+  driver->Step(5);
+  EXPECT_FALSE(interactions->inVehicle || Hero()->Get<Player>()->MoveToCar) << "get-in does nothing";
+  ASSERT_TRUE(driver->WaitUntil([&] { return !pistol->IsRecharging; }, 3)) << "the reload ends";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 0.5f)) << "offered again";
+  play::Press(*driver, Key::F);
+  EXPECT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "and taken";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay

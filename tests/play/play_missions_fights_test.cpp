@@ -1,0 +1,235 @@
+// The island's fighting jobs played by input: the yard sweep with its lent bat, the brawl, the hot streak and the
+// gang's phones.
+
+#include <gtest/gtest.h>
+
+#include "economy/pickups/quest_pick_up.h"
+#include "missions/achievements/achievement.h"
+#include "missions/achievements/achievement_kinds.h"
+#include "missions/tasks/massacre_task.h"
+#include "play/missions_meta_fixture.h"
+
+namespace bay {
+namespace {
+
+using play::OnScreen;
+
+TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  ASSERT_NE(sweep, nullptr);
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_TRUE(players && players->DefaultWeaponController);
+  WeaponController& weapons = *players->DefaultWeaponController.Get();
+  const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
+  ASSERT_GE(meleeSlot, 0);
+  const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+
+  StartMission(*sweep);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
+  EXPECT_TRUE(events->MassacreTaskActive);
+  EXPECT_TRUE(weapons.Locked()) << "the weapon is his only one for the sweep";
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
+  EXPECT_EQ(weapons.currentSlotIndex, meleeSlot);
+
+  // Beside a car, no way in is offered.
+  SceneObject* car = NearestCar(Hero()->Owner().transform.Position());
+  ASSERT_NE(car, nullptr);
+  Vec3 door = car->transform.Position() - car->transform.Right() * 2.6f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(door, Hero()->Owner().transform.Rotation());
+  driver->Wait(2);
+  EXPECT_FALSE(play::Shows("GetInVehicle"));
+  driver->SetKey(Key::F, true);
+  driver->Step(2);
+  driver->SetKey(Key::F, false);
+  driver->Wait(1);
+  EXPECT_FALSE(PlayerInteractionsManager::Instance()->inVehicle);
+
+  // Giving it up hands his own weapon back.
+  Tap("MissionsButton");
+  driver->Step(2);
+  Shot("missions_panel");
+  Tap("Give up");
+  driver->Step(2);
+  Tap("Back");
+  driver->Step(2);
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The brawl by the gangs' yard fought with fists: each marked one punched down counts for the mission and for the
+// kill achievement, three end the brawl, and the count is kept across a relaunch.
+TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheStreetFighter) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  auto fighter = [&events]() -> KillAchievement* {
+    for (Achievement* a : events->allAchievements)
+      if (auto* k = dynamic_cast<KillAchievement*>(a)) return k;
+    return nullptr;
+  };
+  ASSERT_NE(fighter(), nullptr);
+  const int counted = fighter()->achiveParams.achiveCounter;
+  Qwest* brawl = events->FindQwest(missions::kYardBrawl);
+  ASSERT_NE(brawl, nullptr);
+  // Its light has no lines to tap through: walking into it starts the brawl.
+  SceneObject& hero = Hero()->Owner();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(4, 0, 0),
+                                                                  kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, hero, [] { return missions::YardBrawlStart(); },
+                     [&] { return !events->ActiveQwests.empty(); }, 15));
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+
+  ASSERT_TRUE(driver->WaitUntil([&] { return !marks->DynamicMarks().empty(); }, 6)) << "the nearest people are marked";
+
+  // The yard's walls stand between him and its people, so he takes on passers-by.
+  const int downed = PunchDownPassersBy(6, [&] { return events->ActiveQwests.empty(); }, [&](int n) {
+    if (n != 1) return;
+    EXPECT_NE(brawl->GetQwestStatus().find("Killed  1/3"), std::string::npos) << brawl->GetQwestStatus();
+    Shot("brawl_fight");
+  });
+  EXPECT_EQ(downed, 3) << "three end it";
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardBrawl)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("brawl_won");
+  EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "every kill of his counts";
+  EXPECT_FALSE(fighter()->IsDone());
+  play::TapAwayWhatHoldsTheGame(*driver);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+
+  Boot(false);
+  events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  ASSERT_NE(fighter(), nullptr);
+  EXPECT_EQ(fighter()->achiveParams.achiveCounter, counted + 3) << "the count is kept";
+}
+
+TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true},
+                                {std::string(missions::kGangPhones), true},
+                                {std::string(missions::kYardSweep), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_NE(streak, nullptr);
+  StartMission(*streak);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{streak});
+  const int downed = PunchDownPassersBy(6, [&] { return events->ActiveQwests.empty(); }, [&](int n) {
+    if (n < 3) {
+      EXPECT_EQ(events->ActiveQwests, std::vector<Qwest*>{streak}) << "a chain of " << n << " goes on";
+    }
+  });
+  EXPECT_EQ(downed, 3) << "the third in the chain ends it";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  Shot("hot_streak_won");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangPhones) {
+  Boot(false);
+  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  ASSERT_NE(phones, nullptr);
+  StartMission(*phones);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{phones});
+  SceneObject& hero = Hero()->Owner();
+  // Off to the gangs' yard, where its people hang about.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
+                                                                  kQuatIdentity);
+  driver->Wait(2);
+  const int downed = PunchDownPassersBy(
+      8, [&] { return events->ActiveQwests.empty(); },
+      [&](int n) {
+        // The phone he dropped lies by him: he stands on it or walks over to it.
+        const std::string collected = fmt::format("Item collected {}/3", n);
+        auto counted = [&] {
+          return events->ActiveQwests.empty() || phones->GetQwestStatus().find(collected) != std::string::npos;
+        };
+        if (!driver->WaitUntil(counted, 1)) {
+          QuestPickUp* phone = nullptr;
+          for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())
+            if (!phone || Distance(p->Owner().transform.Position(), hero.transform.Position()) <
+                              Distance(phone->Owner().transform.Position(), hero.transform.Position()))
+              phone = p;
+          ASSERT_NE(phone, nullptr) << "a phone drops";
+          Ref<SceneObject> item(phone->Owner());
+          Vec3 at = item->transform.Position();
+          ASSERT_TRUE(WalkTo(*driver, hero, [at] { return at; }, counted, 8)) << "taking phone " << n;
+        }
+        EXPECT_TRUE(counted()) << phones->GetQwestStatus();
+        if (n == 1) Shot("gang_phones_taken");
+      },
+      Faction::Gang, 0);
+  EXPECT_EQ(downed, 3) << "one phone from each";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_TRUE(Offered(events->FindQwest(missions::kYardSweep))) << "the yard sweep follows at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The yard sweep won with the lent bat: five knocked down end it, it pays, hands the hero's own weapon back and
+// offers the hot streak.
+TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackAndOffersTheHotStreak) {
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  Qwest* streak = events->FindQwest(missions::kHotStreak);
+  ASSERT_TRUE(sweep && streak);
+  EXPECT_FALSE(Offered(streak));
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_TRUE(players && players->DefaultWeaponController);
+  WeaponController& weapons = *players->DefaultWeaponController.Get();
+  const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
+  ASSERT_GE(meleeSlot, 0);
+  const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+  StartMission(*sweep);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Active(sweep));
+  ASSERT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
+  int money = PlayerInfoManager::Money();
+  // The job's own count, read while it runs: a swing of the bat may fell a second passer-by beside the one he
+  // went for, and the job counts him too.
+  auto* massacre = dynamic_cast<MassacreTask*>(sweep->GetCurrentTask());
+  ASSERT_NE(massacre, nullptr);
+  const int downed = PunchDownPassersBy(9, [&] { return !Active(sweep); }, [&](int n) {
+    if (Active(sweep)) {
+      EXPECT_GE(massacre->VictimsCount(), n) << "each one he fells counts";
+      EXPECT_LT(massacre->VictimsCount(), 5) << "it runs until five are down";
+    }
+    if (n == 2) Shot("yard_sweep_fight");
+  });
+  EXPECT_FALSE(Active(sweep)) << "five end it";
+  EXPECT_LE(downed, 5);
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
+  EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_GE(PlayerInfoManager::Money(), money + 900);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(2);
+  EXPECT_FALSE(events->MassacreTaskActive);
+  EXPECT_FALSE(weapons.Locked());
+  EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee) << "his own weapon is back";
+  EXPECT_TRUE(Offered(streak)) << "the streak is offered at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,380 @@
+// The other vehicle kinds in the real gameplay scene, by keys only: the helicopter, the tank, the water scooter, the
+// rail train, and the kinds that wait parked at their spots.
+
+#include <gtest/gtest.h>
+
+#include "content/city/city_plan.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "play/vehicles_fixture.h"
+#include "population/traffic_probe.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/mech/mech_gun_controller.h"
+#include "vehicles/tank/tank_controller.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+/// Rockets and shells on their way.
+int RocketsInFlight() { return static_cast<int>(SceneObject::FindAllOfType<Projectile>().size()); }
+
+// The helicopter on its pad in the park: board it, wait for the rotor, climb, tilt forward and fly off.
+TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
+  SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
+  ASSERT_NE(heli, nullptr) << "a helicopter stands in the city";
+  Transform& h = heli->transform;
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
+  // The cabin door swings out on its front hinge as he climbs in, and shut behind him.
+  Transform* door = h.FindDeep("CabinDoor");
+  ASSERT_NE(door, nullptr) << "the cabin shows its door while flown";
+  auto doorOpen = [&] { return Dot(-door->Forward(), -h.Right()) > 0.5f; };
+  EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "the door opens";
+  Shot(driver, "heli_door_open");
+  EXPECT_TRUE(driver.WaitUntil([&] { return Dot(door->Forward(), h.Forward()) > 0.99f; }, 2)) << "and shuts";
+  EXPECT_EQ(Panel(), ControlsType::Copter);
+  EXPECT_TRUE(Shows("Altitude"));
+  Shot(driver, "heli_boarded");
+
+  float ground = h.Position().y;
+  driver.SetKey(Key::Space, true);
+  // The rockets stay in their pods on the ground.
+  driver.SetKey(Key::Z, true);
+  driver.Wait(1.5f);
+  EXPECT_EQ(RocketsInFlight(), 0) << "no shot from the ground";
+  driver.SetKey(Key::Z, false);
+  driver.Wait(5.5f);
+  EXPECT_LT(h.Position().y, ground + 0.5f) << "the rotor is not up to speed yet";
+  ASSERT_TRUE(driver.WaitUntil([&] { return h.Position().y > ground + 8; }, 8)) << "lifts off once it is";
+  driver.SetKey(Key::Space, false);
+  Shot(driver, "heli_climb");
+  driver.SetKey(Key::Z, true);
+  EXPECT_TRUE(driver.WaitUntil([] { return RocketsInFlight() > 0; }, 1.5f)) << "airborne, the pods fire";
+  driver.SetKey(Key::Z, false);
+  driver.Wait(1);
+  Vec3 from = h.Position();
+  Vec3 nose = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
+  driver.SetKey(Key::W, true);
+  float steepest = 0;
+  driver.WaitUntil([&] {
+    steepest = std::max(steepest, -h.Forward().y);
+    return false;
+  }, 3.5f);
+  driver.SetKey(Key::W, false);
+  Shot(driver, "heli_forward");
+  EXPECT_GT(steepest, 0.2f) << "the nose tilts down";
+  EXPECT_LT(steepest, std::sin(glm::radians(31.0f))) << "by 30 degrees at most";
+  EXPECT_GT(Dot(h.Position() - from, nose), 10) << "and it flies forward";
+  EXPECT_GT(h.Position().y, ground + 5) << "still airborne";
+
+  // The nose follows the view round.
+  driver.Wait(1.5f);
+  nose = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
+  play::TurnViewTowards(driver, Normalize(Cross(Vec3(0, 1, 0), nose)));
+  driver.Wait(2.5f);
+  Vec3 turned = Normalize(Vec3(h.Forward().x, 0, h.Forward().z));
+  EXPECT_LT(Dot(turned, nose), 0.8f) << "the helicopter turned with the view";
+  EXPECT_GT(Dot(Cross(nose, turned), Vec3(0, 1, 0)), 0) << "to the right, where the view went";
+
+  // It climbs no higher than 200 m.
+  auto* pilot = dynamic_cast<HelicopterController*>(heli->Get<DrivableVehicle>()->controller.Get());
+  ASSERT_NE(pilot, nullptr);
+  const float ceiling = pilot->MaximumHelicopterY;
+  EXPECT_EQ(ceiling, 200);
+  driver.SetKey(Key::Space, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return h.Position().y >= ceiling; }, 40))
+      << "climbs to the ceiling";
+  float highest = 0;
+  driver.WaitUntil([&] {
+    highest = std::max(highest, h.Position().y);
+    return false;
+  }, 3);
+  driver.SetKey(Key::Space, false);
+  EXPECT_LT(highest, ceiling + 15) << "pushed back down at the ceiling";
+
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "jumped out";
+  EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "through the door";
+  float left = h.Position().y;
+  driver.Wait(5);
+  EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_LT(hero->GetTransform().Position().y, left - 3) << "and so does he, who jumped from it in the air";
+}
+
+// The tank in the park: turn on the spot with the steering alone, then fire the cannon.
+TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
+  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+  ASSERT_NE(tank, nullptr);
+  Transform& t = tank->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  EXPECT_EQ(Panel(), ControlsType::Tank);
+  driver.Wait(0.5f);
+  EXPECT_GT(t.Up().y, 0.95f) << "stands on its tracks";
+  Vec3 start = t.Position();
+  Vec3 heading = t.Forward();
+  Hold(Key::D, 2.5f);
+  Shot(driver, "tank_turn");
+  EXPECT_LT(Dot(t.Forward(), heading), 0.95f) << "turned";
+  EXPECT_GT(Dot(Cross(heading, t.Forward()), Vec3(0, 1, 0)), 0) << "to the right";
+  EXPECT_LT(Distance(t.Position(), start), 3) << "on the spot";
+  // The chase view looks down from behind, clear of the hull and turret.
+  Vec3 eye = CameraManager::Instance()->Camera().transform.Position();
+  EXPECT_GT(Distance(eye, t.Position()), 5) << "behind the tank";
+  EXPECT_GT(eye.y, t.Position().y + 2.5f) << "above the turret";
+  // The engine breathes from its exhaust for the whole ride.
+  auto smoke = [&] {
+    int puffs = 0;
+    for (Transform* effect : t.FindDeep("Exhaust")->Children())
+      if (effect->Owner().ActiveInHierarchy()) {
+        std::vector<ParticleSystem*> emitters;
+        effect->Owner().GetAllInChildren<ParticleSystem>(emitters);
+        for (ParticleSystem* ps : emitters) puffs += ps->ParticleCount();
+      }
+    return puffs;
+  };
+  EXPECT_GT(smoke(), 5) << "the exhaust smokes";
+  // The turret swings after the crosshair while the hull stands; right behind, it stops at its limit.
+  auto* drivable = tank->Get<DrivableTank>();
+  ASSERT_TRUE(drivable && drivable->Tower);
+  Transform& tower = drivable->Tower->transform;
+  auto flat = [](const Vec3& v) { return Normalize(Vec3(v.x, 0, v.z)); };
+  const Vec3 hull = flat(t.Forward());
+  const Vec3 right = Normalize(Cross(Vec3(0, 1, 0), hull));
+  // Degrees round from the hull's nose, + to the right.
+  auto yaw = [&](const Vec3& v) { return glm::degrees(std::atan2(Dot(v, t.Right()), Dot(v, t.Forward()))); };
+  play::TurnViewTowards(driver, right);
+  driver.Wait(5);  // the long way round if it stood to the left
+  EXPECT_GT(Dot(flat(tower.Forward()), right), 0.9f) << "the turret turned to the right with the view";
+  EXPECT_GT(Dot(flat(t.Forward()), hull), 0.98f) << "the hull did not";
+  Shot(driver, "tank_turret_right");
+  play::TurnViewTowards(driver, -flat(t.Forward()));
+  driver.Wait(3);
+  EXPECT_GT(std::fabs(yaw(tower.Forward())), 120) << "round towards the rear";
+  EXPECT_LT(std::fabs(yaw(tower.Forward())), 163) << "but no further than 160 degrees";
+  play::TurnViewTowards(driver, hull);
+  driver.Wait(3);
+  Press(Key::X);
+  driver.Wait(0.2f);
+  Shot(driver, "tank_fire");
+  Image* reload = TankControlPanel::Instance()->ReloadIndicator.Get();
+  ASSERT_NE(reload, nullptr);
+  EXPECT_LT(reload->FillAmount(), 0.3f) << "the shot empties the reload ring";
+  EXPECT_TRUE(driver.WaitUntil([&] { return reload->FillAmount() >= 1; }, 4)) << "and it fills again";
+  // The barrel follows the crosshair up to 25 degrees and down to 10, no further.
+  TankGunController* gun = tank->GetInChildren<TankGunController>();
+  ASSERT_TRUE(gun && gun->MainGun);
+  auto elevation = [&] {  // degrees, + up
+    const float e = gun->MainGun->transform.LocalEulerAngles().x;
+    return e > 180 ? 360 - e : -e;
+  };
+  play::AimAt(driver, t.Position() + hull * 12.0f + Vec3(0, 30, 0));
+  driver.Wait(1.5f);
+  EXPECT_NEAR(elevation(), 25, 1.5f) << "raised to its top stop";
+  play::AimAt(driver, t.Position() + hull * 6.0f - Vec3(0, 4, 0));
+  driver.Wait(1.5f);
+  EXPECT_NEAR(elevation(), -10, 1.5f) << "lowered to its bottom stop";
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 4));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "out of the tank";
+  driver.Wait(0.5f);
+  EXPECT_EQ(smoke(), 0) << "the parked tank's exhaust is gone";
+}
+
+// The water scooter at the harbour slipway: walk down the slope to it, get on, sail out over the bay and get off
+// into the water.
+TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_NE(berth, nullptr);
+  ASSERT_NE(slip, nullptr);
+  Transform& s = slip->transform;
+  EXPECT_GT(s.Forward().y, 0.1f) << "the slipway climbs north to the quay";
+  // On the dry upper part of the slope, level with the scooter's spot; the scooter comes alive with its sector.
+  Vec3 onSlope = s.Position() + s.Forward() * 3.0f + s.Up() * 0.4f;
+  onSlope.x = berth->transform.Position().x - 4.5f;
+  hero->GetTransform().SetPosition(onSlope + Vec3(0, 0.6f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
+  SceneObject* boat = NearestScooter();
+  Transform& b = boat->transform;
+  driver.Wait(0.5f);
+  EXPECT_GT(hero->GetTransform().Position().y, CityPlan::kSeaLevel) << "stands on the slope above the water";
+  EXPECT_NEAR(b.Position().y, CityPlan::kSeaLevel + 0.3f, 0.35f) << "afloat on the surface";
+  Shot(driver, "boat_berth");
+
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
+      << "walked down the slipway until the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "seated at once";
+  driver.Wait(0.5f);
+  EXPECT_EQ(hero->GetTransform().Parent(), &b) << "rides on the scooter";
+  EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
+  EXPECT_EQ(Panel(), ControlsType::Moto);
+  Shot(driver, "boat_seated");
+
+  Vec3 start = b.Position();
+  Vec3 heading = b.Forward();
+  Hold(Key::W, 3);
+  Shot(driver, "boat_sail");
+  EXPECT_GT(Dot(b.Position() - start, heading), 10) << "sails out along its bow";
+  EXPECT_GT(b.Position().y, CityPlan::kSeaLevel) << "on the water, not in it";
+  EXPECT_TRUE(GameManager::playerIsDrivingBoat);
+  EXPECT_FALSE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "free while afloat";
+  driver.SetKey(Key::W, true);
+  Hold(Key::A, 1.2f);
+  driver.SetKey(Key::W, false);
+  EXPECT_LT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), -0.05f) << "turned left";
+  Shot(driver, "boat_turn");
+
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*boat) < 1; }, 6)) << "slows to a stop";
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4))
+      << "got off";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "swims beside the scooter";
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 4);
+  EXPECT_TRUE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "the left scooter is held where it floats";
+  Shot(driver, "boat_swim");
+}
+
+// The scooter steered up the slipway out of the sea: three seconds after it leaves the water it is held fast on the
+// land, and the hero is no longer boating.
+TEST_F(PlayVehicles, AScooterDrivenUpTheSlipwayIsHeldFastThreeSecondsAshore) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_TRUE(berth && slip);
+  Transform& s = slip->transform;
+  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
+  SceneObject* boat = NearestScooter();
+  Transform& b = boat->transform;
+  BoatWaterSensor* sensor = boat->Get<Boat>()->waterSensor.Get();
+  ASSERT_NE(sensor, nullptr);
+  // On the water 6 m below where the slipway comes out of it, bow up the slope.
+  const Vec3 up = s.Forward();
+  const Vec3 face = s.Position() + s.Up() * (slip->Get<BoxCollider>()->Size().y * 0.5f);
+  const float shore = (CityPlan::kSeaLevel - face.y) / up.y;
+  const Vec3 heading = Normalize(Vec3(up.x, 0, up.z));
+  Vec3 start = face + up * (shore - 6);
+  start.y = CityPlan::kSeaLevel + 0.4f;
+  b.SetPositionAndRotation(start, LookRotation(heading));
+  if (Rigidbody* body = boat->Get<Rigidbody>()) body->Teleport(start, LookRotation(heading), true);
+  // He waits on the dry end of the slope and walks down to it.
+  hero->GetTransform().SetPosition(face + up * (shore + 1.5f) + s.Up() * 0.5f + s.Right() * 1.5f);
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
+      << "walked down the slipway until the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2));
+  ASSERT_TRUE(driver.WaitUntil([&] { return sensor->InWater && GameManager::playerIsDrivingBoat; }, 2)) << "afloat";
+
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !sensor->InWater; }, 8)) << "up out of the water";
+  const double out = Time::Now();
+  driver.Wait(1);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(b.Position().y, CityPlan::kSeaLevel) << "on the slipway";
+  ASSERT_TRUE(driver.WaitUntil([&] { return boat->Get<Rigidbody>()->IsKinematic(); }, 4)) << "held fast";
+  EXPECT_NEAR(Time::Now() - out, BoatWaterSensor::kLeftWaterDelay, 0.25);
+  EXPECT_FALSE(GameManager::playerIsDrivingBoat);
+  const Vec3 held = b.Position();
+  Hold(Key::W, 1.5f);
+  EXPECT_LT(Distance(b.Position(), held), 0.05f) << "the accelerator cannot drive it over land";
+  Shot(driver, "boat_ashore");
+}
+
+// The rail train: board it by its button, drive it from its panel, and step off beside the track.
+TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(train, nullptr);
+  ASSERT_NE(hub, nullptr);
+  SplineFollower& track = *train->Get<SplineFollower>();
+  Transform& t = train->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3)) << "the train offers its button";
+  {
+    // Clear of the radio, which a driver who comes by in a vehicle has at the foot of the screen: it is laid out
+    // on show for the measure and put away again.
+    SceneObject* radio = SceneObject::Find("RadioPanel", true);
+    ASSERT_NE(radio, nullptr);
+    const bool shown = radio->ActiveSelf();
+    radio->SetActive(true);
+    Ui::Current()->UpdateLayout();
+    Rect a = SceneObject::Find("TrainButton")->Get<RectTransform>()->ScreenRect();
+    Rect b = radio->Get<RectTransform>()->ScreenRect();
+    radio->SetActive(shown);
+    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        << "the train button lies under the radio";
+  }
+  Shot(driver, "train_offer");
+  Press(Key::F);
+  EXPECT_TRUE(hub->getInTrain);
+  EXPECT_EQ(hero->GetTransform().Parent(), &hub->trainSpecific->driver->transform) << "seated in the cab";
+  EXPECT_FALSE(Shows("TrainButton")) << "hidden while the hero settles";
+  EXPECT_TRUE(Shows("TrainAccelerator")) << "the driver's panel";
+  EXPECT_FALSE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 2.5f)) << "the button is back after 1.5 s";
+
+  float start = track.Distance();
+  Press(Key::W);
+  driver.Wait(10);
+  EXPECT_NEAR(track.speed, 19, 1.5f) << "ten seconds of accelerator give about 19 of 30";
+  EXPECT_GT(track.Distance() - start, 60);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), t.Position()), 8) << "rides along";
+  Press(Key::H);
+  EXPECT_TRUE(hub->trainSpecific->audioSource->IsPlaying()) << "the horn";
+  Shot(driver, "train_ride");
+  Press(Key::S);
+  driver.Wait(2);
+  EXPECT_LT(track.speed, 12) << "brakes";
+
+  Press(Key::F);
+  EXPECT_FALSE(hub->getInTrain);
+  EXPECT_EQ(track.speed, 0) << "stops dead";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  float stopped = track.Distance();
+  driver.Wait(2);
+  EXPECT_NEAR(track.Distance(), stopped, 0.01f);
+  EXPECT_TRUE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  EXPECT_FALSE(Shows("TrainAccelerator"));
+  Vec3 off = hero->GetTransform().Position();
+  EXPECT_GT(Distance(off, t.Position()), 1.5f) << "beside the track, not in the cab";
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
+  Shot(driver, "train_left");
+}
+
+// The park's and the yard's vehicles stand at their spots however long the hero stays away: nothing sends them
+// home while their sector sleeps.
+TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {
+  driver.Wait(25);
+  struct Case {
+    const char* spot;
+    VehicleType kind;
+  } cases[] = {{"TankSpot", VehicleType::Tank},         {"HelicopterSpot", VehicleType::Copter},
+               {"MotorbikeSpot", VehicleType::Motorbike}, {"BicycleSpot", VehicleType::Bicycle},
+               {"MechBigfootSpot", VehicleType::Mech}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    EXPECT_NE(KindAtSpot(c.spot, c.kind), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,299 @@
+// Rides astride in the real gameplay scene, by keys only: the motorbike leaning into its turns and throwing its
+// rider, the bicycle and the horse.
+
+#include <gtest/gtest.h>
+
+#include "economy/loadout/stuff_helper.h"
+#include "platform/animation/animator.h"
+#include "platform/core/wall_clock.h"
+#include "play/drive_support.h"
+#include "play/vehicles_fixture.h"
+#include "platform/ui/image.h"
+#include "population/traffic_probe.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+// The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
+TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr) << "a motorbike stands in the city";
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);  // the offer moves on from the bicycle beside it
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  ASSERT_EQ(hero->GetTransform().Parent(), &b) << (hero->GetTransform().Parent() ? hero->GetTransform().Parent()->Owner().Name() : "none");
+  driver.Wait(0.5f);
+  EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
+  EXPECT_EQ(Panel(), ControlsType::Moto);
+  EXPECT_TRUE(Shows("Lean"));
+  Shot(driver, "moto_seated");
+
+  // Pull away, then swing right; the lean grows with the speed.
+  Vec3 start = b.Position();
+  Vec3 heading = b.Forward();
+  Hold(Key::W, 2.8f);
+  EXPECT_GT(BodySpeed(*bike), 6) << "pulls away";
+  StuffHelper* body = hero->Owner().Get<StuffHelper>();
+  ASSERT_TRUE(body && body->LeftUpperArm);
+  Transform& chest = *body->LeftUpperArm->transform.Parent()->Parent();
+  const Quat upright = chest.LocalRotation();
+  EXPECT_GT(Dot(b.Position() - start, heading), 8) << "along its nose";
+  EXPECT_GT(b.Up().y, 0.95f) << "upright on the straight";
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  driver.Wait(0.7f);
+  EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
+  EXPECT_LT(std::fabs(glm::dot(chest.LocalRotation(), upright)), 0.9999f) << "the rider bends with the bar";
+  Shot(driver, "moto_lean");
+  driver.SetKey(Key::D, false);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), 0.05f) << "turned right";
+  driver.SetKey(Key::S, true);
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4)) << "the brakes stop it";
+  driver.SetKey(Key::S, false);
+  EXPECT_TRUE(interactions->inVehicle) << "still riding";
+  play::TurnViewTowards(driver, b.Right());
+  Shot(driver, "moto_rider_side");
+  // Both hands hold the grips at the bar ends, which turn with the bar.
+  StuffHelper* look = hero->Owner().Get<StuffHelper>();
+  ASSERT_NE(look, nullptr);
+  for (auto [hand, grip] : {std::pair{look->LeftHand.Get(), "GripL"}, std::pair{look->RightHand.Get(), "GripR"}}) {
+    Transform* held = b.FindDeep(grip);
+    ASSERT_TRUE(hand && held) << grip;
+    EXPECT_LT(Distance(hand->transform.Position(), held->Position()), 0.05f) << grip;
+  }
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4));
+  driver.Wait(1);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), b.Position()), 3) << "beside the bike";
+  EXPECT_EQ(Panel(), ControlsType::Character);
+  EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
+}
+
+// Left at speed, the motorbike is jumped off: the hero lands on his feet (no ragdoll below 20 m/s) and the bike,
+// its lean lock gone, rolls on without him.
+TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  ASSERT_TRUE(interactions->GetInButtonImage);
+  EXPECT_EQ(interactions->GetInButtonImage->sprite, interactions->GetInSprites.Motorbike) << "the button shows a bike";
+  EXPECT_NE(interactions->GetInSprites.Motorbike, interactions->GetInSprites.Car);
+  Shot(driver, "moto_offered");
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  Rigidbody* body = bike->Get<Rigidbody>();
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->Locks() & kLockRotationZ) << "held upright while ridden";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) >= 9; }, 6)) << "up to speed";
+  Press(Key::F);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+      << "jumped off";
+  driver.Wait(0.3f);
+  Shot(driver, "moto_jump_off");
+  EXPECT_FALSE(body->Locks() & kLockRotationZ) << "the bike is let go";
+  EXPECT_FALSE(hero->CurrentRagdoll()) << "below 20 m/s he stays on his feet";
+  driver.Wait(2);
+  EXPECT_FALSE(hero->CurrentRagdoll());
+  EXPECT_TRUE(hero->Owner().ActiveInHierarchy());
+  EXPECT_GT(Distance(hero->GetTransform().Position(), b.Position()), 2) << "the bike rolled on without him";
+  Shot(driver, "moto_jumped_off");
+  EXPECT_EQ(Panel(), ControlsType::Character);
+}
+
+// Full throttle east across the park from 25 m behind the bike's spot, so it is past the drop speed when it meets
+// the first building: that throws the rider off as a ragdoll, and the bike is left behind.
+// Ridden out onto the lawn and round a full circle to the right, pulled up, and round to the left, the motorbike
+// leans into the turn whichever way its nose points, and stands up again between: its roll is held about its own long
+// axis, not the world's.
+TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+  driver.Wait(0.5f);
+  Hold(Key::W, 6);  // out past the trees by the bikes onto the open lawn
+  for (Key turn : {Key::D, Key::A}) {
+    SCOPED_TRACE(turn == Key::D ? "right" : "left");
+    const float side = turn == Key::D ? 1.0f : -1.0f;
+    driver.SetKey(Key::W, true);
+    driver.SetKey(turn, true);
+    driver.Wait(0.6f);  // into the lean
+    bool leanedAt[4] = {};  // heading quarters in which it was seen leaning into the turn
+    float turned = 0, lowest = 1, last = b.EulerAngles().y;
+    for (int frame = 0; frame < 60 * 12 && turned < 360; ++frame) {
+      driver.Step();
+      const float now = b.EulerAngles().y;
+      turned += side * DeltaAngle(last, now);
+      last = now;
+      if (-side * b.Right().y > 0.15f) leanedAt[int(std::fmod(now + 360.0f, 360.0f) / 90.0f) % 4] = true;
+      EXPECT_LT(side * b.Right().y, 0.02f) << "never leaning out of the turn";
+      lowest = std::min(lowest, b.Up().y);
+    }
+    driver.SetKey(turn, false);
+    driver.SetKey(Key::W, false);
+    EXPECT_GE(turned, 360) << "a full circle";
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(leanedAt[q]) << "leaning into the turn heading " << q * 90 << " to " << q * 90 + 90;
+    EXPECT_GT(lowest, 0.7f) << "never down on its side";
+    driver.SetKey(Key::S, true);
+    driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);
+    driver.SetKey(Key::S, false);
+    driver.Wait(0.5f);
+    Shot(driver, turn == Key::D ? "moto_circled_right" : "moto_circled_left");
+    EXPECT_LT(std::fabs(b.Right().y), 0.05f) << "upright again once pulled up";
+  }
+  EXPECT_TRUE(interactions->inVehicle) << "still riding";
+}
+
+TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  b.SetPosition(b.Position() - b.Forward() * 25.0f);  // a longer run-up than the spot gives
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  driver.Wait(0.5f);
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  const bool thrown = driver.WaitUntil(
+      [&] {
+        fastest = std::max(fastest, BodySpeed(*bike));
+        return !interactions->inVehicle;
+      },
+      25);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(thrown) << "the ride ends against something";
+  EXPECT_GT(fastest, 15) << "at speed";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_FALSE(bike->Get<DrivableVehicle>()->controller) << "the bike is left riderless";
+  Shot(driver, "moto_thrown");
+}
+
+// The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can
+// pedal no more.
+TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
+  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  EXPECT_EQ(Panel(), ControlsType::Bike);
+  driver.Wait(1.5f);  // seated
+  Vec3 start = b.Position();
+  Hold(Key::W, 2.5f);
+  Shot(driver, "bicycle_ride");
+  EXPECT_GT(Dot(b.Position() - start, b.Forward()), 3) << "pedals forward";
+  EXPECT_GT(b.Up().y, 0.95f) << "upright while a wheel is down";
+  float stamina = hero->Stamina.Current;
+  Press(Key::Space);
+  EXPECT_NEAR(hero->Stamina.Current, stamina - 3, 0.2f) << "the jump costs 3 stamina";
+  driver.Wait(1);
+
+  // Pedalling costs a unit a second: held on, he runs down to 10 and the bicycle rolls to a stop. A long ride has
+  // left him with 14.
+  hero->Stamina.Set(14);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Stamina.Current <= 10; }, hero->Stamina.Current + 5))
+      << "pedalling wears him out";
+  driver.Wait(4);
+  EXPECT_LT(BodySpeed(*bike), 1.5f) << "too tired to pedal";
+  Shot(driver, "bicycle_tired");
+  driver.SetKey(Key::W, false);
+  const float tired = hero->Stamina.Current;
+  driver.Wait(3);
+  EXPECT_GT(hero->Stamina.Current, tired) << "let go, he gets his breath back";
+}
+
+// The horse gallops at its top speed, no faster; ridden round a sharp turn and pulled up, it has the view behind it
+// again: the chase view follows it through the turn, rather than leaving the rider seen side-on once it stands.
+TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPullsUp) {
+  SceneObject* stall = SceneObject::Find("HorseSpot", true);
+  ASSERT_NE(stall, nullptr);
+  hero->GetTransform().SetPosition(stall->transform.Position() + Vec3(-8, 0.3f, 0));
+  auto horseOut = [] {
+    for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>())
+      if (a->Owner().ActiveInHierarchy()) return a;
+    return static_cast<DrivableAnimal*>(nullptr);
+  };
+  ASSERT_TRUE(driver.WaitUntil([&] { return horseOut() != nullptr; }, 3)) << "no horse in the park";
+  Transform& h = horseOut()->GetTransform();
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 1.6f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 4)) << "the ride is not offered";
+  driver.Wait(1);
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "never got on";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AnimalRideButton"); }, 4));
+  auto offBehind = [&] {
+    Vec3 view = ViewForward(), nose = h.Forward();
+    view.y = nose.y = 0;
+    return glm::degrees(std::acos(std::clamp(Dot(Normalize(view), Normalize(nose)), -1.0f, 1.0f)));
+  };
+  // Held on, the gallop rises to the horse's top speed and stays there.
+  const float top = horseOut()->MaxSpeed;
+  float fastest = 0;
+  driver.SetKey(Key::W, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    fastest = std::max(fastest, Length(horseOut()->MainRigidbody()->Velocity()) * 3.6f);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(fastest, top * 0.9f) << "km/h: gallops up to its top speed";
+  EXPECT_LT(fastest, top * 1.05f) << "km/h: and no faster";
+  const float heading = h.EulerAngles().y;
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return std::abs(DeltaAngle(heading, h.EulerAngles().y)) > 90; }, 4))
+      << "wheels round";
+  driver.SetKey(Key::D, false);
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return Length(horseOut()->MainRigidbody()->Velocity()) < 0.5f; }, 4);
+  driver.SetKey(Key::S, false);
+  driver.Wait(1);
+  Shot(driver, "horse_pulled_up");
+  EXPECT_LT(offBehind(), 30) << "degrees between the view and the horse's head once it stands";
+  // Held on the brake once it stands, it backs up at a walk, not at a car's half of its gallop; so slow, the view
+  // stays behind it rather than swinging round to its face.
+  auto* rider = dynamic_cast<CarController*>(horseOut()->controller.Get());
+  ASSERT_NE(rider, nullptr);
+  const float backLimit = top * rider->ReverseSpeedShare;
+  float backing = 0, worstView = 0;
+  driver.SetKey(Key::S, true);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    driver.Step();
+    backing = std::max(backing, -Dot(horseOut()->MainRigidbody()->Velocity(), h.Forward()) * 3.6f);
+    if (frame > 30) worstView = std::max(worstView, offBehind());
+  }
+  driver.SetKey(Key::S, false);
+  EXPECT_GT(backing, backLimit * 0.6f) << "km/h: it does back up";
+  EXPECT_LT(backing, std::min(backLimit * 1.2f, 8.0f)) << "km/h: at a walk";
+  EXPECT_LT(worstView, 45) << "degrees between the view and the horse's head while it backs";
+}
+
+}  // namespace
+}  // namespace bay
