@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_input/touch/touch_order.h"
 #include "platform/core/component.h"
 #include "platform/core/curve.h"
 #include "platform/core/ref.h"
@@ -58,6 +59,7 @@ float KeyStickStep(float at, float target, float outRate, float backRate, float 
 /// Floating stick that doubles as a look pad; the aim pad of the on-foot panel.
 class JoyPad : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   int MovementRange = 100;  ///< Pixels.
   Ref<SceneObject> Thumb, Base;
   AxisOption AxesToUse = AxisOption::Both;
@@ -102,6 +104,7 @@ class JoyPad : public Component, public PointerHandler {
 /// mouse's motion the same way, while the pad shows.
 class TouchPad : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   AxisOption AxesToUse = AxisOption::Both;
   float Sensitivity = 1;
   ControlStyle ControlType = ControlStyle::Look;
@@ -129,6 +132,7 @@ class TouchPad : public Component, public PointerHandler {
 /// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows.
 class Joystick : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   int MovementRange = 100;  ///< Pixels.
   Ref<SceneObject> Thumb, Base;
   bool StaticPosition = false;  ///< The stick stays put instead of moving under the finger.
@@ -166,6 +170,7 @@ class Joystick : public Component, public PointerHandler {
 /// Steering wheel: turning it counter-clockwise on screen steers left (a negative "Horizontal").
 class Wheel : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   Ref<SceneObject> WheelImage;
   float MaxMinRotationAngle = 540;  ///< Degrees each way.
   float WheelMoveSmoothness = 1;    ///< Return rate (1/s).
@@ -193,6 +198,7 @@ class Wheel : public Component, public PointerHandler {
 /// are held.
 class LookControlsSwitcher : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   Ref<TouchPad> touchPad;
   Ref<JoyPad> joyPad;
   std::vector<std::string> InputButtons = {"Aim", "Fire"};
