@@ -129,10 +129,11 @@ class TouchPad : public Component, public PointerHandler {
   float maxScreenSide = 1;
 };
 
-/// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows.
+/// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows. A finger moves it in
+/// the pointer events, ahead of every frame step; the keys move it in its own frame step, which keeps the default
+/// order, as the vehicles' key steering is tuned to the wheels taking up the keyed stick a frame later.
 class Joystick : public Component, public PointerHandler {
  public:
-  static constexpr int kExecutionOrder = kTouchControlsOrder;
   int MovementRange = 100;  ///< Pixels.
   Ref<SceneObject> Thumb, Base;
   bool StaticPosition = false;  ///< The stick stays put instead of moving under the finger.

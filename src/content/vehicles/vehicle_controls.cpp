@@ -24,8 +24,8 @@ constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an up
 constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
-constexpr float kKeySteerRamp = 0.22f;    ///< Seconds a held steering key takes from straight to full lock.
-constexpr float kKeySteerReturn = 0.15f;  ///< Seconds the wheel takes back to straight once let go.
+constexpr float kKeySteerRamp = 0.25f;    ///< Seconds a held steering key takes from straight to full lock.
+constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
