@@ -157,6 +157,40 @@ TEST_F(CameraRig, LookPadYawsOneRadianPer240PixelsAndSwingsBack) {
   EXPECT_NEAR(Yaw(), 0, 0.12f);
 }
 
+// A panel shown after the rig woke (the flight panel, the car's) brings a look pad that was enabled later than the
+// rig: its drag still turns the view in the frame the finger moves, not one frame behind.
+TEST_F(CameraRig, ALookPadShownAfterTheRigTurnsTheViewInTheFrameOfTheDrag) {
+  struct Case {
+    const char* what;
+    Modes::Type kind;
+    const char* set;
+  };
+  const Case cases[] = {
+      {"on foot", Modes::Type::ThirdPerson, "Default"},
+      {"in flight", Modes::Type::ThirdPerson, "SuperFly"},
+      {"at the wheel", Modes::Type::ThirdPersonVehicle, "Default"},
+  };
+  for (const Case& c : cases) {
+    rig->SetMode(c.kind);
+    rig->GetCurrentCameraMode()->SetCameraConfigMode(c.set);
+    Frame(90);  // past the blend and the hold behind the hero
+    look->SetEnabled(false);
+    look->SetEnabled(true);
+    Finger(9, InputEvent::Kind::FingerDown, {1400, 500});
+    Frame();
+    const float before = Yaw();
+    Finger(9, InputEvent::Kind::FingerMove, {1376, 500});
+    Frame();
+    const float atOnce = Math::WrapPi(before - Yaw());
+    Frame(3);  // the finger stays put
+    const float later = Math::WrapPi(before - Yaw()) - atOnce;
+    Finger(9, InputEvent::Kind::FingerUp, {1376, 500});
+    Frame();
+    EXPECT_GT(atOnce, 0.05f) << c.what << ": the view turns left in the frame of the drag";
+    EXPECT_NEAR(later, 0, 0.005f) << c.what << ": and nothing of the drag arrives afterwards";
+  }
+}
+
 TEST_F(CameraRig, PitchStopsAtItsLimits) {
   Frame(70);
   Drag({1400, 100}, {0, 40}, 22);  // up on screen: looks up

@@ -39,6 +39,7 @@ class ScreenMarks : public RuntimeFixture {
     auto& view = sample.Add<UIMarkViewBase>();
     view.group = sample.Add<CanvasGroup>();
     view.m_Image = sample.Add<Image>();
+    view.m_EdgePointer = SceneObject::Create("EdgePointer", &sample);
     marks->m_Template = view;
   }
   Camera* camera = nullptr;
@@ -57,6 +58,7 @@ TEST_F(ScreenMarks, SitOnTheTargetOrOnTheInnerRectangleTowardsIt) {
       {"far right, level", {100, 0, 10}, 0.9f, 0.5f},
       {"far up and right, along the diagonal", {1000, 1000 / camera->Aspect(), 10}, 0.9f, 0.9f},
       {"behind and to the left", {-3, 0, -10}, 0.1f, 0.5f},
+      {"behind and below the view", {0, -3, -10}, 0.5f, 0.1f},
       {"straight behind the centre", {0, 0, -10}, 0.5f, 0.1f},
   };
   for (const Case& c : cases) {
@@ -64,6 +66,38 @@ TEST_F(ScreenMarks, SitOnTheTargetOrOnTheInnerRectangleTowardsIt) {
     EXPECT_NEAR(v.x, c.x, 1e-3f) << c.what;
     EXPECT_NEAR(v.y, c.y, 1e-3f) << c.what;
     EXPECT_EQ(v.z, 0) << c.what;
+  }
+}
+
+// On the edge a mark shows its pointer, turned the way from the middle of the picture to the target (behind the
+// view, the mirrored way); over a target in view it shows none.
+TEST_F(ScreenMarks, OnTheEdgeAMarkPointsTheWayToItsTarget) {
+  struct Case {
+    const char* what;
+    Vec3 target;
+    bool shown;
+    float degrees;  ///< Counter-clockwise from screen right.
+  };
+  const Case cases[] = {
+      {"straight ahead", {0, 0, 10}, false, 0},
+      {"far right, level", {100, 0, 10}, true, 0},
+      {"far up", {0, 100, 10}, true, 90},
+      {"behind and to the left", {-3, 0, -10}, true, 180},
+      {"behind, below the view: the bottom edge", {0, -3, -10}, true, 270},
+      {"straight behind the centre", {0, 0, -10}, true, 270},
+  };
+  SceneObject& target = SceneObject::Create("Target");
+  auto mark = marks->AddDinamicMark(&target, "Pickup");
+  SceneObject* pointer = mark->mark->m_EdgePointer.Get();
+  ASSERT_NE(pointer, nullptr);
+  ASSERT_NE(pointer, marks->m_Template->m_EdgePointer.Get()) << "each view has a pointer of its own";
+  for (const Case& c : cases) {
+    target.transform.SetPosition(c.target);
+    marks->UpdateMarkPosition(*mark);
+    EXPECT_EQ(pointer->ActiveSelf(), c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_NEAR(pointer->transform.LocalEulerAngles().z, c.degrees, 0.5f) << c.what;
+    }
   }
 }
 

@@ -96,27 +96,45 @@ Vec2 ViewAngles() {
   return {std::atan2(f.x, f.z), std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z))};
 }
 
-/// How far the view turns (yaw, pitch up) while a held mouse moves by `turn` radians' worth of sideways turn over
-/// ten frames.
-Vec2 MouseTurn(GameDriver& driver, Vec2 turn) {
+enum class Looker { Mouse, Finger };
+
+/// How far the view turns (yaw, pitch up) while the held mouse, or a finger on the look pad, moves by `turn`
+/// radians' worth of sideways turn over ten frames; read in the frame of the last move, so a turn that reaches
+/// the view a frame late comes out short.
+Vec2 LookTurn(GameDriver& driver, Vec2 turn, Looker by) {
   const IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
   constexpr int kFrames = 10;
-  const Vec2 before = ViewAngles();
-  for (int i = 0; i < kFrames; ++i) {
-    InputEvent move;
-    move.kind = InputEvent::Kind::MouseMove;
-    move.delta = turn * pixelsPerRadian / static_cast<float>(kFrames);
-    driver.App().GetInput()->Inject(move);
+  Vec2 finger{screen.x * 0.62f, screen.y * 0.55f};  // on the look pad, clear of the buttons
+  if (by == Looker::Finger) {
+    driver.Touch(7, InputEvent::Kind::FingerDown, finger);
     driver.Step();
   }
-  driver.Step();  // a pad woken after the camera rig hands its reading on a frame later
+  const Vec2 before = ViewAngles();
+  for (int i = 0; i < kFrames; ++i) {
+    const Vec2 step = turn * pixelsPerRadian / static_cast<float>(kFrames);
+    if (by == Looker::Finger) {
+      finger += step;
+      driver.Touch(7, InputEvent::Kind::FingerMove, finger);
+    } else {
+      InputEvent move;
+      move.kind = InputEvent::Kind::MouseMove;
+      move.delta = step;
+      driver.App().GetInput()->Inject(move);
+    }
+    driver.Step();
+  }
   const Vec2 after = ViewAngles();
+  if (by == Looker::Finger) {
+    driver.Touch(7, InputEvent::Kind::FingerUp, finger);
+    driver.Step();
+  }
   return {std::remainder(after.x - before.x, 2 * kPi), after.y - before.y};
 }
 
-// The mouse looks round as the look pad does, on foot and in flight, hovering and sprinting alike.
-TEST_F(PlayPlayerFlight, TheMouseTurnsTheViewOnFootAndInFlight) {
+// The mouse and a finger on the look pad turn the view in the frame they move, on foot and in flight (whose
+// panel shows its own look pad), hovering and sprinting alike.
+TEST_F(PlayPlayerFlight, TheMouseAndTheLookPadTurnTheViewAtOnceOnFootAndInFlight) {
   auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
   ASSERT_NE(flight, nullptr);
   StuffManager::Instance()->EquipAbility(flight, 0);
@@ -128,10 +146,13 @@ TEST_F(PlayPlayerFlight, TheMouseTurnsTheViewOnFootAndInFlight) {
   const Vec2 turn{0.5f, 0.3f};
   constexpr float kPitchRate = 5.0f / 8;  // the view's pitch speed over its yaw speed
   auto expectTurn = [&](const char* where) {
-    const Vec2 turned = MouseTurn(driver, turn);
-    EXPECT_NEAR(turned.x, turn.x, 0.03f) << where << ": sideways";
-    EXPECT_NEAR(turned.y, turn.y * kPitchRate, 0.03f) << where << ": up";
-    MouseTurn(driver, -turn);  // back to level for the next case
+    for (Looker by : {Looker::Mouse, Looker::Finger}) {
+      const char* with = by == Looker::Mouse ? "mouse" : "finger";
+      const Vec2 turned = LookTurn(driver, turn, by);
+      EXPECT_NEAR(turned.x, turn.x, 0.03f) << where << ", " << with << ": sideways";
+      EXPECT_NEAR(turned.y, turn.y * kPitchRate, 0.03f) << where << ", " << with << ": up";
+      LookTurn(driver, -turn, by);  // back to level for the next case
+    }
   };
   expectTurn("on foot");
   play::Press(driver, Key::V);

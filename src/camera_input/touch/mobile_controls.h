@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera_input/touch/base_control.h"
+#include "camera_input/touch/touch_order.h"
 #include "platform/core/component.h"
 #include "platform/math/math.h"
 #include "runtime/profile/json_value.h"
@@ -17,6 +18,7 @@ namespace bay {
 
 class MobileControls : public Component {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   using BaseControl = touch::BaseControl;
   using Button = touch::Button;
   using Zoom = touch::Zoom;

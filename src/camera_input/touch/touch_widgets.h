@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_input/touch/touch_order.h"
 #include "platform/core/component.h"
 #include "platform/core/curve.h"
 #include "platform/core/ref.h"
@@ -58,6 +59,7 @@ float KeyStickStep(float at, float target, float outRate, float backRate, float 
 /// Floating stick that doubles as a look pad; the aim pad of the on-foot panel.
 class JoyPad : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   int MovementRange = 100;  ///< Pixels.
   Ref<SceneObject> Thumb, Base;
   AxisOption AxesToUse = AxisOption::Both;
@@ -102,6 +104,7 @@ class JoyPad : public Component, public PointerHandler {
 /// mouse's motion the same way, while the pad shows.
 class TouchPad : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   AxisOption AxesToUse = AxisOption::Both;
   float Sensitivity = 1;
   ControlStyle ControlType = ControlStyle::Look;
@@ -126,7 +129,9 @@ class TouchPad : public Component, public PointerHandler {
   float maxScreenSide = 1;
 };
 
-/// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows.
+/// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows. A finger moves it in
+/// the pointer events, ahead of every frame step; the keys move it in its own frame step, which keeps the default
+/// order, as the vehicles' key steering is tuned to the wheels taking up the keyed stick a frame later.
 class Joystick : public Component, public PointerHandler {
  public:
   int MovementRange = 100;  ///< Pixels.
@@ -169,6 +174,7 @@ class Joystick : public Component, public PointerHandler {
 /// Steering wheel: turning it counter-clockwise on screen steers left (a negative "Horizontal").
 class Wheel : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   Ref<SceneObject> WheelImage;
   float MaxMinRotationAngle = 540;  ///< Degrees each way.
   float WheelMoveSmoothness = 1;    ///< Return rate (1/s).
@@ -196,6 +202,7 @@ class Wheel : public Component, public PointerHandler {
 /// are held.
 class LookControlsSwitcher : public Component, public PointerHandler {
  public:
+  static constexpr int kExecutionOrder = kTouchControlsOrder;
   Ref<TouchPad> touchPad;
   Ref<JoyPad> joyPad;
   std::vector<std::string> InputButtons = {"Aim", "Fire"};

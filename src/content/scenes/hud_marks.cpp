@@ -26,6 +26,7 @@ using namespace theme;
 
 constexpr float kMarkSize = 84;   ///< A dynamic mark's disc (layout units).
 constexpr float kWaypointSize = 96;
+constexpr float kPointerShare = 0.34f;  ///< The edge pointer's size as a share of the disc; it straddles the rim.
 /// The inner rectangle of the viewport that the marks keep to. Its bottom stands above the banner ad, so a mark on
 /// the bottom edge, and the waypoint's distance under it, shows whole.
 constexpr ScreenRect kMarksView{0.1f, 0.2f, 0.8f, 0.7f};
@@ -65,6 +66,14 @@ UIMarkViewBase& MarkView(SceneObject& o, float size, bool withLabel) {
   SceneObject& iconObj = Element("Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(size * 0.62f));
   Image& icon = iconObj.Add<Image>();
   icon.raycastTarget = false;
+  // On the edge a wedge on the rim points the way to turn; it turns round the disc's centre.
+  SceneObject& pointer = Fill("EdgePointer", o);
+  SceneObject& tip = Element("Tip", pointer, {1, 0.5f}, {1, 0.5f}, {0, 0}, Vec2(size * kPointerShare));
+  Image& wedge = tip.Add<Image>();
+  wedge.sprite = IconSprite(Icon::Play);
+  wedge.color = Opaque(palette::kUiText);
+  wedge.raycastTarget = false;
+  pointer.SetActive(false);
   UIMarkViewBase* view = nullptr;
   if (withLabel) {
     auto& v = o.Add<UIMarkView>();
@@ -88,6 +97,7 @@ UIMarkViewBase& MarkView(SceneObject& o, float size, bool withLabel) {
   }
   view->m_Image = icon;
   view->group = group;
+  view->m_EdgePointer = pointer;
   return *view;
 }
 

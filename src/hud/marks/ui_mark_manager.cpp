@@ -60,6 +60,13 @@ bool UIMarkViewBase::Hidden() const {
   return g && g->alpha == 0;
 }
 
+void UIMarkViewBase::ShowEdgePointer(bool on, float degrees) {
+  SceneObject* pointer = m_EdgePointer.Get();
+  if (!pointer) return;
+  if (pointer->ActiveSelf() != on) pointer->SetActive(on);
+  if (on && std::isfinite(degrees)) pointer->transform.SetLocalRotation(AngleAxis(degrees, kVec3Forward));
+}
+
 void UIMarkView::OnFrame() {
   float t = Clamp01(m_Curve.Evaluate(static_cast<float>(Time::RealNow())));
   SetIconColor(m_ColorA + (m_ColorB - m_ColorA) * t);
@@ -149,7 +156,8 @@ float UIMarkManager::GetDistance(const MarkContainer& mark) const {
   return Length(target->transform.Position() - from);
 }
 
-Vec3 UIMarkManager::MarkViewportPoint(const Vec3& target, const Vec3& offset) {
+Vec3 UIMarkManager::MarkViewportPoint(const Vec3& target, const Vec3& offset, bool* onEdge) {
+  if (onEdge) *onEdge = false;
   const Camera* camera = m_Camera.Get();
   if (!camera) return CenterViewPort;
   viewportPos = camera->WorldToViewportPoint(target + offset);
@@ -158,6 +166,7 @@ Vec3 UIMarkManager::MarkViewportPoint(const Vec3& target, const Vec3& offset) {
     viewportPos.z = 0;
     return viewportPos;
   }
+  if (onEdge) *onEdge = true;
   Vec3 far = viewportPos;
   far.z = 0;
   if (!finite || viewportPos.z < 0) {
@@ -183,13 +192,19 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& mark) {
   SceneObject* target = mark.target.Get();
   UIMarkViewBase* view = mark.mark.Get();
   if (!target || !view) return;
-  Place(*view, MarkViewportPoint(target->transform.Position(), mark.offset));
+  bool onEdge = false;
+  Vec3 viewport = MarkViewportPoint(target->transform.Position(), mark.offset, &onEdge);
+  Place(*view, viewport, onEdge);
 }
 
-void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport) {
+void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge) {
   const Camera* camera = m_Camera.Get();
   if (!camera) return;
-  Vec3 screen = KeepClear(view, viewport, camera->ViewportToScreenPoint(viewport));
+  Vec3 pinned = camera->ViewportToScreenPoint(viewport);
+  // The pointer gives the way from the middle of the picture out to the edge point, before any move off the HUD.
+  Vec3 centre = camera->ViewportToScreenPoint(CenterViewPort);
+  view.ShowEdgePointer(onEdge, std::atan2(pinned.y - centre.y, pinned.x - centre.x) * kRad2Deg);
+  Vec3 screen = KeepClear(view, viewport, pinned);
   RectTransform* rect = view.Rect();
   if (!rect) {
     view.Owner().transform.SetPosition({screen.x, screen.y, 0});
@@ -212,13 +227,17 @@ Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) 
   for (const Ref<RectTransform>& r : m_KeepClear)
     if (RectTransform* t = r.Get(); t && t->Owner().ActiveInHierarchy()) keepOut.push_back(t->ScreenRect());
   if (keepOut.empty()) return screen;
-  // The box the view and its distance label take now, moved to where the view goes.
+  // The box the view, its distance label and its edge pointer take now, moved to where the view goes.
   bay::Rect box = rect->ScreenRect();
+  auto take = [&box](const bay::Rect& r) {
+    box = bay::Rect::FromMinMax(glm::min(box.Min(), r.Min()), glm::max(box.Max(), r.Max()));
+  };
   if (auto* labelled = dynamic_cast<UIMarkView*>(&view))
-    if (Text* label = labelled->m_DistanceLabel.Get(); label && label->Owner().ActiveInHierarchy()) {
-      bay::Rect l = label->GetRectTransform().ScreenRect();
-      box = bay::Rect::FromMinMax(glm::min(box.Min(), l.Min()), glm::max(box.Max(), l.Max()));
-    }
+    if (Text* label = labelled->m_DistanceLabel.Get(); label && label->Owner().ActiveInHierarchy())
+      take(label->GetRectTransform().ScreenRect());
+  if (SceneObject* pointer = view.m_EdgePointer.Get(); pointer && pointer->ActiveInHierarchy())
+    for (Transform* part : pointer->transform.Children())
+      if (RectTransform* r = part->Owner().Get<RectTransform>()) take(r->ScreenRect());
   Vec3 now = view.Owner().transform.Position();
   Vec2 pivot(screen.x, screen.y);
   box.x += pivot.x - now.x;

@@ -51,6 +51,10 @@ class UIMarkViewBase : public Component {
  public:
   Ref<Image> m_Image;
   Ref<CanvasGroup> group;
+  /// Optional: shown while the mark stands on the inner edge for a target off the screen or behind the view, and
+  /// turned to point that way (its art points along +x), so an edge mark never reads as a target in view, even
+  /// where it has moved off the HUD into the picture.
+  Ref<SceneObject> m_EdgePointer;
 
   RectTransform* Rect();
   void SetIconSprite(std::shared_ptr<const Sprite> sprite);
@@ -59,6 +63,8 @@ class UIMarkViewBase : public Component {
   /// Alpha 0 when true, 1 when false.
   void Hide(bool value);
   bool Hidden() const;
+  /// Shows the edge pointer turned `degrees` counter-clockwise from screen right, or hides it.
+  void ShowEdgePointer(bool on, float degrees);
 
  private:
   Ref<RectTransform> m_Rect;
@@ -127,11 +133,12 @@ class UIMarkManager : public Component {
   void UpdateMarkPosition(MarkContainer& mark);
   void UpdateMarkDistanceLabel(MarkContainer& mark, float dist);
   float GetDistance(const MarkContainer& mark) const;
-  /// The viewport point (depth 0) where a mark for that world point goes.
-  Vec3 MarkViewportPoint(const Vec3& target, const Vec3& offset);
+  /// The viewport point (depth 0) where a mark for that world point goes; `onEdge` tells whether that is on the
+  /// inner edge, for a target off the screen or behind the view.
+  Vec3 MarkViewportPoint(const Vec3& target, const Vec3& offset, bool* onEdge = nullptr);
 
  private:
-  void Place(UIMarkViewBase& view, Vec3 viewport);
+  void Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge);
   /// The screen point `screen` for the view, moved off whatever of `m_KeepClear` its box would cover there.
   Vec3 KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) const;
   std::vector<std::shared_ptr<MarkContainer>> m_DinamicMarks;
