@@ -13,6 +13,7 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "platform/physics/rigidbody.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 
 namespace bay {
@@ -51,6 +52,8 @@ TEST_F(PlayStreetProps, APickupThatBouncesOverTheKerbIntoALampGoesOnAsItCame) {
   ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
   Rigidbody* body = car->Get<Rigidbody>();
   ASSERT_NE(body, nullptr);
+  // The street to itself, so what the pickup meets is the lamp alone.
+  TrafficManager::Instance().AllowSpawnTraffic(false);
 
   constexpr float kRunUp = 47, kTurnIn = 8, kCruise = 11.2f;  // m, m before the lamp, m/s
   const Vec3 lane = play::DownTheSpawnStreet(0, 2.44f);
