@@ -54,6 +54,7 @@
 #include "runtime/profile/base_profile.h"
 #include "play/drive_support.h"
 #include "play/play_support.h"
+#include "population/traffic/traffic_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
@@ -1166,6 +1167,9 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
+  // The road to itself: a van that pulls up at the kerb ahead of him on the coast road holds him up for good, and the
+  // drive, not the traffic, is what is played here.
+  TrafficManager::Instance().AllowSpawnTraffic(false);
   SceneObject* goal = coast->GetQwestTarget();
   ASSERT_NE(goal, nullptr);
   const Vec3 beach = goal->transform.Position();
