@@ -33,9 +33,8 @@ void PseudoDynamicObject::OnCollisionEnter(const Collision& collision) {
   if (IsDebug) Log::Info("PDO collision impule = {0}", impulse);
   if (!BreaksLoose(true, impulse)) return;
   if (isAnimated) SetAnimated(false);
-  // The hitter keeps the speed it had before the static prop stopped it: its body's, not the striking corner's, which
-  // a rolling or spinning car would have thrown it off with, upwards or faster than it came.
-  collision.rigidbody->SetVelocity(collision.otherBodyVelocity);
+  // The hitter keeps the speed it had before the static prop stopped it.
+  collision.rigidbody->SetVelocity(collision.relativeVelocity);
   ReplaceOnDynamic(kVec3Zero, kVec3Zero);
 }
 
