@@ -247,11 +247,8 @@ TEST(PlayServices, TheMrecOverATipThePauseAndTheShopCoversNoButtonThePlayerNeeds
   GameDriver driver(o);
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
-  // The first tip asks for a walk; the next points at the shop button and holds the game, with the MREC up.
-  driver.SetKey(Key::W, true);
-  driver.Wait(3);
-  driver.SetKey(Key::W, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return CurrentTip() == "ShopTraining"; }, 10));
+  // The first tip points at the small map and holds the game, with the MREC up.
+  ASSERT_TRUE(driver.WaitUntil([] { return CurrentTip() == "JobsTraining"; }, 10));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
   for (const char* name : {"ShopButton", "PauseButton", "PhoneButton"})
     EXPECT_FALSE(MrecCovers(name)) << "over the tip the MREC covers " << name;
