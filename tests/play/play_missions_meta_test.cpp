@@ -337,6 +337,22 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesComesOnlyAfterThem) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Due while the hero walks, the popup would take the key held down: it waits until the walk stops.
+TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
+  Boot(false);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  driver->Step(3);
+  driver->SetKey(Key::W, true);
+  driver->Step(5);
+  popup->timerCount = RateUsPopup::kFirstShowSeconds - 0.01f;
+  driver->Wait(2);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not in the middle of a walk";
+  driver->SetKey(Key::W, false);
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "once the key is let go";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOtherEnd) {
   Boot(false);
   ASSERT_TRUE(MetroManager::InstanceExists());
@@ -429,7 +445,7 @@ TEST_F(PlayMissionsMeta, TheSettingsSwitchTurnsTheHintsBackOnAndOpeningItChanges
   driver->Step(2);
   Tap("ResumeButton");
   // The hints queued at the start come up now.
-  EXPECT_TRUE(driver->WaitUntil([] { return Training() == "MoveTraining"; }, 8));
+  EXPECT_TRUE(driver->WaitUntil([] { return Training() == "JobsTraining"; }, 8));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
