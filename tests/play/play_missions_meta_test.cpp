@@ -337,6 +337,35 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesComesOnlyAfterThem) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The one whose lines the first job speaks stands by its light, facing the hero as he comes up, and is gone once
+// the job is done.
+TEST_F(PlayMissionsMeta, MarcoStandsByTheFirstLightUntilHisJobIsDone) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  SceneObject* marco = SceneObject::Find("MarcoFigure");
+  ASSERT_NE(marco, nullptr);
+  driver->Step(3);
+  ASSERT_TRUE(marco->ActiveInHierarchy()) << "he waits while the job may be played";
+  const Vec3 light = missions::FirstWheelsStart();
+  Vec3 apart = marco->transform.Position() - light;
+  apart.y = 0;
+  EXPECT_GT(Length(apart), missions::kStartRadius) << "outside the ring, clear of the step into it";
+  EXPECT_LT(Length(apart), missions::kStartRadius + 2) << "but by it";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-8, 0, 0), kQuatIdentity);
+  driver->Wait(3);
+  const Vec3 toHero = Hero()->Owner().transform.Position() - marco->transform.Position();
+  EXPECT_GT(Dot(marco->transform.Forward(), Normalize(Vec3(toHero.x, 0, toHero.z))), 0.9f) << "he faces the hero";
+  events->StartQwest(first);
+  driver->Wait(1.5f);
+  EXPECT_TRUE(marco->ActiveSelf()) << "he stays while it runs";
+  events->QwestResolved(first);
+  EXPECT_TRUE(driver->WaitUntil([marco] { return !marco->ActiveSelf(); }, 2)) << "with his job done he goes";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Due while the hero walks, the popup would take the key held down: it waits until the walk stops.
 TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
   Boot(false);
