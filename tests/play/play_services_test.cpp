@@ -404,8 +404,12 @@ TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPla
   if (HasFatalFailure()) return;
   bool breakSeen = false, rateSeen = false;
   const double start = Time::Now();
+  // Walking the whole time but for the last seconds: a rate popup that falls due waits for the keys to rest, which
+  // the break's card may bring about first; the helper then taps it away before a frame shows it, so whether it came
+  // is read from its stored flag.
   driver.SetKey(Key::W, true);
   for (int frame = 0; frame < 75 * 60; ++frame) {
+    if (frame == 70 * 60) driver.SetKey(Key::W, false);
     driver.Step();
     breakSeen = breakSeen || Shows("AdLoadingPanel") || Shows("AdBreakPanel");
     rateSeen = rateSeen || Shows("RateUsBG");
@@ -413,7 +417,7 @@ TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPla
   }
   driver.SetKey(Key::W, false);
   EXPECT_TRUE(breakSeen);
-  EXPECT_TRUE(rateSeen);
+  EXPECT_TRUE(rateSeen || RateUsPopup::IsFirstTimeRateUsDisplayed());
   for (const char* holder : {"AdLoadingPanel", "AdBreakPanel", "AdBreakNotice", "FullScreenAd", "RateUsBG"})
     EXPECT_FALSE(Shows(holder)) << holder << " still holds the game";
   EXPECT_EQ(Time::Scale(), 1);
