@@ -505,9 +505,16 @@ void BuildMissionWorld() {
   carMark.Owner().SetActive(false);
   waiting.MapMark = carMark;
 
-  // Marco by the first job's light, where his lines are spoken.
+  // Those who speak the jobs' lines, each by the light of his next job: Marco from the first job on, Officer Reyes
+  // from the police station.
+  auto by = [&container](std::string_view mission) {
+    SceneObject* node = container.FindDeep(mission);
+    Vec3 light = node ? node->transform.Position() : Vec3(0);
+    return QwestGiver::Stand{std::string(mission), light + Vec3(kGiverPastTheRing, 0, 0)};
+  };
   PlaceGiver(root, "Marco", "GangBoss",
-             {{std::string(kFirstWheels), FirstWheelsStart() + Vec3(kGiverPastTheRing, 0, 0)}});
+             {by(kFirstWheels), by(kParkParcel), by(kGangPhones), by(kYardSweep), by(kHotStreak)});
+  PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kGearUp), by(kParkLaps)});
 
   SceneObject& arrow = BuildArrow();
   arrow.SetActive(false);
