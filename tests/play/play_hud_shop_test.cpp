@@ -51,6 +51,19 @@ void TapOn(GameDriver& driver, SceneObject& control) {
   driver.Step(2);
 }
 
+// The city holds one shop, the screen's: the bare one that other scenes get from the arsenal would load the loadout
+// and wake the powers a second time.
+TEST(PlayHudShop, TheCityHasOneShopTheScreens) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  const auto shops = SceneObject::FindAllOfType<ShopManager>(true);
+  ASSERT_EQ(shops.size(), 1u);
+  EXPECT_EQ(ShopManager::Instance(), shops.front());
+  EXPECT_TRUE(shops.front()->Links.Categories) << "the one with the screen";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   std::string profile = fmt::format("{}/play_hud_shop-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);

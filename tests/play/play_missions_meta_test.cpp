@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "camera_input/modes/look_at_camera_mode.h"
+#include "content/layers.h"
+#include "missions/engine/qwest_giver.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/toggle.h"
 #include "play/drive_support.h"
 #include "play/missions_meta_fixture.h"
@@ -85,6 +88,106 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesComesOnlyAfterThem) {
   }
   ASSERT_FALSE(DialogManager::Instance().Playing());
   EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "after them, at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The one whose lines the first job speaks stands by its light, facing the hero as he comes up, moves on to the
+// light of his next job once it is done, and is gone once none of his is left.
+TEST_F(PlayMissionsMeta, MarcoStandsByTheLightOfHisNextJobUntilAllAreDone) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  SceneObject* marco = SceneObject::Find("MarcoFigure");
+  ASSERT_NE(marco, nullptr);
+  driver->Step(3);
+  ASSERT_TRUE(marco->ActiveInHierarchy()) << "he waits while the job may be played";
+  const Vec3 light = missions::FirstWheelsStart();
+  Vec3 apart = marco->transform.Position() - light;
+  apart.y = 0;
+  EXPECT_GT(Length(apart), missions::kStartRadius) << "outside the ring, clear of the step into it";
+  EXPECT_LT(Length(apart), missions::kStartRadius + 2) << "but by it";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-8, 0, 0), kQuatIdentity);
+  driver->Wait(3);
+  const Vec3 toHero = Hero()->Owner().transform.Position() - marco->transform.Position();
+  EXPECT_GT(Dot(marco->transform.Forward(), Normalize(Vec3(toHero.x, 0, toHero.z))), 0.9f) << "he faces the hero";
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [light] { return light; },
+                     [] { return DialogManager::Instance().Playing(); }, 12));
+  driver->Wait(1.5f);
+  Shot("giver_lines");
+  EXPECT_TRUE(marco->ActiveSelf()) << "he stays while his lines are spoken and the job runs";
+  for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  driver->Wait(1.5f);
+  EXPECT_TRUE(marco->ActiveSelf());
+  // Done, he waits by the hospital as his last line says, by the light of his next job; with all his jobs done he
+  // is gone.
+  events->QwestResolved(first);
+  Qwest* parcel = events->FindQwest(missions::kParkParcel);
+  ASSERT_NE(parcel, nullptr);
+  EXPECT_TRUE(driver->WaitUntil(
+      [&] { return Length(marco->transform.Position() - parcel->StartPosition) < missions::kStartRadius + 2; }, 2));
+  EXPECT_TRUE(marco->ActiveSelf());
+  for (std::string_view next :
+       {missions::kParkParcel, missions::kGangPhones, missions::kYardSweep, missions::kHotStreak}) {
+    Qwest* q = events->FindQwest(next);
+    events->StartQwest(q);
+    events->QwestResolved(q);
+  }
+  EXPECT_TRUE(driver->WaitUntil([marco] { return !marco->ActiveSelf(); }, 2)) << "with his jobs done he goes";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Each giver's place by each of his lights stands on open ground: no wall or post in him, no kerb under half of him.
+// Cars are left out: one driving by would stand in him for a moment.
+TEST_F(PlayMissionsMeta, EveryGiversPlaceIsOpenGround) {
+  Boot(false);
+  const auto givers = SceneObject::FindAllOfType<QwestGiver>(true);
+  ASSERT_GE(givers.size(), 2u);
+  const int32_t walls =
+      static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kDetail}));
+  const int32_t ground =
+      static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kTerrain, layers::kSimpleStaticObject}));
+  for (QwestGiver* giver : givers) {
+    ASSERT_FALSE(giver->Stands.empty());
+    for (const QwestGiver::Stand& stand : giver->Stands) {
+      SCOPED_TRACE(stand.QwestName);
+      // Near enough for the sector's buildings and props to be in, and looking his way.
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(stand.Position + Vec3(-12, 0.3f, 0),
+                                                                      QuatFromEuler(Vec3(0, 90, 0)));
+      driver->Wait(1.5f);
+      Shot(("giver_" + stand.QwestName).c_str());
+      const Vec3 feet = stand.Position;
+      EXPECT_FALSE(Physics::CheckCapsule(feet + Vec3(0, 0.45f, 0), feet + Vec3(0, 1.5f, 0), 0.3f, walls,
+                                         TriggerQuery::Ignore))
+          << "something stands in him";
+      for (Vec3 side : {Vec3(0.25f, 0, 0), Vec3(-0.25f, 0, 0), Vec3(0, 0, 0.25f), Vec3(0, 0, -0.25f)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(feet + side + Vec3(0, 1, 0), Vec3(0, -1, 0), &hit, 3, ground,
+                                     TriggerQuery::Ignore));
+        EXPECT_NEAR(hit.distance, 1, 0.06f) << "the ground meets his feet";
+      }
+    }
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Due while the hero walks, the popup would take the key held down: it waits until the walk stops.
+TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
+  Boot(false);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  driver->Step(3);
+  driver->SetKey(Key::W, true);
+  driver->Step(5);
+  popup->timerCount = RateUsPopup::kFirstShowSeconds - 0.01f;
+  driver->Wait(2);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not in the middle of a walk";
+  driver->SetKey(Key::W, false);
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "once the key is let go";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -180,7 +283,7 @@ TEST_F(PlayMissionsMeta, TheSettingsSwitchTurnsTheHintsBackOnAndOpeningItChanges
   driver->Step(2);
   Tap("ResumeButton");
   // The hints queued at the start come up now.
-  EXPECT_TRUE(driver->WaitUntil([] { return Training() == "MoveTraining"; }, 8));
+  EXPECT_TRUE(driver->WaitUntil([] { return Training() == "JobsTraining"; }, 8));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

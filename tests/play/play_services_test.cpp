@@ -244,11 +244,8 @@ TEST(PlayServices, TheMrecOverATipThePauseAndTheShopCoversNoButtonThePlayerNeeds
   GameDriver driver(o);
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
-  // The first tip asks for a walk; the next points at the shop button and holds the game, with the MREC up.
-  driver.SetKey(Key::W, true);
-  driver.Wait(3);
-  driver.SetKey(Key::W, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return CurrentTip() == "ShopTraining"; }, 10));
+  // The first tip points at the small map and holds the game, with the MREC up.
+  ASSERT_TRUE(driver.WaitUntil([] { return CurrentTip() == "JobsTraining"; }, 10));
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
   for (const char* name : {"ShopButton", "PauseButton", "PhoneButton"})
     EXPECT_FALSE(MrecCovers(name)) << "over the tip the MREC covers " << name;
@@ -404,8 +401,12 @@ TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPla
   if (HasFatalFailure()) return;
   bool breakSeen = false, rateSeen = false;
   const double start = Time::Now();
+  // Walking the whole time but for the last seconds: a rate popup that falls due waits for the keys to rest, which
+  // the break's card may bring about first; the helper then taps it away before a frame shows it, so whether it came
+  // is read from its stored flag.
   driver.SetKey(Key::W, true);
   for (int frame = 0; frame < 75 * 60; ++frame) {
+    if (frame == 70 * 60) driver.SetKey(Key::W, false);
     driver.Step();
     breakSeen = breakSeen || Shows("AdLoadingPanel") || Shows("AdBreakPanel");
     rateSeen = rateSeen || Shows("RateUsBG");
@@ -413,7 +414,7 @@ TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPla
   }
   driver.SetKey(Key::W, false);
   EXPECT_TRUE(breakSeen);
-  EXPECT_TRUE(rateSeen);
+  EXPECT_TRUE(rateSeen || RateUsPopup::IsFirstTimeRateUsDisplayed());
   for (const char* holder : {"AdLoadingPanel", "AdBreakPanel", "AdBreakNotice", "FullScreenAd", "RateUsBG"})
     EXPECT_FALSE(Shows(holder)) << holder << " still holds the game";
   EXPECT_EQ(Time::Scale(), 1);

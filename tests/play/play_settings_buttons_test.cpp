@@ -1,5 +1,5 @@
-// The screen row of the settings card in play, tapped in the built city: each button sets the resolution that the
-// frame-rate watch keeps in the preferences.
+// The settings card in play, tapped in the built city: each button of the screen row sets the resolution that the
+// frame-rate watch keeps in the preferences, and the auto-aim switch shows and stores the aiming setting.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "app/game_driver.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/screen.h"
+#include "platform/ui/toggle.h"
+#include "player/aiming/target_manager.h"
 #include "play_support.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/performance/quality_settings_adjuster_script.h"
@@ -73,6 +75,32 @@ TEST(PlaySettingsButtons, TheScreenRowSetsTheStoredResolutions) {
   ASSERT_TRUE(driver.Tap("ResumeButton"));
   driver.Wait(1.5f);
   expect({original.width, original.height, true});
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlaySettingsButtons, TheAutoAimSwitchShowsTheSettingAndATapFlipsAndStoresIt) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("PauseButton"); }, 3));
+  driver.Step(3);
+  TargetManager* aiming = TargetManager::Instance();
+  ASSERT_NE(aiming, nullptr);
+  ASSERT_TRUE(aiming->UseAutoAim) << "on by default";
+  ASSERT_TRUE(driver.Tap("PauseButton"));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("PauseSettingsButton"));
+  driver.Wait(0.3f);
+  Toggle* toggle = SceneObject::Find("AutoAimToggle")->Get<Toggle>();
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->IsOn()) << "the switch shows the setting";
+  for (bool expected : {false, true}) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap("AutoAimToggle", &why)) << why;
+    driver.Step(2);
+    EXPECT_EQ(aiming->UseAutoAim, expected);
+    EXPECT_EQ(toggle->IsOn(), expected);
+    EXPECT_EQ(BaseProfile::ResolveValue<bool>(TargetManager::AutoAimKey, !expected), expected) << "and it is stored";
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

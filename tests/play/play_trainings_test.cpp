@@ -1,6 +1,6 @@
-// The tutorial hints of a fresh profile, played by input: the walking training passes by use of the keys, the
-// shop hint holds the game until a tap, the jobs hint points at the map, and none returns after a relaunch; the
-// skip control turns them off.
+// The tutorial hints of a fresh profile, played by input: the jobs hint points at the map and holds the game until a
+// tap, the walking training passes by use of the keys, the shop hint waits for a job to light the shop's ring, and
+// none returns after a relaunch; the skip control turns them off.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "app/game_driver.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
+#include "economy/items/game_item.h"
+#include "hud/highlights/ui_highlights_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -55,9 +57,24 @@ class PlayTrainings : public ::testing::Test {
   std::unique_ptr<GameDriver> driver;
 };
 
-TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopAndJobsHintsByATapAndNoneReturns) {
+TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsForItsRingAndNoneReturns) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  // First, while the hero stands where he came in, where the money is: the pointer lies on the small map.
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step(2);
+  EXPECT_EQ(Time::Scale(), 0) << "a static hint holds the game";
+  const Rect map = SceneObject::Find("MiniMapFrame")->Get<RectTransform>()->ScreenRect();
+  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(pointer.Contains(map.Center()) && pointer.width >= map.width) << "the hint lies over the map";
+  EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("light"), std::string::npos);
+  Shot("training_jobs");
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
+  EXPECT_GT(Time::Scale(), 0) << "and lets it go at the tap";
+
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8)) << "the walk after a pause";
   Shot("training_move");
   EXPECT_GT(Time::Scale(), 0) << "an input training lets the game run";
   driver->Tap("TrainingPanel");
@@ -83,32 +100,35 @@ TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopAndJobsHintsByATapAndNone
   EXPECT_EQ(Current(), "") << "the stick under the veil took the finger";
   EXPECT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
 
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "the next after a pause";
+  // The shop's hint does not stop a walk up the street: it waits for a job to light the ring on the shop's button.
+  EXPECT_FALSE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "it does not come by itself";
+  // The walk may have led past a car, whose hint is its own.
+  if (Current() == "GetInTraining") {
+    ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+    driver->Step(2);
+  }
+  UIHighlightsManager* highlights = UIHighlightsManager::Instance();
+  ASSERT_NE(highlights, nullptr);
+  highlights->ActivateShopButtonsHighlights(true);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "the ring brings it up";
   driver->Step(2);
-  EXPECT_EQ(Time::Scale(), 0) << "a static hint holds the game";
+  EXPECT_EQ(Time::Scale(), 0);
+  const Rect shop = SceneObject::Find("ShopButton")->Get<RectTransform>()->ScreenRect();
+  const Rect onShop = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(onShop.Contains(shop.Center())) << "the hint lies over the shop's button";
   Shot("training_shop");
-  std::string why;
   ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
   driver->Step(2);
   EXPECT_EQ(Current(), "");
-  EXPECT_GT(Time::Scale(), 0) << "and lets it go at the tap";
-
-  // Last, where the money is: the pointer lies on the small map, whose stars are the jobs.
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8)) << "the jobs hint follows";
-  driver->Step(2);
-  const Rect map = SceneObject::Find("MiniMapFrame")->Get<RectTransform>()->ScreenRect();
-  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
-  EXPECT_TRUE(pointer.Contains(map.Center()) && pointer.width >= map.width) << "the hint lies over the map";
-  EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("light"), std::string::npos);
-  Shot("training_jobs");
-  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
-  driver->Step(2);
-  EXPECT_EQ(Current(), "");
+  highlights->ActivateShopButtonsHighlights(false);
 
   Boot();  // a relaunch: all three are done
   driver->Wait(10);
+  UIHighlightsManager::Instance()->ActivateShopButtonsHighlights(true);
+  driver->Wait(5);
   EXPECT_EQ(Current(), "");
-  EXPECT_EQ(TrainingManager::CompleteTrainingsCount(), 3);
+  for (const char* done : {"JobsTraining", "MoveTraining", "ShopTraining"})
+    EXPECT_TRUE(TrainingManager::IsCompleted(done)) << done;
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -116,11 +136,7 @@ TEST_F(PlayTrainings, TheWalkTrainingPassesByUseTheShopAndJobsHintsByATapAndNone
 // veil below it, which only ends that one hint.
 TEST_F(PlayTrainings, TheMouseReachesTheSkipControlOverAHintThatHoldsTheGame) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
-  driver->SetKey(Key::W, true);
-  driver->Wait(2.5f);
-  driver->SetKey(Key::W, false);
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8));
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
   driver->Step(2);
   Input& input = *driver->App().GetInput();
   EXPECT_FALSE(input.CursorCaptured()) << "the hint frees the cursor";
@@ -140,7 +156,7 @@ TEST_F(PlayTrainings, TheMouseReachesTheSkipControlOverAHintThatHoldsTheGame) {
 
 TEST_F(PlayTrainings, TheSkipControlEndsTheHintAndTurnsTheRestOff) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
   std::string why;
   ASSERT_TRUE(driver->Tap("SkipTrainingButton", &why)) << why;
   driver->Step(2);

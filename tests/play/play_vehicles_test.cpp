@@ -257,7 +257,8 @@ TEST_F(PlayVehicles, AnEquippedBoughtCarTakesItsPlaceInTheGarage) {
   EXPECT_GT(Speed(), 5) << "and drives off";
 }
 
-// A car driven down the harbour slipway into the sea: the warning comes up and the engine dies.
+// A car driven down the harbour slipway into the sea: the warning comes up and the engine dies; once out of it, the
+// hero has no get-out button left on foot.
 TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
   SceneObject* slip = SceneObject::Find("Slipway", true);
   ASSERT_NE(slip, nullptr);
@@ -270,6 +271,7 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
   hero->GetTransform().SetPosition(head - c().Right() * 2.6f + c().Forward() * 1.5f);
   driver.Wait(1);
   GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   DrivableVehicle& vehicle = *car->Get<DrivableVehicle>();
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return vehicle.DeepInWater; }, 12)) << "drove into the sea";
@@ -284,6 +286,13 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
   Shot(driver, "car_drowning");
   Hold(Key::W, 1);
   EXPECT_FALSE(vehicle.controller->engineEnabled) << "and stays off under the accelerator";
+  // Out into the water: the drowned car offers no way back in, and no way out is left up on foot.
+  ASSERT_TRUE(Shows("GetOutVehicle"));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->sitInVehicle; }, 5)) << "out of the car";
+  driver.Wait(1.5f);
+  EXPECT_FALSE(Shows("GetOutVehicle"));
+  EXPECT_FALSE(Shows("GetInVehicle"));
 }
 
 

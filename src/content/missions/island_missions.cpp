@@ -9,7 +9,10 @@
 
 #include <fmt/format.h>
 
+#include "content/art/clips.h"
 #include "content/art/glow.h"
+#include "content/art/humanoid.h"
+#include "content/art/outfits.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
 #include "content/art/palette.h"
@@ -21,17 +24,21 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/authoring/task_node.h"
 #include "content/shop/shop_catalogue.h"
+#include "missions/engine/qwest_giver.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/tasks/qwest_point.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -52,6 +59,9 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
 constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab, this far ahead of its middle (m).
+/// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
+/// in the way of the step into the light.
+constexpr float kGiverPastTheRing = kStartRadius + 0.8f;
 constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spawn street's end: clear of that corner (m).
 constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
@@ -339,6 +349,25 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
   AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way", "Close", 3000);
 }
 
+/// The one who speaks a run of jobs' lines, standing by the light of the next of them: a skinned figure at rest.
+void PlaceGiver(SceneObject& root, const char* name, const char* outfitName, std::vector<QwestGiver::Stand> stands) {
+  const humanoid::Outfit* outfit = outfits::Find(outfitName);
+  if (!outfit) return;
+  SceneObject& figure = SceneObject::Create(std::string(name) + "Figure", &root);
+  BuildSkinnedFigure(figure, *outfit);
+  auto idle = std::make_shared<AnimatorController>();
+  idle->name = "Giver";
+  idle->Layer("Base").State("Idle", SharedHumanoidClip("Idle"));
+  idle->Layer("Base").Default("Idle");
+  Animator& animator = figure.Add<Animator>();
+  animator.avatar = humanoid::SharedSkeleton();
+  animator.SetController(std::move(idle));
+  figure.SetActive(false);
+  QwestGiver& giver = SceneObject::Create(name, &root).Add<QwestGiver>();
+  giver.Stands = std::move(stands);
+  giver.Figure = figure;
+}
+
 }  // namespace
 
 Vec3 FirstWheelsStart() {
@@ -480,6 +509,17 @@ void BuildMissionWorld() {
   MarkForMiniMap& carMark = GoalMapMark(spot, textures::Icon::Car);
   carMark.Owner().SetActive(false);
   waiting.MapMark = carMark;
+
+  // Those who speak the jobs' lines, each by the light of his next job: Marco from the first job on, Officer Reyes
+  // from the police station.
+  auto by = [&container](std::string_view mission) {
+    SceneObject* node = container.FindDeep(mission);
+    Vec3 light = node ? node->transform.Position() : Vec3(0);
+    return QwestGiver::Stand{std::string(mission), light + Vec3(kGiverPastTheRing, 0, 0)};
+  };
+  PlaceGiver(root, "Marco", "GangBoss",
+             {by(kFirstWheels), by(kParkParcel), by(kGangPhones), by(kYardSweep), by(kHotStreak)});
+  PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kGearUp), by(kParkLaps)});
 
   SceneObject& arrow = BuildArrow();
   arrow.SetActive(false);

@@ -405,6 +405,13 @@ void BuildTrainings(Scene& scene) {
   OnClick(skip, handle, &TrainingManager::SkipTraining);
 
   // The trainings point at controls built before them; without one, that training is left out.
+  // Where the money is comes first, while the hero still stands where he came in: a hint that holds the game
+  // stops no walk then, and the walking training after it lets him go straight up the street to the job.
+  if (SceneObject* map = find("MiniMapFrame")) {
+    auto& jobs = AddTraining<TrainingBase>(panel, "JobsTraining", *map,
+                                           "Map stars are paid jobs: the first waits in a light up the street.");
+    manager.StartTrainings.emplace_back(&jobs);
+  }
   if (SceneObject* stick = find("MoveStick")) {
     auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
                                             "Drag the stick, or hold W A S D, to walk the streets.");
@@ -412,16 +419,12 @@ void BuildTrainings(Scene& scene) {
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
   }
-  if (SceneObject* shop = find("ShopButton")) {
-    auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *shop,
+  // The shop's hint waits for the first job that sends the hero shopping, when the ring lights round the shop's
+  // button: then he has the money and a reason, and the game stops for it between two tasks rather than mid-walk.
+  if (SceneObject* ring = find("ShopButtonHighlight")) {
+    auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *ring,
                                                "The shop, or B, sells guns, rounds and powers for your money.");
-    manager.StartTrainings.emplace_back(&hintShop);
-  }
-  // Where the money is: a new player sees a light up the street but not that it is a job.
-  if (SceneObject* map = find("MiniMapFrame")) {
-    auto& jobs = AddTraining<TrainingBase>(panel, "JobsTraining", *map,
-                                           "Map stars are paid jobs: the first waits in a light up the street.");
-    manager.StartTrainings.emplace_back(&jobs);
+    manager.OnActiveTrainings.emplace_back(&hintShop);
   }
   if (SceneObject* getIn = find("GetInVehicle")) {
     auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,

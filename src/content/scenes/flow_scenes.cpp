@@ -36,6 +36,7 @@
 #include "content/scenes/level_result_screens.h"
 #include "content/scenes/shop_highlights.h"
 #include "content/vehicles/rail_train.h"
+#include "economy/shop/shop_manager.h"
 #include "hud/minimap/mini_map.h"
 #include "platform/render/camera.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -832,7 +833,10 @@ void BuildGameScene(Scene& scene) {
 
   missions::BuildMissionHud(gamePanel, panels);
   game.achievmentUI = missions::BuildAchievementPopup(gamePanel);
-  // The shop screen, a panel of its own over the preview room.
+  // The shop screen, a panel of its own over the preview room. Its shop takes over from the bare one the arsenal
+  // stands in a scene without this screen: two would each load the loadout and wake the powers.
+  for (SceneObject* root : scene.Roots())
+    if (root->Get<ShopManager>()) SceneObject::DestroyImmediate(*root);
   content::ShopParts shopParts = content::BuildShop(canvas, world.weapons, world.hero, CityCarTemplates());
   shopParts.panel->SetActive(false);
   if (auto* heroWeapons = hero.Get<WeaponController>();

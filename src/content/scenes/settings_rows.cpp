@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "player/aiming/target_manager.h"
 #include "population/traffic/traffic_slider.h"
 #include "runtime/performance/quality_settings_adjuster_script.h"
 #include "runtime/quality/quality_manager.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr float kRowGap = 104;
 constexpr float kSwitchWidth = 360, kSliderWidth = 480;
+constexpr float kShortSwitchWidth = 240;                 ///< The tips and auto-aim switches share a half row.
+constexpr float kTipsSwitchX = -420, kAutoAimSwitchX = -160;
 constexpr float kQualityButtonWidth = 210;
 constexpr float kHalfRowSliderWidth = 430;
 constexpr float kResolutionLabelX = 70, kResolutionFirstX = 196, kResolutionButtonWidth = 110;
@@ -105,12 +108,23 @@ void TrafficRow(SceneObject& card, float y) {
 
 /// The tutorial hints on or off, named as the hints call themselves; turning them on shows every hint again.
 void TrainingsRow(SceneObject& card, float y) {
-  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f}, {-280, y}, kSwitchWidth);
+  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f}, {kTipsSwitchX, y}, kShortSwitchWidth);
   TrainingToggle& trainings = toggle.Owner().Add<TrainingToggle>();
   trainings.toggle = toggle;
   Ref<TrainingToggle> t(trainings);
   toggle.onValueChanged.Add(nullptr, 0, [t](bool on) {
     if (TrainingToggle* x = t.Get()) x->ToggleAction(on);
+  });
+}
+
+/// Auto-aim on or off, beside the tips in play, where the aiming lives: the switch mirrors the stored setting from
+/// the start of play, and a tap flips it there, which stores it.
+void AutoAimRow(SceneObject& card, float y) {
+  Toggle& toggle = MakeToggle(card, "AutoAimToggle", "Auto-aim", {0.5f, 0.5f}, {kAutoAimSwitchX, y}, kShortSwitchWidth);
+  if (TargetManager* aiming = SceneObject::FindOfType<TargetManager>(true)) aiming->AutoAimToggle = toggle;
+  toggle.onValueChanged.Add(nullptr, 0, [](bool on) {
+    TargetManager* aiming = TargetManager::Instance();
+    if (aiming && aiming->UseAutoAim != on) aiming->ChangeAutoAim();
   });
 }
 
@@ -145,7 +159,10 @@ void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, 
   DistanceRow(card, top - 3 * kRowGap - 60, applyNow);
   TrafficRow(card, top - 3 * kRowGap - 60);
   TrainingsRow(card, top - 4 * kRowGap - 50);
-  if (applyNow) ResolutionRow(card, top - 4 * kRowGap - 50);
+  if (applyNow) {
+    AutoAimRow(card, top - 4 * kRowGap - 50);
+    ResolutionRow(card, top - 4 * kRowGap - 50);
+  }
 
   // The cover of a quality switch: the hitch happens behind it.
   SceneObject& waiting = Fill("WaitingPanel", card);

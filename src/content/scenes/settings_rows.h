@@ -1,7 +1,7 @@
 #pragma once
 /// The rows of a settings card: a switch and a slider for music and for sound, the four quality buttons, the view
-/// distance slider, in play the screen resolution buttons, and the waiting cover that hides the hitch of a quality
-/// switch.
+/// distance and traffic sliders, the tips switch, in play the auto-aim switch and the screen resolution buttons, and
+/// the waiting cover that hides the hitch of a quality switch.
 
 #include "platform/math/math.h"
 

@@ -18,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_data.h"
@@ -425,9 +426,12 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // The rate popup: five stars and a way out; the thank-you card after a low rating.
   SceneObject& rate = Fill("RateUsPopup", root);
   RateUsPopup& popup = rate.Add<RateUsPopup>();
+  // A card that is due waits while the hero drives or walks: it takes the keys, and a key held when it comes up
+  // is lost to the game. It shows at the first moment the player's hands rest.
   popup.holdBack = [] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
-    return hero && hero->IsDrivingAVehicle();
+    if (hero && hero->IsDrivingAVehicle()) return true;
+    return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
   SceneObject& bg = Fill("RateUsBG", rate);
   Veil(bg);

@@ -689,7 +689,12 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   vehicle.GetOut();
   if (left) {
     player->ProceedDriverStatus(*left, false, 0);
-    if (left->IsAbleToEnter()) SwitchInOutVehicleButtons(true, false, true);
+    // A vehicle that cannot be entered again (drowned, or still too fast) offers neither button: the get-out button
+    // must not stay up on foot.
+    if (left->IsAbleToEnter())
+      SwitchInOutVehicleButtons(true, false, true);
+    else
+      SwitchInOutVehicleButtons(false, false, false);
   }
   outFromCar = true;
   inVehicle = false;

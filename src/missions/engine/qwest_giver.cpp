@@ -1,0 +1,58 @@
+#include "missions/engine/qwest_giver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "platform/core/time.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+
+namespace {
+
+bool Listed(const std::vector<Qwest*>& list, const Qwest* qwest) {
+  return std::find(list.begin(), list.end(), qwest) != list.end();
+}
+
+}  // namespace
+
+void QwestGiver::OnStart() { Place(); }
+
+void QwestGiver::OnFrame() {
+  // Counted in real time: a job's lines hold the game, and he must not linger over a job ended meanwhile.
+  wait -= Time::UnscaledDelta();
+  if (wait <= 0) Place();
+  FaceTheHero();
+}
+
+void QwestGiver::Place() {
+  wait = kCheckInterval;
+  SceneObject* figure = Figure.Get();
+  if (!figure) return;
+  GameEventManager* events = GameEventManager::TryInstance();
+  const Stand* in = nullptr;
+  for (const Stand& s : Stands) {
+    Qwest* qwest = events ? events->FindQwest(s.QwestName) : nullptr;
+    if (qwest && (Listed(events->AvailableQwests(), qwest) || Listed(events->ActiveQwests, qwest))) {
+      in = &s;
+      break;
+    }
+  }
+  if (in) figure->transform.SetPosition(in->Position);
+  if (figure->ActiveSelf() != (in != nullptr)) figure->SetActive(in != nullptr);
+}
+
+void QwestGiver::FaceTheHero() {
+  SceneObject* figure = Figure.Get();
+  PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+  if (!figure || !figure->ActiveSelf() || !hero) return;
+  Vec3 to = hero->GetPlayerPosition() - figure->transform.Position();
+  to.y = 0;
+  if (Length(to) < 0.1f || Length(to) > kFaceRange) return;
+  Quat facing = QuatFromEuler(Vec3(0, std::atan2(to.x, to.z) * kRad2Deg, 0));
+  figure->transform.SetRotation(RotateTowards(figure->transform.Rotation(), facing, kTurnRate * Time::Delta()));
+}
+
+}  // namespace bay
