@@ -162,7 +162,9 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     Transform& c = car->GetTransform();
     Vec3 door = c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f;
     interactions->TeleportPlayerToPosition(Vec3(door.x, CityPlan::kKerbHeight + 0.2f, door.z), c.Rotation());
-    if (WaitAnswering(driver, [] { return Shows("GetInVehicle"); }, 4)) {
+    // Put down a little above the kerb, he lands first: the car takes in only a hero on his feet.
+    AnimationController* motor = hero->Owner().Get<AnimationController>();
+    if (WaitAnswering(driver, [&] { return Shows("GetInVehicle") && (!motor || motor->AnimOnGround); }, 4)) {
       Press(driver, Key::F);
       drove = WaitAnswering(driver, [&] { return interactions->sitInVehicle; }, 10);
     }
