@@ -137,11 +137,8 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseShopButton");
   driver.Wait(2.5f);
   shot("power_up_hud");
-  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card. The minute
-  // goes by undrawn.
-  driver.App().SetDrawing(false);
+  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card.
   driver.Wait(62);
-  driver.App().SetDrawing(true);
   // A rate prompt, an ad break or an offer may have come up meanwhile: answer it as a player would.
   AnswerWhatCameUp(driver);
   if (tap("PauseButton") && tap("PauseOutfitButton")) {

@@ -172,12 +172,10 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   if (GameManager* hub = GameManager::Instance()) {
     const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
     if (interactions && !row.vehicleCode.empty()) {
-      // The timed break is let come first, undrawn, and answered, so that it falls on no call.
-      driver.App().SetDrawing(false);
+      // The timed break is let come first and answered, so that it falls on no call.
       driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
                        float(QuorvRemoteConfig::Inter_timer_ad) + 5);
       AnswerWhatCameUp(driver);
-      driver.App().SetDrawing(true);
       // In the road before the stop, facing up the avenue: the bus comes out ahead of him, clear of its roof.
       Vec3 stand(55, hero->transform.Position().y, -30);
       if (SceneObject* stop = SceneObject::Find("BusShelter"))
@@ -210,14 +208,12 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   }
   // In the robot suit from the shop, on the park's open lawn: standing, halfway through the fold, driven as a car and
   // standing again. The timed ad break is let come first and answered as a player would, so that the next one falls
-  // after these pictures; the minute goes by undrawn.
+  // after these pictures.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
     if (suit->ID != content::item_ids::kRobotSuit) continue;
-    driver.App().SetDrawing(false);
     driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
                      float(QuorvRemoteConfig::Inter_timer_ad) + 5);
     AnswerWhatCameUp(driver);
-    driver.App().SetDrawing(true);
     // East of the helicopter's pad, clear of the tank and the motorbike, looking on east over the lawn.
     if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true))
       hero->transform.SetPositionAndRotation(pad->transform.Position() + Vec3(12, 0.3f, -6),
