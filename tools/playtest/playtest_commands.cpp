@@ -18,6 +18,7 @@
 #include "content/player/hero_template.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -331,9 +332,16 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       ok = false;
     }
   if (!ok) return false;
+  // Each section says how long it played and how long it took, so a slow one shows at once.
   for (const auto& [name, run] : sections) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-    ok = run(dir) && ok;
+    const double played = Time::RealNow();
+    const auto began = std::chrono::steady_clock::now();
+    const bool fine = run(dir);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    std::fprintf(stderr, "tour: %s %s, %.0f s of play in %.0f s\n", name, fine ? "done" : "FAILED",
+                 Time::RealNow() - played, took.count());
+    ok = fine && ok;
   }
   return ok;
 }
