@@ -15,6 +15,7 @@
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
 #include "content/player/hero_template.h"
 
 #include <algorithm>
@@ -151,6 +152,8 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
 
 namespace {
 
+constexpr float kBreakSlack = 5;  ///< How long past its due time a timed break is waited for (s).
+
 /// What comes up by itself over play, each with the button that answers it; "" for what goes by itself.
 constexpr std::pair<const char*, const char*> kHolders[] = {
     {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
@@ -178,6 +181,14 @@ void AnswerWhatCameUp(GameDriver& driver, float patience) {
     waited += 0.25f;
   }
   std::fprintf(stderr, "tour: the screen stayed held for %.0f s\n", patience);
+}
+
+void LetADueBreakCome(GameDriver& driver, float seconds) {
+  InGameAd* adBreak = InGameAd::Instance();
+  const float due = adBreak ? adBreak->SecondsToBreak() : -1;
+  if (due < 0 || due > seconds) return;
+  driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); }, due + kBreakSlack);
+  AnswerWhatCameUp(driver);
 }
 
 bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds) {
