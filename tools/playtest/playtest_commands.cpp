@@ -350,6 +350,7 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
     const auto began = std::chrono::steady_clock::now();
     const bool fine = run(dir);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    std::fflush(stdout);  // the section's pictures before its line, in a log that takes both
     std::fprintf(stderr, "tour: %s %s, %.0f s of play in %.0f s\n", name, fine ? "done" : "FAILED",
                  Time::RealNow() - played, took.count());
     ok = fine && ok;
