@@ -188,11 +188,18 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
       for (char d : row.vehicleCode) taps.push_back(std::string("Key") + d);
       taps.push_back("CallButton");
+      // Opening the phone may bring an interstitial up over it: the player closes it and taps on.
+      bool called = true;
       for (const std::string& t : taps) {
-        driver.Tap(t);
+        if (!driver.Tap(t)) {
+          AnswerWhatCameUp(driver);
+          called = driver.Tap(t) && called;
+        }
         driver.Step(2);
       }
-      driver.Wait(4.5f);
+      if (!called) std::fprintf(stderr, "tour: the bus's number could not be dialled\n");
+      ok = called && ok;
+      WaitAnswering(driver, [] { return false; }, 4.5f);
       shot("bus_called");
       if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
         Press(driver, Key::F);
