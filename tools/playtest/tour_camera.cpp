@@ -195,7 +195,8 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     std::fprintf(stderr, "tour: the hero did not drive his own car%s\n", car ? "" : " (none stood in its bay)");
     ok = false;
   }
-  // In flight over the street, on the flight controls.
+  // In flight over the spawn's street, on the flight controls.
+  standAt(Vec2(start.x, start.z), 90);
   if (AnimationController* motor = hero->Owner().Get<AnimationController>()) {
     motor->UseSuperFly = true;
     for (Ref<SceneObject>& b : motor->FlyInputs)
