@@ -305,6 +305,7 @@ TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
   InGameAd& adBreak = *InGameAd::Instance();
   Real(59.8f);
   EXPECT_FALSE(adBreak.adLoadingPanel->ActiveSelf());
+  EXPECT_NEAR(adBreak.SecondsToBreak(), 0.2f, 0.1f) << "the break is due by the next 0.2 s";
   Real(0.2f);
   EXPECT_TRUE(adBreak.adLoadingPanel->ActiveSelf());
   EXPECT_EQ(Time::Scale(), 0);
@@ -315,7 +316,9 @@ TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
   EXPECT_TRUE(Mediation().ViewOf(AdFormat::Mrec).visible);
   Real(30);
   EXPECT_TRUE(adBreak.BreakShowing()) << "frozen until the button";
+  EXPECT_LT(adBreak.SecondsToBreak(), 0) << "no interval counts down while the break shows";
   adBreak.ShowTimerInterstitial();
+  EXPECT_NEAR(adBreak.SecondsToBreak(), 60, 0.05f);
   EXPECT_EQ(Time::Scale(), 1);
   EXPECT_TRUE(AdsManager::AdBreakShowing()) << "the 1.5 s notice precedes the interstitial";
   Real(1.6f);

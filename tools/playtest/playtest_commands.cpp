@@ -15,9 +15,11 @@
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
 #include "content/player/hero_template.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +152,8 @@ bool PlaytestRunner::TouchCommand(std::istream& words) {
 
 namespace {
 
+constexpr float kBreakSlack = 5;  ///< How long past its due time a timed break is waited for (s).
+
 /// What comes up by itself over play, each with the button that answers it; "" for what goes by itself.
 constexpr std::pair<const char*, const char*> kHolders[] = {
     {"FullScreenAd", "Close"},          {"AdBreakNotice", ""},           {"AdLoadingPanel", ""},
@@ -177,6 +181,14 @@ void AnswerWhatCameUp(GameDriver& driver, float patience) {
     waited += 0.25f;
   }
   std::fprintf(stderr, "tour: the screen stayed held for %.0f s\n", patience);
+}
+
+void LetADueBreakCome(GameDriver& driver, float seconds) {
+  InGameAd* adBreak = InGameAd::Instance();
+  const float due = adBreak ? adBreak->SecondsToBreak() : -1;
+  if (due < 0 || due > seconds) return;
+  driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); }, due + kBreakSlack);
+  AnswerWhatCameUp(driver);
 }
 
 bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds) {
@@ -331,9 +343,17 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       ok = false;
     }
   if (!ok) return false;
+  // Each section says how long it played and how long it took, so a slow one shows at once.
   for (const auto& [name, run] : sections) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-    ok = run(dir) && ok;
+    const double played = Time::RealNow();
+    const auto began = std::chrono::steady_clock::now();
+    const bool fine = run(dir);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    std::fflush(stdout);  // the section's pictures before its line, in a log that takes both
+    std::fprintf(stderr, "tour: %s %s, %.0f s of play in %.0f s\n", name, fine ? "done" : "FAILED",
+                 Time::RealNow() - played, took.count());
+    ok = fine && ok;
   }
   return ok;
 }

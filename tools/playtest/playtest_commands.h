@@ -23,6 +23,10 @@ void AnswerWhatCameUp(GameDriver& driver, float patience = 12);
 /// once a run has played for a while. True once `done` holds.
 bool WaitAnswering(GameDriver& driver, const std::function<bool()>& done, float seconds);
 
+/// Lets the timed ad break come and answers it, as `AnswerWhatCameUp` does, when it comes due within `seconds` of
+/// play, so that it falls on none of the steps that follow; a break due later is left to come after them.
+void LetADueBreakCome(GameDriver& driver, float seconds);
+
 /// Drags on the look pad until the view looks along `direction` on the ground, as a player turns to where he goes.
 void TurnView(GameDriver& driver, const Vec3& direction);
 

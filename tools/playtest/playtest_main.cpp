@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   options.scene = scene;
   options.width = width;
   options.height = height;
-  options.draw = !*soak;  // the random player needs no pictures
+  options.draw = false;  // only the frames that pictures are taken of
   options.window = window;
   GameDriver driver(options);
   if (!driver.Boot()) return 1;

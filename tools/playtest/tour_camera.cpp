@@ -21,9 +21,15 @@
 #include "player/motor/animation_controller.h"
 #include "population/traffic/traffic_driver.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/garage/garage_manager.h"
+#include "runtime/respawn/object_respawner.h"
 #include "tour_support.h"
 
 namespace bay {
+
+namespace {
+constexpr float kBesideTheCar = 6;  ///< How far from his parked car the hero is put first, on its road side (m).
+}  // namespace
 
 bool PlaytestRunner::RunCameraDemo(const std::string& dir) {
   bool ok = true;
@@ -148,21 +154,28 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   driver.Wait(2.5f);
   shot("walking_at_the_view");
   driver.SetKey(Key::S, false);
-  // At the wheel of the nearest parked car, pulling away. Pooled cars wait inactive in the pool's keeping, and a
-  // traffic car has its driver at the wheel: neither is parked.
-  standAt(Vec2(start.x, start.z), 90);
+  // At the wheel of his own car, pulling away from its bay. It is the one car sure to stand parked: a job's car
+  // is gone once the job is done, and a traffic car has its driver at the wheel. Its street comes in as he nears it.
   DrivableCar* car = nullptr;
-  for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
-    if (!c->Owner().ActiveInHierarchy() || c->CurrentDriver || c->Owner().GetInChildren<TrafficDriver>()) continue;
-    if (!car || Distance(c->GetTransform().Position(), start) < Distance(car->GetTransform().Position(), start))
-      car = c;
+  SceneObject* bay = SceneObject::Find("MainVehicleSpot", true);
+  if (bay) {
+    const Vec3 beside = bay->transform.Position() - bay->transform.Right() * kBesideTheCar;
+    standAt(Vec2(beside.x, beside.z), 90);
+    auto parked = [] {
+      GarageManager* garage = GarageManager::Instance();
+      SceneObject* home = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
+      return home && home->ActiveInHierarchy() ? home->GetInChildren<DrivableCar>() : nullptr;
+    };
+    if (driver.WaitUntil([&] { return parked() != nullptr; }, 8)) car = parked();
   }
   bool drove = false;
   if (car) {
     Transform& c = car->GetTransform();
     Vec3 door = c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f;
     interactions->TeleportPlayerToPosition(Vec3(door.x, CityPlan::kKerbHeight + 0.2f, door.z), c.Rotation());
-    if (WaitAnswering(driver, [] { return Shows("GetInVehicle"); }, 4)) {
+    // Put down a little above the kerb, he lands first: the car takes in only a hero on his feet.
+    AnimationController* motor = hero->Owner().Get<AnimationController>();
+    if (WaitAnswering(driver, [&] { return Shows("GetInVehicle") && (!motor || motor->AnimOnGround); }, 4)) {
       Press(driver, Key::F);
       drove = WaitAnswering(driver, [&] { return interactions->sitInVehicle; }, 10);
     }
@@ -179,9 +192,11 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
     Press(driver, Key::F);
     driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
   } else {
-    std::fprintf(stderr, "tour: no car to drive near the spawn\n");
+    std::fprintf(stderr, "tour: the hero did not drive his own car%s\n", car ? "" : " (none stood in its bay)");
+    ok = false;
   }
-  // In flight over the street, on the flight controls.
+  // In flight over the spawn's street, on the flight controls.
+  standAt(Vec2(start.x, start.z), 90);
   if (AnimationController* motor = hero->Owner().Get<AnimationController>()) {
     motor->UseSuperFly = true;
     for (Ref<SceneObject>& b : motor->FlyInputs)

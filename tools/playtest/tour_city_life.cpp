@@ -35,6 +35,21 @@ namespace bay {
 
 namespace {
 constexpr float kStreetViewBack = 14;  ///< How far behind a traffic car the hero stands to look down its road (m).
+constexpr float kIntoTheSidewalk = 1.2f;  ///< How far past the kerb's edge he stands, clear of the road (m).
+
+/// The first point right of a lane's car at kerb height, a little into the sidewalk: there the hero stands beside
+/// the road, not out on a lawn or in the next lane. Falls back to a fixed side step where no kerb is found.
+Vec3 SidewalkBeside(const Vec3& from, const Vec3& right) {
+  const int32_t ground = static_cast<int32_t>(layers::kGroundMask);
+  for (float side = 2; side < 12; side += 0.25f) {
+    RaycastHit hit;
+    const Vec3 probe = from + right * side + Vec3(0, 3, 0);
+    if (Physics::Raycast(probe, kVec3Down, &hit, 6, ground, TriggerQuery::Ignore) &&
+        hit.point.y >= CityPlan::kKerbHeight - 0.02f)
+      return Vec3(probe.x, hit.point.y, probe.z) + right * kIntoTheSidewalk;
+  }
+  return from + right * 6.5f;
+}
 
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
 
@@ -166,7 +181,8 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
     if (Length(Flat(ahead)) < 1) ahead = car.Forward();
     ahead = Normalize(Flat(ahead));
     const Vec3 right(ahead.z, 0, -ahead.x);
-    interactions->TeleportPlayerToPosition(car.Position() - ahead * kStreetViewBack + right * 6.5f + Vec3(0, 0.3f, 0),
+    const Vec3 behind = car.Position() - ahead * kStreetViewBack;
+    interactions->TeleportPlayerToPosition(SidewalkBeside(Vec3(behind.x, 0, behind.z), right) + Vec3(0, 0.3f, 0),
                                            LookRotation(ahead, kVec3Up));
     driver.Wait(1.5f);
     shot("streets");

@@ -3,6 +3,7 @@
 // countdown, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
 // corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -33,7 +34,8 @@ namespace bay {
 namespace {
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
-/// until `done` holds or the time runs out.
+/// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
+/// player would, and the time it holds the game does not count.
 void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Vec3>& points, float cruise,
                   float seconds, const std::function<bool()>& done) {
   Key held[2] = {Key::None, Key::None};
@@ -45,6 +47,7 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   };
   size_t next = 0;
   for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) {
+    AnswerWhatCameUp(driver);
     Rigidbody* body = car.MainRigidbody();
     if (!body) break;
     Transform& t = body->GetTransform();
@@ -65,14 +68,29 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   hold(1, Key::None);
 }
 
-/// The road crossing nearest to a point.
+/// The road crossing nearest to a point: a node where more than two roads meet, not a joint along a straight road.
 Vec2 NearestCrossing(Vec2 p) {
   Vec2 best = p;
   float bestDistance = 1e30f;
   for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, p); d < bestDistance) bestDistance = d, best = n.position;
+    if (float d = glm::distance(n.position, p); n.links.size() > 2 && d < bestDistance)
+      bestDistance = d, best = n.position;
   return best;
 }
+
+/// The first crossing east of a point on a street: the next avenue a driver heading east comes to.
+Vec2 NextCrossingEast(Vec2 p) {
+  Vec2 best = p;
+  float bestDistance = 1e30f;
+  for (const RoadNode& n : SharedCityPlan().nodes)
+    if (float d = n.position.x - p.x; n.links.size() > 2 && std::fabs(n.position.y - p.y) < 10 && d > 0 &&
+                                      d < bestDistance)
+      bestDistance = d, best = n.position;
+  return best;
+}
+
+/// The middle of a road's first lane, right of its centre line (m).
+constexpr float kFirstLane = CityPlan::kLaneSpacer + CityPlan::kLaneWidth * 0.5f;
 
 /// The first job from its marked pickup on: in at the door, the arrow over the roof, the drive round two corners
 /// to the hospital, out by its door, the giver's thanks and the completion panel; then the timed parcel run that
@@ -99,25 +117,35 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   shot("arrow_over_the_pickup");
   DrivableVehicle* car = hands->LastDrivableVehicle.Get();
   const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
-  const Vec2 left = NearestCrossing({spot.x + 20, spot.z}), right = NearestCrossing({left.x, goal.z});
-  const std::vector<Vec3> route = {{left.x - 6, 0, spot.z},
-                                   {left.x + 3, 0, left.y + 8},
-                                   {left.x + 3, 0, right.y - 8},
-                                   {right.x + 8, 0, right.y - 3},
+  // Up the kerb lane to the next avenue, left up its north-going lane, left at the next crossing into the
+  // west-going lanes of the hospital's street, to its door.
+  const Vec2 turnUp = NextCrossingEast({spot.x, spot.z}), turnWest = NearestCrossing({turnUp.x, goal.z});
+  const float northLane = turnUp.x + kFirstLane;
+  const std::vector<Vec3> route = {{turnUp.x - 6, 0, spot.z},
+                                   {northLane, 0, turnUp.y + 8},
+                                   {northLane, 0, turnWest.y - 8},
+                                   {turnWest.x - 8, 0, goal.z},
                                    goal};
   DriveThrough(driver, *car, route, 11, 60, [&] { return flat(car->MainRigidbodyPosition(), goal) < 4; });
   Hold(driver, Key::S, 1.5f);
+  AnswerWhatCameUp(driver);
   shot("at_the_hospital");
-  if (!driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6)) return false;
+  if (!WaitAnswering(driver, [] { return Shows("GetOutVehicle"); }, 6)) return false;
   Press(driver, Key::F);
-  driver.WaitUntil([&] { return !hands->inVehicle; }, 5);
-  if (driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3))
+  WaitAnswering(driver, [&] { return !hands->inVehicle; }, 5);
+  if (WaitAnswering(driver, [] { return DialogManager::Instance().Playing(); }, 3))
     for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
       driver.Tap("DialogPanel");
       driver.Step();
     }
-  if (!driver.WaitUntil([] { return Shows("CompleteOkButton"); }, 5)) {
-    std::fprintf(stderr, "tour: no completion panel after the first job\n");
+  if (!WaitAnswering(driver, [] { return Shows("CompleteOkButton"); }, 5)) {
+    GameEventManager* events = GameEventManager::TryInstance();
+    Qwest* first = events ? events->FindQwest(missions::kFirstWheels) : nullptr;
+    const BaseTask* task = first ? first->GetCurrentTask() : nullptr;
+    const Vec3 at = car->MainRigidbodyPosition();
+    std::fprintf(stderr, "tour: no completion panel after the first job (pickup at %.1f %.1f, %.1f m from the goal; "
+                 "task \"%s\"; in the car %d)\n", at.x, at.z, flat(at, goal), task ? task->TaskText.c_str() : "none",
+                 hands->inVehicle);
     return false;
   }
   driver.Step(2);

@@ -256,8 +256,9 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   auto findNearest = [&] {
     nearest = nullptr;
     float best = 120;
+    // One on foot: a driver rides on out of the picture with his bar.
     for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
-      if (!npc->Owner().ActiveInHierarchy()) continue;
+      if (!npc->Owner().ActiveInHierarchy() || npc->CurrentControllerType() != NPCControllerType::Pedestrian) continue;
       const float d = Distance(npc->GetTransform().Position(), body.Position());
       if (d < best) best = d, nearest = npc;
     }

@@ -336,15 +336,13 @@ void PlaytestRunner::RunServiceScreens(const std::function<void(const char*)>& s
   }
   // The timed break and the rate popup come after minutes of play; the tour calls them up at once.
   if (InGameAd* adBreak = InGameAd::Instance()) {
-    // An interstitial waits out the capping after the rewarded ad (a minute with the shipped values), undrawn.
-    driver.App().SetDrawing(false);
+    // An interstitial waits out the capping after the rewarded ad (a minute with the shipped values).
     driver.WaitUntil(
         [] {
           AdController* ads = AdController::InstanceIfAny();
           return !ads || (ads->IsInterTimeComplete() && ads->IsInterstitialAdAvailable());
         },
         90);
-    driver.App().SetDrawing(true);
     // The rate popup comes up by itself after a minute of play; it is answered first, so the break shows alone.
     AnswerWhatCameUp(driver, 5);
     adBreak->ActiveAdBreakPanel();

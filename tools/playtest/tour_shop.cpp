@@ -3,6 +3,7 @@
 #include "playtest_commands.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/player_hands.h"
 #include "economy/shop/shop_element.h"
@@ -137,11 +138,10 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
   tap("CloseShopButton");
   driver.Wait(2.5f);
   shot("power_up_hud");
-  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card. The minute
-  // goes by undrawn.
-  driver.App().SetDrawing(false);
+  // The stand-in's minute is over when the hero is back: then his outfit buttons from the pause card. A robot car
+  // that came by in the minute would stand fighting between the view and the hero: none comes meanwhile.
+  std::optional<NoRobotCars> calm(std::in_place);
   driver.Wait(62);
-  driver.App().SetDrawing(true);
   // A rate prompt, an ad break or an offer may have come up meanwhile: answer it as a player would.
   AnswerWhatCameUp(driver);
   if (tap("PauseButton") && tap("PauseOutfitButton")) {
@@ -151,6 +151,7 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     tap("OutfitBack");
     tap("ResumeButton");
   }
+  calm.reset();
   // Across the street to the weapon booth.
   SceneObject* hero = SceneObject::FindWithTag("Player");
   SceneObject* booth = SceneObject::Find("BoothFront");

@@ -73,4 +73,23 @@ class BusyTraffic {
   int usualCars = 0, usualWalkers = 0;
 };
 
+/// Keeps robot cars out of the traffic while it lives, and lets them come again after; those already out stay.
+class NoRobotCars {
+ public:
+  NoRobotCars() : traffic(TrafficManager::TryInstance()) {
+    if (!traffic) return;
+    usual = traffic->TransformersMaxCountOnHighLevel;
+    traffic->TransformersMaxCountOnHighLevel = 0;
+  }
+  ~NoRobotCars() {
+    if (traffic && TrafficManager::TryInstance() == traffic) traffic->TransformersMaxCountOnHighLevel = usual;
+  }
+  NoRobotCars(const NoRobotCars&) = delete;
+  NoRobotCars& operator=(const NoRobotCars&) = delete;
+
+ private:
+  TrafficManager* traffic;
+  int usual = 0;
+};
+
 }  // namespace bay

@@ -16,7 +16,6 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
-#include "services/remote/quorv_remote_config.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/transformer/transformer.h"
@@ -25,6 +24,12 @@
 #include "tour_support.h"
 
 namespace bay {
+
+namespace {
+// How long the steps of each staging may play at most (s): a timed break due within it is let come first.
+constexpr float kBusStaging = 45;
+constexpr float kRobotStaging = 45;
+}  // namespace
 
 bool PlaytestRunner::RunVehicles(const std::string& dir) {
   bool ok = true;
@@ -172,12 +177,8 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   if (GameManager* hub = GameManager::Instance()) {
     const auto& row = hub->cheatManager[static_cast<size_t>(PhoneCallCheatsManager::SpawnVehicleType::Bus)];
     if (interactions && !row.vehicleCode.empty()) {
-      // The timed break is let come first, undrawn, and answered, so that it falls on no call.
-      driver.App().SetDrawing(false);
-      driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
-                       float(QuorvRemoteConfig::Inter_timer_ad) + 5);
-      AnswerWhatCameUp(driver);
-      driver.App().SetDrawing(true);
+      // A timed break due meanwhile is let come first and answered, so that it falls on no call.
+      LetADueBreakCome(driver, kBusStaging);
       // In the road before the stop, facing up the avenue: the bus comes out ahead of him, clear of its roof.
       Vec3 stand(55, hero->transform.Position().y, -30);
       if (SceneObject* stop = SceneObject::Find("BusShelter"))
@@ -187,11 +188,18 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       std::vector<std::string> taps = {"PhoneButton", "KeypadApp"};
       for (char d : row.vehicleCode) taps.push_back(std::string("Key") + d);
       taps.push_back("CallButton");
+      // Opening the phone may bring an interstitial up over it: the player closes it and taps on.
+      bool called = true;
       for (const std::string& t : taps) {
-        driver.Tap(t);
+        if (!driver.Tap(t)) {
+          AnswerWhatCameUp(driver);
+          called = driver.Tap(t) && called;
+        }
         driver.Step(2);
       }
-      driver.Wait(4.5f);
+      if (!called) std::fprintf(stderr, "tour: the bus's number could not be dialled\n");
+      ok = called && ok;
+      WaitAnswering(driver, [] { return false; }, 4.5f);
       shot("bus_called");
       if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
         Press(driver, Key::F);
@@ -209,15 +217,11 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     }
   }
   // In the robot suit from the shop, on the park's open lawn: standing, halfway through the fold, driven as a car and
-  // standing again. The timed ad break is let come first and answered as a player would, so that the next one falls
-  // after these pictures; the minute goes by undrawn.
+  // standing again. A timed ad break due meanwhile is let come first and answered as a player would, so that the
+  // next one falls after these pictures.
   for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>()) {
     if (suit->ID != content::item_ids::kRobotSuit) continue;
-    driver.App().SetDrawing(false);
-    driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); },
-                     float(QuorvRemoteConfig::Inter_timer_ad) + 5);
-    AnswerWhatCameUp(driver);
-    driver.App().SetDrawing(true);
+    LetADueBreakCome(driver, kRobotStaging);
     // East of the helicopter's pad, clear of the tank and the motorbike, looking on east over the lawn.
     if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true))
       hero->transform.SetPositionAndRotation(pad->transform.Position() + Vec3(12, 0.3f, -6),

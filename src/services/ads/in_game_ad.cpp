@@ -1,5 +1,7 @@
 #include "services/ads/in_game_ad.h"
 
+#include <algorithm>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "services/ads/ad_controller.h"
@@ -26,7 +28,14 @@ void InGameAd::OnStart() {
 
 void InGameAd::CheckScenerio() {
   int time = QuorvRemoteConfig::Inter_timer_ad;
-  if (time > 0) scenario = StartRoutine(Scenerio(this, time));
+  if (time <= 0) return;
+  dueAt = Time::Now() + time;
+  scenario = StartRoutine(Scenerio(this, time));
+}
+
+float InGameAd::SecondsToBreak() const {
+  if (!scenario.IsRunning()) return -1;
+  return std::max(0.0f, static_cast<float>(dueAt - Time::Now()));
 }
 
 Routine InGameAd::Scenerio(InGameAd* self, int time) {

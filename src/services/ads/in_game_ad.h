@@ -39,11 +39,15 @@ class InGameAd : public Component {
   void CheckImmersiveRemoteConfig() {}
   bool BreakShowing() const;
   bool Waiting() const { return scenario.IsRunning(); }
+  /// Seconds of play until the break comes due (0 once due, while its loading panel shows); negative when none is
+  /// counting down.
+  float SecondsToBreak() const;
 
  private:
   static Routine Scenerio(InGameAd* self, int time);
   static Routine AdCounterCoro(InGameAd* self);
   RoutineHandle scenario;
+  double dueAt = 0;  ///< Game time (s) the running interval ends.
   bool registered = false;
   static inline Ref<InGameAd> instance;
 };
