@@ -12,6 +12,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
+#include "player/sensors/water_sensor.h"
 #include "runtime/hub/game_manager.h"
 
 namespace bay {
@@ -247,10 +248,31 @@ void ThirdPersonCameraMode::UpdateDir() {
   UpdateAutoReset(dir);
   SceneObject* cam = ViewCamera();
   Vec3 pos = cameraTarget - dir * targetDistance;
+  Vec3 look = dir;
+  // Looking up at a swimmer would sink the view: under the surface there is only fog. It stays just above it and
+  // looks down at him instead.
+  if (std::optional<float> surface = SwimmingSurface(); surface && pos.y < *surface + kAboveSurface) {
+    pos.y = *surface + kAboveSurface;
+    look = cameraTarget - pos;
+  }
   // The view never takes a pose that is not finite; it keeps the last good one.
-  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
-    cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
+    cam->transform.SetPositionAndRotation(pos, LookRotation(look));
   lastTargetPos = targetPos;
+}
+
+std::optional<float> ThirdPersonCameraMode::SwimmingSurface() {
+  SceneObject* target = Target.Get();
+  if (!target) return std::nullopt;
+  if (targetWaterOf.Get() != target) {
+    targetWaterOf = Ref<SceneObject>(target);
+    targetWater = Ref<WaterSensor>(target->GetInChildren<WaterSensor>());
+  }
+  WaterSensor* sensor = targetWater.Get();
+  if (!sensor || !sensor->InWater()) return std::nullopt;
+  const float surface = sensor->CurrWaterSurfaceHeight();
+  if (surface - target->transform.Position().y > kSurfaceReach) return std::nullopt;
+  return surface;
 }
 
 void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {

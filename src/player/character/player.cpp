@@ -29,6 +29,7 @@
 #include "platform/core/random.h"
 #include "player/stats/stat_bar.h"
 #include "runtime/profile/base_profile.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -206,7 +207,9 @@ bool Player::CheckSwimming() {
 bool Player::CheckDrowning() {
   SurfaceSensor* s = Sensor();
   if (!s || !s->InWater() || IsFlying()) return false;
-  bool drowning = IsTransformer || (IsSwiming && Stamina.Current <= 0);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const bool seated = interactions && interactions->inVehicle;
+  bool drowning = IsTransformer || seated || (IsSwiming && Stamina.Current <= 0);
   if (drowning)
     OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::Delta(), kVec3Zero, kVec3Zero, kDrownDefenceReduction);
   return drowning;
