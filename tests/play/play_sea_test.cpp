@@ -129,9 +129,6 @@ TEST_F(PlaySea, DrivenIntoTheSeaTheCarSinksAndTheHeroGetsOutAndSwimsBackToTheBea
   Shot(driver, "sea_swimming");
   const float drenched = hero->Health.Current;
   EXPECT_GT(ViewHeight(), CityPlan::kSeaLevel) << "the view stays above the water";
-  // Looking up from the water would take the view under it; it stays above.
-  play::TurnViewTowards(driver, Vec3(0, 0.6f, 1));
-  EXPECT_GT(ViewHeight(), CityPlan::kSeaLevel) << "looking up, the view still stays above the water";
 
   const Vec3 sand(ramp->position.x, CityPlan::kGroundHeight + 1.5f, -SharedCityPlan().islandHalfSize.y + 10);
   play::AimAt(driver, sand);

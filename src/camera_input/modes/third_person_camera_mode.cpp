@@ -1,5 +1,6 @@
 #include "camera_input/modes/third_person_camera_mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -248,16 +249,13 @@ void ThirdPersonCameraMode::UpdateDir() {
   UpdateAutoReset(dir);
   SceneObject* cam = ViewCamera();
   Vec3 pos = cameraTarget - dir * targetDistance;
-  Vec3 look = dir;
-  // Looking up at a swimmer would sink the view: under the surface there is only fog. It stays just above it and
-  // looks down at him instead.
-  if (std::optional<float> surface = SwimmingSurface(); surface && pos.y < *surface + kAboveSurface) {
-    pos.y = *surface + kAboveSurface;
-    look = cameraTarget - pos;
-  }
+  // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
+  // in. Only a player who looks up takes it under, into the water's fog.
+  if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
+    pos.y = std::max(pos.y, *surface + kAboveSurface);
   // The view never takes a pose that is not finite; it keeps the last good one.
-  if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
-    cam->transform.SetPositionAndRotation(pos, LookRotation(look));
+  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
+    cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
   lastTargetPos = targetPos;
 }
 

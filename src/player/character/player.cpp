@@ -29,6 +29,7 @@
 #include "platform/core/random.h"
 #include "player/stats/stat_bar.h"
 #include "runtime/profile/base_profile.h"
+#include "platform/render/particle_system.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -100,6 +101,7 @@ void Player::Initialization(bool setUpHealth) {
   if (!cam) cam = SceneObject::FindWithTag("MainCamera");
   UpdateOnFallImpact();
   state = MoveState::Default;
+  if (ParticleSystem* foam = WaterEffect.Get()) foam->Play();
   // Set-up runs again on every player reset; the jump cost must be listened to once, or jumps cost more each time.
   if (animController) {
     animController->JumpEvent.Remove(this, &Player::ChangeStaminaForJump);
@@ -213,6 +215,20 @@ bool Player::CheckDrowning() {
   if (drowning)
     OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::Delta(), kVec3Zero, kVec3Zero, kDrownDefenceReduction);
   return drowning;
+}
+
+void Player::UpdateWaterEffect() {
+  ParticleSystem* foam = WaterEffect.Get();
+  if (!foam) return;
+  SurfaceSensor* s = Sensor();
+  if (s && (IsInWater || (s->AboveWater() && IsFlying()))) {
+    Vec3 at = Owner().transform.Position();
+    at.y = s->CurrWaterSurfaceHeight();
+    foam->GetTransform().SetPosition(at);
+    if (!foam->IsPlaying()) foam->Play();
+  } else if (foam->IsAlive()) {
+    foam->Stop(true);
+  }
 }
 
 void Player::ReadInputs() {
@@ -414,6 +430,7 @@ void Player::OnPhysicsStep() {
     if (GameManager* hub = GameManager::Instance(); hub && hub->phoneCallState) hub->OffMobileWhileSwimming();
   }
   IsDrowning = CheckDrowning();
+  UpdateWaterEffect();
   if (Remote || !animController) return;
   ReadInputs();
   UpdateStamina();
