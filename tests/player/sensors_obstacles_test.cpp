@@ -34,7 +34,7 @@ class DrowningProbe : public HitEntity {
     reportedHeight = waterHeight;
   }
   int reports = 0;
-  float reportedHeight = 0;
+  float reportedHeight = -1000;
 };
 }  // namespace
 
@@ -47,9 +47,10 @@ TEST_F(SensorScene, APersonDrownsFromTheDrowningDepthAndSplashesFromAShallowerOn
     bool splashes;
   };
   for (const Case c : {Case{1.6f, true, true}, Case{1.59f, false, true}, Case{0.1f, false, false}}) {
-    Collider& sea = *Water("Sea", 5).Get<Collider>();
+    // The surface at zero, so the depths are exact.
+    Collider& sea = *Water("Sea", 0).Get<Collider>();
     SceneObject& body = SceneObject::Create("Body");
-    body.transform.SetPosition(Vec3(0, 5 - c.depth, 0));
+    body.transform.SetPosition(Vec3(0, -c.depth, 0));
     DrowningProbe& entity = body.Add<DrowningProbe>();
     SceneObject& o = SceneObject::Create("Sensor", &body);
     CharacterWaterSensor& sensor = o.Add<CharacterWaterSensor>();
@@ -62,11 +63,11 @@ TEST_F(SensorScene, APersonDrownsFromTheDrowningDepthAndSplashesFromAShallowerOn
     EXPECT_EQ(entity.reports > 0, c.drowns) << c.depth << " m deep";
     EXPECT_LE(entity.reports, 4) << "a few reports a second, not one each step";
     if (c.drowns) {
-      EXPECT_FLOAT_EQ(entity.reportedHeight, 5) << "the surface is reported";
+      EXPECT_FLOAT_EQ(entity.reportedHeight, 0) << "the surface is reported";
     }
     EXPECT_EQ(sensor.WaterEffect->IsPlaying() && sensor.WaterEffect->emitting, c.splashes) << c.depth << " m deep";
     if (c.splashes) {
-      EXPECT_FLOAT_EQ(splashObject.transform.Position().y, 5) << "on the surface";
+      EXPECT_FLOAT_EQ(splashObject.transform.Position().y, 0) << "on the surface";
     }
     SceneObject::Destroy(body);
     SceneObject::Destroy(sea.Owner());

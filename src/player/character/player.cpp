@@ -115,7 +115,11 @@ void Player::OnEnable() {
   if (animController) animController->SetCapsuleUpright();
 }
 
-void Player::OnDisable() { PlayerDisableEvent.Raise(); }
+void Player::OnDisable() {
+  // Seated or gone, he is no longer in the water where the foam was left.
+  if (ParticleSystem* foam = WaterEffect.Get(); foam && foam->IsAlive()) foam->Stop(true);
+  PlayerDisableEvent.Raise();
+}
 
 Vec3 Player::LookVector() const {
   Vec3 f = Owner().transform.Forward();
