@@ -96,7 +96,7 @@ struct CityPlan {
   /// them rather than run on across the sand into the sea. Walkers pass between them; cars go down onto the beach
   /// only where the line leaves a gap, at the beach ramps and the harbour's slipway. Laid after every random draw.
   std::vector<Vec2> bollards;
-  static constexpr float kBollardSetBack = 3.5f;  ///< Out from the coast road's paved edge, a promenade's width (m).
+  static constexpr float kBollardSetBack = 5.5f;  ///< Out from the coast road's paved edge, past a racer's wide line (m).
   static constexpr float kBollardPitch = 1.3f;    ///< Centre to centre (m): a walker's shoulders pass, a car's don't.
   static constexpr float kBollardSize = 0.26f;    ///< Square section (m).
   static constexpr float kBollardHeight = 0.9f;   ///< (m).
