@@ -39,6 +39,8 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   driver.SetKey(Key::W, false);
   EXPECT_TRUE(hero->IsSwiming);
 
+  // Round in two quarter turns: a drag for a half turn in one go can run off the edge of the look pad.
+  face(pos() + Vec3(20, 1.5f, 0));
   face(sand + Vec3(0, 1.5f, 0));
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil(

@@ -229,6 +229,9 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   Hold(Key::W, 3);
   Shot(driver, "boat_sail");
   EXPECT_GT(Dot(b.Position() - start, heading), 10) << "sails out along its bow";
+  ASSERT_TRUE(GameManager::Instance()->surfaceSensor);
+  EXPECT_FALSE(GameManager::Instance()->surfaceSensor->ActiveInHierarchy())
+      << "afloat in a boat, the rider's own water sensor rests: he does not drown";
   EXPECT_GT(b.Position().y, CityPlan::kSeaLevel) << "on the water, not in it";
   EXPECT_TRUE(GameManager::playerIsDrivingBoat);
   EXPECT_FALSE(b.Owner().Get<Rigidbody>()->IsKinematic()) << "free while afloat";

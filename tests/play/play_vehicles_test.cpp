@@ -296,10 +296,12 @@ TEST_F(PlayVehicles, DrivingACarIntoTheSeaDrownsItsEngine) {
 }
 
 
-// Driven flat out off the east end of the spawn's street, a car goes into the sea there: the water takes its speed,
-// so it comes to rest a few lengths out instead of running on under the surface towards the horizon.
+// Flat out off the east coast, beyond the end of the spawn's street: the water takes a car's speed, so it comes to
+// rest a few lengths out instead of running on under the surface towards the horizon. The seafront's bollards stop
+// a car on the street, so this one stands on the sand past them and sets off with the speed of a run-up.
 TEST_F(PlayVehicles, ACarDrivenOffTheCoastAtSpeedStopsInTheWaterNearWhereItWentIn) {
-  Vec3 start = missions::FirstWheelsCarSpot() + Vec3(100, 0.3f, 0);
+  const float seafront = 260 + CityPlan::RoadHalfWidth(2) + CityPlan::kBollardSetBack;
+  Vec3 start(seafront + 3, 0.3f, missions::FirstWheelsCarSpot().z);
   Quat east = LookRotation(Vec3(1, 0, 0));
   car->transform.SetPositionAndRotation(start, east);
   if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
@@ -307,6 +309,8 @@ TEST_F(PlayVehicles, ACarDrivenOffTheCoastAtSpeedStopsInTheWaterNearWhereItWentI
   driver.Wait(1);
   GetIn();
   DrivableVehicle& vehicle = *car->Get<DrivableVehicle>();
+  constexpr float kRunUp = 25;  ///< What a pickup makes flat out down the street (m/s).
+  car->Get<Rigidbody>()->SetVelocity(c().Forward() * kRunUp);
   driver.SetKey(Key::W, true);
   float fastest = 0;
   ASSERT_TRUE(driver.WaitUntil(

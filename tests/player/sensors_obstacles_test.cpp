@@ -4,6 +4,8 @@
 #include "player/motor/tweener.h"
 #include "player/player_fixture.h"
 #include "player/sensors/surface_sensor.h"
+#include "platform/render/particle_system.h"
+#include "population/npc/character_water_sensor.h"
 
 namespace bay {
 
@@ -24,7 +26,54 @@ SurfaceSensor& Probe(const Vec3& at) {
   s.SurfaceLayerMask = static_cast<int32_t>(layers::kSurfaceMask);
   return s;
 }
+/// An entity that only notes the drowning reports it gets.
+class DrowningProbe : public HitEntity {
+ public:
+  void Drowning(float waterHeight, float) override {
+    ++reports;
+    reportedHeight = waterHeight;
+  }
+  int reports = 0;
+  float reportedHeight = -1000;
+};
 }  // namespace
+
+// A person's sensor reports drowning from 1.6 m of water over the feet, a few times a second, and shows its splash
+// on the surface from 0.2 m.
+TEST_F(SensorScene, APersonDrownsFromTheDrowningDepthAndSplashesFromAShallowerOne) {
+  struct Case {
+    float depth;
+    bool drowns;
+    bool splashes;
+  };
+  for (const Case c : {Case{1.6f, true, true}, Case{1.59f, false, true}, Case{0.1f, false, false}}) {
+    // The surface at zero, so the depths are exact.
+    Collider& sea = *Water("Sea", 0).Get<Collider>();
+    SceneObject& body = SceneObject::Create("Body");
+    body.transform.SetPosition(Vec3(0, -c.depth, 0));
+    DrowningProbe& entity = body.Add<DrowningProbe>();
+    SceneObject& o = SceneObject::Create("Sensor", &body);
+    CharacterWaterSensor& sensor = o.Add<CharacterWaterSensor>();
+    SceneObject& splashObject = SceneObject::Create("Splash", &o);
+    sensor.WaterEffect = splashObject.Add<ParticleSystem>();
+    sensor.WaterEffect->playOnEnable = false;
+    sensor.Init(entity);
+    sensor.OnTriggerEnter(sea);
+    Run(1);
+    EXPECT_EQ(entity.reports > 0, c.drowns) << c.depth << " m deep";
+    EXPECT_LE(entity.reports, 4) << "a few reports a second, not one each step";
+    if (c.drowns) {
+      EXPECT_FLOAT_EQ(entity.reportedHeight, 0) << "the surface is reported";
+    }
+    EXPECT_EQ(sensor.WaterEffect->IsPlaying() && sensor.WaterEffect->emitting, c.splashes) << c.depth << " m deep";
+    if (c.splashes) {
+      EXPECT_FLOAT_EQ(splashObject.transform.Position().y, 0) << "on the surface";
+    }
+    SceneObject::Destroy(body);
+    SceneObject::Destroy(sea.Owner());
+    Run(0.1f);
+  }
+}
 
 TEST_F(SensorScene, WaterVolumesAreCountedOnceAndNeverBelowZero) {
   SurfaceSensor& s = Probe(Vec3(0, 5, 0));

@@ -1,5 +1,6 @@
 #include "camera_input/modes/third_person_camera_mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
+#include "player/sensors/water_sensor.h"
 #include "runtime/hub/game_manager.h"
 
 namespace bay {
@@ -247,10 +249,28 @@ void ThirdPersonCameraMode::UpdateDir() {
   UpdateAutoReset(dir);
   SceneObject* cam = ViewCamera();
   Vec3 pos = cameraTarget - dir * targetDistance;
+  // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
+  // in. Only a player who looks up takes it under, into the water's fog.
+  if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
+    pos.y = std::max(pos.y, *surface + kAboveSurface);
   // The view never takes a pose that is not finite; it keeps the last good one.
   if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
     cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
   lastTargetPos = targetPos;
+}
+
+std::optional<float> ThirdPersonCameraMode::SwimmingSurface() {
+  SceneObject* target = Target.Get();
+  if (!target) return std::nullopt;
+  if (targetWaterOf.Get() != target) {
+    targetWaterOf = Ref<SceneObject>(target);
+    targetWater = Ref<WaterSensor>(target->GetInChildren<WaterSensor>());
+  }
+  WaterSensor* sensor = targetWater.Get();
+  if (!sensor || !sensor->InWater()) return std::nullopt;
+  const float surface = sensor->CurrWaterSurfaceHeight();
+  if (surface - target->transform.Position().y > kSurfaceReach) return std::nullopt;
+  return surface;
 }
 
 void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {

@@ -3,10 +3,14 @@
 /// look pad, the followed point lags through a spring and an optional elliptical dead zone, the yaw follows
 /// sideways running, and after the player stops turning the view swings back behind the hero.
 
+#include <optional>
+
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/camera_manager.h"
 
 namespace bay {
+
+class WaterSensor;
 
 class ThirdPersonCameraMode : public CameraMode {
  public:
@@ -18,6 +22,10 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
   /// Backward share of the move stick (of its direction) from which the hero counts as walking towards the view.
   static constexpr float kTowardsViewShare = 0.1f;
+  /// Height the view keeps above the water surface while the hero swims at it (m).
+  static constexpr float kAboveSurface = 0.35f;
+  /// Depth of the hero's feet below the surface within which he counts as swimming at it, not diving (m).
+  static constexpr float kSurfaceReach = 2.5f;
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
@@ -68,12 +76,16 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateAutoAim();
   void UpdateCollision();
   void CutOnJump(const Vec3& hero);
+  /// The surface of the water the hero swims at, if he does.
+  std::optional<float> SwimmingSurface();
   float Param(const char* name) const;
   float PitchDown() const { return -rotY * kRad2Deg; }
   void SetPitchDown(float degrees) { rotY = -degrees * kDeg2Rad; }
   float HeroYaw() const;
   Vec3 HeroPosition() const;
 
+  Ref<WaterSensor> targetWater;  ///< The followed hero's water sensor, looked up once per target.
+  Ref<SceneObject> targetWaterOf;
   bool rotationInput = false;
   float rotationInputTimeout = 0;
   bool hasRotated = false;

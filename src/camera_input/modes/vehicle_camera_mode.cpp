@@ -77,19 +77,27 @@ void VehicleCameraMode::OnActivate() {
   // A turn speed of zero could never grow: a car already fast on entry would never be followed.
   autoRotSpeed = Param("AutoTurnMinSpeed");
   // A boat sails free while afloat and its water sensor watches for the shore; a boat-marked vehicle that is no
-  // boat keeps its sensor off.
-  if (Boat* boat = TargetBoat()) {
-    if (boat->isBoat) {
-      if (GameManager::playerIsDrivingBoat)
-        if (Rigidbody* body = boat->Owner().Get<Rigidbody>()) body->SetKinematic(false);
-      if (boat->waterSensor) boat->waterSensor->Owner().SetActive(true);
-    } else if (boat->waterSensor) {
-      boat->waterSensor->Owner().SetActive(false);
-    }
+  // boat keeps its sensor off. In anything but a boat the player's own sensor rides along, so a driver in deep
+  // water drowns and the view under the surface looks it.
+  Boat* boat = TargetBoat();
+  const bool sailing = boat && boat->isBoat;
+  SetPlayerSensorActive(!sailing);
+  if (sailing) {
+    if (GameManager::playerIsDrivingBoat)
+      if (Rigidbody* body = boat->Owner().Get<Rigidbody>()) body->SetKinematic(false);
+    if (boat->waterSensor) boat->waterSensor->Owner().SetActive(true);
+  } else if (boat && boat->waterSensor) {
+    boat->waterSensor->Owner().SetActive(false);
   }
 }
 
+void VehicleCameraMode::SetPlayerSensorActive(bool on) {
+  GameManager* hub = GameManager::Instance();
+  if (SceneObject* sensor = hub ? hub->surfaceSensor.Get() : nullptr) sensor->SetActive(on);
+}
+
 void VehicleCameraMode::OnDeactivate() {
+  SetPlayerSensorActive(true);
   // A boat left behind is held where it floats; only a boarded boat moves.
   Boat* boat = TargetBoat();
   if (!boat) return;

@@ -38,6 +38,8 @@ class VehicleCameraMode : public CameraMode {
  private:
   float Param(const char* name) const;
   Boat* TargetBoat() const;
+  /// Switches the player's surface sensor object, as the hub names it.
+  static void SetPlayerSensorActive(bool on);
   float BehindPitchDown() const;
   void RotateCamera();
   void UpdateCollision();

@@ -128,6 +128,10 @@ const Vec3 kHeelFromAnkle(0, -0.06f, -0.05f);
 const Vec3 kBallFromAnkle(0, -0.05f, 0.13f);
 constexpr float kReach = 0.998f * (kThighLength + kShinLength);
 constexpr float kFootSpread = 0.012f;  ///< Feet a little wider than the hips, so the swing clears the stance leg.
+/// Hips above their standing height in the water, where the swimmer's root floats 1.6 m under the surface: lying
+/// in the crawl the body is just awash; treading water the shoulders are under and the head is out (m).
+constexpr float kCrawlRise = 0.5f;
+constexpr float kTreadRise = 0.15f;
 
 float Smooth(float u) {
   u = Clamp01(u);
@@ -563,7 +567,8 @@ std::vector<ClipData> MakeLibrary() {
   add({.name = "AimRifle", .length = 2.0f, .loop = true},
       {{0.0f, rifle, {0, -0.03f, 0}}, {1.0f, With(rifle, {J(kChest, 5.5f, 36)}), {0, -0.034f, 0}}});
 
-  // Swimming: prone crawl, arms in turn pulling under the body and recovering out to the side.
+  // Swimming: prone crawl, arms in turn pulling under the body and recovering out to the side. The swimmer's feet
+  // float 1.6 m under the surface; the body is raised from them to lie along it, back awash and head out.
   auto stroke = [](float l, float lz, float r, float rz, float kick) {
     return std::vector<JointAngles>{
         J(kHips, 78),      J(kNeck, -35),     J(kHead, -20),    J(kUpperArmL, l, 0, lz), J(kUpperArmR, r, 0, rz),
@@ -571,10 +576,10 @@ std::vector<ClipData> MakeLibrary() {
         J(kShinR, 15),     J(kFootL, 50),     J(kFootR, 50)};
   };
   add({.name = "Swim", .length = 1.6f, .loop = true, .velocity = {0, 0, 1.6f}},
-      {{0.0f, stroke(-170, -10, -10, 40, 12), {0, -0.55f, 0}},
-       {0.4f, stroke(-90, -5, -90, 80, -12), {0, -0.56f, 0}},
-       {0.8f, stroke(-10, -40, -170, 10, 12), {0, -0.55f, 0}},
-       {1.2f, stroke(-90, -80, -90, 5, -12), {0, -0.56f, 0}}});
+      {{0.0f, stroke(-170, -10, -10, 40, 12), {0, kCrawlRise, 0}},
+       {0.4f, stroke(-90, -5, -90, 80, -12), {0, kCrawlRise - 0.01f, 0}},
+       {0.8f, stroke(-10, -40, -170, 10, 12), {0, kCrawlRise, 0}},
+       {1.2f, stroke(-90, -80, -90, 5, -12), {0, kCrawlRise - 0.01f, 0}}});
 
   auto climb = [](float lArm, float rArm, float lLeg, float rLeg) {
     return std::vector<JointAngles>{J(kUpperArmL, lArm, 0, -25),
@@ -860,15 +865,16 @@ std::vector<ClipData> MakeLibrary() {
         With(Relaxed(2), {J(kUpperArmR, -27, -20, 10), J(kForearmR, -118, 0, 0), J(kHandR, 20, 0, -10), J(kNeck, 12),
                           J(kHead, 12, 4)}),
         {}}});
+  // Treading water: the hands scull in and out before the chest while the legs pedal.
   add({.name = "SwimIdle", .length = 2.4f, .loop = true},
       {{0.0f,
-        {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -40, 0, -60), J(kUpperArmR, -40, 0, 60), J(kForearmL, -30),
-         J(kForearmR, -30), J(kThighL, -30), J(kThighR, 10), J(kShinL, 50), J(kShinR, 40)},
-        {0, -0.55f, 0}},
+        {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -55, 0, -25), J(kUpperArmR, -55, 0, 25), J(kForearmL, -55),
+         J(kForearmR, -55), J(kThighL, -30), J(kThighR, 10), J(kShinL, 50), J(kShinR, 40)},
+        {0, kTreadRise, 0}},
        {1.2f,
-        {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -20, 0, -50), J(kUpperArmR, -20, 0, 50), J(kForearmL, -20),
-         J(kForearmR, -20), J(kThighL, 10), J(kThighR, -30), J(kShinL, 40), J(kShinR, 50)},
-        {0, -0.53f, 0}}});
+        {J(kHips, 15), J(kNeck, -10), J(kUpperArmL, -40, 0, -45), J(kUpperArmR, -40, 0, 45), J(kForearmL, -35),
+         J(kForearmR, -35), J(kThighL, 10), J(kThighR, -30), J(kShinL, 40), J(kShinR, 50)},
+        {0, kTreadRise + 0.02f, 0}}});
   return clips;
 }
 

@@ -149,6 +149,7 @@ class CityMaker {
     Props(root);
     LoadingDocks(root);
     BeachShelf(root);
+    Seafront(root);
     return root;
   }
 
@@ -508,6 +509,26 @@ class CityMaker {
     o.transform.SetPositionAndRotation(Vec3((west + east) * 0.5f, CityPlan::kGroundHeight, edgeZ),
                                        LookRotation(out, Vec3(0, std::cos(kSlope), -std::sin(kSlope))));
     AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(east - west, kThickness, length));
+  }
+
+  /// The seafront's bollards: one drawn mesh and one solid body for the whole line, as the posts never move.
+  void Seafront(SceneObject& root) {
+    if (plan.bollards.empty()) return;
+    SceneObject& o = SceneObject::Create("Seafront", &root);
+    o.layer = layers::kSimpleStaticObject;
+    MeshBuilder posts("Bollards");
+    posts.SetColor(palette::kCharcoal);
+    const Vec3 size(CityPlan::kBollardSize, CityPlan::kBollardHeight, CityPlan::kBollardSize);
+    for (Vec2 p : plan.bollards) SolidBox(posts, o, At(p, CityPlan::kGroundHeight + size.y * 0.5f), size);
+    MeshData mesh = posts.Build();
+    stats.triangles += mesh.TriangleCount();
+    auto& r = o.Add<MeshRenderer>();
+    r.mesh = Mesh::Create(std::move(mesh));
+    r.materials = {materials.flat};
+    r.isStatic = true;
+    // Thin posts: the view passes them rather than jump in front of the hero walking along the line.
+    o.Add<IgnoreCollision>().NeededCameraMods = {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonVehicle,
+                                                 Modes::Type::ThirdPersonBig};
   }
 
   /// One mesh per kind of furniture, shared by every copy.

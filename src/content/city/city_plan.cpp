@@ -43,6 +43,7 @@ class Builder {
     LayRaces();
     LayPlaces();
     LayLoadingDocks();
+    LaySeafront();
     return std::move(plan);
   }
 
@@ -253,6 +254,34 @@ class Builder {
       });
       if (!blocked) plan.loadingDocks.push_back(dock);
     }
+  }
+
+  /// Bollards along the sea side of each stretch of the coast road, the ends meeting round its corners. The beach
+  /// ramps stand on the beach's frontage between its streets' ends, where the sand shelves into the sea; the
+  /// harbour's slipway keeps its own way down. Draws no random number.
+  void LaySeafront() {
+    const float out = CityPlan::RoadHalfWidth(LineCountOfAvenue(0, kAvenueX.size())) + CityPlan::kBollardSetBack;
+    const float hx = kAvenueX.back() + out, hz = kStreetZ.back() + out;
+    const float beachFront = kStreetZ.front() - out;
+    plan.places.push_back({"BeachRampWest", {(kAvenueX[1] + kAvenueX[2]) * 0.5f, beachFront}, 180});
+    plan.places.push_back({"BeachRampEast", {(kAvenueX[2] + kAvenueX[3]) * 0.5f, beachFront}, 180});
+    std::vector<Vec2> gaps{plan.FindLandmark("BeachRampWest")->position, plan.FindLandmark("BeachRampEast")->position,
+                           {plan.FindLandmark("Port2")->position.x, beachFront}};
+    auto line = [&](Vec2 from, Vec2 to) {
+      const float length = glm::distance(from, to);
+      const int posts = static_cast<int>(std::floor(length / CityPlan::kBollardPitch));
+      for (int k = 0; k <= posts; ++k) {
+        const Vec2 p = glm::mix(from, to, static_cast<float>(k) / static_cast<float>(posts));
+        const bool inGap = std::any_of(gaps.begin(), gaps.end(), [&](Vec2 g) {
+          return glm::distance(p, g) < CityPlan::kBeachRampWidth * 0.5f;
+        });
+        if (!inGap) plan.bollards.push_back(p);
+      }
+    };
+    line({-hx, -hz}, {hx, -hz});
+    line({hx, -hz + CityPlan::kBollardPitch}, {hx, hz});
+    line({hx - CityPlan::kBollardPitch, hz}, {-hx, hz});
+    line({-hx, hz - CityPlan::kBollardPitch}, {-hx, -hz + CityPlan::kBollardPitch});
   }
 
   void LayPlaces() {

@@ -92,6 +92,15 @@ struct CityPlan {
   static constexpr float kLoadingDockHeight = 1.2f;  ///< Above the yard (m).
   static constexpr float kLoadingDockDepth = 2;       ///< Out from the door's wall (m).
   std::vector<Landmark> places;
+  /// The seafront's bollards, along the sea side of the coast road: a car that overshoots a street's end stops at
+  /// them rather than run on across the sand into the sea. Walkers pass between them; cars go down onto the beach
+  /// only where the line leaves a gap, at the beach ramps and the harbour's slipway. Laid after every random draw.
+  std::vector<Vec2> bollards;
+  static constexpr float kBollardSetBack = 5.5f;  ///< Out from the coast road's paved edge, past a racer's wide line (m).
+  static constexpr float kBollardPitch = 1.3f;    ///< Centre to centre (m): a walker's shoulders pass, a car's don't.
+  static constexpr float kBollardSize = 0.26f;    ///< Square section (m).
+  static constexpr float kBollardHeight = 0.9f;   ///< (m).
+  static constexpr float kBeachRampWidth = 9;     ///< The gap a beach ramp leaves in the line (m).
   std::vector<Vec2> railLoop;  ///< Closed loop of track points.
   std::vector<std::vector<Vec2>> raceTracks;
 

@@ -11,6 +11,7 @@
 #include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
+#include "content/art/water_foam.h"
 #include "combat/explosions/explosion.h"
 #include "content/layers.h"
 #include "combat/fx/base_fx.h"
@@ -326,6 +327,9 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   picker.layer = layers::kGunPickUpSensor;
   picker.tag = std::string(tags::kGunPickUp);
   picker.Add<SphereCollider>(hero::kGunPickUpRadius, kVec3Up * hero::kSensorTriggerHeight).SetTrigger(true);
+
+  // White water round him while he swims or wades.
+  player.WaterEffect = &content::WaterFoam(root);
 
   // A stream of light behind the hero while he flies.
   SceneObject& flight = SceneObject::CreateTemplate("FlightTrail", &root);

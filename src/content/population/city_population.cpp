@@ -3,6 +3,7 @@
 #include "content/population/animals.h"
 #include "content/population/sharks.h"
 #include "content/population/combat_npcs.h"
+#include "content/art/water_foam.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "content/layers.h"
 #include "content/templates/humanoid_rig.h"
 #include "missions/events/game_event_manager.h"
+#include "platform/render/particle_system.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
@@ -128,7 +130,9 @@ CharacterWaterSensor& WaterSensorOn(SceneObject& parent, const Vec3& at) {
   o.layer = layers::kWaterProbe;
   o.transform.SetLocalPosition(at);
   o.Add<SphereCollider>(kWaterSensorRadius).SetTrigger(true);
-  return o.Add<CharacterWaterSensor>();
+  CharacterWaterSensor& sensor = o.Add<CharacterWaterSensor>();
+  sensor.WaterEffect = &content::WaterFoam(o);
+  return sensor;
 }
 
 SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {

@@ -75,6 +75,7 @@
 #include "player/character/player.h"
 #include "player/managers/player_manager.h"
 #include "vehicles/damage/vehicle_status.h"
+#include "player/sensors/player_surface_sensor.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -321,6 +322,7 @@ Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, floa
 GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
   hub.Characters = hero;
+  if (PlayerSurfaceSensor* sensor = hero.GetInChildren<PlayerSurfaceSensor>(true)) hub.surfaceSensor = sensor->Owner();
   hub.CM = CameraManager::Instance();
   if (CameraManager* rig = hub.CM.Get()) rig->SetCameraTarget(&hero);
   Ref<GameManager> h(hub);

@@ -16,6 +16,7 @@ class AnimationController;
 class AudioClip;
 class AudioSource;
 struct Collision;
+class ParticleSystem;
 class Rigidbody;
 class SurfaceSensor;
 class WeaponController;
@@ -43,6 +44,7 @@ class Human : public HitEntity {
   float SwimOffset = -1.6f;  ///< The body floats this far below the water surface (m).
   float SwimLerpMult = 5;    ///< Rate of the float-to-surface easing (1/s).
   float DamagePerDrow = 10;  ///< Water damage per second while drowning.
+  Ref<ParticleSystem> WaterEffect;  ///< Foam on the surface round the body in water; optional.
   float DestroyTime = 0;     ///< Above 0: a ragdoll that cannot wake up goes this long after the knock-down (s).
   double DestroyRagdollTime = 0;
   int LayerNumber = 12;  ///< Layer of a fresh ragdoll's bones.

@@ -29,6 +29,8 @@
 #include "platform/core/random.h"
 #include "player/stats/stat_bar.h"
 #include "runtime/profile/base_profile.h"
+#include "platform/render/particle_system.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -99,6 +101,7 @@ void Player::Initialization(bool setUpHealth) {
   if (!cam) cam = SceneObject::FindWithTag("MainCamera");
   UpdateOnFallImpact();
   state = MoveState::Default;
+  if (ParticleSystem* foam = WaterEffect.Get()) foam->Play();
   // Set-up runs again on every player reset; the jump cost must be listened to once, or jumps cost more each time.
   if (animController) {
     animController->JumpEvent.Remove(this, &Player::ChangeStaminaForJump);
@@ -112,7 +115,11 @@ void Player::OnEnable() {
   if (animController) animController->SetCapsuleUpright();
 }
 
-void Player::OnDisable() { PlayerDisableEvent.Raise(); }
+void Player::OnDisable() {
+  // Seated or gone, he is no longer in the water where the foam was left.
+  if (ParticleSystem* foam = WaterEffect.Get(); foam && foam->IsAlive()) foam->Stop(true);
+  PlayerDisableEvent.Raise();
+}
 
 Vec3 Player::LookVector() const {
   Vec3 f = Owner().transform.Forward();
@@ -206,10 +213,26 @@ bool Player::CheckSwimming() {
 bool Player::CheckDrowning() {
   SurfaceSensor* s = Sensor();
   if (!s || !s->InWater() || IsFlying()) return false;
-  bool drowning = IsTransformer || (IsSwiming && Stamina.Current <= 0);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const bool seated = interactions && interactions->inVehicle;
+  bool drowning = IsTransformer || seated || (IsSwiming && Stamina.Current <= 0);
   if (drowning)
     OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::Delta(), kVec3Zero, kVec3Zero, kDrownDefenceReduction);
   return drowning;
+}
+
+void Player::UpdateWaterEffect() {
+  ParticleSystem* foam = WaterEffect.Get();
+  if (!foam) return;
+  SurfaceSensor* s = Sensor();
+  if (s && (IsInWater || (s->AboveWater() && IsFlying()))) {
+    Vec3 at = Owner().transform.Position();
+    at.y = s->CurrWaterSurfaceHeight();
+    foam->GetTransform().SetPosition(at);
+    if (!foam->IsPlaying()) foam->Play();
+  } else if (foam->IsAlive()) {
+    foam->Stop(true);
+  }
 }
 
 void Player::ReadInputs() {
@@ -411,6 +434,7 @@ void Player::OnPhysicsStep() {
     if (GameManager* hub = GameManager::Instance(); hub && hub->phoneCallState) hub->OffMobileWhileSwimming();
   }
   IsDrowning = CheckDrowning();
+  UpdateWaterEffect();
   if (Remote || !animController) return;
   ReadInputs();
   UpdateStamina();

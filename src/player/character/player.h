@@ -97,7 +97,11 @@ class Player : public Human {
   void OnFallImpact(const Vec3& velocity);
   void OnFallImpactSuperhero(const Vec3& velocity);
   bool CheckSwimming();
+  /// Drowning: in water and not flying, and the robot, seated in a vehicle, or swimming without stamina. Takes the
+  /// water's damage for this step when so.
   bool CheckDrowning();
+  /// Keeps the water effect on the surface at the body while in water (or flying low over it), else stops it.
+  void UpdateWaterEffect();
   /// Reads the input slots into `inputs`; the physics step calls it unless the player is driven from outside.
   void ReadInputs();
   bool IgnoresCollision(const Collision& collision) override;

@@ -139,7 +139,9 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle& vehicle,
   bool out = !isInOut;
   if (animController) animController->SetEnabled(out);
   if (Collider* c = self.Get<Collider>()) c->SetEnabled(out);
-  SetSensorActive(self, out);
+  // Getting in, the surface sensor is left to the vehicle view, which keeps it on in anything but a boat: seated in
+  // deep water the player drowns.
+  if (out) SetSensorActive(self, true);
   if (!IsTransformer)
     if (Rigidbody* body = MainRigidbody()) body->SetKinematic(isInOut);
   Animator* animator = animController ? animController->MainAnimator.Get() : nullptr;

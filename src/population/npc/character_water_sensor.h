@@ -1,7 +1,7 @@
 #pragma once
 /// A person's water sensor: on top of counting the water volumes it is in, it tells its entity four times a
-/// second, with the surface's height, while the entity stands deeper than `drowningDepth` below the surface, and
-/// otherwise that it is dry.
+/// second, with the surface's height, while the entity stands deeper than `DepthForDrowning` below the surface, and
+/// otherwise that it is dry; a splash, when set, shows on the surface while the water is over its feet.
 
 #include "platform/core/ref.h"
 #include "player/sensors/water_sensor.h"
@@ -9,20 +9,26 @@
 namespace bay {
 
 class HitEntity;
+class ParticleSystem;
 
 class CharacterWaterSensor : public WaterSensor {
  public:
-  static constexpr float kCheckPeriod = 0.25f;  ///< s between reports.
+  static constexpr float slowUpdateTime = 0.25f;  ///< s between reports.
+  static constexpr float kSplashDepth = 0.2f;     ///< m of water over the feet from which the splash shows.
 
-  float drowningDepth = 1.6f;  ///< m of water over the entity's feet that count as deep.
-  Ref<HitEntity> entity;
+  bool CWS_DebugLog = false;          ///< Not read.
+  Ref<ParticleSystem> WaterEffect;    ///< Optional splash on the surface.
+  float DepthForDrowning = 1.6f;      ///< m of water over the entity's feet that count as deep.
+  int DrowningDamageMult = 1;         ///< Not read: the entity's own drowning damage applies.
+  Ref<HitEntity> currentHitEntity;
 
   /// Starts the sensor for `hitEntity`.
   void Init(HitEntity& hitEntity);
   void OnPhysicsStep() override;
 
  private:
-  float timer = 0;
+  void Splash(float depth);
+  float slowUpdateTimer = 0;
 };
 
 }  // namespace bay

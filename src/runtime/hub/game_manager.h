@@ -47,6 +47,8 @@ class GameManager : public Component {
 
   // References authored in the scene.
   Ref<SceneObject> Characters;  ///< The player's root.
+  /// The player's surface sensor object: it rides in a vehicle too, for the drowning check, but not in a boat.
+  Ref<SceneObject> surfaceSensor;
   Ref<CameraManager> CM;        ///< Follows `Characters` from creation on.
   std::vector<Ref<SceneObject>> policeVehicles;
   Ref<SceneObject> revivePanel;  ///< The object shown for `playerDeathRewardedPanel`.
