@@ -376,7 +376,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
         }
         // The trigger held while the view comes onto him: a runner does not wait for a careful aim.
         driver.SetKey(Key::X, true);
-        AimAt(driver, at() + Vec3(0, 1.3f, 0));
+        AimAt(driver, [&] { return at() + Vec3(0, 1.3f, 0); });
         for (int frame = 0; frame < 6 && alive(); ++frame) {
           at();
           driver.Step(1);

@@ -166,26 +166,40 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
   }
 }
 
-/// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on `point`: the
-/// view turns and tilts. The tilt's sense on the pad is found from the first drag.
-inline void AimAt(GameDriver& driver, const Vec3& point) {
+/// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on the point that
+/// `point` gives, read anew before each drag: a player keeps the crosshair on a runner, not on where he was. The
+/// view turns and tilts. The tilt's sense on the pad is read from how the view answered a clear tilt; a small one
+/// tells nothing, for a gun's kick and its settling move the view as much.
+inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
+  constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
   IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
   const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
   float tiltSense = 1;
-  float lastPitchError = 0;
+  bool senseRead = false;
+  float askedTilt = 0, pitchBefore = 0;
   for (int attempt = 0; attempt < 6; ++attempt) {
     SceneObject* cam = SceneObject::FindWithTag("MainCamera");
     if (!cam) return;
     Vec3 f = cam->transform.Forward();
-    Vec3 d = Normalize(point - cam->transform.Position());
+    Vec3 d = Normalize(point() - cam->transform.Position());
+    const float pitch = std::asin(std::clamp(f.y, -1.0f, 1.0f));
     float yawError = Math::WrapPi(std::atan2(d.x, d.z) - std::atan2(f.x, f.z));
-    float pitchError = std::asin(std::clamp(d.y, -1.0f, 1.0f)) - std::asin(std::clamp(f.y, -1.0f, 1.0f));
-    if (attempt == 1 && std::fabs(pitchError) > std::fabs(lastPitchError)) tiltSense = -tiltSense;
-    lastPitchError = pitchError;
+    float pitchError = std::asin(std::clamp(d.y, -1.0f, 1.0f)) - pitch;
+    if (!senseRead && std::fabs(askedTilt) >= kClearTilt) {
+      senseRead = true;
+      // Answered the wrong way, and by more than the sway: the pad tilts the other way round.
+      if ((pitch - pitchBefore) * askedTilt < 0 && std::fabs(pitch - pitchBefore) > 0.5f * std::fabs(askedTilt))
+        tiltSense = -tiltSense;
+    }
     if (std::fabs(yawError) < 0.01f && std::fabs(pitchError) < 0.01f) return;
+    askedTilt = pitchError;
+    pitchBefore = pitch;
     DragOnTheLookPad(driver, at, Vec2(yawError, tiltSense * pitchError) * pixelsPerRadian, 10);
   }
+}
+inline void AimAt(GameDriver& driver, const Vec3& point) {
+  AimAt(driver, [point] { return point; });
 }
 
 /// The gameplay scene booted straight into play, a second settled, with the hero at hand; no error may be logged.
