@@ -235,6 +235,71 @@ TEST_F(PlayPlayerAim, TheCrosshairTurnsRedOnAPasserByWithinHalfASecondAndAimedFi
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A passer-by by a building's wall, shot at across the pavement from 12 to 20 m with the view kept on him as he
+// walks and then runs off along the wall: the rounds strike him, not the wall at his back, and bring him down.
+TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  const int32_t walls = 1 << layers::kSimpleStaticObject;
+  const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
+  const Vec3 chest(0, 1.3f, 0);
+  constexpr float kByTheWall = 3.5f;  // m from his middle: walkers keep to the middle of the pavement
+  HumanoidStatusNPC* found = nullptr;
+  for (int tries = 0; tries < 60 && !found; ++tries) {
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (found || !npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      const Vec3 v = npc->GetTransform().Position();
+      if (NearAMissionStart(v)) continue;
+      const Vec3 right = npc->GetTransform().Right();
+      for (float side : {1.0f, -1.0f}) {
+        // A building's wall along his side of the pavement.
+        const Vec3 toWall = right * side;
+        if (found || !Physics::Raycast(v + chest, toWall, nullptr, kByTheWall, walls)) continue;
+        for (float distance : {14.0f, 16.0f, 18.0f, 12.0f}) {
+          const Vec3 at = v - toWall * distance;
+          if (Physics::Linecast(v + chest - toWall * 0.5f, at + chest - toWall * 4.0f, nullptr, blockers)) continue;
+          RaycastHit ground;
+          if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 3, blockers)) continue;
+          if (ground.point.y < CityPlan::kKerbHeight - 0.02f) continue;
+          PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(ground.point, LookRotation(toWall, kVec3Up));
+          found = npc;
+          break;
+        }
+      }
+    }
+    if (!found) driver->Wait(0.5f);
+  }
+  ASSERT_TRUE(found) << "a passer-by walking by a wall, with the pavement across from him clear";
+  driver->Step(3);
+  Ref<HumanoidStatusNPC> victim(found);
+  const float health = victim->Health.Current;
+  Vec3 seen = victim->GetTransform().Position();
+  auto where = [&] {
+    if (victim && !victim->Dead) seen = victim->GetTransform().Position();
+    return seen + chest;
+  };
+  TurnViewTowards(*driver, where() - Hero()->transform.Position());
+  int bursts = 0, offHim = 0;
+  for (int burst = 0; burst < 30 && victim && !victim->Dead; ++burst) {
+    const float gap = Length(where() - chest - Hero()->transform.Position());
+    if (gap > 20) break;  // off down the street: the close range is what this is about
+    driver->SetKey(Key::X, true);
+    AimAt(*driver, where);
+    for (int frame = 0; frame < 6; ++frame) driver->Step(1);
+    driver->SetKey(Key::X, false);
+    driver->Step(1);
+    // Where the burst's last round struck: on him, or on what stands behind or beside him.
+    if (Length(pistol->LastHitPosition - where()) > 1.5f) ++offHim;
+    ++bursts;
+  }
+  ASSERT_TRUE(victim);
+  EXPECT_LT(victim->Health.Current, health) << "rounds strike him; " << offHim << " of " << bursts
+                                            << " bursts ended off him";
+  EXPECT_TRUE(victim->Dead) << "and bring him down within 20 m; " << offHim << " of " << bursts
+                            << " bursts ended off him";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Beside a parked car with a pistol: while the gun, fired dry, reloads the get-in button goes and get-in does
 // nothing; once the reload is done the car is offered again and boarded.
 TEST_F(PlayPlayerAim, NoCarIsTakenWhileTheGunReloads) {

@@ -167,8 +167,8 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
 }
 
 /// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on the point that
-/// `point` gives, read anew before each drag: a player keeps the crosshair on a runner, not on where he was. The
-/// view turns and tilts. The tilt's sense on the pad is read from how the view answered a clear tilt; a small one
+/// `point` gives, read anew before each drag and led by as far as it moved during the last one: a player keeps the
+/// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how the view answered a clear tilt; a small one
 /// tells nothing, for a gun's kick and its settling move the view as much.
 inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
@@ -178,11 +178,15 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   float tiltSense = 1;
   bool senseRead = false;
   float askedTilt = 0, pitchBefore = 0;
+  Vec3 lastPoint = point();
   for (int attempt = 0; attempt < 6; ++attempt) {
     SceneObject* cam = SceneObject::FindWithTag("MainCamera");
     if (!cam) return;
+    const Vec3 now = point();
+    const Vec3 led = now + (now - lastPoint);
+    lastPoint = now;
     Vec3 f = cam->transform.Forward();
-    Vec3 d = Normalize(point() - cam->transform.Position());
+    Vec3 d = Normalize(led - cam->transform.Position());
     const float pitch = std::asin(std::clamp(f.y, -1.0f, 1.0f));
     float yawError = Math::WrapPi(std::atan2(d.x, d.z) - std::atan2(f.x, f.z));
     float pitchError = std::asin(std::clamp(d.y, -1.0f, 1.0f)) - pitch;
