@@ -273,14 +273,19 @@ TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
   driver->Step(3);
   Ref<HumanoidStatusNPC> victim(found);
   const float health = victim->Health.Current;
+  // His body goes back to its pool as he dies and may walk again as another: his death is heard as it comes.
+  bool died = false;
+  constexpr int kDiedListener = 1;
+  victim->DiedEvent.Add(Hero(), kDiedListener, [&died] { died = true; });
   Vec3 seen = victim->GetTransform().Position();
+  float healthLeft = health;
   auto where = [&] {
-    if (victim && !victim->Dead) seen = victim->GetTransform().Position();
+    if (victim && !died) seen = victim->GetTransform().Position(), healthLeft = victim->Health.Current;
     return seen + chest;
   };
   TurnViewTowards(*driver, where() - Hero()->transform.Position());
   int bursts = 0, offHim = 0;
-  for (int burst = 0; burst < 30 && victim && !victim->Dead; ++burst) {
+  for (int burst = 0; burst < 30 && victim && !died; ++burst) {
     const float gap = Length(where() - chest - Hero()->transform.Position());
     if (gap > 20) break;  // off down the street: the close range is what this is about
     driver->SetKey(Key::X, true);
@@ -292,11 +297,11 @@ TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
     if (Length(pistol->LastHitPosition - where()) > 1.5f) ++offHim;
     ++bursts;
   }
-  ASSERT_TRUE(victim);
-  EXPECT_LT(victim->Health.Current, health) << "rounds strike him; " << offHim << " of " << bursts
-                                            << " bursts ended off him";
-  EXPECT_TRUE(victim->Dead) << "and bring him down within 20 m; " << offHim << " of " << bursts
-                            << " bursts ended off him";
+  if (victim) victim->DiedEvent.Remove(Hero(), kDiedListener);
+  where();
+  EXPECT_TRUE(died || healthLeft < health) << "rounds strike him; " << offHim << " of " << bursts
+                                           << " bursts ended off him";
+  EXPECT_TRUE(died) << "and bring him down within 20 m; " << offHim << " of " << bursts << " bursts ended off him";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -168,8 +168,8 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
 
 /// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on the point that
 /// `point` gives, read anew before each drag and led by as far as it moved during the last one: a player keeps the
-/// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how the view answered a clear tilt; a small one
-/// tells nothing, for a gun's kick and its settling move the view as much.
+/// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how
+/// the view answered a clear tilt; a small one tells nothing, for a gun's kick and its settling move the view as much.
 inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
   IVec2 screen = Camera::ScreenSize();
