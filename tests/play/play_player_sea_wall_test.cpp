@@ -1,0 +1,81 @@
+// Off a stretch of coast with no beach, by input only: the hero in the sea off the east wall swims to the nearest
+// flight of sea steps, climbs it and stands on the quay.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
+#include "play/play_support.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/motor/animation_controller.h"
+
+namespace bay {
+namespace {
+
+using PlayPlayerSeaWall = play::HeroInTheCity;
+
+TEST_F(PlayPlayerSeaWall, InTheSeaOffTheEastWallHeSwimsToTheStepsAndClimbsOntoTheQuay) {
+  constexpr float kOffshore = 10, kSwimTime = 40, kClimbTime = 20;
+  const CityPlan& plan = SharedCityPlan();
+  const float east = plan.islandHalfSize.x;
+  // Halfway between two flights on the east wall, where the swim is longest.
+  std::vector<const SeaSteps*> eastFlights;
+  for (const SeaSteps& s : plan.seaSteps)
+    if (s.out.x > 0.99f) eastFlights.push_back(&s);
+  ASSERT_GE(eastFlights.size(), 2u);
+  const float z = (eastFlights[0]->Foot().y + eastFlights[1]->top.y) * 0.5f;
+  const Vec3 start(east + kOffshore, CityPlan::kSeaLevel - 1.6f, z);
+  const SeaSteps* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const SeaSteps* s : eastFlights)
+    if (float d = glm::distance(Vec2(start.x, start.z), s->Foot()); d < best) best = d, nearest = s;
+
+  auto pos = [&] { return hero->GetTransform().Position(); };
+  auto flat = [&] { return Vec2(pos().x, pos().z); };
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(start, LookRotation(Vec3(-1, 0, 0)));
+  driver.Wait(1);
+  play::TapAwayWhatHoldsTheGame(driver);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 5)) << "he is in the sea, swimming";
+
+  // Out past the flight's foot, then up it: the sea side of its top end is the bare wall.
+  // Aims at the target again each second, as a player nudges the view while he swims or walks.
+  auto headFor = [&](Vec2 target, float height, const std::function<bool()>& there, float timeout) {
+    for (float t = 0; t < timeout; t += 1) {
+      play::AimAt(driver, Vec3(target.x, height, target.y));
+      if (driver.WaitUntil(there, 1)) return true;
+    }
+    return false;
+  };
+  const Vec2 offTheFoot = nearest->Foot() + nearest->down * 3.0f;
+  const float sea = CityPlan::kSeaLevel;
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(headFor(offTheFoot, sea, [&] { return glm::distance(flat(), offTheFoot) < 2.5f; }, kSwimTime))
+      << "swims to the foot of the steps; at " << pos().x << " " << pos().y << " " << pos().z;
+  const Vec2 topOfTheFlight = nearest->top + nearest->out * (SeaSteps::kWidth * 0.5f);
+  ASSERT_TRUE(headFor(
+      topOfTheFlight, CityPlan::kGroundHeight + 1,
+      [&] { return !hero->IsSwiming && pos().y > CityPlan::kGroundHeight - 0.6f; }, kClimbTime))
+      << "walks up out of the water; at " << pos().x << " " << pos().y << " " << pos().z << ", swimming "
+      << hero->IsSwiming;
+  const Vec2 inland = nearest->top - nearest->out * 8.0f;
+  ASSERT_TRUE(headFor(
+      inland, CityPlan::kGroundHeight + 1,
+      [&] {
+        return plan.OnIsland(flat(), 1) && hero->animController->AnimOnGround &&
+               std::fabs(pos().y - CityPlan::kGroundHeight) < 0.1f;
+      },
+      kClimbTime))
+      << "and steps off onto the quay; at " << pos().x << " " << pos().y << " " << pos().z;
+  driver.SetKey(Key::W, false);
+  driver.Wait(1);
+  EXPECT_TRUE(plan.OnIsland(flat(), 0.5f));
+  EXPECT_NEAR(pos().y, CityPlan::kGroundHeight, 0.1f);
+  EXPECT_FALSE(hero->IsSwiming);
+}
+
+}  // namespace
+}  // namespace bay
