@@ -9,7 +9,10 @@
 #include <string>
 
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "content/scenes/city_scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/physics.h"
 #include "play/play_support.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -93,6 +96,39 @@ TEST_F(PlayPlayerSeaWall, InTheSeaOffTheEastWallHeSwimsToTheStepsAndClimbsOntoTh
   EXPECT_NEAR(pos().y, CityPlan::kGroundHeight, 0.1f);
   EXPECT_FALSE(hero->IsSwiming);
   Shot(driver, "sea_wall_3_on_the_quay");
+}
+
+// Rays down at the wall's face all round, corners included: the ground is solid just inside the edge as drawn and
+// open water just outside it, and every flight bears a walker at the height its slope shows.
+TEST_F(PlayPlayerSeaWall, TheCoastIsSolidJustWhereItIsDrawnAndEveryFlightIsSolidDownItsSlope) {
+  constexpr float kBeside = 0.3f, kFrom = 5;
+  const int32_t terrain = static_cast<int32_t>(layers::Mask({layers::kTerrain}));
+  auto groundUnder = [&](Vec2 p) -> std::pair<std::string, float> {
+    RaycastHit hit;
+    if (!Physics::Raycast(Vec3(p.x, kFrom, p.y), Vec3(0, -1, 0), &hit, 60, terrain, TriggerQuery::Ignore) ||
+        !hit.object)
+      return {"", 0};
+    return {hit.object->name, hit.point.y};
+  };
+  const std::vector<Vec2> coast = SharedCityPlan().CoastOutline();
+  for (size_t i = 0; i < coast.size(); ++i) {
+    const Vec2 a = coast[i], b = coast[(i + 1) % coast.size()];
+    const Vec2 along = Normalize(b - a), out(along.y, -along.x);
+    for (float t : {0.1f, 0.5f, 0.9f}) {
+      const Vec2 p = glm::mix(a, b, t);
+      const auto [inside, height] = groundUnder(p - out * kBeside);
+      EXPECT_EQ(inside, "Island") << "solid inside the edge at " << p.x << " " << p.y;
+      EXPECT_NEAR(height, CityPlan::kGroundHeight, 0.05f) << p.x << " " << p.y;
+      EXPECT_NE(groundUnder(p + out * kBeside).first, "Island") << "open water outside it at " << p.x << " " << p.y;
+    }
+  }
+  for (const SeaSteps& s : SharedCityPlan().seaSteps)
+    for (float t : {0.1f, 0.5f, 0.9f}) {
+      const Vec2 p = s.top + s.down * (SeaSteps::Run() * t) + s.out * (SeaSteps::kWidth * 0.5f);
+      const auto [name, height] = groundUnder(p);
+      EXPECT_EQ(name, "Flight") << p.x << " " << p.y;
+      EXPECT_NEAR(height, CityPlan::kGroundHeight - SeaSteps::kFootDepth * t, 0.05f) << p.x << " " << p.y;
+    }
 }
 
 }  // namespace
