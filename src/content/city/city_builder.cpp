@@ -169,24 +169,45 @@ class CityMaker {
     stats.triangles += ground.Get<MeshRenderer>()->mesh->Data().TriangleCount();
   }
 
-  /// The ground as solid as it is drawn, out to the wall's face all round: tiles over the square middle and the
-  /// sides, as wheel rays lose precision far from the centre of one huge box, and each rounded corner in the same
-  /// pieces as its outline, split halfway out so no piece is long.
+  /// The ground as solid as it is drawn, out to the wall's face all round. Tiles of the ground's grid cover all that
+  /// they fit inside, as wheel rays lose precision far from the centre of one huge box and the roads run over their
+  /// seams; the strip the grid leaves on the east side is tiled on its own, and round each rounded corner the rim
+  /// past the whole tiles is filled by pieces that follow its outline.
   void IslandSolid(SceneObject& ground) {
     const Vec2 h = plan.islandHalfSize;
-    const float r = plan.coastCornerRadius;
-    const Vec2 inner = h - Vec2(r);
-    TileGround(ground, Vec2(-inner.x, -h.y), Vec2(inner.x, h.y));
-    TileGround(ground, Vec2(inner.x, -inner.y), Vec2(h.x, inner.y));
-    TileGround(ground, Vec2(-h.x, -inner.y), Vec2(-inner.x, inner.y));
     const std::vector<Vec2> outline = plan.CoastOutline();
+    auto inside = [&](Vec2 p) {
+      for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], e = outline[(i + 1) % outline.size()] - a, d = p - a;
+        if (e.x * d.y - e.y * d.x < -1e-3f) return false;
+      }
+      return true;
+    };
+    const Vec2 half(kGroundTile * 0.5f);
+    Vec2 gridEnd = -h;
+    for (float x = -h.x + half.x; x + half.x <= h.x + 1e-3f; x += kGroundTile) {
+      for (float z = -h.y + half.y; z + half.y <= h.y + 1e-3f; z += kGroundTile) {
+        const Vec2 c(x, z);
+        gridEnd = glm::max(gridEnd, c + half);
+        if (!inside(c - half) || !inside(c + half) || !inside(Vec2(c.x - half.x, c.y + half.y)) ||
+            !inside(Vec2(c.x + half.x, c.y - half.y)))
+          continue;
+        AddBoxCollider(ground, At(c, CityPlan::kGroundHeight - kIslandDepth * 0.5f),
+                       Vec3(kGroundTile, kIslandDepth, kGroundTile));
+      }
+    }
+    const Vec2 inner = h - Vec2(plan.coastCornerRadius);
+    if (gridEnd.x < h.x - 1e-3f) TileGround(ground, Vec2(gridEnd.x, -inner.y), Vec2(h.x, inner.y));
+    if (gridEnd.y < h.y - 1e-3f) TileGround(ground, Vec2(-inner.x, gridEnd.y), Vec2(inner.x, h.y));
+    // Whole tiles reach within a tile's diagonal of the corner's edge, so the rim starts a little further in.
+    const float rimFrom = plan.coastCornerRadius * std::cos(45.0f / CityPlan::kCoastPiecesPerCorner * kDeg2Rad) -
+                          kGroundTile * std::sqrt(2.0f) - 1;
     const size_t perCorner = CityPlan::kCoastPiecesPerCorner + 1;
     for (size_t c = 0; c < 4; ++c) {
       const Vec2 centre(c == 0 || c == 3 ? inner.x : -inner.x, c < 2 ? inner.y : -inner.y);
       for (size_t k = 0; k + 1 < perCorner; ++k) {
         const Vec2 p0 = outline[c * perCorner + k], p1 = outline[c * perCorner + k + 1];
-        const Vec2 q0 = glm::mix(centre, p0, 0.5f), q1 = glm::mix(centre, p1, 0.5f);
-        GroundPrism(ground, {centre, q0, q1});
+        const Vec2 q0 = centre + Normalize(p0 - centre) * rimFrom, q1 = centre + Normalize(p1 - centre) * rimFrom;
         GroundPrism(ground, {q0, p0, p1, q1});
       }
     }
