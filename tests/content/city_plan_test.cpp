@@ -71,5 +71,53 @@ TEST_F(CityPlanTest, LotsAndPropsKeepOffTheRoadsAndTheSameSeedGivesTheSameCity) 
   EXPECT_EQ(again.lots.back().height, plan.lots.back().height);
 }
 
+// A swimmer anywhere 10 m off the coast has a way out within a short swim: the foot of a flight of sea steps, the
+// beach's shelf or the harbour's slipway. Each flight lies along one straight piece of the wall, stays in the water
+// clear of the island, and keeps off the beach it would duplicate.
+TEST_F(CityPlanTest, FromAnywhereJustOffTheCoastAWayOutOfTheSeaIsAShortSwimAway) {
+  constexpr float kOffshore = 10, kFarthestSwim = 45;
+  const CityPlan& plan = Plan();
+  ASSERT_FALSE(plan.seaSteps.empty());
+  const float south = -plan.islandHalfSize.y;
+  const float slipX = plan.FindLandmark("Port2")->position.x;
+  std::vector<Vec2> feet{{slipX, south - 14}};
+  const std::vector<Vec2> coast = plan.CoastOutline();
+  // Inside the outline as drawn and solid; it runs anticlockwise round a convex island.
+  auto ashore = [&](Vec2 p) {
+    for (size_t i = 0; i < coast.size(); ++i) {
+      const Vec2 a = coast[i], e = coast[(i + 1) % coast.size()] - a, d = p - a;
+      if (e.x * d.y - e.y * d.x < 0) return false;
+    }
+    return true;
+  };
+  for (const SeaSteps& s : plan.seaSteps) {
+    feet.push_back(s.Foot());
+    for (float t : {0.0f, 0.5f, 1.0f})
+      for (float across : {0.2f, SeaSteps::kWidth - 0.2f}) {
+        const Vec2 p = s.top + s.down * (SeaSteps::Run() * t) + s.out * across;
+        EXPECT_FALSE(ashore(p)) << "a flight stands in the sea at " << p.x << " " << p.y;
+        EXPECT_TRUE(ashore(p - s.out * (across + 0.1f))) << "and against the wall at " << p.x << " " << p.y;
+      }
+    EXPECT_FALSE(s.top.y < south + 1 && s.top.x > CityPlan::kBeachShelfWest && s.top.x < CityPlan::kBeachShelfEast);
+  }
+  auto nearestWayOut = [&](Vec2 p) {
+    const Vec2 beach(std::clamp(p.x, CityPlan::kBeachShelfWest, CityPlan::kBeachShelfEast), south - 6);
+    float best = glm::distance(p, beach);
+    for (Vec2 f : feet) best = std::min(best, glm::distance(p, f));
+    return best;
+  };
+  float worst = 0;
+  Vec2 worstAt{0};
+  for (size_t i = 0; i < coast.size(); ++i) {
+    const Vec2 a = coast[i], b = coast[(i + 1) % coast.size()];
+    const Vec2 along = Normalize(b - a), out(along.y, -along.x);
+    for (float t = 0; t < glm::distance(a, b); t += 2) {
+      const Vec2 p = a + along * t + out * kOffshore;
+      if (float d = nearestWayOut(p); d > worst) worst = d, worstAt = p;
+    }
+  }
+  EXPECT_LE(worst, kFarthestSwim) << "from " << worstAt.x << " " << worstAt.y;
+}
+
 }  // namespace
 }  // namespace bay

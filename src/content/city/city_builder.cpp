@@ -149,6 +149,7 @@ class CityMaker {
     Props(root);
     LoadingDocks(root);
     BeachShelf(root);
+    SeaSteps(root);
     Seafront(root);
     return root;
   }
@@ -158,30 +159,81 @@ class CityMaker {
     // The bare ground between blocks is asphalt-coloured sand near the coast, grass inland; one slab with a cliff.
     MeshBuilder top("IslandTop");
     top.SetUvScale(1);
-    std::vector<Vec2> outline;
-    const int perCorner = 6;
-    Vec2 h = plan.islandHalfSize;
-    float r = plan.coastCornerRadius;
-    for (int c = 0; c < 4; ++c) {
-      Vec2 centre((c == 0 || c == 3 ? 1.0f : -1.0f) * (h.x - r), (c < 2 ? 1.0f : -1.0f) * (h.y - r));
-      for (int k = 0; k <= perCorner; ++k) {
-        float a = (c * 90.0f + k * 90.0f / perCorner) * kDeg2Rad;
-        outline.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
-      }
-    }
+    const std::vector<Vec2> outline = plan.CoastOutline();
     // Extrude builds along +z from the xy outline; lay it flat so it becomes the ground.
     top.Push(Vec3(0, CityPlan::kGroundHeight, 0), AngleAxis(90, kVec3Right));
     top.Extrude(outline, kIslandDepth);
     top.Pop();
     SceneObject& ground = StaticPiece(root, "Island", top.Build(), {materials.sand}, layers::kTerrain);
-    // Ground collision in tiles: wheel rays lose precision far from the centre of one huge box.
-    for (float x = -h.x + kGroundTile * 0.5f; x < h.x; x += kGroundTile) {
-      for (float z = -h.y + kGroundTile * 0.5f; z < h.y; z += kGroundTile) {
-        if (!plan.OnIsland(Vec2(x, z))) continue;
-        AddBoxCollider(ground, Vec3(x, -kIslandDepth * 0.5f, z), Vec3(kGroundTile, kIslandDepth, kGroundTile));
+    IslandSolid(ground);
+    stats.triangles += ground.Get<MeshRenderer>()->mesh->Data().TriangleCount();
+  }
+
+  /// The ground as solid as it is drawn, out to the wall's face all round. Tiles of the ground's grid cover all that
+  /// they fit inside, as wheel rays lose precision far from the centre of one huge box and the roads run over their
+  /// seams; the strip the grid leaves on the east side is tiled on its own, and round each rounded corner the rim
+  /// past the whole tiles is filled by pieces that follow its outline.
+  void IslandSolid(SceneObject& ground) {
+    const Vec2 h = plan.islandHalfSize;
+    const std::vector<Vec2> outline = plan.CoastOutline();
+    auto inside = [&](Vec2 p) {
+      for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], e = outline[(i + 1) % outline.size()] - a, d = p - a;
+        if (e.x * d.y - e.y * d.x < -1e-3f) return false;
+      }
+      return true;
+    };
+    const Vec2 half(kGroundTile * 0.5f);
+    Vec2 gridEnd = -h;
+    for (float x = -h.x + half.x; x + half.x <= h.x + 1e-3f; x += kGroundTile) {
+      for (float z = -h.y + half.y; z + half.y <= h.y + 1e-3f; z += kGroundTile) {
+        const Vec2 c(x, z);
+        gridEnd = glm::max(gridEnd, c + half);
+        if (!inside(c - half) || !inside(c + half) || !inside(Vec2(c.x - half.x, c.y + half.y)) ||
+            !inside(Vec2(c.x + half.x, c.y - half.y)))
+          continue;
+        AddBoxCollider(ground, At(c, CityPlan::kGroundHeight - kIslandDepth * 0.5f),
+                       Vec3(kGroundTile, kIslandDepth, kGroundTile));
       }
     }
-    stats.triangles += ground.Get<MeshRenderer>()->mesh->Data().TriangleCount();
+    const Vec2 inner = h - Vec2(plan.coastCornerRadius);
+    if (gridEnd.x < h.x - 1e-3f) TileGround(ground, Vec2(gridEnd.x, -inner.y), Vec2(h.x, inner.y));
+    if (gridEnd.y < h.y - 1e-3f) TileGround(ground, Vec2(-inner.x, gridEnd.y), Vec2(inner.x, h.y));
+    // Whole tiles reach within a tile's diagonal of the corner's edge, so the rim starts a little further in.
+    const float rimFrom = plan.coastCornerRadius * std::cos(45.0f / CityPlan::kCoastPiecesPerCorner * kDeg2Rad) -
+                          kGroundTile * std::sqrt(2.0f) - 1;
+    const size_t perCorner = CityPlan::kCoastPiecesPerCorner + 1;
+    for (size_t c = 0; c < 4; ++c) {
+      const Vec2 centre(c == 0 || c == 3 ? inner.x : -inner.x, c < 2 ? inner.y : -inner.y);
+      for (size_t k = 0; k + 1 < perCorner; ++k) {
+        const Vec2 p0 = outline[c * perCorner + k], p1 = outline[c * perCorner + k + 1];
+        const Vec2 q0 = centre + Normalize(p0 - centre) * rimFrom, q1 = centre + Normalize(p1 - centre) * rimFrom;
+        GroundPrism(ground, {q0, p0, p1, q1});
+      }
+    }
+  }
+
+  /// Boxes of about the tile's size that fill the rectangle exactly.
+  void TileGround(SceneObject& ground, Vec2 min, Vec2 max) {
+    const Vec2 size = max - min;
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / kGroundTile)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.y / kGroundTile)));
+    const Vec2 tile(size.x / static_cast<float>(nx), size.y / static_cast<float>(nz));
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < nz; ++j) {
+        const Vec2 c = min + tile * Vec2(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
+        AddBoxCollider(ground, Vec3(c.x, CityPlan::kGroundHeight - kIslandDepth * 0.5f, c.y),
+                       Vec3(tile.x, kIslandDepth, tile.y));
+      }
+  }
+
+  /// A solid piece of the ground: the convex outline from street level down the island's depth.
+  static void GroundPrism(SceneObject& ground, std::initializer_list<Vec2> corners) {
+    auto hull = std::make_shared<MeshData>();
+    hull->name = "GroundHull";
+    for (float y : {CityPlan::kGroundHeight, CityPlan::kGroundHeight - kIslandDepth})
+      for (Vec2 p : corners) hull->positions.push_back(At(p, y));
+    ground.Add<MeshCollider>(std::move(hull), true);
   }
 
   void Sea(SceneObject& root) {
@@ -496,7 +548,7 @@ class CityMaker {
     constexpr float kThickness = 2;
     const float edgeZ = -plan.islandHalfSize.y;
     // The beach blocks' frontage, clear of the rounded corner and of the ports east of it.
-    const float west = -plan.islandHalfSize.x + plan.coastCornerRadius + 10, east = 30;
+    const float west = CityPlan::kBeachShelfWest, east = CityPlan::kBeachShelfEast;
     const float length = kDepth / std::sin(kSlope);
     MeshBuilder shelf("BeachShelf");
     shelf.SetUvScale(1);
@@ -509,6 +561,46 @@ class CityMaker {
     o.transform.SetPositionAndRotation(Vec3((west + east) * 0.5f, CityPlan::kGroundHeight, edgeZ),
                                        LookRotation(out, Vec3(0, std::cos(kSlope), -std::sin(kSlope))));
     AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(east - west, kThickness, length));
+  }
+
+  /// The flights of sea steps: each a concrete slope against the wall, solid as one smooth slab so a walker's feet
+  /// never catch, with its treads drawn on it and a kerb along the sea side.
+  void SeaSteps(SceneObject& root) {
+    if (plan.seaSteps.empty()) return;
+    constexpr float kTreadRise = 0.25f;  ///< Drawn height of one step (m).
+    SceneObject& holder = SceneObject::Create("SeaSteps", &root);
+    holder.layer = layers::kTerrain;
+    MeshBuilder drawn("SeaSteps");
+    const float slope = bay::SeaSteps::kSlope * kDeg2Rad, run = bay::SeaSteps::Run();
+    const float length = run / std::cos(slope), w = bay::SeaSteps::kWidth, t = bay::SeaSteps::kThickness;
+    const int treads = static_cast<int>(bay::SeaSteps::kFootDepth / kTreadRise);
+    for (const bay::SeaSteps& steps : plan.seaSteps) {
+      SceneObject& flight = SceneObject::Create("Flight", &holder);
+      flight.layer = layers::kTerrain;
+      flight.tag = "Ground";
+      const Vec3 down = Normalize(Vec3(steps.down.x, -std::tan(slope), steps.down.y));
+      const Vec3 out = At(steps.out, 0);
+      const Vec3 up = Normalize(Cross(down, out)) * (Dot(Cross(down, out), kVec3Up) > 0 ? 1.0f : -1.0f);
+      const Vec3 topEdge = At(steps.top, CityPlan::kGroundHeight) + out * (w * 0.5f);
+      // The slab's upper face runs from the quay's edge to the foot; its centre sits half its thickness below.
+      const Vec3 centre = topEdge + down * (length * 0.5f) - up * (t * 0.5f);
+      flight.transform.SetPositionAndRotation(centre, LookRotation(down, up));
+      AddBoxCollider(flight, Vec3(0), Vec3(w, t, length));
+      drawn.Push(centre, LookRotation(down, up));
+      drawn.SetColor(palette::kFacadeConcrete);
+      drawn.Box(Vec3(w, t, length));
+      drawn.SetColor(palette::kKerb);
+      for (int k = 1; k < treads; ++k) {
+        const float along = length * static_cast<float>(k) / static_cast<float>(treads) - length * 0.5f;
+        drawn.Box({Vec3(0, t * 0.5f + 0.01f, along)}, Vec3(w - 0.4f, 0.02f, 0.12f));
+      }
+      const float side = Dot(out, LookRotation(down, up) * kVec3Right) > 0 ? 1.0f : -1.0f;
+      drawn.Box({Vec3(side * (w * 0.5f - 0.15f), t * 0.5f + 0.06f, 0)}, Vec3(0.3f, 0.12f, length));
+      drawn.Pop();
+    }
+    MeshData mesh = drawn.Build();
+    stats.triangles += mesh.TriangleCount();
+    StaticPiece(root, "SeaStepsDrawn", std::move(mesh), {materials.flat}, layers::kTerrain);
   }
 
   /// The seafront's bollards: one drawn mesh and one solid body for the whole line, as the posts never move.

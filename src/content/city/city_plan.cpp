@@ -44,6 +44,7 @@ class Builder {
     LayPlaces();
     LayLoadingDocks();
     LaySeafront();
+    LaySeaSteps();
     return std::move(plan);
   }
 
@@ -284,6 +285,37 @@ class Builder {
     line({-hx, hz - CityPlan::kBollardPitch}, {-hx, -hz + CityPlan::kBollardPitch});
   }
 
+  /// Sea steps every so far round the coast, each laid along one straight piece of the wall, skipping the stretch
+  /// the beach's shelf and the harbour's slipway already serve. Draws no random number.
+  void LaySeaSteps() {
+    constexpr float kEndMargin = 1;  ///< Kept clear of a piece's ends, where the wall turns (m).
+    constexpr float kServedReach = 10;  ///< Past the beach's and the slipway's ends that they serve (m).
+    const std::vector<Vec2> coast = plan.CoastOutline();
+    const float south = -plan.islandHalfSize.y, slipX = plan.FindLandmark("Port2")->position.x;
+    auto served = [&](Vec2 p) {
+      if (p.y > south + 1) return false;
+      return (p.x > CityPlan::kBeachShelfWest - kServedReach && p.x < CityPlan::kBeachShelfEast + kServedReach) ||
+             std::fabs(p.x - slipX) < kServedReach;
+    };
+    const float run = SeaSteps::Run();
+    float travelled = 0, next = CityPlan::kSeaStepsPitch * 0.5f;
+    for (size_t i = 0; i < coast.size(); ++i) {
+      const Vec2 a = coast[i], b = coast[(i + 1) % coast.size()];
+      const float length = glm::distance(a, b);
+      const Vec2 along = (b - a) / length;
+      while (next < travelled + length) {
+        // Slid to fit the piece it falls on: a flight never bends round a corner of the wall.
+        const float at = std::clamp(next - travelled, kEndMargin, length - run - kEndMargin);
+        if (length >= run + kEndMargin * 2) {
+          const SeaSteps steps{a + along * at, along, Vec2(along.y, -along.x)};
+          if (!served(steps.Foot()) && !served(steps.top)) plan.seaSteps.push_back(steps);
+        }
+        next += CityPlan::kSeaStepsPitch;
+      }
+      travelled += length;
+    }
+  }
+
   void LayPlaces() {
     plan.places.push_back({"PlayerSpawn", SouthKerb(2, 2, 0.35f), 180});
     plan.places.push_back({"HomeGarage", SouthKerb(1, 1, 0.5f) + Vec2(0, 6), 180});
@@ -329,6 +361,20 @@ bool CityPlan::OnIsland(Vec2 p, float margin) const {
   Vec2 q = glm::abs(p) - (half - Vec2(coastCornerRadius));
   if (q.x <= 0 || q.y <= 0) return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y;
   return glm::length(q) <= coastCornerRadius;
+}
+
+std::vector<Vec2> CityPlan::CoastOutline() const {
+  std::vector<Vec2> outline;
+  const Vec2 h = islandHalfSize;
+  const float r = coastCornerRadius;
+  for (int c = 0; c < 4; ++c) {
+    const Vec2 centre((c == 0 || c == 3 ? 1.0f : -1.0f) * (h.x - r), (c < 2 ? 1.0f : -1.0f) * (h.y - r));
+    for (int k = 0; k <= kCoastPiecesPerCorner; ++k) {
+      const float a = (c * 90.0f + k * 90.0f / kCoastPiecesPerCorner) * kDeg2Rad;
+      outline.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
+    }
+  }
+  return outline;
 }
 
 CityPlan MakeCityPlan(uint32_t seed) { return Builder(seed).Build(); }

@@ -2,6 +2,7 @@
 /// The island's plan: one description from which the city's meshes, colliders, both road maps, the navigation
 /// mesh and the minimap's picture are all made, so they cannot disagree. Data only; x is east, z is north.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,23 @@ struct Lot {
 
 enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
 
+/// A flight of sea steps: a walkable slope laid against the sea wall's face, running along it from the quay's edge
+/// at street level down under the water, so a swimmer off any stretch of coast has a short swim back to land.
+struct SeaSteps {
+  Vec2 top{0};   ///< Where the flight meets street level, on the wall's face.
+  Vec2 down{0};  ///< Unit direction along the wall, from the top towards the foot.
+  Vec2 out{0};   ///< Unit direction across the wall, away from the island.
+
+  static constexpr float kWidth = 3.5f;   ///< Out from the wall (m).
+  static constexpr float kSlope = 20;     ///< Degrees: as gentle as the beach, which a walker climbs out of the water.
+  static constexpr float kFootDepth = 5;  ///< Below street level at the foot (m): under where a swimmer floats.
+  static constexpr float kThickness = 0.6f;
+  /// Along the wall from top to foot (m).
+  static float Run() { return kFootDepth / std::tan(kSlope * kDeg2Rad); }
+  /// The middle of the flight's lower end, at the water's surface: where a swimmer makes for.
+  Vec2 Foot() const { return top + down * Run() + out * (kWidth * 0.5f); }
+};
+
 struct Prop {
   PropKind kind = PropKind::Lamp;
   Vec2 position{0};
@@ -101,6 +119,11 @@ struct CityPlan {
   static constexpr float kBollardSize = 0.26f;    ///< Square section (m).
   static constexpr float kBollardHeight = 0.9f;   ///< (m).
   static constexpr float kBeachRampWidth = 9;     ///< The gap a beach ramp leaves in the line (m).
+  /// Sea steps round the coast wherever the beach's shelf and the harbour's slipway leave a stretch of bare wall.
+  std::vector<SeaSteps> seaSteps;
+  static constexpr float kSeaStepsPitch = 60;  ///< Along the coast between flights (m).
+  /// The beach's frontage, where the sand shelves into the sea: from the rounded south-west corner to the ports.
+  static constexpr float kBeachShelfWest = -220, kBeachShelfEast = 30;
   std::vector<Vec2> railLoop;  ///< Closed loop of track points.
   std::vector<std::vector<Vec2>> raceTracks;
 
@@ -108,6 +131,10 @@ struct CityPlan {
   static float RoadHalfWidth(int lineCount) { return kLaneWidth * lineCount + kLaneSpacer; }
   const Landmark* FindLandmark(std::string_view name) const;
   bool OnIsland(Vec2 p, float margin = 0) const;
+  /// The island's edge as drawn and made solid: the straight sides and each rounded corner in six pieces, going
+  /// anticlockwise seen from above (east, then north, west, south).
+  std::vector<Vec2> CoastOutline() const;
+  static constexpr int kCoastPiecesPerCorner = 6;
 };
 
 /// Lays out the island. The same seed always gives the same city.
