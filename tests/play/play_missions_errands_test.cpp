@@ -14,9 +14,7 @@ namespace {
 using play::OnScreen;
 
 TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThreeTimes) {
-  Boot(false);
-  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kParkParcel), true}});
-  Boot(false);
+  BootWithDone({missions::kFirstWheels, missions::kParkParcel});
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
   Qwest* gear = events->FindQwest(missions::kGearUp);
@@ -90,9 +88,7 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
 }
 
 TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAtZeroWhenTheNextOfferIsDeclined) {
-  Boot(false);
-  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});  // its follow-up is open
-  Boot(false);
+  BootWithDone({missions::kFirstWheels});  // its follow-up is open
   GameEventManager* events = GameEventManager::TryInstance();
   Qwest* parcel = events ? events->FindQwest(missions::kParkParcel) : nullptr;
   ASSERT_NE(parcel, nullptr);

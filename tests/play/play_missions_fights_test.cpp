@@ -15,9 +15,7 @@ namespace {
 using play::OnScreen;
 
 TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGivesUpBackToHisOwnWeapon) {
-  Boot(false);
-  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}, {std::string(missions::kGangPhones), true}});
-  Boot(false);
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones});
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
   Qwest* sweep = events->FindQwest(missions::kYardSweep);
@@ -117,11 +115,7 @@ TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheSt
 }
 
 TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
-  Boot(false);
-  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true},
-                                {std::string(missions::kGangPhones), true},
-                                {std::string(missions::kYardSweep), true}});
-  Boot(false);
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones, missions::kYardSweep});
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
   Qwest* streak = events->FindQwest(missions::kHotStreak);
@@ -141,9 +135,7 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
 }
 
 TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangPhones) {
-  Boot(false);
-  QwestProfile::SetQwestStatus({{std::string(missions::kFirstWheels), true}});
-  Boot(false);
+  BootWithDone({missions::kFirstWheels});
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
   Qwest* phones = events->FindQwest(missions::kGangPhones);
