@@ -166,6 +166,8 @@ TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysD
   VehiclePoint()->OnTouchedBy(body);
   EXPECT_EQ(Task(*first), "Get out by the hospital");
   driver->Step(2);
+  EXPECT_EQ(DialogManager::Instance().CurrentDialog().DialogName, "FirstWheelsAtDoor") << "told to get out here";
+  TapThroughDialogs();
   ASSERT_TRUE(GetOut(*pickup, *first));
   EXPECT_FALSE(Active(*first));
   TapThroughDialogs();

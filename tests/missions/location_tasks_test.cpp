@@ -82,6 +82,69 @@ TEST_F(LocationTasks, DrivingToAPointNeedsTheRightModelAndKindAndTheWheel) {
   }
 }
 
+/// Counts the arrivals its vehicle point reports.
+class ArrivalCounter : public BaseTask {
+ public:
+  int arrivals = 0;
+  void TaskStart() override {
+    PlaceMissionPoint(GameEventManager::Instance().QwestVehiclePointPrefab.Get(), point, Vec3(0));
+  }
+  void PointReachedByVehicleEvent(const Vec3& /*position*/, BaseTask* task, DrivableVehicle* /*vehicle*/) override {
+    if (task == this) ++arrivals;
+  }
+  QwestVehiclePoint* Point() const { return point.Get(); }
+
+ protected:
+  void Release() override { ReturnMissionPoint(point); }
+
+ private:
+  Ref<QwestVehiclePoint> point;
+};
+
+// A driver has arrived once any part of his car is in the point, and arrives once however many parts touch it and
+// for as long as it stays; it arrives again after leaving, and a point placed round the car counts it at once.
+TEST_F(LocationTasks, AVehiclePointHearsAnyPartOfThePlayersCarOncePerVisit) {
+  DrivableVehicle& mine = Vehicle(VehicleList::Van);
+  SceneObject& bumper = SceneObject::Create("Bumper", &SceneObject::Create("Body", &mine.Owner()));
+  SceneObject& seated = SceneObject::Create("Seated");
+  seated.Add<CharacterSource>();
+  DrivableVehicle& other = Vehicle(VehicleList::Taxi);
+  SceneObject& othersBumper = SceneObject::Create("Bumper", &other.Owner());
+  auto counter = std::make_unique<ArrivalCounter>();
+  ArrivalCounter& task = *counter;
+  Qwest& q = Start(std::move(counter));
+  q.MoveToTask(&task);
+  QwestVehiclePoint* point = task.Point();
+  ASSERT_NE(point, nullptr);
+  // One physics step in which the given objects touch the point.
+  auto step = [&](std::initializer_list<SceneObject*> touching) {
+    point->OnPhysicsStep();
+    for (SceneObject* o : touching) point->OnTouchedBy(*o);
+  };
+
+  step({&bumper, &seated});
+  EXPECT_EQ(task.arrivals, 0) << "not while he is on foot";
+  GetIn(mine);
+  step({&othersBumper});
+  EXPECT_EQ(task.arrivals, 0) << "another car is not his";
+  step({&bumper});
+  EXPECT_EQ(task.arrivals, 1) << "his bumper comes in first";
+  step({&bumper, &seated});
+  step({&seated});
+  EXPECT_EQ(task.arrivals, 1) << "the car stays in";
+  step({});
+  step({&seated});
+  EXPECT_EQ(task.arrivals, 2) << "out and in again";
+
+  q.MoveToTask(q.TasksList[0].get());  // back in its pool
+  q.MoveToTask(&task);                 // and placed round the car where it stands
+  ASSERT_NE(task.Point(), nullptr);
+  point = task.Point();
+  step({&bumper});
+  EXPECT_EQ(task.arrivals, 3);
+  GetOut(mine);
+}
+
 TEST_F(LocationTasks, LeavingACarCountsOnlyStrictlyInsideTheRangeAndKeepsItInTransformerForm) {
   struct Case {
     float distance;

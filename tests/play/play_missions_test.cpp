@@ -339,5 +339,71 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   std::filesystem::remove_all(profile);
 }
 
+// A driver stops by what he sees: his car on the goal's ring, whether its middle is in the ring or not. There Marco
+// says to get out, and the first get-out pays. Short of the ring nothing is said, and getting out counts for nothing.
+TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnItsRing) {
+  constexpr float kPickupHalfLength = 2.45f;
+  const Vec3 goal = missions::FirstWheelsGoal();
+  struct Case {
+    const char* where;
+    Vec3 stop;  ///< The last point of the drive, from the goal's middle.
+    bool onTheRing;
+  } cases[] = {
+      {"beside the ring in the far lane", {0, 0, -6}, true},
+      {"with only the nose on the ring", {5.5f, 0, 0}, true},
+      {"short of the ring", {8, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Boot();
+    Qwest* first = events->FindQwest(missions::kFirstWheels);
+    SceneObject* hero = SceneObject::Find("Hero");
+    auto* interactions = PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(first && hero && interactions);
+    const int money = PlayerInfoManager::Money();
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
+    for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+      Tap("DialogPanel");
+      driver->Step();
+    }
+    SceneObject* pickup = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+    ASSERT_NE(pickup, nullptr);
+    Transform& car = pickup->transform;
+    ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
+      return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
+    }, 10));
+    play::Press(*driver, Key::F);
+    ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+
+    std::vector<Vec3> route = play::FirstWheelsRoute();
+    route.back() = goal + c.stop;
+    ASSERT_TRUE(DriveAlong(*driver, *pickup, route, 60));
+    const float middle = Distance(car.Position() * Vec3(1, 0, 1), goal * Vec3(1, 0, 1));
+    EXPECT_GT(middle, missions::kVehiclePointRadius) << "the pickup's middle stands outside the ring";
+    EXPECT_EQ(middle - kPickupHalfLength < missions::kVehiclePointRadius, c.onTheRing) << middle << " m from its middle";
+    const bool told = DialogManager::Instance().CurrentDialog().DialogName == "FirstWheelsAtDoor";
+    EXPECT_EQ(told, c.onTheRing) << "Marco says to stop and get out there";
+    play::TapAwayWhatHoldsTheGame(*driver, true);
+
+    ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+    play::Press(*driver, Key::F);
+    ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 5));
+    driver->WaitUntil([] { return DialogManager::Instance().Playing(); }, 3);
+    if (c.onTheRing) {
+      EXPECT_EQ(DialogManager::Instance().CurrentDialog().DialogName, "FirstWheelsEnd") << "Marco thanks him";
+      play::TapAwayWhatHoldsTheGame(*driver, true);
+      EXPECT_EQ(PlayerInfoManager::Money(), money + 500) << "paid at the first get-out";
+      EXPECT_TRUE(events->ActiveQwests.empty());
+    } else {
+      ASSERT_NE(first->GetCurrentTask(), nullptr);
+      EXPECT_EQ(first->GetCurrentTask()->TaskText, "Take the marked pickup");
+      EXPECT_EQ(PlayerInfoManager::Money(), money);
+    }
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
 }  // namespace
 }  // namespace bay

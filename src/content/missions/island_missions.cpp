@@ -68,9 +68,9 @@ constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off 
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
-/// How far from the hospital goal the pickup's body may stand when the hero gets out: the goal ring's radius plus
-/// half a car and the few metres a car still rolls or slides once a player brakes inside the ring.
-constexpr float kFirstWheelsLeaveRange = 15;
+/// How far from a drop-off's middle the car's body may stand when the hero gets out: the ring's radius plus half a
+/// car and the few metres a car still rolls or slides once a player brakes inside the ring.
+constexpr float kLeaveRange = 15;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 
@@ -215,6 +215,9 @@ constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsSta
   {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
   {"Actor":"Marco","Replica":"My pickup is parked right here by the kerb. Take it to the hospital."},
   {"Actor":"Marco","Replica":"Left at the next avenue, left at the next crossing. Leave it by the door and the cash is yours."}]})";
+// Said as the car comes onto the ring, so the driver knows that this is where to stop and get out.
+constexpr const char* kFirstWheelsAtDoorDialog = R"({"DialogName":"FirstWheelsAtDoor","Replics":[
+  {"Actor":"Marco","Replica":"That's the hospital door. Stop right here and get out: leave it in the light."}]})";
 constexpr const char* kFirstWheelsEndDialog = R"({"DialogName":"FirstWheelsEnd","Replics":[
   {"Actor":"Marco","Replica":"Not a scratch on it. Nice work."},
   {"Actor":"Marco","Replica":"Come and find me by the hospital when you want more work."}]})";
@@ -223,6 +226,9 @@ constexpr const char* kParkParcelStartDialog = R"({"DialogName":"ParkParcelStart
 constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseStart","Replics":[
   {"Actor":"Officer Reyes","Replica":"The beach patrol needs a car by the coast road. Any car will do."},
   {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
+
+constexpr const char* kCoastCruiseAtBeachDialog = R"({"DialogName":"CoastCruiseAtBeach","Replics":[
+  {"Actor":"Officer Reyes","Replica":"This is the spot. Stop here and get out: leave the car in the light."}]})";
 
 constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart","Replics":[
   {"Actor":"Marco","Replica":"The red jackets at the yard carry phones full of my numbers."},
@@ -455,7 +461,8 @@ void BuildMissionWorld() {
   auto& leave = tree.Task<LeaveACarAtPointTaskNode>(first, "LeaveThePickup", "Get out by the hospital", FirstWheelsGoal());
   leave.VehicleName = VehicleList::Jeep;
   leave.PointRadius = kVehiclePointRadius;
-  leave.LeaveRange = kFirstWheelsLeaveRange;
+  leave.LeaveRange = kLeaveRange;
+  leave.AtPointDialog = kFirstWheelsAtDoorDialog;
   LinkCarChain(steal, drive, leave);
 
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
@@ -482,6 +489,8 @@ void BuildMissionWorld() {
   toBeach.PointRadius = kVehiclePointRadius;
   auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);
   leaveAtBeach.PointRadius = kVehiclePointRadius;
+  leaveAtBeach.LeaveRange = kLeaveRange;
+  leaveAtBeach.AtPointDialog = kCoastCruiseAtBeachDialog;
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
   BuildFollowUps(tree, first, parcel, events);
 

@@ -40,9 +40,32 @@ float QwestVehiclePoint::TriggerRadius() const {
 
 void QwestVehiclePoint::OnTriggerEnter(Collider& other) { OnTouchedBy(other.Owner()); }
 
+void QwestVehiclePoint::OnTriggerStay(Collider& other) { OnTouchedBy(other.Owner()); }
+
+// Contacts come after the step's callbacks, so what they found in the last step is read here before this step's.
+void QwestVehiclePoint::OnPhysicsStep() {
+  inside = touched;
+  touched = false;
+}
+
+void QwestVehiclePoint::OnEnable() { inside = touched = false; }
+
+void QwestVehiclePoint::OnDisable() { inside = touched = false; }
+
+bool QwestVehiclePoint::PlayersPresence(const SceneObject& touching) const {
+  if (touching.Get<CharacterSource>()) return true;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+  return vehicle && touching.transform.IsChildOf(vehicle->GetTransform());
+}
+
 void QwestVehiclePoint::OnTouchedBy(SceneObject& touching) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  if (!touching.Get<CharacterSource>() || !interactions || !interactions->IsDrivingAVehicle()) return;
+  if (!interactions || !interactions->IsDrivingAVehicle() || !PlayersPresence(touching)) return;
+  // One arrival however many of the car's colliders come in, and none again while it stays.
+  const bool arrives = !inside && !touched;
+  touched = true;
+  if (!arrives) return;
   GameEventManager::Instance().Event().PointReachedByVehicleEvent(GetTransform().Position(), Task,
                                                                   interactions->LastDrivableVehicle.Get());
 }
