@@ -127,8 +127,8 @@ TEST_F(PlayCityPodium, AHeroWhoClimbsThePodiumStandsOnItsRoofBesideTheTower) {
   ASSERT_TRUE(side.lot);
   const Vec3 east(1, 0, 0);
   const float z = side.lot->area.Center().y;
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
-      Vec3(side.x - 1.2f, CityPlan::kKerbHeight, z), LookRotation(east));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(Vec3(side.x - 1.2f, CityPlan::kKerbHeight, z),
+                                                                  LookRotation(east));
   driver.Wait(1);
   play::TurnViewTowards(driver, east);
   AnimationController& motor = *hero->animController;
@@ -136,8 +136,8 @@ TEST_F(PlayCityPodium, AHeroWhoClimbsThePodiumStandsOnItsRoofBesideTheTower) {
   Press(driver, Key::Space);
   ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
       << "clings to the podium's wall";
-  ASSERT_TRUE(driver.WaitUntil(
-      [&] { return motor.AnimOnGround && hero->GetTransform().Position().y > side.roof - 0.3f; }, 20))
+  ASSERT_TRUE(
+      driver.WaitUntil([&] { return motor.AnimOnGround && hero->GetTransform().Position().y > side.roof - 0.3f; }, 20))
       << "over the top onto the podium";
   driver.Wait(0.5f);
   driver.SetKey(Key::W, false);
