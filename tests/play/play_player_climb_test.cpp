@@ -13,6 +13,7 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
@@ -87,10 +88,14 @@ TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
       << "clings to the shop front";
   const std::string shots = std::getenv("BAYLINE_SHOTS") ? std::getenv("BAYLINE_SHOTS") : "";
   float farthest = 0;
-  bool pictured = false;
+  bool pictured = false, clinging = false, fell = false;
   const bool past = driver.WaitUntil(
       [&] {
         const Vec3 p = hero->GetTransform().Position();
+        // Once the figure is on the wall, it never shows a fall on the way round.
+        const AnimatorStateInfo shown = motor.MainAnimator->GetCurrentStateInfo(0);
+        clinging = clinging || shown.IsName("WallClimb");
+        fell = fell || (clinging && shown.IsName("Airborne"));
         farthest = std::max(farthest, Dot(p - wall, out));
         if (!shots.empty() && !pictured && farthest > 1.4f) {
           pictured = true;
@@ -101,6 +106,7 @@ TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
       6);
   ASSERT_TRUE(past) << "he climbs on past the awning; stuck at " << hero->GetTransform().Position().y;
   EXPECT_GT(farthest, 1.4f) << "round the awning's edge, not through it";
+  EXPECT_FALSE(fell) << "the figure climbs on from the heave over the edge, and never shows a fall";
   EXPECT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb) << "still climbing";
   EXPECT_LT(Dot(hero->GetTransform().Position() - wall, out), 0.6f) << "against the wall above it";
   const float above = hero->GetTransform().Position().y;

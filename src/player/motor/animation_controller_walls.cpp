@@ -63,7 +63,8 @@ void AnimationController::CheckClimbSensors() {
   if (ClimbingSensors* sensors = climbingSensors.Get()) {
     bool wall = false;
     sensors->CheckWall(wall, shouldClimbToTop);
-    SetHasWall(wall);
+    // Out round an overhang's lip the rays miss the wall for a moment; the view and the figure stay on the climb.
+    SetHasWall(wall || roundingOverhang);
   }
   if (input.jump && _hasWall && rbody && rbody->Velocity().y > 0) {
     ActivateFists(Owner());
