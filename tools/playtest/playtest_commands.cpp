@@ -241,6 +241,18 @@ Player* PlaytestRunner::EnterGame() {
 bool PlaytestRunner::Go(std::istringstream& words) {
   std::string name;
   if (!(words >> name)) return false;
+  // "go X Y Z [YAW]": at a point of the city, facing YAW degrees from north, as the game's own teleport puts him.
+  char* end = nullptr;
+  const float x = std::strtof(name.c_str(), &end);
+  if (end != name.c_str() && *end == '\0') {
+    float y = 0, z = 0, yaw = 0;
+    if (!(words >> y >> z)) return false;
+    words >> yaw;
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    if (!interactions || !interactions->CurrentPlayer()) return false;
+    interactions->TeleportPlayerToPosition(Vec3(x, y, z), QuatFromEuler(Vec3(0, yaw, 0)));
+    return true;
+  }
   for (const Viewpoint& view : CityViewpoints()) {
     if (view.name != name) continue;
     if (SceneObject* player = SceneObject::FindWithTag("Player")) {
