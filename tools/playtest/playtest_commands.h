@@ -1,5 +1,5 @@
 #pragma once
-/// Runs playtest scripts (one command per line: wait, state, tap, key, touch) and the picture tour against a booted
+/// Runs playtest scripts (one command per line: wait, state, where, tap, key, touch) and the picture tour against a booted
 /// game.
 
 #include <functional>
