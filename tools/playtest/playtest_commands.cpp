@@ -11,6 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/animation/animator.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/input/input.h"
 #include "player/character/player.h"
@@ -74,9 +75,20 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     const AnimationController* motor = hero->animController.Get();
     const Camera* camera = Camera::Main();
     const Vec3 eye = camera ? camera->Owner().transform.Position() : Vec3(0);
-    std::printf("{\"time\":%.2f,\"at\":[%.2f,%.2f,%.2f],\"state\":%d,\"ground\":%s,\"camera\":[%.2f,%.2f,%.2f]}\n",
-                Time::Now(), p.x, p.y, p.z, motor ? static_cast<int>(motor->CurAnimState()) : -1,
-                motor && motor->AnimOnGround ? "true" : "false", eye.x, eye.y, eye.z);
+    // The hands, in the body's own frame (x right, z forward), show how a pose meets a wall he faces.
+    Vec3 hands[2] = {Vec3(0), Vec3(0)};
+    if (const Animator* body = motor ? motor->MainAnimator.Get() : nullptr) {
+      const HumanBone bones[2] = {HumanBone::LeftHand, HumanBone::RightHand};
+      for (int i = 0; i < 2; ++i)
+        if (const Transform* hand = body->GetBoneTransform(bones[i]))
+          hands[i] = hero->GetTransform().InverseTransformPoint(hand->Position());
+    }
+    std::printf(
+        "{\"time\":%.2f,\"at\":[%.2f,%.2f,%.2f],\"state\":%d,\"ground\":%s,\"camera\":[%.2f,%.2f,%.2f],"
+        "\"hands\":[[%.2f,%.2f,%.2f],[%.2f,%.2f,%.2f]]}\n",
+        Time::Now(), p.x, p.y, p.z, motor ? static_cast<int>(motor->CurAnimState()) : -1,
+        motor && motor->AnimOnGround ? "true" : "false", eye.x, eye.y, eye.z, hands[0].x, hands[0].y, hands[0].z,
+        hands[1].x, hands[1].y, hands[1].z);
     return true;
   }
   if (verb == "money") {
