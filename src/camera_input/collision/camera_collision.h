@@ -25,7 +25,7 @@ class CameraCollision : public Component {
   /// Metres from the view line within which see-through obstacles (tree crowns, trunks) fade as well as those on it.
   static constexpr float kFadeMargin = 1.2f;
   static constexpr float kEyeRadius = 0.1f;  ///< Metres: a camera this near a solid counts as in it.
-  static constexpr float kEyeGap = 0.15f;    ///< Metres kept between the eye and a solid it was pulled out of.
+  static constexpr float kEyeGap = 0.1f;     ///< Metres kept between the eye and a solid it was pulled out of.
 
   bool Enabled = true;
 
