@@ -249,6 +249,28 @@ TEST_F(CameraRig, WallBehindPullsTheCameraInNoNearerThanMinimum) {
   EXPECT_NEAR(mode->TargetDistance(), free, 0.05f);
 }
 
+// A building whose face stands just behind the hero, nearer than the least distance the probe allows, or one that a
+// swing brings behind the view faster than the camera eases in: the eye stays in front of its face all the while.
+TEST_F(CameraRig, TheEyeNeverStandsInsideABuildingBehindTheHero) {
+  Frame(60);
+  ASSERT_LT(Cam().transform.Position().z, -1.5f) << "behind the hero";
+  constexpr float kFace = -0.35f;
+  SceneObject& building = SceneObject::Create("Building");
+  building.transform.SetPosition({0, 5, kFace - 5});
+  building.Add<BoxCollider>(Vec3(20, 10, 10));
+  float nearest = 1e9f;
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    nearest = std::min(nearest, Cam().transform.Position().z - kFace);
+  }
+  EXPECT_GT(nearest, 0.05f) << "in front of the face from the first frame on";
+  EXPECT_LT(Cam().transform.Position().z - kFace, 0.3f) << "and close to it, as near as the wall lets it";
+  ExpectFinitePose();
+  SceneObject::DestroyImmediate(building);
+  Frame(120);
+  EXPECT_LT(Cam().transform.Position().z, -1.5f) << "back out once the building is gone";
+}
+
 TEST_F(CameraRig, SeeThroughPropsFadeAndComeBackWithoutPullingTheCameraIn) {
   Frame(60);
   float free = mode->TargetDistance();

@@ -100,9 +100,8 @@ std::optional<float> FirstSolid(const Vec3& from, const Vec3& dir, float range) 
 
 // Over every lot, rays from above on a grid (gardens, roof slopes, flat roofs and what stands on them) and rays at
 // chest height from the street at each side: each meets a building collider exactly where it meets a drawn
-// building, and none where it meets no drawn one. A podium tower is solid up to its full height over the whole
-// podium, so only its walls are asked about; the lip of a roof's eaves past its walls, left open for climbers, lies
-// between the rays.
+// building, and none where it meets no drawn one. The lip of a roof's eaves past its walls, left open for climbers,
+// lies between the rays.
 TEST_F(PlayCityWalls, EveryBuildingIsSolidWhereItIsDrawnAndNowhereElse) {
   const DrawnBuildings drawn;
   ASSERT_TRUE(drawn.Found()) << "the city's building meshes";
@@ -128,9 +127,8 @@ TEST_F(PlayCityWalls, EveryBuildingIsSolidWhereItIsDrawnAndNowhereElse) {
     houses += lot.district == District::Houses || lot.district == District::Beach;
     for (float u : kAcross)
       for (float v : kAcross)
-        if (!lot.HasPodium())
-          compare(near, Vec3(glm::mix(a.min.x, a.max.x, u), kFrom, glm::mix(a.min.y, a.max.y, v)), kVec3Down,
-                  kFrom);
+        compare(near, Vec3(glm::mix(a.min.x, a.max.x, u), kFrom, glm::mix(a.min.y, a.max.y, v)), kVec3Down,
+                kFrom);
     const float y = CityPlan::kKerbHeight + kChest;
     for (float u : {0.3f, 0.7f}) {
       const float x = glm::mix(a.min.x, a.max.x, u), z = glm::mix(a.min.y, a.max.y, u);

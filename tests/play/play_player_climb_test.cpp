@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -11,6 +13,7 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
@@ -19,14 +22,19 @@
 namespace bay {
 namespace {
 
-using PlayPlayerClimb = play::HeroInTheCity;
+class PlayPlayerClimb : public play::HeroInTheCity {
+ protected:
+  void SetUp() override {
+    play::HeroInTheCity::SetUp();
+    auto* climb = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kWallClimb));
+    ASSERT_TRUE(climb);
+    StuffManager::Instance()->EquipAbility(climb, 0);  // the climb is a passive power
+  }
+};
 
 // With the wall climb equipped, a jump at the facade clings to it; the stick climbs it and pulls him over the
 // top onto the roof, where he stands.
 TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
-  auto* climb = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kWallClimb));
-  ASSERT_TRUE(climb);
-  StuffManager::Instance()->EquipAbility(climb, 0);  // the climb is a passive power
   Vec3 wall(0), normal(0);
   float roof = 0;
   ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof)) << "a building on a street";
@@ -51,6 +59,60 @@ TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
   EXPECT_NEAR(hero->GetTransform().Position().y, roof, 0.2f) << "stands on the roof";
   EXPECT_LT(Dot(hero->GetTransform().Position() - wall, normal), 0) << "inside the face";
   EXPECT_NE(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+}
+
+// Climbing a shop's front, the hero meets the awning over the pavement: he reaches out round its edge, comes back to
+// the wall above it and climbs on, the stick held all the way.
+TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
+  const Vec3 from = hero->GetTransform().Position();
+  const Lot* shop = nullptr;
+  for (const Lot& lot : SharedCityPlan().lots)
+    if (lot.shopFront && lot.height > 20 &&
+        (!shop || glm::distance(lot.area.Center(), Vec2(from.x, from.z)) <
+                      glm::distance(shop->area.Center(), Vec2(from.x, from.z))))
+      shop = &lot;
+  ASSERT_TRUE(shop) << "a tower with shops";
+  // The middle of its south front, under the awning.
+  const Vec3 wall(shop->area.Center().x, CityPlan::kKerbHeight, shop->area.min.y), out(0, 0, -1);
+  RaycastHit awning;
+  ASSERT_TRUE(Physics::Raycast(wall + out * 0.5f + Vec3(0, 1, 0), kVec3Up, &awning, 5,
+                               static_cast<int32_t>(layers::Mask({layers::kOverhead})), TriggerQuery::Ignore))
+      << "an awning over the pavement";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(wall + out * 1.2f, LookRotation(-out));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -out);
+  AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::W, true);
+  Press(driver, Key::Space);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
+      << "clings to the shop front";
+  const std::string shots = std::getenv("BAYLINE_SHOTS") ? std::getenv("BAYLINE_SHOTS") : "";
+  float farthest = 0;
+  bool pictured = false, clinging = false, fell = false;
+  const bool past = driver.WaitUntil(
+      [&] {
+        const Vec3 p = hero->GetTransform().Position();
+        // Once the figure is on the wall, it never shows a fall on the way round.
+        const AnimatorStateInfo shown = motor.MainAnimator->GetCurrentStateInfo(0);
+        clinging = clinging || shown.IsName("WallClimb");
+        fell = fell || (clinging && shown.IsName("Airborne"));
+        farthest = std::max(farthest, Dot(p - wall, out));
+        if (!shots.empty() && !pictured && farthest > 1.4f) {
+          pictured = true;
+          driver.Shot(shots + "/climb_round_awning.png");
+        }
+        return p.y > awning.point.y + 2;
+      },
+      6);
+  ASSERT_TRUE(past) << "he climbs on past the awning; stuck at " << hero->GetTransform().Position().y;
+  EXPECT_GT(farthest, 1.4f) << "round the awning's edge, not through it";
+  EXPECT_FALSE(fell) << "the figure climbs on from the heave over the edge, and never shows a fall";
+  EXPECT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb) << "still climbing";
+  EXPECT_LT(Dot(hero->GetTransform().Position() - wall, out), 0.6f) << "against the wall above it";
+  const float above = hero->GetTransform().Position().y;
+  driver.Wait(1);
+  EXPECT_GT(hero->GetTransform().Position().y - above, 0.5f) << "and the stick climbs on";
+  if (!shots.empty()) driver.Shot(shots + "/climb_past_awning.png");
 }
 
 }  // namespace

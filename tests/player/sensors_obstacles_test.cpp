@@ -198,4 +198,22 @@ TEST_F(SensorScene, TweensReachTheirTargetAndCallBackOnce) {
   EXPECT_EQ(tw.RunningCount(), 0u);
 }
 
+// A stopped tween leaves its object where it stands and never calls back; another object's tween runs on.
+TEST_F(SensorScene, AStoppedTweenLeavesItsObjectWhereItStands) {
+  SceneObject& a = SceneObject::Create("A");
+  SceneObject& b = SceneObject::Create("B");
+  Tweener& tw = Tweener::Instance();
+  int calls = 0;
+  tw.MoveTo(a.transform, Vec3(0, 0, 2), 0.1f, [&] { ++calls; });
+  tw.MoveTo(b.transform, Vec3(0, 0, 2), 0.1f, [&] { ++calls; });
+  Run(0.04f);
+  tw.Stop(a);
+  const float stopped = a.transform.Position().z;
+  Run(0.2f);
+  EXPECT_EQ(a.transform.Position().z, stopped);
+  EXPECT_NEAR(b.transform.Position().z, 2, 1e-5f);
+  EXPECT_EQ(calls, 1) << "only the other tween's";
+  EXPECT_EQ(tw.RunningCount(), 0u);
+}
+
 }  // namespace bay

@@ -10,6 +10,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/animation/animator.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/input/input.h"
 #include "player/character/player.h"
@@ -19,6 +21,7 @@
 #include "content/player/hero_template.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +67,30 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     std::printf("%s\n", driver.StateJson().c_str());
     return true;
   }
+  if (verb == "where") {
+    // Where the hero and the camera are and what his motor does, for a script that plays a move and checks where it ended.
+    Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
+    if (!hero) return false;
+    const Vec3 p = hero->GetTransform().Position();
+    const AnimationController* motor = hero->animController.Get();
+    const Camera* camera = Camera::Main();
+    const Vec3 eye = camera ? camera->Owner().transform.Position() : Vec3(0);
+    // The hands, in the body's own frame (x right, z forward), show how a pose meets a wall he faces.
+    Vec3 hands[2] = {Vec3(0), Vec3(0)};
+    if (const Animator* body = motor ? motor->MainAnimator.Get() : nullptr) {
+      const HumanBone bones[2] = {HumanBone::LeftHand, HumanBone::RightHand};
+      for (int i = 0; i < 2; ++i)
+        if (const Transform* hand = body->GetBoneTransform(bones[i]))
+          hands[i] = hero->GetTransform().InverseTransformPoint(hand->Position());
+    }
+    std::printf(
+        "{\"time\":%.2f,\"at\":[%.2f,%.2f,%.2f],\"state\":%d,\"ground\":%s,\"camera\":[%.2f,%.2f,%.2f],"
+        "\"hands\":[[%.2f,%.2f,%.2f],[%.2f,%.2f,%.2f]]}\n",
+        Time::Now(), p.x, p.y, p.z, motor ? static_cast<int>(motor->CurAnimState()) : -1,
+        motor && motor->AnimOnGround ? "true" : "false", eye.x, eye.y, eye.z, hands[0].x, hands[0].y, hands[0].z,
+        hands[1].x, hands[1].y, hands[1].z);
+    return true;
+  }
   if (verb == "money") {
     // A wallet for what the script means to buy, as a player would have earned it.
     int amount = 0;
@@ -85,13 +112,21 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "tap") return Tap(words);
   if (verb == "go") return Go(words);
+  if (verb == "view") {
+    // Turns the view to look YAW degrees from north, as a drag on the look pad does; the stick then walks that way.
+    float yaw = 0;
+    if (!(words >> yaw)) return false;
+    const float radians = glm::radians(yaw);
+    TurnView(driver, Vec3(std::sin(radians), 0, std::cos(radians)));
+    return true;
+  }
   if (verb == "shot") {
     std::string path;
     return static_cast<bool>(words >> path) && driver.Shot(path);
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, money, powers, clear, tap, go, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, money, powers, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -241,6 +276,18 @@ Player* PlaytestRunner::EnterGame() {
 bool PlaytestRunner::Go(std::istringstream& words) {
   std::string name;
   if (!(words >> name)) return false;
+  // "go X Y Z [YAW]": at a point of the city, facing YAW degrees from north, as the game's own teleport puts him.
+  char* end = nullptr;
+  const float x = std::strtof(name.c_str(), &end);
+  if (end != name.c_str() && *end == '\0') {
+    float y = 0, z = 0, yaw = 0;
+    if (!(words >> y >> z)) return false;
+    words >> yaw;
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    if (!interactions || !interactions->CurrentPlayer()) return false;
+    interactions->TeleportPlayerToPosition(Vec3(x, y, z), QuatFromEuler(Vec3(0, yaw, 0)));
+    return true;
+  }
   for (const Viewpoint& view : CityViewpoints()) {
     if (view.name != name) continue;
     if (SceneObject* player = SceneObject::FindWithTag("Player")) {

@@ -1,5 +1,5 @@
 #pragma once
-/// Runs playtest scripts (one command per line: wait, state, tap, key, touch) and the picture tour against a booted
+/// Runs playtest scripts (one command per line: wait, state, where, tap, key, touch) and the picture tour against a booted
 /// game.
 
 #include <functional>
@@ -65,7 +65,8 @@ class PlaytestRunner {
   bool RunPlayer(const std::string& dir);
   /// A job, its dialog, the missions and achievements panels and a race (tour_missions.cpp).
   bool RunMissions(const std::string& dir);
-  /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city.
+  /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city; `go X Y Z [YAW]` puts the
+  /// hero at a point, facing YAW degrees from north.
   bool Go(std::istringstream& words);
 
  private:

@@ -1,5 +1,8 @@
 #include "camera_input/collision/camera_collision.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "camera_input/config/config_sets.h"
 #include "camera_input/rig/view_lens.h"
 #include "platform/core/scene_object.h"
@@ -58,6 +61,23 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
   }
   collisionDistance = allowed;
   ControllCameraNearClipPlanes(collisionDistance);
+}
+
+float CameraCollision::OutsideSolids(const Vec3& cameraTarget, const Vec3& dir, float distance) const {
+  const float len = Length(dir);
+  if (!Enabled || !(distance > 0) || !(len > 0)) return distance;
+  const Vec3 back = -dir / len;
+  bool inside = false;
+  for (Collider* c : Physics::OverlapSphere(cameraTarget + back * distance, kEyeRadius, ViewCollision::kQueryMask))
+    inside = inside || (c && GetCollisionClass(*c) == CollisionClass::Collision);
+  if (!inside) return distance;
+  std::vector<RaycastHit> hits = Physics::RaycastAll(cameraTarget, back, distance + kEyeRadius, ViewCollision::kQueryMask);
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  for (const RaycastHit& h : hits)
+    if (h.collider && GetCollisionClass(*h.collider) == CollisionClass::Collision)
+      return std::clamp(h.distance - kEyeGap, 0.0f, distance);
+  // The look-at point itself is in the solid, so the ray meets none of its faces: nothing better to offer.
+  return distance;
 }
 
 void CameraCollision::ControllCameraNearClipPlanes(float d) {

@@ -24,6 +24,8 @@ class CameraCollision : public Component {
   static constexpr int kExecutionOrder = -40;                 ///< Before the rig, whose first mode binds it.
   /// Metres from the view line within which see-through obstacles (tree crowns, trunks) fade as well as those on it.
   static constexpr float kFadeMargin = 1.2f;
+  static constexpr float kEyeRadius = 0.1f;  ///< Metres: a camera this near a solid counts as in it.
+  static constexpr float kEyeGap = 0.1f;     ///< Metres kept between the eye and a solid it was pulled out of.
 
   bool Enabled = true;
 
@@ -41,6 +43,10 @@ class CameraCollision : public Component {
   static void PullIn(CameraCollision* collision, const Vec3& cameraTarget, const Vec3& targetHead, const Vec3& dir,
                      float distance, float& collisionTarget, float& collisionDistance, float& targetDistance,
                      float& currentCollisionTarget, float& collisionTargetVelocity);
+  /// How far behind `cameraTarget`, along −`dir`, the camera may stand at `distance` without its eye inside a solid:
+  /// `distance` itself unless that point lies within one, else just short of the first solid on the way. The probes
+  /// ease the camera in and keep it at least "MinDistance" out, which beside a wall can leave it in the building.
+  float OutsideSolids(const Vec3& cameraTarget, const Vec3& dir, float distance) const;
   void SetCollisionConfig(const std::string& name);
   void Enable(bool on) { Enabled = on; }
   /// "Simple", "Spherical" or "Volumetric"; nullptr for another name.

@@ -29,7 +29,7 @@ constexpr float kRoadLift = 0.02f;      ///< Road surface above the bare ground,
 constexpr float kLawnLift = 0.03f;      ///< Lawns above the sidewalk slab of their block.
 constexpr float kSlabDepth = 0.6f;      ///< Blocks and the island reach this far under street level.
 constexpr float kIslandDepth = 8.0f;    ///< The island's cliff below street level.
-constexpr float kFloorHeight = 3.2f;
+constexpr float kFloorHeight = Lot::kStoreyHeight;
 constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade picture.
 constexpr float kGroundTile = 16;      ///< Edge of one ground collision tile (m).
 constexpr float kSeaExtent = 4000;      ///< Half the sea's size (m): past the far clip, so no edge shows.
@@ -44,7 +44,6 @@ constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above th
 constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
 constexpr float kAwningThickness = 0.15f;
 constexpr float kAwningWidthShare = 0.8f;  ///< Share of the shop's frontage it covers.
-constexpr float kPodiumTowerShare = 0.7f;  ///< A podium tower's width and depth over its podium's.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
@@ -430,21 +429,17 @@ class CityMaker {
     int shape = lot.style % 3;
     float h = lot.height;
     if (lot.HasPodium()) {
-      // A podium with a slimmer tower on top.
-      float podium = std::round(h * 0.35f / kFloorHeight) * kFloorHeight;
-      facade.Box({At(c, base + podium * 0.5f)}, Vec3(s.x, podium, s.y));
-      facade.Box({At(c, base + podium + (h - podium) * 0.5f)},
-                 Vec3(s.x * kPodiumTowerShare, h - podium, s.y * kPodiumTowerShare));
-      roofs.Box({At(c, base + podium + 0.15f)}, Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
-      // One box over the whole lot, the slimmer tower's too. Against a box of the podium's own height a walker who
-      // flees along its wall, steering just as he does here, slides at half the pace and sticks fast near the
-      // middle of the face: something in how his body meets that box, not found yet. Until it is, a hero who comes
-      // down beside the tower stands at the tower's height rather than on the podium's roof.
-      AddBoxCollider(colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
+      // A podium with a slimmer tower on top, each block solid as drawn: a hero who comes down beside the tower
+      // stands on the podium's roof.
+      const float podium = lot.PodiumHeight();
+      SolidBox(facade, colliders, At(c, base + podium * 0.5f), Vec3(s.x, podium, s.y));
+      SolidBox(facade, colliders, At(c, base + podium + (h - podium) * 0.5f),
+               Vec3(s.x * Lot::kPodiumTowerShare, h - podium, s.y * Lot::kPodiumTowerShare));
+      SolidBox(roofs, colliders, At(c, base + podium + 0.15f), Vec3(s.x - 0.2f, 0.3f, s.y - 0.2f));
     } else {
       SolidBox(facade, colliders, At(c, base + h * 0.5f), Vec3(s.x, h, s.y));
     }
-    float topWidth = lot.HasPodium() ? kPodiumTowerShare : 1.0f;
+    float topWidth = lot.HasPodium() ? Lot::kPodiumTowerShare : 1.0f;
     // The roof slab and the plant on it are solid too, so a hero up there stands on them rather than in them.
     const Vec3 slab(s.x * topWidth + 0.4f, 0.4f, s.y * topWidth + 0.4f);
     SolidBox(roofs, colliders, At(c, base + h + 0.2f), slab);

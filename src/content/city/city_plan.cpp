@@ -350,6 +350,8 @@ GroundRect Lot::Footprint() const {
   return {area.Center() - half, area.Center() + half};
 }
 
+float Lot::PodiumHeight() const { return std::round(height * 0.35f / kStoreyHeight) * kStoreyHeight; }
+
 const Landmark* CityPlan::FindLandmark(std::string_view name) const {
   for (auto& p : places)
     if (p.name == name) return &p;

@@ -38,6 +38,8 @@ struct RoadEdge {
 struct Lot {
   /// Share of its lot's width and depth that a house covers; the rest is the garden round it.
   static constexpr float kHouseShare = 0.8f;
+  static constexpr float kStoreyHeight = 3.2f;      ///< A downtown storey (m).
+  static constexpr float kPodiumTowerShare = 0.7f;  ///< A podium tower's width and depth over its podium's.
 
   GroundRect area;
   District district = District::Downtown;
@@ -50,6 +52,8 @@ struct Lot {
   GroundRect Footprint() const;
   /// A tall downtown tower of every third style stands on a podium that fills its lot.
   bool HasPodium() const { return district == District::Downtown && style % 3 == 1 && height > 40; }
+  /// How high a podium tower's podium stands over the kerb: the whole storeys nearest a third of the tower (m).
+  float PodiumHeight() const;
 };
 
 enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };

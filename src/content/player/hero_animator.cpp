@@ -124,6 +124,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("WallClimb", "Grounded").If("OnGround").FixedDuration(0.2f);
   base.Transition("WallClimb", "Airborne").IfNot("NearWall").FixedDuration(0.2f);
   base.Transition("ClimbOver", "Grounded").ExitTime(0.85f).If("OnGround").FixedDuration(0.15f);
+  // Round an overhang the heave ends at the wall above it, and the climb goes on.
+  base.Transition("ClimbOver", "WallClimb").ExitTime(0.85f).If("NearWall").IfNot("OnGround").FixedDuration(0.15f);
   base.Transition("ClimbOver", "Airborne").ExitTime(0.95f).IfNot("OnGround").FixedDuration(0.15f);
   // Swimming rides out a single false step at the depth threshold before it leaves.
   base.Transition("Swimming", "Grounded").IfNot("IsOnWater").If("OnGround").ExitTime(0.1f).FixedDuration(0.3f);

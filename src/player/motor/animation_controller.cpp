@@ -214,6 +214,8 @@ void AnimationController::Move(const Input& in) {
     if (ropeAllowed && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
   }
   UpdateAnimator();
+  // On the way round an overhang the tween alone moves the body; the climb's push would drive it into the awning.
+  if (roundingOverhang) velocity = Vec3(0);
   if (rbody) {
     rbody->SetVelocity(velocity);
     // The motor alone turns the figure (its transform, every step). A spin that a knock in flight or a glancing
@@ -573,7 +575,9 @@ void AnimationController::OnAnimatorMove() {
   Transform& t = Owner().transform;
   float dt = Time::Delta();
   Vec3 lookDelta = t.InverseTransformDirection(lookPos - t.Position());
-  if (animState == AnimState::WallClimb && rbody) {
+  if (animState == AnimState::WallClimb && rbody && roundingOverhang) {
+    rbody->SetVelocity(Vec3(0));
+  } else if (animState == AnimState::WallClimb && rbody) {
     Vec3 local = t.InverseTransformDirection(a->Velocity());
     local.z = reverseTurn ? 0 : ClimbingForwardSpeed;
     rbody->SetVelocity(t.TransformDirection(local));
@@ -649,6 +653,9 @@ void AnimationController::Reset() {
   // A rope action must not survive it either, or the hero would be launched at the old target later.
   if (ropeIsActive || ropeState != RopeShootState::Default) EndRopeAction();
   if (RopeNamespace::Rope* r = rope.Get()) r->Disable();
+  // Nor a move over a ledge or round an overhang, which would carry a respawned body back to the wall.
+  if (tweening && rbody) Tweener::Instance().Stop(rbody->Owner());
+  tweening = roundingOverhang = false;
   if (Animator* a = MainAnimator.Get()) {
     a->ResetTrigger("ShootRopeFly");
     a->ResetTrigger("ShootRopeDrag");

@@ -172,13 +172,17 @@ class AnimationController : public Component {
   // Wall climbing.
   Ref<ClimbingSensors> climbingSensors;  ///< Found in the children at set-up when not set.
   Vec3 WallNormal{0};                    ///< Mean normal of the climbable contacts.
-  bool tweening = false;                 ///< A climb over the top edge runs.
+  bool tweening = false;                 ///< A climb over the top edge, or round an overhang, runs.
   bool reverseTurn = false;              ///< The climbable contacts disagree (a corner): no push into the wall.
   float ClimbingSpeed = 2;
   float ClimbingForwardSpeed = 3;  ///< Presses the body into the wall while climbing (m/s).
   float JumpOffTheWallForce = 500;
   float climbDotParameter = 0.5f;  ///< Climbable when |dot(up, normal)| is below this.
   float climbOverTime = 0.2f;      ///< Length of the move over the top edge (s).
+  float overhangReach = 2;         ///< Farthest out from the wall a climber reaches for an overhang's lip (m).
+  float overhangDepth = 0.6f;      ///< Thickest overhang a climber gets round (m).
+  float overhangMoveTime = 0.7f;   ///< Length of the move out round its lip and back to the wall above it (s).
+  bool roundingOverhang = false;   ///< That move runs: the climb holds while the body is off the wall.
 
   // The rope.
   std::vector<Ref<SceneObject>> ShootRopeButtons;
@@ -352,6 +356,7 @@ class AnimationController : public Component {
   void SetHasWall(bool on);
   void WallClimbCheck();
   void CheckClimbSensors();
+  void ClimbRoundOverhang();
   void FaceWall(const Collision& collision);
   // The rope.
   void HandleRopeStage();

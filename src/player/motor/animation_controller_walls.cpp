@@ -6,6 +6,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "player/motor/animation_controller.h"
 #include "player/motor/tweener.h"
@@ -15,6 +16,11 @@
 namespace bay {
 
 namespace {
+constexpr float kOverhangProbe = 0.15f;     ///< How close over the head an overhang stops the climb (m).
+constexpr float kOverhangClearance = 0.1f;  ///< Room kept between the body and the overhang on the way round (m).
+constexpr float kLipStep = 0.2f;            ///< Spacing of the probes that look for the overhang's lip (m).
+constexpr float kProbeShrink = 0.95f;       ///< The probes' capsule is this much slimmer, so the wall it hugs is clear.
+
 void SelectCameraSet(const char* name) {
   CameraManager* rig = CameraManager::Instance();
   if (!rig) return;
@@ -42,12 +48,14 @@ void AnimationController::WallClimbCheck() {
     SetHasWall(false);
   else
     CheckClimbSensors();
-  if (animState != AnimState::WallClimb) return;
+  // On the way round an overhang the body is off the wall for a moment: the climb holds until it is back.
+  if (animState != AnimState::WallClimb || roundingOverhang) return;
   if (input.jump && SqrLength(WallNormal) > 0) {
     JumpOffTheWall();
     return;
   }
   if (animState == AnimState::WallClimb && (AnimOnGround || !_hasWall)) animState = AnimState::Move;
+  ClimbRoundOverhang();
 }
 
 void AnimationController::CheckClimbSensors() {
@@ -55,7 +63,8 @@ void AnimationController::CheckClimbSensors() {
   if (ClimbingSensors* sensors = climbingSensors.Get()) {
     bool wall = false;
     sensors->CheckWall(wall, shouldClimbToTop);
-    SetHasWall(wall);
+    // Out round an overhang's lip the rays miss the wall for a moment; the view and the figure stay on the climb.
+    SetHasWall(wall || roundingOverhang);
   }
   if (input.jump && _hasWall && rbody && rbody->Velocity().y > 0) {
     ActivateFists(Owner());
@@ -79,6 +88,69 @@ void AnimationController::CheckClimbSensors() {
     forwardAmount = input.inputMove.y;
     if (RopeNamespace::Rope* r = rope.Get(); r && r->RopeEnabled()) r->Disable();
   }
+}
+
+// An overhang over the climber's head (a shop's awning, a canopy) is no wall to cling to, and the climb would stop
+// under it for good. He reaches out round its lip instead and comes back to the wall just above it, still climbing;
+// one too deep, too thick or with no room round it stops him as before.
+void AnimationController::ClimbRoundOverhang() {
+  CapsuleCollider* body = Capsule();
+  if (animState != AnimState::WallClimb || tweening || !rbody || !body || input.inputMove.y <= 0) return;
+  Transform& t = rbody->Owner().transform;
+  const int layer = rbody->Owner().layer;
+  const int32_t mask = Physics::CollisionMaskOf(layer) & ~LayerMask::Of(layer);
+  const float r = body->Radius() * kProbeShrink;
+  const Vec3 feet = t.Position();
+  const Vec3 low = feet + kVec3Up * (body->Center().y - body->Height() * 0.5f + body->Radius());
+  const Vec3 high = feet + kVec3Up * (body->Center().y + body->Height() * 0.5f - body->Radius());
+  RaycastHit above;
+  if (!Physics::CapsuleCast(low, high, r, kVec3Up, &above, kOverhangProbe, mask, TriggerQuery::Ignore) ||
+      IsClimbAngle(above.normal) || above.normal.y >= 0)
+    return;
+  Vec3 out = SqrLength(WallNormal) > 0 ? WallNormal : -t.Forward();
+  out.y = 0;
+  if (SqrLength(out) < 1e-6f) return;
+  out = Normalize(out);
+  // Its top, straight over the head: the ray starts above the thickest overhang that counts, so it meets the top.
+  RaycastHit top;
+  const Vec3 over = above.point + kVec3Up * (overhangDepth + kOverhangClearance);
+  if (!Physics::Raycast(over, kVec3Down, &top, overhangDepth + kOverhangClearance, mask, TriggerQuery::Ignore) ||
+      top.distance <= 0 || top.point.y <= above.point.y)
+    return;
+  const float rise = top.point.y + kOverhangClearance - feet.y;
+  // The lip: the first step out from which the body rises past the overhang's top unhindered.
+  RaycastHit ahead;
+  const float room =
+      Physics::CapsuleCast(low, high, r, out, &ahead, overhangReach + body->Radius(), mask, TriggerQuery::Ignore)
+          ? ahead.distance
+          : overhangReach + body->Radius();
+  float reach = 0;
+  for (float d = kLipStep; d <= room && reach <= 0; d += kLipStep)
+    if (!Physics::CapsuleCast(low + out * d, high + out * d, r, kVec3Up, nullptr, rise, mask, TriggerQuery::Ignore))
+      reach = d;
+  if (reach <= 0) return;
+  const Vec3 up = kVec3Up * rise;
+  if (Physics::CheckCapsule(low + up, high + up, r, mask, TriggerQuery::Ignore)) return;
+  // Out, up past the lip and back in: each leg takes its share of the time by its length.
+  const float share = overhangMoveTime / (2 * reach + rise);
+  const Vec3 outside = feet + out * reach, aboveLip = outside + up, back = feet + up;
+  tweening = roundingOverhang = true;
+  Ref<AnimationController> self(this);
+  Ref<SceneObject> moved(&rbody->Owner());
+  // Each leg starts when the last ends; the climb goes on once the body is back at the wall.
+  auto done = [self] {
+    if (self) self->tweening = self->roundingOverhang = false;
+  };
+  auto inward = [self, moved, back, time = reach * share, done] {
+    if (!self || !moved) return done();
+    Tweener::Instance().MoveTo(moved->transform, back, time, done);
+  };
+  auto upward = [self, moved, aboveLip, time = rise * share, inward, done] {
+    if (!self || !moved) return done();
+    if (Animator* a = self->MainAnimator.Get()) a->SetTrigger("ClimbOver");
+    Tweener::Instance().MoveTo(moved->transform, aboveLip, time, inward);
+  };
+  Tweener::Instance().MoveTo(t, outside, reach * share, upward);
 }
 
 void AnimationController::FaceWall(const Collision& collision) {

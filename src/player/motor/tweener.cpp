@@ -56,6 +56,17 @@ void Tweener::Step(float dt) {
   added.clear();
 }
 
+void Tweener::Stop(const SceneObject& o) {
+  // A stopped tween keeps its place in the list until the step over it is done; it no longer moves anything.
+  for (auto* list : {&tweens, &added})
+    for (auto& tw : *list)
+      if (tw->object.Get() == &o) {
+        tw->object = nullptr;
+        tw->callback = nullptr;
+        tw->Timeout = tw->Time;
+      }
+}
+
 void Tweener::MoveTo(Transform& t, const Vec3& targetPos, float time, OnFinish onFinish) {
   auto tw = std::make_shared<TweenPos>();
   tw->object = &t.Owner();

@@ -47,6 +47,8 @@ class Tweener : public Component {
 
   void MoveTo(Transform& t, const Vec3& targetPos, float time, OnFinish onFinish = {});
   void RotateTo(Transform& t, const Quat& rotation, float time, OnFinish onFinish = {});
+  /// Ends every tween of `o` where it stands, without its callback.
+  void Stop(const SceneObject& o);
   size_t RunningCount() const { return tweens.size(); }
 
  private:
