@@ -26,6 +26,9 @@ constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr float kKeySteerRamp = 0.25f;    ///< Seconds a held steering key takes from straight to full lock.
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
+constexpr float kKeyFullLockSpeed = 5;  ///< m/s (18 km/h) up to which a held key gives full lock.
+constexpr float kKeyFalloff = 1.5f;     ///< Half lock at 25 km/h, a fifth at 50, an eighth at 70.
+constexpr float kKeyLeastReach = 0.05f;  ///< Share of full lock a held key still gives at any speed.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -273,7 +276,11 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   Joystick& steer = SteerLever(car);
   steer.KeyRampTime = kKeySteerRamp;
   steer.KeyReturnTime = kKeySteerReturn;
-  steer.Owner().Add<SteeringKeys>().Lever = steer;
+  SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
+  keys.Lever = steer;
+  keys.FullLockSpeed = kKeyFullLockSpeed;
+  keys.Falloff = kKeyFalloff;
+  keys.LeastReach = kKeyLeastReach;
   Pedals(car);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
