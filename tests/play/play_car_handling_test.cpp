@@ -47,6 +47,16 @@ struct LaneChange {
   float rate = 0;     ///< deg/s of yaw after.
 };
 
+struct Corner {
+  float seconds = -1;  ///< Held until it had turned a quarter round; -1 when it never did.
+  float forward = 0, across = 0;  ///< m it went on and to the left meanwhile.
+};
+
+struct HeldTurn {
+  float turned = 0;  ///< degrees.
+  float across = 0;  ///< m to the left.
+};
+
 struct Release {
   float rate03 = 0, rate05 = 0, rate10 = 0;  ///< deg/s of yaw 0.3, 0.5 and 1 s after letting go.
   float turnedWhileHeld = 0, turnedAfter = 0;  ///< degrees.
@@ -219,6 +229,44 @@ class PlayCarHandling : public ::testing::Test {
     });
   }
 
+  /// At `kmh`, paced by W, A held for `hold` seconds: how far the car turned and moved to the left meanwhile.
+  HeldTurn HoldLeft(float kmh, float hold) {
+    return Measured(0, [&] {
+      HeldTurn r;
+      if (!UpTo(kmh, 1)) return r;
+      const float start = Heading(), z = car->transform.Position().z;
+      driver.SetKey(Key::A, true);
+      For(hold, [&] { driver.SetKey(Key::W, Kmh() < kmh); });
+      driver.SetKey(Key::A, false);
+      driver.SetKey(Key::W, false);
+      r.turned = std::fabs(Turn(start, Heading()));
+      r.across = car->transform.Position().z - z;  // left of east is north
+      return r;
+    });
+  }
+
+  /// At `kmh`, paced by W, A held until the car heads a quarter round: how long that took and where it got to.
+  Corner TurnACorner(float kmh) {
+    return Measured(0, [&] {
+      Corner r;
+      if (!UpTo(kmh, 1)) return r;
+      const float start = Heading();
+      const Vec3 from = car->transform.Position();
+      driver.SetKey(Key::A, true);
+      float t = 0;
+      for (; t < 10 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
+        driver.SetKey(Key::W, Kmh() < kmh);
+        Tick();
+      }
+      driver.SetKey(Key::A, false);
+      driver.SetKey(Key::W, false);
+      if (t < 10) r.seconds = t;
+      r.forward = car->transform.Position().x - from.x;
+      r.across = car->transform.Position().z - from.z;
+      return r;
+    });
+  }
+
   /// At 60 km/h a lane change by the keys: D tapped, then A for as long, then straight on. Returns how far the car
   /// moved across, and its heading (degrees off east) and yaw rate a second after the last key.
   LaneChange ChangeLane(float press) {
@@ -285,9 +333,47 @@ TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheSaloonRunsStraightAgainWithinH
   LetGoOfAHeldSteeringKey(Saloon(), "saloon");
 }
 
+// At town speed a steering key held for a second and a half turns the pickup enough to follow a bend, not so far
+// that it crosses a 15 m street from its own lane onto the far kerb: the held keys steer less as the car goes faster.
+TEST_F(PlayCarHandling, AtFiftyASecondAndAHalfOnASteeringKeyTurnsThePickupWithinAStreet) {
+  constexpr float kLeast = 25, kMost = 50;  // deg
+  constexpr float kRoom = 7.5f + 3.75f - 1;  // m: from the middle of the right-hand lane to the far kerb, less half a car
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  for (float rate : {60.0f, 20.0f}) {
+    frameLength = 1 / rate;
+    SCOPED_TRACE(std::to_string(int(rate)) + " frames a second");
+    const HeldTurn r = HoldLeft(50, 1.5f);
+    std::printf("pickup, 50 km/h, %.0f fps: 1.5 s on A turned %.0f deg and %.1f m across\n", rate, r.turned, r.across);
+    EXPECT_GT(r.turned, kLeast);
+    EXPECT_LT(r.turned, kMost);
+    EXPECT_GT(r.across, 0);
+    EXPECT_LT(r.across, kRoom) << "it stays in the street";
+  }
+}
+
+// Slowed for a corner, one held key takes the pickup a quarter round within the crossing of two 15 m streets: from
+// its own lane into the far lane of the street to its left, as a left turn goes.
+TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
+  constexpr float kMostWay = 7.5f + 3.75f + 5;  // m on and across: the far lane, with the corner's give
+  constexpr float kLongest = 4;                 // s
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  for (float kmh : {15.0f, 20.0f, 25.0f}) {
+    SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+    const Corner c = TurnACorner(kmh);
+    std::printf("pickup, %.0f km/h: a quarter round in %.1f s, %.1f m on and %.1f m across\n", kmh, c.seconds,
+                c.forward, c.across);
+    ASSERT_GT(c.seconds, 0) << "it comes round";
+    EXPECT_LT(c.seconds, kLongest);
+    EXPECT_LT(c.forward, kMostWay);
+    EXPECT_LT(c.across, kMostWay);
+  }
+}
+
 // At 60 km/h a tap of D and then of A as long moves the car over by about a lane and leaves it running straight.
 void PlayCarHandling::ChangesLaneAtSixty(SceneObject& vehicle, const char* name) {
-  constexpr float kPress = 0.35f;                      // s each way
+  constexpr float kPress = 0.45f;                      // s each way
   constexpr float kLeast = 1.5f, kMost = 4.5f;         // m across: a lane is 3
   constexpr float kOffTheLine = 8, kStillTurning = 5;  // deg, deg/s
   TakeTheWheel(vehicle);

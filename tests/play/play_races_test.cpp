@@ -214,12 +214,14 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     float speed = BodySpeed(car);
     // The faster he comes, the sooner he brakes for the bend. Only the turn at the point is braked for, the sharper the slower: a point on a straight is taken flat out, a
     // point of a rounded curve (closer than a straight's length to the next) at the bend speed.
+    // The turn is the one still to make from where the car heads onto the leg after the point, so that in a corner
+    // he waits to open the throttle until the car is round, not as soon as it points at the corner's last mark.
     float turn = 1;
     if (next + 1 < route.size()) {
-      Vec3 out = route[next + 1] - route[next];
-      out.y = 0;
+      Vec3 out = route[next + 1] - route[next], heading = t.Forward();
+      out.y = heading.y = 0;
       if (Length(out) < kCurveStep) turn = 0;
-      else if (Length(out) > 0.01f) turn = std::clamp(Dot(ahead, Normalize(out)), 0.0f, 1.0f);
+      else if (Length(out) > 0.01f) turn = std::clamp(Dot(Normalize(heading), Normalize(out)), 0.0f, 1.0f);
     }
     float bend = kBend + (kCruise - kBend) * turn * turn;
     float brakeZone = std::max(kBrakeZone, (speed * speed - bend * bend) / (2 * kBraking) + kBrakeMargin);
@@ -475,7 +477,9 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";
   int money = PlayerInfoManager::Money();
   auto finished = [] { return RaceManager::Instance().currentRaceState == RaceState::Finish; };
-  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 13))
+  // Flat out on the straights; a right-angled corner of the coast road at 40 km/h, where a held key still turns
+  // the car tightly enough to keep it off the sea wall.
+  ASSERT_TRUE(RaceAlong(*driver, *car, CoastRoadRoute(), finished, 240, 33, 11))
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
   EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);

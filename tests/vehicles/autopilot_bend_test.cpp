@@ -66,5 +66,28 @@ TEST(AutopilotBends, ARacersWayTurnsClearOfTheCornerItGoesRound) {
   }
 }
 
+// Squeezed by a car beside it on the side its way lies to, a racer lifts to drop in behind it; a car on the other
+// side, or one beside it while its way runs straight on, leaves its speed alone.
+TEST(AutopilotBends, ARacerBlockedOnTheSideItsWayLiesDropsInBehindTheCar) {
+  const float own = 40, wanted = 60;  // km/h
+  const float behind = own * Autopilot::kGiveWayShare;
+  const struct {
+    const char* what;
+    float steer;
+    bool left, right;
+    float expected;
+  } cases[] = {
+      {"way to the right, blocked on the right", 0.6f, false, true, behind},
+      {"way to the left, blocked on the left", -0.6f, true, false, behind},
+      {"way to the right, blocked on the left", 0.6f, true, false, wanted},
+      {"way straight on, blocked on both sides", 0.1f, true, true, wanted},
+      {"nothing beside it", -0.9f, false, false, wanted},
+  };
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(Autopilot::GiveWay(wanted, c.steer, c.left, c.right, own), c.expected) << c.what;
+  // Already slower than it would drop to, it keeps the lower speed.
+  EXPECT_FLOAT_EQ(Autopilot::GiveWay(20, 0.6f, false, true, own), 20);
+}
+
 }  // namespace
 }  // namespace bay

@@ -1,5 +1,5 @@
-// How far a held steering key turns a car's wheel at each speed: all the way at a crawl, less the faster it goes,
-// never under the least share, and the same backing up as going forward.
+// How far a held steering key turns a car's wheel at each speed: all the way at a crawl, less the faster it goes and
+// the steeper its falloff, never under the least share, and the same backing up as going forward.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,17 @@ TEST(SteeringKeys, AHeldKeysReachFallsWithSpeedDownToTheLeastShare) {
   struct Case {
     float speed, reach;
   } cases[] = {{0, 1}, {5, 1}, {6, 1}, {12, 0.5f}, {15, 0.4f}, {20, 0.3f}, {40, 0.3f}, {-12, 0.5f}};
+  for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
+}
+
+TEST(SteeringKeys, ASteeperFalloffTakesTheReachDownFasterPastFullLock) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 5;
+  keys.LeastReach = 0.05f;
+  keys.Falloff = 2;
+  struct Case {
+    float speed, reach;
+  } cases[] = {{4, 1}, {5, 1}, {10, 0.25f}, {20, 0.0625f}, {40, 0.05f}, {-10, 0.25f}};
   for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
 }
 

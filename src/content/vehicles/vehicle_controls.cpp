@@ -26,6 +26,11 @@ constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr float kKeySteerRamp = 0.25f;    ///< Seconds a held steering key takes from straight to full lock.
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
+// A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
+// follows a bend instead of crossing the street.
+constexpr float kKeyFullLockSpeed = 8;   ///< m/s (29 km/h) up to which a held key gives full lock.
+constexpr float kKeyFalloff = 2.6f;      ///< Three quarters of full lock at 32 km/h, a quarter at 50.
+constexpr float kKeyLeastReach = 0.15f;  ///< Share of full lock a held key still gives from 60 km/h on.
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -273,7 +278,11 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   Joystick& steer = SteerLever(car);
   steer.KeyRampTime = kKeySteerRamp;
   steer.KeyReturnTime = kKeySteerReturn;
-  steer.Owner().Add<SteeringKeys>().Lever = steer;
+  SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
+  keys.Lever = steer;
+  keys.FullLockSpeed = kKeyFullLockSpeed;
+  keys.Falloff = kKeyFalloff;
+  keys.LeastReach = kKeyLeastReach;
   Pedals(car);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -606,7 +606,7 @@ void Autopilot::RaceStep() {
     SetDestination(current->transform.Position(), 1);
   // Slowing for the bends ahead keeps a racer on the road through them.
   float throttle = 0, steer = RaceSteer();
-  ProceedSensors(throttle, steer, BendSpeed());
+  ProceedSensors(throttle, steer, GiveWay(BendSpeed(), steer, leftBlockS, rightBlockS, std::fabs(speed) * kKmh));
   ProceedStack(throttle, steer);
   ThrottleFixedUpdate(throttle);
   SteeringFixedUpdate(steer);
@@ -643,6 +643,11 @@ float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forw
     limit = std::min(limit, std::sqrt(bend * bend + 2 * kBendBraking * ahead) * kKmh);
   }
   return std::max(limit, slowest);
+}
+
+float Autopilot::GiveWay(float wanted, float steer, bool leftBlocked, bool rightBlocked, float speedKmh) {
+  const bool blocked = (steer > kGiveWaySteer && rightBlocked) || (steer < -kGiveWaySteer && leftBlocked);
+  return blocked ? std::min(wanted, speedKmh * kGiveWayShare) : wanted;
 }
 
 float Autopilot::BendSpeed() const {

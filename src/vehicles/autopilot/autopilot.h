@@ -102,6 +102,8 @@ class Autopilot : public Component {
   static constexpr float kLookAheadTime = 0.6f;  ///< s of its speed a racer looks along its path to steer.
   static constexpr float kLookAheadMin = 6;      ///< m.
   static constexpr float kLookAheadMax = 20;     ///< m.
+  static constexpr float kGiveWaySteer = 0.25f;  ///< Steer towards a blocked side from which a racer gives way.
+  static constexpr float kGiveWayShare = 0.9f;   ///< Share of its own speed a racer drops to when it gives way.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -178,6 +180,10 @@ class Autopilot : public Component {
   float BendSpeed() const;
   /// The same for any way of corners, from a car at `at` heading `forward` that would go at `cruise` (km/h).
   static float BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise);
+  /// The speed a racer going at `speedKmh` aims for instead of `wanted` (both km/h) when a car beside it blocks
+  /// the side its way lies to (`steer` > 0 is right): a little under its own, so that it drops in behind that car
+  /// and back onto its line, rather than running on beside it over the kerb. Unblocked, `wanted`.
+  static float GiveWay(float wanted, float steer, bool leftBlocked, bool rightBlocked, float speedKmh);
 
  protected:
   void StopAgent();

@@ -1,5 +1,6 @@
 #include "vehicles/controllers/steering_keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_input/touch/touch_widgets.h"
@@ -12,7 +13,7 @@ namespace bay {
 float SteeringKeys::Reach(float speed) const {
   speed = std::fabs(speed);
   if (speed <= FullLockSpeed) return 1;
-  return Clamp(FullLockSpeed / speed, Clamp01(LeastReach), 1.0f);
+  return Clamp(std::pow(FullLockSpeed / speed, std::max(Falloff, 0.0f)), Clamp01(LeastReach), 1.0f);
 }
 
 void SteeringKeys::OnFrame() {

@@ -15,9 +15,13 @@ class SteeringKeys : public Component {
   Ref<Joystick> Lever;
   float FullLockSpeed = 6;  ///< m/s up to which a held key gives full lock.
   float LeastReach = 0.3f;  ///< The share of full lock a held key still gives at any speed.
+  /// How steeply the share falls past `FullLockSpeed`, as a power of `FullLockSpeed` / speed: 1 keeps the car's
+  /// turn rate about even as it speeds up, 2 its sideways pull; in between a corner taken slowly turns tighter
+  /// than a bend taken fast, as it does for a driver.
+  float Falloff = 1;
 
   /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
-  /// as the speed grows, never under `LeastReach`.
+  /// by `Falloff` as the speed grows, never under `LeastReach`.
   float Reach(float speed) const;
   void OnFrame();
   void OnDisable();
