@@ -227,6 +227,22 @@ void ExpectTouchButtonsClearOfAds(const std::string& screen, IVec2 size) {
   EXPECT_GT(shown, 0) << where;
 }
 
+/// A card on show covers none of the named readouts or buttons that stay on show beside it.
+void ExpectCardClearOf(const char* card, std::initializer_list<const char*> beside, const std::string& screen,
+                       IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  SceneObject* c = SceneObject::Find(card);
+  ASSERT_TRUE(c && ui.IsVisible(*c)) << where << ": " << card << " is not on show";
+  const Rect at = c->Get<RectTransform>()->ScreenRect();
+  for (const char* name : beside) {
+    SceneObject* o = SceneObject::Find(name);
+    if (!o || !ui.IsVisible(*o)) continue;
+    EXPECT_FALSE(Overlap(at, o->Get<RectTransform>()->ScreenRect())) << where << ": " << card << " over " << name;
+  }
+}
+
 /// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
 void CloseAnyAd(GameDriver& driver, float within) {
   if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
@@ -302,6 +318,10 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   driver.Step(2);
   ASSERT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("Fly"))) << "the flight button comes up";
   ExpectTouchButtonsClearOfAds("hud with powers", size);
+  // The phone stands below the top bar: the wallet and the free-money offer stay whole while dialling.
+  Open(driver, "PhoneButton");
+  ExpectCardClearOf("PhonePanel", {"TopBar", "FreeMoneyButton"}, "phone", size);
+  Open(driver, "ClosePhone");
   // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
   FactionsManager::Instance().CopRelationSlider.Value = 3;
   ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
