@@ -363,6 +363,14 @@ TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartA
     auto driver = Boot(-1);
     EXPECT_EQ(Worn(HeroLook(), SkinSlot::Body), jacket) << "still worn after a restart";
     EXPECT_EQ(HatsOn(HeroLook()), 1);
+    // The body he falls as is the one the player manager keeps for him, dressed as he is.
+    SceneObject* fallen = PlayerManager::Instance()->PlayerRagdoll();
+    StuffHelper* ragdoll = fallen ? fallen->Get<StuffHelper>() : nullptr;
+    ASSERT_TRUE(ragdoll);
+    EXPECT_EQ(Worn(ragdoll, SkinSlot::Body), jacket) << "the ragdoll falls in the jacket after a restart";
+    EXPECT_EQ(HatsOn(ragdoll), 1);
+    for (SkinSlot slot : {SkinSlot::Thighs, SkinSlot::Shins, SkinSlot::Foots})
+      EXPECT_EQ(Worn(ragdoll, slot), Worn(HeroLook(), slot)) << "slot " << static_cast<int>(slot);
     Open(*driver);
     Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
     EXPECT_EQ(TextIn("EquipButton"), "Unequip");

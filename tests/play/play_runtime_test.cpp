@@ -32,11 +32,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/screen.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/shot_path.h"
@@ -205,7 +207,8 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
   ASSERT_GE(radio->Stations.size(), 2u);
   EXPECT_FALSE(Visible("RadioPanel"));
 
-  ASSERT_NE(GetInNearestCar(driver, *interactions), nullptr);
+  SceneObject* car = GetInNearestCar(driver, *interactions);
+  ASSERT_NE(car, nullptr);
   ASSERT_TRUE(radio->IsPlaying());
   AudioSource* source = BackgroundMusic::Instance()->GetAudioSource();
   ASSERT_NE(source, nullptr);
@@ -214,6 +217,35 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
   ASSERT_TRUE(Visible("RadioPanel"));
   ASSERT_TRUE(Visible("RadioNext"));
   driver.Shot(play::ShotPath("radio_panel"));
+  {
+    // The panel stands clear of the car he drives, where his eyes are, and of the bars and the minimap.
+    Ui::Current()->UpdateLayout();
+    const Rect panel = SceneObject::Find("RadioPanel")->Get<RectTransform>()->ScreenRect();
+    auto apart = [&](const Rect& r) {
+      return r.x >= panel.x + panel.width || panel.x >= r.x + r.width || r.y >= panel.y + panel.height ||
+             panel.y >= r.y + r.height;
+    };
+    std::vector<MeshRenderer*> parts;
+    car->GetAllInChildren<MeshRenderer>(parts);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (MeshRenderer* part : parts) {
+      const Aabb b = part->WorldBounds();
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z);
+        const Vec2 at(Camera::Main()->WorldToScreenPoint(corner));
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+      }
+    }
+    ASSERT_LT(lo.x, hi.x) << "the car is drawn";
+    EXPECT_TRUE(apart(Rect::FromMinMax(lo, hi))) << "the radio covers the car he drives";
+    for (const char* readout : {"HealthBar", "StaminaBar", "LevelBadge", "MiniMapFrame"}) {
+      SceneObject* o = SceneObject::Find(readout);
+      if (o && Ui::Current()->IsVisible(*o)) {
+        EXPECT_TRUE(apart(o->Get<RectTransform>()->ScreenRect())) << "the radio covers " << readout;
+      }
+    }
+  }
   int first = radio->CurrentRadioIndex();
   const Text* name = SceneObject::Find("RadioName")->Get<Text>();
   EXPECT_EQ(name->text, radio->Stations[static_cast<size_t>(first)].Name) << "the panel names the station";

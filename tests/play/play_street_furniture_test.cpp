@@ -95,5 +95,29 @@ TEST_F(PlayStreetFurniture, TheStandsAndTheMetroEntrancesAreSolidWhereTheyAreDra
   }
 }
 
+// The blue square where a walker takes the metro lies flat on the pavement before the stairs, at every station:
+// no corner of it hangs over the road beside the kerb.
+TEST_F(PlayStreetFurniture, EachMetroEntranceMarkLiesOnThePavement) {
+  int stations = 0;
+  for (MeshRenderer* r : SceneObject::FindAllOfType<MeshRenderer>()) {
+    SceneObject& mark = r->Owner();
+    if (mark.Name() != "EntranceMark") continue;
+    ++stations;
+    const Aabb drawn = r->WorldBounds();
+    for (float fx : {0.05f, 0.95f})
+      for (float fz : {0.05f, 0.95f}) {
+        const Vec3 corner(glm::mix(drawn.min.x, drawn.max.x, fx), drawn.max.y + 1, glm::mix(drawn.min.z, drawn.max.z, fz));
+        RaycastHit below;
+        ASSERT_TRUE(Physics::Raycast(corner, kVec3Down, &below, 5, Physics::CollisionMaskOf(layers::kCharacter),
+                                     TriggerQuery::Ignore))
+            << mark.Parent()->Parent()->Name();
+        EXPECT_NEAR(below.point.y, drawn.min.y, 0.03f)
+            << mark.Parent()->Parent()->Name() << ": the mark's corner at " << corner.x << ", " << corner.z
+            << " is not on the ground under it";
+      }
+  }
+  EXPECT_EQ(stations, 3);
+}
+
 }  // namespace
 }  // namespace bay

@@ -7,7 +7,11 @@
 #include "play_support.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "combat/combo/combo_manager.h"
+#include "content/shop/shop_catalogue.h"
+#include "economy/items/game_item_ability.h"
+#include "economy/items/items_manager.h"
 #include "economy/items/power_up_time_status.h"
+#include "economy/loadout/stuff_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/values/danger_indicator.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -202,6 +206,43 @@ void ExpectBoothClear(IVec2 size) {
   EXPECT_FALSE(ui.IsVisible(*aim)) << where << ": the aim pad is left on show";
 }
 
+/// The touch buttons on show (jump, sprint, fire, the powers' buttons) stand clear of the ad spaces, where a thumb
+/// would tap the ad instead.
+void ExpectTouchButtonsClearOfAds(const std::string& screen, IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  std::vector<std::pair<SceneObject*, Rect>> ads;
+  for (const char* name : {"BannerPlaceholder", "MrecPlaceholder"})
+    if (SceneObject* ad = SceneObject::Find(name); ad && ui.IsVisible(*ad))
+      ads.push_back({ad, ad->Get<RectTransform>()->ScreenRect()});
+  EXPECT_FALSE(ads.empty()) << where << ": no ad space on show";
+  int shown = 0;
+  for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) {
+    if (!ui.IsVisible(b->Owner())) continue;
+    ++shown;
+    const Rect r = b->Owner().Get<RectTransform>()->ScreenRect();
+    for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << b->Owner().Name() << " under " << ad->Name();
+  }
+  EXPECT_GT(shown, 0) << where;
+}
+
+/// A card on show covers none of the named readouts or buttons that stay on show beside it.
+void ExpectCardClearOf(const char* card, std::initializer_list<const char*> beside, const std::string& screen,
+                       IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  SceneObject* c = SceneObject::Find(card);
+  ASSERT_TRUE(c && ui.IsVisible(*c)) << where << ": " << card << " is not on show";
+  const Rect at = c->Get<RectTransform>()->ScreenRect();
+  for (const char* name : beside) {
+    SceneObject* o = SceneObject::Find(name);
+    if (!o || !ui.IsVisible(*o)) continue;
+    EXPECT_FALSE(Overlap(at, o->Get<RectTransform>()->ScreenRect())) << where << ": " << card << " over " << name;
+  }
+}
+
 /// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
 void CloseAnyAd(GameDriver& driver, float within) {
   if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
@@ -270,6 +311,17 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   }
   Open(driver, "BoothLeave");
   EXPECT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("AimPad"))) << "the aim pad is back";
+  // The powers' buttons come up once the powers are worn, in the thumb's cluster and clear of the banner.
+  for (auto [id, slot] : {std::pair{content::item_ids::kFlight, 0}, std::pair{content::item_ids::kRope, 2}})
+    if (auto* power = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(id)))
+      StuffManager::Instance()->EquipAbility(power, slot);
+  driver.Step(2);
+  ASSERT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("Fly"))) << "the flight button comes up";
+  ExpectTouchButtonsClearOfAds("hud with powers", size);
+  // The phone stands below the top bar: the wallet and the free-money offer stay whole while dialling.
+  Open(driver, "PhoneButton");
+  ExpectCardClearOf("PhonePanel", {"TopBar", "FreeMoneyButton"}, "phone", size);
+  Open(driver, "ClosePhone");
   // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
   FactionsManager::Instance().CopRelationSlider.Value = 3;
   ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);

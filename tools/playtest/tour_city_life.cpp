@@ -81,6 +81,9 @@ void DescribeTraffic(const TrafficManager& traffic, const Vec3& at) {
                    d && d->roadBlocked ? ", blocked" : "", d && d->heldBy ? ", held up by a car" : "");
     }
 }
+
+/// Play seconds the home car's picture waits for a traffic car to go round it.
+constexpr float kHomeCarWait = 240;
 }  // namespace
 
 bool PlaytestRunner::RunPopulation(const std::string& dir) {
@@ -205,7 +208,9 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
             return true;
       return false;
     };
-    if (WaitAnswering(driver, goingRound, 120)) {
+    // Ten cars roam the fifteen sectors round the hero, and the narrow street may see none of them for over two
+    // minutes of play; the wait counts play, and takes a few seconds.
+    if (WaitAnswering(driver, goingRound, kHomeCarWait)) {
       shot("round_the_home_car");
     } else {
       int near = 0, total = 0;

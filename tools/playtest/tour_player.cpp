@@ -255,8 +255,9 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   BaseNPC* nearest = nullptr;
   auto findNearest = [&] {
     nearest = nullptr;
-    float best = 120;
-    // One on foot: a driver rides on out of the picture with his bar.
+    // The nearest wherever he is: at the default level the city has only a few walkers, and all of them may be a
+    // street or two away. One on foot: a driver rides on out of the picture with his bar.
+    float best = 1e9f;
     for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
       if (!npc->Owner().ActiveInHierarchy() || npc->CurrentControllerType() != NPCControllerType::Pedestrian) continue;
       const float d = Distance(npc->GetTransform().Position(), body.Position());
@@ -264,7 +265,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
     }
     return nearest != nullptr;
   };
-  // The streets fill again round the start after the flight took the camera away.
+  // The streets fill again after the flight took the camera away.
   driver.WaitUntil(findNearest, 20);
   if (nearest) {
     Transform& t = nearest->GetTransform();

@@ -338,9 +338,10 @@ class FigureBuilder {
       return;
     }
     Dome(h, 1.08f, 98, -30, {0, 0.008f, -0.006f});
-    // A side-swept fringe gives the silhouette a face.
-    h.BevelBox({{0.015f, 1.748f, 0.07f}, AngleAxis(-32, kVec3Right) * AngleAxis(-8, kVec3Forward)},
-               {0.15f, 0.03f, 0.06f}, 0.01f);
+    // A side-swept fringe gives the silhouette a face. It keeps close to the crown, so a beanie or a cap pulled
+    // over the hair hides it.
+    h.BevelBox({{0.012f, 1.732f, 0.068f}, AngleAxis(-32, kVec3Right) * AngleAxis(-8, kVec3Forward)},
+               {0.13f, 0.026f, 0.06f}, 0.01f);
     if (o.hairStyle == HairStyle::Long) {
       h.TaperBox({{0, 1.5f, -0.07f}}, {0.17f, 0.045f}, {0.21f, 0.09f}, 0.2f, {0, 0.005f});
       for (int side : {-1, 1}) {

@@ -16,6 +16,9 @@ constexpr float kMaxEdgeLength = 50;  ///< Road maps want no longer edge.
 constexpr float kLampSpacing = 25;
 constexpr float kHydrantSpacing = 60;
 constexpr float kRailOffset = 20;     ///< Rail loop outside the coast road's centre line (m).
+/// A south-kerb metro entrance's turn: its stairs' mouth (+z) runs east along the pavement and its side (+x) faces
+/// the road.
+constexpr float kMetroYaw = 90;
 
 /// Districts of the 5 by 5 blocks, row 0 in the south.
 constexpr District kBlockDistricts[5][5] = {
@@ -324,9 +327,11 @@ class Builder {
     float coastZ = -islandHalf.y;
     plan.places.push_back({"Port1", {kAvenueX[4] + 20, coastZ - 6}, 180});
     plan.places.push_back({"Port2", {kAvenueX[3] + 30, coastZ - 6}, 180});
-    plan.places.push_back({"MetroDowntown", SouthKerb(2, 3, 0.5f), 180});
-    plan.places.push_back({"MetroHouses", SouthKerb(3, 4, 0.5f), 180});
-    plan.places.push_back({"MetroDocks", SouthKerb(3, 0, 0.3f) + Vec2(0, 4), 180});
+    // The metro entrances stand along the pavement, their stairs' mouths down it, so the way in lies on the
+    // pavement and the road beside them stays clear.
+    plan.places.push_back({"MetroDowntown", SouthKerb(2, 3, 0.5f), kMetroYaw});
+    plan.places.push_back({"MetroHouses", SouthKerb(3, 4, 0.5f), kMetroYaw});
+    plan.places.push_back({"MetroDocks", SouthKerb(3, 0, 0.3f) + Vec2(0, 4), kMetroYaw});
     // Gun stands off the busy streets: one on the park's lawn, one on the quay by the docks.
     plan.places.push_back({"GunStandPark", BlockCentre(0, 3) + Vec2(12, -8), 0});
     plan.places.push_back({"GunStandDocks", SouthKerb(3, 0, 0.65f) + Vec2(0, 1.0f), 180});

@@ -16,9 +16,9 @@ namespace bay::missions {
 namespace {
 
 constexpr Vec3 kStairsFoot{0, 0, 2.0f};       ///< Where the walk down ends, station space (m): at the stairwell.
-constexpr Vec3 kPavement{3.6f, 0, 0.8f};      ///< Where the walk up ends (m): beside the stairwell.
+constexpr Vec3 kPavement{0.6f, 0, 4.8f};      ///< Where the walk up ends (m): on along the pavement.
 constexpr Vec3 kEnterCamera{4.5f, 2.6f, 7.5f};  ///< The fixed camera on the way down.
-constexpr Vec3 kExitCamera{-4.0f, 2.2f, 8.5f};  ///< And on the way up.
+constexpr Vec3 kExitCamera{4.0f, 2.2f, 9.5f};  ///< And on the way up, from the road side too.
 constexpr float kWalkSpeed = 0.6f;            ///< A walking pace of the motor.
 constexpr float kWalkTime = 8;                ///< s a walk frame may take before the cutscene gives up.
 

@@ -141,10 +141,11 @@ SubPanelsController& BuildCharacterPanel(SceneObject& controls) {
   // The powers' buttons stay hidden until the hero has the power.
   SceneObject& rope = Button(panel, "ShootRope", {-140, 590}, Key::Q, theme::kGlyphRope);
   rope.SetActive(false);
-  SceneObject& fly = Button(panel, "Fly", {-620, 110}, Key::V, theme::kGlyphFly);
+  // Flight above the aim pad, where the banner along the bottom edge leaves it clear on every screen.
+  SceneObject& fly = Button(panel, "Fly", {-620, 540}, Key::V, theme::kGlyphFly);
   fly.SetActive(false);
   // The kick shows only while something stands within reach of it.
-  SceneObject& kick = Button(panel, "SuperKick", {-620, 540}, Key::E, theme::kGlyphKick);
+  SceneObject& kick = Button(panel, "SuperKick", {-620, 750}, Key::E, theme::kGlyphKick);
   kick.SetActive(false);
 
   auto& sub = panel.Add<SubPanelsController>();

@@ -117,7 +117,8 @@ constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 2.4f;  ///< A feed line's stay.
 constexpr float kFeedLineHeight = 48;
 constexpr float kFeedLineWidth = 400;
-constexpr Vec2 kSettingsCardSize{1100, kWideCardSize.y};
+/// As wide as a card may be: the last row holds the tips and auto-aim switches and the screen buttons.
+constexpr Vec2 kSettingsCardSize = kWideCardSize;
 constexpr float kSettingsTop = 250;  ///< The first settings row, from the card's centre.
 // A line rises more than its own height in one gap, so consecutive lines never cover each other.
 constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;

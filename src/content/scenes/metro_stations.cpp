@@ -75,7 +75,9 @@ void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color,
   if (solid) o.Add<BoxCollider>(size);
 }
 
-/// The station's entrance: a stairwell block with a canopy and a sign post carrying the blue "M" cube.
+/// The station's entrance: a stairwell block with a canopy and a sign post carrying the blue "M" cube. It stands
+/// along a pavement, its mouth (+z) down it and its side (+x) to the road, and keeps within 1.75 m of its centre
+/// line across (x), the pavement's half width, so nothing stands in the road or in the buildings.
 SceneObject& StationModel(const Landmark& place) {
   SceneObject& root = SceneObject::Create(place.name);
   root.transform.SetPosition(Vec3(place.position.x, CityPlan::kKerbHeight, place.position.y));
@@ -86,8 +88,8 @@ SceneObject& StationModel(const Landmark& place) {
   Part(root, "Canopy", Vec3(3.2f, 0.15f, 3.8f), Vec3(0, 2.6f, 0), green, true);
   Part(root, "PostA", Vec3(0.15f, 1.7f, 0.15f), Vec3(1.45f, 1.75f, 1.75f), green, false);
   Part(root, "PostB", Vec3(0.15f, 1.7f, 0.15f), Vec3(-1.45f, 1.75f, 1.75f), green, false);
-  Part(root, "SignPost", Vec3(0.2f, 3.6f, 0.2f), Vec3(2.2f, 1.8f, -1.4f), stone, true);
-  Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(2.2f, 4.0f, -1.4f), blue, true);
+  Part(root, "SignPost", Vec3(0.2f, 3.6f, 0.2f), Vec3(1.2f, 1.8f, -2.2f), stone, true);
+  Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(1.2f, 4.0f, -2.2f), blue, true);
   SceneObject& enter = SceneObject::Create("EnterPoint", &root);
   enter.transform.SetLocalPosition(Vec3(0, 0, 2.8f));
   // The blue square before the stairs where a walker takes the metro; a driver has no use for it.

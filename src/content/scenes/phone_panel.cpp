@@ -38,7 +38,10 @@ using namespace theme;
 using Row = PhoneCallCheatsManager::SpawnVehicleType;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kPhoneSize{560, 940};
+constexpr float kPhoneWidth = 560;
+/// The phone runs from under the top bar, whose wallet and free-money button stay whole beside it, to the margin
+/// above the bottom edge, as tall as the screen lets it be.
+constexpr float kPhoneTopInset = kMargin + kTopBarHeight + 16, kPhoneBottomInset = kMargin;
 constexpr float kBannerSeconds = 2.5f;
 constexpr float kCodeRowHeight = 56;  ///< Ten rows end above the close button of a card over play.
 
@@ -174,7 +177,9 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
 
   // The phone stands at the right of the view, so the street stays in sight while dialling.
   // Over the touch controls, which it hides while it is out.
-  SceneObject& phone = Element("PhonePanel", canvas, {1, 0.5f}, {1, 0.5f}, {-kMargin - 340, 0}, kPhoneSize);
+  SceneObject& phone = Element("PhonePanel", canvas, {1, 0}, {1, 1},
+                               {-kMargin - 340, (kPhoneBottomInset - kPhoneTopInset) / 2},
+                               {kPhoneWidth, -(kPhoneTopInset + kPhoneBottomInset)});
   Vec4 body = Rgba(palette::kUiPanel);
   body.w = 1;
   Panel(phone, body);

@@ -80,6 +80,9 @@ const Station kStations[] = {
 
 constexpr int kLogoPixels = 128;
 constexpr Vec2 kRadioPanelSize{520, 112};
+/// The panel's top centre from the top of the screen's middle: right of the bars and left of the minimap, below the
+/// wanted stars, where it covers neither the car ahead of the view nor the road round it.
+constexpr Vec2 kRadioPanelTop{180, -200};
 
 /// A station's badge: a disc in its colour with waves spreading from a dot low on the left, as from a mast.
 std::shared_ptr<const Sprite> StationLogo(const Station& station) {
@@ -240,8 +243,7 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
     if (!radio) radio = root->Get<RadioManager>();
   if (!radio) return;
   using namespace theme;
-  // Low in the middle, over the banner and between the driving controls; the top row is full.
-  SceneObject& panel = Element("RadioPanel", hud, {0.5f, 0}, {0.5f, 0}, {0, 124}, kRadioPanelSize, {0.5f, 0});
+  SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, kRadioPanelTop, kRadioPanelSize, {0.5f, 1});
   Panel(panel, Vec4(0.05f, 0.07f, 0.1f, 0.72f)).raycastTarget = false;
   SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {136, 0}, {88, 88});
   Image& logoImage = logo.Add<Image>();

@@ -23,11 +23,14 @@ namespace {
 
 constexpr float kRowGap = 104;
 constexpr float kSwitchWidth = 360, kSliderWidth = 480;
-constexpr float kShortSwitchWidth = 240;                 ///< The tips and auto-aim switches share a half row.
-constexpr float kTipsSwitchX = -420, kAutoAimSwitchX = -160;
+/// The tips and auto-aim switches share the last row with the screen buttons: each is wide enough for its label on
+/// one line, and the tips start at the column's left edge, under the music and sound switches.
+constexpr float kTipsSwitchWidth = 250, kAutoAimSwitchWidth = 240;
+constexpr float kTipsSwitchX = -335, kAutoAimSwitchX = -74;
 constexpr float kQualityButtonWidth = 210;
 constexpr float kHalfRowSliderWidth = 430;
-constexpr float kResolutionLabelX = 70, kResolutionFirstX = 196, kResolutionButtonWidth = 110;
+constexpr float kResolutionLabelX = 140, kResolutionFirstX = 245, kResolutionButtonWidth = 110;
+constexpr float kResolutionButtonGap = 12;
 
 /// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
 /// up from 0 is heard again and a channel at 0 shows its switch off.
@@ -108,7 +111,7 @@ void TrafficRow(SceneObject& card, float y) {
 
 /// The tutorial hints on or off, named as the hints call themselves; turning them on shows every hint again.
 void TrainingsRow(SceneObject& card, float y) {
-  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f}, {kTipsSwitchX, y}, kShortSwitchWidth);
+  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f}, {kTipsSwitchX, y}, kTipsSwitchWidth);
   TrainingToggle& trainings = toggle.Owner().Add<TrainingToggle>();
   trainings.toggle = toggle;
   Ref<TrainingToggle> t(trainings);
@@ -120,7 +123,7 @@ void TrainingsRow(SceneObject& card, float y) {
 /// Auto-aim on or off, beside the tips in play, where the aiming lives: the switch mirrors the stored setting from
 /// the start of play, and a tap flips it there, which stores it.
 void AutoAimRow(SceneObject& card, float y) {
-  Toggle& toggle = MakeToggle(card, "AutoAimToggle", "Auto-aim", {0.5f, 0.5f}, {kAutoAimSwitchX, y}, kShortSwitchWidth);
+  Toggle& toggle = MakeToggle(card, "AutoAimToggle", "Auto-aim", {0.5f, 0.5f}, {kAutoAimSwitchX, y}, kAutoAimSwitchWidth);
   if (TargetManager* aiming = SceneObject::FindOfType<TargetManager>(true)) aiming->AutoAimToggle = toggle;
   toggle.onValueChanged.Add(nullptr, 0, [](bool on) {
     TargetManager* aiming = TargetManager::Instance();
@@ -144,7 +147,7 @@ void ResolutionRow(SceneObject& card, float y) {
     OnClick(b, [choose] {
       if (Adjuster* a = Adjuster::instance.Get()) (a->*choose)();
     });
-    x += kResolutionButtonWidth + 12;
+    x += kResolutionButtonWidth + kResolutionButtonGap;
   }
 }
 

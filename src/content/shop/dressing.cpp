@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/art/outfits.h"
+#include "content/art/pose.h"
 #include "content/templates/humanoid_rig.h"
 #include "economy/loadout/stuff_helper.h"
 #include "platform/core/scene_object.h"
@@ -47,9 +48,55 @@ Piece Cached(const std::string& key, MeshData (*make)(const Outfit&, Slot), cons
   return it->second;
 }
 
+/// How far the bare limbs sit inside a garment made on the same limb (m). Built alike, the two would share a
+/// surface, and the skin would show through trousers, sleeves and gloves wherever the depth test ties.
+constexpr float kBareLimbInset = 0.004f;
+
+/// The stretch of a limb bone that its skin wraps, in the bind pose.
+struct LimbAxis {
+  Vec3 from, to;
+};
+
+/// The limb bones that garments cover, each with its axis: to the next joint down, and for a hand on along the
+/// forearm's line by half its length.
+std::map<int, LimbAxis> CoveredLimbAxes() {
+  using namespace humanoid;
+  const std::vector<BoneWorld> w = WorldPose(Skeleton(), BindPose(Skeleton()));
+  auto at = [&](int bone) { return w[static_cast<size_t>(bone)].position; };
+  std::map<int, LimbAxis> axes;
+  for (auto [bone, next] : {std::pair{kThighL, kShinL}, {kShinL, kFootL}, {kThighR, kShinR}, {kShinR, kFootR},
+                            {kUpperArmL, kForearmL}, {kForearmL, kHandL}, {kUpperArmR, kForearmR},
+                            {kForearmR, kHandR}})
+    axes[bone] = {at(bone), at(next)};
+  for (auto [hand, forearm] : {std::pair{kHandL, kForearmL}, {kHandR, kForearmR}})
+    axes[hand] = {at(hand), at(hand) + (at(hand) - at(forearm)) * 0.5f};
+  return axes;
+}
+
+/// Draws the skin of each covered limb in towards its bone. The move depends on the corner's place and bone alone,
+/// so the corners that faces share stay together and the skin stays closed.
+void InsetBareLimbs(MeshData& skin) {
+  static const std::map<int, LimbAxis> axes = CoveredLimbAxes();
+  for (size_t v = 0; v < skin.positions.size() && v < skin.boneIndices.size() && v < skin.boneWeights.size(); ++v) {
+    int strongest = 0;
+    for (int k = 1; k < 4; ++k)
+      if (skin.boneWeights[v][k] > skin.boneWeights[v][strongest]) strongest = k;
+    auto axis = axes.find(skin.boneIndices[v][static_cast<size_t>(strongest)]);
+    if (axis == axes.end()) continue;
+    Vec3& p = skin.positions[v];
+    const Vec3 along = axis->second.to - axis->second.from;
+    const float t = std::clamp(Dot(p - axis->second.from, along) / Dot(along, along), 0.0f, 1.0f);
+    const Vec3 centre = axis->second.from + along * t;
+    const float reach = Length(p - centre);
+    if (reach > kBareLimbInset * 2) p = centre + (p - centre) * ((reach - kBareLimbInset) / reach);
+  }
+}
+
 MeshData SkinnedPiece(const Outfit& outfit, Slot slot) {
-  if (slot == Slot::Body) return SlotsOf(BareOf(outfit))[slot];
-  return SlotsOf(outfit)[slot];
+  if (slot != Slot::Body) return SlotsOf(outfit)[slot];
+  MeshData bare = SlotsOf(BareOf(outfit))[slot];
+  InsetBareLimbs(bare);
+  return bare;
 }
 
 MeshData HeadPiece(const Outfit& outfit, Slot slot) {

@@ -621,7 +621,16 @@ SceneObject& BuildFists(SceneObject* holder) {
                       .hitSound = "HitPunch"});
   AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
   AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
-  w.image = Icon(palette::kSkinLight, {{0.25f, 0.3f, 0.75f, 0.7f}, {0.2f, 0.45f, 0.3f, 0.7f}});
+  // A clenched fist from the front: four knuckles over the folded fingers, the thumb across them and the wrist
+  // below, each apart from the next by a clear seam so the shape reads at the weapon panel's size.
+  w.image = Icon(palette::kSkinLight, {{0.22f, 0.2f, 0.34f, 0.42f},
+                                       {0.36f, 0.18f, 0.48f, 0.42f},
+                                       {0.5f, 0.18f, 0.62f, 0.42f},
+                                       {0.64f, 0.2f, 0.76f, 0.42f},
+                                       {0.22f, 0.45f, 0.76f, 0.56f},
+                                       {0.18f, 0.59f, 0.6f, 0.69f},
+                                       {0.62f, 0.59f, 0.76f, 0.69f},
+                                       {0.32f, 0.72f, 0.68f, 0.86f}});
   return o;
 }
 

@@ -62,15 +62,20 @@ StuffHelper* StuffManager::CurrentHelper() {
 StuffHelper* StuffManager::CurrentHelperRagdoll() {
   PlayerManager* pm = PlayerManager::Instance();
   if (!pm) return nullptr;
-  // The ragdoll is made on first use; dressing it is a use, so it falls in the clothes the hero wears.
-  if (!pm->DefaultRagdollStuffHelper)
-    if (SceneObject* ragdoll = pm->PlayerRagdoll()) {
-      pm->DefaultRagdollStuffHelper = ragdoll->Get<StuffHelper>();
-      StuffHelper* made = pm->DefaultRagdollStuffHelper.Get();
-      StuffHelper* hero = pm->DefaultStuffHelper.Get();
-      if (made && hero && made->DefaultClotheses.empty()) made->DefaultClotheses = hero->DefaultClotheses;
-    }
+  // The ragdoll is made on first use, and the player manager dresses it as it makes it.
+  if (!pm->DefaultRagdollStuffHelper) pm->PlayerRagdoll();
   return pm->DefaultRagdollStuffHelper.Get();
+}
+
+void StuffManager::DressHeroRagdoll(SceneObject& ragdoll) {
+  PlayerManager* pm = PlayerManager::Instance();
+  StuffHelper* made = ragdoll.Get<StuffHelper>();
+  if (!pm || !made) return;
+  pm->DefaultRagdollStuffHelper = made;
+  StuffHelper* hero = pm->DefaultStuffHelper.Get();
+  if (hero && made->DefaultClotheses.empty()) made->DefaultClotheses = hero->DefaultClotheses;
+  UpdateAllAccesories(made, nullptr);
+  UpdateClothes(made, nullptr);
 }
 
 void StuffManager::Init() {

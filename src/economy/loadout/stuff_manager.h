@@ -14,6 +14,7 @@ class GameItemAccessory;
 class GameItemWeapon;
 class GameItemAbility;
 class GameItemPowerUp;
+class SceneObject;
 class StuffHelper;
 
 /// Puts items on the hero and takes them off, by kind, and keeps the loadout in step.
@@ -28,6 +29,9 @@ class StuffManager : public Component {
   static StuffManager* Instance();
   static StuffHelper* CurrentHelper();
   static StuffHelper* CurrentHelperRagdoll();
+  /// Puts what the loadout holds on the hero's newly made ragdoll and makes it the one `Redraw` dresses: the hero
+  /// may have been dressed, as he is at every load, before his ragdoll was made.
+  static void DressHeroRagdoll(SceneObject& ragdoll);
 
   void Init();
   void EquipAll();

@@ -56,7 +56,12 @@ void Toggle::OnDestroy() {
 }
 
 void Toggle::ShowValue() {
-  if (Graphic* g = graphic.Get()) g->SetAlpha(isOn ? 1.0f : 0.0f);
+  Graphic* g = graphic.Get();
+  if (!g) return;
+  // A mark drawn in layers (a fill with a tick on it) shows and goes whole.
+  std::vector<Graphic*> layers;
+  g->Owner().GetAllInChildren<Graphic>(layers, true);
+  for (Graphic* layer : layers) layer->SetAlpha(isOn ? 1.0f : 0.0f);
 }
 
 void ToggleGroup::Register(Toggle& t) {

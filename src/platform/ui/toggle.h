@@ -13,7 +13,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
  public:
-  Ref<Graphic> graphic;  ///< The check mark, shown while on.
+  Ref<Graphic> graphic;  ///< The check mark, shown while on, with the graphics drawn on it.
   Event<bool> onValueChanged;
 
   bool IsOn() const { return isOn; }

@@ -6,6 +6,7 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/loadout/stuff_helper.h"
+#include "economy/loadout/stuff_manager.h"
 #include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -59,7 +60,11 @@ SceneObject* PlayerManager::PlayerRagdoll() {
   if (!playerRagdollInstance && Player && Player->Ragdoll) {
     playerRagdollInstance = &Instantiate(*Player->Ragdoll);
     playerRagdollInstance->SetActive(false);
-    if (!replacement) defaultRagdollInstance = playerRagdollInstance;
+    if (!replacement) {
+      defaultRagdollInstance = playerRagdollInstance;
+      // He falls in what he wears.
+      StuffManager::DressHeroRagdoll(*playerRagdollInstance);
+    }
   }
   return playerRagdollInstance.Get();
 }

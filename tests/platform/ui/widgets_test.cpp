@@ -55,6 +55,21 @@ TEST_F(WidgetsTest, SliderAndToggleRaiseChangeEventsOnlyOnRealChanges) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(WidgetsTest, AToggleMarkDrawnInLayersShowsAndGoesWhole) {
+  SceneObject& row = Element("Tips", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
+  SceneObject& fill = Element("On", &row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  Image& fillImage = fill.Add<Image>();
+  Image& tick = Element("Tick", &fill, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}).Add<Image>();
+  Toggle& toggle = row.Add<Toggle>();
+  toggle.graphic = Ref<Graphic>(&fillImage);
+  toggle.SetIsOnWithoutNotify(false);
+  EXPECT_EQ(fillImage.Alpha(), 0);
+  EXPECT_EQ(tick.Alpha(), 0) << "an off switch shows no tick on its empty box";
+  toggle.SetIsOn(true);
+  EXPECT_EQ(fillImage.Alpha(), 1);
+  EXPECT_EQ(tick.Alpha(), 1);
+}
+
 TEST_F(WidgetsTest, TextFieldTakesTheKeyboardFiltersAndEndsOnEnter) {
   SceneObject& o = Element("Amount", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60});
   o.Add<Image>();
