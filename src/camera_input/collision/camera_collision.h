@@ -24,6 +24,8 @@ class CameraCollision : public Component {
   static constexpr int kExecutionOrder = -40;                 ///< Before the rig, whose first mode binds it.
   /// Metres from the view line within which see-through obstacles (tree crowns, trunks) fade as well as those on it.
   static constexpr float kFadeMargin = 1.2f;
+  /// Radius kept clear round the eye (m): the corners of the close-up near clip plane, at the widest view.
+  static constexpr float kEyeRadius = 0.12f;
 
   bool Enabled = true;
 
@@ -41,6 +43,13 @@ class CameraCollision : public Component {
   static void PullIn(CameraCollision* collision, const Vec3& cameraTarget, const Vec3& targetHead, const Vec3& dir,
                      float distance, float& collisionTarget, float& collisionDistance, float& targetDistance,
                      float& currentCollisionTarget, float& collisionTargetVelocity);
+  /// Where the eye may stand on the line from the point it looks at: the eye itself, or short of the first solid
+  /// that the line, or the near clip plane round the eye, would meet, so that no frame is drawn from inside a wall.
+  /// The colliders of `alsoSolid` count too, though the probes look through them: a driven vehicle's body is looked
+  /// past, never into. The eye as it is while collision is off.
+  Vec3 ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid = nullptr) const;
+  /// Whether the collider is solid stuff of `body`'s own tree (not a trigger, not a rider the camera ignores).
+  bool IsPartOfBody(const Collider& collider, const SceneObject& body) const;
   void SetCollisionConfig(const std::string& name);
   void Enable(bool on) { Enabled = on; }
   /// "Simple", "Spherical" or "Volumetric"; nullptr for another name.
@@ -54,6 +63,8 @@ class CameraCollision : public Component {
   float GetHeadOffset() const;
   void ControllCameraNearClipPlanes(float collisionDistance);
   Config* GetConfig() const { return config.Get(); }
+  /// How far behind the probe's start the last `ProcessCollision` met a solid (m); infinity when it met none.
+  float SolidDistance() const { return solidDistance; }
 
  private:
   static inline Ref<CameraCollision> instance;
@@ -64,6 +75,7 @@ class CameraCollision : public Component {
   std::unique_ptr<VolumetricCollision> volumetricCollision;
   float standartNeapClipPlane = 0.01f;
   float cameraNearClipPlanes = 0.01f;
+  float solidDistance = Physics::kInfinity;
 };
 
 }  // namespace bay
