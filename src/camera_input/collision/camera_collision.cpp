@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "camera_input/config/config_sets.h"
@@ -118,7 +119,31 @@ Vec3 CameraCollision::ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneO
       reach = std::min(reach, h.distance);
       break;
     }
-  return lookAt + dir * std::max(reach, 0.0f);
+  reach = std::max(reach, 0.0f);
+  return OutOfWhatHoldsTheStart(lookAt, dir, reach, atTheStart, solidCollider);
+}
+
+Vec3 CameraCollision::OutOfWhatHoldsTheStart(const Vec3& lookAt, const Vec3& dir, float reach,
+                                             const std::vector<Collider*>& atTheStart,
+                                             const std::function<bool(const Collider&)>& solid) {
+  // A look-at point inside a solid (the seat of a vehicle just left, in the frame the view changes over) hides
+  // that solid from every cast from it: the eye leaves it by its far face, where the line comes out.
+  const Vec3 eye = lookAt + dir * reach;
+  for (Collider* c : atTheStart) {
+    if (!c || !solid(*c) || Length(c->ClosestPoint(lookAt) - lookAt) > kTinyLength ||
+        Length(c->ClosestPoint(eye) - eye) > kEyeRadius)
+      continue;
+    const Vec3 beyond = eye + dir * kFarFaceSearch;
+    RaycastHit face;
+    if (!Physics::Raycast(beyond, -dir, &face, kFarFaceSearch + reach, ViewCollision::kQueryMask,
+                          TriggerQuery::Ignore) ||
+        face.collider != c)
+      continue;
+    const Vec3 out = face.point + dir * (kEyeRadius + ViewCollision::kWallClearance);
+    // Only onto open ground behind it: a wall there leaves the eye where it was.
+    if (!Physics::CheckSphere(out, kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore)) return out;
+  }
+  return eye;
 }
 
 bool CameraCollision::IsPartOfBody(const Collider& collider, const SceneObject& body) const {

@@ -3,8 +3,10 @@
 /// that line is clear, and the view probe the collision set names how far behind the look-at point the camera may
 /// stand. See-through obstacles are passed through and handed to the occluder fading.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera_input/collision/view_probes.h"
 #include "camera_input/config/config.h"
@@ -26,6 +28,8 @@ class CameraCollision : public Component {
   static constexpr float kFadeMargin = 1.2f;
   /// Radius kept clear round the eye (m): the corners of the close-up near clip plane, at the widest view.
   static constexpr float kEyeRadius = 0.12f;
+  /// How far past the eye the far face of a solid that holds the look-at point is looked for (m).
+  static constexpr float kFarFaceSearch = 8;
 
   bool Enabled = true;
 
@@ -67,6 +71,10 @@ class CameraCollision : public Component {
   float SolidDistance() const { return solidDistance; }
 
  private:
+  /// The eye at `reach` along the line, taken out through the far face of a solid that holds the look-at point too.
+  static Vec3 OutOfWhatHoldsTheStart(const Vec3& lookAt, const Vec3& dir, float reach,
+                                     const std::vector<Collider*>& atTheStart,
+                                     const std::function<bool(const Collider&)>& solid);
   static inline Ref<CameraCollision> instance;
   Ref<Config> config;
   std::unique_ptr<TargetCollision> targetCollision;
