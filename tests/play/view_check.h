@@ -51,8 +51,8 @@ inline std::string ViewFault() {
   const float reach = NearPlaneReach(lens);
   for (Collider* c : Physics::OverlapSphere(eye, reach, ViewCollision::kQueryMask, TriggerQuery::Ignore))
     if (c && (solid(*c) || (driving && !c->IsTrigger() && PartOf(*c, target))))
-      return fmt::format("eye ({:.2f}, {:.2f}, {:.2f}) inside {}, whose bounds run ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, "
-                         "{:.2f}, {:.2f})",
+      return fmt::format("eye ({:.2f}, {:.2f}, {:.2f}) inside {}, whose bounds run ({:.2f}, {:.2f}, {:.2f}) "
+                         "to ({:.2f}, {:.2f}, {:.2f})",
                          eye.x, eye.y, eye.z, c->Owner().Path(), c->WorldBounds().Min().x, c->WorldBounds().Min().y,
                          c->WorldBounds().Min().z, c->WorldBounds().Max().x, c->WorldBounds().Max().y,
                          c->WorldBounds().Max().z);

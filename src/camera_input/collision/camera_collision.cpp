@@ -179,7 +179,8 @@ void CameraCollision::PullIn(CameraCollision* col, const Vec3& cameraTarget, con
   float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
   targetDistance = Lerp(targetDistance, collisionDistance, k);
   // The eased pull-in runs within the gap kept before a solid, never through the solid itself.
-  if (col) targetDistance = std::min(targetDistance, std::max(col->SolidDistance() - ViewCollision::kWallClearance, 0.0f));
+  if (col)
+    targetDistance = std::min(targetDistance, std::max(col->SolidDistance() - ViewCollision::kWallClearance, 0.0f));
   float smooth = currentCollisionTarget > collisionTarget ? (col ? col->GetTargetClipSpeed() : 0)
                                                           : (col ? col->GetReturnTargetSpeed() : 0);
   currentCollisionTarget =
