@@ -271,6 +271,51 @@ TEST_F(CameraRig, TheEyeNeverStandsInsideABuildingBehindTheHero) {
   EXPECT_LT(Cam().transform.Position().z, -1.5f) << "back out once the building is gone";
 }
 
+// However near the wall behind him, and from the frame it stands there, the eye keeps to this side of its face
+// by the near clip plane's reach, though the least distance and the eased pull-in would take it further.
+TEST_F(CameraRig, TheEyeKeepsToThisSideOfAWallFromTheFrameItAppearsHoweverNearItStands) {
+  constexpr float kNearPlaneReach = 0.1f;  // m
+  Frame(60);
+  ASSERT_GT(mode->TargetDistance(), 1.5f);
+  for (float gap : {1.2f, 0.45f, 0.25f}) {
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.transform.SetPosition({0, 1, -gap - 0.1f});
+    wall.Add<BoxCollider>(Vec3(6, 6, 0.2f));
+    for (int frame = 0; frame < 90; ++frame) {
+      Frame();
+      ASSERT_GT(Cam().transform.Position().z, -gap + kNearPlaneReach) << "wall " << gap << " m behind, frame " << frame;
+    }
+    SceneObject::DestroyImmediate(wall);
+    Frame(120);
+  }
+}
+
+// A driven vehicle's body is looked through by the probes; the eye still never stands inside it, level or stood
+// on its nose, though the body wraps the look-at point and the place behind it where the eye would stand.
+TEST_F(CameraRig, ChaseCameraKeepsItsEyeOutOfTheVehicleLevelOrStoodOnItsNose) {
+  Frame(10);
+  SceneObject& car = SceneObject::Create("Car");
+  car.transform.SetPosition({0, 0, 30});
+  rig->SetCameraTarget(&car);
+  rig->SetMode(Modes::Type::ThirdPersonVehicle);
+  Config* sets = vehicle->Configuration();
+  const float distance = sets->GetFloat("Distance"), lookUp = sets->GetVector3("TargetOffset").y;
+  const Vec3 size(2, lookUp + distance + 1, 2 * distance + 2);
+  auto& body = car.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f - 0.5f, 0));
+  car.Add<IgnoreCollision>();  // as a vehicle being driven carries
+  auto expectOutside = [&](const char* how) {
+    for (int frame = 0; frame < 90; ++frame) {
+      Frame();
+      const Vec3 eye = Cam().transform.Position();
+      ASSERT_GT(Length(body.ClosestPoint(eye) - eye), 0.1f) << how << ", frame " << frame;
+    }
+  };
+  expectOutside("level");
+  car.transform.SetRotation(QuatFromEuler(Vec3(-70, 0, 0)));
+  expectOutside("stood on its nose");
+  ExpectFinitePose();
+}
+
 TEST_F(CameraRig, SeeThroughPropsFadeAndComeBackWithoutPullingTheCameraIn) {
   Frame(60);
   float free = mode->TargetDistance();

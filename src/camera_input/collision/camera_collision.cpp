@@ -1,6 +1,8 @@
 #include "camera_input/collision/camera_collision.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "camera_input/config/config_sets.h"
@@ -15,6 +17,16 @@ namespace {
 
 std::string Tag(Config* c, const char* key) { return c ? c->GetString(key) : std::string(); }
 float Value(Config* c, const char* key, float fallback) { return c && c->IsFloat(key) ? c->GetFloat(key) : fallback; }
+constexpr float kTinyLength = 1e-5f;
+
+/// Whether `part` belongs to `body`'s tree; a rider seated in it, tagged as the camera ignores, does not.
+bool PartOfBody(const SceneObject& part, const SceneObject& body, const std::string& ignoreTag) {
+  for (const SceneObject* o = &part; o; o = o->Parent()) {
+    if (!ignoreTag.empty() && o->CompareTag(ignoreTag)) return false;
+    if (o == &body) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -49,6 +61,7 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
                                        float distance, float& collisionTarget, float& collisionDistance) {
   float allowed = distance;
   collisionTarget = 1;
+  solidDistance = Physics::kInfinity;
   if (Enabled && targetCollision) {
     collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
     Config* c = config.Get();
@@ -56,6 +69,7 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
     Vec3 from = targetHead + (cameraTarget - targetHead) * collisionTarget;
     if (ViewCollision* probe = GetCollisionAlgorithm(c ? c->GetSelection("CollisionAlgorithm").value_or("") : "")) {
       allowed = probe->Process(from, dir, distance);
+      solidDistance = probe->SolidDistance();
       ViewCollision::FadeBesideTheLine(from, dir, allowed, kFadeMargin, c);
     }
   }
@@ -63,28 +77,77 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
   ControllCameraNearClipPlanes(collisionDistance);
 }
 
-float CameraCollision::OutsideSolids(const Vec3& cameraTarget, const Vec3& dir, float distance) const {
-  const float len = Length(dir);
-  if (!Enabled || !(distance > 0) || !(len > 0)) return distance;
-  const Vec3 back = -dir / len;
-  bool inside = false;
-  for (Collider* c : Physics::OverlapSphere(cameraTarget + back * distance, kEyeRadius, ViewCollision::kQueryMask))
-    inside = inside || (c && GetCollisionClass(*c) == CollisionClass::Collision);
-  if (!inside) return distance;
-  std::vector<RaycastHit> hits = Physics::RaycastAll(cameraTarget, back, distance + kEyeRadius, ViewCollision::kQueryMask);
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  for (const RaycastHit& h : hits)
-    if (h.collider && GetCollisionClass(*h.collider) == CollisionClass::Collision)
-      return std::clamp(h.distance - kEyeGap, 0.0f, distance);
-  // The look-at point itself is in the solid, so the ray meets none of its faces: nothing better to offer.
-  return distance;
-}
-
 void CameraCollision::ControllCameraNearClipPlanes(float d) {
   float wanted = d < DistanceToSwitchNearClipPlanes ? LowDistanceNearClipPlanes : standartNeapClipPlane;
   if (wanted == cameraNearClipPlanes) return;
   cameraNearClipPlanes = wanted;
   if (CameraManager* rig = CameraManager::Instance()) ViewLens::Of(rig->Camera()).nearClip = wanted;
+}
+
+Vec3 CameraCollision::ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid) const {
+  const Vec3 line = eye - lookAt;
+  const float length = Length(line);
+  if (!Enabled || !(length > kTinyLength) || !std::isfinite(length) || !IsFinite(lookAt)) return eye;
+  const Vec3 dir = line / length;
+  Config* c = config.Get();
+  const std::string ignore = Tag(c, "IgnoreCollisionTag"), transparent = Tag(c, "TransparentCollisionTag");
+  auto solidCollider = [&](const Collider& c) {
+    if (c.IsTrigger()) return false;
+    if (ViewCollision::GetCollisionClass(c, ignore, transparent) == CollisionClass::Collision) return true;
+    return alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignore);
+  };
+  auto solid = [&](const RaycastHit& h) { return h.collider && solidCollider(*h.collider); };
+  // What already touches the eye's sphere at the look-at point is left to the ray: a sweep that starts against
+  // it meets it at once, though the line may run clear of it.
+  const std::vector<Collider*> atTheStart =
+      Physics::OverlapSphere(lookAt, kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore);
+  auto touchesTheStart = [&](const Collider* c) {
+    return std::find(atTheStart.begin(), atTheStart.end(), c) != atTheStart.end();
+  };
+  float reach = length;
+  // The line itself, with the gap the near plane needs ahead of the eye...
+  for (const RaycastHit& h : Physics::RaycastAll(lookAt, dir, length + ViewCollision::kWallClearance,
+                                                 ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (solid(h)) {
+      reach = std::min(reach, h.distance - ViewCollision::kWallClearance);
+      break;
+    }
+  // ...and a wall the line only grazes, which the near plane's corners would cut into.
+  for (const RaycastHit& h :
+       Physics::SphereCastAll(lookAt, kEyeRadius, dir, reach, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (solid(h) && !touchesTheStart(h.collider)) {
+      reach = std::min(reach, h.distance);
+      break;
+    }
+  reach = std::max(reach, 0.0f);
+  return OutOfWhatHoldsTheStart(lookAt, dir, reach, atTheStart, solidCollider);
+}
+
+Vec3 CameraCollision::OutOfWhatHoldsTheStart(const Vec3& lookAt, const Vec3& dir, float reach,
+                                             const std::vector<Collider*>& atTheStart,
+                                             const std::function<bool(const Collider&)>& solid) {
+  // A look-at point inside a solid (the seat of a vehicle just left, in the frame the view changes over) hides
+  // that solid from every cast from it: the eye leaves it by its far face, where the line comes out.
+  const Vec3 eye = lookAt + dir * reach;
+  for (Collider* c : atTheStart) {
+    if (!c || !solid(*c) || Length(c->ClosestPoint(lookAt) - lookAt) > kTinyLength ||
+        Length(c->ClosestPoint(eye) - eye) > kEyeRadius)
+      continue;
+    const Vec3 beyond = eye + dir * kFarFaceSearch;
+    RaycastHit face;
+    if (!Physics::Raycast(beyond, -dir, &face, kFarFaceSearch + reach, ViewCollision::kQueryMask,
+                          TriggerQuery::Ignore) ||
+        face.collider != c)
+      continue;
+    const Vec3 out = face.point + dir * (kEyeRadius + ViewCollision::kWallClearance);
+    // Only onto open ground behind it: a wall there leaves the eye where it was.
+    if (!Physics::CheckSphere(out, kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore)) return out;
+  }
+  return eye;
+}
+
+bool CameraCollision::IsPartOfBody(const Collider& collider, const SceneObject& body) const {
+  return !collider.IsTrigger() && PartOfBody(collider.Owner(), body, Tag(config.Get(), "IgnoreCollisionTag"));
 }
 
 void CameraCollision::SetCollisionConfig(const std::string& name) {
@@ -115,6 +178,9 @@ void CameraCollision::PullIn(CameraCollision* col, const Vec3& cameraTarget, con
   if (distance > 0 && collisionDistance / distance < collisionTarget) collisionTarget = collisionDistance / distance;
   float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
   targetDistance = Lerp(targetDistance, collisionDistance, k);
+  // The eased pull-in runs within the gap kept before a solid, never through the solid itself.
+  if (col)
+    targetDistance = std::min(targetDistance, std::max(col->SolidDistance() - ViewCollision::kWallClearance, 0.0f));
   float smooth = currentCollisionTarget > collisionTarget ? (col ? col->GetTargetClipSpeed() : 0)
                                                           : (col ? col->GetReturnTargetSpeed() : 0);
   currentCollisionTarget =

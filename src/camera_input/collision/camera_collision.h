@@ -3,8 +3,10 @@
 /// that line is clear, and the view probe the collision set names how far behind the look-at point the camera may
 /// stand. See-through obstacles are passed through and handed to the occluder fading.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera_input/collision/view_probes.h"
 #include "camera_input/config/config.h"
@@ -24,8 +26,10 @@ class CameraCollision : public Component {
   static constexpr int kExecutionOrder = -40;                 ///< Before the rig, whose first mode binds it.
   /// Metres from the view line within which see-through obstacles (tree crowns, trunks) fade as well as those on it.
   static constexpr float kFadeMargin = 1.2f;
-  static constexpr float kEyeRadius = 0.1f;  ///< Metres: a camera this near a solid counts as in it.
-  static constexpr float kEyeGap = 0.1f;     ///< Metres kept between the eye and a solid it was pulled out of.
+  /// Radius kept clear round the eye (m): the corners of the close-up near clip plane, at the widest view.
+  static constexpr float kEyeRadius = 0.12f;
+  /// How far past the eye the far face of a solid that holds the look-at point is looked for (m).
+  static constexpr float kFarFaceSearch = 8;
 
   bool Enabled = true;
 
@@ -43,10 +47,13 @@ class CameraCollision : public Component {
   static void PullIn(CameraCollision* collision, const Vec3& cameraTarget, const Vec3& targetHead, const Vec3& dir,
                      float distance, float& collisionTarget, float& collisionDistance, float& targetDistance,
                      float& currentCollisionTarget, float& collisionTargetVelocity);
-  /// How far behind `cameraTarget`, along −`dir`, the camera may stand at `distance` without its eye inside a solid:
-  /// `distance` itself unless that point lies within one, else just short of the first solid on the way. The probes
-  /// ease the camera in and keep it at least "MinDistance" out, which beside a wall can leave it in the building.
-  float OutsideSolids(const Vec3& cameraTarget, const Vec3& dir, float distance) const;
+  /// Where the eye may stand on the line from the point it looks at: the eye itself, or short of the first solid
+  /// that the line, or the near clip plane round the eye, would meet, so that no frame is drawn from inside a wall.
+  /// The colliders of `alsoSolid` count too, though the probes look through them: a driven vehicle's body is looked
+  /// past, never into. The eye as it is while collision is off.
+  Vec3 ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid = nullptr) const;
+  /// Whether the collider is solid stuff of `body`'s own tree (not a trigger, not a rider the camera ignores).
+  bool IsPartOfBody(const Collider& collider, const SceneObject& body) const;
   void SetCollisionConfig(const std::string& name);
   void Enable(bool on) { Enabled = on; }
   /// "Simple", "Spherical" or "Volumetric"; nullptr for another name.
@@ -60,8 +67,14 @@ class CameraCollision : public Component {
   float GetHeadOffset() const;
   void ControllCameraNearClipPlanes(float collisionDistance);
   Config* GetConfig() const { return config.Get(); }
+  /// How far behind the probe's start the last `ProcessCollision` met a solid (m); infinity when it met none.
+  float SolidDistance() const { return solidDistance; }
 
  private:
+  /// The eye at `reach` along the line, taken out through the far face of a solid that holds the look-at point too.
+  static Vec3 OutOfWhatHoldsTheStart(const Vec3& lookAt, const Vec3& dir, float reach,
+                                     const std::vector<Collider*>& atTheStart,
+                                     const std::function<bool(const Collider&)>& solid);
   static inline Ref<CameraCollision> instance;
   Ref<Config> config;
   std::unique_ptr<TargetCollision> targetCollision;
@@ -70,6 +83,7 @@ class CameraCollision : public Component {
   std::unique_ptr<VolumetricCollision> volumetricCollision;
   float standartNeapClipPlane = 0.01f;
   float cameraNearClipPlanes = 0.01f;
+  float solidDistance = Physics::kInfinity;
 };
 
 }  // namespace bay

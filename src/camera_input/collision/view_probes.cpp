@@ -74,23 +74,27 @@ void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& came
       UpdateTransparency(*h.collider);
 }
 
-float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) const {
+float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) {
   SortByDistance(found);
   float best = distance;
   bool solid = false;
+  solidDistance = Physics::kInfinity;
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   for (const RaycastHit& h : found) {
     if (!h.collider) continue;
     CollisionClass k = GetCollisionClass(*h.collider, ignore, transparent);
     if (k == CollisionClass::Collision && !solid) {
       best = h.distance - tolerance;
+      solidDistance = h.distance;
       solid = true;
     } else if (k == CollisionClass::IgnoreTransparent) {
       UpdateTransparency(*h.collider);
     }
   }
   float m = Value(config, "MinDistance", 0);
-  return best < m ? m : std::min(best, distance);
+  // The least distance gives way to a wall nearer than it, or the eye would stand inside the wall.
+  if (best < m) return std::min(m, std::max(solidDistance - kWallClearance, 0.0f));
+  return std::min(best, distance);
 }
 
 float SimpleCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDir, float distance) {

@@ -38,6 +38,9 @@ class ViewCollision {
  public:
   /// Every layer, the one that default queries skip too: the shapes there exist for the camera alone.
   static constexpr int32_t kQueryMask = LayerMask::kAll;
+  /// Metres kept between the eye and the solid a probe met, whatever the least distance says: the corners of the
+  /// close-up near clip plane reach about 0.12 m from the eye at the widest view the sets use.
+  static constexpr float kWallClearance = 0.15f;
 
   explicit ViewCollision(Config* c) : config(c) {}
   virtual ~ViewCollision() = default;
@@ -50,11 +53,14 @@ class ViewCollision {
   /// camera `distance` away: a tree crown hanging beside the line fills the screen as surely as one on it.
   static void FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
                                 Config* config);
+  /// How far along the last probe the nearest solid stood (m); infinity when none was in reach.
+  float SolidDistance() const { return solidDistance; }
 
  protected:
   /// The nearest solid hit limits the distance; every see-through hit is handed on.
-  float Resolve(std::span<RaycastHit> hits, float distance, float tolerance) const;
+  float Resolve(std::span<RaycastHit> hits, float distance, float tolerance);
   Config* config;
+  float solidDistance = Physics::kInfinity;
 };
 
 class SimpleCollision : public ViewCollision {

@@ -248,9 +248,7 @@ void ThirdPersonCameraMode::UpdateDir() {
   Math::ToCartesian(rotX, rotY, dir);
   UpdateAutoReset(dir);
   SceneObject* cam = ViewCamera();
-  // A quick swing round, or the least distance beside a wall, would otherwise show the inside of the building.
-  const float standOff = collision ? collision->OutsideSolids(cameraTarget, dir, targetDistance) : targetDistance;
-  Vec3 pos = cameraTarget - dir * standOff;
+  Vec3 pos = cameraTarget - dir * targetDistance;
   // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
   // in. Only a player who looks up takes it under, into the water's fog.
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)

@@ -49,6 +49,7 @@ class ThirdPersonCameraMode : public CameraMode {
   void GameUpdate() override;
   void FixedStepUpdate() override;
   void PostUpdate() override;
+  bool KeepsEyeClear() const override { return true; }
 
   float Yaw() const { return rotX; }
   float Pitch() const { return rotY; }

@@ -9,6 +9,8 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/boat/boat.h"
@@ -183,8 +185,30 @@ void VehicleCameraMode::PostUpdate() {
   RotateCamera();
   Vec3 L = targetPos + GetOffsetPos();
   Vec3 H = GetTargetHeadPos();
-  cameraTarget = L + (H - L) * Clamp01(1 - currCollisionTargetDist);
+  cameraTarget = OutOfTheBody(L + (H - L) * Clamp01(1 - currCollisionTargetDist));
   UpdateDir();
+}
+
+Vec3 VehicleCameraMode::OutOfTheBody(const Vec3& point) const {
+  const SceneObject* body = BodyToLookPast();
+  CameraCollision* c = collision.Get();
+  if (!body || !c || !IsFinite(point)) return point;
+  // The first of the body's surfaces met coming down onto the point is its top there.
+  for (const RaycastHit& h : Physics::RaycastAll(point + kVec3Up * kBodyTopSearch, kVec3Down, kBodyTopSearch,
+                                                 ViewCollision::kQueryMask, TriggerQuery::Ignore)) {
+    if (!h.collider || !c->IsPartOfBody(*h.collider, *body)) continue;
+    // Under an awning or a ceiling the point rises only halfway to it, or it would end up inside that.
+    float rise = kAboveTheBody;
+    RaycastHit over;
+    if (Physics::Raycast(h.point, kVec3Up, &over, kAboveTheBody + CameraCollision::kEyeRadius,
+                         ViewCollision::kQueryMask, TriggerQuery::Ignore) &&
+        over.collider && c->GetCollisionClass(*over.collider) == CollisionClass::Collision)
+      rise = std::min(rise, over.distance * 0.5f);
+    Vec3 raised = point;
+    raised.y = std::max(point.y, h.point.y + rise);
+    return raised;
+  }
+  return point;
 }
 
 void VehicleCameraMode::RotateCamera() {

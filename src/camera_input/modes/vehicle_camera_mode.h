@@ -26,6 +26,9 @@ class VehicleCameraMode : public CameraMode {
   void GameUpdate() override;
   void FixedStepUpdate() override;
   void PostUpdate() override;
+  bool KeepsEyeClear() const override { return true; }
+  /// The driven vehicle: the probes look through its body, and the eye stays out of it.
+  const SceneObject* BodyToLookPast() const override { return Flying() ? nullptr : Target.Get(); }
 
   float Yaw() const { return rotX; }
   float TargetDistance() const { return targetDistance; }
@@ -36,6 +39,13 @@ class VehicleCameraMode : public CameraMode {
   virtual bool Flying() const { return false; }
 
  private:
+  /// How far above the vehicle's top the look-at point rises when the body holds it (m).
+  static constexpr float kAboveTheBody = 0.3f;
+  /// From this far above the look-at point the body's top is looked for (m).
+  static constexpr float kBodyTopSearch = 12;
+  /// The look-at point, raised out of the followed vehicle's body when the body holds it: tipped on its side or
+  /// stood on its nose, a vehicle wraps the point, and an eye looking out from inside it could not keep clear of it.
+  Vec3 OutOfTheBody(const Vec3& point) const;
   float Param(const char* name) const;
   Boat* TargetBoat() const;
   /// Switches the player's surface sensor object, as the hub names it.

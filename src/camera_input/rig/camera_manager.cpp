@@ -223,6 +223,17 @@ void CameraManager::OnLateFrame() {
     if (Rigidbody* body = t->GetInParent<Rigidbody>(); body && body->Interpolate() && body->IsActiveAndEnabled())
       offset = body->InterpolatedPose(Physics::InterpolationAlpha()).position - body->Owner().transform.Position();
   ViewLens::Of(Camera()).drawOffset = offset;
+  KeepEyeClear(*m, offset);
+}
+
+void CameraManager::KeepEyeClear(const CameraMode& mode, const Vec3& drawOffset) {
+  CameraCollision* collision = CameraCollision::Instance();
+  if (!collision || !mode.KeepsEyeClear()) return;
+  // The pose as it is drawn, with the followed body's drawing offset, against the walls where they stand.
+  Transform& t = Camera().transform;
+  const Vec3 eye = t.Position() + drawOffset;
+  const Vec3 clear = collision->ClearEye(mode.CameraTargetPoint() + drawOffset, eye, mode.BodyToLookPast());
+  if (clear != eye && IsFinite(clear - drawOffset)) t.SetPosition(clear - drawOffset);
 }
 
 // ---- CameraMode ----

@@ -93,6 +93,8 @@ class CameraManager : public Component {
   SceneObject& Camera() const;
 
  private:
+  /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids.
+  void KeepEyeClear(const CameraMode& mode, const Vec3& drawOffset);
   static inline Ref<CameraManager> instance;
   std::map<Modes::Type, Ref<CameraMode>> cameraModes;
   bool transition = false;
@@ -124,6 +126,11 @@ class CameraMode : public Component {
   virtual void GameUpdate();
   virtual void FixedStepUpdate() {}
   virtual void PostUpdate() {}
+  /// Whether the rig keeps this mode's eye out of solids once the frame's pose is final (blend, shakes and the
+  /// drawing offset included). Off for views that fly free or stand where a scene puts them.
+  virtual bool KeepsEyeClear() const { return false; }
+  /// What the eye must stay out of besides the world's solids, though the probes look through it: none by default.
+  virtual const SceneObject* BodyToLookPast() const { return nullptr; }
 
   void EnableCollision(bool on);
   void EnableOrthoCamera(bool on);

@@ -1,0 +1,74 @@
+// The view from each kind of ride, frame by frame: boarding, away, backing up, the look turned up under the
+// vehicle's tail, and off again. At no frame is the eye inside anything solid (the ridden vehicle included),
+// behind something solid, or under the ground.
+
+#include <string>
+
+#include "play/vehicles_fixture.h"
+#include "play/view_check.h"
+
+namespace bay {
+namespace {
+
+/// A kind of ride, the spot it stands at, and where he stands to board it: right, up and forward of it (m).
+struct Ride {
+  const char* spot;
+  VehicleType kind;
+  Vec3 door;
+};
+
+class PlayCameraRides : public PlayVehicles, public ::testing::WithParamInterface<Ride> {
+ protected:
+  /// Runs `frames` frames, noting the first fault of the view and how many frames had one.
+  void Watch(int frames, const std::string& what) {
+    for (int i = 0; i < frames; ++i) {
+      driver.Step();
+      std::string why = play::ViewFault();
+      if (why.empty()) continue;
+      if (faults++ == 0) first = what + ": " + why;
+    }
+  }
+  void Drive(Key key, float seconds, const std::string& what) {
+    driver.SetKey(key, true);
+    Watch(static_cast<int>(seconds * 60), what);
+    driver.SetKey(key, false);
+  }
+  int faults = 0;
+  std::string first;
+};
+
+TEST_P(PlayCameraRides, TheViewStaysOutOfTheWorldAndTheRideBoardingRidingLookingUpAndGettingOff) {
+  const Ride& ride = GetParam();
+  car = KindAtSpot(ride.spot, ride.kind);
+  ASSERT_NE(car, nullptr);
+  Transform& v = car->transform;
+  hero->GetTransform().SetPosition(v.Position() + v.Right() * ride.door.x + Vec3(0, ride.door.y, 0) +
+                                   v.Forward() * ride.door.z);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the get-in button is offered";
+  Press(Key::F);
+  Watch(60, "boarding");
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
+  Watch(90, "aboard");
+  Drive(Key::W, 2, "away");
+  Drive(Key::S, 2, "backing up");
+  // The look turned up as far as it goes: the view drops behind and under the vehicle's tail.
+  play::DragOnTheLookPad(driver, {1000, 300}, {0, 400}, 20);
+  Watch(20, "looking up");
+  play::DragOnTheLookPad(driver, {1000, 300}, {0, -400}, 20);
+  Watch(20, "looking down");
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
+  Press(Key::F);
+  Watch(120, "getting off");
+  EXPECT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "off again";
+  EXPECT_EQ(faults, 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayCameraRides,
+                         ::testing::Values(Ride{"TankSpot", VehicleType::Tank, {-2.8f, -0.4f, 0}},
+                                           Ride{"MotorbikeSpot", VehicleType::Motorbike, {-1.6f, -0.2f, 0}},
+                                           Ride{"BicycleSpot", VehicleType::Bicycle, {-1.6f, -0.2f, 0}},
+                                           Ride{"HelicopterSpot", VehicleType::Copter, {-2.4f, 0.1f, 0.6f}}),
+                         [](const auto& info) { return std::string(info.param.spot); });
+
+}  // namespace
+}  // namespace bay

@@ -1,0 +1,142 @@
+// The view against the city's walls, frame by frame: the hero on foot with his back to a building and beside it,
+// and at the wheel backing up to one and driving along it, getting out there too. At no frame is the eye inside
+// anything solid (the driven vehicle's body included), behind something solid, or under the ground.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/city/city_plan.h"
+#include "content/scenes/city_scene.h"
+#include "platform/physics/rigidbody.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+#include "play/view_check.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+namespace {
+
+/// A point on open ground `gap` metres out from the middle of a building's face, and the face's outward normal.
+struct WallSpot {
+  Vec3 at;
+  Vec3 out;
+};
+
+/// About `most` such spots, spread over the whole city: every face of the buildings of 3 m and more whose spot
+/// lies inland, clear of the other buildings.
+std::vector<WallSpot> SpotsByTheWalls(float gap, size_t most) {
+  constexpr float kInland = 6;     // m from the coast: the sea wall's own edge is not a street front
+  constexpr float kOthers = 0.5f;  // m clear of any other building
+  const CityPlan& plan = SharedCityPlan();
+  std::vector<WallSpot> all;
+  for (const Lot& lot : plan.lots) {
+    if (lot.height < 3) continue;
+    const GroundRect walls = lot.Footprint();
+    for (Vec2 n : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+      const Vec2 p = walls.Center() + n * (glm::dot(glm::abs(n), walls.Size() * 0.5f) + gap);
+      if (!plan.OnIsland(p, kInland)) continue;
+      bool clear = true;
+      for (const Lot& other : plan.lots) {
+        GroundRect r = other.Footprint();
+        r.min -= Vec2(kOthers);
+        r.max += Vec2(kOthers);
+        if (r.Contains(p)) clear = false;
+      }
+      if (clear) all.push_back({Vec3(p.x, CityPlan::kGroundHeight, p.y), Vec3(n.x, 0, n.y)});
+    }
+  }
+  std::vector<WallSpot> picked;
+  const size_t stride = std::max<size_t>(1, all.size() / most);
+  for (size_t i = 0; i < all.size(); i += stride) picked.push_back(all[i]);
+  return picked;
+}
+
+Vec3 Along(const Vec3& out) { return Vec3(-out.z, 0, out.x); }
+
+class PlayCameraWalls : public play::HeroInTheCity {
+ protected:
+  /// Runs `frames` frames, noting the first fault of the view and how many frames had one.
+  void Watch(int frames, const char* what, const WallSpot& spot) {
+    for (int i = 0; i < frames; ++i) {
+      driver.Step();
+      std::string why = play::ViewFault();
+      if (why.empty()) continue;
+      if (faults++ == 0) first = fmt::format("{} at ({:.0f}, {:.0f}): {}", what, spot.at.x, spot.at.z, why);
+    }
+  }
+  int faults = 0;
+  std::string first;
+};
+
+TEST_F(PlayCameraWalls, OnFootWithHisBackToAWallOrBesideItTheViewStaysOutOfIt) {
+  constexpr float kGap = 0.6f;  // m from his feet to the wall: a step off it
+  auto* interactions = PlayerInteractionsManager::Instance();
+  const auto spots = SpotsByTheWalls(kGap, 60);
+  ASSERT_GT(spots.size(), 40u);
+  for (const WallSpot& s : spots) {
+    for (const Vec3& facing : {s.out, Along(s.out)}) {
+      interactions->TeleportPlayerToPosition(s.at + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0), LookRotation(facing));
+      driver.Step(3);
+      play::TurnViewTowards(driver, facing);
+      Watch(70, "on foot", s);
+    }
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  EXPECT_EQ(faults, 0) << first;
+}
+
+TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutTheViewStaysOutOfItAndTheCar) {
+  constexpr float kBackGap = 3.5f;   // m from the car's middle: its tail a metre off the wall
+  constexpr float kSideGap = 1.6f;   // its flank half a metre off the wall
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+  play::Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  driver.Wait(1.5f);
+  auto put = [&](const Vec3& at, const Vec3& nose) {
+    const Vec3 p = at + Vec3(0, 0.8f, 0);
+    const Quat q = LookRotation(nose);
+    c.SetPositionAndRotation(p, q);
+    car->Get<Rigidbody>()->Teleport(p, q, true);
+    driver.Wait(1.2f);  // the view follows the car there and settles
+  };
+  auto drive = [&](Key key, float seconds, const char* what, const WallSpot& s) {
+    driver.SetKey(key, true);
+    Watch(static_cast<int>(seconds * 60), what, s);
+    driver.SetKey(key, false);
+    Watch(40, what, s);
+  };
+  const auto backs = SpotsByTheWalls(kBackGap, 30), sides = SpotsByTheWalls(kSideGap, 30);
+  ASSERT_GT(backs.size(), 20u);
+  ASSERT_GT(sides.size(), 20u);
+  for (const WallSpot& s : backs) {
+    put(s.at, s.out);
+    drive(Key::S, 0.8f, "backing up to a wall", s);
+    drive(Key::W, 0.8f, "pulling away from a wall", s);
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  for (const WallSpot& s : sides) {
+    put(s.at, Along(s.out));
+    drive(Key::W, 1.2f, "along a wall", s);
+    drive(Key::S, 1.2f, "backing along a wall", s);
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  // Out on the wall's side, and back in: the view changes over beside the wall.
+  const WallSpot& s = sides.front();
+  put(s.at, Along(s.out));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  play::Press(driver, Key::F);
+  Watch(150, "getting out beside a wall", s);
+  EXPECT_FALSE(interactions->inVehicle) << "he got out";
+  EXPECT_EQ(faults, 0) << first;
+}
+
+}  // namespace
+}  // namespace bay
