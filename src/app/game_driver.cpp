@@ -47,8 +47,6 @@ void GameDriver::StopOnTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-bool GameDriver::StopRequested() { return stopSignalled != 0; }
-
 GameDriver::GameDriver(DriverOptions o) : options(std::move(o)) {
   if (options.profileDir.empty()) {
     profileDir = MakeTempProfile();

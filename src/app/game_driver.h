@@ -40,8 +40,6 @@ class GameDriver {
   /// From now on SIGTERM and SIGINT no longer end the process at once: the next step of any driver throws
   /// `DriverStopped` instead. Called before the first boot, so the window library keeps this handler.
   static void StopOnTerminationSignals();
-  /// A termination signal came in since the handler was installed.
-  static bool StopRequested();
 
   explicit GameDriver(DriverOptions options = {});
   ~GameDriver();
