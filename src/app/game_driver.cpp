@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -20,6 +21,14 @@ namespace bay {
 namespace {
 constexpr int kTapFinger = 1000;  ///< Finger number of driver taps, apart from those a test moves itself.
 
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void OnTerminationSignal(int) { stopSignalled = 1; }
+
+void ThrowIfStopped() {
+  if (stopSignalled) throw DriverStopped();
+}
+
 std::string MakeTempProfile() {
   auto base = std::filesystem::temp_directory_path();
   for (int i = 0;; ++i) {
@@ -29,6 +38,14 @@ std::string MakeTempProfile() {
   }
 }
 }  // namespace
+
+void GameDriver::StopOnTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 GameDriver::GameDriver(DriverOptions o) : options(std::move(o)) {
   if (options.profileDir.empty()) {
@@ -74,6 +91,7 @@ bool GameDriver::Boot() {
 
 void GameDriver::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    ThrowIfStopped();
     WallClock::Advance(static_cast<int64_t>(GameApp::kVirtualStep * 1000.0f));
     app.Frame(GameApp::kVirtualStep);
   }
@@ -86,6 +104,7 @@ void GameDriver::Live(float seconds) {
   const auto end = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(seconds));
   auto last = clock::now();
   while (clock::now() < end) {
+    ThrowIfStopped();
     auto now = clock::now();
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/game_app.h"
@@ -28,18 +29,29 @@ struct DriverOptions {
   bool window = false;
 };
 
+/// Thrown out of a step once a termination signal has come in, so a tool's run unwinds to its end and the game
+/// is shut down as a quit would shut it.
+struct DriverStopped : std::runtime_error {
+  DriverStopped() : std::runtime_error("stopped by a termination signal") {}
+};
+
 class GameDriver {
  public:
+  /// From now on SIGTERM and SIGINT no longer end the process at once: the next step of any driver throws
+  /// `DriverStopped` instead. Called before the first boot, so the window library keeps this handler.
+  static void StopOnTerminationSignals();
+
   explicit GameDriver(DriverOptions options = {});
   ~GameDriver();
 
   bool Boot();
-  /// Runs whole frames of the virtual clock.
+  /// Runs whole frames of the virtual clock. Throws `DriverStopped` once a termination signal has come in.
   void Step(int frames = 1);
   void Wait(float seconds);
   /// Steps until the condition holds; false on timeout (game seconds).
   bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds);
   /// Plays for this many real seconds at the game's frame rate, on the window's own input (a windowed driver).
+  /// Throws `DriverStopped` as `Step` does.
   void Live(float seconds);
   /// Runs one frame and saves it as a PNG.
   bool Shot(const std::string& path);

@@ -191,6 +191,23 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Past due when the hero stops where a hint comes up (his walk held it back), the popup would cover the hint and
+// take the tap meant for it: it waits until the hint is tapped away, and comes before the next one.
+TEST_F(PlayMissionsMeta, ARatePopupPastDueWhenAHintComesUpWaitsForTheHint) {
+  Boot(false, true);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  ASSERT_TRUE(driver->WaitUntil([] { return Training() == "JobsTraining"; }, 8));
+  popup->timerCount = RateUsPopup::kFirstShowSeconds + 5;
+  driver->Wait(1);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not over the hint";
+  EXPECT_EQ(Training(), "JobsTraining");
+  Tap("TrainingPanel");
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "once it is gone, at once";
+  EXPECT_EQ(Training(), "") << "ahead of the next hint";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOtherEnd) {
   Boot(false);
   ASSERT_TRUE(MetroManager::InstanceExists());

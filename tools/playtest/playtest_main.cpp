@@ -56,11 +56,21 @@ int main(int argc, char** argv) {
   options.height = height;
   options.draw = false;  // only the frames that pictures are taken of
   options.window = window;
+  // Stopped from outside, the run unwinds and the game shuts down as it does on quit; the exit is a failure, for the
+  // run did not get to its end.
+  GameDriver::StopOnTerminationSignals();
   GameDriver driver(options);
   if (!driver.Boot()) return 1;
   if (*soak) {
     SoakPlayer player(driver, seed);
-    const bool ok = player.Play(minutes);
+    bool ok;
+    try {
+      ok = player.Play(minutes);
+    } catch (const DriverStopped&) {
+      std::printf("%s", player.Summary().c_str());
+      std::printf("stopped by a signal before the end\n");
+      return 1;
+    }
     std::printf("%s", player.Summary().c_str());
     std::printf("%s", player.Vitals().c_str());
     if (!ok) std::printf("fault: %s\n", player.Fault().c_str());
@@ -75,11 +85,16 @@ int main(int argc, char** argv) {
   }
   PlaytestRunner runner(driver);
   bool ok;
-  if (*script) {
-    std::ifstream in(file);
-    ok = runner.RunScript(in, file);
-  } else {
-    ok = runner.RunTour(dir, section);
+  try {
+    if (*script) {
+      std::ifstream in(file);
+      ok = runner.RunScript(in, file);
+    } else {
+      ok = runner.RunTour(dir, section);
+    }
+  } catch (const DriverStopped&) {
+    std::fprintf(stderr, "playtest: stopped by a signal before the end\n");
+    return 1;
   }
   if (driver.Errors() > 0) {
     std::fprintf(stderr, "playtest: %d error(s) logged; last: %s\n", driver.Errors(), driver.LastError().c_str());

@@ -409,7 +409,7 @@ void BuildTrainings(Scene& scene) {
   // stops no walk then, and the walking training after it lets him go straight up the street to the job.
   if (SceneObject* map = find("MiniMapFrame")) {
     auto& jobs = AddTraining<TrainingBase>(panel, "JobsTraining", *map,
-                                           "Map stars are paid jobs: the first waits in a light up the street.");
+                                           "Orange marks are paid jobs: the first waits in a light up the street.");
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {

@@ -15,6 +15,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -427,10 +428,12 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& rate = Fill("RateUsPopup", root);
   RateUsPopup& popup = rate.Add<RateUsPopup>();
   // A card that is due waits while the hero drives or walks: it takes the keys, and a key held when it comes up
-  // is lost to the game. It shows at the first moment the player's hands rest.
+  // is lost to the game. It waits for a hint on screen too, which would sit under it half hidden, with its own
+  // tap taken by the card. It shows at the first moment the player's hands rest.
   popup.holdBack = [] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
     if (hero && hero->IsDrivingAVehicle()) return true;
+    if (TrainingManager* hints = TrainingManager::Instance(); hints && hints->CurrentTraining()) return true;
     return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
   SceneObject& bg = Fill("RateUsBG", rate);
