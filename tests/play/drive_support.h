@@ -35,18 +35,27 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     if (want != Key::None) driver.SetKey(want, true);
     held[slot] = want;
   };
-  constexpr int kStuckFrames = 90, kBackFrames = 50;
+  // Backed off from a car that holds him up, he lets it go first before pulling out: a traffic car waits while he
+  // stands in its way, and driving straight back into it would hold them both for good.
+  constexpr int kStuckFrames = 90, kBackFrames = 50, kLetGoFrames = 90;
   constexpr float kStand = 0.5f;
   size_t next = 0;
   bool arrived = false;
-  int stuck = 0, backing = 0;
+  int stuck = 0, backing = 0, lettingGo = 0;
   for (int frame = 0; frame < static_cast<int>(seconds * 60) && !arrived; ++frame) {
     Transform& t = car.transform;
     if (backing > 0) {
       // Reversing with the wheel turned left swings the nose right, out from the kerb lane.
-      --backing;
+      if (--backing == 0) lettingGo = kLetGoFrames;
       hold(0, Key::A);
       hold(1, Key::S);
+      driver.Step();
+      continue;
+    }
+    if (lettingGo > 0) {
+      --lettingGo;
+      hold(0, Key::None);
+      hold(1, Key::None);
       driver.Step();
       continue;
     }

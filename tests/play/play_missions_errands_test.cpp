@@ -7,6 +7,7 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "play/drive_support.h"
 #include "play/missions_meta_fixture.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
@@ -425,6 +426,9 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver->WaitUntil([&] { return task() == "Drive to the beach"; }, 3));
+  // The road to itself: a van that pulls up at the kerb ahead of him on the coast road holds him up for good, and the
+  // drive, not the traffic, is what is played here.
+  TrafficManager::Instance().AllowSpawnTraffic(false);
   SceneObject* goal = coast->GetQwestTarget();
   ASSERT_NE(goal, nullptr);
   const Vec3 beach = goal->transform.Position();

@@ -973,6 +973,8 @@ TEST_F(PlayVehicles, ASteeringKeyPressTurnsThePickupAlikeAtEveryFrameRate) {
   constexpr float kClearOfTheKerb = 3.8f;  // m out from the far kerb
   TakeThePickupOut(kClearOfTheKerb);
   if (HasFatalFailure()) return;
+  // The street to itself: a passing car that knocks a lamp down into the lane would decide one of the turns.
+  TrafficManager::Instance().AllowSpawnTraffic(false);
   Rigidbody* body = car->Get<Rigidbody>();
   auto place = [&] { PutThePickupOut(kClearOfTheKerb); };
 

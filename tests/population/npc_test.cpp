@@ -349,16 +349,18 @@ TEST_F(Pedestrians, SpawnOnePerSecondBeyondTheSectorSizeUpToTheCapAndWalk) {
   ASSERT_EQ(traffic->spawnedNpcs.size(), 1u);
   Steps(50);
   ASSERT_EQ(traffic->spawnedNpcs.size(), 2u);
-  Steps(150);
-  EXPECT_EQ(traffic->spawnedNpcs.size(), 2u);
-  EXPECT_EQ(traffic->currentPedestrianCount, 2);
+  Steps(5);
   for (const auto& npc : traffic->spawnedNpcs) {
     EXPECT_GT(Distance(npc->Owner().transform.Position(), Vec3(0)), 100.0f);
     EXPECT_EQ(npc->QuietControllerType, NPCControllerType::Pedestrian);
     auto* walker = dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController());
     ASSERT_NE(walker, nullptr);
-    EXPECT_TRUE(walker->IsMoving());  // nothing drives the animation here, so they walk on the spot
+    // Nothing drives the animation here, so they walk on the spot, until they give that up as standing.
+    EXPECT_TRUE(walker->IsMoving());
   }
+  Steps(145);
+  EXPECT_EQ(traffic->spawnedNpcs.size(), 2u);
+  EXPECT_EQ(traffic->currentPedestrianCount, 2);
   traffic->AllowSpawnTraffic(false);
   EXPECT_TRUE(traffic->spawnedNpcs.empty());
   EXPECT_EQ(traffic->currentPedestrianCount, 0);
@@ -384,6 +386,33 @@ TEST_F(Pedestrians, ANewWalkerKeepsItsFirstEdgeAndABlockedOneTurnsBackAfterFourS
     Steps(1);
   }
   EXPECT_EQ(walker->FromPoint(), to);  // turned back along its edge
+  EXPECT_EQ(walker->ToPoint(), from);
+}
+
+TEST_F(Pedestrians, AWalkerGettingOnKeepsItsWayAndOneWalkingOnTheSpotTurnsBackAfterFourSeconds) {
+  Steps(1);
+  ASSERT_EQ(traffic->spawnedNpcs.size(), 1u);
+  traffic->MaxCountPedestrians = 1;
+  auto* walker = dynamic_cast<PedestrianHumanoidController*>(traffic->spawnedNpcs[0]->CurrentController());
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* from = walker->FromPoint();
+  RoadPoint* to = walker->ToPoint();
+  constexpr float kStroll = 0.8f;  // m/s, slower than any walker
+  constexpr float kWalkedSeconds = 5;
+  ASSERT_GT(Distance(body.Position(), walker->MovePoint), kStroll * kWalkedSeconds + walker->StoppingDistance + 1);
+  // Moved along as its walk would carry it, it keeps to its edge, nothing in its sensor.
+  for (int i = 0; i < kWalkedSeconds * 50; ++i) {
+    body.SetPosition(body.Position() + Normalize(walker->MovePoint - body.Position()) * (kStroll * 0.02f));
+    Steps(1);
+  }
+  ASSERT_TRUE(walker->IsMoving());
+  EXPECT_EQ(walker->FromPoint(), from);
+  EXPECT_EQ(walker->ToPoint(), to);
+  // Pressed against a kerb it cannot climb, it plays its walk on the spot with nothing sensed: that is standing.
+  for (int i = 0; i < 4 * 50 + 30; ++i) Steps(1);
+  EXPECT_TRUE(walker->ObstacleSensor->CanMove());
+  EXPECT_EQ(walker->FromPoint(), to);
   EXPECT_EQ(walker->ToPoint(), from);
 }
 

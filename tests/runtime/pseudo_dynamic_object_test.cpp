@@ -33,6 +33,34 @@ TEST_F(Props, ACarAtTownSpeedKnocksALampLooseAndKeepsItsSpeed) {
   EXPECT_GT(car.Velocity().x, 10);  // not stopped dead by the prop
 }
 
+// What the hitter keeps is the speed of its body, not that of the corner that struck: a car rolling or spinning as
+// it meets the lamp must not be thrown off faster, or upwards, by its own spin.
+TEST_F(Props, ASpinningCarKeepsItsOwnSpeedAndIsNotThrownUpByItsSpin) {
+  struct Case {
+    const char* name;
+    Vec3 spin;  ///< rad/s
+  };
+  const Case cases[] = {{"rolling", {7, 0, 0}}, {"pitching", {0, 0, -7}}, {"spinning flat", {0, 7, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.Shutdown();
+    SetUp();
+    PseudoDynamicObject& lamp = Lamp({0, 2, 0});
+    Rigidbody& car = Mover("Car", 1500, {-2.5f, 2, 0.3f}, {12, 0, 0});
+    car.SetAngularVelocity(c.spin);
+    float fastest = 0, rise = 0;
+    for (int i = 0; i < 20; ++i) {
+      Steps(1);
+      fastest = std::max(fastest, Length(car.Velocity()));
+      rise = std::max(rise, std::fabs(car.Velocity().y));
+    }
+    ASSERT_TRUE(lamp.IsDynamic());
+    EXPECT_LT(fastest, 12.1f);
+    EXPECT_LT(rise, 1.0f);
+    EXPECT_GT(car.Velocity().x, 8);  // still not stopped dead
+  }
+}
+
 TEST_F(Props, ALightTapLeavesTheLampStanding) {
   PseudoDynamicObject& lamp = Lamp({0, 2, 0});
   Mover("Ball", 1, {-4, 2, 0}, {5, 0, 0});

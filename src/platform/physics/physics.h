@@ -112,6 +112,9 @@ struct Collision {
   Collider* thisCollider = nullptr;
   /// The other side's velocity minus the receiver's at the contact, before the step that found it (m/s).
   Vec3 relativeVelocity{0};
+  /// The other body's own velocity before that step (m/s), without what its spin adds at the contact; zero for a
+  /// collider without a body.
+  Vec3 otherBodyVelocity{0};
   Vec3 impulse{0};  ///< Total impulse on the receiver this step (N·s).
   std::vector<ContactPoint> contacts;
 };

@@ -57,6 +57,8 @@ void PhysicsWorldImpl::CollectContacts() {
           s.a = a->collider;
           s.b = b->collider;
           s.relativeVelocity = PreStepPointVelocity(b, point) - PreStepPointVelocity(a, point);
+          s.bodyVelocityA = a->body ? a->body->preVelocity : Vec3(0);
+          s.bodyVelocityB = b->body ? b->body->preVelocity : Vec3(0);
         }
         closest = std::min(closest, pt.getDistance());
         s.points.push_back({point, normal, pt.getDistance(), a->collider, b->collider});
@@ -191,6 +193,7 @@ void PhysicsWorldImpl::Dispatch(std::vector<std::pair<int, PairState>>& contactE
       c.thisCollider = self;
       float sign = side == 0 ? 1.0f : -1.0f;
       c.relativeVelocity = s.relativeVelocity * sign;
+      c.otherBodyVelocity = side == 0 ? s.bodyVelocityB : s.bodyVelocityA;
       c.impulse = s.impulse * sign;
       c.contacts.reserve(s.points.size());
       for (const ContactPoint& p : s.points)

@@ -291,7 +291,7 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   const float steady = sprung * std::max(0.0f, Dot(-g, up)) +
                        suspensionSpring.spring * (x - suspensionSpring.targetPosition * suspensionDistance);
   const float overTravel = std::max(0.0f, compression - suspensionDistance);
-  float fz = steady + suspensionSpring.damper * rate + kBumpStopFactor * suspensionSpring.spring * overTravel;
+  float damping = suspensionSpring.damper * rate;
   // Past the end of its travel the damper and the bump stop act like a contact: they stop the wheel closing on what
   // is under it and ease it back out, never more. When the ray's hit jumps up in one step (a fallen pole or a piece
   // of another car under the arch), the compression leaps while nothing closes, and the stiff terms alone would give
@@ -303,6 +303,11 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   if (under) upDenominator += under->computeImpulseDenominator(ToBt(p), ToBt(up));
   const float pair = upDenominator > 0 ? std::min(sprung, 1.0f / upDenominator) : sprung;
   const float closing = std::max(0.0f, -Dot(v, up));
+  // The same leap within the travel, onto a loose body (a pole rolling under the tyre), is no closing either: the
+  // damper answering it alone would give twenty times a wheel's load for a step, throwing the car's corner up and the
+  // pole off spinning, to come back under the next wheel. On a loose body the damper stops only what really closes.
+  if (under) damping = std::min(damping, pair * closing / dt);
+  float fz = steady + damping + kBumpStopFactor * suspensionSpring.spring * overTravel;
   if (overTravel > 0) fz = std::min(fz, steady + pair * (closing + kBumpRecovery * overTravel / dt) / dt);
   fz = std::max(0.0f, fz);
 

@@ -49,9 +49,11 @@ void PedestrianHumanoidController::RecalculateMovePoint() {
     MovePoint = end;
   }
   stayingTime = 0;
+  headwayKnown = false;
 }
 
 void PedestrianHumanoidController::DeInit() {
+  headwayKnown = false;
   currentFromPoint = nullptr;
   currentToPoint = nullptr;
   SimpleHumanoidController::DeInit();
@@ -73,7 +75,13 @@ void PedestrianHumanoidController::PedestrianTick() {
     std::swap(currentFromPoint, currentToPoint);
     RecalculateMovePoint();
   }
-  if (isMoving)
+  // A walker pressing against what it cannot get over (a kerb, a wall) plays its walk on the spot: that is standing
+  // too, or it would walk there for ever.
+  const Vec3 at = npc ? npc->Owner().transform.Position() : MovePoint;
+  const bool gettingOn = !headwayKnown || Distance(at, lastTickPosition) >= kMinHeadway;
+  lastTickPosition = at;
+  headwayKnown = true;
+  if (isMoving && gettingOn)
     stayingTime = 0;
   else
     stayingTime += slowUpdateProc->DeltaTime();

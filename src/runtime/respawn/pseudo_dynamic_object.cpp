@@ -33,8 +33,9 @@ void PseudoDynamicObject::OnCollisionEnter(const Collision& collision) {
   if (IsDebug) Log::Info("PDO collision impule = {0}", impulse);
   if (!BreaksLoose(true, impulse)) return;
   if (isAnimated) SetAnimated(false);
-  // The hitter keeps the speed it had before the static prop stopped it.
-  collision.rigidbody->SetVelocity(collision.relativeVelocity);
+  // The hitter keeps the speed it had before the static prop stopped it: its body's, not the striking corner's, which
+  // a rolling or spinning car would have thrown it off with, upwards or faster than it came.
+  collision.rigidbody->SetVelocity(collision.otherBodyVelocity);
   ReplaceOnDynamic(kVec3Zero, kVec3Zero);
 }
 

@@ -58,6 +58,29 @@ TEST_F(ContactTest, ContactsReachBodyAndStaticSidesWithSignedImpactAndExit) {
   EXPECT_EQ(groundEar.log.back(), "exit ball");
 }
 
+// A spinning box that slides into a wall: the relative velocity at the contact carries what its spin adds there,
+// while the other body's own velocity is its centre's alone; a static collider has none.
+TEST_F(ContactTest, TheOtherBodysOwnVelocityLeavesOutItsSpin) {
+  SceneObject& wall = StaticBox("Wall", Vec3(0, 0, 0), Vec3(1, 4, 4));
+  auto& wallEar = wall.Add<Listener>();
+  SceneObject& box = SceneObject::Create("box");
+  box.transform.SetPosition(Vec3(-2, 0, 0));
+  box.Add<BoxCollider>(Vec3(1));
+  auto& rb = box.Add<Rigidbody>(10.0f);
+  rb.SetUseGravity(false);
+  rb.SetVelocity(Vec3(6, 0, 0));
+  rb.SetAngularVelocity(Vec3(0, 5, 0));
+  auto& boxEar = box.Add<Listener>();
+  Steps(20);
+  ASSERT_FALSE(wallEar.collisions.empty());
+  ASSERT_FALSE(boxEar.collisions.empty());
+  const Collision& onWall = wallEar.collisions[0];
+  EXPECT_NEAR(onWall.otherBodyVelocity.x, 6.0f, 0.01f);
+  EXPECT_NEAR(Length(onWall.otherBodyVelocity), 6.0f, 0.01f);
+  EXPECT_GT(Length(onWall.relativeVelocity - onWall.otherBodyVelocity), 1.0f);
+  EXPECT_EQ(boxEar.collisions[0].otherBodyVelocity, Vec3(0));
+}
+
 TEST_F(ContactTest, TwoBodiesHearOfEachOthersChildColliders) {
   auto car = [&](const char* name, float x, float vx) {
     SceneObject& root = SceneObject::Create(name);

@@ -248,6 +248,46 @@ TEST_F(WheelTest, ALightPoleUnderTheArchNeitherLaunchesTheCarNorIsShotOff) {
   }
 }
 
+// A loose board or pole that comes to lie under a tyre (rolled or knocked there) lifts the ray's hit within the
+// travel in one step. Nothing closes on it, so the damper may not answer the leap: it gave a wheel twenty times its
+// load for a step, rocking the car and shooting a light prop off at up to fifty metres a second.
+TEST_F(WheelTest, ALoosePropThatComesUnderATyreIsNeitherShotOffNorRocksTheCar) {
+  struct Case {
+    float thickness;  ///< m
+    float mass;       ///< kg
+  };
+  const Case cases[] = {{0.07f, 100}, {0.1f, 100}, {0.1f, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.thickness << " m, " << c.mass << " kg");
+    engine.Shutdown();
+    SetUp();
+    Ground(300);
+    Car car = BuildCar(Vec3(0, 0.55f, 0));
+    car.body->SetMass(1900);
+    for (WheelCollider* w : car.wheels) {
+      w->radius = 0.36f;
+      w->suspensionDistance = 0.3f;
+      w->suspensionSpring.spring = 53000;
+      w->suspensionSpring.damper = 6300;
+    }
+    Steps(80);
+    SceneObject& board = SceneObject::Create("board");
+    board.transform.SetPosition(Vec3(-0.8f, c.thickness * 0.5f + 0.001f, 1.4f));  // under the front left tyre
+    board.Add<BoxCollider>(Vec3(0.3f, c.thickness, 0.6f));
+    Rigidbody& boardBody = board.Add<Rigidbody>(c.mass);
+    float spin = 0, boardSpeed = 0;
+    for (int i = 0; i < 100; ++i) {
+      Steps(1);
+      spin = std::max(spin, Length(car.body->AngularVelocity()));
+      boardSpeed = std::max(boardSpeed, Length(boardBody.Velocity()));
+    }
+    // Before, the car rocked at 0.6-0.8 rad/s and the boards flew at 6-48 m/s.
+    EXPECT_LT(spin, 0.4f);
+    EXPECT_LT(boardSpeed, 10.0f);
+    EXPECT_GT(car.body->GetTransform().Up().y, 0.99f);
+  }
+}
+
 TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderItAndNeverOnItsOwnCar) {
   SceneObject& ground = Ground();
   // A kerb under the left wheels, a plank under the rear right one, nothing but the road under the front right.

@@ -107,6 +107,7 @@ struct PairState {
   std::vector<ContactPoint> points;  ///< Normals point at `a`.
   Vec3 impulse{0};                   ///< On `a`.
   Vec3 relativeVelocity{0};          ///< `b` minus `a`.
+  Vec3 bodyVelocityA{0}, bodyVelocityB{0};  ///< Each side's body velocity before the step; zero without a body.
 };
 using PairKey = std::pair<ObjectId, ObjectId>;
 

@@ -1,0 +1,107 @@
+// A car driven into the props along the pavement: a lamp that gives way lets the car go on as it came, neither
+// stopped dead nor thrown off by its own bounce over the kerb.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/city/city_plan.h"
+#include "content/missions/island_missions.h"
+#include "missions/engine/qwest_vehicle_spot.h"
+#include "play/city_spots.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+#include "platform/physics/rigidbody.h"
+#include "population/traffic/traffic_manager.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
+
+namespace bay {
+namespace {
+
+using PlayStreetProps = play::HeroInTheCity;
+
+/// The last lamp along the far pavement of the spawn's street, where it meets the coast road.
+const Prop* LampAtTheCoastEnd() {
+  const Vec3 kerb = play::DownTheSpawnStreet(0, 0);
+  const Prop* last = nullptr;
+  for (const Prop& p : SharedCityPlan().props)
+    if (p.kind == PropKind::Lamp && std::fabs(p.position.y - kerb.z) < 1.5f && (!last || p.position.x > last->position.x))
+      last = &p;
+  return last;
+}
+
+PseudoDynamicObject* PropAt(Vec2 spot) {
+  for (PseudoDynamicObject* p : SceneObject::FindAllOfType<PseudoDynamicObject>()) {
+    const Vec3 at = p->GetTransform().Position();
+    if (glm::distance(Vec2(at.x, at.z), spot) < 0.5f) return p;
+  }
+  return nullptr;
+}
+
+// The first job's pickup, driven at 40 km/h up the kerb lane and turned in late, runs up over the kerb into the lamp
+// at the end of the street. The car is still rocking from the kerb as it strikes; what it keeps once the lamp gives
+// way is the speed of its body. Before, it took the speed of its striking corner, spin and all, and hopped off the
+// lamp at over 3 m/s upwards.
+TEST_F(PlayStreetProps, APickupThatBouncesOverTheKerbIntoALampGoesOnAsItCame) {
+  const Prop* lampSpot = LampAtTheCoastEnd();
+  ASSERT_NE(lampSpot, nullptr);
+  SceneObject* car = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
+  ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // The street to itself, so what the pickup meets is the lamp alone.
+  TrafficManager::Instance().AllowSpawnTraffic(false);
+
+  constexpr float kRunUp = 47, kTurnIn = 8, kCruise = 11.2f;  // m, m before the lamp, m/s
+  const Vec3 lane = play::DownTheSpawnStreet(0, 2.44f);
+  const Vec3 start(lampSpot->position.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane.z);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  ASSERT_TRUE(PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(start + Vec3(0, 0.3f, 4), east));
+  driver.Wait(1);
+  car->transform.SetPositionAndRotation(start, east);
+  body->Teleport(start, east, true);
+  driver.Wait(1);
+  Transform& t = car->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.6f + t.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+  driver.SetKey(Key::F, true);
+  driver.Step();
+  driver.SetKey(Key::F, false);
+  driver.Step();
+  ASSERT_TRUE(driver.WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6)) << "at the wheel";
+  PseudoDynamicObject* lamp = PropAt(lampSpot->position);
+  ASSERT_NE(lamp, nullptr);
+
+  Vec3 before = body->Velocity();
+  for (int frame = 0; frame < 600 && !lamp->IsDynamic(); ++frame) {
+    before = body->Velocity();
+    driver.SetKey(Key::W, BodySpeed(*car) < kCruise);
+    driver.SetKey(Key::D, t.Position().x > lampSpot->position.x - kTurnIn);
+    driver.Step();
+  }
+  driver.SetKey(Key::D, false);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(lamp->IsDynamic()) << "the pickup knocked the lamp loose";
+  EXPECT_GT(Length(before), 9) << "at town speed";
+
+  float jolt = Length(body->Velocity() - before), rise = body->Velocity().y;
+  Vec3 last = body->Velocity();
+  for (int frame = 0; frame < 60; ++frame) {
+    driver.Step();
+    const Vec3 v = body->Velocity();
+    jolt = std::max(jolt, Length(v - last));
+    rise = std::max(rise, v.y);
+    last = v;
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_LT(jolt, 1.5f) << "no kick as the lamp gives way";
+  EXPECT_LT(rise, 2.0f) << "not thrown up off the lamp";
+  EXPECT_GT(BodySpeed(*car), 6) << "not stopped dead by the lamp";
+}
+
+}  // namespace
+}  // namespace bay
