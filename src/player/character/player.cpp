@@ -488,6 +488,8 @@ bool Player::IgnoresCollision(const Collision& collision) {
   return animController && animController->useSuperheroLandings && layer != bigDynamic;
 }
 
+bool Player::SpeedKnocksDown() const { return animController && animController->NeedSpeedCheckInCurrentState(); }
+
 void Player::OnCollisionSpecific() {
   if (IsTransformer || !animController || !animController->NeedCollisionCheckInCurrentState()) return;
   Human::OnCollisionSpecific();

@@ -137,7 +137,8 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
 
 bool AnimationController::NeedCollisionCheckInCurrentState() const {
   if (ropeIsActive || _gliding) return false;
-  return !IsSuperFlying;
+  // A flier crashes into what he hits at speed unless his flight is crash-proof.
+  return !(IsSuperFlying && RDCollInvulOnFly);
 }
 
 bool AnimationController::CanRotate() const {
