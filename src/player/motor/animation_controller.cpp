@@ -514,6 +514,13 @@ void AnimationController::UpdateAnimator() {
   a->SetBool("IsOnWater", swimming);
   a->SetBool("Sprint", input.sprint);
   a->SetBool("IsFlying", IsSuperFlying);
+  // The robot never swims: in water too deep to stand in he wades along the bottom at a reduced pace.
+  if (isPlayer && player && player->IsTransformer) {
+    const bool wading = player->IsDrowning;
+    if (wading) a->SetBool("IsOnWater", false);
+    a->SetFloat("GroundedSpeedMultiplier",
+                wading ? advancedSettings.UnderWaterSpeedMult : advancedSettings.DefaultSpeedMult);
+  }
   a->SetBool("IsMoving", strafeAmount != 0 || std::fabs(forwardAmount) > kMovingThreshold);
   if (!isAiming) {
     a->SetFloat("Turn", turnAmount * static_cast<float>(turnAnimMult), kTurnDampTime, Time::Delta());
