@@ -568,6 +568,7 @@ void AnimationController::UpdateAnimator() {
     } else {
       meleePerformed = true;
       a->SetBool("DoMelee", true);
+      a->SetFloat("MeleeWeaponAttackSpeed", meleeWeaponAttackSpeedMultipler);
       a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
       a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
     }
