@@ -514,7 +514,7 @@ void AnimationController::UpdateAnimator() {
   a->SetBool("IsOnWater", swimming);
   a->SetBool("Sprint", input.sprint);
   a->SetBool("IsFlying", IsSuperFlying);
-  // The robot never swims: in water too deep to stand in he wades along the bottom at a reduced pace.
+  // The robot never swims: in water he wades along the bottom at a reduced pace.
   if (isPlayer && player && player->IsTransformer) {
     const bool wading = player->IsDrowning;
     if (wading) a->SetBool("IsOnWater", false);
