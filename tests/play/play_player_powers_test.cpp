@@ -223,5 +223,38 @@ TEST_F(PlayPlayerPowers, FlightCruisesSprintsHurtsAboveTheLimitAndEndsOnTheToggl
   EXPECT_LT(body->Velocity().y, -2) << "falls";
 }
 
+// Flying at a sprint into a building knocks the hero down unless his flight is crash-proof; coming in at the
+// cruise speed does not, either way.
+TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIsCrashProof) {
+  struct Case {
+    const char* name;
+    bool crashProof, sprint;
+    int knockDowns;
+  };
+  for (const Case& c : {Case{"plain sprint", false, true, 1}, Case{"crash-proof sprint", true, true, 0},
+                        Case{"plain cruise", false, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Building(40, 30);
+    View(Vec3(0, 6, -4), Vec3(0, 6, 40));
+    SpawnHero();
+    motor->UseSuperFly = true;
+    motor->SetCollisionInvulStatus(c.crashProof);
+    Run(1);
+    Tap("Fly");
+    Run(0.1f);
+    ASSERT_TRUE(motor->IsSuperFlying);
+    VirtualInput::SetAxis("Vertical", 1);
+    if (c.sprint) VirtualInput::PressButton("Sprint");
+    RunUntil(8, [&] { return player->KnockDowns() > 0 || Pos().z > 39; });
+    EXPECT_GT(Pos().z, 35) << "at the building's face";
+    Run(1);
+    VirtualInput::ReleaseButton("Sprint");
+    VirtualInput::SetAxis("Vertical", 0);
+    EXPECT_EQ(player->KnockDowns(), c.knockDowns);
+  }
+}
+
 }  // namespace
 }  // namespace bay

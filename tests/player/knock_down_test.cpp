@@ -1,6 +1,7 @@
 // Knock-downs of the hero by contacts and by being moved too fast.
 
 #include "player/player_fixture.h"
+#include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
 
@@ -61,6 +62,12 @@ TEST_F(KnockDown, ImmunityAndTheFirstSecondsGuardAgainstSpeedKnockDowns) {
   player->SetRDCollInvul(false);
   Run(0.1f);
   player->Owner().transform.SetPosition(Vec3(90, 0, 0));
+  player->VelocityCheck(1);
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr) << "on foot or in flight his own pace is never too fast";
+  // Getting out of a vehicle on the ground, as when thrown out of a fast car: now the speed counts.
+  motor->GetInOutVehicle(VehicleType::Car, false, false, true, false, false);
+  ASSERT_TRUE(motor->NeedSpeedCheckInCurrentState());
+  player->Owner().transform.SetPosition(Vec3(120, 0, 0));
   player->VelocityCheck(1);
   EXPECT_NE(player->CurrentRagdoll(), nullptr) << "30 m/s is above 22";
 }

@@ -112,6 +112,38 @@ TEST_F(Motor, SprintNeedsStaminaAndSpendsItBySecond) {
   EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Default);
 }
 
+// A bought level of flight or melee speed counts at once: the flight speeds follow it, and so does the pace at which
+// the swing plays, which the fists' shortened cool-down expects.
+TEST_F(Motor, RefreshedStatsSetTheFlightSpeedsAndThePaceOfTheSwing) {
+  struct Case {
+    int level;
+    float flightMult, swingSpeed;
+  };
+  for (const Case c : {Case{0, 1, 1}, Case{5, 1.5f, 1.25f}}) {
+    SCOPED_TRACE(c.level);
+    TearDown();
+    SetUp();
+    SpawnHero();
+    Remote();
+    Run(0.2f);
+    for (StatsMas& m : player->stats.upgradeValues)
+      if (m.stat == StatsList::SuperFlySpeedMult || m.stat == StatsList::MeleeWeaponAttackSpeed) m.SpentPoints = c.level;
+    player->UpdateStats();
+    EXPECT_FLOAT_EQ(motor->SuperFlySpeed, motor->SuperFlyDefaultSpeed * c.flightMult);
+    EXPECT_FLOAT_EQ(motor->SuperFlyBackwardsSpeed, motor->SuperFlySpeed / 2);
+    EXPECT_FLOAT_EQ(motor->SuperFlyStrafeSpeed, motor->SuperFlySpeed / 2);
+    EXPECT_FLOAT_EQ(motor->SuperFlySprintSpeed, motor->SuperFlyDefaultSprintSpeed * c.flightMult);
+    AnimationController::Input in;
+    in.lookPos = Vec3(0, 0, 100);
+    in.attackState.meleeAttackState = MeleeAttackState::PunchLeft1;
+    motor->Move(in);
+    Run(0.15f);
+    AnimatorStateInfo swing = animator->GetCurrentStateInfo(1);
+    EXPECT_EQ(swing.tag, "Melee") << swing.name;
+    EXPECT_FLOAT_EQ(swing.speed, c.swingSpeed);
+  }
+}
+
 TEST_F(Motor, KnockDownImmunityIsCounted) {
   SpawnHero();
   player->SetRDCollInvul(true);

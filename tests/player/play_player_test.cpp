@@ -239,3 +239,33 @@ TEST_F(PlayPlayer, ASwimmerAtABuildingsWallSwimsOffAgain) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+// The robot never swims: in water he wades along the bottom at half the pace he walks on land.
+TEST_F(PlayPlayer, TheRobotWadesThroughWaterAtHalfHisPaceOnLand) {
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition(Vec3(0, 1.2f, 40));
+  sea.Add<BoxCollider>(Vec3(30, 5, 30)).SetTrigger(true);
+  SceneObject& robot = Instantiate(RobotHeroTemplate(), Vec3(0), kQuatIdentity);
+  SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  player = robot.Get<Player>();
+  motor = robot.Get<AnimationController>();
+  ASSERT_TRUE(player->IsTransformer);
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  auto pace = [&](float fromZ) {
+    EXPECT_TRUE(RunUntil(20, [&] { return Pos().z > fromZ; })) << "walks on to z " << fromZ;
+    Vec3 start = Pos();
+    Run(1.5f);
+    return Distance(Pos(), start) / 1.5f;
+  };
+  float land = pace(5);
+  float water = pace(30);
+  EXPECT_TRUE(player->IsDrowning);
+  EXPECT_FALSE(player->IsSwiming);
+  EXPECT_NEAR(water / land, motor->advancedSettings.UnderWaterSpeedMult, 0.1f) << "land " << land << " water " << water;
+}
+
+}  // namespace bay

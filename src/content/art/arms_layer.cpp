@@ -37,6 +37,7 @@ void BuildArmsLayer(AnimatorController& c, const ArmsLayerShape& shape) {
     const int id = static_cast<int>(s.id);
     const std::string name = "Melee" + std::to_string(id);
     AnimatorState& state = arms.State(name, SharedHumanoidClip(s.clip)).Tag("Melee");
+    if (shape.meleeSpeedParameter) state.SpeedParameter(shape.meleeSpeedParameter);
     state.behaviours.push_back(shape.meleeAssistant);
     arms.Transition("Empty", name).If("DoMelee").Equals("Melee", static_cast<float>(id)).FixedDuration(0.05f);
     arms.Transition(name, "Empty").ExitTime(0.95f).FixedDuration(0.1f);

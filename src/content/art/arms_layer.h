@@ -29,6 +29,8 @@ struct ArmsLayerShape {
   std::span<const GunPoseGroup> guns;
   /// Adds state "Smash", entered on "DoSmash": the two-armed swing, whose "Smash" event sets off the blast.
   bool smash = false;
+  /// When set, the float parameter the swings play at: the holder's upgraded melee speed quickens the blow itself.
+  const char* meleeSpeedParameter = nullptr;
 };
 
 /// Adds layer "Arms" over the spine: rest state "Empty"; one state per swing id ("Melee" + id, tagged "Melee"), entered

@@ -149,7 +149,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<MeleeHitAssistant>(),
                       .shootingAssistant = MakeBehaviour<ShootingAssistant>(),
                       .guns = AllGunPoses(),
-                      .smash = true});
+                      .smash = true,
+                      .meleeSpeedParameter = "MeleeWeaponAttackSpeed"});
   // Layer 2: the phone held up to the face while it is out; the hub raises the layer's weight with it.
   AnimatorLayer& phone = c->Layer("Phone").Mask({"shoulder.R"}).Weight(0);
   phone.State("PhoneAway", std::shared_ptr<const ClipData>());

@@ -178,7 +178,7 @@ void Human::VelocityCheck(float elapsed) {
     checkSpeedTimer -= elapsed;
     return;
   }
-  if (speed > kKnockSpeed && !RDCollInvul()) OnCollisionSpecific();
+  if (speed > kKnockSpeed && !RDCollInvul() && SpeedKnocksDown()) OnCollisionSpecific();
 }
 
 void Human::OnCollisionSpecific() {

@@ -92,6 +92,8 @@ class Human : public HitEntity {
 
   /// Speed check: horizontal speed since the last check over `elapsed` seconds; fast movers are knocked down.
   virtual void VelocityCheck(float elapsed);
+  /// Whether a fast move knocks this character down now; the speed is measured and the start delay runs either way.
+  virtual bool SpeedKnocksDown() const { return true; }
   /// A knock-down by a collision or by moving too fast: a wakeable ragdoll unless immune.
   virtual void OnCollisionSpecific();
   int KnockDowns() const { return knockDowns; }

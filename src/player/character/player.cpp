@@ -165,6 +165,9 @@ void Player::UpdateStats() {
   listed(StatsList::EnergyDefence, [this](float v) { defence.SetValue(DamageType::Energy, v); });
   listed(StatsList::ExplosionsDefence, [this](float v) { defence.SetValue(DamageType::Explosion, v); });
   stats.UpdateStats();
+  // A bought level of flight or melee speed takes effect at once, not at the next start.
+  if (AnimationController* motor = animController.Get()) motor->UpdatePlayerStats();
+  if (WeaponController* weapons = weaponController.Get()) weapons->UpdatePlayerStats();
 }
 
 void Player::OnFallImpact(const Vec3& velocity) {
@@ -487,6 +490,8 @@ bool Player::IgnoresCollision(const Collision& collision) {
   if (layer == smallDynamic || IsSwiming) return true;
   return animController && animController->useSuperheroLandings && layer != bigDynamic;
 }
+
+bool Player::SpeedKnocksDown() const { return animController && animController->NeedSpeedCheckInCurrentState(); }
 
 void Player::OnCollisionSpecific() {
   if (IsTransformer || !animController || !animController->NeedCollisionCheckInCurrentState()) return;

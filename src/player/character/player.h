@@ -106,6 +106,9 @@ class Player : public Human {
   void ReadInputs();
   bool IgnoresCollision(const Collision& collision) override;
   void OnCollisionSpecific() override;
+  /// Only while the motor's state calls for it (thrown out of a vehicle on the ground): a flight, a rope swing or a
+  /// glide is fast by design.
+  bool SpeedKnocksDown() const override;
   SceneObject* RagdollInstance() override;
   /// Stops the sprint shake before the body goes limp.
   SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;

@@ -137,7 +137,8 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
 
 bool AnimationController::NeedCollisionCheckInCurrentState() const {
   if (ropeIsActive || _gliding) return false;
-  return !IsSuperFlying;
+  // A flier crashes into what he hits at speed unless his flight is crash-proof.
+  return !(IsSuperFlying && RDCollInvulOnFly);
 }
 
 bool AnimationController::CanRotate() const {
@@ -513,6 +514,13 @@ void AnimationController::UpdateAnimator() {
   a->SetBool("IsOnWater", swimming);
   a->SetBool("Sprint", input.sprint);
   a->SetBool("IsFlying", IsSuperFlying);
+  // The robot never swims: in water he wades along the bottom at a reduced pace.
+  if (isPlayer && player && player->IsTransformer) {
+    const bool wading = player->IsDrowning;
+    if (wading) a->SetBool("IsOnWater", false);
+    a->SetFloat("GroundedSpeedMultiplier",
+                wading ? advancedSettings.UnderWaterSpeedMult : advancedSettings.DefaultSpeedMult);
+  }
   a->SetBool("IsMoving", strafeAmount != 0 || std::fabs(forwardAmount) > kMovingThreshold);
   if (!isAiming) {
     a->SetFloat("Turn", turnAmount * static_cast<float>(turnAnimMult), kTurnDampTime, Time::Delta());
@@ -560,6 +568,7 @@ void AnimationController::UpdateAnimator() {
     } else {
       meleePerformed = true;
       a->SetBool("DoMelee", true);
+      a->SetFloat("MeleeWeaponAttackSpeed", meleeWeaponAttackSpeedMultipler);
       a->SetInt("Melee", static_cast<int>(atk.meleeAttackState));
       a->SetInt("MeleeWeaponType", static_cast<int>(atk.meleeWeaponType));
     }

@@ -68,11 +68,15 @@ void AnimationController::UpdatePlayerStats() {
   if (!isPlayer) return;
   StatsManager* stats = StatsManager::Instance();
   if (!stats) return;
-  meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(StatsList::MeleeWeaponAttackSpeed);
-  float mult = stats->GetPlayerStat(StatsList::SuperFlySpeedMult);
-  SuperFlySpeed = SuperFlyDefaultSpeed * mult;
-  SuperFlyBackwardsSpeed = SuperFlyStrafeSpeed = SuperFlySpeed * 0.5f;
-  SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * mult;
+  // A stat the table does not list reads 0: it would freeze the swings or ground the flight, so it is left alone.
+  if (stats->Lists(StatsList::MeleeWeaponAttackSpeed))
+    meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(StatsList::MeleeWeaponAttackSpeed);
+  if (stats->Lists(StatsList::SuperFlySpeedMult)) {
+    float mult = stats->GetPlayerStat(StatsList::SuperFlySpeedMult);
+    SuperFlySpeed = SuperFlyDefaultSpeed * mult;
+    SuperFlyBackwardsSpeed = SuperFlyStrafeSpeed = SuperFlySpeed * 0.5f;
+    SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * mult;
+  }
 }
 
 float AnimationController::SwitchButtonsState(std::vector<Ref<SceneObject>>& buttons, float start, float cd) {
