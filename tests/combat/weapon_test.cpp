@@ -11,6 +11,8 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat_fixture.h"
+#include "../runtime/test_preferences.h"
+#include "player/character/player.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -353,6 +355,44 @@ TEST_F(WeaponTest, PooledMeleeWeaponCreditsItsNewHolder) {
   copy->SetParent(&other, false);
   bat.Init();
   EXPECT_EQ(bat.MeleeAnimations[0].DamageTrigger->owner.Get(), &otherEntity);
+}
+
+TEST_F(WeaponTest, APlayersMeleeWeaponsSwingAtHisAttackSpeedFromTheirFirstDraw) {
+  TestPreferences prefs;
+  SceneObject& brawler = SceneObject::Create("Brawler");
+  brawler.Add<CapsuleCollider>();
+  auto& player = brawler.Add<Player>();
+  player.Initialization(true);
+  player.stats.Bind(player, player.Stamina);
+  StatsMas speed{.name = "Melee speed", .stat = StatsList::MeleeWeaponAttackSpeed};
+  speed.values.fill(1.25f);
+  player.stats.upgradeValues = {speed};
+  player.stats.Init();
+  auto& held = brawler.Add<WeaponController>();
+  for (WeaponSlotTypes t : {WeaponSlotTypes::None, WeaponSlotTypes::Melee}) {
+    WeaponSlot slot;
+    slot.WeaponSlotType = t;
+    slot.Placeholder = &SceneObject::Create("Placeholder", &brawler);
+    held.WeaponSet.Slots.push_back(slot);
+  }
+  // Slot 0 is filled before the controller starts, the bat's slot only draws it later: both must follow the stat.
+  ASSERT_TRUE(held.FillSlot(0, *weapons.fists, false));
+  ASSERT_TRUE(held.FillSlot(1, *weapons.bat, false));
+  held.Initialization();
+  Steps(1);
+  held.ChooseSlot(1);
+  Steps(1);
+  for (int slot : {0, 1}) {
+    SCOPED_TRACE(slot);
+    auto& w = *static_cast<MeleeWeapon*>(held.WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get());
+    const auto& authored = *(slot == 0 ? weapons.fists : weapons.bat)->Get<MeleeWeapon>();
+    EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.25f);
+    EXPECT_FLOAT_EQ(w.MeleeAnimations[0].AnimationLength, authored.MeleeAnimations[0].AnimationLength / 1.25f);
+    w.UpdateStats(1.1f);  // a lower value never slows the swings again
+    EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.25f);
+    w.UpdateStats(1.5f);
+    EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.5f);
+  }
 }
 
 }  // namespace
