@@ -196,15 +196,22 @@ TEST_F(WeaponTest, AFriendInTheLineOfFireHoldsTheGunBack) {
   heroEntity->faction = Faction::Police;
   HitEntity& other = Target("Colleague", {0, 0, 6});
   other.Owner().layer = layers::kCharacter;
-  controller->ChooseSlot(1);
-  Steps(25);  // past the first cooldown
-  struct Case {
-    Faction faction;
-    RangedAttackState state;
-  } cases[] = {{Faction::Police, RangedAttackState::ShootInFriendly}, {Faction::Gang, RangedAttackState::Shoot}};
-  for (const Case& c : cases) {
-    other.faction = c.faction;
-    EXPECT_EQ(Pistol().GetRangedAttackState(), c.state) << EnumName(c.faction);
+  // The plain gun and the energy gun, which answers the question on its own.
+  for (SceneObject* gun : {weapons.pistol, weapons.laser}) {
+    SCOPED_TRACE(gun->name);
+    ASSERT_TRUE(controller->FillSlot(1, *gun, false));
+    controller->ChooseSlot(1);
+    Pistol().SetAmmoInCartridgeCount(1);
+    Steps(60);  // past the first cooldown
+    struct Case {
+      Faction faction;
+      RangedAttackState state;
+    } cases[] = {{Faction::Police, RangedAttackState::ShootInFriendly}, {Faction::Gang, RangedAttackState::Shoot}};
+    for (const Case& c : cases) {
+      other.faction = c.faction;
+      EXPECT_EQ(Pistol().GetRangedAttackState(), c.state) << EnumName(c.faction);
+    }
+    controller->ActivateFists();
   }
 }
 
