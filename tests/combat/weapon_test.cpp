@@ -16,6 +16,8 @@
 #include "content/weapons/weapon_templates.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 
 namespace bay {
 namespace {
@@ -213,6 +215,23 @@ TEST_F(WeaponTest, AFriendInTheLineOfFireHoldsTheGunBack) {
     }
     controller->ActivateFists();
   }
+}
+
+TEST_F(WeaponTest, ALockedSetKeepsItsWeaponAndOnlyRefreshesTheHud) {
+  SceneObject& hud = SceneObject::Create("WeaponImage");
+  auto& icon = hud.Add<Image>();
+  controller->WeaponImage = &icon;
+  controller->ChooseSlot(1);
+  Weapon* gun = controller->CurrentWeapon();
+  controller->LockWeponSet();
+  icon.sprite = nullptr;  // something else wrote the HUD meanwhile
+  controller->ActivateFists();
+  EXPECT_EQ(controller->CurrentWeapon(), gun) << "the forced switch to the fists waits for the unlock";
+  ASSERT_NE(icon.sprite, nullptr);
+  EXPECT_EQ(icon.sprite->image.get(), gun->image.get());
+  controller->UnlockWeponSet();
+  controller->ActivateFists();
+  EXPECT_NE(controller->CurrentWeapon(), gun);
 }
 
 TEST_F(WeaponTest, FirstActivationFillsUnsetValues) {
