@@ -11,9 +11,13 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat_fixture.h"
+#include "../runtime/test_preferences.h"
+#include "player/character/player.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 
 namespace bay {
 namespace {
@@ -194,16 +198,40 @@ TEST_F(WeaponTest, AFriendInTheLineOfFireHoldsTheGunBack) {
   heroEntity->faction = Faction::Police;
   HitEntity& other = Target("Colleague", {0, 0, 6});
   other.Owner().layer = layers::kCharacter;
-  controller->ChooseSlot(1);
-  Steps(25);  // past the first cooldown
-  struct Case {
-    Faction faction;
-    RangedAttackState state;
-  } cases[] = {{Faction::Police, RangedAttackState::ShootInFriendly}, {Faction::Gang, RangedAttackState::Shoot}};
-  for (const Case& c : cases) {
-    other.faction = c.faction;
-    EXPECT_EQ(Pistol().GetRangedAttackState(), c.state) << EnumName(c.faction);
+  // The plain gun and the energy gun, which answers the question on its own.
+  for (SceneObject* gun : {weapons.pistol, weapons.laser}) {
+    SCOPED_TRACE(gun->name);
+    ASSERT_TRUE(controller->FillSlot(1, *gun, false));
+    controller->ChooseSlot(1);
+    Pistol().SetAmmoInCartridgeCount(1);
+    Steps(60);  // past the first cooldown
+    struct Case {
+      Faction faction;
+      RangedAttackState state;
+    } cases[] = {{Faction::Police, RangedAttackState::ShootInFriendly}, {Faction::Gang, RangedAttackState::Shoot}};
+    for (const Case& c : cases) {
+      other.faction = c.faction;
+      EXPECT_EQ(Pistol().GetRangedAttackState(), c.state) << EnumName(c.faction);
+    }
+    controller->ActivateFists();
   }
+}
+
+TEST_F(WeaponTest, ALockedSetKeepsItsWeaponAndOnlyRefreshesTheHud) {
+  SceneObject& hud = SceneObject::Create("WeaponImage");
+  auto& icon = hud.Add<Image>();
+  controller->WeaponImage = &icon;
+  controller->ChooseSlot(1);
+  Weapon* gun = controller->CurrentWeapon();
+  controller->LockWeponSet();
+  icon.sprite = nullptr;  // something else wrote the HUD meanwhile
+  controller->ActivateFists();
+  EXPECT_EQ(controller->CurrentWeapon(), gun) << "the forced switch to the fists waits for the unlock";
+  ASSERT_NE(icon.sprite, nullptr);
+  EXPECT_EQ(icon.sprite->image.get(), gun->image.get());
+  controller->UnlockWeponSet();
+  controller->ActivateFists();
+  EXPECT_NE(controller->CurrentWeapon(), gun);
 }
 
 TEST_F(WeaponTest, FirstActivationFillsUnsetValues) {
@@ -353,6 +381,44 @@ TEST_F(WeaponTest, PooledMeleeWeaponCreditsItsNewHolder) {
   copy->SetParent(&other, false);
   bat.Init();
   EXPECT_EQ(bat.MeleeAnimations[0].DamageTrigger->owner.Get(), &otherEntity);
+}
+
+TEST_F(WeaponTest, APlayersMeleeWeaponsSwingAtHisAttackSpeedFromTheirFirstDraw) {
+  TestPreferences prefs;
+  SceneObject& brawler = SceneObject::Create("Brawler");
+  brawler.Add<CapsuleCollider>();
+  auto& player = brawler.Add<Player>();
+  player.Initialization(true);
+  player.stats.Bind(player, player.Stamina);
+  StatsMas speed{.name = "Melee speed", .stat = StatsList::MeleeWeaponAttackSpeed};
+  speed.values.fill(1.25f);
+  player.stats.upgradeValues = {speed};
+  player.stats.Init();
+  auto& held = brawler.Add<WeaponController>();
+  for (WeaponSlotTypes t : {WeaponSlotTypes::None, WeaponSlotTypes::Melee}) {
+    WeaponSlot slot;
+    slot.WeaponSlotType = t;
+    slot.Placeholder = &SceneObject::Create("Placeholder", &brawler);
+    held.WeaponSet.Slots.push_back(slot);
+  }
+  // Slot 0 is filled before the controller starts, the bat's slot only draws it later: both must follow the stat.
+  ASSERT_TRUE(held.FillSlot(0, *weapons.fists, false));
+  ASSERT_TRUE(held.FillSlot(1, *weapons.bat, false));
+  held.Initialization();
+  Steps(1);
+  held.ChooseSlot(1);
+  Steps(1);
+  for (int slot : {0, 1}) {
+    SCOPED_TRACE(slot);
+    auto& w = *static_cast<MeleeWeapon*>(held.WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance.Get());
+    const auto& authored = *(slot == 0 ? weapons.fists : weapons.bat)->Get<MeleeWeapon>();
+    EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.25f);
+    EXPECT_FLOAT_EQ(w.MeleeAnimations[0].AnimationLength, authored.MeleeAnimations[0].AnimationLength / 1.25f);
+    w.UpdateStats(1.1f);  // a lower value never slows the swings again
+    EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.25f);
+    w.UpdateStats(1.5f);
+    EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.5f);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "combat/entities/entity_manager.h"
 #include "player/character/player.h"
+#include "player/stats/stats_manager.h"
 
 #include <algorithm>
 
@@ -46,6 +47,13 @@ void MeleeWeapon::InitUpgrades() {
       t->Damage = Damage;
       t->SetAttackStatus(false);
     }
+  // The player's swings run at his attack speed from the first draw on; later refreshes only ever raise it.
+  if (dynamic_cast<Player*>(WeaponOwner()))
+    if (StatsManager* stats = StatsManager::Instance())
+      if (float speed = stats->GetPlayerStat(StatsList::MeleeWeaponAttackSpeed); speed > 0) {
+        meleeWeaponPlayerAttackSpeed = speed;
+        UpdateDelay(speed);
+      }
 }
 
 void MeleeWeapon::UpdateDelay(float attackSpeed) {

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "population/npc/body_part_damage_reciever.h"
 #include "player/aiming/target_manager.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -80,6 +81,7 @@ void RangeWeaponProjectile::HomingAttack(HitEntity* /*owner*/, const Vec3& targe
   if (!PrepareAttack()) return;
   if (HomingProjectile* missile = TakeHoming())
     missile->Init(targetPosition, WeaponOwner(), Projectile::kKeep, Damage, WeaponDamageType, DefenceIgnorence);
+  OnShootAlarm(nullptr);
 }
 
 void RangeWeaponProjectile::HomingAttack(HitEntity* owner, HitEntity* target) {
@@ -87,6 +89,8 @@ void RangeWeaponProjectile::HomingAttack(HitEntity* owner, HitEntity* target) {
   if (owner && owner == target) return;
   if (HomingProjectile* missile = TakeHoming())
     missile->Init(target, WeaponOwner(), Projectile::kKeep, Damage, WeaponDamageType, DefenceIgnorence);
+  // A missile launched at someone alarms his friends around the launcher, as a shot at him would.
+  OnShootAlarm(BodyPartDamageReciever::Owning(target));
 }
 
 }  // namespace bay

@@ -68,6 +68,7 @@ int EnergyAmmoRangedWeapon::AmmoInCartridgeCount() const {
 
 RangedAttackState EnergyAmmoRangedWeapon::GetRangedAttackState() {
   LastGetStateTime = Now();
+  if (FriendInTheLine()) return RangedAttackState::ShootInFriendly;
   if (IsOnCooldown()) return RangedAttackState::Idle;
   if (IsRecharging) return RangedAttackState::Recharge;
   return AmmoInCartridgeCount() > 0 ? RangedAttackState::Shoot : RangedAttackState::Idle;

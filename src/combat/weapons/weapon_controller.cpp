@@ -237,7 +237,11 @@ void WeaponController::ChooseSlot(int slotIndex) {
 }
 
 void WeaponController::ActivateFists() {
-  if (WeaponSet.Locked) return;
+  if (WeaponSet.Locked) {
+    // The weapon stays, but a HUD that shows another one is brought back to it.
+    if (Weapon* w = CurrentWeapon(); w && WeaponIconStale(WeaponImage, w->image)) InitWeapon();
+    return;
+  }
   int fists = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
   DeInitWeapon(CurrentWeapon());
   currentWeapon = fists >= 0 ? WeaponSet.Slots[static_cast<size_t>(fists)].WeaponInstance : Ref<Weapon>();

@@ -100,6 +100,8 @@ class WeaponController : public Component {
   void UpdatePlayerStats();
 
   void ChooseSlot(int slotIndex);
+  /// Makes the fists current; while the set is locked it only brings a HUD that shows another weapon back to the
+  /// current one.
   void ActivateFists();
   void HideWeapon();
   void ShowWeapon();

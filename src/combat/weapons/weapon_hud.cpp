@@ -14,6 +14,13 @@ void ShowWeaponIcon(const Ref<Image>& image, const std::shared_ptr<ImageData>& i
   i->preserveAspect = true;
 }
 
+bool WeaponIconStale(const Ref<Image>& image, const std::shared_ptr<ImageData>& icon) {
+  const Image* i = image.Get();
+  if (!i) return false;
+  const ImageData* shown = i->sprite ? i->sprite->image.get() : nullptr;
+  return shown != icon.get();
+}
+
 void ShowAmmoText(const Ref<Text>& text, std::string value) {
   if (Text* t = text.Get()) t->SetText(std::move(value));
 }

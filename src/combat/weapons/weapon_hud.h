@@ -14,6 +14,8 @@ class Text;
 struct ImageData;
 
 void ShowWeaponIcon(const Ref<Image>& image, const std::shared_ptr<ImageData>& icon);
+/// The image is set and shows another icon than this one.
+bool WeaponIconStale(const Ref<Image>& image, const std::shared_ptr<ImageData>& icon);
 void ShowAmmoText(const Ref<Text>& text, std::string value);
 void SetHudElementShown(const Ref<Text>& text, bool shown);
 bool HudElementSet(const Ref<Text>& text);
