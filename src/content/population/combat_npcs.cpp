@@ -67,9 +67,10 @@ std::shared_ptr<AudioClip> Cry(const char* name, float from, float to, float len
 }
 }  // namespace
 
-std::shared_ptr<AnimatorController> SmartNpcAnimator() {
+namespace {
+std::shared_ptr<AnimatorController> FighterAnimator(const char* name, bool smash) {
   auto c = std::make_shared<AnimatorController>();
-  c->name = "SmartNpc";
+  c->name = name;
   c->Float("Forward").Float("Turn").Bool("OnGround", true).Bool("Strafe").Float("StrafeDir").Bool("IsMoving");
   c->Bool("DoMelee").Int("Melee", -2).Int("MeleeWeaponType").Bool("DoSmash").Int("RangedWeaponType", -1);
   c->Bool("RangedWeaponShoot").Bool("RangedWeaponRecharge").Bool("ForceGet").Trigger("StartInCar").Bool("DeadInCar");
@@ -97,9 +98,15 @@ std::shared_ptr<AnimatorController> SmartNpcAnimator() {
   BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<NPCMeleeHitAssistant>(),
                       .shootingAssistant = MakeBehaviour<NPCShootingAssistant>(),
                       .shootingHeldBy = "Strafe",
-                      .guns = PistolAndRifleGunPoses()});
+                      .guns = PistolAndRifleGunPoses(),
+                      .smash = smash});
   return c;
 }
+}  // namespace
+
+std::shared_ptr<AnimatorController> SmartNpcAnimator() { return FighterAnimator("SmartNpc", false); }
+
+std::shared_ptr<AnimatorController> RobotNpcAnimator() { return FighterAnimator("RobotNpc", true); }
 
 BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
   auto& smart = brain.Add<SmartHumanoidController>();
