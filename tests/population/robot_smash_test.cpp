@@ -1,6 +1,9 @@
 #include "../combat/combat_fixture.h"
 #include "content/layers.h"
 #include "platform/animation/animation.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "content/player/hero_template.h"
 #include "content/vehicles/robot_templates.h"
 #include "population/factions/factions_manager.h"
@@ -22,9 +25,19 @@ class RobotSmash : public CombatFixture {
     ahead = &Target("Ahead", Vec3(0, 0.9f, 1.5f));
     ahead->Owner().layer = layers::kCharacter;
     ahead->faction = Faction::Civilian;
+    SceneObject& sound = SceneObject::CreateTemplate("PointSound");
+    sound.Add<AudioSource>();
+    sounds = &SceneObject::Create("Sounds").Add<PointSoundManager>();
+    sounds->pointSound = &sound;
+    sounds->Volume = 1;
+    sounds->AudioClips = {{.name = "Stomp",
+                           .clip = AudioClip::Create({"Stomp", 1000, 1, std::vector<float>(100, 0.1f)}),
+                           .volume = 1,
+                           .type = TypeOfSound::Mech}};
   }
   HumanoidNPC& Shell() { return *robot->Get<HumanoidNPC>(); }
   Animation animation;
+  PointSoundManager* sounds = nullptr;
   SceneObject* robot = nullptr;
   HitEntity* ahead = nullptr;
 };
@@ -48,6 +61,8 @@ TEST_F(RobotSmash, ARobotsBlowWithNobodyOfHisKindAheadIsASmashThatSparesHim) {
     Steps(1);
   }
   EXPECT_TRUE(smashed);
+  ASSERT_FALSE(sounds->PlayedSounds().empty()) << "his metal feet stamp as he winds up";
+  EXPECT_EQ(sounds->PlayedSounds().front().clip, "Stomp");
   EXPECT_LT(ahead->Health.Current, ahead->Health.Max) << "the blast strikes whoever stands before him";
   EXPECT_EQ(ahead->LastHitOwner.Get(), &self) << "and is his";
   EXPECT_FLOAT_EQ(self.Health.Current, ownHealth) << "but spares his own body";

@@ -29,6 +29,7 @@ struct ArmsLayerShape {
   std::span<const GunPoseGroup> guns;
   /// Adds state "Smash", entered on "DoSmash": the two-armed swing, whose "Smash" event sets off the blast.
   bool smash = false;
+  StateBehaviourFactory smashAssistant;  ///< Optional: put on the smash state.
 };
 
 /// Adds layer "Arms" over the spine: rest state "Empty"; one state per swing id ("Melee" + id, tagged "Melee"), entered

@@ -20,6 +20,7 @@
 #include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_animation_controller.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 
@@ -68,6 +69,13 @@ std::shared_ptr<AudioClip> Cry(const char* name, float from, float to, float len
 }  // namespace
 
 namespace {
+/// A robot winding up for a smash stamps its metal feet.
+std::unique_ptr<StateBehaviour> SmashStomp() {
+  auto stomp = std::make_unique<PlaySoundTypeOnAnimation>();
+  stomp->soundType = TypeOfSound::Mech;
+  return stomp;
+}
+
 std::shared_ptr<AnimatorController> FighterAnimator(const char* name, bool smash) {
   auto c = std::make_shared<AnimatorController>();
   c->name = name;
@@ -99,7 +107,8 @@ std::shared_ptr<AnimatorController> FighterAnimator(const char* name, bool smash
                       .shootingAssistant = MakeBehaviour<NPCShootingAssistant>(),
                       .shootingHeldBy = "Strafe",
                       .guns = PistolAndRifleGunPoses(),
-                      .smash = smash});
+                      .smash = smash,
+                      .smashAssistant = smash ? StateBehaviourFactory(&SmashStomp) : StateBehaviourFactory()});
   return c;
 }
 }  // namespace
