@@ -3,7 +3,9 @@
 #include "hud/log/in_game_log_manager.h"
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "runtime/hub/game_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -111,6 +113,34 @@ TEST_F(PickUps, AFallenPasserByLeavesAHealthPackToABadlyHurtPlayerAndMoneyOtherw
     passerBy.DropPickup();
     EXPECT_EQ(dynamic_cast<HealthPickup*>(&Last(m)) != nullptr, c.pack) << "player health " << c.health;
     EXPECT_EQ(dynamic_cast<MoneyPickup*>(&Last(m)) != nullptr, !c.pack) << "player health " << c.health;
+  }
+}
+
+// In the robots' game only a fallen robot leaves something (its energy); outside it everyone leaves money.
+TEST_F(PickUps, InTheRobotsGameOnlyAFallenRobotLeavesEnergy) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) {
+    Template<MoneyPickup>(pm, "Money");
+    Template<EnergyPickup>(pm, "Energy");
+  });
+  StartShop();
+  SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+  GameManager& hub = SceneObject::Create("Hub").Add<GameManager>();
+  const struct {
+    bool robotGame, robot;
+    const char* left;
+  } cases[] = {{true, true, "energy"}, {true, false, "nothing"}, {false, true, "money"}, {false, false, "money"}};
+  for (const auto& c : cases) {
+    hub.IsRobotGame = c.robotGame;
+    SceneObject& body = SceneObject::Create("Fallen");
+    if (c.robot) body.tag = "Robot";
+    HumanoidStatusNPC& status = body.Add<HumanoidStatusNPC>();
+    status.Shell = &body.Add<HumanoidNPC>();
+    const size_t before = m.DroppedPickups().size();
+    status.DropPickup();
+    std::string left = "nothing";
+    if (m.DroppedPickups().size() > before)
+      left = dynamic_cast<EnergyPickup*>(&Last(m)) ? "energy" : dynamic_cast<MoneyPickup*>(&Last(m)) ? "money" : "?";
+    EXPECT_EQ(left, c.left) << "robot game " << c.robotGame << ", robot " << c.robot;
   }
 }
 

@@ -12,6 +12,9 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/dummy_npc_sensor.h"
+#include "population/npc/driver_status.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/roads/road_map_text.h"
@@ -249,6 +252,41 @@ TEST_F(Npcs, AFatalImpactLeavesExactlyOneCorpse) {
   EXPECT_EQ(ActiveRagdolls(), 1);
   Steps(5 * 50 + 5);  // the corpse goes home after its destroy time
   EXPECT_EQ(ActiveRagdolls(), 0);
+}
+
+// Whoever drives the car that runs a person down is the one who hurt him; a car nobody drives and a wall blame no one.
+TEST_F(Npcs, AnImpactIsLaidAtTheDoorOfTheStrikingCarsDriver) {
+  SceneObject& car = SceneObject::Create("Car");
+  auto& vehicle = car.Add<DrivableVehicle>();
+  SceneObject& hull = SceneObject::Create("Hull", &car);
+  auto& carStatus = hull.Add<VehicleStatus>();
+  carStatus.rootDrivableVehicle = vehicle;
+  auto& driver = SceneObject::Create("Driver").Add<DriverStatus>();
+  driver.faction = Faction::Player;
+  SceneObject& wall = SceneObject::Create("Wall");
+  struct Case {
+    const char* name;
+    SceneObject* striker;
+    HitEntity* driving;
+    HitEntity* blamed;
+  };
+  const Case cases[] = {{"driven car", &hull, &driver, &driver},
+                        {"empty car", &hull, nullptr, nullptr},
+                        {"wall", &wall, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    vehicle.CurrentDriver = c.driving;
+    HumanoidNPC& npc = Spawn();
+    Status(npc).Ragdollable = false;
+    Status(npc).Health.Setup(1000, 1000);
+    Collision hit;
+    hit.object = c.striker;
+    hit.relativeVelocity = {0, 0, 20};
+    hit.contacts.push_back({.point = Vec3(0), .normal = {0, 0, 1}});
+    Status(npc).OnCollisionEnter(hit);
+    EXPECT_LT(Status(npc).Health.Current, 1000) << c.name;
+    EXPECT_EQ(Status(npc).LastHitOwner.Get(), c.blamed) << c.name;
+    pools->ReturnToPool(&npc.Owner());
+  }
 }
 
 // A body that cannot get up falls as the death manager's ragdoll for its cause when there is one; a knock-down

@@ -50,7 +50,8 @@ void BuildArmsLayer(AnimatorController& c, const ArmsLayerShape& shape) {
       clip->events = {{clip->length * 0.5f, "Smash", "", 0, 0}};  // the fists come down
       return clip;
     }();
-    arms.State("Smash", smash).Tag("Melee");
+    AnimatorState& state = arms.State("Smash", smash).Tag("Melee");
+    if (shape.smashAssistant) state.behaviours.push_back(shape.smashAssistant);
     arms.Transition("Empty", "Smash").If("DoSmash").FixedDuration(0.05f);
     arms.Transition("Smash", "Empty").ExitTime(0.95f).FixedDuration(0.1f);
   }

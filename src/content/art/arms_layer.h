@@ -31,6 +31,7 @@ struct ArmsLayerShape {
   bool smash = false;
   /// When set, the float parameter the swings play at: the holder's upgraded melee speed quickens the blow itself.
   const char* meleeSpeedParameter = nullptr;
+  StateBehaviourFactory smashAssistant;  ///< Optional: put on the smash state.
 };
 
 /// Adds layer "Arms" over the spine: rest state "Empty"; one state per swing id ("Melee" + id, tagged "Melee"), entered

@@ -31,6 +31,7 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/dummy_npc_sensor.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/smart/smart_humanoid_animation_controller.h"
 #include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
@@ -250,6 +251,13 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
       {NPCControllerType::Smart, &Brain("SmartBrain", &AddSmart, &SmartNpcAnimator)},
   };
   return root;
+}
+
+SceneObject& RobotCombatBrain(SceneObject& smashBlast) {
+  SceneObject& brain = Brain("RobotSmartBrain", &AddSmart, &RobotNpcAnimator);
+  brain.tag = "Robot";
+  if (auto* animation = brain.Get<SmartHumanoidAnimationController>()) animation->SmashTemplate = &smashBlast;
+  return brain;
 }
 
 SceneObject& BuildSeatedDriverModel(const char* outfitName) {

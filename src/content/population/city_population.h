@@ -21,6 +21,8 @@ inline constexpr float kBodyMass = 70;            ///< kg.
 std::span<SceneObject* const> CivilianTemplates();
 /// A humanoid NPC body in the outfit with quiet, pedestrian and combat brains and a ragdoll.
 SceneObject& BuildNpcTemplate(const char* outfitName);
+/// The combat brain of a robot NPC: tagged "Robot", with the smash state and `smashBlast` as its ground blast.
+SceneObject& RobotCombatBrain(SceneObject& smashBlast);
 /// A seated driver's model in the outfit: the skinned figure over its bone objects, posed by the car's seat.
 SceneObject& BuildSeatedDriverModel(const char* outfitName);
 /// The pools, sectors, factions and the traffic manager with both road maps and a city-wide civilian mix.

@@ -20,6 +20,7 @@
 #include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_animation_controller.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 
@@ -67,9 +68,17 @@ std::shared_ptr<AudioClip> Cry(const char* name, float from, float to, float len
 }
 }  // namespace
 
-std::shared_ptr<AnimatorController> SmartNpcAnimator() {
+namespace {
+/// A robot winding up for a smash stamps its metal feet.
+std::unique_ptr<StateBehaviour> SmashStomp() {
+  auto stomp = std::make_unique<PlaySoundTypeOnAnimation>();
+  stomp->soundType = TypeOfSound::Mech;
+  return stomp;
+}
+
+std::shared_ptr<AnimatorController> FighterAnimator(const char* name, bool smash) {
   auto c = std::make_shared<AnimatorController>();
-  c->name = "SmartNpc";
+  c->name = name;
   c->Float("Forward").Float("Turn").Bool("OnGround", true).Bool("Strafe").Float("StrafeDir").Bool("IsMoving");
   c->Bool("DoMelee").Int("Melee", -2).Int("MeleeWeaponType").Bool("DoSmash").Int("RangedWeaponType", -1);
   c->Bool("RangedWeaponShoot").Bool("RangedWeaponRecharge").Bool("ForceGet").Trigger("StartInCar").Bool("DeadInCar");
@@ -97,9 +106,16 @@ std::shared_ptr<AnimatorController> SmartNpcAnimator() {
   BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<NPCMeleeHitAssistant>(),
                       .shootingAssistant = MakeBehaviour<NPCShootingAssistant>(),
                       .shootingHeldBy = "Strafe",
-                      .guns = PistolAndRifleGunPoses()});
+                      .guns = PistolAndRifleGunPoses(),
+                      .smash = smash,
+                      .smashAssistant = smash ? StateBehaviourFactory(&SmashStomp) : StateBehaviourFactory()});
   return c;
 }
+}  // namespace
+
+std::shared_ptr<AnimatorController> SmartNpcAnimator() { return FighterAnimator("SmartNpc", false); }
+
+std::shared_ptr<AnimatorController> RobotNpcAnimator() { return FighterAnimator("RobotNpc", true); }
 
 BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
   auto& smart = brain.Add<SmartHumanoidController>();

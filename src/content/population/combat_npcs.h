@@ -27,6 +27,9 @@ BaseControllerNPC& AddSmartBrain(SceneObject& brain);
 /// The animator of a fighting NPC: locomotion by "Forward" with a strafing blend while aiming, and an arms layer
 /// with aim and looping shoot poses per gun group and one re-entered state per melee swing.
 std::shared_ptr<AnimatorController> SmartNpcAnimator();
+/// The fighting animator of a robot: as a townsman's, with a ground smash on "DoSmash" whose clip calls the
+/// body's smash halfway through.
+std::shared_ptr<AnimatorController> RobotNpcAnimator();
 /// The weapon sets (made once per scene): bare fists; a pistol and fists; a bat and a pistol.
 SceneObject& FistsSet();
 SceneObject& PoliceWeaponSet();

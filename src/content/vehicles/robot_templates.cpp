@@ -9,6 +9,8 @@
 #include "content/population/city_population.h"
 #include "content/population/combat_npcs.h"
 #include "content/vehicles/car_templates.h"
+#include "content/weapons/weapon_templates.h"
+#include "combat/explosions/explosion.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/physics/collider.h"
@@ -26,6 +28,9 @@ namespace bay {
 namespace {
 
 constexpr float kRobotHealth = 900;
+constexpr float kSmashRange = 4;     ///< m.
+constexpr float kSmashDamage = 40;   ///< At the blast's centre.
+constexpr float kSmashForce = 1200;
 constexpr float kRobotCarCooldown = 150;  ///< s between robot cars once the cap is full.
 constexpr Vec3 kCarOffset{0, 0.45f, 0};    ///< The car form's origin above the robot's feet.
 constexpr Vec3 kCarBox{2.1f, 1.5f, 4.6f};  ///< The room a car form needs (m).
@@ -113,6 +118,17 @@ Transformer& Parts(SceneObject& robot, SceneObject& model, SceneObject* carForm)
   return transformer;
 }
 
+/// The robot NPC's ground smash: a short blast a metre ahead that knocks people over and shoves cars.
+SceneObject& NpcSmash() {
+  SceneObject& smash = SceneObject::CreateTemplate("RobotNpcSmash");
+  auto& blast = smash.Add<Explosion>();
+  blast.ExplosionRange = kSmashRange;
+  blast.MaxDamage = kSmashDamage;
+  blast.MaxForce = kSmashForce;
+  content::SetStreetBlastResponse(blast);
+  return smash;
+}
+
 /// The robot NPC: a plated fighter with the folding model, the growing box and the space checks.
 SceneObject& BuildNpcRobot(SceneObject& carForm) {
   SceneObject& robot = population::BuildNpcTemplate("Robot");
@@ -124,7 +140,11 @@ SceneObject& BuildNpcRobot(SceneObject& carForm) {
     status->ExperienceForAKill = 400;
   }
   if (auto* links = robot.Get<SpecificNPCLinks>()) links->SmartActionType = ActionType::Agressive;
-  Parts(robot, *robot.Get<BaseNPC>()->RootModel, &carForm);
+  // His blows are smashes unless one of his kind (or the player) stands right before him.
+  BaseNPC& shell = *robot.Get<BaseNPC>();
+  for (BaseNPC::NPCControllerLink& link : shell.Controllers)
+    if (link.ControllerType == NPCControllerType::Smart) link.Controller = &population::RobotCombatBrain(NpcSmash());
+  Parts(robot, *shell.RootModel, &carForm);
   return robot;
 }
 

@@ -42,6 +42,19 @@ void BaseNPC::OnCreate() {
   slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
 }
 
+void HumanoidNPC::OnCreate() {
+  BaseNPC::OnCreate();
+  if (Animator* animator = NPCAnimator.Get()) animator->BindEvent(kSmashEvent, [this] { Smash(); }, this);
+}
+
+void HumanoidNPC::Smash() {
+  auto* smart = dynamic_cast<SmartHumanoidController*>(CurrentController());
+  SmartHumanoidAnimationController* animation = smart ? smart->AnimationController.Get() : nullptr;
+  if (!animation) return;
+  SceneObject* spared[] = {&Owner()};
+  animation->Smash(StatusNpc.Get(), spared);
+}
+
 void BaseNPC::OnPhysicsStep() {
   if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
 }

@@ -77,7 +77,15 @@ class BaseNPC : public Component, public IInitable {
 };
 
 /// The shell of humanoid bodies.
-class HumanoidNPC : public BaseNPC {};
+class HumanoidNPC : public BaseNPC {
+ public:
+  static constexpr const char* kSmashEvent = "Smash";  ///< Clip event of the moment a robot's fists meet the ground.
+
+  void OnCreate();
+  /// A robot's ground smash while its combat brain runs: a blast ahead of the body, owned by the NPC and sparing
+  /// its own body. Any other brain does nothing.
+  void Smash();
+};
 
 /// Editor links of a body that its brains read.
 class SpecificNPCLinks : public Component {

@@ -19,6 +19,7 @@
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/damage/vehicle_status.h"
 
 namespace bay {
 
@@ -67,7 +68,10 @@ float BaseStatusNPC::ImpactDamage(const Collision& collision) const {
 void BaseStatusNPC::OnCollisionEnter(const Collision& collision) {
   const float h = ImpactDamage(collision);
   if (h == 0) return;
-  OnHit(DamageType::Collision, nullptr, h, collision.contacts.front().point,
+  // Whoever drives the car that struck the body is the one who hurt it: his crime, his kill.
+  const VehicleStatus* vehicle = collision.object ? collision.object->GetInParent<VehicleStatus>() : nullptr;
+  HitEntity* driver = vehicle ? vehicle->GetVehicleDriver() : nullptr;
+  OnHit(DamageType::Collision, driver, h, collision.contacts.front().point,
         Normalize(collision.contacts.front().normal), 0);
   // A fatal impact has already sent the body home with its corpse; a second ragdoll would lie at the pool.
   if (!BodyInUse() || !Owner().ActiveSelf()) return;
@@ -124,7 +128,13 @@ void HumanoidStatusNPC::DropPickup() {
     return;
   }
   const GameManager* game = GameManager::Instance();
-  if (!game || !game->IsRobotGame) pickups->GenerateMoneyOnPoint(at);
+  const bool robotGame = game && game->IsRobotGame;
+  const bool robot = Shell && Shell->Owner().CompareTag("Robot");
+  if (robotGame && robot) {
+    pickups->GenerateEnergyOnPoint(at);
+  } else if (!robotGame) {
+    pickups->GenerateMoneyOnPoint(at);
+  }
 }
 
 void HumanoidStatusNPC::DeInit() {

@@ -70,8 +70,10 @@ bool TalkingObject::IsGreetingAvaible() const {
   return npc && npc->CurrentControllerType() == NPCControllerType::Simple;
 }
 
+bool TalkingObject::InPause() const { return Time::Now() < nextAvaibleTalkTime; }
+
 void TalkingObject::TalkPhraseOfType(PhraseType type) {
-  if (Time::Now() < nextAvaibleTalkTime) return;
+  if (InPause()) return;
   const Phrase* phrase = nullptr;
   for (const Phrase& p : Phrases)
     if (p.Type == type) {

@@ -19,7 +19,8 @@ namespace bay {
 
 namespace {
 constexpr float kRadToDeg = 57.29578f;
-constexpr float kSmashAhead = 1;  ///< m in front of the body.
+constexpr float kSmashAhead = 1;    ///< m in front of the body.
+constexpr float kSmashLift = 0.8f;  ///< m: at the waist, so the pavement under the fists blocks none of the blast.
 }  // namespace
 
 void SmartHumanoidAnimationController::OnCreate() {
@@ -202,7 +203,7 @@ void SmartHumanoidAnimationController::Smash(HitEntity* owner, std::span<SceneOb
   const SceneObject* blastTemplate = SmashTemplate.Get();
   if (!blastTemplate || !rootObject) return;
   const Transform& t = rootObject->transform;
-  SceneObject* blast = PoolManager::Instance().GetFromPool(*blastTemplate, t.Position() + t.Forward() * kSmashAhead,
+  SceneObject* blast = PoolManager::Instance().GetFromPool(*blastTemplate, t.Position() + t.Forward() * kSmashAhead + kVec3Up * kSmashLift,
                                                            t.Rotation());
   if (!blast) return;
   if (auto* explosion = blast->Get<Explosion>()) explosion->Init(owner, explosion->MaxDamage, explosion->ExplosionRange, ignored);
