@@ -208,8 +208,7 @@ class Player : public Human {
 };
 
 /// The player's trigger sensor: a collider carrying it counts as the player on foot touching a trigger, and every
-/// vehicle it touches is reported to the interactions manager as near, the rail train offers its button and a
-/// person it touches says his greeting.
+/// vehicle it touches is reported to the interactions manager as near, and the rail train offers its button.
 class CharacterSensor : public Component {
  public:
   void OnTriggerEnter(Collider& other);

@@ -12,7 +12,6 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/sensors/player_surface_sensor.h"
 #include "population/npc/driver_status.h"
-#include "population/smart/npc_senses.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -40,13 +39,7 @@ void SetSensorActive(SceneObject& player, bool on) {
 
 }  // namespace
 
-void CharacterSensor::OnTriggerEnter(Collider& other) {
-  // A person the hero steps up to greets him; coming into the wide sight of one is not meeting him.
-  if (!other.Owner().Get<NPCSensor>())
-    if (TalkingObject* voice = other.Owner().GetInParent<TalkingObject>())
-      voice->TalkPhraseOfType(TalkingObject::PhraseType::Greeting);
-  ShowTrainButton(other, true);
-}
+void CharacterSensor::OnTriggerEnter(Collider& other) { ShowTrainButton(other, true); }
 
 void CharacterSensor::OnTriggerExit(Collider& other) { ShowTrainButton(other, false); }
 

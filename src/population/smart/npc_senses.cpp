@@ -70,10 +70,8 @@ bool TalkingObject::IsGreetingAvaible() const {
   return npc && npc->CurrentControllerType() == NPCControllerType::Simple;
 }
 
-bool TalkingObject::InPause() const { return Time::Now() < nextAvaibleTalkTime; }
-
 void TalkingObject::TalkPhraseOfType(PhraseType type) {
-  if (InPause()) return;
+  if (Time::Now() < nextAvaibleTalkTime) return;
   const Phrase* phrase = nullptr;
   for (const Phrase& p : Phrases)
     if (p.Type == type) {

@@ -53,8 +53,6 @@ class TalkingObject : public Component {
   void OnCreate();
   /// Says a phrase of the type unless the NPC is still in its pause.
   void TalkPhraseOfType(PhraseType type);
-  /// Whether the NPC keeps silent after its last attempt to speak.
-  bool InPause() const;
   /// True when the NPC's running brain is the simple walker.
   bool IsGreetingAvaible() const;
 
