@@ -719,8 +719,10 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   SceneObject& gemsPanel = Element("GemsPanel", dialogs, kCenter, kCenter, {0, 0}, {900, 400});
   Panel(gemsPanel);
   gemsPanel.Add<ShopDialogPanel>();
-  Caption(gemsPanel, "Text", "Not enough gems. Earn gems on missions and daily bonuses.", {0, 1}, {1, 1}, {0, -120},
-          {-100, 160}, kHeadingSize * 0.8f, TextAnchor::MiddleCenter)
+  // It also answers "Get money" with too few gems to exchange, so it says where money comes from as well.
+  Caption(gemsPanel, "Text",
+          "Not enough gems to exchange. Street fights and jobs pay money; missions and daily bonuses pay gems.",
+          {0, 1}, {1, 1}, {0, -130}, {-100, 200}, kHeadingSize * 0.8f, TextAnchor::MiddleCenter)
       .horizontalOverflow = HorizontalOverflow::Wrap;
   Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90}, {320, kButtonHeight},
                               static_cast<int>(Icon::Check));
