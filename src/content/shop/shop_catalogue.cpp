@@ -484,7 +484,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
        "Run up walls and over the top."},
       {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
        "Land from any height on your feet."},
-      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintSilver,
+      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintPurple,
        "Shoot a rope to fly to a wall or pull things in."},
       {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
        "Kick a car across the street."},
