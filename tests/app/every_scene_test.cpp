@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/game_driver.h"
 #include "content/scenes/line_up_scenes.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 
 namespace bay {
 namespace {
@@ -46,6 +51,37 @@ TEST(EveryScene, TheClipStripPosesEveryClipItShows) {
   ASSERT_TRUE(PoseClipStrip("Punch"));
   EXPECT_GT(Distance(hand->Position(), resting), 0.1f);
   EXPECT_FALSE(PoseClipStrip("NoSuchClip"));
+}
+
+// Figures that lie or fly are long along the row: each keeps clear of the next, and the camera takes them all in.
+TEST(EveryScene, TheClipStripKeepsLongFiguresApartAndInThePicture) {
+  RegisterScenes();
+  GameDriver driver{{.scene = kClipStripScene}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(1);
+  Camera* camera = SceneObject::Find("Main Camera")->Get<Camera>();
+  ASSERT_TRUE(camera);
+  for (const char* clip : {"Idle", "Glide", "Swim", "Fly", "GetUpFromChest"}) {
+    SCOPED_TRACE(clip);
+    ASSERT_TRUE(PoseClipStrip(clip));
+    float lastEnd = -1e9f;
+    for (int i = 0; SceneObject* frame = SceneObject::Find(fmt::format("Frame{}", i).c_str()); ++i) {
+      float start = 1e9f, end = -1e9f;
+      std::vector<const Transform*> bones{frame->transform.FindDeep("metarig")};
+      ASSERT_TRUE(bones.front());
+      for (size_t b = 0; b < bones.size(); ++b)
+        for (const Transform* child : bones[b]->Children()) bones.push_back(child);
+      for (const Transform* bone : bones) {
+        const Vec3 at = bone->Position();
+        start = std::min(start, at.x);
+        end = std::max(end, at.x);
+        const Vec3 seen = camera->WorldToViewportPoint(at);
+        EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1 && seen.z > 0) << "frame " << i;
+      }
+      EXPECT_GT(start, lastEnd + 0.2f) << "frame " << i << " reaches into the one before";
+      lastEnd = end;
+    }
+  }
 }
 
 }  // namespace

@@ -179,5 +179,27 @@ TEST(PoseClip, SplinePassesThroughItsKeysAndAddsTravel) {
   EXPECT_NEAR(SampleClip(Skeleton(), clip, 1).positions[kHips].z, 2.0f, 1e-4f);
 }
 
+// Getting into and out of a car plays beside it on the road: a leg kept straight while the body ducks must not
+// push its foot through the ground. Heel and ball are taken from where they lie under the bind pose's ankles.
+TEST(HumanoidClips, CarDoorClipsKeepTheSolesOnTheGround) {
+  const SkeletonDef& sk = Skeleton();
+  const std::vector<BoneWorld> bind = WorldPose(sk, BindPose(sk));
+  for (const char* name : {"GetIn", "GetOut"}) {
+    const ClipData& clip = *FindHumanoidClip(name);
+    float lowest = 1e9f;
+    for (float t = 0; t <= clip.length; t += 1.0f / 120.0f) {
+      const std::vector<BoneWorld> w = WorldPose(sk, SampleClip(sk, clip, t));
+      for (int foot : {kFootL, kFootR}) {
+        const Quat turn = w[size_t(foot)].rotation * glm::inverse(bind[size_t(foot)].rotation);
+        for (float along : {-0.05f, 0.13f})
+          lowest = std::min(lowest, (w[size_t(foot)].position + turn * Vec3(0, -kAnkleHeight, along)).y);
+      }
+    }
+    EXPECT_GT(lowest, -0.01f) << name;
+    // And no higher than that: a foot still bears on the ground.
+    EXPECT_LT(lowest, 0.03f) << name;
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -981,6 +981,17 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   EXPECT_TRUE(Reachable("ResumeButton"));
   tap("ResumeButton");
   EXPECT_TRUE(controlsShow());
+  // Knocked over, he lies in the cap and bag he walked in.
+  Player* hero = PlayerManager::Instance()->Player.Get();
+  ASSERT_TRUE(hero);
+  SceneObject* fallen = hero->ReplaceOnRagdoll(true, false);
+  ASSERT_TRUE(fallen);
+  driver.Step(2);
+  PlayerDressManager* lying = fallen->Get<PlayerDressManager>();
+  ASSERT_TRUE(lying) << "the ragdoll carries the wardrobe's pieces";
+  EXPECT_EQ(Shown(lying->cap), 1);
+  EXPECT_EQ(Shown(lying->bags), 2);
+  EXPECT_LE(Shown(lying->hair), 0) << "the empty piece at most: the cap took the hair's place";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -64,6 +64,12 @@ TEST(PlayHudShop, TheCityHasOneShopTheScreens) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+/// The frame lies round the whole of `target` on screen.
+bool GoesRound(const SceneObject& frame, const SceneObject& target) {
+  const Rect outer = frame.Get<RectTransform>()->ScreenRect(), inner = target.Get<RectTransform>()->ScreenRect();
+  return outer.Contains(inner.Min()) && outer.Contains(inner.Max());
+}
+
 TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   std::string profile = fmt::format("{}/play_hud_shop-{}", ::testing::TempDir(), ::getpid());
   std::filesystem::remove_all(profile);
@@ -108,12 +114,14 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   if (shop->activeCategory.Get() != batTab) {
     ASSERT_TRUE(guide->ActiveInHierarchy()) << "the ring points the way";
     EXPECT_LT(Distance(guide->transform.Position(), batTab->Owner().transform.Position()), 1.0f) << "at the tab";
+    EXPECT_TRUE(GoesRound(*guide, batTab->Owner())) << "round the tab, over none of its words";
     Shot(driver, "shop_guide_tab");
     TapOn(driver, batTab->Owner());
   }
   if (shop->currentItem.Get() != bat) {
     ASSERT_TRUE(guide->ActiveInHierarchy());
     EXPECT_LT(Distance(guide->transform.Position(), bat->Owner().transform.Position()), 1.0f) << "then at the bat";
+    EXPECT_TRUE(GoesRound(*guide, bat->Owner())) << "round the whole entry, over none of its words";
     EXPECT_FALSE(Lit(h.m_BuyShopButton));
     Shot(driver, "shop_guide_entry");
     TapOn(driver, bat->Owner());

@@ -132,6 +132,28 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The walking hint does not come up over the full map, which the player may open as soon as the first hint is
+// gone: it waits in its place until the map is closed, then comes over the game.
+TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  ASSERT_EQ(Current(), "");
+  driver->SetKey(Key::M, true);
+  driver->Step(2);
+  driver->SetKey(Key::M, false);
+  driver->Step(2);
+  SceneObject* fullMap = SceneObject::Find("FullMapPanel");
+  ASSERT_TRUE(fullMap && fullMap->ActiveInHierarchy()) << "M opens the full map";
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 8)) << Current() << " came over the map";
+  Shot("training_waits_for_map");
+  ASSERT_TRUE(driver->Tap("CloseMapButton", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8)) << "it comes once the map is shut";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // With the mouse: a hint that holds the game lets the cursor go, so a click on the skip control is not taken by the
 // veil below it, which only ends that one hint.
 TEST_F(PlayTrainings, TheMouseReachesTheSkipControlOverAHintThatHoldsTheGame) {

@@ -321,6 +321,19 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   // The phone stands below the top bar: the wallet and the free-money offer stay whole while dialling.
   Open(driver, "PhoneButton");
   ExpectCardClearOf("PhonePanel", {"TopBar", "FreeMoneyButton"}, "phone", size);
+  // On the keypad the number, the twelve keys and the bottom row stand apart on every screen shape.
+  Open(driver, "KeypadApp");
+  Ui::Current()->UpdateLayout();
+  std::vector<std::pair<std::string, Rect>> pad;
+  for (std::string name : {"PhoneNumber", "KeypadHome", "CallButton", "DeleteDigit"})
+    pad.push_back({name, SceneObject::Find(name.c_str())->Get<RectTransform>()->ScreenRect()});
+  for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"})
+    pad.push_back({std::string("Key") + key, SceneObject::Find((std::string("Key") + key).c_str())->Get<RectTransform>()->ScreenRect()});
+  for (size_t i = 0; i < pad.size(); ++i)
+    for (size_t j = i + 1; j < pad.size(); ++j)
+      EXPECT_FALSE(Overlap(pad[i].second, pad[j].second))
+          << "keypad at " << size.x << "x" << size.y << ": " << pad[i].first << " and " << pad[j].first;
+  Open(driver, "KeypadHome");
   Open(driver, "ClosePhone");
   // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
   FactionsManager::Instance().CopRelationSlider.Value = 3;

@@ -38,6 +38,33 @@ struct TrackSet {
   }
 };
 
+/// The lowest point of either sole (m above the root's ground): the heel and the ball of each foot, turned with
+/// the foot from where they lie in the bind pose, which stands on the ground.
+float LowestSole(const std::vector<BoneWorld>& pose, const std::vector<BoneWorld>& bind) {
+  float low = 1e9f;
+  for (int foot : {kFootL, kFootR}) {
+    const BoneWorld& now = pose[size_t(foot)];
+    const BoneWorld& rest = bind[size_t(foot)];
+    const Quat turn = now.rotation * glm::inverse(rest.rotation);
+    for (const Vec3& sole : {Vec3(0, -rest.position.y, -0.05f), Vec3(0, -rest.position.y, 0.13f)})
+      low = std::min(low, (now.position + turn * sole).y);
+  }
+  return low;
+}
+
+/// Raises the hips at every key where a sole would be under the ground; a foot in the air keeps its lift.
+void KeepSolesAboveGround(ClipData& clip) {
+  const SkeletonDef& sk = Skeleton();
+  auto hips = std::find_if(clip.bones.begin(), clip.bones.end(),
+                           [&](const BoneTrack& t) { return t.bone == sk.bones[kHips].name; });
+  if (hips == clip.bones.end()) return;
+  const std::vector<BoneWorld> bind = WorldPose(sk, BindPose(sk));
+  std::vector<float> rise;
+  for (const TrackKey<Vec3>& key : hips->position)
+    rise.push_back(std::max(0.0f, -LowestSole(WorldPose(sk, SampleClip(sk, clip, key.time)), bind)));
+  for (size_t i = 0; i < rise.size(); ++i) hips->position[i].value.y += rise[i];
+}
+
 }  // namespace
 
 ClipData PoseClip(const PoseClipSpec& spec, std::span<const PoseKey> keysIn) {
@@ -119,6 +146,7 @@ ClipData PoseClip(const PoseClipSpec& spec, std::span<const PoseKey> keysIn) {
     }
   }
   clip.bones = set.Take();
+  if (spec.grounded) KeepSolesAboveGround(clip);
   return clip;
 }
 
@@ -768,7 +796,7 @@ std::vector<ClipData> MakeLibrary() {
   add({.name = "Ride", .length = 2.0f, .loop = true},
       {{0.0f, riding, {0, -0.3f, 0}}, {1.0f, With(riding, {J(kHead, 0, 4)}), {0, -0.3f, 0}}});
   // Getting in: a step sideways towards the door, duck and sit; the root stays put, the seat tweak moves it.
-  add({.name = "GetIn", .length = 1.1f}, {{0.0f, Relaxed(), {}},
+  add({.name = "GetIn", .length = 1.1f, .grounded = true}, {{0.0f, Relaxed(), {}},
                                           {0.35f,
                                            {J(kThighL, -40, 0, -15), J(kShinL, 60), J(kSpine, 25), J(kNeck, -15),
                                             J(kUpperArmL, -50, 0, -20), J(kUpperArmR, -30, 0, 15)},
@@ -779,7 +807,7 @@ std::vector<ClipData> MakeLibrary() {
                                            {-0.25f, -0.3f, -0.03f}},
                                           {1.1f, driving, {0, -0.43f, -0.05f}}});
   clips.back().events = {{0.02f, "StartTweak", "", 0, 0}};
-  add({.name = "GetOut", .length = 1.0f},
+  add({.name = "GetOut", .length = 1.0f, .grounded = true},
       {{0.0f, driving, {0, -0.43f, -0.05f}},
        {0.35f,
         {J(kThighL, -80), J(kThighR, -60), J(kShinL, 80), J(kShinR, 70), J(kSpine, 20), J(kUpperArmL, -40),

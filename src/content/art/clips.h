@@ -36,6 +36,8 @@ struct PoseClipSpec {
   bool loop = false;      ///< A loop's keys wrap: do not repeat the first key at `length`.
   Vec3 velocity{0};       ///< Steady root travel (m/s), written into the hips track; sets root motion when not zero.
   float sampleRate = 30;  ///< Keys per second written to the clip; motion between pose keys is a smooth spline.
+  /// Played standing on the ground: where the keys' hips would push a sole under it, the hips rise instead.
+  bool grounded = false;
 };
 
 /// Writes a clip from a few pose keys.

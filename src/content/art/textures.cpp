@@ -272,6 +272,12 @@ float Box(Vec2 p, Vec2 c, Vec2 half, float r = 0) {
 }
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
+/// A stroke of half-width `w` from a to b, with round ends.
+float Segment(Vec2 p, Vec2 a, Vec2 b, float w) {
+  const Vec2 e = b - a;
+  const float t = Clamp01(glm::dot(p - a, e) / glm::dot(e, e));
+  return glm::length(p - a - e * t) - w;
+}
 /// A ring of outer radius `r` and width `w`.
 float Ring(Vec2 p, Vec2 c, float r, float w) { return std::abs(glm::length(p - c) - (r - w * 0.5f)) - w * 0.5f; }
 
@@ -403,6 +409,31 @@ float IconDistance(Icon icon, Vec2 p) {
       float mast = Box(p, {-0.12f, 0.3f}, {0.04f, 0.5f});
       return Union(Union(hull, sail), mast);
     }
+    case Icon::Climb: {
+      // Four courses of bricks on the left, each offset half a brick from the last, and a bold arrow up beside.
+      float wall = Box(p, {-0.4f, 0}, {0.45f, 0.85f}, 0.04f);
+      float joints = 1e9f;
+      for (int course = 0; course < 4; ++course) {
+        const float y = -0.6375f + 0.425f * static_cast<float>(course);
+        if (course > 0) joints = Union(joints, Box(p, {-0.4f, y - 0.2125f}, {0.5f, 0.03f}));
+        joints = Union(joints, Box(p, {course % 2 ? -0.62f : -0.2f, y}, {0.03f, 0.22f}));
+      }
+      float arrow = Union(PolygonDistance({{0.2f, 0.25f}, {0.58f, 0.85f}, {0.96f, 0.25f}}, p),
+                          Box(p, {0.58f, -0.25f}, {0.14f, 0.55f}));
+      return Union(Cut(wall, joints), arrow);
+    }
+    case Icon::Rope: {
+      // A ring to tie on, the shank, and two curved prongs; the line runs off to the left and up.
+      float ring = Ring(p, {0.2f, 0.62f}, 0.2f, 0.09f);
+      float shank = Box(p, {0.2f, 0.05f}, {0.08f, 0.42f});
+      float bowl = Cut(Cut(Ring(p, {0.2f, -0.25f}, 0.5f, 0.14f), Box(p, {0.2f, 0.2f}, {0.6f, 0.45f})),
+                       Box(p, {0.2f, -0.25f}, {0.6f, 0.0f}));
+      float prongs = Union(PolygonDistance({{-0.37f, -0.25f}, {-0.24f, -0.25f}, {-0.44f, 0.05f}}, p),
+                           PolygonDistance({{0.64f, -0.25f}, {0.77f, -0.25f}, {0.84f, 0.05f}}, p));
+      float line = Union(Segment(p, {0.02f, 0.66f}, {-0.45f, 0.35f}, 0.05f),
+                         Segment(p, {-0.45f, 0.35f}, {-0.88f, 0.62f}, 0.05f));
+      return Union(Union(Union(ring, shank), Union(bowl, prongs)), line);
+    }
   }
   return 1;
 }
@@ -530,7 +561,8 @@ std::vector<Named> Gallery() {
                                                 {Icon::Cart, "cart"},       {Icon::Motorbike, "motorbike"},
                                                 {Icon::Bicycle, "bicycle"}, {Icon::Helicopter, "helicopter"},
                                                 {Icon::Tank, "tank"},       {Icon::Mech, "mech"},
-                                                {Icon::Boat, "boat"}};
+                                                {Icon::Boat, "boat"},       {Icon::Climb, "climb"},
+                                                {Icon::Rope, "rope"}};
   for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
   return all;
 }

@@ -74,6 +74,8 @@ enum class Icon {
   Tank,
   Mech,
   Boat,
+  Climb,  ///< A brick wall with a hand hold and an arrow up it.
+  Rope,   ///< A grappling hook on its line.
 };
 /// A white icon on transparency, anti-aliased, drawn inside a square of `size` pixels.
 ImageData MakeIcon(Icon icon, int size = 96);

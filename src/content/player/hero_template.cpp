@@ -104,12 +104,27 @@ struct RagdollPart {
   float mass;
 };
 
-SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look) {
+/// The wardrobe's pieces on `model`, put on from the stored choices each time `owner` is enabled.
+void AddWardrobe(SceneObject& owner, SceneObject& model, const RigObjects& rig) {
+  content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"));
+  PlayerDressManager& dress = owner.Add<PlayerDressManager>();
+  dress.shirts = sets.shirts;
+  dress.cap = sets.cap;
+  dress.shorts = sets.shorts;
+  dress.glasses = sets.glasses;
+  dress.mask = sets.mask;
+  dress.hair = sets.hair;
+  dress.bags = sets.bags;
+}
+
+SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
   using namespace humanoid;
   SceneObject& root = SceneObject::CreateTemplate("HeroRagdoll");
   root.layer = layers::kSmallDynamic;
   RigObjects rig = BuildRigObjects(root);
   AddSkin(root, rig, root, look);
+  // He falls in the cap and bag he walks in: the ragdoll is enabled at each fall, and dresses itself then.
+  if (wardrobe) AddWardrobe(root, root, rig);
   const RagdollPart parts[] = {
       {kHips, ColliderKind::Box, {0.30f, 0.20f, 0.20f}, {0, 0.05f, 0}, 12},
       {kChest, ColliderKind::Box, {0.34f, 0.35f, 0.20f}, {0, 0.12f, 0}, 14},
@@ -237,18 +252,8 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   model.layer = layers::kCharacter;
   RigObjects rig = BuildRigObjects(model);
   AddSkin(model, rig, root, look);
-  if (name == "Hero") {
-    // The menu's outfit choices, put on when the hero is enabled.
-    content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"));
-    PlayerDressManager& dress = root.Add<PlayerDressManager>();
-    dress.shirts = sets.shirts;
-    dress.cap = sets.cap;
-    dress.shorts = sets.shorts;
-    dress.glasses = sets.glasses;
-    dress.mask = sets.mask;
-    dress.hair = sets.hair;
-    dress.bags = sets.bags;
-  }
+  // The menu's outfit choices, put on when the hero is enabled.
+  if (name == "Hero") AddWardrobe(root, model, rig);
   AddClimbingSensors(root);
   AddRope(root, *rig.bones[humanoid::kHandR]);
 
@@ -278,7 +283,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   player.rootModel = &model;
   player.Health.Max = 800;
   player.stats.upgradeValues = HeroStatTable();
-  player.Ragdoll = &BuildHeroRagdoll(look);
+  player.Ragdoll = &BuildHeroRagdoll(look, name == "Hero");
   player.RagdollWakeUper = &BuildWakeUper();
   root.Add<PlayerInitializer>();
   // The set-up record: the powers only the hero himself can have.

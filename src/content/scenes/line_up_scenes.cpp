@@ -38,7 +38,14 @@ constexpr float kSmallKindSpacing = 4.6f;  ///< m between the small kinds (bikes
 constexpr float kLargeRowZ = 36.0f;
 constexpr float kSmallRowZ = 24.0f;
 constexpr int kStripFrames = 8;
-constexpr float kStripSpacing = 1.3f;  ///< m between the strip's figures.
+constexpr float kStripSpacing = 1.3f;  ///< Least m between the strip's figures, what standing ones take.
+constexpr float kStripGap = 0.3f;      ///< Clear floor between two figures that lie or fly (m).
+constexpr float kFigureSkin = 0.15f;   ///< How far the body's outline reaches past its bones (m).
+constexpr float kStripMargin = 0.5f;   ///< Floor shown past the first and the last figure (m).
+constexpr float kStripEyeHeight = 1.0f;
+constexpr float kStripAimHeight = 0.95f;
+/// The strip's camera stands at least this far in front of the row: what the standing strips need.
+constexpr float kStripNearest = kStripSpacing * float(kStripFrames - 1) * 0.5f + 1.3f;
 
 constexpr std::array kStripClips = {
     "Idle",      "Walk",        "Run",       "Sprint",        "CrouchWalk",    "StrafeRight", "Jump",
@@ -49,7 +56,7 @@ constexpr std::array kStripClips = {
 
 /// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one. It reaches a quarter of
 /// its depth in front of the row (-z), so a camera before the row stands on it and no edge of it shows.
-void Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& view) {
+Camera& Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& view) {
   RenderSettings& sky = RenderSettings::Of(scene);
   sky.fog = false;
   sky.cloudCover = 0.3f;
@@ -69,9 +76,11 @@ void Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& vie
   light.intensity = 1.05f;
   SceneObject& camera = SceneObject::Create("Main Camera");
   camera.tag = "MainCamera";
-  camera.Add<Camera>().farClip = 400;
+  Camera& eye = camera.Add<Camera>();
+  eye.farClip = 400;
   camera.transform.SetPosition(view.position);
   camera.transform.LookAt(view.target);
+  return eye;
 }
 
 void ApplyPose(const RigObjects& rig, const LocalPose& pose) {
@@ -83,6 +92,7 @@ void ApplyPose(const RigObjects& rig, const LocalPose& pose) {
 class ClipStrip : public Component {
  public:
   std::vector<RigObjects> figures;
+  Ref<Camera> camera;
   static inline ClipStrip* instance = nullptr;
   void OnCreate() { instance = this; }
   void OnDestroy() {
@@ -165,10 +175,12 @@ void BuildVehicleLineUpScene(Scene& scene) {
 
 void BuildClipStripScene(Scene& scene) {
   const float half = kStripSpacing * float(kStripFrames - 1) * 0.5f;
-  Stage(scene, Vec2(half + 6, 16), palette::Linear(palette::kSidewalk),
-        {"strip", Vec3(0.3f, 1.0f, -half - 1.3f), Vec3(0.3f, 0.95f, 0)});
+  // Room for the long rows of lying figures, which the camera steps back to take in.
+  Camera& eye = Stage(scene, Vec2(half + 14, 28), palette::Linear(palette::kSidewalk),
+                      {"strip", Vec3(0, kStripEyeHeight, -kStripNearest), Vec3(0, kStripAimHeight, 0)});
   SceneObject& holder = SceneObject::Create("ClipStrip");
   ClipStrip& strip = holder.Add<ClipStrip>();
+  strip.camera = eye;
   const humanoid::Outfit* hero = outfits::Find("Hero");
   if (!hero) hero = &outfits::All().front();
   const Quat facingRight = QuatFromEuler(Vec3(0, 90, 0));
@@ -180,12 +192,35 @@ void BuildClipStripScene(Scene& scene) {
   }
 }
 
+namespace {
+
+/// The pose's reach behind and ahead of the figure's mark along its facing (m), its outline included.
+Vec2 ReachAlongFacing(const SkeletonDef& skeleton, const LocalPose& pose) {
+  Vec2 reach(1e9f, -1e9f);
+  for (const BoneWorld& bone : WorldPose(skeleton, pose)) {
+    reach.x = std::min(reach.x, bone.position.z);
+    reach.y = std::max(reach.y, bone.position.z);
+  }
+  return {reach.x - kFigureSkin, reach.y + kFigureSkin};
+}
+
+/// Steps the camera back until the whole row, `halfWidth` either side of its middle, fits the picture's width.
+void FrameRow(Camera& camera, float halfWidth) {
+  const float halfAngle = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad) * camera.Aspect();
+  const float distance = std::max(kStripNearest, (halfWidth + kStripMargin) / std::max(halfAngle, 0.1f));
+  camera.Owner().transform.SetPosition({0, kStripEyeHeight, -distance});
+  camera.Owner().transform.LookAt({0, kStripAimHeight, 0});
+}
+
+}  // namespace
+
 bool PoseClipStrip(std::string_view name) {
   ClipStrip* strip = ClipStrip::instance;
   const ClipData* clip = FindHumanoidClip(name);
   if (!strip || !clip) return false;
   const SkeletonDef& skeleton = humanoid::Skeleton();
   const int frames = static_cast<int>(strip->figures.size());
+  std::vector<LocalPose> poses;
   for (int i = 0; i < frames; ++i) {
     // A loop's frames spread over one turn; a one-shot's run from its first moment to its last.
     const float t = clip->length * float(i) / float(clip->loop ? frames : std::max(frames - 1, 1));
@@ -193,8 +228,29 @@ bool PoseClipStrip(std::string_view name) {
     // The travel of the clip is left out, so every frame stands on its own mark; height stays, so jumps show.
     pose.positions[humanoid::kHips].x = skeleton.bones[humanoid::kHips].localPosition.x;
     pose.positions[humanoid::kHips].z = skeleton.bones[humanoid::kHips].localPosition.z;
-    ApplyPose(strip->figures[size_t(i)], pose);
+    poses.push_back(std::move(pose));
   }
+  // The figures face along the row: one that lies or flies is long along it, so each takes the room its pose
+  // needs and none reaches into the next.
+  std::vector<float> marks;
+  float rowStart = 0, rowEnd = 0, lastMark = 0, lastAhead = 0;
+  for (int i = 0; i < frames; ++i) {
+    const Vec2 reach = ReachAlongFacing(skeleton, poses[size_t(i)]);
+    const float mark = i == 0 ? -reach.x : std::max(lastMark + kStripSpacing, lastMark + lastAhead + kStripGap - reach.x);
+    if (i == 0) rowStart = mark + reach.x;
+    rowEnd = mark + reach.y;
+    marks.push_back(mark);
+    lastMark = mark;
+    lastAhead = reach.y;
+  }
+  const float middle = (rowStart + rowEnd) * 0.5f;
+  for (int i = 0; i < frames; ++i) {
+    RigObjects& figure = strip->figures[size_t(i)];
+    if (SceneObject* root = figure.metarig ? figure.metarig->Parent() : nullptr)
+      root->transform.SetPosition({marks[size_t(i)] - middle, 0, 0});
+    ApplyPose(figure, poses[size_t(i)]);
+  }
+  if (Camera* camera = strip->camera.Get()) FrameRow(*camera, (rowEnd - rowStart) * 0.5f);
   return true;
 }
 

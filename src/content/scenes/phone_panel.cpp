@@ -44,6 +44,14 @@ constexpr float kPhoneWidth = 560;
 constexpr float kPhoneTopInset = kMargin + kTopBarHeight + 16, kPhoneBottomInset = kMargin;
 constexpr float kBannerSeconds = 2.5f;
 constexpr float kCodeRowHeight = 56;  ///< Ten rows end above the close button of a card over play.
+/// The keypad screen from its top down: the number under the title, the keys, and the row of home, call and
+/// delete at the bottom, where the other screens have their home button.
+constexpr float kNumberTop = 105, kNumberHeight = 90;
+constexpr float kBottomRowY = 70;
+constexpr float kKeysTop = kNumberTop + kNumberHeight + 14;
+constexpr float kKeysBottom = kBottomRowY + kSmallButtonSize / 2 + 14;
+constexpr float kKeysWidth = 450;
+constexpr Vec2 kKeyGap{20, 14};  ///< Between two keys, across and down.
 
 constexpr int kGlyphDialpad = 0xe0bc, kGlyphContacts = 0xe0ba, kGlyphEmail = 0xe0be,
               kGlyphPhoto = 0xe410, kGlyphFace = 0xe87c, kGlyphTrain = 0xe570, kGlyphBackspace = 0xe14a,
@@ -224,29 +232,39 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
 
   // The keypad.
   SceneObject& keypad = Screen(phone, "ButtonsScreen", "Keypad");
-  SceneObject& field = Element("PhoneNumber", keypad, {0.5f, 1}, {0.5f, 1}, {0, -150}, {460, 90});
+  SceneObject& field = Element("PhoneNumber", keypad, {0.5f, 1}, {0.5f, 1}, {0, -kNumberTop - kNumberHeight / 2},
+                               {460, kNumberHeight});
   Panel(field, Rgba(palette::kUiPanelLight));
   InputField& input = field.Add<InputField>();
   input.interactable = false;  // typed on the keys below only
   input.characterLimit = 12;
   input.textComponent = AddLabel(field, "Digits", "", {0, 0}, {1, 1}, {0, 0}, {-30, 0}, kHeadingSize);
+  // The keys share the room between the number and the bottom row, so on a short, wide screen they close up
+  // rather than run over the number.
+  SceneObject& pad = Element("Keys", keypad, {0.5f, 0}, {0.5f, 1}, {0, (kKeysBottom - kKeysTop) / 2},
+                             {kKeysWidth, -(kKeysTop + kKeysBottom)});
   const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
   for (int i = 0; i < 12; ++i) {
-    Vec2 at{-150.0f + 150 * static_cast<float>(i % 3), 160.0f - 110 * static_cast<float>(i / 3)};
-    Button& k = MakeButton(keypad, std::string("Key") + keys[i], keys[i], ButtonStyle::Secondary, kCenter, at,
-                           {130, 96});
+    const float column = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+    Button& k = MakeButton(pad, std::string("Key") + keys[i], keys[i], ButtonStyle::Secondary, kCenter, {0, 0},
+                           {0, 0});
+    if (RectTransform* r = k.Owner().Get<RectTransform>()) {
+      r->SetAnchors({column / 3, 1 - (row + 1) / 4}, {(column + 1) / 3, 1 - row / 4});
+      r->SetAnchoredPosition({0, 0});
+      r->SetSizeDelta({-kKeyGap.x, -kKeyGap.y});
+    }
     std::string digit = keys[i];
     OnClick(k, [c, digit] {
       if (auto* p = c.Get()) p->PressDigitButton(digit);
     });
   }
-  Button& back = MakeButton(keypad, "DeleteDigit", "", ButtonStyle::Icon, kCenter, {150, -290},
+  Button& back = MakeButton(keypad, "DeleteDigit", "", ButtonStyle::Icon, {0.5f, 0}, {150, kBottomRowY},
                             {kSmallButtonSize, kSmallButtonSize}, kGlyphBackspace);
   OnClick(back, press(&PhoneCallCheatsManager::RemoveDigitButtonField));
-  Button& call = MakeButton(keypad, "CallButton", "Call", ButtonStyle::Primary, kCenter, {-40, -290},
-                            {220, kButtonHeight}, kGlyphCall);
+  Button& call = MakeButton(keypad, "CallButton", "Call", ButtonStyle::Primary, {0.5f, 0}, {-28, kBottomRowY},
+                            {200, kButtonHeight}, kGlyphCall);
   OnClick(call, press(&PhoneCallCheatsManager::CallButtonPerson));
-  Button& keypadHome = MakeButton(keypad, "KeypadHome", "", ButtonStyle::Icon, kCenter, {-200, -290},
+  Button& keypadHome = MakeButton(keypad, "KeypadHome", "", ButtonStyle::Icon, {0.5f, 0}, {-200, kBottomRowY},
                                   {kSmallButtonSize, kSmallButtonSize}, kGlyphHome);
   OnClick(keypadHome, press(&PhoneCallCheatsManager::OpenMainPanel));
 

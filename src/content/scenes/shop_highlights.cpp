@@ -13,7 +13,7 @@ namespace {
 
 using namespace theme;
 
-constexpr float kGuideSize = 150;  ///< The moving ring's diameter (layout units).
+constexpr float kGuideSize = 150;  ///< The moving frame's size before it first fits a target (layout units).
 
 /// A gold ring just outside a round button; it takes no pointers, so the button under it still works.
 SceneObject& Ring(SceneObject& over, const char* name) {
@@ -40,11 +40,13 @@ void BuildShopHighlights(SceneObject& canvas, SceneObject& shopButton, SceneObje
     highlights.m_BuyShopButton = glow;
   }
   // Last under the shop's screen, so it draws over the tabs and the cards it points at.
+  // A frame round the tab or the entry to press, rather than a ring over it: it crosses none of their words.
   SceneObject& guide = Element("ShopGuide", shopPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kGuideSize, kGuideSize});
-  Image& ring = guide.Add<Image>();
-  ring.sprite = RingSprite();
-  ring.color = Rgba(palette::kUiStar);
-  ring.raycastTarget = false;
+  Image& frame = guide.Add<Image>();
+  frame.sprite = FrameSprite();
+  frame.type = ImageType::Sliced;
+  frame.color = Rgba(palette::kUiStar);
+  frame.raycastTarget = false;
   guide.SetActive(false);
   highlights.m_DinamicHighLights = guide;
   // Nothing else turns the way-out ring off: leaving the shop does.

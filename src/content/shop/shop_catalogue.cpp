@@ -480,11 +480,11 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   using textures::Icon;
   // By level, then price: the powers a new player can afford stand first on the shelf.
   const PowerRow powerRows[] = {
-      {"Wall Climb", kWallClimb, 200, 1, false, PreviewAnimType::ClimbWalls, Icon::Map, palette::kPaintGreen,
+      {"Wall Climb", kWallClimb, 200, 1, false, PreviewAnimType::ClimbWalls, Icon::Climb, palette::kPaintGreen,
        "Run up walls and over the top."},
       {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
        "Land from any height on your feet."},
-      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintSilver,
+      {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintPurple,
        "Shoot a rope to fly to a wall or pull things in."},
       {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
        "Kick a car across the street."},
@@ -492,7 +492,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
        "Take off from anywhere and cruise over the rooftops."},
       {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
        palette::kPaintMint, "While flying, hitting walls does not hurt you."},
-      {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Plus, palette::kPaintNavy,
+      {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintNavy,
        "The rope also works while you fly."},
       {"Blast-Proof Flight", kBlastProofFlight, 600, 3, false, PreviewAnimType::IronFly, Icon::Heart,
        palette::kPaintOrange, "While flying, explosions do not hurt you."},

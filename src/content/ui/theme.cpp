@@ -24,6 +24,7 @@ using textures::RoundedPanel;
 
 constexpr int kPanelPixels = 96;
 constexpr int kPanelRadius = 28;
+constexpr int kFramePixels = 7;  ///< Line width of the highlight frame (pixels of its picture).
 constexpr int kIconPixels = 96;
 constexpr float kPressedShade = 0.78f;
 constexpr float kHoverShade = 1.08f;
@@ -104,6 +105,21 @@ std::shared_ptr<const Sprite> RingSprite() {
     float d = glm::length(p);
     return Vec2(d <= 0.98f && d >= 0.9f ? 1.0f : 0.0f, 1.0f);
   });
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> FrameSprite() {
+  static std::shared_ptr<const Sprite> sprite = [] {
+    // The outline of the panels' rounded box, so it sits round a card like the card's own edge.
+    constexpr float kRadius = float(kPanelRadius) / (kPanelPixels / 2), kWidth = float(kFramePixels) / (kPanelPixels / 2);
+    auto drawn = Drawn(kPanelPixels, "ui_frame", [](Vec2 p) {
+      const Vec2 q = glm::abs(p) - Vec2(1 - kRadius);
+      const float d = glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - kRadius;
+      return Vec2(d <= 0 && d >= -kWidth ? 1.0f : 0.0f, 1.0f);
+    });
+    const float b = kPanelRadius + 2;
+    return Sprite::FromImage(drawn->image, {b, b, b, b}, 1, "ui_frame");
+  }();
   return sprite;
 }
 

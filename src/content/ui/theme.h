@@ -153,6 +153,8 @@ inline constexpr float kTouchButtonLarge = 184;  ///< The main thumb buttons: ju
 inline constexpr Vec4 kTouchFill{0.06f, 0.08f, 0.12f, 0.45f};
 inline constexpr Vec4 kTouchRim{1, 1, 1, 0.55f};
 
+/// A white rounded-box outline, 9-sliced, for a frame round a card or a tab.
+std::shared_ptr<const Sprite> FrameSprite();
 /// A white ring, its width a fraction of the radius.
 std::shared_ptr<const Sprite> RingSprite();
 /// A white disc that is brighter at the top, for knobs.

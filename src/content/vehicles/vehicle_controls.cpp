@@ -218,16 +218,27 @@ void BuildMechPanel(SceneObject& root) {
   panel.SetActive(false);
 }
 
+constexpr float kTransformButton = 130;       ///< The robot's TRANSFORM disc (layout units).
+constexpr float kTransformLabelWidth = 106;  ///< Its word's room across the disc's middle, clear of the rim.
+
 /// The robot's TRANSFORM button, above the left stick, on the `Action` virtual button and the T key.
 SceneObject& TransformButton(SceneObject& panel) {
-  SceneObject& b = theme::Element("Action", panel, {0, 0}, {0, 0}, {205, 560}, {130, 130});
+  SceneObject& b =
+      theme::Element("Action", panel, {0, 0}, {0, 0}, {205, 560}, {kTransformButton, kTransformButton});
   // The HUD's dark disc and light rim, as every other round control has.
   Tint(b, theme::kTouchFill, true);
   Image& rim = theme::Fill("Rim", b).Add<Image>();
   rim.sprite = theme::RingSprite();
   rim.color = theme::kTouchRim;
   rim.raycastTarget = false;
-  theme::Label(b, "TRANS\nFORM", theme::kBodySize * 0.85f).raycastTarget = false;
+  // One word on one line, as large as the disc's middle takes it.
+  Text& label = theme::AddLabel(b, "Label", "TRANSFORM", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kTransformLabelWidth, 48},
+                                theme::kBodySize * 0.85f);
+  label.horizontalOverflow = HorizontalOverflow::Overflow;  // never broken: the size shrinks to fit it instead
+  label.bestFit = true;
+  label.bestFitMinSize = theme::kCaptionSize * 0.7f;
+  label.bestFitMaxSize = theme::kBodySize * 0.85f;
+  label.raycastTarget = false;
   b.Add<VirtualButton>("Action");
   b.Add<KeyShortcut>(Key::T);
   b.SetActive(false);

@@ -4,6 +4,7 @@
 #include "economy/shop/shop_element.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace bay {
 namespace {
@@ -57,6 +58,19 @@ void UIHighlightsManager::SetPositionDinamicHighLight(Vec3 pos) {
   if (SceneObject* frame = m_DinamicHighLights.Get()) frame->transform.SetPosition(pos);
 }
 
+void UIHighlightsManager::FitDinamicHighLight(const SceneObject& target) {
+  SceneObject* frame = m_DinamicHighLights.Get();
+  RectTransform* rect = frame ? frame->Get<RectTransform>() : nullptr;
+  const RectTransform* around = target.Get<RectTransform>();
+  if (!rect || !around) return;
+  // The two lie under different parents: the frame's own size on screen gives its units per pixel.
+  const Rect shown = rect->ScreenRect();
+  if (shown.width <= 0 || shown.height <= 0) return;
+  const Vec2 unitsPerPixel = rect->SizeDelta() / Vec2(shown.width, shown.height);
+  const Rect goal = around->ScreenRect();
+  rect->SetSizeDelta(Vec2(goal.width, goal.height) * unitsPerPixel + Vec2(2 * DinamicHighLightMargin));
+}
+
 void UIHighlightsManager::OnFrame() {
   ShopManager* shop = ShopManager::Instance();
   ShopItem* target = m_TargetShopItem.Get();
@@ -73,6 +87,7 @@ void UIHighlightsManager::OnFrame() {
       bool onTargetCategory = shop->activeCategory.Get() == targetCategory;
       SceneObject& over = onTargetCategory || !targetCategory ? target->Owner() : targetCategory->Owner();
       SetPositionDinamicHighLight(over.transform.Position());
+      FitDinamicHighLight(over);
       ActivateBuyShopButtonsHighlights(false);
       return;
     }

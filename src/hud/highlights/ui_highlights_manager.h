@@ -20,7 +20,8 @@ class UIHighlightsManager : public Component {
 
   std::vector<Ref<SceneObject>> m_ShopButtons;  ///< Overlays on the buttons that open the shop.
   Ref<SceneObject> m_ExitShopButton, m_BuyShopButton;
-  Ref<SceneObject> m_DinamicHighLights;  ///< The movable frame.
+  Ref<SceneObject> m_DinamicHighLights;  ///< The movable frame; it takes the size of what it points at.
+  float DinamicHighLightMargin = 14;      ///< How far the frame stands out round its target (layout units).
   Ref<ShopCategory> m_TargetShopCategory;
   Ref<ShopItem> m_TargetShopItem;
 
@@ -34,6 +35,8 @@ class UIHighlightsManager : public Component {
   void ActivateBuyShopButtonsHighlights(bool on);
   void ActivateDinamicHighLight(bool on);
   void SetPositionDinamicHighLight(Vec3 pos);
+  /// Sizes the frame to go round `target` (a tab or an entry), so it crosses none of the target's text.
+  void FitDinamicHighLight(const SceneObject& target);
 
   GameItem* TargetItem() const { return targetItem.Get(); }
   bool ShopButtonsHighlighted() const { return shopButtons; }

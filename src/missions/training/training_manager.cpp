@@ -7,6 +7,7 @@
 
 #include "hud/menus/back_button.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -151,20 +152,39 @@ void TrainingManager::TrackedObjectDestroyed(TrainingObjectTracker& tracker) {
   trackedObjects.erase(it);
 }
 
+bool TrainingManager::PanelShownOver(const TrainingBase& training) {
+  Input* input = Input::Current();
+  if (!input || !input->GameKeysHeld()) return false;
+  // A hint that points into the panel itself (a station on the metro map) is what that panel is for.
+  const RectTransform* element = training.ObjectForActive.Get();
+  for (const SceneObject* p = element ? &element->Owner() : nullptr; p; p = p->Parent())
+    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return false;
+  return true;
+}
+
 void TrainingManager::OnFrame() {
   if (trainingSkipped || currentTraining || trainingsQueue.empty()) return;
   if (lastTrainingEndTime >= 0 && Time::RealNow() - lastTrainingEndTime < TimeBetweenTrainings) return;
   RemoveFromQueue(nullptr);  // drops trainings destroyed meanwhile
-  if (!trainingsQueue.empty()) StartTraining(*trainingsQueue.front());
+  // Those that could never start leave first, so that one waiting for a panel to close holds back only what
+  // would really show.
+  while (!trainingsQueue.empty() && !CanStart(*trainingsQueue.front())) RemoveFromQueue(trainingsQueue.front().Get());
+  // A hint waits, in its place in the queue, while a panel such as the full map lies over play.
+  if (!trainingsQueue.empty() && !PanelShownOver(*trainingsQueue.front())) StartTraining(*trainingsQueue.front());
+}
+
+bool TrainingManager::CanStart(const TrainingBase& training) {
+  const RectTransform* element = training.ObjectForActive.Get();
+  return element && element->Owner().ActiveInHierarchy() && !IsCompleted(training.TrainingName);
 }
 
 void TrainingManager::StartTraining(TrainingBase& training) {
   if (trainingSkipped) return;
-  RectTransform* element = training.ObjectForActive.Get();
-  if (!element || !element->Owner().ActiveInHierarchy() || IsCompleted(training.TrainingName)) {
+  if (!CanStart(training)) {
     RemoveFromQueue(&training);  // not retried
     return;
   }
+  RectTransform* element = training.ObjectForActive.Get();
   currentTraining = &training;
   if (TrainingPanel) TrainingPanel->SetActive(true);
   training.Owner().SetActive(true);

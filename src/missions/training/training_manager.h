@@ -3,7 +3,8 @@
 /// frame is fitted over the element, a description and a continue hint are written, and the training waits for a
 /// tap (a static hint, which holds the game paused) or for the player to use the named controls (an input
 /// training, while the game runs on). The manager queues them, keeps a pause between them and stores the names of
-/// completed ones, so each is shown once; a stored flag turns them all off.
+/// completed ones, so each is shown once; a stored flag turns them all off. A hint starts only once nothing else is
+/// shown: while a panel lies over play, the next hint waits for it to close.
 
 #include <map>
 #include <string>
@@ -121,9 +122,14 @@ class TrainingManager : public Component {
   TrainingBase* CurrentTraining() const { return currentTraining.Get(); }
   bool Skipped() const { return trainingSkipped; }
   static bool IsCompleted(std::string_view name);
+  /// True while a panel that appears over play (one that holds the game's keys) shows and `training` points
+  /// at something outside it.
+  static bool PanelShownOver(const TrainingBase& training);
 
  private:
   Routine QueueStartTrainings();
+  /// Its element shows and its name is not completed yet.
+  static bool CanStart(const TrainingBase& training);
   void RemoveFromQueue(const TrainingBase* training);
 
   static inline Ref<TrainingManager> instance;
