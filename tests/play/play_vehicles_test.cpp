@@ -422,8 +422,9 @@ TEST_F(PlayVehicles, TheAcceleratorPullsUnderTheTopSpeedAndTheReverseEndsAtHalfO
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   const float top = car->Get<DrivableVehicle>()->MaxSpeed / 3.6f;  // the driving stat is 1 on a new profile
   float fastest = 0;
+  // Long enough to come up to the top speed, short enough to leave the street behind free to back up along.
   driver.SetKey(Key::W, true);
-  for (int i = 0; i < 60 * 9; ++i) {
+  for (int i = 0; i < 60 * 7; ++i) {
     driver.Step();
     fastest = std::max(fastest, ForwardSpeed(*car));
   }
