@@ -757,7 +757,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1500,
        .top_speed = 120,
-       .acceleration = 1.0f},
+       .acceleration = 1.08f},
       {.name = "Hatchback",
        .model = VehicleList::MisterSmall,
        .body = BodyShape::Hatchback,
@@ -766,7 +766,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1200,
        .health = 1200,
        .top_speed = 110,
-       .acceleration = 0.92f},
+       .acceleration = 1.0f},
       {.name = "Pickup",
        .model = VehicleList::Jeep,
        .body = BodyShape::Pickup,
@@ -784,7 +784,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 2200,
        .health = 2000,
        .top_speed = 95,
-       .acceleration = 1.23f},
+       .acceleration = 1.33f},
       {.name = "Taxi",
        .model = VehicleList::Taxi,
        .body = BodyShape::Saloon,
@@ -793,7 +793,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1200,
        .top_speed = 110,
-       .acceleration = 1.0f,
+       .acceleration = 1.08f,
        .roof = RoofSign::Taxi},
       {.name = "PoliceCar",
        .model = VehicleList::Police,
@@ -803,7 +803,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1600,
        .health = 2500,
        .top_speed = 140,
-       .acceleration = 1.23f,
+       .acceleration = 1.33f,
        .roof = RoofSign::PoliceLights},
   };
 }
@@ -818,7 +818,7 @@ CarSpec CityBus() {
           .mass = 5000,
           .health = 5000,
           .top_speed = 80,
-          .acceleration = 1.85f};
+          .acceleration = 2.0f};
 }
 
 SceneObject& BuildCityBus() {
