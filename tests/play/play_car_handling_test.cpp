@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "camera_input/rig/camera_manager.h"
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/scenes.h"
@@ -123,13 +124,14 @@ class PlayCarHandling : public ::testing::Test {
     ADD_FAILURE() << "the job's pickup waits at the kerb";
     return *NearestCar(Vec3(0));
   }
-  /// A saloon out of the city's line-up, parked on the deck.
-  SceneObject& Saloon() {
+  /// A car of the city's line-up, parked on the deck.
+  SceneObject& CityCar(const std::string& name) {
     for (SceneObject* t : population::CityCarTemplates())
-      if (t->name == "Saloon") return Instantiate(*t, Vec3(kStartX, kDeckHeight + 0.8f, 0), LookRotation(Vec3(1, 0, 0)));
-    ADD_FAILURE() << "the city has a saloon";
+      if (t->name == name) return Instantiate(*t, Vec3(kStartX, kDeckHeight + 0.8f, 0), LookRotation(Vec3(1, 0, 0)));
+    ADD_FAILURE() << "the city has a " << name;
     return *NearestCar(Vec3(0));
   }
+  SceneObject& Saloon() { return CityCar("Saloon"); }
 
   float Kmh() { return ForwardSpeed(*car) * kKmh; }
   float YawRate() { return car->Get<Rigidbody>()->AngularVelocity().y * kRad2Deg; }
@@ -292,6 +294,8 @@ class PlayCarHandling : public ::testing::Test {
 
   void LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name);
   void ChangesLaneAtSixty(SceneObject& vehicle, const char* name);
+  void PullsAwayAndCoasts(SceneObject& vehicle, const char* name);
+  void PushesIntoAWall(SceneObject& vehicle, const char* name);
 
   float frameLength = 1.0f / 60;
   bool heldBack = false;
@@ -408,6 +412,166 @@ TEST_F(PlayCarHandling, TheBrakeKeyStopsThePickupEvenWithTheThrottleKeyStillHeld
     EXPECT_GT(withGas, 0) << "it comes to a stand";
     EXPECT_LT(withGas, alone * 1.2f + 1) << "as short as with the brake alone";
   }
+}
+
+// From rest, a tap of W nudges the car on and it comes to a stand again; held, W takes it to town speed;
+// let go there, the car slows to a walk in about as far as a car in gear does, and comes to rest without backing up.
+// The first tap is the first thing done at the wheel, as when the player first gets in.
+void PlayCarHandling::PullsAwayAndCoasts(SceneObject& vehicle, const char* name) {
+  constexpr float kTap = 0.3f;                  // s
+  constexpr float kTapLeast = 1, kTapMost = 10;  // m: a nudge, not a roll of tens of metres
+  constexpr float kWalk = 6;                    // km/h
+  constexpr float kCoastLeast = 40, kCoastMost = 60;  // m from 50 km/h to a walk
+  TakeTheWheel(vehicle);
+  if (::testing::Test::HasFatalFailure()) return;
+  for (int tap = 0; tap < 2; ++tap) {
+    SCOPED_TRACE("tap " + std::to_string(tap));
+    const float moved = Measured(0, [&] {
+      const Vec3 from = car->transform.Position();
+      driver.SetKey(Key::W, true);
+      For(kTap);
+      driver.SetKey(Key::W, false);
+      For(5);
+      return Distance(from, car->transform.Position());
+    });
+    std::printf("%s: a %.1f s tap of W from rest moved it %.2f m, then %.1f km/h\n", name, kTap, moved, Kmh());
+    EXPECT_GT(moved, kTapLeast) << "the tap moves it";
+    EXPECT_LT(moved, kTapMost) << "and it does not roll on";
+    EXPECT_LT(std::fabs(Kmh()), 0.5f) << "five seconds on it stands";
+  }
+  const float toFifty = Measured(0, [&] {
+    float t = 0;
+    driver.SetKey(Key::W, true);
+    for (; t < 20 && Kmh() < 50; t += frameLength) Tick();
+    driver.SetKey(Key::W, false);
+    return t;
+  });
+  std::printf("%s: 0 to 50 km/h in %.1f s\n", name, toFifty);
+  struct Coasted {
+    float toWalk = -1, seconds = 0, slowest = 0;
+  };
+  const Coasted c = Measured(0, [&] {
+    Coasted r;
+    if (!UpTo(50, 1)) return r;
+    driver.SetKey(Key::W, false);
+    Vec3 was = car->transform.Position();
+    float covered = 0;
+    for (; r.seconds < 30 && Kmh() > kWalk; r.seconds += frameLength) {
+      Tick();
+      covered += Distance(car->transform.Position(), was);
+      was = car->transform.Position();
+    }
+    if (Kmh() <= kWalk) r.toWalk = covered;
+    For(4, [&] { r.slowest = std::min(r.slowest, Kmh()); });
+    return r;
+  });
+  std::printf("%s: let go at 50 km/h, down to a walk in %.1f m and %.1f s\n", name, c.toWalk, c.seconds);
+  EXPECT_GT(c.toWalk, kCoastLeast) << "it coasts a while";
+  EXPECT_LT(c.toWalk, kCoastMost) << "and slows as a car in gear does";
+  EXPECT_LT(std::fabs(Kmh()), 0.5f) << "four seconds after that it stands";
+  EXPECT_GT(c.slowest, -0.5f) << "without backing up";
+}
+
+TEST_F(PlayCarHandling, TheJobsPickupPullsAwayOnATapAndLetGoAtFiftySlowsToAWalkInFiftyMetres) {
+  PullsAwayAndCoasts(Pickup(), "pickup");
+}
+
+TEST_F(PlayCarHandling, TheSaloonPullsAwayOnATapAndLetGoAtFiftySlowsToAWalkInFiftyMetres) {
+  PullsAwayAndCoasts(Saloon(), "saloon");
+}
+
+// At a crawl, well under the speed from which the view follows the travel, the view stays behind the car through a
+// slow turn and is square behind it once the car runs straight, rolling forwards and backing up alike, so W and S
+// keep their way on screen. The car is driven off from where it was entered: nothing moves it there.
+TEST_F(PlayCarHandling, AtACrawlTheViewStaysBehindThePickupThroughATurnForwardsAndBackingUp) {
+  constexpr float kCrawl = 9;                           // km/h
+  constexpr float kLagsAtMost = 30, kSquareWithin = 3;  // degrees off the car's heading
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  auto off = [&] {
+    const Vec3 v = rig->Camera().transform.Forward(), c = car->transform.Forward();
+    return std::fabs(Turn(std::atan2(c.x, c.z) * kRad2Deg, std::atan2(v.x, v.z) * kRad2Deg));
+  };
+  heldBack = false;
+  for (Key pedal : {Key::W, Key::S}) {
+    SCOPED_TRACE(pedal == Key::W ? "forwards" : "backing up");
+    auto pace = [&] { driver.SetKey(pedal, std::fabs(Kmh()) < kCrawl); };
+    For(2, pace);
+    float lag = 0;
+    driver.SetKey(Key::A, true);
+    For(2.5f, [&] {
+      pace();
+      lag = std::max(lag, off());
+    });
+    driver.SetKey(Key::A, false);
+    const float turned = off();
+    For(2.5f, pace);
+    std::printf("pickup at %.0f km/h %s: the view lagged up to %.0f deg through the turn, %.1f deg off after\n",
+                kCrawl, pedal == Key::W ? "forwards" : "backing up", lag, off());
+    EXPECT_LT(lag, kLagsAtMost) << "it keeps behind through the turn";
+    EXPECT_LT(off(), kSquareWithin) << "and is square behind once straight (it was " << turned << " off)";
+    driver.SetKey(pedal, false);
+    driver.SetKey(pedal == Key::W ? Key::S : Key::W, true);
+    driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 3);
+    driver.SetKey(Key::W, false);
+    driver.SetKey(Key::S, false);
+  }
+  EXPECT_FALSE(heldBack) << "nothing over the game held the keys back";
+}
+
+// Backing up or driving at full throttle into a wall and holding the key against it, a van and the pickup stay
+// on their wheels: the drive pushes them against the wall, never up it.
+void PlayCarHandling::PushesIntoAWall(SceneObject& vehicle, const char* name) {
+  constexpr float kRunUp = 6;                  // m from the car's end to the wall
+  constexpr float kHold = 1.5f;                // s held against the wall
+  constexpr float kTiltsAtMost = 8, kRisesAtMost = 0.1f;  // degrees, m
+  TakeTheWheel(vehicle);
+  if (::testing::Test::HasFatalFailure()) return;
+  const float halfLength = 2.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    SceneObject& wall = SceneObject::Create("TestWall");
+    wall.layer = layers::kSimpleStaticObject;
+    wall.transform.SetPosition(Vec3(kStartX + side * (halfLength + kRunUp + 0.5f), kDeckHeight + 1.5f, 0));
+    wall.Add<BoxCollider>(Vec3(1, 3, 20), Vec3(0));
+  }
+  for (Key pedal : {Key::S, Key::W}) {
+    SCOPED_TRACE(pedal == Key::S ? "backing up" : "nose first");
+    struct Pushed {
+      float tilt = 0, rise = 0;
+      bool reached = false;
+    };
+    const Pushed p = Measured(0, [&] {
+      Pushed r;
+      const float y0 = car->transform.Position().y;
+      driver.SetKey(pedal, true);
+      float against = 0;
+      for (float t = 0; t < 6 && against < kHold; t += frameLength) {
+        Tick();
+        if (t > 1 && std::fabs(Kmh()) < 2) r.reached = true;
+        if (r.reached) against += frameLength;
+        r.tilt = std::max(r.tilt, std::acos(std::clamp(car->transform.Up().y, -1.0f, 1.0f)) * kRad2Deg);
+        r.rise = std::max(r.rise, car->transform.Position().y - y0);
+      }
+      driver.SetKey(pedal, false);
+      For(1.5f, [&] { r.tilt = std::max(r.tilt, std::acos(std::clamp(car->transform.Up().y, -1.0f, 1.0f)) * kRad2Deg); });
+      return r;
+    });
+    std::printf("%s, %s into a wall and held %.1f s: tilted %.1f deg, rose %.2f m\n", name,
+                pedal == Key::S ? "backed" : "driven", kHold, p.tilt, p.rise);
+    EXPECT_TRUE(p.reached) << "it met the wall";
+    EXPECT_LT(p.tilt, kTiltsAtMost);
+    EXPECT_LT(p.rise, kRisesAtMost);
+  }
+}
+
+TEST_F(PlayCarHandling, AVanBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheels) {
+  PushesIntoAWall(CityCar("Van"), "van");
+}
+
+TEST_F(PlayCarHandling, ThePickupBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheels) {
+  PushesIntoAWall(Pickup(), "pickup");
 }
 
 }  // namespace

@@ -412,6 +412,8 @@ TEST_F(PlayVehicles, TheRobotCarWillNotStandUpUnderTheBusShelterButDoesPastIt) {
   Transform& car = transformer->car->transform;
   Rigidbody* body = transformer->car->Get<Rigidbody>();
   ASSERT_NE(body, nullptr);
+  // The folded car drops onto its wheels first: the accelerator pressed while it lands kicks it off its line.
+  driver.Wait(1);
   // Crawls up under the roof on the accelerator, and stops there on the brake.
   auto rollTo = [&](float z) {
     for (int frame = 0; frame < 60 * 10 && car.Position().z < z; ++frame) {

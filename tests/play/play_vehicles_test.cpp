@@ -422,8 +422,9 @@ TEST_F(PlayVehicles, TheAcceleratorPullsUnderTheTopSpeedAndTheReverseEndsAtHalfO
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   const float top = car->Get<DrivableVehicle>()->MaxSpeed / 3.6f;  // the driving stat is 1 on a new profile
   float fastest = 0;
+  // Long enough to come up to the top speed, short enough to leave the street behind free to back up along.
   driver.SetKey(Key::W, true);
-  for (int i = 0; i < 60 * 9; ++i) {
+  for (int i = 0; i < 60 * 7; ++i) {
     driver.Step();
     fastest = std::max(fastest, ForwardSpeed(*car));
   }
@@ -434,10 +435,11 @@ TEST_F(PlayVehicles, TheAcceleratorPullsUnderTheTopSpeedAndTheReverseEndsAtHalfO
   driver.SetKey(Key::S, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) < 0; }, 10)) << "braked to a stop and reversing";
   float backwards = 0, slowest = top;
-  for (int i = 0; i < 60 * 5; ++i) {
+  // The reverse pull takes some 4 s to come up to its limit from a stop; held on, the speed stays there.
+  for (int i = 0; i < 60 * 6; ++i) {
     driver.Step();
     backwards = std::max(backwards, -ForwardSpeed(*car));
-    if (i >= 60 * 3) slowest = std::min(slowest, -ForwardSpeed(*car));
+    if (i >= 60 * 4.5f) slowest = std::min(slowest, -ForwardSpeed(*car));
   }
   driver.SetKey(Key::S, false);
   EXPECT_LT(backwards, top * 0.5f * 1.03f) << "the reverse pull ends at half the top speed";

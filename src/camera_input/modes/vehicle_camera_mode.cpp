@@ -36,11 +36,6 @@ float VehicleCameraMode::HeroYaw() const {
   return std::atan2(f.x, f.z);
 }
 
-bool VehicleCameraMode::RollsForwards() const {
-  SceneObject* t = Target.Get();
-  return t && Dot(targetVelocity, t->transform.Forward()) > 0;
-}
-
 float VehicleCameraMode::BehindPitchDown() const {
   if (!Flying()) return Param("DefaultYRotation");
   Vec3 v = velocityFilter.GetValue();
@@ -75,7 +70,6 @@ void VehicleCameraMode::OnActivate() {
   SetCameraConfigMode(DefaultConfiguration);
   activateTimeout = 1;
   targetVelocity = kVec3Zero;
-  viewFromTravel = false;
   // A turn speed of zero could never grow: a car already fast on entry would never be followed.
   autoRotSpeed = Param("AutoTurnMinSpeed");
   // A boat sails free while afloat and its water sensor watches for the shore; a boat-marked vehicle that is no
@@ -218,7 +212,6 @@ void VehicleCameraMode::RotateCamera() {
   if (rotationInput) {
     rotationInputTimeout = 0;
     autoRotSpeed = Param("AutoTurnMinSpeed");
-    viewFromTravel = false;
   }
   Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
   rotY += v * Param("RotationSpeedY");
@@ -260,10 +253,10 @@ void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
   if (s > W || (autoCameraVelocityTurn && s > kFollowHysteresis * W)) {
     goalYaw = std::atan2(targetVelocity.x, targetVelocity.z);
     autoCameraVelocityTurn = true;
-    viewFromTravel = true;
-  } else if (viewFromTravel && s > kFollowHysteresis * W && RollsForwards()) {
-    // Turned to look down a fast reverse, the view would stay before the bonnet until the car is fast again: once
-    // it rolls forwards it swings back behind, as it stood when the player last looked round.
+  } else if (s > kFollowHysteresis * W) {
+    // Slower than the view follows the travel, a target that moves, forwards or backing up, still has the view ease
+    // in behind it: left where it stood, the view would watch a car turn away under it at every slow corner, and
+    // after a fast reverse stay before the bonnet, so that the keys' way on screen kept changing.
     goalYaw = HeroYaw();
   } else {
     autoRotSpeed = Param("AutoTurnMinSpeed");

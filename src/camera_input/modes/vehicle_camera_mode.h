@@ -57,7 +57,6 @@ class VehicleCameraMode : public CameraMode {
   void UpdateAutoReset(Vec3& dir);
   Vec3 GetOffsetPos() const;
   float HeroYaw() const;
-  bool RollsForwards() const;
 
   bool rotationInput = false;
   float rotationInputTimeout = 0;
@@ -70,7 +69,6 @@ class VehicleCameraMode : public CameraMode {
   PositionFilter targetFilter{10, 1};
   PositionFilter velocityFilter{10, 1};
   bool autoCameraVelocityTurn = false;
-  bool viewFromTravel = false;  ///< The view was last turned to the travel, not by the player's look.
   float autoRotSpeed = 0;
 };
 

@@ -73,6 +73,8 @@ constexpr float kForwardStiffness = 1.4f;     ///< Grip along the tyre.
 constexpr float kSidewaysStiffness = 1.6f;    ///< Grip across the tyre: corners without spinning out.
 constexpr float kDrag = 0.08f;                ///< 1/s: the wheels keep their torque past top speed.
 constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles instead of spinning on.
+/// m/s² a car slows by off the throttle: let go at 50 km/h, it is down to a walk some 50 m on, as a car in gear is.
+constexpr float kCoastingDeceleration = 1.2f;
 constexpr float kCentreOfMassHeight = 0.05f;  ///< m above the hub line: low, so it leans but never rolls.
 constexpr float kExitDistance = 1.6f;         ///< m free beside a door to get out.
 constexpr float kReferenceMass = 1500;        ///< kg the suspension is tuned for.
@@ -656,6 +658,7 @@ CarKit BuildCarKit() {
   controller.EngineAudioSource->loop = true;
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
+  controller.CoastingDeceleration = kCoastingDeceleration;
   BuildSmokes(kit);
   kit.explosion = &CarExplosion();
   kit.looseTyre = &LooseTyre();
@@ -754,7 +757,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1500,
        .top_speed = 120,
-       .acceleration = 1.3f},
+       .acceleration = 1.08f},
       {.name = "Hatchback",
        .model = VehicleList::MisterSmall,
        .body = BodyShape::Hatchback,
@@ -763,7 +766,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1200,
        .health = 1200,
        .top_speed = 110,
-       .acceleration = 1.2f},
+       .acceleration = 1.0f},
       {.name = "Pickup",
        .model = VehicleList::Jeep,
        .body = BodyShape::Pickup,
@@ -772,7 +775,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1900,
        .health = 1900,
        .top_speed = 105,
-       .acceleration = 0.9f},  // a working truck: about 9 s to its top speed, not a sports car's 5
+       .acceleration = 0.7f},  // a working truck: about 9 s to its top speed, not a sports car's 5
       {.name = "Van",
        .model = VehicleList::Van,
        .body = BodyShape::Van,
@@ -781,7 +784,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 2200,
        .health = 2000,
        .top_speed = 95,
-       .acceleration = 1.6f},
+       .acceleration = 1.33f},
       {.name = "Taxi",
        .model = VehicleList::Taxi,
        .body = BodyShape::Saloon,
@@ -790,7 +793,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1500,
        .health = 1200,
        .top_speed = 110,
-       .acceleration = 1.3f,
+       .acceleration = 1.08f,
        .roof = RoofSign::Taxi},
       {.name = "PoliceCar",
        .model = VehicleList::Police,
@@ -800,7 +803,7 @@ std::vector<CarSpec> CityCars() {
        .mass = 1600,
        .health = 2500,
        .top_speed = 140,
-       .acceleration = 1.6f,
+       .acceleration = 1.33f,
        .roof = RoofSign::PoliceLights},
   };
 }
@@ -815,7 +818,7 @@ CarSpec CityBus() {
           .mass = 5000,
           .health = 5000,
           .top_speed = 80,
-          .acceleration = 2.4f};
+          .acceleration = 2.0f};
 }
 
 SceneObject& BuildCityBus() {

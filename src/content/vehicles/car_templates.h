@@ -24,7 +24,9 @@ struct CarSpec {
   float mass = 1500;                             ///< kg.
   float health = 1500;
   float top_speed = 120;  ///< km/h.
-  float acceleration = 1.3f;  ///< Pull of the body: heavier cars need more to feel alike.
+  /// Pull of the body: heavier cars need more to feel alike. A town car of about 1 is at 100 km/h five seconds
+  /// after pulling away.
+  float acceleration = 1.08f;
   RoofSign roof = RoofSign::None;
   bool robotForm = false;  ///< The car form of the transforming robot, entered and left by its routine.
 };

@@ -158,7 +158,7 @@ CarSpec RobotCarSpec(const char* name, palette::Srgb paint, palette::Srgb accent
   spec.mass = 1600;
   spec.health = kRobotHealth;
   spec.top_speed = 130;
-  spec.acceleration = 1.4f;
+  spec.acceleration = 1.16f;
   spec.robotForm = form;
   return spec;
 }

@@ -107,7 +107,10 @@ void CarController::OnPhysicsStep() {
   if (!MainRigidbody) return;
   float dt = Time::Delta();
   // The sinking car's holding brake set by `Drowning` must survive this step.
-  if (!drowning) Drive(throttle);
+  if (!drowning) {
+    Drive(throttle);
+    Coast(throttle);
+  }
   float direction = speed >= 0 ? 1.0f : -1.0f;
   MainRigidbody->AddRelativeTorque(kVec3Up * (steer * direction * kRotateForce * dt));
   if (DrivableVehicle) DrivableVehicle->ApplyStabilization(kStabilizationForce * dt);
@@ -133,6 +136,20 @@ void CarController::Drive(float throttle) {
     wheel->motorTorque = isBraking ? 0 : share;
     wheel->brakeTorque = isBraking ? kPullForce : 0;
   }
+}
+
+void CarController::Coast(float throttle) {
+  if (std::fabs(throttle) >= kCoastingThrottle) {
+    coastingTime = 0;
+    return;
+  }
+  coastingTime += Time::Delta();
+  if (CoastingDeceleration <= 0 || !OnGround()) return;
+  const float along = speed / 3.6f;
+  const float fade = CoastingFadeSpeed > 0 ? Clamp01(std::fabs(along) / CoastingFadeSpeed) : 1.0f;
+  const float buildUp = CoastingBuildUp > 0 ? Clamp01(coastingTime / CoastingBuildUp) : 1.0f;
+  const float slowing = along > 0 ? -CoastingDeceleration : CoastingDeceleration;
+  MainRigidbody->AddRelativeForce(kVec3Forward * (slowing * fade * buildUp * MainRigidbody->Mass()));
 }
 
 void CarController::ShiftGears(float throttle) {

@@ -46,6 +46,16 @@ class CarController : public VehicleController {
   /// Past its reverse speed the wheels' drive is let off. Left on, the wheels' last torque outpulls the drag of a
   /// car backing up a long straight, and of an animal, whose drag is set for its gallop: either would run on past it.
   bool LetsOffPastReverseSpeed = true;
+  /// How hard the car slows off the throttle (m/s²): the engine's braking and the tyres' roll. The body's drag
+  /// alone would let a car let go at town speed coast on for 150 m; 0 leaves it to that drag.
+  float CoastingDeceleration = 0;
+  /// Under this speed (m/s) the coasting brake eases off with the speed, so it brings the car to rest without a jolt
+  /// and never backs it up.
+  float CoastingFadeSpeed = 0.5f;
+  /// Seconds over which the coasting brake builds up once the throttle is let go: a foot that feathers the throttle
+  /// to hold a pace lifts too briefly to brake the car between its pushes.
+  float CoastingBuildUp = 0.5f;
+  float coastingTime = 0;  ///< Seconds since the throttle was last let go.
   float speed = 0;  ///< km/h along the forward axis.
   Ref<CarSpecific> carSpecific;
   Ref<VehicleStatus> vehicleStatus;
@@ -55,7 +65,9 @@ class CarController : public VehicleController {
   Ref<VehicleSound> vehicleSound;
   int currGear = 0;
   float speedToNextGear = 0;  ///< km/h.
-  float gearEffect = 0;
+  /// A new controller pulls fully: starting at 0, the first ride of a game would barely move for its first two
+  /// seconds, since the effect only recovers once the car rolls.
+  float gearEffect = 1;
   float shiftGearTimer = 0;
   float shiftGearTimeOut = 0.9f;  ///< s.
   float averageSpeed = 0;
@@ -89,6 +101,7 @@ class CarController : public VehicleController {
  private:
   float Stat(int stat) const;
   void Drive(float throttle);
+  void Coast(float throttle);
 };
 
 }  // namespace bay

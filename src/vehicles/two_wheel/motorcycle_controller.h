@@ -26,6 +26,9 @@ class MotorcycleController : public CarController {
   static constexpr const char* kLeftArmLimb = "LeftArm";
   static constexpr const char* kRightArmLimb = "RightArm";
 
+  /// A new bike's rear wheel starts from the floor of its gear effect: its drive is tuned to that first pull.
+  MotorcycleController() { gearEffect = 0; }
+
   Ref<WheelCollider> FrontWheelCollider;
   Ref<WheelCollider> RearWheelCollider;
   float EngineTorque = 1500;  ///< N·m at full throttle and full gear effect.
