@@ -46,7 +46,7 @@ constexpr float kHitProxySize = 0.5f;      ///< Hips-to-chest box bullets find (
 constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the road mesh (m).
 constexpr float kRoadSlabHeight = 0.3f;    ///< m.
 /// How far inside the kerb a racer's middle keeps round a corner: clear of the kerb by a car's half width and more.
-constexpr float kKerbClearance = 2.5f;
+constexpr float kKerbClearance = 2.75f;
 
 /// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
 SceneObject& SeatSkeleton(const char* name, const Vec3& driverPoint, bool dead) {
