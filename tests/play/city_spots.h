@@ -1,6 +1,7 @@
 #pragma once
 // Spots in the real city that play tests stand the hero at.
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/city/city_plan.h"
@@ -21,6 +22,19 @@ inline Vec3 DownTheSpawnStreet(float east, float fromKerb = 1.3f) {
     if (float d = glm::distance(n.position, spawn); d < nearest) nearest = d, centre = n.position;
   const float farKerb = 2 * centre.y - (spawn.y - CityPlan::kSidewalkWidth * 0.5f);
   return Vec3(spawn.x + east, CityPlan::kGroundHeight, farKerb + (centre.y > farKerb ? fromKerb : -fromKerb));
+}
+
+/// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
+inline float BeyondTheRoad(Vec3 at) {
+  const CityPlan& plan = SharedCityPlan();
+  const Vec2 p(at.x, at.z);
+  float best = 1e9f;
+  for (const RoadEdge& e : plan.edges) {
+    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
+  }
+  return std::max(best, 0.0f);
 }
 
 /// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and

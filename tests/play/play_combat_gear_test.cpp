@@ -11,6 +11,7 @@
 #include "combat/effects/laser_tracer.h"
 #include "combat/effects/screen_effects.h"
 #include "combat/phone/phone_call_cheats_manager.h"
+#include "play/city_spots.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/weapons/weapon_wheel.h"
 #include "content/player/hero_template.h"
@@ -180,9 +181,10 @@ TEST_F(PlayCombat, ADialledCodeDeliversItsCarAheadAndAWrongNumberShowsTheCodeLis
   ASSERT_TRUE(driver->WaitUntil([&] { return !hub.phoneCallState; }, 2)) << "the phone closes";
   DrivableVehicle* delivered = nullptr;
   for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
-    if (Length(v->GetTransform().Position() - (from + ahead * 5.0f)) < 2.5f) delivered = v;
-  ASSERT_TRUE(delivered) << "a car stands five metres ahead";
-  EXPECT_NE(delivered->Owner().name.find("Taxi"), std::string::npos) << delivered->Owner().name;
+    if (v->Owner().name.starts_with("Taxi") && Length(v->GetTransform().Position() - (from + ahead * 5.0f)) < 15)
+      delivered = v;
+  ASSERT_TRUE(delivered) << "a taxi stands near the point five metres ahead";
+  EXPECT_EQ(play::BeyondTheRoad(delivered->GetTransform().Position()), 0) << "in the road by the kerb";
   driver->Wait(3);
   EXPECT_FALSE(Shows("CheatActivatedScreen")) << "the banner goes by itself";
 

@@ -125,19 +125,6 @@ SceneObject* RobotCarOnTheRoad() {
   return nullptr;
 }
 
-/// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
-float BeyondTheRoad(Vec3 at) {
-  const CityPlan& plan = SharedCityPlan();
-  const Vec2 p(at.x, at.z);
-  float best = 1e9f;
-  for (const RoadEdge& e : plan.edges) {
-    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
-  }
-  return std::max(best, 0.0f);
-}
-
 // On the mech yard the robot cars come at once: one hunts the hero down, stops beside him and stands up out of
 // its car as a robot that fights him. Calm again, it walks off the road rather than stand in a lane for good.
 TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFightAndCalmWalksOffTheRoad) {
@@ -187,14 +174,14 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFightAndCalm
     Vec3 aside = at;
     for (float step = 1; step < 20 && aside == at; ++step)
       for (Vec3 d : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
-        if (aside == at && BeyondTheRoad(at + d * step) > 1.5f) aside = at + d * step;
+        if (aside == at && play::BeyondTheRoad(at + d * step) > 1.5f) aside = at + d * step;
     bay::WalkTo(
         driver, hero->Owner(), [&] { return aside; },
-        [&] { return BeyondTheRoad(hero->GetTransform().Position()) > 1; }, 6);
+        [&] { return play::BeyondTheRoad(hero->GetTransform().Position()) > 1; }, 6);
   }
   const Vec3 calmAt = robot->GetTransform().Position();
   npc->ChangeController(npc->QuietControllerType);
-  EXPECT_TRUE(driver.WaitUntil([&] { return BeyondTheRoad(robot->GetTransform().Position()) > 0.5f; }, 30))
+  EXPECT_TRUE(driver.WaitUntil([&] { return play::BeyondTheRoad(robot->GetTransform().Position()) > 0.5f; }, 30))
       << "it stands " << Distance(robot->GetTransform().Position(), calmAt) << " m from where it calmed, at ("
       << robot->GetTransform().Position().x << ", " << robot->GetTransform().Position().z << "), still on the road";
 }

@@ -20,6 +20,7 @@
 #include "population/traffic_probe.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
+#include "../play/city_spots.h"
 #include "../play/play_support.h"
 #include "platform/core/time.h"
 
@@ -104,17 +105,6 @@ TEST(PlayPopulation, ACutOffRoadMapIsReportedAndLeavesTheStreetsEmpty) {
   EXPECT_GT(Distance(hero->GetTransform().Position(), start), 5) << "the hero stopped with the traffic";
 }
 
-/// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
-float BeyondTheRoad(const CityPlan& plan, Vec2 p) {
-  float best = 1e9f;
-  for (const RoadEdge& e : plan.edges) {
-    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
-  }
-  return std::max(best, 0.0f);
-}
-
 // At three crossings of the real map, by the west coast road, at the spawn street's east end and at the main
 // avenue's north crossing, traffic keeps moving for six game minutes: cars that hold each other up in the crossing
 // sort themselves out, and one parked in the kerb lane is passed. No traffic car stands 45 s in one spot, and none
@@ -135,7 +125,6 @@ TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLongNorLeav
   double worst = 0;
   Vec3 worstAt{0};
   int trips = 0;
-  const CityPlan& plan = SharedCityPlan();
   float farthestOff = 0;
   Vec3 offAt{0};
   for (Vec3 corner : {Vec3(-251, 0.2f, -135), Vec3(61, 0.2f, -39), Vec3(61, 0.2f, 153)}) {
@@ -148,7 +137,7 @@ TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLongNorLeav
       std::map<const void*, Watch> live;
       for (const CarProbe& car : ProbeTraffic()) {
         if (!car.driven) continue;
-        if (const float off = BeyondTheRoad(plan, Vec2(car.position.x, car.position.z)); off > farthestOff) {
+        if (const float off = play::BeyondTheRoad(car.position); off > farthestOff) {
           farthestOff = off;
           offAt = car.position;
         }

@@ -14,6 +14,9 @@
 #include "services/ads/ads_manager.h"
 #include "services/remote/quorv_remote_config.h"
 #include "vehicles/boat/boat.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 
@@ -164,14 +167,28 @@ void PhoneCallCheatsManager::PerformCorrectTask() {
   SceneObject* itemObject = entry->vehicleItemObject.Get();
   GameItemVehicle* item = itemObject ? itemObject->Get<GameItemVehicle>() : nullptr;
   PoolManager* pool = PoolManager::TryInstance();
+  Pose pose{at, kQuatIdentity};
+  if (item && item->VehiclePrefab) pose = DeliveryPose(*item->VehiclePrefab, at);
   if (item && item->VehiclePrefab && pool)
-    if (SceneObject* vehicle = pool->GetFromPool(*item->VehiclePrefab, at, kQuatIdentity))
+    if (SceneObject* vehicle = pool->GetFromPool(*item->VehiclePrefab, pose.position, pose.rotation))
       if (Boat* boat = vehicle->Get<Boat>())
         if (BoatWaterSensor* sensor = boat->waterSensor.Get()) {
           sensor->temp = false;
           sensor->InWater = false;
         }
   Open(ButtonsScreen);
+}
+
+Pose PhoneCallCheatsManager::DeliveryPose(const SceneObject& vehicleTemplate, const Vec3& ahead) const {
+  Pose pose{ahead, kQuatIdentity};
+  const auto* vehicle = vehicleTemplate.Get<DrivableVehicle>();
+  const bool onWheels = vehicleTemplate.Get<DrivableCar>() || vehicleTemplate.Get<DrivableMotorcycle>() ||
+                        vehicleTemplate.Get<DrivableBike>();
+  const VehicleSpecific* outline = vehicle ? vehicle->VehicleSpecificPrefab.Get() : nullptr;
+  if (!onWheels || !outline) return pose;
+  Pose onRoad;
+  if (Delivery.Find(ahead, Vec3(outline->MaxWidth, outline->MaxHeight, outline->MaxLength), &onRoad)) pose = onRoad;
+  return pose;
 }
 
 void PhoneCallCheatsManager::CheatActivatedPanel() {

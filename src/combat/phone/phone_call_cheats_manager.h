@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/phone/delivery_spot.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
@@ -16,6 +17,7 @@
 namespace bay {
 
 class AudioClip;
+class SceneObject;
 class AudioSource;
 class InputField;
 class Text;
@@ -46,6 +48,9 @@ class PhoneCallCheatsManager : public Component {
   int adId = 0;  ///< Codes accepted so far.
   Ref<Text> adText;
   int currentIndex = 0;  ///< Position in the accessory cycle, shared by every kind.
+  /// Puts a car or motorbike down in a lane by the kerb near the point ahead, clear of props, rather than on the
+  /// pavement or in a lamp post; other kinds, and places with no road near, keep the point ahead.
+  DeliverySpot Delivery;
 
   void OnStart();
   void OnEnable();
@@ -74,6 +79,8 @@ class PhoneCallCheatsManager : public Component {
 
   /// Where the row's vehicle is delivered, relative to a hero at `position` facing `forward`.
   static Vec3 SpawnPoint(int row, const Vec3& position, const Vec3& forward);
+  /// The pose a vehicle of this template is put down in, for the point `ahead` of the hero.
+  Pose DeliveryPose(const SceneObject& vehicleTemplate, const Vec3& ahead) const;
 
  private:
   void Open(const Ref<SceneObject>& screen);

@@ -197,6 +197,10 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   cheats.btnClickSound = sounds::Clip("UiClick");
   cheats.callEndSound = sounds::Clip("UiBack");
   cheats.objsToOff = {open.Owner()};
+  cheats.Delivery.BlockingLayers = static_cast<int32_t>(layers::Mask(
+      {layers::kDefault, layers::kSimpleStaticObject, layers::kDetail, layers::kSmallDynamic, layers::kBigDynamic,
+       layers::kCharacter}));
+  cheats.Delivery.GroundLayers = static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kTerrain}));
   auto press = [c](void (PhoneCallCheatsManager::*op)()) {
     return [c, op] {
       if (auto* p = c.Get()) (p->*op)();
