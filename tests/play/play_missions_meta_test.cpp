@@ -123,6 +123,16 @@ TEST_F(PlayMissionsMeta, MarcoStandsByTheLightOfHisNextJobUntilAllAreDone) {
   }
   driver->Wait(1.5f);
   EXPECT_TRUE(marco->ActiveSelf());
+  // He is solid: walked straight at, the hero stops at his shoulder.
+  float closest = 1e9f;
+  WalkTo(*driver, Hero()->Owner(), [marco] { return marco->transform.Position(); },
+         [&] {
+           Vec3 d = Hero()->Owner().transform.Position() - marco->transform.Position();
+           closest = std::min(closest, Length(Vec3(d.x, 0, d.z)));
+           return false;
+         },
+         4);
+  EXPECT_GT(closest, 0.5f) << "never inside him";
   // Done, he waits by the hospital as his last line says, by the light of his next job; with all his jobs done he
   // is gone.
   events->QwestResolved(first);

@@ -62,6 +62,8 @@ constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab,
 /// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
 /// in the way of the step into the light.
 constexpr float kGiverPastTheRing = kStartRadius + 0.8f;
+constexpr float kGiverRadius = 0.3f;  ///< His body's upright capsule, as a passer-by's (m).
+constexpr float kGiverHeight = 1.8f;
 constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spawn street's end: clear of that corner (m).
 constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
@@ -219,7 +221,7 @@ constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsSta
 constexpr const char* kFirstWheelsAtDoorDialog = R"({"DialogName":"FirstWheelsAtDoor","Replics":[
   {"Actor":"Marco","Replica":"That's the hospital door. Stop right here and get out: leave it in the light."}]})";
 constexpr const char* kFirstWheelsEndDialog = R"({"DialogName":"FirstWheelsEnd","Replics":[
-  {"Actor":"Marco","Replica":"Not a scratch on it. Nice work."},
+  {"Actor":"Marco","Replica":"Right to the door. Nice work."},
   {"Actor":"Marco","Replica":"Come and find me by the hospital when you want more work."}]})";
 constexpr const char* kParkParcelStartDialog = R"({"DialogName":"ParkParcelStart","Replics":[
   {"Actor":"Marco","Replica":"A parcel waits at the downtown metro. Pick it up and run it to the park, and be quick."}]})";
@@ -361,6 +363,9 @@ void PlaceGiver(SceneObject& root, const char* name, const char* outfitName, std
   if (!outfit) return;
   SceneObject& figure = SceneObject::Create(std::string(name) + "Figure", &root);
   BuildSkinnedFigure(figure, *outfit);
+  // Solid as the people of the street are: the hero walking up to him stops at his shoulder, never inside him.
+  figure.layer = layers::kCharacter;
+  figure.Add<CapsuleCollider>(kGiverRadius, kGiverHeight, Vec3(0, kGiverHeight * 0.5f, 0));
   auto idle = std::make_shared<AnimatorController>();
   idle->name = "Giver";
   idle->Layer("Base").State("Idle", SharedHumanoidClip("Idle"));
