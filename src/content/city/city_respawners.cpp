@@ -1,5 +1,9 @@
 #include "content/city/city_respawners.h"
 
+#include <cmath>
+#include <span>
+#include <string>
+
 #include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
@@ -18,6 +22,10 @@ namespace {
 constexpr float kGuardRespawnSeconds = 60;
 constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
+constexpr float kStreetPersonRespawnSeconds = 60;
+/// Where one stands by a bench, in the bench's own frame: past its end, a step forward of the seat (m).
+constexpr float kBesideBench = 1.4f;
+constexpr float kBeforeBench = 0.5f;
 
 struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
@@ -79,6 +87,28 @@ void PlaceGangPosts(const CityPlan& plan) {
   boss.SpawnGuardNpc = true;
   boss.QuestName = std::string(missions::kYardSweep);
   boss.TaskName = std::string(missions::kYardSweepTask);
+}
+
+void PlaceStreetPeople(const CityPlan& plan) {
+  std::span<SceneObject* const> civilians = population::CivilianTemplates();
+  if (civilians.empty()) return;
+  SceneObject& holder = SceneObject::Create("StreetPeople");
+  size_t n = 0;
+  for (const Prop& prop : plan.props) {
+    if (prop.kind != PropKind::Bench) continue;
+    const float yaw = prop.yaw * kDeg2Rad;
+    const Vec2 forward(std::sin(yaw), std::cos(yaw)), right(std::cos(yaw), -std::sin(yaw));
+    const Vec2 at = prop.position + right * kBesideBench + forward * kBeforeBench;
+    SceneObject& post = SceneObject::Create("BenchPost" + std::to_string(n + 1), &holder);
+    post.transform.SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight, at.y), QuatFromEuler(Vec3(0, prop.yaw, 0)));
+    SceneObject::Create("Placeholder", &post);
+    ObjectRespawner& r = post.Add<ObjectRespawner>();
+    // The outfits take turns, so neighbours seldom dress alike.
+    r.ObjectPrefab = civilians[n % civilians.size()];
+    r.ObjectType = RespawnedObjectType::Entity;
+    r.RespawnTime = kStreetPersonRespawnSeconds;
+    ++n;
+  }
 }
 
 void PlaceStashSets(SceneObject& rootCity) {

@@ -1,6 +1,6 @@
 #pragma once
-/// The fixed places of the city that bring back what was killed there (the gang's guards at their yard), and the
-/// stash sets that switch the city's props, respawners and lights with the streamed sectors.
+/// The fixed places of the city that bring back what was killed there (the gang's guards at their yard, the people
+/// who stand about by the benches), and the stash sets that switch the city's props, respawners and lights with the streamed sectors.
 
 namespace bay {
 
@@ -9,6 +9,9 @@ struct CityPlan;
 
 /// Guard and maniac posts around the gang yard, under one holder that is never stashed.
 void PlaceGangPosts(const CityPlan& plan);
+/// A passer-by standing at the end of every bench, facing the way the bench does; each comes back a minute after he
+/// was killed, once his sector is entered again.
+void PlaceStreetPeople(const CityPlan& plan);
 /// The stash manager over `rootCity`; made after everything it switches exists, as it gathers them when it wakes.
 void PlaceStashSets(SceneObject& rootCity);
 

@@ -905,6 +905,7 @@ void BuildGameScene(Scene& scene) {
   missions::BuildDailyBonus(canvas);
   FillHelpTargets();
   PlaceGangPosts(SharedCityPlan());
+  PlaceStreetPeople(SharedCityPlan());
   // The scene is not loaded while it is built, so its city root is looked up among its own objects.
   for (SceneObject* root : scene.Roots())
     if (root->name == "RootCity") {
