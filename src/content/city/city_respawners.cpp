@@ -23,9 +23,10 @@ constexpr float kGuardRespawnSeconds = 60;
 constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 constexpr float kStreetPersonRespawnSeconds = 60;
-/// Where one stands by a bench, in the bench's own frame: past its end, a step forward of the seat (m).
+/// Where one stands by a bench, in the bench's own frame: past its end, level with the seat, in the strip of the
+/// sidewalk that the lamps and benches keep to (m).
 constexpr float kBesideBench = 1.4f;
-constexpr float kBeforeBench = 0.5f;
+constexpr float kBeforeBench = 0;
 
 struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
