@@ -8,6 +8,11 @@
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 namespace {
@@ -181,6 +186,68 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
     EXPECT_EQ(from, c.from) << c.what;
     EXPECT_EQ(to, c.to) << c.what;
   }
+}
+
+// Every template traffic can need gets its pool a little at a time after the start: the drivers, the vehicles and
+// what they make when driven or wrecked, the pedestrians with their brains and the people at the wheel. A template
+// named twice gets one pool, a pedestrian keeps the pool its mix gave it, and a second run makes nothing new.
+TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
+  SceneObject& brain = make("WalkerBrain");
+  SceneObject& walker = make("Walker");
+  walker.Add<BaseNPC>().Controllers.push_back({NPCControllerType::Pedestrian, Ref<SceneObject>(&brain)});
+  SceneObject& markers = SceneObject::Create("Markers");
+  for (const char* name : {"East", "West"})
+    SceneObject::Create(name, &markers).Add<CivilianWeightObject>().Distribution.Chances.push_back(
+        {Ref<SceneObject>(&walker), 100});
+  manager->CiviliansWeightPoints = Ref<SceneObject>(&markers);
+
+  SceneObject& seated = make("CabbieModel");
+  SceneObject& cabbie = make("Cabbie");
+  DummyDriver& dummy = cabbie.Add<DummyDriver>();
+  dummy.DriverModel = Ref<SceneObject>(&seated);
+  dummy.DriverNPC = Ref<SceneObject>(&walker);
+
+  SceneObject& controller = make("CarController");
+  SceneObject& specifics = make("CarSpecifics");
+  SceneObject& wreck = make("CarWreck");
+  SceneObject& car = make("Car");
+  DrivableVehicle& drivable = car.Add<DrivableVehicle>();
+  drivable.VehicleControllerPrefab = Ref<SceneObject>(&controller);
+  drivable.VehicleSpecificPrefab = Ref<VehicleSpecific>(&specifics.Add<VehicleSpecific>());
+  SceneObject::CreateTemplate("Body", &car).Add<VehicleStatus>().DestroyReplace = Ref<SceneObject>(&wreck);
+  manager->VehiclesPrefab = {Ref<SceneObject>(&car)};
+  manager->OnlyPlayerVehicles = {Ref<SceneObject>(&car)};
+  auto& weights = SceneObject::Create("Weights").Add<VehicleDriversWeight>();
+  weights.VehicleDistributions.push_back({Ref<SceneObject>(&car), {}});
+  weights.VehicleDistributions.back().Distribution.Chances.push_back({Ref<SceneObject>(&cabbie), 1});
+  manager->VehicleDriversWeight = Ref<VehicleDriversWeight>(&weights);
+  SceneObject& driver = make("Driver");
+  manager->TrafficDriverPrefab = Ref<SceneObject>(&driver);
+
+  Start();
+  Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
+  PoolManager& pools = PoolManager::Instance();
+  const struct {
+    SceneObject* prefab;
+    int count;
+  } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 2},   {&brain, 5},
+                  {&cabbie, 5},     {&seated, 5},     {&specifics, 5}, {&controller, 5},
+                  {&wreck, 5}};
+  for (const auto& e : expected) {
+    ASSERT_NE(pools.GetConfig(*e.prefab), nullptr) << e.prefab->name;
+    EXPECT_EQ(pools.VacantCount(e.prefab->name), e.count) << e.prefab->name;
+  }
+  auto countObjects = [] {
+    int n = 0;
+    SceneObject::ForEachLoaded(true, [&](SceneObject&) { return ++n, false; });
+    return n;
+  };
+  const int objects = countObjects();
+  manager->PreInitPrefabs();
+  Steps(1500);
+  EXPECT_EQ(countObjects(), objects);
 }
 
 // A report of the player in the fast-spawn area made by an earlier game, on a clock since restarted, does not hold
