@@ -5,6 +5,8 @@
 #include "population/roads/road_map_text.h"
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_manager.h"
+#include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
@@ -248,6 +250,52 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   manager->PreInitPrefabs();
   Steps(1500);
   EXPECT_EQ(countObjects(), objects);
+}
+
+// Robot cars: their cap grows with the player's level from a third of the authored value, rounded down to threes at
+// the start; their window opens on the cooldown since the last one, or at once in a fast-spawn zone, and a cooldown
+// under a second leaves only the zone.
+TEST_F(Traffic, RobotCarsAreCappedByLevelAndComeOnTheirCooldownOrInAFastZone) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  Preferences::DeleteAll();
+  PlayerInfoManager& values = SceneObject::Create("Values").Add<PlayerInfoManager>();
+  manager->TransformersMaxCountOnHighLevel = 7;
+  manager->TransformerSpawnCooldown = 10;
+  Start();
+  manager->AwakeDeferred();
+  EXPECT_EQ(manager->TransformersMaxCountOnHighLevel, 6);
+  const struct {
+    int level, cap;
+  } caps[] = {{1, 2}, {8, 2}, {9, 4}, {16, 4}, {17, 6}};
+  for (const auto& c : caps) {
+    values.SetInfoValue(PlayerInfoType::LvL, c.level);
+    EXPECT_EQ(manager->TransformersMaxCount(), c.cap) << "level " << c.level;
+  }
+
+  FastSpawnArea::lastTimeTriggerStay = 0;
+  manager->ResetTransformersSpawnTime();
+  Steps(450);
+  EXPECT_FALSE(manager->TransformerWindowOpen()) << "9 s after the last";
+  Steps(60);
+  EXPECT_TRUE(manager->TransformerWindowOpen()) << "10.2 s after the last";
+  manager->ResetTransformersSpawnTime();
+  EXPECT_FALSE(manager->TransformerWindowOpen());
+  FastSpawnArea::lastTimeTriggerStay = Time::Now();
+  EXPECT_TRUE(manager->TransformerWindowOpen()) << "in a fast zone";
+  manager->UpdateTransformerSpawnRate();
+  EXPECT_EQ(manager->TransformerSpawnCooldown, 1);
+  Steps(60);
+  EXPECT_FALSE(FastSpawnArea::PlayerInArea()) << "a second after the last report";
+  manager->UpdateTransformerSpawnRate();
+  EXPECT_EQ(manager->TransformerSpawnCooldown, 10);
+
+  manager->deffTransformerSpawnTime = 0.5f;
+  manager->TransformerSpawnCooldown = 0.5f;
+  Steps(600);
+  EXPECT_FALSE(manager->TransformerWindowOpen()) << "a cooldown under a second: only the zone";
+  FastSpawnArea::lastTimeTriggerStay = Time::Now();
+  EXPECT_TRUE(manager->TransformerWindowOpen());
+  FastSpawnArea::lastTimeTriggerStay = 0;
 }
 
 // A report of the player in the fast-spawn area made by an earlier game, on a clock since restarted, does not hold
