@@ -298,6 +298,54 @@ TEST_F(Traffic, RobotCarsAreCappedByLevelAndComeOnTheirCooldownOrInAFastZone) {
   FastSpawnArea::lastTimeTriggerStay = 0;
 }
 
+// Race cars count against the traffic cap while out, and each carries a dummy driver that goes home with it, so a car
+// taken again for the next race gets a fresh one.
+TEST_F(Traffic, RaceCarsCountWhileOutAndTakeTheirDriversHome) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  SceneObject& seated = SceneObject::CreateTemplate("RacerModel");
+  SceneObject& racer = SceneObject::CreateTemplate("Racer");
+  racer.Add<DummyDriver>().DriverModel = Ref<SceneObject>(&seated);
+  SceneObject& car = SceneObject::CreateTemplate("RaceCar");
+  car.Add<DrivableVehicle>().VehicleControllerPrefab = Ref<SceneObject>(&SceneObject::CreateTemplate("Controller"));
+  auto& weights = SceneObject::Create("Weights").Add<VehicleDriversWeight>();
+  weights.DefaultDriver = Ref<DummyDriver>(racer.Get<DummyDriver>());
+  manager->VehicleDriversWeight = Ref<VehicleDriversWeight>(&weights);
+  Start();
+  manager->AwakeDeferred();
+  PoolManager& pools = PoolManager::Instance();
+  auto driversOf = [](DrivableVehicle& v) {
+    std::vector<DummyDriver*> found;
+    v.Owner().GetAllInChildren<DummyDriver>(found, true);
+    return found;
+  };
+
+  std::vector<DrivableVehicle*> grid;
+  for (int i = 0; i < 4; ++i)
+    grid.push_back(manager->SpawnConcreteVehicleForRace(car, Vec3(static_cast<float>(i) * 5, 0, 0),
+                                                         i < 3 ? "Racer" : "PlayerRacer", i < 3));
+  EXPECT_EQ(manager->currentVehicleCount, 4) << "the player's car counts too";
+  std::vector<DummyDriver*> firstDrivers;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(grid[i], nullptr);
+    EXPECT_EQ(grid[i]->Owner().tag, i < 3 ? "Racer" : "PlayerRacer");
+    EXPECT_EQ(grid[i]->Owner().Parent(), &manager->Owner());
+    const std::vector<DummyDriver*> drivers = driversOf(*grid[i]);
+    EXPECT_EQ(drivers.size(), i < 3 ? 1u : 0u) << "car " << i;
+    if (!drivers.empty()) firstDrivers.push_back(drivers[0]);
+  }
+  for (DrivableVehicle* v : grid) pools.ReturnToPool(&v->Owner());
+  EXPECT_EQ(manager->currentVehicleCount, 0);
+  EXPECT_TRUE(manager->spawnedVehicle.empty());
+  for (DummyDriver* d : firstDrivers) EXPECT_FALSE(pools.IsInUse(d->Owner())) << "the driver went home with his car";
+
+  DrivableVehicle* again = manager->SpawnConcreteVehicleForRace(car, kVec3Zero, "Racer", true);
+  ASSERT_NE(again, nullptr);
+  const std::vector<DummyDriver*> drivers = driversOf(*again);
+  ASSERT_EQ(drivers.size(), 1u) << "one driver, none left over from the last race";
+  EXPECT_TRUE(pools.IsInUse(drivers[0]->Owner()));
+  EXPECT_EQ(manager->currentVehicleCount, 1);
+}
+
 // A report of the player in the fast-spawn area made by an earlier game, on a clock since restarted, does not hold
 // the robot cars' window open in this one.
 TEST(FastSpawnArea, AReportFromBeforeTheClockRestartedDoesNotCount) {
