@@ -333,13 +333,14 @@ TEST_F(Traffic, RaceCarsCountWhileOutAndTakeTheirDriversHome) {
     EXPECT_EQ(drivers.size(), i < 3 ? 1u : 0u) << "car " << i;
     if (!drivers.empty()) firstDrivers.push_back(drivers[0]);
   }
-  for (DrivableVehicle* v : grid) pools.ReturnToPool(&v->Owner());
+  // The first rival's car goes home last, so it is the one handed out again.
+  for (auto v = grid.rbegin(); v != grid.rend(); ++v) pools.ReturnToPool(&(*v)->Owner());
   EXPECT_EQ(manager->currentVehicleCount, 0);
   EXPECT_TRUE(manager->spawnedVehicle.empty());
   for (DummyDriver* d : firstDrivers) EXPECT_FALSE(pools.IsInUse(d->Owner())) << "the driver went home with his car";
 
   DrivableVehicle* again = manager->SpawnConcreteVehicleForRace(car, kVec3Zero, "Racer", true);
-  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again, grid[0]);
   const std::vector<DummyDriver*> drivers = driversOf(*again);
   ASSERT_EQ(drivers.size(), 1u) << "one driver, none left over from the last race";
   EXPECT_TRUE(pools.IsInUse(drivers[0]->Owner()));
