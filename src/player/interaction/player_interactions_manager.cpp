@@ -28,6 +28,7 @@
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
 #include "vehicles/entry/rewarded_video_check.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/police/police_siren.h"
@@ -454,7 +455,13 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   } else {
     Log::Info("Interaction allowed");
   }
-  forceEnter = false;
+  // A live driver at the wheel is dragged out: the player slides to the drag-out point, and a rider thrown off
+  // his motorbike lies on the road before the bike counts the player as its driver.
+  const bay::DummyDriver* npc = vehicle->DummyDriver ? vehicle->DummyDriver.Get()
+                                                     : vehicle->Owner().GetInChildren<bay::DummyDriver>(true);
+  forceEnter = npc && !npc->DriverDead && npc->HaveDriver();
+  const float driverStatusDelay =
+      npc && dynamic_cast<DrivableMotorcycle*>(vehicle) ? float(GetInMotorcycleAnimationLength) : 0.0f;
   MovePlayerToVehicle = true;
   vehicle->Drive(player);
   if (Transform* rig = MetarigOf(*player)) {
@@ -465,7 +472,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   player->Owner().SetParent(&vehicle->Owner(), true);
   player->GetInOutVehicle(true, forceEnter, *vehicle, false);
   if (vehicle->controller) vehicle->controller->Animate(*vehicle);
-  player->ProceedDriverStatus(*vehicle, true, 0);
+  player->ProceedDriverStatus(*vehicle, true, driverStatusDelay);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, !animal, true);
   inVehicle = true;
