@@ -510,6 +510,9 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle& vehicle, bo
   }
   player->GetInOutVehicle(true, forceEnter, vehicle, false);
   vehicle.Drive(player);
+  // The robot's car form plays the radio as any car does.
+  const VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
+  if (RadioManager* radio = RadioManager::Instance(); radio && specific && specific->HasRadio) radio->EnableRadio();
   player->ProceedDriverStatus(vehicle, true, 0);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);
@@ -824,13 +827,15 @@ void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
   if (!image) return;
   const Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
   const AnimalSpecific* animal = vehicle ? vehicle->Owner().GetInChildren<AnimalSpecific>(true) : nullptr;
+  // A boat reports the kind it steers like; without a picture of its own it shows the boat's, not a car's.
+  std::shared_ptr<const Sprite> boatPicture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Boat;
   std::shared_ptr<const Sprite> picture;
   switch (kind) {
     case VehicleType::Car:
-      picture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Car;
+      picture = boat ? boatPicture : GetInSprites.Car;
       break;
     case VehicleType::Motorbike:
-      picture = boat && boat->getInSprite       ? boat->getInSprite
+      picture = boat                            ? boatPicture
                 : animal && animal->getInSprite ? animal->getInSprite
                                                 : GetInSprites.Motorbike;
       break;
