@@ -267,7 +267,9 @@ void PlayerInteractionsManager::GetInVehicleFun() {
       Log::Info("{} cannot be boarded", vehicle->Owner().Name());
       return;
   }
-  if (LastDrivableVehicle) AddObstacle(*LastDrivableVehicle);
+  // The vehicle stands in the way of the walk to its door. One taken over at once (its door blocked) is driven off
+  // at once, and carving the paths round it as it goes would only rebuild them at every turn of its wheels.
+  if (LastDrivableVehicle && player->MoveToCar) AddObstacle(*LastDrivableVehicle);
 }
 
 void PlayerInteractionsManager::GetInOutCar(bool isIn) {
