@@ -66,6 +66,11 @@ TEST_F(PlayPlayerCarJack, TheDriverIsDraggedOutGetOutComesAfterFiveSecondsAndLef
   ASSERT_TRUE(StandInItsWay(*car));
   ASSERT_TRUE(ProbeVehicle(*car).hasDummyDriver);
   ASSERT_TRUE(TakeIt(*car));
+  // Taking the wheel from a driver, he is slid to the drag-out point rather than the door he walked to.
+  const auto& points = car->VehiclePoints.EnterFromPositions;
+  ASSERT_GT(points.size(), 3u);
+  EXPECT_TRUE(interactions->forceEnter);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), points[3]->transform.Position()), 0.1f) << "at the drag-out point";
   EXPECT_TRUE(driver.WaitUntil([&] { return !ProbeVehicle(*car).hasDummyDriver; }, 4)) << "the driver is dragged out";
   EXPECT_FALSE(ProbeVehicle(*car).trafficDriven);
   EXPECT_EQ(hero->GetTransform().Parent(), &car->GetTransform()) << "he rides in it";
