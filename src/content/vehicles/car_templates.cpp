@@ -24,6 +24,7 @@
 #include "player/sensors/water_sensor.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
+#include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "combat/explosions/explosion.h"
 #include "vehicles/damage/car_damage.h"
@@ -441,6 +442,29 @@ SceneObject& CarExplosion() {
   return o;
 }
 
+/// The sparks a body throws as it scrapes along a wall or a car: one burst, flung the way the scrape runs.
+SceneObject& ScratchSparks() {
+  SceneObject& o = EffectTemplate("CarScratchSparks");
+  auto& sparks = o.Add<ParticleSystem>();
+  sparks.loop = false;
+  sparks.duration = 0.4f;
+  sparks.rate = 0;
+  sparks.bursts = {{0, 22}};
+  sparks.lifetimeMin = 0.2f;
+  sparks.lifetimeMax = 0.45f;
+  sparks.speedMin = 3;
+  sparks.speedMax = 8;
+  sparks.sizeMin = 0.03f;
+  sparks.sizeMax = 0.06f;
+  sparks.startColor = Vec4(1, 0.85f, 0.35f, 1);
+  sparks.startColorAlt = Vec4(1, 0.55f, 0.15f, 1);
+  sparks.coneAngle = 30;
+  sparks.radius = 0.05f;
+  sparks.gravity = 0.8f;
+  sparks.colorOverLifeEnd = Vec4(1, 0.4f, 0.1f, 0);
+  return o;
+}
+
 /// A tyre off its rim: a light rolling body.
 SceneObject& LooseTyre() {
   SceneObject& o = SceneObject::CreateTemplate("LooseTyre");
@@ -659,6 +683,9 @@ CarKit BuildCarKit() {
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
   controller.CoastingDeceleration = kCoastingDeceleration;
+  controller.ScratchParticles = &ScratchSparks();
+  // Filled from the model's specific on each ride: its engine clip for each gear.
+  kit.controller->Add<VehicleSound>();
   BuildSmokes(kit);
   kit.explosion = &CarExplosion();
   kit.looseTyre = &LooseTyre();
@@ -679,6 +706,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.MaxSpeed = spec.top_speed;
   car.Acceleration = spec.acceleration;
   car.VehicleControllerPrefab = kit.controller;
+  car.SoundsPrefab = kit.controller->Get<VehicleSound>();
   car.ExitLeftMinDistance = car.ExitRightMinDistance = kExitDistance;
 
   // The status sits on the child that holds the body collider, so hits on the body reach it.
