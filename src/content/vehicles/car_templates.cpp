@@ -449,19 +449,21 @@ SceneObject& ScratchSparks() {
   sparks.loop = false;
   sparks.duration = 0.4f;
   sparks.rate = 0;
-  sparks.bursts = {{0, 22}};
-  sparks.lifetimeMin = 0.2f;
-  sparks.lifetimeMax = 0.45f;
+  sparks.bursts = {{0, 26}};
+  sparks.lifetimeMin = 0.3f;
+  sparks.lifetimeMax = 0.55f;
   sparks.speedMin = 3;
   sparks.speedMax = 8;
-  sparks.sizeMin = 0.03f;
-  sparks.sizeMax = 0.06f;
-  sparks.startColor = Vec4(1, 0.85f, 0.35f, 1);
-  sparks.startColorAlt = Vec4(1, 0.55f, 0.15f, 1);
+  // Soft dots fade towards their rims, so they are drawn larger than a spark is to read from the chase view.
+  sparks.sizeMin = 0.1f;
+  sparks.sizeMax = 0.18f;
+  sparks.sizeOverLifeEnd = 0.4f;
+  sparks.startColor = Vec4(1, 0.92f, 0.5f, 1);
+  sparks.startColorAlt = Vec4(1, 0.7f, 0.25f, 1);
   sparks.coneAngle = 30;
   sparks.radius = 0.05f;
   sparks.gravity = 0.8f;
-  sparks.colorOverLifeEnd = Vec4(1, 0.4f, 0.1f, 0);
+  sparks.colorOverLifeEnd = Vec4(1, 0.6f, 0.2f, 0.3f);
   return o;
 }
 
