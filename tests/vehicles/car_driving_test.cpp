@@ -5,6 +5,7 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/layer_names.h"
 #include "player/sensors/water_sensor.h"
@@ -130,6 +131,32 @@ TEST_F(CarDrivingTest, BrakingStartsAtOneKilometreAnHourAndLightsTheTaillights) 
     EXPECT_EQ(wheels[0]->brakeTorque, c.braking ? CarController::kPullForce : 0.0f);
     EXPECT_LT(wheels[0]->motorTorque, c.braking ? 0.001f : -1.0f);
   }
+}
+
+// The engine plays the model's clip for the gear it is in, from the first touch of the throttle until the ride ends.
+TEST_F(CarDrivingTest, TheEngineSoundsItsGearWhileDrivenAndStopsOnLeaving) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  ASSERT_TRUE(controller->carSpecific);
+  const auto& clips = controller->carSpecific->EngineSounds;
+  ASSERT_GE(clips.size(), 3u);
+  AudioSource& engine = *controller->EngineAudioSource;
+  Axes(1, 0);
+  Seconds(0.2f);
+  EXPECT_TRUE(engine.IsPlaying());
+  EXPECT_EQ(engine.clip, clips[size_t(std::min(controller->currGear, int(clips.size()) - 1))]);
+  while (controller->currGear < 2 && car.Speed() < car.MaxSpeed) Seconds(0.1f);
+  ASSERT_GE(controller->currGear, 2);
+  EXPECT_EQ(engine.clip, clips[2]);
+  const float pitch = engine.pitch;
+  EXPECT_GT(pitch, controller->carSpecific->PitchOffset + 0.4f);
+  Axes(0, 0);
+  Seconds(0.5f);
+  EXPECT_TRUE(engine.IsPlaying());  // idles off the throttle
+  EXPECT_LT(engine.pitch, pitch);
+  car.GetOut();
+  EXPECT_FALSE(engine.IsPlaying());
 }
 
 TEST_F(CarDrivingTest, ASinkingCarTurnsItsEngineOffAndHoldsItsBrakes) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/virtual_input.h"
+#include "vehicles/car/car_controller.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -89,6 +93,46 @@ TEST_F(VehicleCollisionTest, WallsHurtOnlyWhenSelfDamageIsOnAndFastEnough) {
     x += 20;
   }
   EXPECT_TRUE(Played(TypeOfSound::CarHit));
+}
+
+// A driven car that slides along a wall throws sparks there for a second; one that meets it head-on does not.
+TEST_F(VehicleCollisionTest, ADrivenCarScrapingAWallThrowsSparksAndAHeadOnBlowDoesNot) {
+  VirtualInput::RegisterAxis(CarController::kSteerAxeName);
+  VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+  auto* scratch = kit.controller->Get<CarController>()->ScratchParticles.Get();
+  ASSERT_NE(scratch, nullptr);
+  struct Case {
+    const char* name;
+    Vec3 wallAt, wallSize;
+    float heading;  ///< Degrees right of the wall's line; the car runs at 12 m/s that way.
+    bool sparks;
+  } cases[] = {{"scrape", Vec3(2.6f, 1, 0), Vec3(0.5f, 2, 60), 20, true},
+               {"head-on", Vec3(0, 1, 6), Vec3(6, 2, 0.5f), 0, false}};
+  float x = -40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& wall = StaticBox("Wall", c.wallAt + Vec3(x, 0, 0), c.wallSize);
+    wall.layer = layers::kSimpleStaticObject;
+    const Quat heading = QuatFromEuler(Vec3(0, c.heading, 0));
+    DrivableCar& car = *Instantiate(*carTemplate, Vec3(x, 0.4f, 0), heading).Get<DrivableCar>();
+    Steps(30);
+    car.Drive(nullptr);
+    car.MainRigidbody()->SetVelocity(heading * Vec3(0, 0, 12));
+    int most = 0;
+    for (int i = 0; i < 40; ++i) {
+      Steps(1);
+      const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*scratch);
+      most = std::max(most, pool ? pool->ItemsInUse : 0);
+    }
+    EXPECT_EQ(most > 0, c.sparks);
+    car.MainRigidbody()->SetVelocity(kVec3Zero);
+    car.GetOut();
+    Steps(55);  // a second on, the sparks are back in their pool
+    const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*scratch);
+    EXPECT_EQ(pool ? pool->ItemsInUse : 0, 0);
+    x += 30;
+  }
+  VirtualInput::Clear();
 }
 
 TEST_F(VehicleCollisionTest, ImpactSpeedIsTheClosingSpeedAlongTheNormal) {

@@ -24,6 +24,7 @@
 #include "player/sensors/water_sensor.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
+#include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "combat/explosions/explosion.h"
 #include "vehicles/damage/car_damage.h"
@@ -441,6 +442,31 @@ SceneObject& CarExplosion() {
   return o;
 }
 
+/// The sparks a body throws as it scrapes along a wall or a car: one burst, flung the way the scrape runs.
+SceneObject& ScratchSparks() {
+  SceneObject& o = EffectTemplate("CarScratchSparks");
+  auto& sparks = o.Add<ParticleSystem>();
+  sparks.loop = false;
+  sparks.duration = 0.4f;
+  sparks.rate = 0;
+  sparks.bursts = {{0, 26}};
+  sparks.lifetimeMin = 0.3f;
+  sparks.lifetimeMax = 0.55f;
+  sparks.speedMin = 3;
+  sparks.speedMax = 8;
+  // Soft dots fade towards their rims, so they are drawn larger than a spark is to read from the chase view.
+  sparks.sizeMin = 0.1f;
+  sparks.sizeMax = 0.18f;
+  sparks.sizeOverLifeEnd = 0.4f;
+  sparks.startColor = Vec4(1, 0.92f, 0.5f, 1);
+  sparks.startColorAlt = Vec4(1, 0.7f, 0.25f, 1);
+  sparks.coneAngle = 30;
+  sparks.radius = 0.05f;
+  sparks.gravity = 0.8f;
+  sparks.colorOverLifeEnd = Vec4(1, 0.6f, 0.2f, 0.3f);
+  return o;
+}
+
 /// A tyre off its rim: a light rolling body.
 SceneObject& LooseTyre() {
   SceneObject& o = SceneObject::CreateTemplate("LooseTyre");
@@ -659,6 +685,9 @@ CarKit BuildCarKit() {
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
   controller.CoastingDeceleration = kCoastingDeceleration;
+  controller.ScratchParticles = &ScratchSparks();
+  // Filled from the model's specific on each ride: its engine clip for each gear.
+  kit.controller->Add<VehicleSound>();
   BuildSmokes(kit);
   kit.explosion = &CarExplosion();
   kit.looseTyre = &LooseTyre();
@@ -679,6 +708,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.MaxSpeed = spec.top_speed;
   car.Acceleration = spec.acceleration;
   car.VehicleControllerPrefab = kit.controller;
+  car.SoundsPrefab = kit.controller->Get<VehicleSound>();
   car.ExitLeftMinDistance = car.ExitRightMinDistance = kExitDistance;
 
   // The status sits on the child that holds the body collider, so hits on the body reach it.
