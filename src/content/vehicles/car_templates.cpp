@@ -8,9 +8,11 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/pose.h"
 #include "content/layers.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/vehicles/vehicle_kit.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_source.h"
@@ -131,6 +133,18 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
   siren.SirenAudioSource = Source(speaker, 1);
   siren.SirenSound = sounds::Clip("Siren");
+  // On the minimap a chasing police car blinks red and blue; it has no arrow at the map's edge.
+  auto mark = [&](const char* name, palette::Srgb colour) -> SceneObject& {
+    SceneObject& o = SceneObject::CreateTemplate(name, &root);
+    o.SetActive(false);
+    auto& onMap = o.Add<MarkForMiniMap>();
+    StyleMiniMapMark(onMap, textures::Icon::Car, colour);
+    onMap.ArrowImage = nullptr;
+    onMap.SortLayer = 0.5f;  // under the mission marks
+    return o;
+  };
+  siren.RedMark = mark("RedMark", palette::kSirenRed);
+  siren.BlueMark = mark("BlueMark", palette::kSirenBlue);
 }
 
 std::shared_ptr<Material> BrakeMaterial() {
