@@ -101,7 +101,7 @@ Joystick& Pedals(SceneObject& panel) {
   return pedals;
 }
 
-constexpr Vec2 kSpeedReadoutSpot{-430, 170};  ///< The speed chip, from the bottom right corner, left of the pedals.
+constexpr Vec2 kSpeedReadoutSpot{-430, 190};  ///< The speed chip, from the bottom right corner, left of the pedals.
 constexpr Vec2 kSpeedReadoutSize{190, 120};
 
 /// The car's speed in miles per hour, on a dark chip between the banner and the pedals.
