@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/virtual_input.h"
+#include "player/character/player.h"
 #include "vehicles/car/car_controller.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -133,6 +134,57 @@ TEST_F(VehicleCollisionTest, ADrivenCarScrapingAWallThrowsSparksAndAHeadOnBlowDo
     x += 30;
   }
   VirtualInput::Clear();
+}
+
+// A contact handed straight to the vehicle: the other side closes on it at `closing` m/s (negative: moves away).
+Collision ContactWith(SceneObject& other, float closing) {
+  Collision c;
+  c.object = &other;
+  c.collider = other.Get<Collider>();
+  c.relativeVelocity = Vec3(0, 0, -closing);
+  c.contacts.push_back(ContactPoint{.point = other.transform.Position(), .normal = Vec3(0, 0, -1)});
+  return c;
+}
+
+TEST_F(VehicleCollisionTest, OnlyAClosingContactDealsDamage) {
+  DrivableCar& car = Place(Vec3(0, 0.4f, 0));
+  DrivableCar& parked = Place(Vec3(10, 0.4f, 0));
+  SceneObject& wall = StaticBox("Wall", Vec3(-10, 1, 0), Vec3(3, 2, 0.5f));
+  wall.layer = layers::kSimpleStaticObject;
+  Steps(5);
+  car.DamagingFromCollision = true;
+  VehicleStatus& own = *car.GetVehicleStatus();
+  VehicleStatus& rammed = *parked.GetVehicleStatus();
+  own.Health.Current = rammed.Health.Current = 500;
+  struct Case {
+    SceneObject* other;
+    float closing;
+    float ownLoss, rammedLoss;
+  } cases[] = {{&parked.Owner(), 12, 0, 120}, {&parked.Owner(), -12, 0, 0},
+               {&wall, 12, 120, 0},           {&wall, -12, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.other->Name() << " " << c.closing);
+    float ownBefore = own.Health.Current, rammedBefore = rammed.Health.Current;
+    car.OnCollisionEnter(ContactWith(*c.other, c.closing));
+    EXPECT_FLOAT_EQ(ownBefore - own.Health.Current, c.ownLoss);
+    EXPECT_FLOAT_EQ(rammedBefore - rammed.Health.Current, c.rammedLoss);
+  }
+}
+
+TEST_F(VehicleCollisionTest, APersonRingsLikeFleshAndTheHeroInTheRobotFormLikeACar) {
+  DrivableCar& car = Place(Vec3(0, 0.4f, 0));
+  SceneObject& walker = SceneObject::Create("Walker");
+  walker.layer = layers::kCharacter;
+  car.OnCollisionEnter(ContactWith(walker, 8));
+  EXPECT_TRUE(Played(TypeOfSound::CarHitHuman));
+  EXPECT_FALSE(Played(TypeOfSound::CarHitCar));
+
+  SceneObject& robot = SceneObject::Create("Robot");
+  robot.layer = layers::kCharacter;
+  robot.tag = "Player";
+  robot.Add<Player>().IsTransformer = true;
+  car.OnCollisionEnter(ContactWith(robot, 8));
+  EXPECT_TRUE(Played(TypeOfSound::CarHitCar));
 }
 
 TEST_F(VehicleCollisionTest, ImpactSpeedIsTheClosingSpeedAlongTheNormal) {
