@@ -132,6 +132,9 @@ void Human::Swim() {
   Vec3 p = t.Position();
   p.y = Lerp(p.y, s->CurrWaterSurfaceHeight() + SwimOffset, Clamp01(SwimLerpMult * Time::Delta()));
   t.SetPosition(p);
+  // Nobody swims holding a gun or a bat: the hands are free for the strokes.
+  if (WeaponController* weapons = weaponController.Get())
+    if (Weapon* held = weapons->CurrentWeapon(); held && held->Name != kSwimWeaponName) weapons->ActivateFists();
 }
 
 const AttackState& Human::UpdateAttackState(bool attack) {
@@ -226,7 +229,18 @@ SceneObject* Human::CauseSpecificRagdoll() {
   return ragdoll;
 }
 
-SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
+void Human::FloatDrownedRagdoll(SceneObject& ragdoll) {
+  SurfaceSensor* sensor = Sensor();
+  Transform* hips = GameStat::FindHips(ragdoll.transform);
+  Rigidbody* hipsBody = hips ? hips->Owner().Get<Rigidbody>() : nullptr;
+  if (!sensor || !hipsBody) return;
+  RagdollDrowning* floating = ragdoll.Get<RagdollDrowning>();
+  if (!floating) floating = &ragdoll.Add<RagdollDrowning>();
+  floating->Init(*hipsBody, sensor->CurrWaterSurfaceHeight());
+  ragdollDrowning = floating;
+}
+
+SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
   SceneObject* ragdoll = currentRagdoll.Get();
   if (!ragdoll && !canWakeUp && !IsTransformer) ragdoll = CauseSpecificRagdoll();
   if (!ragdoll) ragdoll = RagdollInstance();
@@ -244,6 +258,7 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
   Owner().SetActive(false);
   if (Rigidbody* b = MainRigidbody()) b->SetVelocity(Vec3(0));
   if (animController) animController->Reset();
+  if (isDrowning) FloatDrownedRagdoll(*ragdoll);
   if (!canWakeUp) {
     if (DestroyTime > 0) DestroyRagdollTime = Time::Now() + DestroyTime;
     return ragdoll;
@@ -273,6 +288,9 @@ void Human::ClearCurrentRagdoll() {
     else
       r->SetActive(false);
   }
+  // The float belongs to this fall only; the shared ragdoll's next fall may be on dry land.
+  if (RagdollDrowning* floating = ragdollDrowning.Get()) SceneObject::Destroy(*floating);
+  ragdollDrowning = nullptr;
   specificRagdoll = nullptr;
   currentRagdoll = nullptr;
 }
