@@ -36,7 +36,11 @@ TEST_F(PlayerSwitch, EachCharacterKeepsItsOwnRagdollAndTheHerosSurvivesEverySwit
   ASSERT_TRUE(heroRagdoll) << "the hero's ragdoll is never destroyed";
   EXPECT_FALSE(heroRagdoll->ActiveSelf());
 
+  // The replacement walked off and turned to the east: the hero comes back where it stood, facing as it faced.
+  players.Replacement()->transform.SetPositionAndRotation(Vec3(6, 0.1f, 4), QuatFromEuler(Vec3(0, 90, 0)));
   players.ResetPlayer();
+  EXPECT_NEAR(Distance(Pos(), Vec3(6, 0.1f, 4)), 0, 1e-3f);
+  EXPECT_GT(player->Owner().transform.Forward().x, 0.99f);
   Run(0.1f);
   EXPECT_FALSE(second);
   EXPECT_EQ(players.PlayerRagdoll(), heroRagdoll.Get()) << "back in control, the hero falls as himself";
