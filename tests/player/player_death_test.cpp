@@ -259,3 +259,32 @@ TEST_F(PlayerDeath, TheDeathClearsEnemiesAroundAndCalmsThePolice) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+// A gun emptied before a fall is loaded again when he gets up, and when he is born again after a death.
+TEST_F(PlayerDeath, AnEmptiedGunIsLoadedWhenHeGetsUpAndWhenHeRespawns) {
+  WeaponController* weapons = player->Owner().Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  RangedWeapon& gun = SceneObject::Create("Gun").Add<RangedWeapon>();
+  gun.Muzzle = &SceneObject::Create("Muzzle");
+  gun.IsFiniteAmmo = false;
+  gun.AmmoCartridgeCapacity = 6;
+  weapons->WeaponSet.Slots[3].WeaponInstance = &gun;
+  weapons->ChooseSlot(3);
+  ASSERT_EQ(weapons->CurrentWeapon(), &gun);
+
+  gun.SetAmmoInCartridgeCount(0);
+  ASSERT_NE(player->ReplaceOnRagdoll(true, false), nullptr);
+  ASSERT_TRUE(RunUntil(10, [&] { return player->Owner().ActiveSelf(); })) << "gets up";
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), 6);
+
+  gun.SetAmmoInCartridgeCount(0);
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  RunSequence();
+  ASSERT_EQ(resurrected, 1);
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), 6);
+}
+
+}  // namespace bay

@@ -103,6 +103,8 @@ void Player::Resurrect() {
   Dead = false;
   Health.Setup();
   Stamina.Setup();
+  // Born again with a loaded gun, not with the magazine he emptied before he fell.
+  if (WeaponController* weapons = weaponController.Get()) weapons->CheckReloadOnWakeUp();
 
   if (Animator* animator = self.Get<Animator>()) {
     animator->SetEnabled(true);

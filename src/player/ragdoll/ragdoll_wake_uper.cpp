@@ -4,6 +4,7 @@
 
 #include "camera_input/rig/camera_manager.h"
 
+#include "combat/weapons/weapon_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -181,6 +182,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
   mainHuman = nullptr;
   if (!mainObjectDead) {
     human->ClearCurrentRagdoll();
+    // He gets up with a loaded gun if he went down with an empty one.
+    if (WeaponController* weapons = human->weaponController.Get()) weapons->CheckReloadOnWakeUp();
     human->Owner().SetActive(true);
     if (Player* p = dynamic_cast<Player*>(human)) {
       p->SetEnabled(true);
