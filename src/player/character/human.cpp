@@ -21,6 +21,8 @@
 #include "player/sensors/surface_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -198,7 +200,11 @@ void Human::OnCollisionEnter(const Collision& collision) {
   if (collision.object && collision.object->layer == bigDynamic && !dynamic_cast<Player*>(this)) h *= kBigDynamicFactor;
   if (Dot(Owner().transform.Forward(), Normalize(collision.relativeVelocity)) > kBehindDot) h *= kBehindHitFactor;
   if (std::fabs(h) < OnCollisionKnockingTreshold + kCollisionThresholdExtra) return;
-  OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);
+  // A boat nudging a swimmer or a quay is no blow; a car that runs him down is its driver's.
+  DrivableVehicle* vehicle = collision.object ? collision.object->GetInParent<DrivableVehicle>() : nullptr;
+  if (vehicle && vehicle->GetVehicleType() == VehicleType::Boat) return;
+  HitEntity* driver = vehicle ? vehicle->CurrentDriver.Get() : nullptr;
+  OnHit(DamageType::Collision, driver, h, contact.point, Normalize(contact.normal), 0);
   OnCollisionSpecific();
 }
 
@@ -240,7 +246,14 @@ void Human::FloatDrownedRagdoll(SceneObject& ragdoll) {
   ragdollDrowning = floating;
 }
 
+bool Human::InCarForm() const {
+  const Transformer* robot = IsTransformer ? Owner().Get<Transformer>() : nullptr;
+  return robot && robot->currentForm == TransformerForm::Car;
+}
+
 SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
+  // The robot is too heavy to be thrown down and gets up from nothing; he falls only dead, and never as a car.
+  if (IsTransformer && (canWakeUp || InCarForm())) return nullptr;
   SceneObject* ragdoll = currentRagdoll.Get();
   if (!ragdoll && !canWakeUp && !IsTransformer) ragdoll = CauseSpecificRagdoll();
   if (!ragdoll) ragdoll = RagdollInstance();

@@ -101,12 +101,16 @@ class Human : public HitEntity {
   virtual void OnCollisionSpecific();
   int KnockDowns() const { return knockDowns; }
 
-  /// The collision-contact hook: a hard enough contact hurts and knocks down.
+  /// The collision-contact hook: a hard enough contact hurts and knocks down. A vehicle's blow is its driver's; a
+  /// boat's contact is never one.
   void OnCollisionEnter(const Collision& collision);
   virtual bool IgnoresCollision(const Collision& /*collision*/) { return false; }
   /// Replaces the animated body by its ragdoll, posed as the body is; a wakeable one gets up again. A final one is
   /// the death manager's ragdoll for the last damage type when it has one. A drowning one floats at the surface.
+  /// A transformer only falls dead, in robot form; otherwise nothing happens and nullptr comes back.
   virtual SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
+  /// A transformer folded into its car.
+  bool InCarForm() const;
   SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
   void ClearCurrentRagdoll();
   /// The ragdoll this character uses; the player's comes from the player manager.
