@@ -256,5 +256,24 @@ TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIs
   }
 }
 
+// A knock-down in the air ends the flight unless the motor is set to keep flying after it.
+TEST_F(PlayPlayerPowers, AKnockDownEndsTheFlightUnlessTheMotorKeepsFlying) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "keeps flying" : "falls out of flight");
+    TearDown();
+    SetUp();
+    View(Vec3(0, 3, -4), Vec3(0, 3, 10));
+    SpawnHero();
+    motor->UseSuperFly = true;
+    motor->KeepFlyingAfterRagdoll = keep;
+    Run(1);
+    Tap("Fly");
+    Run(0.1f);
+    ASSERT_TRUE(player->IsFlying());
+    ASSERT_NE(player->ReplaceOnRagdoll(true, false), nullptr);
+    EXPECT_EQ(player->IsFlying(), keep);
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -60,6 +60,7 @@ SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     sprintShaking = false;
     SetSprintShake(false);
   }
+  if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();
   SceneObject* ragdoll = Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
   // A final knock-down hands the view to the dead camera circling the body (the respawn gives it back); a
   // wakeable one widens the on-foot view until the next move state picks its set again. Either way the view
@@ -442,6 +443,8 @@ void Player::OnPhysicsStep() {
   ReadInputs();
   UpdateStamina();
   Health.DoFixedUpdate();
+  // Taken before the move, which may end the walk at the door: the step that boards jumps no more than the others.
+  const bool toCar = MoveToCar;
   BuildMove();
   bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
   bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
@@ -461,17 +464,18 @@ void Player::OnPhysicsStep() {
     ApplyCameraSet();
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
-  if (IsSwiming) attackState.Reset();
+  // On the way to a door, or swimming, he neither aims nor strikes; a shot already asked for above still goes.
+  if (IsSwiming || toCar) attackState.Reset();
 
   AnimationController::Input in;
   in.camMove = move;
   in.inputMove = Vec3(inputs.moveInput.x, inputs.moveInput.y, 0);
   in.lookPos = lookPos;
   in.crouch = state == MoveState::Crouch;
-  in.jump = inputs.jump;
+  in.jump = inputs.jump && !toCar;
   in.die = Dead;
   in.reset = inputs.reset;
-  in.sprint = inputs.sprint;
+  in.sprint = inputs.sprint && !toCar;
   in.shootRope = inputs.shootRope;
   in.fly = IsFlying();
   in.attackState = attackState;

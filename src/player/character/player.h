@@ -110,7 +110,7 @@ class Player : public Human {
   /// glide is fast by design.
   bool SpeedKnocksDown() const override;
   SceneObject* RagdollInstance() override;
-  /// Stops the sprint shake before the body goes limp.
+  /// Stops the sprint shake before the body goes limp; flight ends with it unless the motor keeps flying.
   SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;
 
   /// The first stage of death: the game stops and the revive offer opens; the player is not yet dead.
