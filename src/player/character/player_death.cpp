@@ -136,6 +136,7 @@ void Player::Resurrect() {
     garage->ResetLuxuryVehicle();
   }
   if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
+  if (animController) animController->ResetCollisionNormal();
   AdsManager::SendFirebaseEevents("Player_Resurrected");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
 #include "population/ragdoll/ragdoll_status.h"
 
@@ -188,6 +189,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
     if (Player* p = dynamic_cast<Player*>(human)) {
       p->SetEnabled(true);
       p->ResetRotation();
+      // The wall he flew into before he fell is no longer beside him.
+      if (AnimationController* motor = p->animController.Get()) motor->ResetCollisionNormal();
       // A view that followed the tumbling body (a rider thrown off) goes back to the hero as he stands up.
       CameraManager* rig = CameraManager::Instance();
       SceneObject* followed = rig ? rig->CameraTarget.Get() : nullptr;
