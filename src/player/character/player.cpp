@@ -7,6 +7,8 @@
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/rig/camera_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "population/npc/driver_status.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "combat/entities/entity_manager.h"
 #include "combat/explosions/explosion.h"
 #include "combat/weapons/special_ranged_weapons.h"
@@ -149,7 +151,14 @@ void Player::ResetRotation() {
   t.SetRotation(QuatFromEuler(Vec3(0, t.EulerAngles().y, 0)));
 }
 
-void Player::AddHealth(float amount) { Health.Change(amount); }
+void Player::AddHealth(float amount) {
+  Health.Change(amount);
+  // What stands in for him gets it too: the proxy at the wheel, and the body he lies in, whose own health a hit
+  // on the ground takes first; left behind, a revive while he lies would end at the next kick.
+  if (DriverStatus* proxy = InitiatedDriverStatus.Get()) proxy->Health.Change(amount);
+  if (SceneObject* ragdoll = currentRagdoll.Get())
+    if (RagdollStatus* lying = ragdoll->Get<RagdollStatus>(); lying && lying->IsLiving()) lying->Health.Change(amount);
+}
 
 void Player::UpdateStats() {
   auto listed = [this](StatsList stat, auto apply) {
