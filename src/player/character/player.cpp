@@ -452,7 +452,7 @@ void Player::OnPhysicsStep() {
   ReadInputs();
   UpdateStamina();
   Health.DoFixedUpdate();
-  // Taken before the move, which may end the walk at the door: the step that boards jumps no more than the others.
+  // Taken before the move, which may end the walk at the door: the step that boards strikes no more than the others.
   const bool toCar = MoveToCar;
   BuildMove();
   bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
@@ -481,10 +481,10 @@ void Player::OnPhysicsStep() {
   in.inputMove = Vec3(inputs.moveInput.x, inputs.moveInput.y, 0);
   in.lookPos = lookPos;
   in.crouch = state == MoveState::Crouch;
-  in.jump = inputs.jump && !toCar;
+  in.jump = inputs.jump;
   in.die = Dead;
   in.reset = inputs.reset;
-  in.sprint = inputs.sprint && !toCar;
+  in.sprint = inputs.sprint;
   in.shootRope = inputs.shootRope;
   in.fly = IsFlying();
   in.attackState = attackState;
