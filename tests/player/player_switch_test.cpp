@@ -99,3 +99,46 @@ TEST_F(PlayerSwitch, TheMapFollowsWhoeverIsInControlAndPowersTheReplacementCanno
 
 }  // namespace
 }  // namespace bay
+
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/panel/direction_arrow.h"
+#include "missions/tasks/base_task.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+namespace {
+
+// The mission arrow floats by whoever is in control: after a switch it follows the replacement, not the hero left
+// where the switch happened.
+TEST_F(PlayerSwitch, TheMissionArrowFloatsByTheCharacterInControl) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  SceneObject::Create("Interactions").Add<PlayerInteractionsManager>().Player = player;
+  GameEventManager& events = SceneObject::Create("Events").Add<GameEventManager>();
+  SceneObject& target = SceneObject::Create("Target");
+  target.transform.SetPosition(Vec3(0, 0, 80));
+  struct PointAt : BaseTask {
+    SceneObject* at = nullptr;
+    SceneObject* TaskTarget() override { return at; }
+  };
+  auto pointing = std::make_unique<PointAt>();
+  pointing->at = &target;
+  std::vector<std::unique_ptr<BaseTask>> tasks;
+  tasks.push_back(std::move(pointing));
+  Qwest mission(std::move(tasks));
+  mission.MoveToTask(mission.TasksList.front().get());
+  events.MarkedQwest = &mission;
+  DirectionArrow& arrow = SceneObject::Create("Arrow").Add<DirectionArrow>();
+  Run(0.1f);
+  EXPECT_NEAR(arrow.GetTransform().Position().x, 0, 1) << "by the hero";
+
+  PlayerManager& players = *PlayerManager::Instance();
+  players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+  players.Replacement()->transform.SetPosition(Vec3(20, 0.1f, 0));
+  Run(0.1f);
+  EXPECT_NEAR(arrow.GetTransform().Position().x, 20, 1) << "by the replacement";
+  events.MarkedQwest = nullptr;
+}
+
+}  // namespace
+}  // namespace bay
