@@ -145,5 +145,29 @@ TEST_F(PlayPlayerCarJack, TakingOffOnTheRunToACarsDoorEndsTheRun) {
   EXPECT_FALSE(interactions->inVehicle);
 }
 
+// On the run to a car's door he neither aims nor strikes: held fire leaves the motor's attack request empty until
+// the run ends.
+TEST_F(PlayPlayerCarJack, HeldFireNeitherAimsNorStrikesWhileHeRunsToACarsDoor) {
+  DrivableVehicle* car = DrivenCar();
+  ASSERT_NE(car, nullptr) << "traffic comes by";
+  ASSERT_TRUE(StandInItsWay(*car));
+  ASSERT_TRUE(driver.WaitUntil([&] { return play::Shows("GetInVehicle"); }, 4));
+  auto* motor = hero->Owner().Get<AnimationController>();
+  ASSERT_NE(motor, nullptr);
+  Press(driver, Key::F);
+  ASSERT_TRUE(hero->MoveToCar) << "he runs for its door";
+  VirtualInput::PressButton("Fire");
+  int steps = 0;
+  for (; hero->MoveToCar && steps < 200; ++steps) {
+    driver.Step();
+    if (!hero->MoveToCar) break;
+    const AttackState& request = motor->CurrentInput().attackState;
+    EXPECT_FALSE(request.Aim);
+    EXPECT_EQ(request.meleeAttackState, MeleeAttackState::None);
+  }
+  VirtualInput::ReleaseButton("Fire");
+  EXPECT_GT(steps, 1) << "the run lasted a while";
+}
+
 }  // namespace
 }  // namespace bay
