@@ -178,6 +178,11 @@ TEST_F(CountingTasks, BuyingGrantsMoneyHighlightsTheItemAndCompletesOnThePurchas
     t.AddMoneyBeforeStartTask = 300;
   });
   EXPECT_EQ(PlayerInfoManager::Money(), 300);
+  // Given up and started again before the purchase: the money went out once.
+  events->QwestFailed(qwest);
+  events->StartQwest(qwest);
+  ASSERT_FALSE(Done());
+  EXPECT_EQ(PlayerInfoManager::Money(), 300);
   EXPECT_EQ(highlights.TargetItem(), &item);
   EXPECT_TRUE(highlights.ShopButtonsHighlighted());
   EXPECT_TRUE(ShopManager::Buy(&item));

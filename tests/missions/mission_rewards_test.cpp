@@ -4,8 +4,10 @@
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "economy/shop/shop_sprites.h"
 #include "hud/menus/back_button.h"
 #include "mission_fixture.h"
+#include "platform/ui/image.h"
 #include "population/factions/factions_manager.h"
 #include "runtime/session/gameplay_utils.h"
 
@@ -77,6 +79,15 @@ TEST_F(MissionRewards, ItemsRelationsAndAnEmptyReward) {
   gun.AmmoType = AmmoTypes::mm9;
   ItemsManager::Register(gun);
   auto& ammo = SceneObject::Create("Ammo").Add<AmmoManager>();
+  // An image line of its own, as the scene has it, showing the item's shop picture.
+  SceneObject& pictureLine = SceneObject::CreateTemplate("PictureLine");
+  pictureLine.Add<QwestCompleteLineContent>().Picture = pictureLine.Add<Image>();
+  panel->LineWithImageSample = pictureLine;
+  auto glock = Sprite::FromImage(std::make_shared<ImageData>(ImageData{1, 1, {255, 255, 255, 255}}), {}, 1, "glock.png");
+  shop_sprites::SetResolver([glock](const std::string& name) { return name == "glock.png" ? glock : nullptr; });
+  struct ResolverReset {
+    ~ResolverReset() { shop_sprites::SetResolver(nullptr); }
+  } resetResolver;
   UniversalReward reward;
   reward.ItemRewardID = 7;
   reward.RelationRewards = {{Faction::Gang, 0}, {Faction::Police, -2}, {Faction::Mafia, 1.5f}};
@@ -90,6 +101,9 @@ TEST_F(MissionRewards, ItemsRelationsAndAnEmptyReward) {
   EXPECT_FLOAT_EQ(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police), -4);
   panel->ShowCompletedQwestInfo("Mission complete", reward);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"[glock.png]", "-Police respect", "+Mafia respect"}));
+  Image* shown = container->ChildCount() > 0 ? container->Child(0)->Get<Image>() : nullptr;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->sprite, glock) << "the image line shows the item's picture";
   EXPECT_EQ(panel->HeaderText, "Mission complete");
   panel->HideQwestInfo();
 

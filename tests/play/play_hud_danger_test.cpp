@@ -1,5 +1,5 @@
 // The danger warning in play: a motorbike in deep water off the port raises "You are drowning.", whose panel
-// pulses, down in a second and up in the next, and stands still while the game is paused.
+// pulses, down in a second and up in the next, and stands still while the game is paused; the bike's radio goes quiet.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "runtime/sound/radio_manager.h"
 #include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
@@ -62,6 +63,9 @@ TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTim
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
   driver.Wait(0.5f);
+  RadioManager* radio = RadioManager::Instance();
+  ASSERT_NE(radio, nullptr);
+  EXPECT_TRUE(radio->IsPlaying()) << "the bike's radio comes on with the ride";
 
   // Rider and bike go off the port together, as if ridden over its edge.
   const Landmark* port = SharedCityPlan().FindLandmark("Port1");
@@ -77,6 +81,7 @@ TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTim
   SceneObject* panel = SceneObject::Find("DangerPanel");
   ASSERT_TRUE(panel && panel->ActiveInHierarchy());
   EXPECT_EQ(SceneObject::Find("DangerText")->Get<Text>()->text, "You are drowning.");
+  EXPECT_FALSE(radio->IsPlaying()) << "and goes quiet as the bike goes under";
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/drowning.png");
 
   // From full, down to nothing in a second and back up in the next.

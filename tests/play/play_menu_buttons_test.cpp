@@ -59,8 +59,11 @@ TEST_F(PlayMenuButtons, EachButtonReachesItsHandler) {
     const char* event;       ///< Sent by the tap; empty sends none of ours.
     std::function<bool()> shows;  ///< What the tap brings up.
     const char* closer;      ///< Taps the way back.
+    const char* closedEvent = "";  ///< Sent by the way back; empty sends none of ours.
   };
   const Case cases[] = {
+      {"SettingsButton", "Settings_Panel_Opened", [] { return Shows("SettingsCard"); }, "BackButton",
+       "Settings_Panel_Closed"},
       {"QuitButton", "Quit_Panel_Opened", [] { return Asks("Are you sure you want to quit?"); },
        "NoButton"},
       {"NewGameButton", "", [] { return Asks("Start a new game? All progress will be lost."); }, "NoButton"},
@@ -77,10 +80,21 @@ TEST_F(PlayMenuButtons, EachButtonReachesItsHandler) {
     }
     EXPECT_TRUE(c.shows());
     if (!*c.closer) break;  // the shop leaves the menu for the city
+    const int closedBefore = *c.closedEvent ? Sent(c.closedEvent) : 0;
     Tap(c.closer);
+    if (*c.closedEvent) {
+      EXPECT_EQ(Sent(c.closedEvent), closedBefore + 1);
+    }
     EXPECT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 2));
     EXPECT_FALSE(Application::IsQuitting());
   }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayMenuButtons, PlaySendsItsEventAndLoadsTheCity) {
+  Tap("PlayButton");
+  EXPECT_EQ(Sent("Play_Btn_Pressed"), 1);
+  EXPECT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 12));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

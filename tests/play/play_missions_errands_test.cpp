@@ -7,12 +7,16 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "play/drive_support.h"
 #include "play/missions_meta_fixture.h"
+#include "platform/render/camera.h"
 #include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
 
 using play::OnScreen;
+
+/// The top of the view where the level bar, the wallet and the countdown stand (share of its height from the bottom).
+constexpr float kBelowTheTopBar = 0.85f;
 
 TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThreeTimes) {
   BootWithDone({missions::kFirstWheels, missions::kParkParcel});
@@ -317,6 +321,12 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
   int money = PlayerInfoManager::Money();
   auto task = [parcel] { return parcel->GetCurrentTask() ? parcel->GetCurrentTask()->TaskText : std::string(); };
   EXPECT_EQ(task(), "Pick up the parcel at the metro");
+  // On foot the job's arrow floats just over his head, in the view behind him and under the countdown.
+  SceneObject* arrow = SceneObject::Find("DirectionArrow");
+  ASSERT_TRUE(arrow && arrow->ActiveInHierarchy()) << "the arrow shows the way to the metro";
+  const Vec3 seen = Camera::Main()->WorldToViewportPoint(arrow->transform.Position());
+  EXPECT_TRUE(seen.z > 0 && seen.x > 0.1f && seen.x < 0.9f && seen.y > 0.3f && seen.y < kBelowTheTopBar)
+      << "the arrow is seen at (" << seen.x << ", " << seen.y << ") of the view, " << seen.z << " m ahead";
   auto where = [parcel] {
     Vec3 h = Hero()->Owner().transform.Position();
     SceneObject* t = parcel->GetQwestTarget();

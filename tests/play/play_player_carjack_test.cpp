@@ -66,6 +66,11 @@ TEST_F(PlayPlayerCarJack, TheDriverIsDraggedOutGetOutComesAfterFiveSecondsAndLef
   ASSERT_TRUE(StandInItsWay(*car));
   ASSERT_TRUE(ProbeVehicle(*car).hasDummyDriver);
   ASSERT_TRUE(TakeIt(*car));
+  // Taking the wheel from a driver, he is slid to the drag-out point rather than the door he walked to.
+  const auto& points = car->VehiclePoints.EnterFromPositions;
+  ASSERT_GT(points.size(), 3u);
+  EXPECT_TRUE(interactions->forceEnter);
+  EXPECT_LT(Distance(hero->GetTransform().Position(), points[3]->transform.Position()), 0.1f) << "at the drag-out point";
   EXPECT_TRUE(driver.WaitUntil([&] { return !ProbeVehicle(*car).hasDummyDriver; }, 4)) << "the driver is dragged out";
   EXPECT_FALSE(ProbeVehicle(*car).trafficDriven);
   EXPECT_EQ(hero->GetTransform().Parent(), &car->GetTransform()) << "he rides in it";
@@ -138,6 +143,30 @@ TEST_F(PlayPlayerCarJack, TakingOffOnTheRunToACarsDoorEndsTheRun) {
   ASSERT_TRUE(driver.WaitUntil([&] { return motor->IsSuperFlying; }, 0.5f)) << "he takes off";
   EXPECT_FALSE(hero->MoveToCar);
   EXPECT_FALSE(interactions->inVehicle);
+}
+
+// On the run to a car's door he neither aims nor strikes: held fire leaves the motor's attack request empty until
+// the run ends.
+TEST_F(PlayPlayerCarJack, HeldFireNeitherAimsNorStrikesWhileHeRunsToACarsDoor) {
+  DrivableVehicle* car = DrivenCar();
+  ASSERT_NE(car, nullptr) << "traffic comes by";
+  ASSERT_TRUE(StandInItsWay(*car));
+  ASSERT_TRUE(driver.WaitUntil([&] { return play::Shows("GetInVehicle"); }, 4));
+  auto* motor = hero->Owner().Get<AnimationController>();
+  ASSERT_NE(motor, nullptr);
+  Press(driver, Key::F);
+  ASSERT_TRUE(hero->MoveToCar) << "he runs for its door";
+  VirtualInput::PressButton("Fire");
+  int steps = 0;
+  for (; hero->MoveToCar && steps < 200; ++steps) {
+    driver.Step();
+    if (!hero->MoveToCar) break;
+    const AttackState& request = motor->CurrentInput().attackState;
+    EXPECT_FALSE(request.Aim);
+    EXPECT_EQ(request.meleeAttackState, MeleeAttackState::None);
+  }
+  VirtualInput::ReleaseButton("Fire");
+  EXPECT_GT(steps, 1) << "the run lasted a while";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "play/vehicle_probe.h"
+#include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
 namespace {
@@ -92,6 +93,43 @@ TEST_F(PlayPlayerInCity, KickSendsAParkedCarFlyingForFiftyStaminaAndCoolsDownFor
   EXPECT_LT(BodySpeed(*other), 0.5f);
   EXPECT_LE(hero->Stamina.Current, left + 5) << "no second kick spent";
   EXPECT_TRUE(driver.WaitUntil([] { return Shows("SuperKick"); }, 2.5f)) << "offered again 3 s after the kick";
+}
+
+// The kick's push depends on what it meets: a motorbike takes a smaller one than a car. The push ignores mass, so
+// the speed a body gains at the hit measures the factor.
+TEST_F(PlayPlayerInCity, AKickedMotorbikeIsPushedLessThanACar) {
+  auto* kick = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kSuperKick));
+  ASSERT_NE(kick, nullptr);
+  StuffManager::Instance()->EquipAbility(kick, 0);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  // Kicks `vehicle` from its flank and answers the speed it gains along the hero's facing at the hit.
+  auto kickedSpeed = [&](SceneObject& vehicle) {
+    StandBeside(vehicle, 1.6f);
+    if (!driver.WaitUntil([] { return Shows("SuperKick"); }, 4)) return -1.0f;
+    Rigidbody* body = vehicle.Get<Rigidbody>();
+    if (!body) body = vehicle.GetInChildren<Rigidbody>();
+    const Vec3 facing = hero->GetTransform().Forward();
+    Press(Key::E);
+    float gained = 0;
+    driver.WaitUntil([&] { return (gained = Dot(body->Velocity(), facing)) > 3; }, 1.5f);
+    return gained;
+  };
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  const float carSpeed = kickedSpeed(*car);
+  ASSERT_GT(carSpeed, 0) << "the car is kicked";
+  driver.Wait(3.5f);  // cooled down
+  SceneObject* spot = SceneObject::Find("MotorbikeSpot", true);
+  ASSERT_NE(spot, nullptr);
+  interactions->TeleportPlayerToPosition(spot->transform.Position() + Vec3(-7, 0.3f, 0), hero->GetTransform().Rotation());
+  SceneObject* bike = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    bike = NearestOfKind(spot->transform.Position(), VehicleType::Motorbike);
+    return bike && Distance(bike->transform.Position(), spot->transform.Position()) < 3;
+  }, 5)) << "the park's motorbike";
+  const float bikeSpeed = kickedSpeed(*bike);
+  ASSERT_GT(bikeSpeed, 0) << "the motorbike is kicked";
+  EXPECT_NEAR(bikeSpeed / carSpeed, 1.5f / 2, 0.08f) << "factor 1.5 for a motorbike, 2 for a car";
 }
 
 }  // namespace

@@ -256,5 +256,47 @@ TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIs
   }
 }
 
+// Knocked down by a sprint into a wall, the flier gets up still flying, and away from the wall he flies freely: the
+// wall he met before the fall no longer holds his stick or his view.
+TEST_F(PlayPlayerPowers, AFlierKnockedDownAtAWallFliesFreelyOnceHeIsUpAgain) {
+  Building(40, 30);
+  View(Vec3(0, 6, -4), Vec3(0, 6, 40));
+  SpawnHero();
+  motor->UseSuperFly = true;
+  Run(1);
+  Tap("Fly");
+  Run(0.1f);
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  ASSERT_TRUE(RunUntil(8, [&] { return player->KnockDowns() > 0; })) << "flies into the building";
+  VirtualInput::ReleaseButton("Sprint");
+  VirtualInput::SetAxis("Vertical", 0);
+  ASSERT_TRUE(RunUntil(15, [&] { return player->Owner().ActiveSelf(); })) << "gets up";
+  ASSERT_TRUE(player->IsFlying()) << "the motor keeps him flying";
+  player->Owner().transform.SetPosition(Vec3(0, 6, 0));
+  Run(0.5f);
+  EXPECT_TRUE(motor->IsSuperFlying);
+  EXPECT_FALSE(motor->FlyNearWalls()) << "30 m from the nearest wall";
+}
+
+// A knock-down in the air ends the flight unless the motor is set to keep flying after it.
+TEST_F(PlayPlayerPowers, AKnockDownEndsTheFlightUnlessTheMotorKeepsFlying) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "keeps flying" : "falls out of flight");
+    TearDown();
+    SetUp();
+    View(Vec3(0, 3, -4), Vec3(0, 3, 10));
+    SpawnHero();
+    motor->UseSuperFly = true;
+    motor->KeepFlyingAfterRagdoll = keep;
+    Run(1);
+    Tap("Fly");
+    Run(0.1f);
+    ASSERT_TRUE(player->IsFlying());
+    ASSERT_NE(player->ReplaceOnRagdoll(true, false), nullptr);
+    EXPECT_EQ(player->IsFlying(), keep);
+  }
+}
+
 }  // namespace
 }  // namespace bay

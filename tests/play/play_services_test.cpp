@@ -304,6 +304,36 @@ TEST(PlayServices, ReviveOfferPaysOnlyAfterTheRewardedAdIsWatchedOut) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The pause's way home: with its remote switch on, its button says it shows an ad, and the menu loads only after
+// the loading cover with the interstitial behind it; with it off, neither label nor cover nor ad.
+TEST(PlayServices, TheWayHomeShowsItsAdBehindTheLoadingCoverOnlyWhileItsSwitchIsOn) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "switch on" : "switch off");
+    DataFolder data(fmt::format(R"({{"Inter_gamply_home": {}, "Inter_timer_ad": 600, "Rate_us_popup": 900,
+                                   "adDelayTime_sdk": 0}})",
+                                on));
+    GameDriver driver(WithData(data));
+    LaunchIntoPlay(driver);
+    if (HasFatalFailure()) return;
+    driver.Wait(2);
+    TapOrFail(driver, "PauseButton");
+    driver.Step(2);
+    SceneObject* label = SceneObject::Find("HomeButton")->FindChild("AdLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->ActiveInHierarchy(), on);
+    TapOrFail(driver, "HomeButton");
+    driver.Step(2);
+    EXPECT_EQ(Shows("LoadingScreen"), on);
+    if (on) {
+      ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 3));
+      EXPECT_EQ(Ads().Current().placement, "Inter_gamply_home");
+      EXPECT_EQ(ActiveScene(), "Game") << "the menu waits for the cover";
+    }
+    EXPECT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, on ? 10 : 2));
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
 TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenSeconds) {
   // The built-in capping of 10 s, with the shipped timed break and rate popup out of the way.
   DataFolder data(R"({"Inter_timer_ad": 600, "Rate_us_popup": 900, "adDelayTime_sdk": 10})");

@@ -216,6 +216,8 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   ASSERT_TRUE(bay::WalkTo(
       driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
       << "walked down the slipway until the get-in button is offered";
+  ASSERT_TRUE(interactions->GetInButtonImage);
+  EXPECT_EQ(interactions->GetInButtonImage->sprite, interactions->GetInSprites.Boat) << "the button shows a boat";
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "seated at once";
   driver.Wait(0.5f);

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "play/vehicles_fixture.h"
 #include "population/traffic_probe.h"
+#include "runtime/sound/radio_manager.h"
 #include "vehicles/mech/drivable_mech.h"
 #include "vehicles/mech/mech_gun_controller.h"
 
@@ -247,6 +248,8 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
   EXPECT_NEAR(float(Time::Now()) - start, transformer->timeToTPose + transformer->timeToTransformation, 0.3f);
   EXPECT_EQ(Panel(), ControlsType::Car);
   EXPECT_TRUE(Shows("Action")) << "TRANSFORM is there in car form too";
+  ASSERT_NE(RadioManager::Instance(), nullptr);
+  EXPECT_TRUE(RadioManager::Instance()->IsPlaying()) << "the car form plays the radio";
   SceneObject* carForm = transformer->car.Get();
   ASSERT_NE(carForm, nullptr);
   Shot(driver, "robot_car");
@@ -266,6 +269,7 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
   EXPECT_NEAR(float(Time::Now()) - back, transformer->timeToTransformation, 0.3f);
   EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
   EXPECT_EQ(robot->GetTransform().Parent(), nullptr);
+  EXPECT_FALSE(RadioManager::Instance()->IsPlaying()) << "and the radio stops";
   EXPECT_NEAR(robot->Health.Current / robot->Health.Max, 0.6f, 0.05f) << "the car's damage stays with the robot";
   Hold(Key::W, 1);
   Shot(driver, "robot_stands");

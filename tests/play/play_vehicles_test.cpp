@@ -10,12 +10,14 @@
 
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_vehicle.h"
 #include "platform/animation/animator.h"
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
 #include "platform/physics/collider.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/text.h"
@@ -100,6 +102,23 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   EXPECT_GT(Distance(hero->GetTransform().Position(), before), 1);
 }
 
+// With the driver's door against a wall he takes the car at once from where he stands; the car that marked itself
+// in the way of the walk to its door marks nothing while he drives it.
+TEST_F(PlayVehicles, ACarWithItsDoorAgainstAWallIsTakenAtOnceAndStandsInNoWalkersWay) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  SceneObject& wall = SceneObject::Create("DoorWall");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPositionAndRotation(c.Position() - c.Right() * 1.3f + Vec3(0, 1, 0), c.Rotation());
+  wall.Add<BoxCollider>(Vec3(0.2f, 2, 3));
+  hero->GetTransform().SetPosition(c.Position() + c.Right() * 2.6f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 0.5f)) << "taken at once";
+  EXPECT_FALSE(hero->MoveToCar) << "no walk to the door";
+  EXPECT_EQ(car->Get<NavMeshObstacle>(), nullptr) << "the driven car carves no walkers' paths";
+}
 
 // A jump on the way to the door: he reaches it in the air, before he lands. He still sits down in the seat, and
 // once out again he is on his feet and in his own body, not posed back into the seat he left.

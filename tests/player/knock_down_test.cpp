@@ -125,3 +125,53 @@ TEST_F(KnockDown, ARagdollStillMovingEightSecondsAfterTheFallPushesVehiclesAwayA
 }
 
 }  // namespace bay
+
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+// A car that runs the hero down deals the blow as its driver, so a police car's kill is the police's; a boat that
+// bumps him is no blow at all.
+TEST_F(KnockDown, AVehiclesBlowIsItsDriversAndABoatDealsNone) {
+  SpawnHero();
+  Run(0.2f);
+  HitEntity& driver = SceneObject::Create("Driver").Add<HitEntity>();
+  driver.faction = Faction::Police;
+  SceneObject& car = StaticBox("Car", Vec3(0, 1, 3), Vec3(2, 1.5f, 4), layers::kBigDynamic);
+  DrivableVehicle& wheels = car.Add<DrivableVehicle>();
+  wheels.CurrentDriver = &driver;
+  SceneObject& boat = StaticBox("Boat", Vec3(0, 1, -3), Vec3(2, 1.5f, 4), layers::kBigDynamic);
+  boat.Add<DrivableVehicle>().Kind = VehicleType::Boat;
+  SceneObject* bodyPart = &SceneObject::Create("Door", &car);  // the contact is with a part of the car's body
+
+  player->OnCollisionEnter(Contact(boat, Vec3(0, 0, 25), Vec3(0, 0, 1)));
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr) << "a boat";
+  EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+  player->OnCollisionEnter(Contact(*bodyPart, Vec3(0, 0, -25), Vec3(0, 0, -1)));
+  EXPECT_NE(player->CurrentRagdoll(), nullptr) << "a car";
+  EXPECT_EQ(player->LastHitOwner.Get(), &driver);
+}
+
+}  // namespace bay
+
+#include "vehicles/transformer/transformer.h"
+
+namespace bay {
+
+// Blasts, kicks and bumps never throw the robot down: he falls only dead, and never while he is a car.
+TEST_F(KnockDown, TheRobotFallsOnlyDeadAndNeverAsACar) {
+  SceneObject& robot = Instantiate(RobotHeroTemplate(), Vec3(0), kQuatIdentity);
+  SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  player = robot.Get<Player>();
+  Transformer* form = robot.Get<Transformer>();
+  Run(0.2f);
+  ASSERT_TRUE(player->IsTransformer);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(player->ReplaceOnRagdoll(true, false), nullptr) << "a wakeable knock-down";
+  form->currentForm = TransformerForm::Car;
+  EXPECT_EQ(player->ReplaceOnRagdoll(false, false), nullptr) << "dead as a car";
+  form->currentForm = TransformerForm::Robot;
+  EXPECT_NE(player->ReplaceOnRagdoll(false, false), nullptr) << "dead as the robot";
+}
+
+}  // namespace bay

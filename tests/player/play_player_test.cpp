@@ -269,3 +269,51 @@ TEST_F(PlayPlayer, TheRobotWadesThroughWaterAtHalfHisPaceOnLand) {
 }
 
 }  // namespace bay
+
+#include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "player/ragdoll/game_stat.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "runtime/hub/game_manager.h"
+
+namespace bay {
+
+// In the sea the hero swims with bare hands, and if he drowns there his body floats at the surface instead of
+// sinking to the bottom while the death screen fades in.
+TEST_F(PlayPlayer, ASwimmerHoldsOnlyHisFistsAndADrownedBodyFloats) {
+  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
+  SceneObject& sea = SceneObject::Create("Sea");
+  sea.layer = layers::kWater;
+  sea.transform.SetPosition(Vec3(150, 0, 0));
+  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  SpawnHero(Vec3(150, -2.2f, 0));
+  Run(0.1f);
+  WeaponController* weapons = player->Owner().Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  RangedWeapon& gun = SceneObject::Create("Gun").Add<RangedWeapon>();
+  gun.Name = "Pistol";
+  gun.Muzzle = &SceneObject::Create("Muzzle");
+  weapons->WeaponSet.Slots[3].WeaponInstance = &gun;
+  weapons->ChooseSlot(3);
+  ASSERT_EQ(weapons->CurrentWeapon(), &gun);
+  ASSERT_TRUE(RunUntil(2, [&] { return player->IsSwiming; }));
+  Run(0.1f);
+  ASSERT_NE(weapons->CurrentWeapon(), nullptr);
+  EXPECT_EQ(weapons->CurrentWeapon()->Name, Human::kSwimWeaponName);
+
+  GameManager::ResetScene();
+  player->OnHit(DamageType::Water, nullptr, 10000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  ASSERT_TRUE(player->Dead);
+  SceneObject* ragdoll = player->CurrentRagdoll();
+  ASSERT_NE(ragdoll, nullptr);
+  Transform* hips = GameStat::FindHips(ragdoll->transform);
+  ASSERT_NE(hips, nullptr);
+  Run(4);
+  EXPECT_GT(hips->Position().y, -1) << "held up at the surface, not lying on the floor 3 m down";
+  player->Resurrect();
+  Run(0.1f);
+  EXPECT_EQ(ragdoll->Get<RagdollDrowning>(), nullptr) << "the float goes with the ragdoll it held";
+}
+
+}  // namespace bay

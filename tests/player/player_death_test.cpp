@@ -11,6 +11,7 @@
 #include "player/managers/player_die_manager.h"
 #include "player/player_fixture.h"
 #include "population/factions/factions_manager.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -256,6 +257,57 @@ TEST_F(PlayerDeath, TheDeathClearsEnemiesAroundAndCalmsThePolice) {
   RunSequence();
   auto sweep = EntityManager::Instance().LastRagdollSweep();
   EXPECT_FLOAT_EQ(sweep.second, PlayerDieManager::kEnemyClearRadius);
+}
+
+}  // namespace bay
+
+namespace bay {
+
+// A gun emptied before a fall is loaded again when he gets up, and when he is born again after a death.
+TEST_F(PlayerDeath, AnEmptiedGunIsLoadedWhenHeGetsUpAndWhenHeRespawns) {
+  WeaponController* weapons = player->Owner().Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  RangedWeapon& gun = SceneObject::Create("Gun").Add<RangedWeapon>();
+  gun.Muzzle = &SceneObject::Create("Muzzle");
+  gun.IsFiniteAmmo = false;
+  gun.AmmoCartridgeCapacity = 6;
+  weapons->WeaponSet.Slots[3].WeaponInstance = &gun;
+  weapons->ChooseSlot(3);
+  ASSERT_EQ(weapons->CurrentWeapon(), &gun);
+
+  gun.SetAmmoInCartridgeCount(0);
+  ASSERT_NE(player->ReplaceOnRagdoll(true, false), nullptr);
+  ASSERT_TRUE(RunUntil(10, [&] { return player->Owner().ActiveSelf(); })) << "gets up";
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), 6);
+
+  gun.SetAmmoInCartridgeCount(0);
+  player->OnHit(DamageType::Bullet, nullptr, 1000, Vec3(0), Vec3(0), 0);
+  GameManager::ShowPlayerHealthInterstatialVideo();
+  RunSequence();
+  ASSERT_EQ(resurrected, 1);
+  EXPECT_EQ(gun.AmmoInCartridgeCount(), 6);
+}
+
+}  // namespace bay
+
+namespace bay {
+
+// A fall that kills throws him down as he dies; revived while he lies there, his body on the ground is healed with
+// him, so the next kick at it hurts but does not kill him again.
+TEST_F(PlayerDeath, AReviveWhileHeLiesHealsTheBodyOnTheGroundToo) {
+  player->Health.Set(1);
+  player->OnHit(DamageType::Collision, nullptr, 5, Vec3(0), Vec3(0), 0);
+  ASSERT_TRUE(GameManager::playerDeathRewardedPanel) << "the revive offer is open";
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  RagdollStatus* lying = ragdoll->Get<RagdollStatus>();
+  ASSERT_NE(lying, nullptr);
+  GameManager::GiveRewardPlayerHealth();
+  const float health = player->Health.Current;
+  ASSERT_GT(health, 100);
+  lying->OnHit(DamageType::MeleeHit, nullptr, 100, Vec3(0), Vec3(0), 0);
+  EXPECT_FALSE(GameManager::playerDeathRewardedPanel) << "no second death";
+  EXPECT_NEAR(player->Health.Current, health - 100, 1e-3f);
 }
 
 }  // namespace bay

@@ -36,7 +36,11 @@ TEST_F(PlayerSwitch, EachCharacterKeepsItsOwnRagdollAndTheHerosSurvivesEverySwit
   ASSERT_TRUE(heroRagdoll) << "the hero's ragdoll is never destroyed";
   EXPECT_FALSE(heroRagdoll->ActiveSelf());
 
+  // The replacement walked off and turned to the east: the hero comes back where it stood, facing as it faced.
+  players.Replacement()->transform.SetPositionAndRotation(Vec3(6, 0.1f, 4), QuatFromEuler(Vec3(0, 90, 0)));
   players.ResetPlayer();
+  EXPECT_NEAR(Distance(Pos(), Vec3(6, 0.1f, 4)), 0, 1e-3f);
+  EXPECT_GT(player->Owner().transform.Forward().x, 0.99f);
   Run(0.1f);
   EXPECT_FALSE(second);
   EXPECT_EQ(players.PlayerRagdoll(), heroRagdoll.Get()) << "back in control, the hero falls as himself";
@@ -91,6 +95,49 @@ TEST_F(PlayerSwitch, TheMapFollowsWhoeverIsInControlAndPowersTheReplacementCanno
   Run(0.1f);
   EXPECT_EQ(map.Target.Get(), &player->Owner());
   EXPECT_EQ(motor->FlyInputs.front().Get(), &fly) << "his buttons stay his";
+}
+
+}  // namespace
+}  // namespace bay
+
+#include "missions/engine/qwest.h"
+#include "missions/events/game_event_manager.h"
+#include "missions/panel/direction_arrow.h"
+#include "missions/tasks/base_task.h"
+#include "player/interaction/player_interactions_manager.h"
+
+namespace bay {
+namespace {
+
+// The mission arrow floats by whoever is in control: after a switch it follows the replacement, not the hero left
+// where the switch happened.
+TEST_F(PlayerSwitch, TheMissionArrowFloatsByTheCharacterInControl) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  SceneObject::Create("Interactions").Add<PlayerInteractionsManager>().Player = player;
+  GameEventManager& events = SceneObject::Create("Events").Add<GameEventManager>();
+  SceneObject& target = SceneObject::Create("Target");
+  target.transform.SetPosition(Vec3(0, 0, 80));
+  struct PointAt : BaseTask {
+    SceneObject* at = nullptr;
+    SceneObject* TaskTarget() override { return at; }
+  };
+  auto pointing = std::make_unique<PointAt>();
+  pointing->at = &target;
+  std::vector<std::unique_ptr<BaseTask>> tasks;
+  tasks.push_back(std::move(pointing));
+  Qwest mission(std::move(tasks));
+  mission.MoveToTask(mission.TasksList.front().get());
+  events.MarkedQwest = &mission;
+  DirectionArrow& arrow = SceneObject::Create("Arrow").Add<DirectionArrow>();
+  Run(0.1f);
+  EXPECT_NEAR(arrow.GetTransform().Position().x, 0, 1) << "by the hero";
+
+  PlayerManager& players = *PlayerManager::Instance();
+  players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+  players.Replacement()->transform.SetPosition(Vec3(20, 0.1f, 0));
+  Run(0.1f);
+  EXPECT_NEAR(arrow.GetTransform().Position().x, 20, 1) << "by the replacement";
+  events.MarkedQwest = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "../runtime/test_preferences.h"
+#include "hud/values/wanted_stars_display.h"
+#include "platform/ui/image.h"
 #include "player/damage/hit_entity.h"
 #include "population/factions/factions_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -123,6 +125,39 @@ TEST_F(Factions, StarsShowOnlyForANegativeValue) {
     EXPECT_FLOAT_EQ(m.CopRelationSlider.Value, c.stars) << c.police;
     EXPECT_FLOAT_EQ(m.CopRelationSubSlider.Value, c.sub) << c.police;
     EXPECT_EQ(FactionsManager::WantedStars(c.police), c.wanted);
+  }
+}
+
+// The HUD's row: whole stars lit, and the next one filled by the police value on the way to it, so that a first
+// crime, still short of a star, already shows.
+TEST_F(Factions, TheStarRowFillsTheNextStarOnTheWayToIt) {
+  FactionsManager& m = Start();
+  SceneObject& holder = SceneObject::Create("WantedStars");
+  SceneObject& row = SceneObject::Create("Row", &holder);
+  auto& display = holder.Add<WantedStarsDisplay>();
+  display.Row = Ref<SceneObject>(&row);
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& star = SceneObject::Create("Star", &row);
+    display.Stars.emplace_back(&star.Add<Image>());
+    display.Heat.emplace_back(&SceneObject::Create("Heat", &star).Add<Image>());
+  }
+  const struct {
+    float police;
+    int lit;
+    float heat;  ///< Fill of the star after the lit ones.
+    bool shown;
+  } cases[] = {{-1, 0, 0.5f, true}, {-3, 1, 0.5f, true}, {-4, 2, 0, true}, {-10.5f, 5, 0, true}, {0, 0, 0, false}};
+  for (const auto& c : cases) {
+    m.ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    m.ChangePlayerRelations(Faction::Police, c.police);
+    Steps(1);
+    EXPECT_EQ(display.Shown(), c.lit) << c.police;
+    EXPECT_FLOAT_EQ(display.ShownHeat(), c.heat) << c.police;
+    EXPECT_EQ(row.ActiveSelf(), c.shown) << c.police;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(display.Stars[i]->color, i < c.lit ? display.LitColor : display.DimColor) << c.police << " star " << i;
+      EXPECT_FLOAT_EQ(display.Heat[i]->FillAmount(), i == c.lit ? c.heat : 0) << c.police << " star " << i;
+    }
   }
 }
 

@@ -5,9 +5,16 @@
 #include "population/roads/road_map_text.h"
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_manager.h"
+#include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 namespace {
@@ -181,6 +188,163 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
     EXPECT_EQ(from, c.from) << c.what;
     EXPECT_EQ(to, c.to) << c.what;
   }
+}
+
+// Every template traffic can need gets its pool a little at a time after the start: the drivers, the vehicles and
+// what they make when driven or wrecked, the pedestrians with their brains and the people at the wheel. A template
+// named twice gets one pool, a pedestrian keeps the pool its mix gave it, and a second run makes nothing new.
+TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
+  SceneObject& brain = make("WalkerBrain");
+  SceneObject& walker = make("Walker");
+  walker.Add<BaseNPC>().Controllers.push_back({NPCControllerType::Pedestrian, Ref<SceneObject>(&brain)});
+  SceneObject& markers = SceneObject::Create("Markers");
+  for (const char* name : {"East", "West"})
+    SceneObject::Create(name, &markers).Add<CivilianWeightObject>().Distribution.Chances.push_back(
+        {Ref<SceneObject>(&walker), 100});
+  manager->CiviliansWeightPoints = Ref<SceneObject>(&markers);
+
+  SceneObject& seated = make("CabbieModel");
+  SceneObject& cabbie = make("Cabbie");
+  DummyDriver& dummy = cabbie.Add<DummyDriver>();
+  dummy.DriverModel = Ref<SceneObject>(&seated);
+  dummy.DriverNPC = Ref<SceneObject>(&walker);
+
+  SceneObject& controller = make("CarController");
+  SceneObject& specifics = make("CarSpecifics");
+  SceneObject& wreck = make("CarWreck");
+  SceneObject& car = make("Car");
+  DrivableVehicle& drivable = car.Add<DrivableVehicle>();
+  drivable.VehicleControllerPrefab = Ref<SceneObject>(&controller);
+  drivable.VehicleSpecificPrefab = Ref<VehicleSpecific>(&specifics.Add<VehicleSpecific>());
+  SceneObject::CreateTemplate("Body", &car).Add<VehicleStatus>().DestroyReplace = Ref<SceneObject>(&wreck);
+  manager->VehiclesPrefab = {Ref<SceneObject>(&car)};
+  manager->OnlyPlayerVehicles = {Ref<SceneObject>(&car)};
+  auto& weights = SceneObject::Create("Weights").Add<VehicleDriversWeight>();
+  weights.VehicleDistributions.push_back({Ref<SceneObject>(&car), {}});
+  weights.VehicleDistributions.back().Distribution.Chances.push_back({Ref<SceneObject>(&cabbie), 1});
+  manager->VehicleDriversWeight = Ref<VehicleDriversWeight>(&weights);
+  SceneObject& driver = make("Driver");
+  manager->TrafficDriverPrefab = Ref<SceneObject>(&driver);
+
+  Start();
+  Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
+  PoolManager& pools = PoolManager::Instance();
+  const struct {
+    SceneObject* prefab;
+    int count;
+  } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 2},   {&brain, 5},
+                  {&cabbie, 5},     {&seated, 5},     {&specifics, 5}, {&controller, 5},
+                  {&wreck, 5}};
+  for (const auto& e : expected) {
+    ASSERT_NE(pools.GetConfig(*e.prefab), nullptr) << e.prefab->name;
+    EXPECT_EQ(pools.VacantCount(e.prefab->name), e.count) << e.prefab->name;
+  }
+  auto countObjects = [] {
+    int n = 0;
+    SceneObject::ForEachLoaded(true, [&](SceneObject&) { return ++n, false; });
+    return n;
+  };
+  const int objects = countObjects();
+  manager->PreInitPrefabs();
+  Steps(1500);
+  EXPECT_EQ(countObjects(), objects);
+}
+
+// Robot cars: their cap grows with the player's level from a third of the authored value, rounded down to threes at
+// the start; their window opens on the cooldown since the last one, or at once in a fast-spawn zone, and a cooldown
+// under a second leaves only the zone.
+TEST_F(Traffic, RobotCarsAreCappedByLevelAndComeOnTheirCooldownOrInAFastZone) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  Preferences::DeleteAll();
+  PlayerInfoManager& values = SceneObject::Create("Values").Add<PlayerInfoManager>();
+  manager->TransformersMaxCountOnHighLevel = 7;
+  manager->TransformerSpawnCooldown = 10;
+  Start();
+  manager->AwakeDeferred();
+  EXPECT_EQ(manager->TransformersMaxCountOnHighLevel, 6);
+  const struct {
+    int level, cap;
+  } caps[] = {{1, 2}, {8, 2}, {9, 4}, {16, 4}, {17, 6}};
+  for (const auto& c : caps) {
+    values.SetInfoValue(PlayerInfoType::LvL, c.level);
+    EXPECT_EQ(manager->TransformersMaxCount(), c.cap) << "level " << c.level;
+  }
+
+  FastSpawnArea::lastTimeTriggerStay = 0;
+  manager->ResetTransformersSpawnTime();
+  Steps(450);
+  EXPECT_FALSE(manager->TransformerWindowOpen()) << "9 s after the last";
+  Steps(60);
+  EXPECT_TRUE(manager->TransformerWindowOpen()) << "10.2 s after the last";
+  manager->ResetTransformersSpawnTime();
+  EXPECT_FALSE(manager->TransformerWindowOpen());
+  FastSpawnArea::lastTimeTriggerStay = Time::Now();
+  EXPECT_TRUE(manager->TransformerWindowOpen()) << "in a fast zone";
+  manager->UpdateTransformerSpawnRate();
+  EXPECT_EQ(manager->TransformerSpawnCooldown, 1);
+  Steps(60);
+  EXPECT_FALSE(FastSpawnArea::PlayerInArea()) << "a second after the last report";
+  manager->UpdateTransformerSpawnRate();
+  EXPECT_EQ(manager->TransformerSpawnCooldown, 10);
+
+  manager->deffTransformerSpawnTime = 0.5f;
+  manager->TransformerSpawnCooldown = 0.5f;
+  Steps(600);
+  EXPECT_FALSE(manager->TransformerWindowOpen()) << "a cooldown under a second: only the zone";
+  FastSpawnArea::lastTimeTriggerStay = Time::Now();
+  EXPECT_TRUE(manager->TransformerWindowOpen());
+  FastSpawnArea::lastTimeTriggerStay = 0;
+}
+
+// Race cars count against the traffic cap while out, and each carries a dummy driver that goes home with it, so a car
+// taken again for the next race gets a fresh one.
+TEST_F(Traffic, RaceCarsCountWhileOutAndTakeTheirDriversHome) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  SceneObject& seated = SceneObject::CreateTemplate("RacerModel");
+  SceneObject& racer = SceneObject::CreateTemplate("Racer");
+  racer.Add<DummyDriver>().DriverModel = Ref<SceneObject>(&seated);
+  SceneObject& car = SceneObject::CreateTemplate("RaceCar");
+  car.Add<DrivableVehicle>().VehicleControllerPrefab = Ref<SceneObject>(&SceneObject::CreateTemplate("Controller"));
+  auto& weights = SceneObject::Create("Weights").Add<VehicleDriversWeight>();
+  weights.DefaultDriver = Ref<DummyDriver>(racer.Get<DummyDriver>());
+  manager->VehicleDriversWeight = Ref<VehicleDriversWeight>(&weights);
+  Start();
+  manager->AwakeDeferred();
+  PoolManager& pools = PoolManager::Instance();
+  auto driversOf = [](DrivableVehicle& v) {
+    std::vector<DummyDriver*> found;
+    v.Owner().GetAllInChildren<DummyDriver>(found, true);
+    return found;
+  };
+
+  std::vector<DrivableVehicle*> grid;
+  for (int i = 0; i < 4; ++i)
+    grid.push_back(manager->SpawnConcreteVehicleForRace(car, Vec3(static_cast<float>(i) * 5, 0, 0),
+                                                         i < 3 ? "Racer" : "PlayerRacer", i < 3));
+  EXPECT_EQ(manager->currentVehicleCount, 4) << "the player's car counts too";
+  std::vector<DummyDriver*> firstDrivers;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(grid[i], nullptr);
+    EXPECT_EQ(grid[i]->Owner().tag, i < 3 ? "Racer" : "PlayerRacer");
+    EXPECT_EQ(grid[i]->Owner().Parent(), &manager->Owner());
+    const std::vector<DummyDriver*> drivers = driversOf(*grid[i]);
+    EXPECT_EQ(drivers.size(), i < 3 ? 1u : 0u) << "car " << i;
+    if (!drivers.empty()) firstDrivers.push_back(drivers[0]);
+  }
+  // The first rival's car goes home last, so it is the one handed out again.
+  for (auto v = grid.rbegin(); v != grid.rend(); ++v) pools.ReturnToPool(&(*v)->Owner());
+  EXPECT_EQ(manager->currentVehicleCount, 0);
+  EXPECT_TRUE(manager->spawnedVehicle.empty());
+  for (DummyDriver* d : firstDrivers) EXPECT_FALSE(pools.IsInUse(d->Owner())) << "the driver went home with his car";
+
+  DrivableVehicle* again = manager->SpawnConcreteVehicleForRace(car, kVec3Zero, "Racer", true);
+  ASSERT_EQ(again, grid[0]);
+  const std::vector<DummyDriver*> drivers = driversOf(*again);
+  ASSERT_EQ(drivers.size(), 1u) << "one driver, none left over from the last race";
+  EXPECT_TRUE(pools.IsInUse(drivers[0]->Owner()));
+  EXPECT_EQ(manager->currentVehicleCount, 1);
 }
 
 // A report of the player in the fast-spawn area made by an earlier game, on a clock since restarted, does not hold

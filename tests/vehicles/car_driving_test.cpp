@@ -4,14 +4,18 @@
 
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
+#include "camera_input/controls/control_panel.h"
 #include "content/vehicles/car_templates.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/layer_names.h"
+#include "platform/ui/text.h"
 #include "player/sensors/water_sensor.h"
 #include "player/stats/character_stat.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/parts/car_parts.h"
 
 namespace bay {
 namespace {
@@ -132,6 +136,32 @@ TEST_F(CarDrivingTest, BrakingStartsAtOneKilometreAnHourAndLightsTheTaillights) 
   }
 }
 
+// The engine plays the model's clip for the gear it is in, from the first touch of the throttle until the ride ends.
+TEST_F(CarDrivingTest, TheEngineSoundsItsGearWhileDrivenAndStopsOnLeaving) {
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  auto* controller = dynamic_cast<CarController*>(car.controller.Get());
+  ASSERT_TRUE(controller->carSpecific);
+  const auto& clips = controller->carSpecific->EngineSounds;
+  ASSERT_GE(clips.size(), 3u);
+  AudioSource& engine = *controller->EngineAudioSource;
+  Axes(1, 0);
+  Seconds(0.2f);
+  EXPECT_TRUE(engine.IsPlaying());
+  EXPECT_EQ(engine.clip, clips[size_t(std::min(controller->currGear, int(clips.size()) - 1))]);
+  while (controller->currGear < 2 && car.Speed() < car.MaxSpeed) Seconds(0.1f);
+  ASSERT_GE(controller->currGear, 2);
+  EXPECT_EQ(engine.clip, clips[2]);
+  const float pitch = engine.pitch;
+  EXPECT_GT(pitch, controller->carSpecific->PitchOffset + 0.4f);
+  Axes(0, 0);
+  Seconds(0.5f);
+  EXPECT_TRUE(engine.IsPlaying());  // idles off the throttle
+  EXPECT_LT(engine.pitch, pitch);
+  car.GetOut();
+  EXPECT_FALSE(engine.IsPlaying());
+}
+
 TEST_F(CarDrivingTest, ASinkingCarTurnsItsEngineOffAndHoldsItsBrakes) {
   LayerNames::Set(layers::kWater, "Water");
   DrivableCar& car = Place(Saloon());
@@ -184,6 +214,30 @@ TEST_F(CarDrivingTest, LeavingTheCarStopsIt) {
   Vec3 parked = car.GetTransform().Position();
   Seconds(5);
   EXPECT_LT(Distance(parked, car.GetTransform().Position()), 0.05f);
+}
+
+TEST_F(CarDrivingTest, TheDrivingPanelReadsTheDrivenCarsSpeedInMilesPerHour) {
+  SceneObject& panelObject = SceneObject::Create("CarPanel");
+  auto& panel = panelObject.Add<CarControlPanel>();
+  panel.SpeedReadout = SceneObject::Create("Readout", &panelObject).Add<Text>();
+  DrivableCar& car = Place(Saloon());
+  DrivableCar& parked = Place(Saloon(), Vec3(8, 0.5f, -50));
+  car.Drive(nullptr);
+  Axes(1, 0);
+  Seconds(3);
+  const float mph = Length(car.MainRigidbody()->Velocity()) * SpeedCalculator::kMilesPerHourPerMetrePerSecond;
+  ASSERT_GT(mph, 20.0f);
+  EXPECT_NEAR(std::stof(panel.SpeedReadout->text), mph, 1.0f);
+  car.controller->StopVehicle(false);
+  car.GetOut();
+  Axes(0, 0);
+  Seconds(0.2f);
+  const std::string left = panel.SpeedReadout->text;
+  // Another car on the move does not write to the readout.
+  parked.MainRigidbody()->SetVelocity(Vec3(0, 0, 15));
+  Seconds(0.5f);
+  EXPECT_EQ(panel.SpeedReadout->text, left);
+  EXPECT_FALSE(car.Owner().Get<SpeedCalculator>()->SpeedText);
 }
 
 // A knock that rolls the driven car (a kerb, a rival's bumper) lifts one side; the anti-roll torque the car adds each

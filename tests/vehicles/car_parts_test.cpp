@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../platform/physics/physics_fixture.h"
+#include "content/vehicles/car_templates.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "vehicles/parts/car_parts.h"
 
 namespace bay {
@@ -59,6 +62,33 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     SceneObject::DestroyImmediate(post);
     if (SceneObject* l = SceneObject::Find("LooseTyre(Clone)")) SceneObject::DestroyImmediate(*l);
   }
+}
+
+TEST_F(CarPartsTest, ABurstTyreIsBackOnWhenThePooledCarIsLentAgain) {
+  PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
+  CarKit kit = BuildCarKit();
+  SceneObject& carTemplate = BuildCar(kit, CityCars().front());
+  SceneObject* car = pools.GetFromPool(carTemplate, Vec3(0, 0.5f, 0), kQuatIdentity);
+  ASSERT_NE(car, nullptr);
+  std::vector<TireDamageScript*> bursts;
+  car->GetAllInChildren<TireDamageScript>(bursts, true);
+  ASSERT_FALSE(bursts.empty());
+  TireDamageScript& burst = *bursts.front();
+  SceneObject& sensor = burst.Owner();
+  WheelCollider& wheel = *burst.TheWheelCollider;
+  const float radius = wheel.radius;
+  SceneObject& post = SceneObject::Create("Post");
+  auto& postCollider = post.Add<BoxCollider>();
+  burst.Player->Speed = burst.TirePopSpeed + 10;
+  burst.OnTriggerEnter(postCollider);
+  ASSERT_EQ(wheel.radius, 0);
+  ASSERT_FALSE(burst.TireMesh->ActiveSelf());
+
+  ASSERT_TRUE(pools.ReturnToPool(car));
+  ASSERT_EQ(pools.GetFromPool(carTemplate, Vec3(0, 0.5f, 0), kQuatIdentity), car) << "the same car again";
+  EXPECT_FLOAT_EQ(wheel.radius, radius);
+  EXPECT_TRUE(burst.TireMesh->ActiveSelf());
+  EXPECT_TRUE(sensor.ActiveInHierarchy()) << "and it can burst again";
 }
 
 TEST_F(CarPartsTest, BodyPartsJoinTheDentsOnceThoughThePooledCarIsEnabledAgain) {

@@ -2,6 +2,7 @@
 
 #include "../platform/physics/physics_fixture.h"
 #include "content/vehicles/car_templates.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "vehicles/police/police_siren.h"
 
 namespace bay {
@@ -36,19 +37,32 @@ TEST_F(PoliceSirenTest, AnOfficerAtTheWheelFlashesTheLightsEveryHalfSecondUntilH
   EXPECT_NE(siren->SirenSound, nullptr);
   bool red = siren->RedLight->ActiveSelf();
   EXPECT_NE(red, siren->BlueLight->ActiveSelf());
-  int changes = 0;
-  for (int i = 0; i < 100; ++i) {  // 2 s
+  // The car's minimap mark blinks red and blue beside the roof lights.
+  ASSERT_TRUE(siren->RedMark && siren->BlueMark);
+  EXPECT_TRUE(siren->RedMark->Get<MarkForMiniMap>() && siren->BlueMark->Get<MarkForMiniMap>());
+  bool redMark = siren->RedMark->ActiveSelf();
+  EXPECT_NE(redMark, siren->BlueMark->ActiveSelf());
+  int changes = 0, markChanges = 0;
+  for (int i = 0; i < 100; ++i) {  // 2 s, one frame a step
     Steps(1);
     if (siren->RedLight->ActiveSelf() != red) {
       ++changes;
       red = !red;
     }
+    if (siren->RedMark->ActiveSelf() != redMark) {
+      ++markChanges;
+      redMark = !redMark;
+      EXPECT_NE(redMark, siren->BlueMark->ActiveSelf());
+    }
   }
   EXPECT_EQ(changes, 4);
+  EXPECT_EQ(markChanges, 6);  // every 15 frames
   driver.DummyExitEvent.Raise();
   EXPECT_FALSE(siren->working);
   EXPECT_FALSE(siren->RedLight->ActiveSelf());
   EXPECT_FALSE(siren->BlueLight->ActiveSelf());
+  EXPECT_FALSE(siren->RedMark->ActiveSelf());
+  EXPECT_FALSE(siren->BlueMark->ActiveSelf());
   EXPECT_EQ(siren->SirenAudioSource->clip, nullptr);
 }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/virtual_input.h"
+#include "player/character/player.h"
+#include "vehicles/car/car_controller.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -89,6 +94,97 @@ TEST_F(VehicleCollisionTest, WallsHurtOnlyWhenSelfDamageIsOnAndFastEnough) {
     x += 20;
   }
   EXPECT_TRUE(Played(TypeOfSound::CarHit));
+}
+
+// A driven car that slides along a wall throws sparks there for a second; one that meets it head-on does not.
+TEST_F(VehicleCollisionTest, ADrivenCarScrapingAWallThrowsSparksAndAHeadOnBlowDoesNot) {
+  VirtualInput::RegisterAxis(CarController::kSteerAxeName);
+  VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+  auto* scratch = kit.controller->Get<CarController>()->ScratchParticles.Get();
+  ASSERT_NE(scratch, nullptr);
+  struct Case {
+    const char* name;
+    Vec3 wallAt, wallSize;
+    float heading;  ///< Degrees right of the wall's line; the car runs at 12 m/s that way.
+    bool sparks;
+  } cases[] = {{"scrape", Vec3(2.6f, 1, 0), Vec3(0.5f, 2, 60), 20, true},
+               {"head-on", Vec3(0, 1, 6), Vec3(6, 2, 0.5f), 0, false}};
+  float x = -40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& wall = StaticBox("Wall", c.wallAt + Vec3(x, 0, 0), c.wallSize);
+    wall.layer = layers::kSimpleStaticObject;
+    const Quat heading = QuatFromEuler(Vec3(0, c.heading, 0));
+    DrivableCar& car = *Instantiate(*carTemplate, Vec3(x, 0.4f, 0), heading).Get<DrivableCar>();
+    Steps(30);
+    car.Drive(nullptr);
+    car.MainRigidbody()->SetVelocity(heading * Vec3(0, 0, 12));
+    int most = 0;
+    for (int i = 0; i < 40; ++i) {
+      Steps(1);
+      const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*scratch);
+      most = std::max(most, pool ? pool->ItemsInUse : 0);
+    }
+    EXPECT_EQ(most > 0, c.sparks);
+    car.MainRigidbody()->SetVelocity(kVec3Zero);
+    car.GetOut();
+    Steps(55);  // a second on, the sparks are back in their pool
+    const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*scratch);
+    EXPECT_EQ(pool ? pool->ItemsInUse : 0, 0);
+    x += 30;
+  }
+  VirtualInput::Clear();
+}
+
+// A contact handed straight to the vehicle: the other side closes on it at `closing` m/s (negative: moves away).
+Collision ContactWith(SceneObject& other, float closing) {
+  Collision c;
+  c.object = &other;
+  c.collider = other.Get<Collider>();
+  c.relativeVelocity = Vec3(0, 0, -closing);
+  c.contacts.push_back(ContactPoint{.point = other.transform.Position(), .normal = Vec3(0, 0, -1)});
+  return c;
+}
+
+TEST_F(VehicleCollisionTest, OnlyAClosingContactDealsDamage) {
+  DrivableCar& car = Place(Vec3(0, 0.4f, 0));
+  DrivableCar& parked = Place(Vec3(10, 0.4f, 0));
+  SceneObject& wall = StaticBox("Wall", Vec3(-10, 1, 0), Vec3(3, 2, 0.5f));
+  wall.layer = layers::kSimpleStaticObject;
+  Steps(5);
+  car.DamagingFromCollision = true;
+  VehicleStatus& own = *car.GetVehicleStatus();
+  VehicleStatus& rammed = *parked.GetVehicleStatus();
+  own.Health.Current = rammed.Health.Current = 500;
+  struct Case {
+    SceneObject* other;
+    float closing;
+    float ownLoss, rammedLoss;
+  } cases[] = {{&parked.Owner(), 12, 0, 120}, {&parked.Owner(), -12, 0, 0},
+               {&wall, 12, 120, 0},           {&wall, -12, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.other->Name() << " " << c.closing);
+    float ownBefore = own.Health.Current, rammedBefore = rammed.Health.Current;
+    car.OnCollisionEnter(ContactWith(*c.other, c.closing));
+    EXPECT_FLOAT_EQ(ownBefore - own.Health.Current, c.ownLoss);
+    EXPECT_FLOAT_EQ(rammedBefore - rammed.Health.Current, c.rammedLoss);
+  }
+}
+
+TEST_F(VehicleCollisionTest, APersonRingsLikeFleshAndTheHeroInTheRobotFormLikeACar) {
+  DrivableCar& car = Place(Vec3(0, 0.4f, 0));
+  SceneObject& walker = SceneObject::Create("Walker");
+  walker.layer = layers::kCharacter;
+  car.OnCollisionEnter(ContactWith(walker, 8));
+  EXPECT_TRUE(Played(TypeOfSound::CarHitHuman));
+  EXPECT_FALSE(Played(TypeOfSound::CarHitCar));
+
+  SceneObject& robot = SceneObject::Create("Robot");
+  robot.layer = layers::kCharacter;
+  robot.tag = "Player";
+  robot.Add<Player>().IsTransformer = true;
+  car.OnCollisionEnter(ContactWith(robot, 8));
+  EXPECT_TRUE(Played(TypeOfSound::CarHitCar));
 }
 
 TEST_F(VehicleCollisionTest, ImpactSpeedIsTheClosingSpeedAlongTheNormal) {

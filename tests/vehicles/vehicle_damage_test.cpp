@@ -2,6 +2,7 @@
 
 #include "../platform/physics/physics_fixture.h"
 #include "content/vehicles/car_templates.h"
+#include "content/vehicles/kind_templates.h"
 #include "platform/render/mesh.h"
 #include "missions/events/game_event_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -135,6 +136,37 @@ TEST_F(VehicleDamageTest, WithoutAWreckOrABlastADeadCarIsOnlyMarkedDead) {
   float h = status.Health.Current;
   Hurt(status, 10);  // the dead take no more hits
   EXPECT_EQ(status.Health.Current, h);
+}
+
+// The motor vehicles that are not cars go the way a car does; the bicycle only breaks.
+TEST_F(VehicleDamageTest, MotorKindsSmokeBurnAndBlowUpAndTheBicycleOnlyBreaks) {
+  const KindTemplates kinds = BuildKindTemplates(nullptr);
+  struct Case {
+    SceneObject* kind;
+    bool blowsUp;
+  } cases[] = {{kinds.motorbike, true}, {kinds.waterScooter, true}, {kinds.helicopter, true},
+               {kinds.tank, true},      {kinds.bicycle, false}};
+  float x = -30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind->name);
+    SceneObject& vehicle = Instantiate(*c.kind, Vec3(x += 12, 1, 0), kQuatIdentity);
+    Steps(5);
+    VehicleStatus& status = *vehicle.GetInChildren<VehicleStatus>();
+    Hurt(status, status.Health.Max * 0.85f);
+    EXPECT_EQ(status.GetSmokeState(), c.blowsUp ? VehicleStatus::SmokeState::Critical : VehicleStatus::SmokeState::None);
+    EXPECT_EQ(status.burned, c.blowsUp) << "the last smoke step sets it on fire";
+    EXPECT_EQ(status.currentSmoke.Get() != nullptr, c.blowsUp);
+    Hurt(status, status.Health.Max);
+    SceneObject* wreck = status.destroyedObject.Get();
+    EXPECT_EQ(wreck != nullptr, c.blowsUp);
+    EXPECT_EQ(vehicle.ActiveSelf(), !c.blowsUp) << "a blown-up vehicle leaves the world";
+    if (wreck) {
+      EXPECT_TRUE(wreck->ActiveInHierarchy());
+      EXPECT_LT(Distance(wreck->transform.Position(), vehicle.transform.Position()), 1.0f);
+    } else {
+      EXPECT_TRUE(status.Dead) << "the broken bicycle stays where it fell";
+    }
+  }
 }
 
 /// A car body whose vertices lie on a line straight in from the front, at known distances from the impact.

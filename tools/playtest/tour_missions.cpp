@@ -33,6 +33,10 @@ namespace bay {
 
 namespace {
 
+constexpr int kDialogTaps = 12;         ///< Taps enough for the longest of the jobs' dialogs.
+constexpr float kStandingSpeed = 0.5f;  ///< A car slower than this stands (m/s).
+constexpr float kBrakeSeconds = 6;      ///< Longest the brake is held for a car to stand (s).
+
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
 /// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
 /// player would, and the time it holds the game does not count.
@@ -66,6 +70,27 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   }
   hold(0, Key::None);
   hold(1, Key::None);
+}
+
+/// Taps the dialog on screen, and any queued after it, through to its end.
+void TapThroughDialogs(GameDriver& driver) {
+  for (int taps = 0; taps < kDialogTaps && DialogManager::Instance().Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step();
+  }
+}
+
+/// Holds the brake until the car stands, or gives up after a few seconds.
+void BrakeToAStand(GameDriver& driver, DrivableVehicle& car) {
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil(
+      [&car] {
+        Rigidbody* body = car.MainRigidbody();
+        return !body || Length(body->Velocity()) < kStandingSpeed;
+      },
+      kBrakeSeconds);
+  driver.SetKey(Key::S, false);
+  driver.Step();
 }
 
 /// The road crossing nearest to a point: a node where more than two roads meet, not a joint along a straight road.
@@ -126,18 +151,19 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
                                    {northLane, 0, turnWest.y - 8},
                                    {turnWest.x - 8, 0, goal.z},
                                    goal};
-  DriveThrough(driver, *car, route, 11, 60, [&] { return flat(car->MainRigidbodyPosition(), goal) < 4; });
-  Hold(driver, Key::S, 1.5f);
-  AnswerWhatCameUp(driver);
+  // Marco's word as the pickup comes onto the ring stops the game: he is heard out, then the car is braked to a
+  // stand there, as he says.
+  auto atTheDoor = [] { return DialogManager::Instance().Playing(); };
+  DriveThrough(driver, *car, route, 11, 60,
+               [&] { return atTheDoor() || flat(car->MainRigidbodyPosition(), goal) < 4; });
   shot("at_the_hospital");
+  TapThroughDialogs(driver);
+  BrakeToAStand(driver, *car);
+  AnswerWhatCameUp(driver);
   if (!WaitAnswering(driver, [] { return Shows("GetOutVehicle"); }, 6)) return false;
   Press(driver, Key::F);
   WaitAnswering(driver, [&] { return !hands->inVehicle; }, 5);
-  if (WaitAnswering(driver, [] { return DialogManager::Instance().Playing(); }, 3))
-    for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
-      driver.Tap("DialogPanel");
-      driver.Step();
-    }
+  if (WaitAnswering(driver, [] { return DialogManager::Instance().Playing(); }, 3)) TapThroughDialogs(driver);
   if (!WaitAnswering(driver, [] { return Shows("CompleteOkButton"); }, 5)) {
     GameEventManager* events = GameEventManager::TryInstance();
     Qwest* first = events ? events->FindQwest(missions::kFirstWheels) : nullptr;

@@ -13,6 +13,7 @@ namespace bay {
 class Image;
 class JoyPad;
 class Joystick;
+class Text;
 class TouchPad;
 class ControlButtonManager;
 class SceneObject;
@@ -57,8 +58,14 @@ class SubCharacterPanel : public SubPanel {
 /// Enables every stick and pad below it, inactive ones included.
 class CarControlPanel : public ControlPanel {
  public:
+  Ref<Text> SpeedReadout;  ///< Where the driven car's speed shows (mph).
+  void OnCreate() { instance = Ref<CarControlPanel>(this); }
+  static CarControlPanel* Instance() { return instance.Get(); }
   void OnOpen() override;
   void OnClose() override;
+
+ private:
+  static inline Ref<CarControlPanel> instance;
 };
 
 class BikeControlPanel : public ControlPanel {

@@ -710,6 +710,10 @@ class CityMaker {
            kind == PropKind::Palm || kind == PropKind::Hydrant;
   }
 
+  /// A signal pole stands at a corner, where walkers and cars round it close and a police car pulls up to let its
+  /// crew out: it is drawn only, so that it holds nobody up there.
+  static bool IsSolid(PropKind kind) { return kind != PropKind::TrafficLight; }
+
   static bool KnocksOver(PropKind kind) {
     return kind == PropKind::Lamp || kind == PropKind::Bench || kind == PropKind::Hydrant || kind == PropKind::Sign ||
            kind == PropKind::Crate;
@@ -746,7 +750,7 @@ class CityMaker {
       }
       r.isStatic = !loose;
       Vec3 size = PropSize(p.kind);
-      o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
+      if (IsSolid(p.kind)) o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
       if (ViewPassesThrough(p.kind))
         o.Add<IgnoreCollision>().NeededCameraMods = {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonVehicle,
                                                      Modes::Type::ThirdPersonBig};

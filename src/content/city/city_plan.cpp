@@ -48,6 +48,7 @@ class Builder {
     LayLoadingDocks();
     LaySeafront();
     LaySeaSteps();
+    LayTrafficSignals();
     return std::move(plan);
   }
 
@@ -89,6 +90,34 @@ class Builder {
       int lines = LineCountOfAvenue(j, kStreetZ.size());
       for (size_t i = 0; i + 1 < kAvenueX.size(); ++i)
         Road({kAvenueX[i], kStreetZ[j]}, {kAvenueX[i + 1], kStreetZ[j]}, lines, ring ? 60.0f : 40.0f, ring);
+    }
+  }
+
+  /// A signal pole at every approach of a four-way crossing: on the kerb to the right of the traffic coming in,
+  /// level with where it stops, its lamps facing that traffic.
+  void LayTrafficSignals() {
+    auto linesBetween = [&](int a, int b) {
+      for (const RoadEdge& e : plan.edges)
+        if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) return e.lineCount;
+      return 1;
+    };
+    auto northSouth = [](Vec2 d) { return std::fabs(d.y) > std::fabs(d.x); };
+    for (size_t n = 0; n < plan.nodes.size(); ++n) {
+      const RoadNode& crossing = plan.nodes[n];
+      if (crossing.links.size() != CityPlan::kCrossingLinks) continue;
+      for (int other : crossing.links) {
+        const Vec2 away = glm::normalize(plan.nodes[static_cast<size_t>(other)].position - crossing.position);
+        int crossLines = 1;
+        for (int side : crossing.links)
+          if (northSouth(plan.nodes[static_cast<size_t>(side)].position - crossing.position) != northSouth(away))
+            crossLines = linesBetween(static_cast<int>(n), side);
+        // Traffic coming in runs against `away`; its right is `away` turned a quarter to the left.
+        const Vec2 right(-away.y, away.x);
+        const float back = CityPlan::RoadHalfWidth(crossLines) + CityPlan::kSignalSetback;
+        const float aside = CityPlan::RoadHalfWidth(linesBetween(static_cast<int>(n), other)) + CityPlan::kSignalKerbGap;
+        plan.props.push_back({PropKind::TrafficLight, crossing.position + away * back + right * aside,
+                              std::atan2(away.x, away.y) * kRad2Deg});
+      }
     }
   }
 

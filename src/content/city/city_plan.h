@@ -98,6 +98,10 @@ struct CityPlan {
   static constexpr float kSidewalkWidth = 3.5f;  ///< Each side (m).
   static constexpr float kKerbHeight = 0.12f;    ///< Low enough for walkers to step up.
   static constexpr float kGroundHeight = 0;      ///< Street level.
+  static constexpr size_t kCrossingLinks = 4;    ///< Roads meeting at a crossing with traffic lights.
+  /// A signal pole stands this far back from the crossing road (m): past the corner that turning cars cut.
+  static constexpr float kSignalSetback = 4.5f;
+  static constexpr float kSignalKerbGap = 0.6f;  ///< And this far in from its own road's kerb (m).
   static constexpr float kSeaLevel = -2.0f;      ///< Water surface; dry land stands above it.
 
   Vec2 islandHalfSize{300, 280};

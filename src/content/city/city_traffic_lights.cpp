@@ -3,17 +3,42 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
 #include "content/layers.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "population/traffic/traffic_light.h"
 
 namespace bay {
 
 namespace {
 
-constexpr size_t kCrossingLinks = 4;
 using Color = TrafficLight::TrafficLightColor;
+
+/// One lamp of a signal head: its colour and its height above the pole's foot (m), on the face of the housing.
+struct Lamp {
+  Color color;
+  palette::Srgb paint;
+  float height;
+};
+constexpr Lamp kLamps[] = {{Color::Red, palette::Hex(0xFF2A1E), 3.28f},
+                           {Color::Yellow, palette::Hex(0xFFC21E), 3.0f},
+                           {Color::Green, palette::Hex(0x2EE86A), 2.72f}};
+constexpr float kLampFace = 0.16f;               ///< In front of the pole's axis, just proud of the housing (m).
+constexpr Vec3 kLampSize{0.2f, 0.2f, 0.04f};     ///< m.
+constexpr float kPoleReach = 20;                 ///< Poles this near a crossing's centre belong to it (m).
+constexpr float kLampGlow = 1.5f;                ///< Emission of a lit lamp, times its colour.
+
+std::shared_ptr<Material> LampMaterial(const Lamp& lamp) {
+  auto m = Material::Create(palette::Linear(lamp.paint), "SignalLamp");
+  m->shading = Shading::Unlit;
+  m->emission = Vec3(palette::Linear(lamp.paint)) * kLampGlow;
+  return m;
+}
 
 /// Lanes each way of the plan's road between two nodes.
 int LinesBetween(const CityPlan& plan, int a, int b) {
@@ -23,6 +48,29 @@ int LinesBetween(const CityPlan& plan, int a, int b) {
 }
 
 bool NorthSouth(Vec2 direction) { return std::fabs(direction.y) > std::fabs(direction.x); }
+
+/// The lit lamps of one colour on the poles of one direction's approaches, as one mesh under the light.
+SceneObject& LampsOf(const CityPlan& plan, Vec3 centre, bool northSouth, const Lamp& lamp, SceneObject& light) {
+  MeshBuilder b("SignalLamps");
+  b.SetColor(palette::kWhiteCotton);
+  for (const Prop& pole : plan.props) {
+    if (pole.kind != PropKind::TrafficLight) continue;
+    const Vec3 foot(pole.position.x, CityPlan::kKerbHeight, pole.position.y);
+    if (Length(Vec3(foot.x - centre.x, 0, foot.z - centre.z)) > kPoleReach) continue;
+    const Quat turn = AngleAxis(pole.yaw, kVec3Up);
+    const Vec3 facing = turn * kVec3Forward;
+    if (NorthSouth(Vec2(facing.x, facing.z)) != northSouth) continue;
+    b.Box({foot - centre + kVec3Up * lamp.height + facing * kLampFace, turn}, kLampSize);
+  }
+  SceneObject& o = SceneObject::Create("SignalLamps", &light);
+  o.layer = layers::kDetail;
+  auto& r = o.Add<MeshRenderer>();
+  r.mesh = Mesh::Create(b.Build());
+  r.materials = {LampMaterial(lamp)};
+  r.castShadows = false;
+  o.SetActive(false);
+  return o;
+}
 
 void BuildCrossing(const CityPlan& plan, int node, SceneObject& parent) {
   const RoadNode& crossing = plan.nodes[static_cast<size_t>(node)];
@@ -59,9 +107,12 @@ void BuildCrossing(const CityPlan& plan, int node, SceneObject& parent) {
       collider.SetTrigger(true);
       boxes.emplace_back(&box);
     }
+    // Traffic stops at yellow as at red.
     light.LightAndObjects = {{Color::Red, CityTrafficLightSettings::kRedTime, boxes},
                              {Color::Yellow, CityTrafficLightSettings::kYellowTime, boxes},
                              {Color::Green, CityTrafficLightSettings::kGreenTime, {}}};
+    for (size_t k = 0; k < std::size(kLamps); ++k)
+      light.LightAndObjects[k].Objects.emplace_back(&LampsOf(plan, centre, northSouth, kLamps[k], o));
     o.SetActive(true);
   }
 }
@@ -71,7 +122,7 @@ void BuildCrossing(const CityPlan& plan, int node, SceneObject& parent) {
 SceneObject& BuildCityTrafficLights(const CityPlan& plan, SceneObject* parent) {
   SceneObject& root = SceneObject::Create("TrafficLights", parent);
   for (size_t i = 0; i < plan.nodes.size(); ++i)
-    if (plan.nodes[i].links.size() == kCrossingLinks) BuildCrossing(plan, static_cast<int>(i), root);
+    if (plan.nodes[i].links.size() == CityPlan::kCrossingLinks) BuildCrossing(plan, static_cast<int>(i), root);
   return root;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// Traffic lights at the city's four-way crossings: per crossing one light for the north-south approaches and one,
-/// in the opposite phase, for the east-west ones, each with stop boxes over its incoming lanes.
+/// in the opposite phase, for the east-west ones, each with stop boxes over its incoming lanes and the lamps of its
+/// colours on the signal poles of the plan that face those lanes.
 
 #include "content/city/city_plan.h"
 

@@ -55,6 +55,9 @@ using content::GlowMaterial;
 
 constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
+/// The arrow floats this far over the hero's chest, where shooters aim at him: just over his head, in the view
+/// behind him on foot (m).
+constexpr float kArrowOverTheChest = 1.0f;
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
 constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
@@ -147,7 +150,7 @@ SceneObject& TriggerTemplate(const char* name, float radius) {
 /// The arrow that floats by the player: a flat chevron pointing along its forward axis.
 SceneObject& BuildArrow() {
   SceneObject& arrow = SceneObject::Create("DirectionArrow");
-  arrow.Add<DirectionArrow>();
+  arrow.Add<DirectionArrow>().Shift = Vec3(0, kArrowOverTheChest, 0);
   MeshBuilder b("DirectionArrow");
   b.Cone({Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0})}, 0.42f, 0.8f, 4);
   b.Box({Vec3(0, 0, -0.35f)}, Vec3(0.26f, 0.14f, 0.7f));

@@ -262,8 +262,9 @@ void BuildCompletePanel(SceneObject& canvas) {
   line.Add<QwestCompleteLineContent>().Label = lineText;
   SceneObject& picture = SceneObject::CreateTemplate("CompletePicture");
   picture.Add<RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {120, 120}, {0.5f, 1});
-  picture.Add<Image>().preserveAspect = true;
-  picture.Add<QwestCompleteLineContent>();
+  Image& pictureImage = picture.Add<Image>();
+  pictureImage.preserveAspect = true;
+  picture.Add<QwestCompleteLineContent>().Picture = pictureImage;
 
   QwestCompletePanel& complete = canvas.Add<QwestCompletePanel>();
   complete.MissionCompletePanel = panel;

@@ -657,17 +657,29 @@ void BuildMenuScene(Scene&) {
   Ref<MainMenu> m(menu);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> mainRef(main), settingsRef(settingsPanel);
-  OnClick(play, m, &MainMenu::LoadGamePlay);
+  // The play button's ad and event go once per load: a second tap while the bar runs loads nothing more.
+  OnClick(play, [m, ui] {
+    MainMenu* x = m.Get();
+    if (!x || x->Loading()) return;
+    if (UIMenu* u = ui.Get()) u->PlayButton();
+    x->LoadGamePlay();
+  });
   OnClick(shop, [m] {
     // The shop lives in the city: the game loads and opens it on arrival.
     ShopScreenSwitch::openOnArrival = true;
     if (MainMenu* x = m.Get()) x->LoadGamePlay();
   });
-  OnClick(settings, [p, settingsRef] {
-    if (MenuPanelManager* x = p.Get()) x->OpenPanel(settingsRef.Get());
+  // The menu's settings handler shows and hides the panel with its ads and events; the switcher then keeps it
+  // the one open panel.
+  OnClick(settings, [p, ui, settingsRef] {
+    SceneObject* panel = settingsRef.Get();
+    if (UIMenu* u = ui.Get(); u && panel && !panel->ActiveSelf()) u->settingsButton(*panel);
+    if (MenuPanelManager* x = p.Get()) x->OpenPanel(panel);
   });
   Ref<SceneObject> rootRef(menuRoot);
-  OnClick(back, [p, mainRef = rootRef] {
+  OnClick(back, [p, ui, settingsRef, mainRef = rootRef] {
+    SceneObject* panel = settingsRef.Get();
+    if (UIMenu* u = ui.Get(); u && panel && panel->ActiveSelf()) u->settingsButton(*panel);
     if (MenuPanelManager* x = p.Get()) x->OpenPanel(mainRef.Get());
   });
   // A new game clears the progress and then loads the city the way the play button does.
@@ -884,6 +896,9 @@ void BuildGameScene(Scene& scene) {
   content::BuildPhone(canvas, gamePanel, hub, world);
   // The pause card's way to the delivery numbers: a rewarded video the first time in a visit to the city.
   if (Text* mark = AdLabel(pauseCheats.Owner())->GetInChildren<Text>(true)) hub.adtext = mark;
+  // The pause's ways out that ask for an interstitial say so while their remote switches are on.
+  hub.HomeAdText = AdLabel(home.Owner());
+  hub.settingAdText = AdLabel(pauseSettings.Owner());
   OnClick(pauseCheats, [] {
     if (GameManager* h = GameManager::Instance()) {
       h->OnPauseCheat();

@@ -8,9 +8,11 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/pose.h"
 #include "content/layers.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/vehicles/vehicle_kit.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_source.h"
@@ -24,6 +26,7 @@
 #include "player/sensors/water_sensor.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
+#include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "combat/explosions/explosion.h"
 #include "vehicles/damage/car_damage.h"
@@ -131,6 +134,18 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
   siren.SirenAudioSource = Source(speaker, 1);
   siren.SirenSound = sounds::Clip("Siren");
+  // On the minimap a chasing police car blinks red and blue; it has no arrow at the map's edge.
+  auto mark = [&](const char* name, palette::Srgb colour) -> SceneObject& {
+    SceneObject& o = SceneObject::CreateTemplate(name, &root);
+    o.SetActive(false);
+    auto& onMap = o.Add<MarkForMiniMap>();
+    StyleMiniMapMark(onMap, textures::Icon::Car, colour);
+    onMap.ArrowImage = nullptr;
+    onMap.SortLayer = 0.5f;  // under the mission marks
+    return o;
+  };
+  siren.RedMark = mark("RedMark", palette::kSirenRed);
+  siren.BlueMark = mark("BlueMark", palette::kSirenBlue);
 }
 
 std::shared_ptr<Material> BrakeMaterial() {
@@ -321,6 +336,7 @@ void HullColliders(SceneObject& o, const ShapeSize& s) {
 constexpr float kDentEdge = 0.22f;          ///< Longest body edge (m): dents need vertices well inside their reach.
 constexpr float kWreckWheelMass = 25;       ///< kg.
 constexpr float kWreckWheelPush = 9000;     ///< N for one step: the wheels fly a few metres.
+constexpr float kWreckFireRadius = 0.8f;    ///< m across the wreck's flames.
 constexpr float kTyreTriggerHeight = 0.36f;  ///< The burst sensor spans the hub, clear of the road.
 constexpr float kTirePopSpeed = 75;         ///< mph: only a hard scrape at speed bursts a tyre.
 
@@ -441,6 +457,31 @@ SceneObject& CarExplosion() {
   return o;
 }
 
+/// The sparks a body throws as it scrapes along a wall or a car: one burst, flung the way the scrape runs.
+SceneObject& ScratchSparks() {
+  SceneObject& o = EffectTemplate("CarScratchSparks");
+  auto& sparks = o.Add<ParticleSystem>();
+  sparks.loop = false;
+  sparks.duration = 0.4f;
+  sparks.rate = 0;
+  sparks.bursts = {{0, 26}};
+  sparks.lifetimeMin = 0.3f;
+  sparks.lifetimeMax = 0.55f;
+  sparks.speedMin = 3;
+  sparks.speedMax = 8;
+  // Soft dots fade towards their rims, so they are drawn larger than a spark is to read from the chase view.
+  sparks.sizeMin = 0.1f;
+  sparks.sizeMax = 0.18f;
+  sparks.sizeOverLifeEnd = 0.4f;
+  sparks.startColor = Vec4(1, 0.92f, 0.5f, 1);
+  sparks.startColorAlt = Vec4(1, 0.7f, 0.25f, 1);
+  sparks.coneAngle = 30;
+  sparks.radius = 0.05f;
+  sparks.gravity = 0.8f;
+  sparks.colorOverLifeEnd = Vec4(1, 0.6f, 0.2f, 0.3f);
+  return o;
+}
+
 /// A tyre off its rim: a light rolling body.
 SceneObject& LooseTyre() {
   SceneObject& o = SceneObject::CreateTemplate("LooseTyre");
@@ -458,15 +499,6 @@ SceneObject& LooseTyre() {
   return o;
 }
 
-/// The body burnt black: every vertex colour darkened towards soot.
-MeshData Charred(MeshData mesh) {
-  for (Vec4& c : mesh.colors) {
-    float grey = (c.x + c.y + c.z) / 3;
-    c = Vec4(Vec3(0.05f + grey * 0.12f), c.w);
-  }
-  if (mesh.colors.empty()) mesh.colors.assign(mesh.positions.size(), Vec4(0.07f, 0.07f, 0.07f, 1));
-  return mesh;
-}
 
 /// What is left after the blast: the charred shell on a body of its own, four wheels that fly off, a fireball,
 /// flames and smoke that go on burning, and the bang.
@@ -476,7 +508,7 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
   auto& rb = root.Add<Rigidbody>(spec.mass * 0.8f);
   rb.SetDrag(0.05f);
   rb.SetAngularDrag(0.8f);
-  SceneObject& shell = MeshChild(root, "Shell", Charred(body), {PaintMaterial(), PaintMaterial()});
+  SceneObject& shell = MeshChild(root, "Shell", vehicle_kit::Charred(body), {PaintMaterial(), PaintMaterial()});
   float hullHeight = s.bodyHeight + s.cabinHeight;
   HullColliders(shell, s);
   auto& wreck = root.Add<DestroyedCar>();
@@ -490,52 +522,13 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
       auto& body = w.Add<Rigidbody>(kWreckWheelMass);
       w.Add<SphereCollider>(kWheelRadius);
       auto& r = w.Add<MeshRenderer>();
-      r.mesh = Mesh::Create(Charred(MeshData(*wheelMesh)));
+      r.mesh = Mesh::Create(vehicle_kit::Charred(MeshData(*wheelMesh)));
       r.materials = {PaintMaterial()};
       if (x < 0) r.Owner().transform.SetLocalScale(Vec3(-1, 1, 1));
       (x < 0 ? wreck.LeftWheels : wreck.RightWheels).push_back(body);
     }
-  // The flash and the fire, played each time the wreck is handed out.
-  SceneObject& flash = SceneObject::CreateTemplate("Fireball", &root);
-  flash.layer = layers::kEffects;
-  flash.transform.SetLocalPosition(Vec3(0, kBodyBottom + s.bodyHeight, 0));
-  flash.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));
-  auto& ball = flash.Add<ParticleSystem>();
-  ball.loop = false;
-  ball.playOnEnable = true;
-  ball.duration = 0.4f;
-  ball.rate = 0;
-  ball.bursts = {{0, 60}};
-  ball.lifetimeMin = 0.5f;
-  ball.lifetimeMax = 1.1f;
-  ball.speedMin = 3;
-  ball.speedMax = 9;
-  ball.sizeMin = 1.2f;
-  ball.sizeMax = 2.4f;
-  ball.sizeOverLifeEnd = 2.2f;
-  ball.shape = EmitterShape::Sphere;
-  ball.radius = 1.0f;
-  ball.drag = 2.5f;
-  ball.startColor = Vec4(1, 0.62f, 0.18f, 1);
-  ball.startColorAlt = Vec4(1, 0.9f, 0.45f, 1);
-  ball.colorOverLifeEnd = Vec4(0.3f, 0.25f, 0.2f, 0);
-  SceneObject& burning = SceneObject::CreateTemplate("Burning", &root);
-  burning.layer = layers::kEffects;
-  burning.transform.SetLocalPosition(Vec3(0, kBodyBottom + hullHeight * 0.6f, s.length * 0.2f));
-  burning.transform.SetLocalRotation(QuatFromEuler(Vec3(-90, 0, 0)));
-  vehicle_kit::AddPlume(burning,
-                        {.colour = {0.1f, 0.09f, 0.09f, 0.8f}, .rate = 20, .size = 0.9f, .life = 3.2f, .speed = 2.4f});
-  SceneObject& flames = SceneObject::CreateTemplate("Flames", &burning);
-  flames.layer = layers::kEffects;
-  auto& fire = vehicle_kit::AddPlume(
-      flames, {.colour = {1, 0.5f, 0.1f, 0.95f}, .rate = 40, .size = 0.7f, .life = 0.6f, .speed = 1.8f});
-  fire.startColorAlt = Vec4(1, 0.8f, 0.3f, 0.95f);
-  fire.sizeOverLifeEnd = 0.3f;
-  fire.radius = 0.8f;
-  auto& bang = Source(root, 1);
-  bang.clip = sounds::Clip("Explosion");
-  bang.playOnEnable = true;
-  bang.maxDistance = 250;
+  vehicle_kit::AddWreckFire(root, Vec3(0, kBodyBottom + s.bodyHeight, 0),
+                            Vec3(0, kBodyBottom + hullHeight * 0.6f, s.length * 0.2f), kWreckFireRadius);
   (void)kit;
   return root;
 }
@@ -649,9 +642,16 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
 
 }  // namespace
 
-CarKit BuildCarKit() {
+CarKit BuildDamageKit() {
   DrivableVehicle::SetLayerLookup(&layers::LayerNumber);
   CarKit kit;
+  BuildSmokes(kit);
+  kit.explosion = &CarExplosion();
+  return kit;
+}
+
+CarKit BuildCarKit() {
+  CarKit kit = BuildDamageKit();
   kit.controller = &SceneObject::CreateTemplate("CarController");
   auto& controller = kit.controller->Add<CarController>();
   controller.EngineAudioSource = Source(*kit.controller, 0);
@@ -659,8 +659,9 @@ CarKit BuildCarKit() {
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
   controller.CoastingDeceleration = kCoastingDeceleration;
-  BuildSmokes(kit);
-  kit.explosion = &CarExplosion();
+  controller.ScratchParticles = &ScratchSparks();
+  // Filled from the model's specific on each ride: its engine clip for each gear.
+  kit.controller->Add<VehicleSound>();
   kit.looseTyre = &LooseTyre();
   return kit;
 }
@@ -679,6 +680,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.MaxSpeed = spec.top_speed;
   car.Acceleration = spec.acceleration;
   car.VehicleControllerPrefab = kit.controller;
+  car.SoundsPrefab = kit.controller->Get<VehicleSound>();
   car.ExitLeftMinDistance = car.ExitRightMinDistance = kExitDistance;
 
   // The status sits on the child that holds the body collider, so hits on the body reach it.

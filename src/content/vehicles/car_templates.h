@@ -42,6 +42,8 @@ struct CarKit {
 };
 
 CarKit BuildCarKit();
+/// The smoke steps and the blast alone (no controller, no loose tyre), for the vehicles that are not cars.
+CarKit BuildDamageKit();
 SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec);
 
 /// The city's car line-up, one template each.

@@ -1,5 +1,7 @@
 #include "content/vehicles/kind_templates.h"
 
+#include <algorithm>
+
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "content/art/clips.h"
@@ -10,6 +12,7 @@
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/vehicles/car_templates.h"
 #include "content/vehicles/vehicle_kit.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/animation/animator.h"
@@ -90,10 +93,43 @@ struct Frame {
   DrivableVehicle* vehicle = nullptr;
 };
 
+constexpr float kWreckMassShare = 0.8f;  ///< Of the vehicle's mass.
+constexpr float kLeastWreckMass = 1200;  ///< kg: the blast's fixed push would throw a lighter wreck sky-high.
+
+/// What is left after the blast: the charred body on a body of its own, burning, with the bang.
+SceneObject& KindWreck(const std::string& name, float mass, MeshData body, const Vec3& hullSize,
+                       const Vec3& hullCentre) {
+  SceneObject& root = SceneObject::CreateTemplate(name + "Wreck");
+  root.layer = layers::kBigDynamic;
+  auto& rb = root.Add<Rigidbody>(std::max(mass * kWreckMassShare, kLeastWreckMass));
+  rb.SetDrag(0.05f);
+  rb.SetAngularDrag(0.8f);
+  SceneObject& shell = MeshChild(root, "Shell", vehicle_kit::Charred(std::move(body)));
+  shell.Add<BoxCollider>(hullSize, hullCentre);
+  vehicle_kit::AddWreckFire(root, hullCentre, hullCentre + Vec3(0, hullSize.y * 0.3f, 0),
+                            std::min(hullSize.x, hullSize.z) * 0.4f);
+  return root;
+}
+
+/// A motor vehicle smokes as it is hurt, catches fire at the last step and blows up into a wreck, as a car does.
+void Burnable(Frame& f, const CarKit& damage, const std::string& name, float mass, MeshData body,
+              const Vec3& hullSize, const Vec3& hullCentre) {
+  auto& status = *f.hull->Get<VehicleStatus>();
+  // Smoke rises from the top of the hull, towards the back where the engine sits.
+  status.SmokePoint = Child(*f.root, "SmokePoint", hullCentre + Vec3(0, hullSize.y * 0.5f, -hullSize.z * 0.25f));
+  status.CarSmokes = {{VehicleStatus::SmokeState::Low, damage.smokeLow},
+                      {VehicleStatus::SmokeState::Medium, damage.smokeMedium},
+                      {VehicleStatus::SmokeState::Critical, damage.smokeCritical}};
+  status.Explosion = damage.explosion;
+  status.DestroyReplace = KindWreck(name, mass, std::move(body), hullSize, hullCentre);
+}
+
+/// `damage`, when given, makes the vehicle smoke, burn and blow up as a car does.
 template <class Kind>
 Frame MakeFrame(const std::string& name, float mass, float health, MeshData bodyMesh, const Vec3& hullSize,
-                const Vec3& hullCentre) {
+                const Vec3& hullCentre, const CarKit* damage = nullptr) {
   Frame f;
+  MeshData wreckBody = damage ? bodyMesh : MeshData{};
   SceneObject& root = SceneObject::CreateTemplate(name);
   root.layer = layers::kBigDynamic;
   auto& body = root.Add<Rigidbody>(mass);
@@ -119,6 +155,7 @@ Frame MakeFrame(const std::string& name, float mass, float health, MeshData body
   f.root = &root;
   f.hull = &hull;
   f.vehicle = &kind;
+  if (damage) Burnable(f, *damage, name, mass, std::move(wreckBody), hullSize, hullCentre);
   return f;
 }
 
@@ -283,11 +320,12 @@ MeshData ScooterBody() {
 
 /// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
 /// water sensor that freezes it once it has run aground.
-SceneObject& BuildTwoWheeler(bool boat, const char* name = "WaterScooter", MeshData* hullBody = nullptr) {
+SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name = "WaterScooter",
+                             MeshData* hullBody = nullptr) {
   Frame f = boat ? MakeFrame<DrivableMotorcycle>(name, 500, 900, hullBody ? std::move(*hullBody) : ScooterBody(),
-                                                 Vec3(0.9f, 0.5f, 2.7f), Vec3(0, 0.15f, 0))
+                                                 Vec3(0.9f, 0.5f, 2.7f), Vec3(0, 0.15f, 0), damage)
                  : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
-                                                 Vec3(0, 0.25f, 0));
+                                                 Vec3(0, 0.25f, 0), damage);
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
   bike.HasEnterAnim = false;
   bike.MaxSpeed = 160;
@@ -505,9 +543,9 @@ void CabinDoor(SceneObject& specificObject, HelicopterSpecific& specific) {
   specific.CabinAnimator = animator;
 }
 
-SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons) {
+SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons, const CarKit& damage) {
   Frame f = MakeFrame<DrivableHelicopter>("Helicopter", 4000, 3000, HelicopterBody(), Vec3(1.9f, 1.7f, 3.6f),
-                                          Vec3(0, 1.05f, 0.3f));
+                                          Vec3(0, 1.05f, 0.3f), &damage);
   auto& heli = static_cast<DrivableHelicopter&>(*f.vehicle);
   heli.HasEnterAnim = false;
   heli.MaxSpeed = 200;
@@ -633,8 +671,9 @@ SceneObject& TankPuffs(const char* name, const Vec4& colour, float rate, float s
   return o;
 }
 
-SceneObject& BuildTank(const content::WeaponTemplates* weapons) {
-  Frame f = MakeFrame<DrivableTank>("Tank", 9000, 6000, TankHull(), Vec3(3.2f, 1.0f, 5.8f), Vec3(0, 0.35f, 0));
+SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& damage) {
+  Frame f =
+      MakeFrame<DrivableTank>("Tank", 9000, 6000, TankHull(), Vec3(3.2f, 1.0f, 5.8f), Vec3(0, 0.35f, 0), &damage);
   auto& tank = static_cast<DrivableTank&>(*f.vehicle);
   tank.MaxSpeed = 45;
   tank.ExitLeftMinDistance = tank.ExitRightMinDistance = 2;
@@ -786,16 +825,19 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
 }
 
 SceneObject& BuildRideableScooter(const std::string& name, MeshData body) {
-  return BuildTwoWheeler(true, name.c_str(), &body);
+  // A living hull: it is hurt, but never burns or blows up.
+  return BuildTwoWheeler(true, nullptr, name.c_str(), &body);
 }
 
 KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {
   KindTemplates t;
-  t.motorbike = &BuildTwoWheeler(false);
-  t.waterScooter = &BuildTwoWheeler(true);
+  // The motor vehicles smoke, burn and blow up as the cars do; the bicycle is only broken.
+  const CarKit damage = BuildDamageKit();
+  t.motorbike = &BuildTwoWheeler(false, &damage);
+  t.waterScooter = &BuildTwoWheeler(true, &damage);
   t.bicycle = &BuildBicycle();
-  t.helicopter = &BuildHelicopter(weapons);
-  t.tank = &BuildTank(weapons);
+  t.helicopter = &BuildHelicopter(weapons, damage);
+  t.tank = &BuildTank(weapons, damage);
   return t;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/controllers/steering_keys.h"
@@ -98,6 +99,19 @@ Joystick& Pedals(SceneObject& panel) {
   Joystick& pedals = PedalLever(panel, "Pedals", -170, theme::kGlyphBrake, theme::kGlyphGas);
   pedals.DownKeyWins = true;
   return pedals;
+}
+
+constexpr Vec2 kSpeedReadoutSpot{-430, 190};  ///< The speed chip, from the bottom right corner, left of the pedals.
+constexpr Vec2 kSpeedReadoutSize{190, 120};
+
+/// The car's speed in miles per hour, on a dark chip between the banner and the pedals.
+Text& SpeedReadout(SceneObject& panel) {
+  SceneObject& chip = theme::Element("Speedometer", panel, {1, 0}, {1, 0}, kSpeedReadoutSpot, kSpeedReadoutSize);
+  theme::Panel(chip, theme::kTouchFill).raycastTarget = false;
+  Text& speed = theme::AddLabel(chip, "Speed", "0", {0, 0.35f}, {1, 1}, {0, 0}, {0, 0}, theme::kHeadingSize);
+  theme::AddLabel(chip, "Unit", "MPH", {0, 0}, {1, 0.4f}, {0, 0}, {0, 0}, theme::kCaptionSize).raycastTarget = false;
+  speed.raycastTarget = false;
+  return speed;
 }
 
 /// A held on-screen button for a named virtual button, with its key.
@@ -314,6 +328,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
     transform.Buttons.push_back(TransformButton(*onFoot));
   auto& panel = car.Add<CarControlPanel>();
   panel.controlsType = ControlsType::Car;
+  panel.SpeedReadout = SpeedReadout(car);
   car.SetActive(false);
   controls.SetUpPanels();
 }

@@ -1,10 +1,11 @@
 #pragma once
 /// The small builders that the vehicle templates share: template children on the vehicles' layer, a looping smoke
-/// plume, a door's swing, and a vehicle's outline with its mission arrow over it.
+/// plume, a wreck's charred look and its fire, a door's swing, and a vehicle's outline with its mission arrow over it.
 
 #include <string>
 
 #include "platform/core/scene_object.h"
+#include "platform/render/mesh_data.h"
 #include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
@@ -41,6 +42,13 @@ struct PlumeShape {
 };
 /// Adds a looping cone emitter to `o` that plays while `o` is active, fading to nothing as its particles grow.
 ParticleSystem& AddPlume(SceneObject& o, const PlumeShape& shape);
+
+/// The body burnt black: every vertex colour darkened towards soot.
+MeshData Charred(MeshData mesh);
+
+/// What makes a wreck's blast and its burning, children of `wreck`: a fireball at `flashAt` that bursts each time the
+/// wreck is handed out, flames under black smoke at `burnAt` (`fireRadius` across) that go on burning, and the bang.
+void AddWreckFire(SceneObject& wreck, const Vec3& flashAt, const Vec3& burnAt, float fireRadius);
 
 /// Adds to `layer` a state named after `trigger`, entered from any state once the trigger is set: the bone `bone`,
 /// standing at `hinge`, swings open by `yaw` degrees over the first 30 % of `time` (s), holds, and is shut again by

@@ -122,7 +122,7 @@ std::shared_ptr<ImageData> StarPicture() {
   return img;
 }
 
-/// Five stars at the top middle, lit by the police's wanted level.
+/// Five stars at the top middle, lit by the police's wanted level, the next one filling on the way to it.
 void BuildWantedStars(SceneObject& game) {
   SceneObject& holder = theme::Element("WantedStars", game, {0.5f, 1}, {0.5f, 1}, kStarsAt,
                                        {kStarSize * 5, kStarSize});
@@ -137,6 +137,13 @@ void BuildWantedStars(SceneObject& game) {
     image.sprite = picture;
     image.raycastTarget = false;
     display.Stars.emplace_back(&image);
+    Image& heat = theme::Fill("Heat", star).Add<Image>();
+    heat.sprite = picture;
+    heat.type = ImageType::Filled;
+    heat.fillMethod = FillMethod::Horizontal;
+    heat.SetFillAmount(0);
+    heat.raycastTarget = false;
+    display.Heat.emplace_back(&heat);
   }
   row.SetActive(false);
 }

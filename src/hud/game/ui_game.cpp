@@ -16,6 +16,7 @@
 #include "runtime/flow/m_application.h"
 #include "runtime/session/gameplay_utils.h"
 #include "services/ads/ads_manager.h"
+#include "services/remote/quorv_remote_config.h"
 
 namespace bay {
 
@@ -44,7 +45,8 @@ void UIGame::Resume() { GameplayUtils::ResumeGame(); }
 void UIGame::ExitInMenu() {
   OnExitInMenu.Raise();
   std::string menu = Constants::SceneName(Constants::Scenes::Menu);
-  if (fakeLoadingOnExit) {
+  // With its ad switched on, the way home shows its interstitial behind the loading cover.
+  if (QuorvRemoteConfig::Inter_gamply_home) {
     if (SceneObject* cover = blackscrene.Get()) cover->SetActive(true);
     ShowFakeLoading(
         [this, menu] {
@@ -53,6 +55,7 @@ void UIGame::ExitInMenu() {
           SceneManager::LoadAsync(menu);
         },
         kExitLoadingSeconds);
+    AdsManager::ShowInterstitilAd(kHomeInterstitial, true);
     return;
   }
   AdsManager::HideMrec();

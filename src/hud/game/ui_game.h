@@ -38,7 +38,7 @@ class UIGame : public Component {
   Ref<Slider> loadingSlider;
   Ref<SceneObject> pause;
   bool HDScreenshots = false;  ///< Screenshots at twice the screen size.
-  bool fakeLoadingOnExit = true;  ///< The remote switch of the home interstitial: on shows 5 s of loading first.
+  static constexpr const char* kHomeInterstitial = "Inter_gamply_home";  ///< The way home's ad placement.
 
   static UIGame* Instance() { return instance.Get(); }
   static bool IsCompleted() { return _isCompleted; }

@@ -58,6 +58,7 @@ void UniversalYesNoPanel::YesClick() {
 void UniversalYesNoPanel::NoClick() {
   Action action = std::move(currentNoAction);
   HidePanel();
+  AdsManager::ShowBanner();
   AdsManager::HideMrec();
   if (action) action();
 }

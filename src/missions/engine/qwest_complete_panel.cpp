@@ -7,8 +7,10 @@
 #include "economy/items/game_item.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
+#include "economy/shop/shop_sprites.h"
 #include "hud/menus/back_button.h"
 #include "missions/engine/universal_reward.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/session/gameplay_utils.h"
@@ -110,6 +112,8 @@ void QwestCompletePanel::AddLine(SceneObject* sample, const std::string& text, c
       label->text = text;
       label->color = color;
     }
+    // A pooled line may have shown another item before: a name without a picture leaves it blank.
+    if (Image* image = content->Picture.Get()) image->sprite = shop_sprites::Get(picture);
   }
 }
 

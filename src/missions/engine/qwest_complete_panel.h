@@ -9,6 +9,7 @@
 
 namespace bay {
 
+class Image;
 class Text;
 
 struct UniversalReward;
@@ -20,6 +21,7 @@ class QwestCompleteLineContent : public Component {
   Vec4 TextColor{1, 1, 1, 1};
   std::string ImageSample;  ///< The picture of an image line.
   Ref<Text> Label;          ///< Where a text line shows; none on an image line.
+  Ref<Image> Picture;       ///< Where an image line shows its picture; none on a text line.
 };
 
 class QwestCompletePanel : public Component {

@@ -26,13 +26,14 @@ bool DirectionArrow::Wanted() { return CurrentTarget() && QwestProfile::QwestArr
 void DirectionArrow::OnStart() {
   currShift = Shift;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  if (Player* player = interactions ? interactions->Player.Get() : nullptr) currShift += player->NPCShootVectorOffset();
+  if (Player* player = interactions ? interactions->CurrentPlayer() : nullptr) currShift += player->NPCShootVectorOffset();
 }
 
 void DirectionArrow::OnPhysicsStep() {
   SceneObject* target = Wanted() ? CurrentTarget() : nullptr;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  Player* player = interactions ? interactions->Player.Get() : nullptr;
+  // Whoever is in control: after a switch to another character, the hero's body stays behind where it happened.
+  Player* player = interactions ? interactions->CurrentPlayer() : nullptr;
   if (!target || !player) {
     Owner().SetActive(false);
     return;

@@ -14,7 +14,7 @@ class DirectionArrow : public Component {
   static constexpr float AmpValue = 0.3f;  ///< Bobbing amplitude (m).
   static constexpr float kRagdollFollowRate = 5;  ///< Share of the way to the hips covered per second.
 
-  Vec3 Shift{0, 2.4f, 0};  ///< Offset from the player.
+  Vec3 Shift{0, 2.4f, 0};  ///< Offset from where shooters aim at the player, or from his ragdoll's hips (m).
   float AnimSpeed = 0.4f;  ///< Phase step per physics step (radians).
 
   /// Where the arrow floats: `Shift` plus the offset.

@@ -16,7 +16,10 @@ void BuyGameItemTask::TaskStart() {
     MoveTo(NextTask);
     return;
   }
-  if (AddMoneyBeforeStartTask > 0) {
+  // Paid again on every start, the money would come back each time the player gave the mission up and walked into
+  // its light again.
+  if (AddMoneyBeforeStartTask > 0 && !allowancePaid) {
+    allowancePaid = true;
     UniversalReward grant;
     grant.MoneyReward = AddMoneyBeforeStartTask;
     grant.RewardInGems = InGems;
@@ -30,6 +33,7 @@ void BuyGameItemTask::TaskStart() {
 
 void BuyGameItemTask::BuyItemEvent(GameItem* item) {
   if (!item || item->ID != ItemID) return;
+  allowancePaid = false;
   DeactivateHighLights();
   MoveTo(NextTask);
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// Asks the player to buy an item, highlighting it in the shop.
+/// Asks the player to buy an item, highlighting it in the shop. Money handed over for it at the start goes out once
+/// for each purchase asked for: a mission given up and started again does not pay it twice.
 
 #include "missions/tasks/base_task.h"
 
@@ -18,6 +19,7 @@ class BuyGameItemTask : public BaseTask {
 
  private:
   GameItem* targetItem = nullptr;
+  bool allowancePaid = false;  ///< The money before the start went out and the purchase has not come yet.
 };
 
 }  // namespace bay

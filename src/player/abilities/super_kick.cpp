@@ -18,6 +18,8 @@
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 
@@ -216,7 +218,14 @@ void SuperKick::Kick() {
   if (Rigidbody* parentBody = target->GetInParent<Rigidbody>()) {
     // A body we know nothing more of takes the neutral factor, never the previous kick's.
     currentMultipler = multipliers.none;
-    if (parentBody->Owner().Get<DrivableVehicle>()) {
+    if (auto* bike = parentBody->Owner().Get<DrivableMotorcycle>()) {
+      // A rider is knocked off his bike, which is free to fall over.
+      if (DummyDriver* rider = bike->DummyDriver.Get(); rider && rider->HaveDriver()) {
+        parentBody->SetLocks(kLockNone);
+        rider->DropRagdoll(p, bike->GetTransform().Up(), false, false, 0);
+      }
+      currentMultipler = multipliers.motorcycle;
+    } else if (parentBody->Owner().Get<DrivableVehicle>()) {
       if (DrivableCar* car = parentBody->Owner().Get<DrivableCar>())
         for (Ref<WheelCollider>& w : car->wheels)
           if (WheelCollider* wheel = w.Get()) wheel->brakeTorque = 0;

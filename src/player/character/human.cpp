@@ -21,6 +21,8 @@
 #include "player/sensors/surface_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -132,6 +134,9 @@ void Human::Swim() {
   Vec3 p = t.Position();
   p.y = Lerp(p.y, s->CurrWaterSurfaceHeight() + SwimOffset, Clamp01(SwimLerpMult * Time::Delta()));
   t.SetPosition(p);
+  // Nobody swims holding a gun or a bat: the hands are free for the strokes.
+  if (WeaponController* weapons = weaponController.Get())
+    if (Weapon* held = weapons->CurrentWeapon(); held && held->Name != kSwimWeaponName) weapons->ActivateFists();
 }
 
 const AttackState& Human::UpdateAttackState(bool attack) {
@@ -195,7 +200,11 @@ void Human::OnCollisionEnter(const Collision& collision) {
   if (collision.object && collision.object->layer == bigDynamic && !dynamic_cast<Player*>(this)) h *= kBigDynamicFactor;
   if (Dot(Owner().transform.Forward(), Normalize(collision.relativeVelocity)) > kBehindDot) h *= kBehindHitFactor;
   if (std::fabs(h) < OnCollisionKnockingTreshold + kCollisionThresholdExtra) return;
-  OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);
+  // A boat nudging a swimmer or a quay is no blow; a car that runs him down is its driver's.
+  DrivableVehicle* vehicle = collision.object ? collision.object->GetInParent<DrivableVehicle>() : nullptr;
+  if (vehicle && vehicle->GetVehicleType() == VehicleType::Boat) return;
+  HitEntity* driver = vehicle ? vehicle->CurrentDriver.Get() : nullptr;
+  OnHit(DamageType::Collision, driver, h, contact.point, Normalize(contact.normal), 0);
   OnCollisionSpecific();
 }
 
@@ -226,7 +235,25 @@ SceneObject* Human::CauseSpecificRagdoll() {
   return ragdoll;
 }
 
-SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
+void Human::FloatDrownedRagdoll(SceneObject& ragdoll) {
+  SurfaceSensor* sensor = Sensor();
+  Transform* hips = GameStat::FindHips(ragdoll.transform);
+  Rigidbody* hipsBody = hips ? hips->Owner().Get<Rigidbody>() : nullptr;
+  if (!sensor || !hipsBody) return;
+  RagdollDrowning* floating = ragdoll.Get<RagdollDrowning>();
+  if (!floating) floating = &ragdoll.Add<RagdollDrowning>();
+  floating->Init(*hipsBody, sensor->CurrWaterSurfaceHeight());
+  ragdollDrowning = floating;
+}
+
+bool Human::InCarForm() const {
+  const Transformer* robot = IsTransformer ? Owner().Get<Transformer>() : nullptr;
+  return robot && robot->currentForm == TransformerForm::Car;
+}
+
+SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
+  // The robot is too heavy to be thrown down and gets up from nothing; he falls only dead, and never as a car.
+  if (IsTransformer && (canWakeUp || InCarForm())) return nullptr;
   SceneObject* ragdoll = currentRagdoll.Get();
   if (!ragdoll && !canWakeUp && !IsTransformer) ragdoll = CauseSpecificRagdoll();
   if (!ragdoll) ragdoll = RagdollInstance();
@@ -244,6 +271,7 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool /*isDrowning*/) {
   Owner().SetActive(false);
   if (Rigidbody* b = MainRigidbody()) b->SetVelocity(Vec3(0));
   if (animController) animController->Reset();
+  if (isDrowning) FloatDrownedRagdoll(*ragdoll);
   if (!canWakeUp) {
     if (DestroyTime > 0) DestroyRagdollTime = Time::Now() + DestroyTime;
     return ragdoll;
@@ -273,6 +301,9 @@ void Human::ClearCurrentRagdoll() {
     else
       r->SetActive(false);
   }
+  // The float belongs to this fall only; the shared ragdoll's next fall may be on dry land.
+  if (RagdollDrowning* floating = ragdollDrowning.Get()) SceneObject::Destroy(*floating);
+  ragdollDrowning = nullptr;
   specificRagdoll = nullptr;
   currentRagdoll = nullptr;
 }

@@ -3,6 +3,7 @@
 /// drowns, can be made immune to knock-downs by counted grants, and builds the attack request of each step.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +18,7 @@ class AudioClip;
 class AudioSource;
 struct Collision;
 class ParticleSystem;
+class RagdollDrowning;
 class Rigidbody;
 class SurfaceSensor;
 class WeaponController;
@@ -35,6 +37,7 @@ class Human : public HitEntity {
   static constexpr float kCollisionThresholdExtra = 8;
   static constexpr float kMaxRagdollDamage = 35;  ///< The ragdoll's start speed uses the last damage capped here.
   static constexpr float kRagdollDamageDivisor = 5;
+  static constexpr std::string_view kSwimWeaponName = "Fists";  ///< The only weapon held while swimming.
 
   Ref<bay::AudioSource> AudioSource;                     ///< None: the object's own, found at the first step.
   std::vector<std::shared_ptr<AudioClip>> footsteps;     ///< Played in turn while walking.
@@ -69,7 +72,7 @@ class Human : public HitEntity {
 
   Rigidbody* MainRigidbody();
   SurfaceSensor* Sensor() const;
-  /// Eases the body towards the water surface, `SwimOffset` below it.
+  /// Eases the body towards the water surface, `SwimOffset` below it, with bare hands.
   virtual void Swim();
   /// One step of the footstep sounds: on ground or in water, paced by how hard the character moves; a slow walk
   /// steps less often, and standing still is silent.
@@ -98,12 +101,16 @@ class Human : public HitEntity {
   virtual void OnCollisionSpecific();
   int KnockDowns() const { return knockDowns; }
 
-  /// The collision-contact hook: a hard enough contact hurts and knocks down.
+  /// The collision-contact hook: a hard enough contact hurts and knocks down. A vehicle's blow is its driver's; a
+  /// boat's contact is never one.
   void OnCollisionEnter(const Collision& collision);
   virtual bool IgnoresCollision(const Collision& /*collision*/) { return false; }
   /// Replaces the animated body by its ragdoll, posed as the body is; a wakeable one gets up again. A final one is
-  /// the death manager's ragdoll for the last damage type when it has one.
+  /// the death manager's ragdoll for the last damage type when it has one. A drowning one floats at the surface.
+  /// A transformer only falls dead, in robot form; otherwise nothing happens and nullptr comes back.
   virtual SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
+  /// A transformer folded into its car.
+  bool InCarForm() const;
   SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
   void ClearCurrentRagdoll();
   /// The ragdoll this character uses; the player's comes from the player manager.
@@ -129,6 +136,7 @@ class Human : public HitEntity {
   Ref<SceneObject> currentRagdoll;
   Ref<SceneObject> ownRagdoll;
   Ref<SceneObject> specificRagdoll;  ///< Template of the cause-specific ragdoll in use, taken from its pool.
+  Ref<RagdollDrowning> ragdollDrowning;  ///< Holds a drowned ragdoll at the surface; none on land.
   Vec3 velocityDamage{0};
   float timeToClipEnd = 0;
   size_t footstepIndex = 0;
@@ -136,6 +144,8 @@ class Human : public HitEntity {
 
  private:
   void CopyTransformRecurse(Transform& source, Transform& ragdoll);
+  /// Holds the ragdoll's hips at the water surface the sensor reports.
+  void FloatDrownedRagdoll(SceneObject& ragdoll);
 };
 
 }  // namespace bay

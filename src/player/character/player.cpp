@@ -7,6 +7,8 @@
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/rig/camera_manager.h"
 #include "player/ragdoll/game_stat.h"
+#include "population/npc/driver_status.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "combat/entities/entity_manager.h"
 #include "combat/explosions/explosion.h"
 #include "combat/weapons/special_ranged_weapons.h"
@@ -60,6 +62,7 @@ SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     sprintShaking = false;
     SetSprintShake(false);
   }
+  if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();
   SceneObject* ragdoll = Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
   // A final knock-down hands the view to the dead camera circling the body (the respawn gives it back); a
   // wakeable one widens the on-foot view until the next move state picks its set again. Either way the view
@@ -148,7 +151,14 @@ void Player::ResetRotation() {
   t.SetRotation(QuatFromEuler(Vec3(0, t.EulerAngles().y, 0)));
 }
 
-void Player::AddHealth(float amount) { Health.Change(amount); }
+void Player::AddHealth(float amount) {
+  Health.Change(amount);
+  // What stands in for him gets it too: the proxy at the wheel, and the body he lies in, whose own health a hit
+  // on the ground takes first; left behind, a revive while he lies would end at the next kick.
+  if (DriverStatus* proxy = InitiatedDriverStatus.Get()) proxy->Health.Change(amount);
+  if (SceneObject* ragdoll = currentRagdoll.Get())
+    if (RagdollStatus* lying = ragdoll->Get<RagdollStatus>(); lying && lying->IsLiving()) lying->Health.Change(amount);
+}
 
 void Player::UpdateStats() {
   auto listed = [this](StatsList stat, auto apply) {
@@ -442,6 +452,8 @@ void Player::OnPhysicsStep() {
   ReadInputs();
   UpdateStamina();
   Health.DoFixedUpdate();
+  // Taken before the move, which may end the walk at the door: the step that boards strikes no more than the others.
+  const bool toCar = MoveToCar;
   BuildMove();
   bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
   bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
@@ -461,7 +473,8 @@ void Player::OnPhysicsStep() {
     ApplyCameraSet();
   attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
-  if (IsSwiming) attackState.Reset();
+  // On the way to a door, or swimming, he neither aims nor strikes; a shot already asked for above still goes.
+  if (IsSwiming || toCar) attackState.Reset();
 
   AnimationController::Input in;
   in.camMove = move;

@@ -90,6 +90,7 @@ class Player : public Human {
   void ChangeStaminaForJump();
   void ResetMoveState() { defMoveState = MoveState::Default; }
   void ResetRotation();
+  /// Heals him, and whatever stands in for him meanwhile: the proxy at the wheel and the body he lies in.
   void AddHealth(float amount);
   /// Applies the listed stats: health and its regeneration, the flight sprint cost and the three defences; then
   /// the stat set rebuilds stamina. Runs at set-up and after every upgrade.
@@ -110,7 +111,7 @@ class Player : public Human {
   /// glide is fast by design.
   bool SpeedKnocksDown() const override;
   SceneObject* RagdollInstance() override;
-  /// Stops the sprint shake before the body goes limp.
+  /// Stops the sprint shake before the body goes limp; flight ends with it unless the motor keeps flying.
   SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;
 
   /// The first stage of death: the game stops and the revive offer opens; the player is not yet dead.

@@ -103,6 +103,8 @@ void Player::Resurrect() {
   Dead = false;
   Health.Setup();
   Stamina.Setup();
+  // Born again with a loaded gun, not with the magazine he emptied before he fell.
+  if (WeaponController* weapons = weaponController.Get()) weapons->CheckReloadOnWakeUp();
 
   if (Animator* animator = self.Get<Animator>()) {
     animator->SetEnabled(true);
@@ -134,6 +136,7 @@ void Player::Resurrect() {
     garage->ResetLuxuryVehicle();
   }
   if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
+  if (animController) animController->ResetCollisionNormal();
   AdsManager::SendFirebaseEevents("Player_Resurrected");
 }
 

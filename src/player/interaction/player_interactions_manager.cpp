@@ -28,6 +28,7 @@
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/driver/dummy_driver.h"
 #include "vehicles/entry/rewarded_video_check.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/police/police_siren.h"
@@ -266,7 +267,9 @@ void PlayerInteractionsManager::GetInVehicleFun() {
       Log::Info("{} cannot be boarded", vehicle->Owner().Name());
       return;
   }
-  if (LastDrivableVehicle) AddObstacle(*LastDrivableVehicle);
+  // The vehicle stands in the way of the walk to its door. One taken over at once (its door blocked) is driven off
+  // at once, and carving the paths round it as it goes would only rebuild them at every turn of its wheels.
+  if (LastDrivableVehicle && player->MoveToCar) AddObstacle(*LastDrivableVehicle);
 }
 
 void PlayerInteractionsManager::GetInOutCar(bool isIn) {
@@ -454,7 +457,13 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   } else {
     Log::Info("Interaction allowed");
   }
-  forceEnter = false;
+  // A live driver at the wheel is dragged out: the player slides to the drag-out point, and a rider thrown off
+  // his motorbike lies on the road before the bike counts the player as its driver.
+  const bay::DummyDriver* npc = vehicle->DummyDriver ? vehicle->DummyDriver.Get()
+                                                     : vehicle->Owner().GetInChildren<bay::DummyDriver>(true);
+  forceEnter = npc && !npc->DriverDead && npc->HaveDriver();
+  const float driverStatusDelay =
+      npc && dynamic_cast<DrivableMotorcycle*>(vehicle) ? float(GetInMotorcycleAnimationLength) : 0.0f;
   MovePlayerToVehicle = true;
   vehicle->Drive(player);
   if (Transform* rig = MetarigOf(*player)) {
@@ -465,7 +474,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   player->Owner().SetParent(&vehicle->Owner(), true);
   player->GetInOutVehicle(true, forceEnter, *vehicle, false);
   if (vehicle->controller) vehicle->controller->Animate(*vehicle);
-  player->ProceedDriverStatus(*vehicle, true, 0);
+  player->ProceedDriverStatus(*vehicle, true, driverStatusDelay);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, !animal, true);
   inVehicle = true;
@@ -503,6 +512,9 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle& vehicle, bo
   }
   player->GetInOutVehicle(true, forceEnter, vehicle, false);
   vehicle.Drive(player);
+  // The robot's car form plays the radio as any car does.
+  const VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
+  if (RadioManager* radio = RadioManager::Instance(); radio && specific && specific->HasRadio) radio->EnableRadio();
   player->ProceedDriverStatus(vehicle, true, 0);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);
@@ -817,13 +829,15 @@ void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
   if (!image) return;
   const Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
   const AnimalSpecific* animal = vehicle ? vehicle->Owner().GetInChildren<AnimalSpecific>(true) : nullptr;
+  // A boat reports the kind it steers like; without a picture of its own it shows the boat's, not a car's.
+  std::shared_ptr<const Sprite> boatPicture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Boat;
   std::shared_ptr<const Sprite> picture;
   switch (kind) {
     case VehicleType::Car:
-      picture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Car;
+      picture = boat ? boatPicture : GetInSprites.Car;
       break;
     case VehicleType::Motorbike:
-      picture = boat && boat->getInSprite       ? boat->getInSprite
+      picture = boat                            ? boatPicture
                 : animal && animal->getInSprite ? animal->getInSprite
                                                 : GetInSprites.Motorbike;
       break;

@@ -19,6 +19,10 @@
 
 namespace bay {
 
+namespace {
+constexpr float kMinFacingLength = 1e-4f;  ///< Below this a facing has no direction.
+}  // namespace
+
 PlayerManager* PlayerManager::Instance() {
   if (!instance) instance = SceneObject::FindOfType<PlayerManager>(true);
   return instance.Get();
@@ -165,7 +169,11 @@ void PlayerManager::ResetPlayer() {
   LeaveVehicleAndRagdoll();
   SceneObject* hero = Hero();
   if (hero) {
+    // He takes over where the replacement stood and the way it faced, upright whatever its last pose.
+    Vec3 facing = other->transform.Forward();
+    facing.y = 0;
     hero->transform.SetPosition(other->transform.Position());
+    if (Length(facing) > kMinFacingLength) hero->transform.SetRotation(LookRotation(Normalize(facing)));
     hero->SetActive(true);
   }
   replacement = nullptr;

@@ -4,6 +4,7 @@
 
 #include "camera_input/rig/camera_manager.h"
 
+#include "combat/weapons/weapon_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
 #include "population/ragdoll/ragdoll_status.h"
 
@@ -181,10 +183,14 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
   mainHuman = nullptr;
   if (!mainObjectDead) {
     human->ClearCurrentRagdoll();
+    // He gets up with a loaded gun if he went down with an empty one.
+    if (WeaponController* weapons = human->weaponController.Get()) weapons->CheckReloadOnWakeUp();
     human->Owner().SetActive(true);
     if (Player* p = dynamic_cast<Player*>(human)) {
       p->SetEnabled(true);
       p->ResetRotation();
+      // The wall he flew into before he fell is no longer beside him.
+      if (AnimationController* motor = p->animController.Get()) motor->ResetCollisionNormal();
       // A view that followed the tumbling body (a rider thrown off) goes back to the hero as he stands up.
       CameraManager* rig = CameraManager::Instance();
       SceneObject* followed = rig ? rig->CameraTarget.Get() : nullptr;

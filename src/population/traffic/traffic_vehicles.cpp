@@ -468,6 +468,8 @@ Routine TrafficManager::SpawnEverthing() {
       vehicles.push_back(prefab);
       if (vehicle->VehicleSpecificPrefab) list(&vehicle->VehicleSpecificPrefab->Owner());
       list(vehicle->VehicleControllerPrefab.Get());
+      // The wreck too: the first car blown up in play would otherwise make its pool on the spot.
+      if (const VehicleStatus* status = prefab->GetInChildren<VehicleStatus>(true)) list(status->DestroyReplace.Get());
       co_await Seconds(0.3f);
     }
   co_await Seconds(1);

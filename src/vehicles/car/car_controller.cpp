@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "camera_input/controls/control_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
@@ -17,6 +18,7 @@
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/vehicle_source.h"
+#include "vehicles/parts/car_parts.h"
 
 namespace bay {
 
@@ -72,6 +74,7 @@ void CarController::Init(bay::DrivableVehicle& drivableVehicle) {
     }
     if (EngineAudioSource) EngineAudioSource->pitch = kStartPitch;
   }
+  ShowSpeed(&drivableVehicle);
   float top = CalcMaxSpeed(false);
   speedToNextGear = (top - top * kLastGearOverallPercentage) / (kGearsCount - 1);
   shiftGearTimeOut = speedToNextGear > 0 ? top / (speedToNextGear * kGearsCount) : shiftGearTimeOut;
@@ -285,6 +288,7 @@ void CarController::DeInit(std::function<void()> callbackAfterDeInit) {
   StopVehicle(false);
   if (EngineAudioSource) EngineAudioSource->Stop();
   bay::DrivableVehicle* vehicle = DrivableVehicle.Get();
+  ShowSpeed(nullptr);
   wheels.clear();
   steerWheels.clear();
   IsInitialized = false;
@@ -298,6 +302,13 @@ void CarController::DeInit(std::function<void()> callbackAfterDeInit) {
     return;
   }
   VehicleController::DeInit(std::move(callbackAfterDeInit));
+}
+
+void CarController::ShowSpeed(bay::DrivableVehicle* vehicle) {
+  if (SpeedCalculator* shown = speedometer.Get()) shown->SpeedText = nullptr;
+  speedometer = vehicle ? vehicle->Owner().Get<SpeedCalculator>() : nullptr;
+  CarControlPanel* panel = CarControlPanel::Instance();
+  if (SpeedCalculator* speed = speedometer.Get(); speed && panel) speed->SpeedText = panel->SpeedReadout;
 }
 
 void CarController::DeferredDeInit() { VehicleController::DeInit(std::move(deInitAction)); }

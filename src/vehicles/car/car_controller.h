@@ -19,6 +19,7 @@ namespace bay {
 class CarSpecific;
 class PhysicsMaterial;
 class SceneObject;
+class SpeedCalculator;
 class VehicleSound;
 class VehicleStatus;
 class WheelCollider;
@@ -99,9 +100,12 @@ class CarController : public VehicleController {
   void OnPhysicsStep() override;
 
  private:
+  /// The driving panel's readout follows the speed of `vehicle` (none: of no car).
+  void ShowSpeed(bay::DrivableVehicle* vehicle);
   float Stat(int stat) const;
   void Drive(float throttle);
   void Coast(float throttle);
+  Ref<SpeedCalculator> speedometer;  ///< The driven car's, while it writes to the readout.
 };
 
 }  // namespace bay

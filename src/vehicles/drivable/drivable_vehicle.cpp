@@ -488,6 +488,13 @@ namespace {
 void PlayAt(const Vec3& point, TypeOfSound sound) {
   if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlaySoundAtPoint(point, sound);
 }
+
+/// The hero in the robot's form rings like a car when a car hits him.
+bool HitsTheRobot(const SceneObject& hit) {
+  if (!hit.CompareTag("Player")) return false;
+  const Player* player = hit.GetInParent<Player>();
+  return player && player->IsTransformer;
+}
 }  // namespace
 
 void DrivableVehicle::Effects(const Collision& c) {
@@ -501,7 +508,7 @@ void DrivableVehicle::Effects(const Collision& c) {
     if (controller) controller->Particles(c);
   };
   if (layer == chatacterLayerNumber) {
-    if (v > kLoudImpactSpeed) PlayAt(point, TypeOfSound::CarHitHuman);
+    if (v > kLoudImpactSpeed) PlayAt(point, HitsTheRobot(*c.object) ? TypeOfSound::CarHitCar : TypeOfSound::CarHitHuman);
   } else if (layer == staticObjectLayerNumber || layer == complexStaticObjectLayerNumber) {
     hardHit();
   } else if ((layer == bigDynamicLayerNumber && v > kLoudImpactSpeed) || layer == defaultLayerNumber) {
@@ -522,26 +529,27 @@ void DrivableVehicle::OnCollisionEnter(const Collision& collision) {
   if (collision.contacts.empty() || !collision.object) return;
   float v = ImpactSpeed(collision);
   if (std::fabs(v) < SpeedForImpact) return;
+  // A contact that opens as the bodies part is no blow: its negative speed would heal whatever it "hit".
+  const float damage = std::max(0.0f, v) * DamagePerSpeed;
   const ContactPoint& contact = collision.contacts.front();
   int layer = collision.object->layer;
   if (layer == bigDynamicLayerNumber) {
     VehicleStatus* other = collision.object->GetInChildren<VehicleStatus>(true);
     if (!other) other = collision.object->GetInParent<VehicleStatus>();
-    if (other && other != GetVehicleStatus()) {
+    if (other && other != GetVehicleStatus() && damage > 0) {
       Log::Info("Player is driving");
       SceneObject* parent = other->Owner().Parent();
       Log::Info("vehicle: {}", parent ? parent->Name() : std::string());
       Vec3 toContact = contact.point - GetTransform().Position();
       Vec3 direction = Length(toContact) > 1e-5f ? Normalize(toContact) : kVec3Zero;
-      other->OnHit(DamageType::Collision, CurrentDriver.Get(), v * DamagePerSpeed, contact.point, direction, 0);
+      other->OnHit(DamageType::Collision, CurrentDriver.Get(), damage, contact.point, direction, 0);
     }
   }
   bool staticObstacle =
       layer == complexStaticObjectLayerNumber || layer == staticObjectLayerNumber || layer == terrainLayerNumber;
-  if (DamagingFromCollision && staticObstacle && GetVehicleStatus()) {
+  if (DamagingFromCollision && staticObstacle && damage > 0 && GetVehicleStatus()) {
     Log::Info("Damagss");
-    vehStatus->OnHit(DamageType::Collision, CurrentDriver.Get(), v * DamagePerSpeed, contact.point,
-                     Normalize(contact.normal), 0);
+    vehStatus->OnHit(DamageType::Collision, CurrentDriver.Get(), damage, contact.point, Normalize(contact.normal), 0);
   }
   OnCollisionSpecific(collision);
 }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/physics/collider.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 
@@ -21,8 +22,24 @@ void TireDamageScript::OnTriggerEnter(Collider& other) {
   if (TireMesh) TireMesh->SetActive(false);
   if (TireRigid && PopedTireSpawnPos)
     Instantiate(*TireRigid, PopedTireSpawnPos->transform.Position(), PopedTireSpawnPos->transform.Rotation());
-  if (TheWheelCollider) TheWheelCollider->radius = 0;
+  if (TheWheelCollider) {
+    wheelRadius = TheWheelCollider->radius;
+    TheWheelCollider->radius = 0;
+  }
+  // The car is the nearest object up the tree that its pool lent out.
+  if (PoolManager* pools = PoolManager::TryInstance())
+    for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
+      if (pools->IsInUse(*o)) {
+        pools->AddBeforeReturnEvent(o, PoolEventProcessor::PoolEvent::Of(this, &TireDamageScript::RestoreTyre));
+        break;
+      }
   Owner().SetActive(false);
+}
+
+void TireDamageScript::RestoreTyre(SceneObject& /*car*/) {
+  if (TireMesh) TireMesh->SetActive(true);
+  if (TheWheelCollider) TheWheelCollider->radius = wheelRadius;
+  Owner().SetActive(true);
 }
 
 void CarBodyParts::OnEnable() {

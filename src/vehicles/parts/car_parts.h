@@ -40,6 +40,11 @@ class TireDamageScript : public Component {
   float TirePopSpeed = 60;  ///< mph.
 
   void OnTriggerEnter(Collider& other);
+
+ private:
+  /// A pooled car goes home with its tyre back on, so the next ride does not start on a bare rim.
+  void RestoreTyre(SceneObject& car);
+  float wheelRadius = 0;  ///< The wheel's radius before the burst (m).
 };
 
 class CarBodyParts : public Component {

@@ -17,6 +17,7 @@
 #include "player/managers/player_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/stats/stats_manager.h"
+#include "runtime/sound/radio_manager.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -129,8 +130,9 @@ bool MotorcycleController::AnyWheelGrounded() const {
 
 void MotorcycleController::OnFrame() {
   if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody) return;
-  ReadInput();
-  if (!FrontWheelCollider) return;  // Drowning or a drop ended the ride.
+  // A sinking bike is neither ridden nor braked: it keeps what it had as it went under.
+  if (!ReadInput()) return;
+  if (!FrontWheelCollider) return;  // A drop ended the ride.
   if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance())
     if (Player* player = pim->CurrentPlayer()) player->Stamina.DoFixedUpdate();
   DriveFrame();
@@ -140,13 +142,14 @@ void MotorcycleController::OnFrame() {
   BrakeEffect();
 }
 
-void MotorcycleController::ReadInput() {
+bool MotorcycleController::ReadInput() {
   bay::DrivableVehicle* vehicle = DrivableVehicle.Get();
   if (vehicle && vehicle->DeepInWater) {
     MotorInput = 0;
     if (EngineAudioSource) EngineAudioSource->Stop();
     if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Activate(kDrowningMessage);
-    return;
+    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+    return false;
   }
   // The race hold: an uninitialised ride gives no throttle and no steering.
   float dt = Time::Delta();
@@ -158,6 +161,7 @@ void MotorcycleController::ReadInput() {
   steerInput += (h - steerInput) * Clamp01(k);
   float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
   reversing = MotorInput < 0 && forward < 0.1f;
+  return true;
 }
 
 void MotorcycleController::DriveFrame() {

@@ -63,7 +63,8 @@ class MotorcycleController : public CarController {
   void OnPhysicsStep() override;
 
  private:
-  void ReadInput();
+  /// False while the bike is deep in water, which ends the frame's riding.
+  bool ReadInput();
   void DriveFrame();
   void Braking();
   Routine DropRoutine();
