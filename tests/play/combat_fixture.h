@@ -72,7 +72,7 @@ class PlayCombat : public ::testing::Test {
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
             if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
-                (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther) &&
+                !play::StandsAtABench(*npc) && (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther) &&
                 !NearAMissionStart(npc->GetTransform().Position()))
               victim = npc;
           return victim != nullptr;
@@ -100,8 +100,9 @@ class PlayCombat : public ::testing::Test {
     const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
     for (int tries = 0; tries < 40; ++tries) {
       for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-        // A passer-by, not one of the gang's guards at their yard.
+        // A passer-by on his walk, not one of the gang's guards at their yard nor one standing by a bench.
         if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+        if (play::StandsAtABench(*npc)) continue;
         if (spot.awayFromJobs && NearAMissionStart(npc->GetTransform().Position())) continue;
         Vec3 v = npc->GetTransform().Position();
         for (int k = 0; k < 16; ++k) {

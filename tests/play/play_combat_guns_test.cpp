@@ -248,6 +248,7 @@ TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
   for (int tries = 0; tries < 60 && !found; ++tries) {
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
       if (found || !npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      if (play::StandsAtABench(*npc)) continue;  // one walking, who runs on along the wall
       const Vec3 v = npc->GetTransform().Position();
       if (NearAMissionStart(v)) continue;
       const Vec3 right = npc->GetTransform().Right();

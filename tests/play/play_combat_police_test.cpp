@@ -129,6 +129,7 @@ class PlayPopulationCrime : public PlayCombat {
     for (int tries = 0; tries < 40; ++tries) {
       for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
         if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+        if (play::StandsAtABench(*npc)) continue;  // he has no way he walks
         const Vec3 v = npc->GetTransform().Position();
         if (NearAMissionStart(v)) continue;
         Vec3 f = npc->GetTransform().Forward();

@@ -34,7 +34,8 @@ class PlayPlayerLanding : public play::HeroInTheCity {
     HumanoidStatusNPC* passerBy = nullptr;
     EXPECT_TRUE(driver.WaitUntil([&] {
       for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-        if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian) passerBy = n;
+        if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian && !play::StandsAtABench(*n))
+          passerBy = n;
       return passerBy != nullptr;
     }, 15)) << "someone walks in the streets";
     if (!passerBy) return out;

@@ -15,6 +15,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "app/player_hands.h"
 #include "content/city/city_plan.h"
+#include "content/city/city_respawners.h"
 #include "content/missions/island_missions.h"
 #include "content/scenes/city_scene.h"
 #include "content/shop/shop_catalogue.h"
@@ -36,6 +37,15 @@
 #include "play/shot_path.h"
 
 namespace bay::play {
+
+/// Whether `npc` is one of the people who stand by the benches, brought out by a bench post, rather than one of the
+/// traffic's walkers. A finder that wants somebody walking the sidewalk passes him by: he stands still in the strip of
+/// lamps and benches, a seat at his back, where a run, a clear line or room around him is seldom found.
+inline bool StandsAtABench(const Component& npc) {
+  for (const SceneObject* o = npc.Owner().Parent(); o; o = o->Parent())
+    if (o->name == kStreetPeopleHolder) return true;
+  return false;
+}
 
 inline std::string ActiveScene() {
   Scene* s = SceneManager::Active();

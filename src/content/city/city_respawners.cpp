@@ -23,10 +23,12 @@ constexpr float kGuardRespawnSeconds = 60;
 constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 constexpr float kStreetPersonRespawnSeconds = 60;
-/// Where one stands by a bench, in the bench's own frame: past its end, level with the seat, in the strip of the
-/// sidewalk that the lamps and benches keep to (m).
+/// Where one stands by a bench, in the bench's own frame (m): past its end, and a little behind its seat. The benches
+/// keep to the lamps' strip, 0.6 m from the kerb, where a car hugging the kerb would clip a body; half a metre in, he
+/// stands between that strip and the walkers' line, clear of both.
 constexpr float kBesideBench = 1.4f;
-constexpr float kBeforeBench = 0;
+constexpr float kBeforeBench = -0.5f;
+constexpr std::string_view kStandingPrefix = "Standing";
 
 struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
@@ -93,7 +95,10 @@ void PlaceGangPosts(const CityPlan& plan) {
 void PlaceStreetPeople(const CityPlan& plan) {
   std::span<SceneObject* const> civilians = population::CivilianTemplates();
   if (civilians.empty()) return;
-  SceneObject& holder = SceneObject::Create("StreetPeople");
+  // The pools are keyed by template name. Under names of their own the bench people keep pools of their own, so a
+  // man sent home from a bench is never handed out again as one of the traffic's walkers, nor the other way round.
+  for (SceneObject* civilian : civilians) civilian->name.insert(0, kStandingPrefix);
+  SceneObject& holder = SceneObject::Create(std::string(kStreetPeopleHolder));
   size_t n = 0;
   for (const Prop& prop : plan.props) {
     if (prop.kind != PropKind::Bench) continue;
