@@ -87,8 +87,10 @@ TEST_F(PlayCityPodium, APasserByFleeingAlongThePodiumsWallGetsAway) {
   ASSERT_TRUE(driver.WaitUntil(
       [&] {
         for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+          // One of the traffic's walkers: he is set down by the podium and must take to his heels from there.
           if (!found && npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
-              npc->Shell && npc->Shell->CurrentControllerType() != NPCControllerType::Smart)
+              !play::StandsAtABench(*npc) && npc->Shell &&
+              npc->Shell->CurrentControllerType() != NPCControllerType::Smart)
             found = npc;
         return found != nullptr;
       },

@@ -24,10 +24,10 @@ constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 constexpr float kStreetPersonRespawnSeconds = 60;
 /// Where one stands by a bench, in the bench's own frame (m): past its end, and a little behind its seat. The benches
-/// keep to the lamps' strip, 0.6 m from the kerb, where a car hugging the kerb would clip a body; half a metre in, he
-/// stands between that strip and the walkers' line, clear of both.
+/// keep to the lamps' strip, 0.6 m from the kerb, where a car hugging the kerb would clip a body; a third of a metre
+/// farther in, he stands between that strip and the way people walk along the pavement, clear of both.
 constexpr float kBesideBench = 1.4f;
-constexpr float kBeforeBench = -0.5f;
+constexpr float kBeforeBench = -0.35f;
 constexpr std::string_view kStandingPrefix = "Standing";
 
 struct Post {
