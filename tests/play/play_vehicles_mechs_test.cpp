@@ -391,9 +391,10 @@ TEST_F(PlayVehicles, TheRobotCarWillNotStandUpUnderTheBusShelterButDoesPastIt) {
   ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr);
-  // On the pavement south of it, facing up the pavement towards it.
+  // On the pavement south of it, facing up the pavement towards it: nearer than the man who stands by the bench
+  // beyond, so the car folds and rolls on open pavement.
   const Vec3 north(0, 0, 1);
-  interactions->TeleportPlayerToPosition(roof + Vec3(0.3f, 0, -10), LookRotation(north));
+  interactions->TeleportPlayerToPosition(roof + Vec3(0.3f, 0, -4.5f), LookRotation(north));
   driver.Wait(1);
   play::TurnViewTowards(driver, north);
   Press(Key::T);
