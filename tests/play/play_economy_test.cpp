@@ -913,6 +913,33 @@ TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHu
 namespace bay {
 namespace {
 
+TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  SceneObject& hero = PlayerManager::Instance()->GetPlayer()->Owner();
+  SceneObject* spot = SceneObject::Find("BatSpot", true);
+  ASSERT_NE(spot, nullptr) << "a bat lies in the city";
+  ObjectRespawner* respawner = spot->Get<ObjectRespawner>();
+  ASSERT_NE(respawner, nullptr);
+  GameItem* bat = ItemsManager::GetItem(kBat);
+  ASSERT_NE(bat, nullptr);
+  ASSERT_FALSE(ShopManager::BoughtAlredy(*bat));
+  ASSERT_FALSE(StuffManager::AlredyEquiped(*bat));
+  const Vec3 at = spot->transform.Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
+  ASSERT_TRUE(driver.WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
+      << "the bat lies at its spot once the hero is near";
+  Ref<SceneObject> lying = respawner->ControlledObject();
+  ASSERT_TRUE(WalkTo(driver, hero, [at] { return at; }, [&lying] { return !lying || !lying->ActiveInHierarchy(); }, 10));
+  driver.Step(2);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(*bat)) << "it is his now, without paying";
+  std::string key;
+  EXPECT_TRUE(StuffManager::AlredyEquiped(*bat, key)) << "it went into a free slot";
+  EXPECT_EQ(key.rfind("WeaponSlot", 0), 0u);
+  EXPECT_TRUE(Shows("Baseball Bat")) << "the feed names what he found";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST_F(PlayEconomyStreet, ACarDrivenOverAFallenPassersByMoneyPaysItOnceThroughAllItsColliders) {
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);
