@@ -505,6 +505,13 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   std::string shown = TextIn("Timer");
   EXPECT_TRUE(shown == "1m" || (shown >= "50" && shown <= "59")) << shown;
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/changer_soldier.png");
+  // A tap on the item says what it is and how long is left, and the note goes by itself.
+  ASSERT_FALSE(changer->ShopVariables.Description.empty());
+  Tap(*driver, "PowerUpStatusItem(Clone)");
+  std::string note = TextIn("TooltipText");
+  EXPECT_EQ(note.rfind(changer->ShopVariables.Description + " (0", 0), 0u) << note;
+  driver->Wait(3.5f);
+  EXPECT_FALSE(Shows(note));
 
   int left = changer->RemainingDuration;
   Tap(*driver, "PauseButton");
