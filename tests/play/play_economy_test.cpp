@@ -508,6 +508,7 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   // A tap on the item says what it is and how long is left, and the note goes by itself.
   ASSERT_FALSE(changer->ShopVariables.Description.empty());
   Tap(*driver, "PowerUpStatusItem(Clone)");
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/power_up_tooltip.png");
   std::string note = TextIn("TooltipText");
   EXPECT_EQ(note.rfind(changer->ShopVariables.Description + " (0", 0), 0u) << note;
   driver->Wait(3.5f);
@@ -936,6 +937,7 @@ TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned)
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
   ASSERT_TRUE(driver.WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
       << "the bat lies at its spot once the hero is near";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/bat_pick_up.png");
   Ref<SceneObject> lying = respawner->ControlledObject();
   ASSERT_TRUE(WalkTo(driver, hero, [at] { return at; }, [&lying] { return !lying || !lying->ActiveInHierarchy(); }, 10));
   driver.Step(2);
