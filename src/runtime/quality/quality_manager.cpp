@@ -137,6 +137,9 @@ void QualityManager::ChangeFog(bool) {
     return;
   }
   int farClip = FarClipPlane();
+  // A far clip below the slider's range (a fresh profile's 50 m) is no view distance the player chose: it would
+  // pull the scene's own haze to a wall across the street, so the scene's distances stand until he moves the slider.
+  if (farClip < QualitySlider::kMinValue) return;
   settings.fogEnd = static_cast<float>(farClip);
   settings.fogStart = static_cast<float>(farClip / 4);
 }
