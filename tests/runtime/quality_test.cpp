@@ -130,6 +130,7 @@ TEST_F(Quality, ButtonsSliderAndWaitingPanel) {
   EXPECT_EQ(QualityManager::FarClipPlane(), 50) << "showing it must not store the clamped value";
 
   low.SetQualityLvl();
+  EXPECT_EQ(CountLogged(LogLevel::Info, "Quorv_Quality_Selected_Low"), 1) << "the choice goes to the analytics";
   EXPECT_TRUE(on.ActiveSelf());
   EXPECT_FALSE(off.ActiveSelf());
   EXPECT_TRUE(panel.ActiveSelf());

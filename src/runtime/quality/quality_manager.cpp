@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -14,6 +16,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic/traffic_slider.h"
 #include "runtime/profile/base_profile.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 
@@ -198,7 +201,7 @@ void QualityButton::UpdateButtonState() {
 
 void QualityButton::SetQualityLvl() {
   QualityManager::ChangeQuality(QualityLvl, ApplyNow);
-  Log::Info("Quality_Selected_{}", EnumName(QualityLvl));
+  AdsManager::SendFirebaseEevents(fmt::format("Quality_Selected_{}", EnumName(QualityLvl)));
 }
 
 void QualitySlider::OnCreate() {
