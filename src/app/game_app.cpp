@@ -94,10 +94,13 @@ bool GameApp::Boot(const AppOptions& o) {
   modules->renderer = std::make_unique<Renderer>(&modules->window);
   engine->AddModule(modules->renderer.get());
   // A lower resolution asked for by the game is drawn as that fraction of the window's pixels.
+  // The screen may dim only while the game leaves it to the device.
   Screen::changed = [renderer = modules->renderer.get()] {
     float w = static_cast<float>(SystemInfo::ScreenWidth()), h = static_cast<float>(SystemInfo::ScreenHeight());
     if (w > 0 && h > 0) renderer->SetRenderScale(std::sqrt(Screen::Width() / w * (Screen::Height() / h)));
+    Window::AllowScreenSaver(Screen::SleepTimeout() != Screen::kNeverSleep);
   };
+  Window::AllowScreenSaver(Screen::SleepTimeout() != Screen::kNeverSleep);
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
   // Without a window the driver feeds input and fixes the screen size.
