@@ -13,7 +13,7 @@ struct AppOptions {
   bool fullscreen = false;
   std::string profileDir;      ///< Saves and settings; empty means the user's data folder.
   std::string scene;           ///< First scene; empty means the splash.
-  std::string dataDir = "data";  ///< Service settings and remote values (`services.json`, `remote_config.json`).
+  std::string dataDir = "data";  ///< Service settings, remote values and camera sets; found beside the program too.
   uint64_t seed = 0;           ///< 0 means a seed from the wall clock.
   bool headless = false;       ///< No window: an offscreen context (tests, tools).
   bool virtualClock = false;   ///< Frames advance by a fixed step instead of real time.

@@ -5,9 +5,13 @@
 #include "runtime/profile/base_profile.h"
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <cmath>
 #include <thread>
 
+#include "app/data_folder.h"
 #include "camera_input/config/config.h"
 #include "camera_input/effects/smooth_random.h"
 #include "content/scenes/scenes.h"
@@ -90,10 +94,13 @@ bool GameApp::Boot(const AppOptions& o) {
   modules->renderer = std::make_unique<Renderer>(&modules->window);
   engine->AddModule(modules->renderer.get());
   // A lower resolution asked for by the game is drawn as that fraction of the window's pixels.
+  // The screen may dim only while the game leaves it to the device.
   Screen::changed = [renderer = modules->renderer.get()] {
     float w = static_cast<float>(SystemInfo::ScreenWidth()), h = static_cast<float>(SystemInfo::ScreenHeight());
     if (w > 0 && h > 0) renderer->SetRenderScale(std::sqrt(Screen::Width() / w * (Screen::Height() / h)));
+    Window::AllowScreenSaver(Screen::SleepTimeout() != Screen::kNeverSleep);
   };
+  Window::AllowScreenSaver(Screen::SleepTimeout() != Screen::kNeverSleep);
   engine->AddModule(modules->audio.get());
   engine->AddModule(modules->http.get());
   // Without a window the driver feeds input and fixes the screen size.
@@ -105,11 +112,22 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(&modules->input);
   engine->AddModule(&modules->ui);
   engine->AddModule(&modules->debugGui);
-  // The camera's parameter sets and touch layouts are read from the same data folder as the services.
-  TextAssets::SetRoot(o.dataDir);
+  // The camera's parameter sets and touch layouts are read from the same data folder as the services. Without
+  // one the program's built-in copies of the camera sets serve, and the services keep their defaults.
+  std::optional<std::string> data = DataFolder::Resolve(o.dataDir, Application::ProgramFolder());
+  if (!data) {
+    std::error_code ec;
+    Log::Warning("data folder \"{}\" not found in {} nor beside the program in {}; built-in camera sets and default "
+                 "service settings serve (--data names another)",
+                 o.dataDir, std::filesystem::current_path(ec).string(), Application::ProgramFolder());
+  } else if (*data != o.dataDir) {
+    Log::Info("data folder: {}", *data);
+  }
+  TextAssets::SetRoot(data.value_or(""));
   OfflineServices::ResetForLaunch();
-  OfflineServices::Install(
-      *engine, {.dataFolder = o.dataDir, .profileFolder = Application::DataPath(), .http = modules->http.get()});
+  OfflineServices::Install(*engine, {.dataFolder = data.value_or(o.dataDir),
+                                     .profileFolder = Application::DataPath(),
+                                     .http = modules->http.get()});
 
   if (SceneManager::Count() == 0) RegisterScenes();
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;

@@ -697,5 +697,47 @@ TEST_F(CameraRig, TheTargetMarkerSitsOnTheLookAtPointAndTheDeadZoneRingRoundTheF
   ExpectFinitePose();
 }
 
+/// Rocks its object back and forth along its nose by `amp` each physics step, as a car on a kerb or rough grass.
+struct Rocker : Component {
+  float amp = 0.01f;  ///< m per step: 1.8 km/h either way
+  int steps = 0;
+  void OnPhysicsStep() {
+    GetTransform().SetPosition(GetTransform().Position() + GetTransform().Forward() * (steps++ % 2 ? amp : -amp));
+  }
+};
+
+// After a look aside, a car rolling slowly by fits (each step's speed now over, now under a tenth of the speed from
+// which the view follows the travel) still has the view come back behind it within a few seconds; a car that only
+// rocks where it stands keeps the view where the player put it.
+TEST_F(CameraRig, AfterALookTheChaseViewComesBackBehindACarRollingByFitsButNotOneStanding) {
+  struct Case {
+    float kmh;
+    bool comesBack;
+  };
+  for (Case c : {Case{0, false}, Case{3, true}, Case{10, true}}) {
+    SCOPED_TRACE(c.kmh);
+    SceneObject& car = SceneObject::Create("Car");
+    car.transform.SetPosition({0, 0, 30});
+    auto& mover = car.Add<Mover>();
+    mover.direction = {0, 0, 1};
+    mover.speed = c.kmh / VehicleCameraMode::kKmhPerMps;
+    car.Add<Rocker>();
+    rig->SetCameraTarget(&car);
+    rig->SetMode(Modes::Type::ThirdPersonVehicle);
+    Frame(70);
+    Drag({1400, 500}, {-10, 0}, 36);  // a look of 1.5 rad aside
+    ASSERT_GT(std::fabs(vehicle->Yaw()), 1.4f);
+    Frame(60 * 4);
+    if (c.comesBack)
+      EXPECT_LT(std::fabs(Math::WrapPi(vehicle->Yaw())), 0.05f);
+    else
+      EXPECT_GT(std::fabs(vehicle->Yaw()), 1.4f);
+    rig->SetCameraTarget(hero);
+    rig->SetMode(Modes::Type::ThirdPerson);
+    SceneObject::Destroy(car);
+    Frame(5);
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -125,6 +125,35 @@ TEST_F(CameraConfig, SetsDifferAsTabled) {
   EXPECT_FALSE(Make<FlyConfig>().IsFloat("DefaultYRotation"));
 }
 
+// Started without its data folder the game reads the parameter files built into it: every set then holds what
+// the shipped files give, so the view stands where it does with the data folder (not at the hero's feet).
+TEST_F(CameraConfig, BuiltInCopiesOfTheShippedFilesGiveTheSameSets) {
+  auto loaded = [&](auto tag, const std::string& root) {
+    using T = decltype(tag);
+    TextAssets::SetRoot(root);
+    auto& c = Make<T>();
+    c.SetEnabled(false);
+    return std::pair(c.SerializeText(), c.GetVector3("TargetOffset"));
+  };
+  auto check = [&](auto tag, const char* name) {
+    auto shipped = loaded(tag, "data");
+    auto builtIn = loaded(tag, "");
+    EXPECT_EQ(builtIn.first, shipped.first) << name;
+    EXPECT_EQ(builtIn.second, shipped.second) << name;
+    EXPECT_EQ(TextAssets::Load(std::string("Config/") + name), IO::ReadTextFile(std::string("data/Config/") + name + ".json"))
+        << name;
+  };
+  check(ThirdPersonConfig{}, "ThirdPersonConfig");
+  check(ThirdPersonConfigBIG{}, "ThirdPersonConfigBIG");
+  check(CarConfig{}, "CarConfig");
+  check(FlyConfig{}, "FlyConfig");
+  check(DeadConfig{}, "DeadConfig");
+  check(FPSConfig{}, "FPSConfig");
+  // The shipped on-foot view looks over the shoulder from head height.
+  EXPECT_GT(loaded(ThirdPersonConfig{}, "").second.y, 1.0f);
+  EXPECT_FALSE(TextAssets::Load("Config/NoSuchConfig"));
+}
+
 TEST_F(CameraConfig, FileMergesOverDefaultsFromTheResourceFolder) {
   IO::WriteTextFile((dir / "Resources" / "ThirdPersonConfig.json").string(),
                     R"({"Aim":{"FOV":["Range",40,20,100]},"Extra":{"Distance":["Range",9,0,10]},)"

@@ -24,6 +24,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
@@ -144,6 +145,28 @@ TEST_F(PlayCombat, ABoughtPistolFiresFromTheWheelAndItsRoundsOutlastATripToTheMe
   ASSERT_TRUE(again);
   ASSERT_TRUE(driver->WaitUntil([&] { return Weapons()->CurrentWeapon() == again; }, 1));
   EXPECT_EQ(again->AmmoCount(), left) << "the same rounds, the cartridge's included";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Mouse clicks with the view captured: one so short that no frame sees the button held still fires one round, and
+// a held button fires on.
+TEST_F(PlayCombat, AClickTooShortForAnyFrameToSeeHeldFiresOneRound) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  driver->Step(30);
+  Input* input = Input::Current();
+  ASSERT_TRUE(input && input->CursorCaptured()) << "in play the mouse looks and fires";
+  const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+  const int full = pistol->AmmoInCartridgeCount();
+  input->InjectMouse(InputEvent::Kind::MouseDown, centre);
+  input->InjectMouse(InputEvent::Kind::MouseUp, centre);
+  driver->Step(60);
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), full - 1) << "one tap, one round";
+  input->InjectMouse(InputEvent::Kind::MouseDown, centre);
+  driver->Step(45);
+  input->InjectMouse(InputEvent::Kind::MouseUp, centre);
+  driver->Step(30);
+  EXPECT_LT(pistol->AmmoInCartridgeCount(), full - 2) << "a held button fires on";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -505,6 +505,14 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   std::string shown = TextIn("Timer");
   EXPECT_TRUE(shown == "1m" || (shown >= "50" && shown <= "59")) << shown;
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/changer_soldier.png");
+  // A tap on the item says what it is and how long is left, and the note goes by itself.
+  ASSERT_FALSE(changer->ShopVariables.Description.empty());
+  Tap(*driver, "PowerUpStatusItem(Clone)");
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/power_up_tooltip.png");
+  std::string note = TextIn("TooltipText");
+  EXPECT_EQ(note.rfind(changer->ShopVariables.Description + " (0", 0), 0u) << note;
+  driver->Wait(3.5f);
+  EXPECT_FALSE(Shows(note));
 
   int left = changer->RemainingDuration;
   Tap(*driver, "PauseButton");
@@ -912,6 +920,34 @@ TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHu
 
 namespace bay {
 namespace {
+
+TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  SceneObject& hero = PlayerManager::Instance()->GetPlayer()->Owner();
+  SceneObject* spot = SceneObject::Find("BatSpot", true);
+  ASSERT_NE(spot, nullptr) << "a bat lies in the city";
+  ObjectRespawner* respawner = spot->Get<ObjectRespawner>();
+  ASSERT_NE(respawner, nullptr);
+  GameItem* bat = ItemsManager::GetItem(kBat);
+  ASSERT_NE(bat, nullptr);
+  ASSERT_FALSE(ShopManager::BoughtAlredy(*bat));
+  ASSERT_FALSE(StuffManager::AlredyEquiped(*bat));
+  const Vec3 at = spot->transform.Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
+  ASSERT_TRUE(driver.WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
+      << "the bat lies at its spot once the hero is near";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/bat_pick_up.png");
+  Ref<SceneObject> lying = respawner->ControlledObject();
+  ASSERT_TRUE(WalkTo(driver, hero, [at] { return at; }, [&lying] { return !lying || !lying->ActiveInHierarchy(); }, 10));
+  driver.Step(2);
+  EXPECT_TRUE(ShopManager::BoughtAlredy(*bat)) << "it is his now, without paying";
+  std::string key;
+  EXPECT_TRUE(StuffManager::AlredyEquiped(*bat, key)) << "it went into a free slot";
+  EXPECT_EQ(key.rfind("WeaponSlot", 0), 0u);
+  EXPECT_TRUE(Shows("Baseball Bat")) << "the feed names what he found";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
 
 TEST_F(PlayEconomyStreet, ACarDrivenOverAFallenPassersByMoneyPaysItOnceThroughAllItsColliders) {
   ASSERT_TRUE(driver.Boot());

@@ -121,6 +121,11 @@ TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) 
         30));  // the splash's app-open ad answers on the wall clock, so the game time it takes varies
     EXPECT_FALSE(benchmarked) << "a later launch skips the benchmark";
     EXPECT_EQ(Preferences::GetInt(SplashManager::kLaunchKey, 0), 2);
+    driver.Step(2);
+    ASSERT_NE(BackgroundMusic::Instance(), nullptr) << "the menu of a later launch has its music too";
+    AudioSource* music = BackgroundMusic::Instance()->GetAudioSource();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   std::filesystem::remove_all(profile);

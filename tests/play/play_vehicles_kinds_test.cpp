@@ -335,6 +335,8 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   EXPECT_TRUE(Shows("TrainAccelerator")) << "the driver's panel";
   EXPECT_FALSE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 2.5f)) << "the button is back after 1.5 s";
+  ASSERT_NE(hub->trainGetInLabel.Get(), nullptr);
+  EXPECT_EQ(hub->trainGetInLabel->text, "LEAVE") << "while riding, the button says a tap leaves";
 
   float start = track.Distance();
   Press(Key::W);
@@ -351,6 +353,7 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
 
   Press(Key::F);
   EXPECT_FALSE(hub->getInTrain);
+  EXPECT_EQ(hub->trainGetInLabel->text, "TRAIN") << "beside the train again, a tap boards";
   EXPECT_EQ(track.speed, 0) << "stops dead";
   EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
   float stopped = track.Distance();

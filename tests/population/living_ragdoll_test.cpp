@@ -7,6 +7,7 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
+#include "content/vehicles/car_templates.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -167,6 +168,37 @@ TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo)
   EXPECT_FALSE(npc->Dead);
   EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));
   EXPECT_EQ(Receiver("head")->RdStatus.Get(), nullptr) << "a receiver with no status ignores hits";
+}
+
+// The clean-up round a dead player: people and cars in reach go home, a car's damage entity taking its car along;
+// creatures, the player and whatever lies outside the radius stay.
+TEST_F(LivingRagdolls, TheSweepRoundAPointSendsPeopleAndCarsHomeAndLeavesTheRest) {
+  CarKit kit = BuildCarKit();
+  SceneObject& carTemplate = BuildCar(kit, CityCars().front());
+  SceneObject* nearCar = pools->GetFromPool(carTemplate, {14, 0.5f, 10}, kQuatIdentity);
+  SceneObject* farCar = pools->GetFromPool(carTemplate, {60, 0.5f, 10}, kQuatIdentity);
+  SceneObject* walking = pools->GetFromPool(*walker, {11, 0, 10}, kQuatIdentity);
+  SceneObject& creatureTemplate = SceneObject::CreateTemplate("Dog");
+  creatureTemplate.Add<HitEntity>();
+  SceneObject* dog = pools->GetFromPool(creatureTemplate, {10, 0, 12}, kQuatIdentity);
+  SceneObject& hero = SceneObject::Create("Hero");
+  hero.transform.SetPosition({10, 0, 9});
+  auto& heroStatus = hero.Add<HitEntity>();
+  ASSERT_TRUE(nearCar && farCar && walking && dog);
+  EntityManager& registry = EntityManager::Instance();
+  registry.RegisterPlayer(&heroStatus);
+  for (SceneObject* o : {nearCar, farCar, walking, dog, &hero}) {
+    std::vector<HitEntity*> entities;
+    o->GetAllInChildren<HitEntity>(entities, true);
+    for (HitEntity* e : entities) registry.Register(e);
+  }
+  registry.ReturnToPoolAllEnemiesAroundPoint({10, 0, 10}, 20);
+  EXPECT_FALSE(pools->IsInUse(*nearCar)) << "the car in reach";
+  EXPECT_FALSE(pools->IsInUse(*walking)) << "the passer-by in reach";
+  EXPECT_FALSE(pools->IsInUse(*lying)) << "the body lying in reach";
+  EXPECT_TRUE(pools->IsInUse(*farCar)) << "the car out of reach";
+  EXPECT_TRUE(pools->IsInUse(*dog)) << "a creature";
+  EXPECT_TRUE(hero.ActiveSelf());
 }
 
 TEST_F(LivingRagdolls, TheSweepLeavesTheLyingPlayerToGetUp) {

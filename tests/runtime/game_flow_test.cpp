@@ -2,6 +2,7 @@
 
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene.h"
+#include "platform/system/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -97,6 +98,13 @@ TEST_F(GameFlow, AButtonLoadHandsTheMenuStateOnOnlyWithoutALoader) {
   Steps(5);
   EXPECT_EQ(Active(), "PerformanceDetecting");
   EXPECT_EQ(MApplication::MenuState(), Constants::MenuState::None) << "the loader's path leaves it alone";
+}
+
+TEST_F(GameFlow, TheScreenNeverDimsOnceTheLevelHolderIsInUse) {
+  (void)MApplication::CurrentLevel();
+  EXPECT_EQ(Screen::SleepTimeout(), Screen::kNeverSleep);
+  Screen::Reset();
+  EXPECT_EQ(Screen::SleepTimeout(), Screen::kNeverSleep) << "for the rest of the process";
 }
 
 TEST_F(GameFlow, OnePictureFadesOutAndInAgainEverySwitchTime) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "runtime_fixture.h"
+#include "camera_input/collision/camera_collision.h"
+#include "camera_input/config/config_sets.h"
+#include "camera_input/modes/vehicle_camera_mode.h"
+#include "camera_input/rig/camera_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -69,6 +73,37 @@ TEST_F(AnimalRiding, AQuickDismountEndsOnFootWhenBothSequencesHaveRun) {
   Seconds(4);
   EXPECT_FALSE(button->ActiveSelf()) << "the last sequence started decides";
   EXPECT_TRUE(onFoot->ActiveSelf());
+}
+
+TEST_F(AnimalRiding, TheChaseViewTakesEachAnimalsOwnDistanceAndHeight) {
+  SceneObject& root = SceneObject::Create("Camera");
+  root.SetActive(false);
+  SceneObject& rigObject = SceneObject::Create("Rig", &root);
+  rigObject.Add<CollisionConfig>();
+  rigObject.Add<CameraCollision>();
+  CameraManager& rig = rigObject.Add<CameraManager>();
+  SceneObject& chaseObject = SceneObject::Create("ThirdPersonVehicle", &root);
+  chaseObject.Add<CarConfig>();
+  VehicleCameraMode& chase = chaseObject.Add<VehicleCameraMode>();
+  rig.ActivateModeOnStart = Ref<CameraMode>(&chase);
+  root.SetActive(true);
+  Steps(1);
+  struct Case {
+    float distance, height;
+  };
+  for (Case c : {Case{6, 2.5f}, Case{8.5f, 3.2f}}) {
+    AnimalSpecific* specific = horse->Owner().Get<AnimalSpecific>();
+    specific->defaultDistance = c.distance;
+    specific->height = c.height;
+    hub->GetOnAnimal();
+    Config* view = chase.Configuration();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->GetFloat("Animal", "Distance"), c.distance);
+    EXPECT_FLOAT_EQ(view->GetVector3("Animal", "TargetOffset").y, c.height);
+    EXPECT_EQ(rig.CameraTarget.Get(), &horse->Owner()) << "the view follows the animal";
+    hub->GetOutOnAnimal();
+    Seconds(3);
+  }
 }
 
 // A game quit while the revive offer was up leaves its flags behind; the next game's hub starts without them, or

@@ -87,10 +87,16 @@ TEST_F(Quality, FogFollowsTheNewLevelButsUltraSwitchesItOff) {
   QualityManager::ChangeQuality(QualityLvls::Ultra, true);
   EXPECT_FALSE(fog.fog) << "applied with the new level, stored first";
   EXPECT_EQ(QualityManager::EngineQualityLevel(), 9);
+  fog.fogStart = 150;
+  fog.fogEnd = 700;
   QualityManager::ChangeQuality(QualityLvls::High, true);
-  EXPECT_FALSE(fog.fog) << "High sets the distances and leaves fog off";
-  EXPECT_EQ(fog.fogEnd, 50);
-  EXPECT_EQ(fog.fogStart, 12);
+  EXPECT_FALSE(fog.fog) << "High leaves fog off";
+  EXPECT_EQ(fog.fogEnd, 700) << "a fresh profile's far clip (50) is below the slider's range: the scene's haze stands";
+  EXPECT_EQ(fog.fogStart, 150);
+  QualityManager::SetFarClipPlane(200);
+  QualityManager::ChangeQuality(QualityLvls::High, true);
+  EXPECT_EQ(fog.fogEnd, 200) << "a far clip chosen on the slider sets the distances";
+  EXPECT_EQ(fog.fogStart, 50);
 
   SceneObject& camera = SceneObject::Create("Camera");
   camera.tag = "MainCamera";
@@ -124,6 +130,7 @@ TEST_F(Quality, ButtonsSliderAndWaitingPanel) {
   EXPECT_EQ(QualityManager::FarClipPlane(), 50) << "showing it must not store the clamped value";
 
   low.SetQualityLvl();
+  EXPECT_EQ(CountLogged(LogLevel::Info, "Quorv_Quality_Selected_Low"), 1) << "the choice goes to the analytics";
   EXPECT_TRUE(on.ActiveSelf());
   EXPECT_FALSE(off.ActiveSelf());
   EXPECT_TRUE(panel.ActiveSelf());

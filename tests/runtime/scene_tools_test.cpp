@@ -71,6 +71,8 @@ TEST_F(SceneTools, TweakerWithDepthZeroCopiesTheRootAndItsDirectChildren) {
 
 TEST_F(SceneTools, UnderwaterLookStartsATenthBelowTheSurfaceAndLeavesFogOff) {
   RenderSettings::Active().fog = true;
+  RenderSettings::Active().fogStart = 150;
+  RenderSettings::Active().fogEnd = 700;
   SceneObject& cameraObject = SceneObject::Create("Camera");
   Camera& camera = cameraObject.Add<Camera>();
   UnderwaterEffect& water = SceneObject::Create("Effects").Add<UnderwaterEffect>();
@@ -87,6 +89,8 @@ TEST_F(SceneTools, UnderwaterLookStartsATenthBelowTheSurfaceAndLeavesFogOff) {
   EXPECT_FALSE(water.effectEnabled) << "closer to the surface is not under water";
   EXPECT_EQ(camera.clear, CameraClear::Sky);
   EXPECT_FALSE(RenderSettings::Active().fog) << "after a dive the fog stays off";
+  EXPECT_EQ(RenderSettings::Active().fogEnd, 700) << "the scene's own distances come back, not the water's";
+  EXPECT_EQ(RenderSettings::Active().fogStart, 150);
   EXPECT_EQ(water.depth, UnderwaterEffect::kNoWater);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/system/memory.h"
 #include "platform/ui/text.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -87,9 +88,11 @@ class Session : public RuntimeFixture {
 
 TEST_F(Session, PauseRemembersTheFirstRunningScaleAndResumeRestoresIt) {
   Time::SetScale(0.5f);
+  int collections = Memory::FullCollections();
   GameplayUtils::PauseGame();
   GameplayUtils::PauseGame();
   EXPECT_TRUE(GameplayUtils::OnPause());
+  EXPECT_EQ(Memory::FullCollections(), collections + 2);
   EXPECT_TRUE(AdsManager::MrecShown());
   EXPECT_EQ(AdsManager::MrecPlacement(), "Pause_mrec");
   SoundManager::Instance().SetGameSoundMute(true);

@@ -25,6 +25,8 @@
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime_fixture.h"
 #include "test_preferences.h"
 
@@ -326,6 +328,26 @@ TEST_F(Radio, TheAxisChangesStationOnceOnReleaseAndATimedMissionBlocksTheRadio) 
   radio->EnableRadio();
   EXPECT_TRUE(radio->IsPlaying());
   EXPECT_EQ(RadioManager::GetRandomIndex(0, 1, 0), 0);
+}
+
+TEST_F(Radio, ATimedMissionEndingInTheSaddleLeavesTheRadioOffAndInACarTurnsItOn) {
+  SceneObject& hero = SceneObject::Create("Hero");
+  PlayerInteractionsManager& interactions = hero.Add<PlayerInteractionsManager>();
+  music->TimeQuestClip = Tone("mission", 5, 100, 100);
+  for (bool radioAboard : {false, true}) {
+    SceneObject& part = SceneObject::CreateTemplate(radioAboard ? "CarPart" : "Saddle");
+    VehicleSpecific& specific = part.Add<VehicleSpecific>();
+    specific.HasRadio = radioAboard;
+    SceneObject& ride = SceneObject::Create(radioAboard ? "Car" : "Horse");
+    DrivableVehicle& vehicle = ride.Add<DrivableVehicle>();
+    vehicle.VehicleSpecificPrefab = specific;
+    interactions.LastDrivableVehicle = vehicle;
+    interactions.inVehicle = true;
+    music->PlayTimeQuestClip();
+    music->StopTimeQuestClip();
+    EXPECT_EQ(radio->IsPlaying(), radioAboard) << ride.name;
+    radio->DisableRadio();
+  }
 }
 
 TEST_F(Radio, MenuMusicWaitsForTheBenchmarkAndALoadClearsTheMissionLoop) {

@@ -589,7 +589,10 @@ void Config::GUIWindow(int id) {
 }
 
 std::optional<std::string> TextAssets::Load(const std::string& key) {
-  return IO::ReadTextFile(root + "/" + key + ".json");
+  if (!root.empty()) return IO::ReadTextFile(root + "/" + key + ".json");
+  for (const auto& [name, text] : BuiltIn())
+    if (name == key) return std::string(text);
+  return std::nullopt;
 }
 
 }  // namespace bay

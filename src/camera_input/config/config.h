@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -172,12 +173,15 @@ class Config : public Component {
   std::map<std::string, Param> oldParams;
 };
 
-/// Where packaged texts live: "<root>/<key>.json", root "data" by default (the repository's data folder).
+/// Where packaged texts live: "<root>/<key>.json", root "data" by default (the repository's data folder). With no
+/// root (a game that found no data folder) the copies of the shipped parameter files built into the program serve.
 class TextAssets {
  public:
   static std::optional<std::string> Load(const std::string& key);
   static void SetRoot(std::string folder) { root = std::move(folder); }
   static const std::string& Root() { return root; }
+  /// The shipped texts built into the program, by key ("Config/ThirdPersonConfig", ...).
+  static const std::vector<std::pair<std::string_view, std::string_view>>& BuiltIn();
 
  private:
   static inline std::string root = "data";

@@ -86,8 +86,10 @@ SetList ThirdPersonConfig::BuildDefaults() const { return ThirdPersonSets(); }
 SetList ThirdPersonConfigBIG::BuildDefaults() const { return ThirdPersonSets(); }
 
 SetList CarConfig::BuildDefaults() const {
-  SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus", "Train"});
+  SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus", "Train", "Animal"});
   Change(SetOf(sets, "Bike"), "FOV", R(67, 20, 100));
+  // A ridden animal's view distance and height are the animal's own, written into this set as it is mounted.
+  Change(SetOf(sets, "Animal"), "FOV", R(67, 20, 100));
   Change(SetOf(sets, "Tank"), "FOV", R(69, 20, 100));
   // The tank is long and tall: look from well behind, over the turret, not from inside the hull.
   Change(SetOf(sets, "Tank"), "Distance", R(7, 0, 10));

@@ -249,15 +249,19 @@ void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
   }
   resetTimeout = 0;
   float s = Length(targetVelocity) * kKmhPerMps, W = Param("WhenRotateSpeed");
+  // A car rocking on a kerb or bumping over grass moves by fits between steps; its average over the last samples
+  // says whether it is really rolling, where one step's speed would now and then read it as standing.
+  float rolling = Length(velocityFilter.GetValue()) * kKmhPerMps;
   float goalYaw = rotX;
   if (s > W || (autoCameraVelocityTurn && s > kFollowHysteresis * W)) {
     goalYaw = std::atan2(targetVelocity.x, targetVelocity.z);
     autoCameraVelocityTurn = true;
-  } else if (s > kFollowHysteresis * W) {
+  } else if (s > kFollowHysteresis * W || rolling > kFollowHysteresis * W) {
     // Slower than the view follows the travel, a target that moves, forwards or backing up, still has the view ease
     // in behind it: left where it stood, the view would watch a car turn away under it at every slow corner, and
     // after a fast reverse stay before the bonnet, so that the keys' way on screen kept changing.
     goalYaw = HeroYaw();
+    if (autoCameraVelocityTurn && s < kFollowHysteresis * W) autoCameraVelocityTurn = false;
   } else {
     autoRotSpeed = Param("AutoTurnMinSpeed");
     if (autoCameraVelocityTurn && s < kFollowHysteresis * W) autoCameraVelocityTurn = false;

@@ -469,8 +469,14 @@ void LookControlsSwitcher::OnFrame() {
   if (!MouseButtons || !in) return;
   bool aim = in->GetMouseButton(MouseButton::Right) || in->GetMouseButton(MouseButton::Left);
   bool fire = in->GetMouseButton(MouseButton::Left);
+  // A click pressed and let go within one frame is never seen held; it still pulls the trigger once.
+  const bool click = !fire && in->GetMouseButtonDown(MouseButton::Left);
   // Only a captured mouse is aiming the view; a free cursor is clicking the screen.
   if (!in->CursorCaptured()) aim = fire = false;
+  if (click && !mouseFire && in->CursorCaptured()) {
+    VirtualInput::PressButton("Fire");
+    VirtualInput::ReleaseButton("Fire");  // held until a physics step has seen the press
+  }
   if (aim != mouseAim) aim ? VirtualInput::PressButton("Aim") : VirtualInput::ReleaseButton("Aim");
   if (fire != mouseFire) fire ? VirtualInput::PressButton("Fire") : VirtualInput::ReleaseButton("Fire");
   mouseAim = aim;

@@ -7,15 +7,18 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "player/character/player.h"
 
 namespace bay {
 
 namespace {
 constexpr float kRearmAt = 0.9f;  ///< Normalised time from which the next pass may shoot again.
 
-bool FireHeld() {
+bool FireHeld(const Animator& animator) {
   InputManager* input = InputManager::Existing();
-  return input && input->GetInput<bool>(InputType::Fire, false);
+  if (input && input->GetInput<bool>(InputType::Fire, false)) return true;
+  const Player* player = animator.Owner().Get<Player>();
+  return player && player->TapStrikeOwed();
 }
 }  // namespace
 
@@ -29,10 +32,10 @@ void ShootingAssistant::OnStateEnter(Animator& animator, const AnimatorStateInfo
   shooted = false;
 }
 
-void ShootingAssistant::OnStateUpdate(Animator&, const AnimatorStateInfo& info, int) {
+void ShootingAssistant::OnStateUpdate(Animator& animator, const AnimatorStateInfo& info, int) {
   if (Time::Scale() == 0) return;
   if (!shooted) {
-    if (WeaponController* wc = weaponController.Get(); wc && FireHeld()) wc->AttackWithWeapon();
+    if (WeaponController* wc = weaponController.Get(); wc && FireHeld(animator)) wc->AttackWithWeapon();
     shooted = true;
   }
   if (info.normalizedTime > kRearmAt) shooted = false;

@@ -111,9 +111,17 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float r
   std::vector<Ref<HitEntity>> nearby = enemies;
   for (const Ref<HitEntity>& ref : nearby) {
     HitEntity* e = ref.Get();
-    if (!e || Contains(players, e)) continue;
+    if (!e || !e->Owner().ActiveSelf() || Contains(players, e)) continue;
     if (Length(e->Owner().transform.Position() - point) > radius) continue;
-    if (pools) pools->ReturnToPool(&e->Owner());
+    SceneObject* back = nullptr;
+    if (dynamic_cast<BaseStatusNPC*>(e)) {
+      back = &e->Owner();
+    } else if (auto* status = dynamic_cast<VehicleStatus*>(e)) {
+      // The damage entity sits on a child of the car: the car itself goes home.
+      if (DrivableVehicle* vehicle = status->rootDrivableVehicle.Get()) back = &vehicle->Owner();
+    }
+    // Anything else (creatures) is left where it is.
+    if (back && pools) pools->ReturnToPool(back);
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
 }

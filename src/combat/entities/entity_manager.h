@@ -42,8 +42,8 @@ class EntityManager {
   /// Tells the NPCs near the point who disturbed them: police always, the victim's friends too; at most once per
   /// `CallOverallReloadTime` for each disturber.
   void OverallAlarm(HitEntity* disturber, HitEntity* victim, const Vec3& position, float range);
-  /// Returns every registered entity within the radius (NPCs, vehicles; never a player) to its pool, then the
-  /// living ragdolls there.
+  /// Returns the NPCs and the vehicles of every active registered entity within the radius to their pools (never a
+  /// player; creatures stay), then the living ragdolls there.
   void ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius);
   /// The same walk for the police only: police NPCs, and police cars that the player does not drive; then the
   /// living ragdolls there.

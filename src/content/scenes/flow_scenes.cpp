@@ -511,6 +511,8 @@ void BuildSplashScene(Scene&) {
 
 void BuildMenuScene(Scene&) {
   EnsurePlayerValues();
+  // A launch that skips the benchmark meets the music here first; later visits keep the one that lives on.
+  BuildBackgroundMusic();
   SceneObject& canvas = MakeCanvas("MenuCanvas");
   Backdrop(canvas);
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();

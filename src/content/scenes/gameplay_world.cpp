@@ -217,6 +217,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
   content::PlaceHealthPacks();
+  content::PlaceWeaponPickUps();
   PlaceBusShelter();
   // The scene reaches the hero through the manager's object (sound zones, the hub), so it sits on the hero.
   auto& interactions = hero.Get<PlayerInteractionsManager>() ? *hero.Get<PlayerInteractionsManager>()

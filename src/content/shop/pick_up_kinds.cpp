@@ -10,6 +10,7 @@
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
+#include "content/shop/shop_catalogue.h"
 #include "content/sound/sound_library.h"
 #include "economy/pickups/pick_up.h"
 #include "economy/pickups/pick_up_manager.h"
@@ -25,6 +26,8 @@ namespace bay::content {
 namespace {
 
 constexpr float kTriggerRadius = 0.6f;  ///< Walking within this of a pick-up takes it (m).
+constexpr float kHealthRespawnTime = 60;   ///< A taken health pack lies there again after this (s).
+constexpr float kWeaponRespawnTime = 300;  ///< A taken weapon lies there again after this (s).
 
 /// A spinning model over a trigger; `model` draws it around the spin centre.
 template <class T>
@@ -56,7 +59,17 @@ MeshData EnergyCell() {
   return b.Build();
 }
 
-/// The templates, made once: three health packs, then energy.
+/// A bat lying on its side, its grip to the left.
+MeshData LyingBat() {
+  MeshBuilder b("LyingBat");
+  b.SetColor(palette::kBark);
+  b.Box({0.7f, 0.06f, 0.06f});
+  b.SetColor(palette::kLeatherBlack);
+  b.Box({{-0.42f, 0, 0}}, {0.16f, 0.045f, 0.045f});
+  return b.Build();
+}
+
+/// The templates, made once: three health packs, energy, then the bat.
 const std::vector<Ref<SceneObject>>& Templates() {
   using Type = PickUpManager::HealthPackType;
   static std::vector<Ref<SceneObject>> made;
@@ -70,6 +83,9 @@ const std::vector<Ref<SceneObject>>& Templates() {
       made.push_back(&h.Owner());
     }
     made.push_back(&Template<EnergyPickup>("EnergyPickup", EnergyCell()).Owner());
+    auto& bat = Template<WeaponPickup>("BatPickup", LyingBat());
+    bat.GameItemWeaponId = item_ids::kBat;
+    made.push_back(&bat.Owner());
   }
   return made;
 }
@@ -77,6 +93,21 @@ const std::vector<Ref<SceneObject>>& Templates() {
 SceneObject* HealthPackTemplate(int size) {
   const auto& made = Templates();
   return size >= 0 && size < 3 ? made[static_cast<size_t>(size)].Get() : nullptr;
+}
+
+SceneObject* BatTemplate() { return Templates().back().Get(); }
+
+/// A respawning spot for a pick-up template, on the kerb beside a landmark.
+void PlaceSpot(const std::string& name, const char* landmark, Vec2 offset, SceneObject* pickup, float respawnTime) {
+  const Landmark* l = SharedCityPlan().FindLandmark(landmark);
+  if (!l || !pickup) return;
+  // A respawner lays it again once it was taken, and the city's streaming wakes it with its sector.
+  SceneObject& spot = SceneObject::Create(name);
+  spot.transform.SetPosition(Vec3(l->position.x + offset.x, CityPlan::kKerbHeight, l->position.y + offset.y));
+  auto& respawner = spot.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = pickup;
+  respawner.ObjectType = RespawnedObjectType::Pickup;
+  respawner.RespawnTime = respawnTime;
 }
 
 }  // namespace
@@ -111,18 +142,11 @@ void PlaceHealthPacks() {
     int size;  ///< Small, medium, large.
   };
   const Spot spots[] = {{"PlayerSpawn", {6, 1.5f}, 0}, {"Hospital", {-4, 6}, 1}, {"Hospital", {4, 6}, 2}};
-  for (const Spot& s : spots) {
-    const Landmark* l = SharedCityPlan().FindLandmark(s.landmark);
-    SceneObject* pack = HealthPackTemplate(s.size);
-    if (!l || !pack) continue;
-    // A respawner lays it again a minute after it was taken, and the city's streaming wakes it with its sector.
-    SceneObject& spot = SceneObject::Create(std::string("HealthPackSpot") + std::to_string(s.size));
-    spot.transform.SetPosition(Vec3(l->position.x + s.offset.x, CityPlan::kKerbHeight, l->position.y + s.offset.y));
-    auto& respawner = spot.Add<ObjectRespawner>();
-    respawner.ObjectPrefab = pack;
-    respawner.ObjectType = RespawnedObjectType::Pickup;
-    respawner.RespawnTime = 60;
-  }
+  for (const Spot& s : spots)
+    PlaceSpot(std::string("HealthPackSpot") + std::to_string(s.size), s.landmark, s.offset, HealthPackTemplate(s.size),
+              kHealthRespawnTime);
 }
+
+void PlaceWeaponPickUps() { PlaceSpot("BatSpot", "MetroHouses", {-7, 0}, BatTemplate(), kWeaponRespawnTime); }
 
 }  // namespace bay::content

@@ -1,6 +1,6 @@
 #pragma once
-/// What the city drops besides money and rounds: health packs of three sizes and energy, with their sounds; and a
-/// few health packs laid out along the hero's street.
+/// What the city drops besides money and rounds: health packs of three sizes and energy, with their sounds; a few
+/// health packs laid out along the hero's street; and a bat left lying by the houses' metro.
 
 #include <string>
 
@@ -41,6 +41,8 @@ T& SpinningPickUp(SpinningPickUpShape shape) {
 void AddPickUpKinds(PickUpManager* pickups);
 /// Puts respawning health packs of each size by the spawn and the hospital.
 void PlaceHealthPacks();
+/// Puts a respawning bat by the houses' metro: a first weapon for a hero who walks the city rather than shops.
+void PlaceWeaponPickUps();
 
 }  // namespace content
 }  // namespace bay

@@ -861,7 +861,11 @@ void BuildPowerUpStatus(SceneObject& gamePanel) {
   // One item: the power-up's picture, its time left under it and a gauge that fills as the time runs out.
   SceneObject& item = SceneObject::CreateTemplate("PowerUpStatusItem");
   item.Add<RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 134});
+  // A tap on the item tells what the power-up does and how long it has left.
+  Panel(item, Vec4(0));
   auto& status = item.Add<PowerUpTimeStatusItem>();
+  status.ShowDescriptionOnClick = true;
+  OnClick(item.Add<Button>(), Ref<PowerUpTimeStatusItem>(status), &PowerUpTimeStatusItem::ShowDescription);
   auto& view = item.Add<PowerUpTimeStatusView>();
   view.Icon = Picture(item, "Icon", {0.5f, 1}, {0, -40}, {72, 72});
   view.Timer = Caption(item, "Timer", "", {0, 0}, {1, 0}, {0, 36}, {0, 40}, kBodySize, TextAnchor::MiddleCenter);

@@ -816,7 +816,8 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
 
   SceneObject& c = Controller(spec.name + "Rider");
   auto& rider = c.Add<CarController>();
-  rider.ConfigName = "Bike";
+  // The chase view's animal set, which takes this animal's view distance and height as it is mounted.
+  rider.ConfigName = "Animal";
   // Held on the brake it backs up at a walk, as an animal does, not at half its gallop like a car.
   rider.ReverseSpeedShare = kAnimalReverseShare;
   rider.LetsOffPastReverseSpeed = true;

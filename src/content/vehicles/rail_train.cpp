@@ -222,6 +222,7 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   });
   button.Owner().SetActive(false);
   hub.trainGetInBtn = button.Owner();
+  if (SceneObject* label = button.Owner().FindChild("Label")) hub.trainGetInLabel = label->Get<Text>();
 
   // The driver's panel, in place of the on-foot controls while riding; the lower row stays right of the banner.
   SceneObject& panel = theme::Element("TrainPanel", hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -8,10 +8,12 @@
 #include "economy/items/game_item_power_up.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_sprites.h"
+#include "hud/values/ui_descriptor.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -70,10 +72,15 @@ void PowerUpTimeStatusItem::Tick(float deltaTime) {
 
 void PowerUpTimeStatusItem::OnFrame() { Tick(Time::Delta()); }
 
-std::string PowerUpTimeStatusItem::ShowDescription() const {
+std::string PowerUpTimeStatusItem::ShowDescription() {
   GameItemPowerUp* p = CurrentPowerUp.Get();
   if (!ShowDescriptionOnClick || !p) return {};
-  return fmt::format("{} ({:02d}:{:02d})", p->ShopVariables.Description, GetRemainingMinutes(), GetRemainingSeconds());
+  std::string text =
+      fmt::format("{} ({:02d}:{:02d})", p->ShopVariables.Description, GetRemainingMinutes(), GetRemainingSeconds());
+  UIDescriptor* tooltip = UIDescriptor::Instance();
+  if (RectTransform* rect = Owner().Get<RectTransform>(); tooltip && rect)
+    tooltip->ShowInfo(*rect, text, static_cast<float>(DescriptionShowedTime));
+  return text;
 }
 
 void PowerUpTimeStatusPanel::OnCreate() {

@@ -33,8 +33,9 @@ class PowerUpTimeStatusItem : public Component {
   Ref<GameItemPowerUp> CurrentPowerUp;
 
   void Init(GameItemPowerUp& displayedPowerUp);
-  /// The tooltip text, empty when clicks show none.
-  std::string ShowDescription() const;
+  /// A click on the item: shows its description and time left beside it in the HUD's tooltip for
+  /// `DescriptionShowedTime` s, and answers that text; empty, and nothing shown, when clicks show none.
+  std::string ShowDescription();
   int GetRemainingMinutes() const;
   int GetRemainingSeconds() const;
   void Tick(float deltaTime);

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/system/application.h"
 
 namespace bay {
 namespace {
@@ -303,6 +304,10 @@ void Input::Apply(const InputEvent& e) {
     case K::Quit:
       if (Engine::Exists()) Engine::Current().RequestQuit();
       break;
+    case K::Background:
+    case K::Foreground:
+      Application::SetPaused(e.kind == K::Background);
+      break;
   }
 }
 
@@ -374,8 +379,20 @@ void Input::PumpWindowEvents() {
         e.kind = K::Quit;
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event != SDL_WINDOWEVENT_CLOSE) continue;
-        e.kind = K::Quit;
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+          e.kind = K::Quit;
+        else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          e.kind = K::Background;
+        else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          e.kind = K::Foreground;
+        else
+          continue;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        e.kind = K::Background;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        e.kind = K::Foreground;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:

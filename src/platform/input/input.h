@@ -59,7 +59,9 @@ struct InputEvent {
     MouseUp,
     Wheel,
     Text,
-    Quit
+    Quit,
+    Background,  ///< The app went to the background (or its window was minimised): the game is paused.
+    Foreground   ///< It came back.
   };
   Kind kind = Kind::KeyDown;
   Key key = Key::None;

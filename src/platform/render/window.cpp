@@ -119,6 +119,13 @@ void Window::SetVsync(bool on) {
   if (native->context) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
+void Window::AllowScreenSaver(bool allowed) {
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
 Window* Window::Current() { return currentWindow; }
 
 }  // namespace bay

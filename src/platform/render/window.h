@@ -37,6 +37,8 @@ class Window {
   void SetFullScreen(bool on);
   bool IsFullScreen() const;
   void SetVsync(bool on);
+  /// Whether the system may dim or lock the screen while the window is open.
+  static void AllowScreenSaver(bool allowed);
 
   /// The window opened last and still open, or nullptr.
   static Window* Current();

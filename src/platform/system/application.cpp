@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -46,6 +48,12 @@ float Application::TargetFrameInterval() {
 }
 
 std::string Application::DataPath() { return dataPath.empty() ? Preferences::DefaultFolder() : dataPath; }
+
+std::string Application::ProgramFolder() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.parent_path().string();
+}
 
 bool Application::OpenUrl(std::string_view url) {
   if (!IsWebLink(url)) {

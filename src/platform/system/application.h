@@ -27,6 +27,8 @@ class Application {
   /// The folder for saves and settings: the profile folder when one is set, else the user's data folder.
   static std::string DataPath();
   static void SetDataPath(std::string folder) { dataPath = std::move(folder); }
+  /// The folder that holds the running program, or empty when the system does not say.
+  static std::string ProgramFolder();
 
   /// Opens a web link. Only a non-empty http or https address is accepted, and it is never passed to a shell;
   /// this build writes it to the log. Returns false for a refused address.

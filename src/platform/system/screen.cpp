@@ -19,6 +19,11 @@ void Screen::SetResolution(int w, int h, bool full) {
   if (changed) changed();
 }
 
+void Screen::SetSleepTimeout(int timeout) {
+  sleepTimeout = timeout;
+  if (changed) changed();
+}
+
 void Screen::Reset() {
   width = height = 0;
   fullScreen = true;

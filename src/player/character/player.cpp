@@ -258,7 +258,18 @@ void Player::ReadInputs() {
   inputs.fly = VirtualInput::GetButton("Fly");
   inputs.walk = VirtualInput::GetButton("Walk");
   inputs.fire = VirtualInput::GetButton("Fire");
+  if (VirtualInput::GetButtonDown("Fire")) clickStrikeAt = static_cast<float>(Time::Now());
   inputs.aim = VirtualInput::GetButton("Aim");
+}
+
+bool Player::TapStrikeOwed() const {
+  if (clickStrikeAt < 0) return false;
+  // A tap ends before the gun is up, and the strike comes from the animation: it is owed until the weapon has
+  // struck once since, or the window is over.
+  WeaponController* weapons = weaponController.Get();
+  const Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
+  return held && held->lastAttackTime < clickStrikeAt &&
+         static_cast<float>(Time::Now()) - clickStrikeAt <= kClickStrikeWindow;
 }
 
 void Player::UpdateStamina() {
@@ -455,8 +466,11 @@ void Player::OnPhysicsStep() {
   // Taken before the move, which may end the walk at the door: the step that boards strikes no more than the others.
   const bool toCar = MoveToCar;
   BuildMove();
-  bool attack = inputs.fire && !Dead && animController->CanShootInCurrentState();
-  bool aim = inputs.aim && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
+  const bool tap = TapStrikeOwed();
+  if (!tap) clickStrikeAt = -1;
+  bool attack = (inputs.fire || tap) && !Dead && animController->CanShootInCurrentState();
+  // The shot a tap is owed raises the gun as the held button would have.
+  bool aim = (inputs.aim || (tap && !inputs.fire)) && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
              attackState.rangedWeaponType != RangedWeaponType::None;
   if (UpdateAttackState(attack).CanAttack) Attack();
   // The crosshair returns home while the player fires.

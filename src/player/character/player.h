@@ -30,6 +30,8 @@ class Player : public Human {
   static constexpr float kSprintForwardCost = 0;       ///< Sprinting costs stamina only above this forward amount.
   static constexpr float kRestForward = 0.5f;          ///< Stamina refills only below this forward amount.
   static constexpr float kDrownDefenceReduction = 20;  ///< Passed with drowning hits: no water defence applies.
+  /// A press of fire let go before the weapon struck still strikes once, if the weapon is ready within this (s).
+  static constexpr float kClickStrikeWindow = 0.6f;
 
   enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
 
@@ -84,6 +86,8 @@ class Player : public Human {
   MoveState CurrentMoveState() const { return state; }
   Vec3 LookVector() const;
   const Inputs& CurrentInputs() const { return inputs; }
+  /// Fire was tapped and let go before the weapon struck: it still strikes once, within `kClickStrikeWindow`.
+  bool TapStrikeOwed() const;
   int SuperLandings() const { return superLandings; }
 
   void UpdateOnFallImpact();
@@ -193,6 +197,7 @@ class Player : public Human {
   void SetSprintShake(bool on);
   bool lowStaminaWarning = false;
   bool flyHeld = false;  ///< The fly input of the previous step: one press toggles flight once.
+  float clickStrikeAt = -1;  ///< Game time (as the weapons keep it) of the last press of fire whose strike is still owed; -1: none.
   bool nearWalls = false;
   bool tooHigh = false;
   std::array<Vec2, kVelocityFilterSize> velocitySamples{};

@@ -25,7 +25,6 @@ class MApplication {
   MApplication();
   int currentLevel = 1;  ///< Starts at level 1.
   Constants::MenuState menuState = Constants::MenuState::None;
-  bool screenAwake = false;
   bool levelRun = false;
 };
 

@@ -92,6 +92,9 @@ class GameManager : public Component {
   std::vector<Ref<SceneObject>> playerComponents;  ///< Active while walking.
   std::vector<Ref<SceneObject>> trainComponents;   ///< Active while riding the train (its panel).
   Ref<SceneObject> trainGetInBtn;                  ///< Shown near the train and while riding it.
+  Ref<Text> trainGetInLabel;                       ///< The train button's face.
+  std::string getInFace = "LEAVE";                 ///< Its face while riding: a tap leaves the train.
+  std::string getOutFace = "TRAIN";                ///< Its face beside the train: a tap boards it.
   Ref<TrainSpecific> trainSpecific;
   Ref<SplineFollower> trainSpline;
   bool getInTrain = false;  ///< The player rides the train.
@@ -189,6 +192,7 @@ class GameManager : public Component {
  private:
   float shownHealth = -1, shownStamina = -1, shownStars = -1;
   void DisableEnableTrainComponents(bool riding);
+  void SetTrainButtonFace(const std::string& face);
   void ShowPhone(bool open);
   Routine DisableEnableAnimalComponents(bool riding, Ref<DrivableAnimal> animal);
   void SeatRider(DrivableAnimal& animal);

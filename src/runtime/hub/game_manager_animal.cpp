@@ -2,6 +2,7 @@
 // the walk to its side, the seat); once he sits on it the hub swaps the on-foot controls for the animal's panel,
 // frees the animal's body and, a little later, shows the dismount button with the animal's own picture.
 
+#include "camera_input/config/config.h"
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/scene_object.h"
@@ -19,6 +20,18 @@ constexpr float kPhysicsSwapDelay = 1.5f;  ///< s from the swap of controls to t
 constexpr float kButtonDelay = 1;          ///< s after that until the dismount button changes.
 constexpr float kCalmDelay = 1;            ///< s from the dismount until the animal is calmed.
 
+/// The chase view's set that a rider's controller names: it takes each animal's view distance and height.
+constexpr const char* kRidingViewSet = "Animal";
+
+void FitRidingView(CameraManager& camera, DrivableAnimal& animal) {
+  AnimalSpecific* specific = animal.Owner().Get<AnimalSpecific>();
+  if (!specific || !camera.HasMode(Modes::Type::ThirdPersonVehicle)) return;
+  Config* view = camera.GetCameraModeByType(Modes::Type::ThirdPersonVehicle).Configuration();
+  if (!view) return;
+  view->SetFloat(kRidingViewSet, "Distance", specific->defaultDistance);
+  view->SetVector3(kRidingViewSet, "TargetOffset", Vec3(0, specific->height, 0));
+}
+
 DrivableAnimal* CurrentAnimal() {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   return interactions ? dynamic_cast<DrivableAnimal*>(interactions->LastDrivableVehicle.Get()) : nullptr;
@@ -31,7 +44,10 @@ void GameManager::GetOnAnimal() {
   riddenAnimal = animal;
   HandleAnimal(true);
   SeatRider(*animal);
-  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(&animal->Owner());
+  if (CameraManager* camera = CameraManager::Instance()) {
+    camera->SetCameraTarget(&animal->Owner());
+    FitRidingView(*camera, *animal);
+  }
   // Free to walk, upright: the legs carry it, it never rolls or pitches over.
   if (Rigidbody* body = animal->MainRigidbody()) {
     body->SetKinematic(false);

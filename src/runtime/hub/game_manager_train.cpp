@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/system/spline_follower.h"
+#include "platform/ui/text.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -50,6 +51,7 @@ void GameManager::GetInTrain() {
   TrainManager* manager = Owner().Get<TrainManager>();
   if (getInTrain) {
     getInTrain = false;
+    SetTrainButtonFace(getOutFace);
     HandleTrain(false);
     if (SceneObject* out = train->getOutTrainPos.Get()) body.SetPosition(out->transform.Position());
     body.SetParent(nullptr, true);
@@ -62,6 +64,7 @@ void GameManager::GetInTrain() {
     return;
   }
   getInTrain = true;
+  SetTrainButtonFace(getInFace);
   if (SceneObject* in = train->getInTrainPos.Get()) body.SetPosition(in->transform.Position());
   if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(false);
   HandleTrain(true);
@@ -72,6 +75,10 @@ void GameManager::GetInTrain() {
   if (manager) manager->trainBrake = false;
   SetPlayerRigOnTrain();
   if (SplineFollower* follower = trainSpline.Get()) FollowWithCamera(follower->Owner(), true);
+}
+
+void GameManager::SetTrainButtonFace(const std::string& face) {
+  if (Text* label = trainGetInLabel.Get()) label->SetText(face);
 }
 
 void GameManager::SetPlayerRigOnTrain() {

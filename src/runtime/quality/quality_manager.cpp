@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -14,6 +16,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic/traffic_slider.h"
 #include "runtime/profile/base_profile.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 
@@ -137,6 +140,9 @@ void QualityManager::ChangeFog(bool) {
     return;
   }
   int farClip = FarClipPlane();
+  // A far clip below the slider's range (a fresh profile's 50 m) is no view distance the player chose: it would
+  // pull the scene's own haze to a wall across the street, so the scene's distances stand until he moves the slider.
+  if (farClip < QualitySlider::kMinValue) return;
   settings.fogEnd = static_cast<float>(farClip);
   settings.fogStart = static_cast<float>(farClip / 4);
 }
@@ -195,7 +201,7 @@ void QualityButton::UpdateButtonState() {
 
 void QualityButton::SetQualityLvl() {
   QualityManager::ChangeQuality(QualityLvl, ApplyNow);
-  Log::Info("Quality_Selected_{}", EnumName(QualityLvl));
+  AdsManager::SendFirebaseEevents(fmt::format("Quality_Selected_{}", EnumName(QualityLvl)));
 }
 
 void QualitySlider::OnCreate() {

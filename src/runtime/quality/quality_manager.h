@@ -42,6 +42,8 @@ class QualityManager : public Component {
   /// Levels outside 7..9 become 6.
   static void ChangeQuality(int level, bool setNow);
   static void SetQuality(int level, int farClip, bool change);
+  /// Fog off at level 9; otherwise the fog's distances follow the far clip chosen on the slider (fog left as it is).
+  /// A stored far clip below the slider's range leaves the scene's own distances.
   static void ChangeFog(bool disable = false);
   static void SetCountPedestrians(int value);
   static void SetCountVehicles(int value);

@@ -3,6 +3,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "hud/log/in_game_log_manager.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -22,7 +23,12 @@ UnderwaterEffect* UnderwaterEffect::Instance() {
 
 void UnderwaterEffect::OnCreate() {
   instance = this;
-  noramalColor = RenderSettings::Active().fogColor;
+  // The own scene's look: a scene built behind the one on show is not the active one yet.
+  Scene* scene = Owner().GetScene();
+  const RenderSettings& settings = scene ? RenderSettings::Of(*scene) : RenderSettings::Active();
+  noramalColor = settings.fogColor;
+  normalFogStart = settings.fogStart;
+  normalFogEnd = settings.fogEnd;
 }
 
 void UnderwaterEffect::OnStart() {
@@ -71,6 +77,9 @@ void UnderwaterEffect::DisableEffect() {
   RenderSettings& s = RenderSettings::Active();
   s.fog = false;
   s.fogColor = noramalColor;
+  // The scene's distances first: the quality's far clip replaces them only when the player has chosen one.
+  s.fogStart = normalFogStart;
+  s.fogEnd = normalFogEnd;
   QualityManager::ChangeFog();
   if (Camera* cam = gameCamera.Get()) cam->clear = CameraClear::Sky;
   effectEnabled = false;

@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
 #include "platform/system/application.h"
+#include "platform/system/memory.h"
 #include "platform/system/screen.h"
 #include "runtime/sound/sound_manager.h"
 #include "services/ads/ads_manager.h"
@@ -20,6 +21,8 @@ void GameplayUtils::PauseGame() {
   if (Time::Scale() > 0) _currentTimeScale = Time::Scale();
   Time::SetScale(0);
   AdsManager::ShowMrec(kPauseMrecPlacement);
+  // A stopped game is the moment a collection costs nothing that the player sees.
+  Memory::Collect();
 }
 
 void GameplayUtils::ResumeGame() {

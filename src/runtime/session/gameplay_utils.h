@@ -10,7 +10,8 @@ class GameplayUtils {
   static constexpr const char* kPauseMrecPlacement = "Pause_mrec";
 
   static bool OnPause();
-  /// Remembers a running time scale, stops time and shows the pause ad; pausing twice keeps the first scale.
+  /// Remembers a running time scale, stops time, shows the pause ad and asks for a memory collection; pausing
+  /// twice keeps the first scale.
   static void PauseGame();
   static void ResumeGame();
   /// "/screen-" + width + "x" + height + "-" + local time "yyMMdd-hhmmss" (12-hour clock) + ".png".

@@ -11,6 +11,9 @@
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/sound/background_music.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -21,9 +24,14 @@ void RadioManager::OnDestroy() {
 }
 
 bool RadioManager::PlayerSitsInRadioVehicle() {
-  // Vehicles without a radio switch it off on entry, so sitting in a vehicle is the test here.
   PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
-  return p && p->inVehicle;
+  DrivableVehicle* vehicle = p && p->inVehicle ? p->LastDrivableVehicle.Get() : nullptr;
+  if (!vehicle) return false;
+  // The driven controller's part is the one in use; before it is attached, the vehicle's own template tells.
+  VehicleController* controller = vehicle->controller.Get();
+  const VehicleSpecific* specific = controller && controller->VehicleSpecific ? controller->VehicleSpecific.Get()
+                                                                              : vehicle->VehicleSpecificPrefab.Get();
+  return specific && specific->HasRadio;
 }
 
 int RadioManager::GetRandomIndex(int start, int end, int excluded) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 
@@ -110,6 +114,25 @@ TEST_F(InputTest, MouseIsAFingerOnlyWithoutRealOnesAndQuitReachesTheEngine) {
   input.Inject({K::Quit});
   Frame();
   EXPECT_TRUE(engine.QuitRequested());
+}
+
+struct PauseListener : Component {
+  std::vector<bool> heard;
+  void OnPause(bool paused) { heard.push_back(paused); }
+};
+
+TEST_F(InputTest, GoingToTheBackgroundPausesTheGameOnceAndComingBackResumesIt) {
+  SceneManager::Register("InputTest", [](Scene&) {});
+  engine.LoadSceneNow("InputTest", false);
+  PauseListener& listener = SceneObject::Create("Listener").Add<PauseListener>();
+  input.Inject({K::Background});
+  input.Inject({K::Background});  // minimised while already in the background
+  Frame();
+  input.Inject({K::Foreground});
+  Frame();
+  input.Inject({K::Foreground});  // a maximised window restored is no return
+  Frame();
+  EXPECT_EQ(listener.heard, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
