@@ -267,6 +267,9 @@ TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
   const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
   const Vec3 chest(0, 1.3f, 0);
   constexpr float kByTheWall = 3.5f;  // m from his middle: walkers keep to the middle of the pavement
+  // Only the walker is under fire here: the people at the benches are taken off the street, so that one who takes
+  // fright at the shots cannot run into the line and take the rounds meant for him.
+  if (SceneObject* benches = SceneObject::Find(kStreetPeopleHolder)) benches->SetActive(false);
   HumanoidStatusNPC* found = nullptr;
   for (int tries = 0; tries < 60 && !found; ++tries) {
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
