@@ -388,8 +388,9 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
       HumanoidStatusNPC* npc = nullptr;
       for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
         const BaseNPC* shell = n->Shell.Get();
+        // One of the walkers it was measured with: by one standing at a bench the view closed on him without auto-aim.
         if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian && shell &&
-            shell->CurrentControllerType() != NPCControllerType::Smart)
+            shell->CurrentControllerType() != NPCControllerType::Smart && !play::StandsAtABench(*n))
           npc = n;
       }
       if (!npc) {

@@ -23,6 +23,7 @@ constexpr float kGuardRespawnSeconds = 60;
 constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 constexpr float kStreetPersonRespawnSeconds = 60;
+constexpr size_t kBenchesPerPerson = 2;
 /// Where one stands by a bench, in the bench's own frame (m): past its end, and a little behind its seat. The benches
 /// keep to the lamps' strip, 0.6 m from the kerb, where a car hugging the kerb would clip a body; a third of a metre
 /// farther in, he stands between that strip and the way people walk along the pavement, clear of both.
@@ -99,9 +100,11 @@ void PlaceStreetPeople(const CityPlan& plan) {
   // man sent home from a bench is never handed out again as one of the traffic's walkers, nor the other way round.
   for (SceneObject* civilian : civilians) civilian->name.insert(0, kStandingPrefix);
   SceneObject& holder = SceneObject::Create(std::string(kStreetPeopleHolder));
-  size_t n = 0;
+  size_t n = 0, benches = 0;
   for (const Prop& prop : plan.props) {
     if (prop.kind != PropKind::Bench) continue;
+    // Every other bench: each person is a body animated in every frame, and the view now reaches across the city.
+    if (benches++ % kBenchesPerPerson != 0) continue;
     const float yaw = prop.yaw * kDeg2Rad;
     const Vec2 forward(std::sin(yaw), std::cos(yaw)), right(std::cos(yaw), -std::sin(yaw));
     const Vec2 at = prop.position + right * kBesideBench + forward * kBeforeBench;
