@@ -27,6 +27,7 @@
 #include "content/scenes/city_scene.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
+#include "play/view_check.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -175,6 +176,52 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   Shot(driver, "camera_city_tree_clear");
   EXPECT_FLOAT_EQ(material->color.w, 1) << "back to its own alpha";
   EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0) << "and no longer tracked";
+}
+
+// Somebody standing right behind the hero is no wall: the view keeps its distance behind him rather than snap in
+// to the hero's head, as it did each time a walker passed at his back.
+TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
+  // One of those who stand still beside a bench, and a way through him with nothing else solid to the view near
+  // the line: the hero stands on it 0.75 m in front of him, facing away, and the view is turned to look over his shoulder.
+  auto partOf = [](const Collider& c, const SceneObject& who) {
+    return &c.Owner() == &who || c.Owner().transform.IsChildOf(who.transform);
+  };
+  CameraCollision* collision = CameraCollision::Instance();
+  ASSERT_NE(collision, nullptr);
+  HumanoidStatusNPC* npc = nullptr;
+  Vec3 back(0);
+  for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+    if (npc || !n->Owner().ActiveInHierarchy() || n->Dead || !play::StandsAtABench(*n)) continue;
+    for (int step = 0; step < 8 && !npc; ++step) {
+      const float yaw = static_cast<float>(step) * 45 * kDeg2Rad;
+      const Vec3 d(std::sin(yaw), 0, std::cos(yaw));
+      bool clear = true;
+      for (const RaycastHit& h : Physics::SphereCastAll(n->GetTransform().Position() + Vec3(0, 1, 0) - d * 2.0f, 0.5f,
+                                                        d, free + 3, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+        if (h.collider && !partOf(*h.collider, n->Owner()) &&
+            collision->GetCollisionClass(*h.collider) == CollisionClass::Collision)
+          clear = false;
+      if (!clear) continue;
+      npc = n;
+      back = d;
+    }
+  }
+  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      npc->GetTransform().Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
+  driver.Step(2);
+  play::TurnViewTowards(driver, -back);
+  driver.Wait(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.2f, 0), back, &hit, 2.5f));
+  ASSERT_TRUE(partOf(*hit.collider, npc->Owner())) << "he stands at the hero's back, not " << hit.collider->Owner().Path();
+  EXPECT_GT(Dot(Cam().transform.Position() - npc->GetTransform().Position(), back), 0.3f) << "the view stands beyond him";
+  EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance";
+  EXPECT_TRUE(play::ViewFault().empty()) << play::ViewFault();
+  Shot(driver, "camera_city_person_behind");
 }
 
 // The view behind the leaves but clear of the trunk: the crown alone is between, and the tree still fades, while

@@ -12,6 +12,7 @@
 #include "content/art/palette.h"
 #include "content/art/textures.h"
 #include "content/layers.h"
+#include "content/templates/view_pass.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -614,8 +615,7 @@ class CityMaker {
     r.materials = {materials.flat};
     r.isStatic = true;
     // Thin posts: the view passes them rather than jump in front of the hero walking along the line.
-    o.Add<IgnoreCollision>().NeededCameraMods = {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonVehicle,
-                                                 Modes::Type::ThirdPersonBig};
+    LetFollowViewsPass(o);
   }
 
   /// One mesh per kind of furniture, shared by every copy.
@@ -752,8 +752,7 @@ class CityMaker {
       Vec3 size = PropSize(p.kind);
       if (IsSolid(p.kind)) o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
       if (ViewPassesThrough(p.kind))
-        o.Add<IgnoreCollision>().NeededCameraMods = {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonVehicle,
-                                                     Modes::Type::ThirdPersonBig};
+        LetFollowViewsPass(o);
       if (loose) o.Add<PseudoDynamicObject>();
       ++stats.props;
     }

@@ -25,6 +25,7 @@
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/templates/view_pass.h"
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "missions/achievements/achievement_kinds.h"
@@ -369,6 +370,7 @@ void PlaceGiver(SceneObject& root, const char* name, const char* outfitName, std
   // Solid as the people of the street are: the hero walking up to him stops at his shoulder, never inside him.
   figure.layer = layers::kCharacter;
   figure.Add<CapsuleCollider>(kGiverRadius, kGiverHeight, Vec3(0, kGiverHeight * 0.5f, 0));
+  LetFollowViewsPass(figure);
   auto idle = std::make_shared<AnimatorController>();
   idle->name = "Giver";
   idle->Layer("Base").State("Idle", SharedHumanoidClip("Idle"));

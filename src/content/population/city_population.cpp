@@ -16,6 +16,7 @@
 #include "content/city/city_road_maps.h"
 #include "content/layers.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/templates/view_pass.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/render/particle_system.h"
 #include "platform/animation/animator.h"
@@ -84,6 +85,7 @@ void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, floa
   bone.Add<Rigidbody>(kRagdollTotalMass * massShare);
   const float height = std::max(length, 2 * radius);
   bone.Add<CapsuleCollider>(radius, height, Vec3(0, -length * 0.5f, 0));
+  LetFollowViewsPass(bone);
   if (!parent) return;
   CharacterJoint& joint = bone.Add<CharacterJoint>();
   joint.connectedBody = parent;
@@ -213,6 +215,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   Rigidbody& body = root.Add<Rigidbody>(kBodyMass);
   body.SetLocks(kLockRotationX | kLockRotationZ);
   status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
+  LetFollowViewsPass(root);
   status.WaterSensor = WaterSensorOn(root, Vec3(0, kShotHeight, 0));
   status.Health.StatDisplay = &HealthBarOver(root, kHealth);
 

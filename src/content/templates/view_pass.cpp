@@ -1,0 +1,12 @@
+#include "content/templates/view_pass.h"
+
+#include "camera_input/collision/view_probes.h"
+
+namespace bay {
+
+void LetFollowViewsPass(SceneObject& o) {
+  o.Add<IgnoreCollision>().NeededCameraMods = {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonVehicle,
+                                               Modes::Type::ThirdPersonBig};
+}
+
+}  // namespace bay
