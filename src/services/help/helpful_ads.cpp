@@ -1,5 +1,6 @@
 #include "services/help/helpful_ads.h"
 
+#include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "platform/core/log.h"
@@ -74,7 +75,11 @@ void MoneyAds::HelpAccepted() {
       PlayerInfoManager::SetMoney(PlayerInfoManager::Money() + AddedMoney);
     Feed(HelpTargets::kFeedMoney, std::to_string(AddedMoney));
   }
-  if (HelpTargets::shopUpdateInfo) HelpTargets::shopUpdateInfo();
+  // The shop's buy and exchange buttons follow the money, so an open shop shows the new amount at once.
+  if (HelpTargets::shopUpdateInfo)
+    HelpTargets::shopUpdateInfo();
+  else if (ShopManager* shop = ShopManager::Instance())
+    shop->UpdateInfo();
 }
 
 void AmmoAds::HelpAccepted() {

@@ -1,7 +1,7 @@
 #pragma once
 /// The kinds of rewarded help: each grants its help when the player has watched the ad. What they act on (the
 /// player, the last driven vehicle, the current weapon) is reached through `HelpTargets`, which the gameplay scene
-/// fills; the mission countdown and the HUD feed are used directly unless a target is set.
+/// fills; the mission countdown, the HUD feed and the shop are used directly unless a target is set.
 
 #include <functional>
 #include <string>
