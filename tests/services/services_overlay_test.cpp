@@ -104,5 +104,34 @@ TEST_F(Overlay, DrawsTheAdPlaceholderAndTheDialogAndTheirButtonsWork) {
   EXPECT_FALSE(view.dialog->ActiveSelf());
 }
 
+TEST_F(Overlay, ToastShowsAboveTheBannerForItsTimeAndTheNewestReplacesIt) {
+  Boot();
+  auto& view = *services_content::BuildServicesOverlay().Get<ServicesOverlayView>();
+  struct Case {
+    bool longer;
+    float upAt, goneAt;  ///< Real time after the call (s).
+  };
+  for (Case c : {Case{false, 1.8f, 2.2f}, Case{true, 3.8f, 4.2f}}) {
+    SCOPED_TRACE(c.longer ? "long" : "short");
+    NativePopups::ShowToast("Saved", c.longer);
+    Real(c.upAt);
+    ASSERT_TRUE(view.toast->ActiveSelf());
+    EXPECT_EQ(view.toastText->text, "Saved");
+    Real(c.goneAt - c.upAt);
+    EXPECT_FALSE(view.toast->ActiveSelf());
+  }
+  NativePopups::ShowToast("First", true);
+  Real(0.5f);
+  NativePopups::ShowToast("Second", false);
+  Real(0.1f);
+  EXPECT_EQ(view.toastText->text, "Second");
+  Real(2);
+  EXPECT_FALSE(view.toast->ActiveSelf()) << "the newest toast's time counts, not the one it replaced";
+  OffscreenSurface surface;
+  if (!surface.Open(1280, 720)) return;
+  NativePopups::ShowToast("Check your connection and try again.", false);
+  Picture(surface, "bayline-services-toast.png");
+}
+
 }  // namespace
 }  // namespace bay

@@ -38,6 +38,7 @@ constexpr Vec4 kAdInk{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec4 kAdInkMuted{0.38f, 0.41f, 0.46f, 1};
 constexpr Vec2 kCardSize{1120, 640};
 constexpr float kDialogButtonSpacing = 330;
+constexpr Vec2 kToastSize{900, 84};
 // The MREC keeps its 300 x 250 shape in layout units everywhere, so it fits the strip left of a centred card even at
 // 4:3. Over the menus it sits at the top left, on the title; over play it goes lower, into the gap of the left edge
 // between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it. Over the
@@ -149,6 +150,14 @@ void ServicesOverlayView::OnLateFrame() {
   PlaceMrec();
   Show(adBreak, AdsManager::AdBreakShowing());
   ShowDialog();
+  ShowToast();
+}
+
+void ServicesOverlayView::ShowToast() {
+  OverlayDialogs* dialogs = Dialogs();
+  const std::string* text = dialogs ? dialogs->CurrentToast() : nullptr;
+  Show(toast, text != nullptr);
+  if (text && toastText && toastText->text != *text) toastText->text = *text;
 }
 
 void ServicesOverlayView::PlaceMrec() {
@@ -315,13 +324,19 @@ SceneObject& BuildServicesOverlay() {
     view.dialogButtons.push_back(&button);
     view.dialogLabels.push_back(Ref<Text>(label ? label->Get<Text>() : nullptr));
   }
+  // The toast sits above the banner's band and takes no pointers: it only tells, and fades by itself.
+  view.toast = &Element("Toast", root, {0.5f, 0}, {0.5f, 0}, {0, kBannerBand.y + kToastSize.y / 2 + kMargin}, kToastSize);
+  Panel(*view.toast, Vec4{0.08f, 0.09f, 0.11f, 0.92f}).raycastTarget = false;
+  view.toastText = &Label(*view.toast, "", kBodySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText));
+
   // Panels that appear unasked over play free a captured mouse and hold back the game's keys while they show.
   for (SceneObject* o : {view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()}) {
     o->Add<FreesCursor>();
     o->Add<HoldsGameKeys>();
   }
   for (SceneObject* o :
-       {view.banner.Get(), view.mrec.Get(), view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()})
+       {view.banner.Get(), view.mrec.Get(), view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get(),
+        view.toast.Get()})
     o->SetActive(false);
   return root;
 }

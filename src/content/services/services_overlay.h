@@ -1,7 +1,7 @@
 #pragma once
 /// The look of the local services: a top canvas that draws the full-screen ad placeholder (a titled card with a
-/// countdown and a close button), the banner and MREC placeholders, the ad-break notice and the device-style
-/// dialogs with their buttons, following what the stand-ins and the facade report each frame.
+/// countdown and a close button), the banner and MREC placeholders, the ad-break notice, the device-style
+/// dialogs with their buttons and the toast, following what the stand-ins and the facade report each frame.
 
 #include <optional>
 #include <vector>
@@ -22,9 +22,9 @@ class ServicesOverlayView : public Component {
   static constexpr int kSortOrder = 1000;  ///< Above every game canvas.
   static constexpr int kMaxDialogButtons = 3;
 
-  Ref<SceneObject> fullScreen, banner, mrec, adBreak, dialog;
+  Ref<SceneObject> fullScreen, banner, mrec, adBreak, dialog, toast;
   Ref<Text> fullScreenKind, fullScreenTitle, fullScreenNote, fullScreenPlacement, fullScreenCountdown;
-  Ref<Text> dialogTitle, dialogMessage;
+  Ref<Text> dialogTitle, dialogMessage, toastText;
   Ref<Image> fullScreenProgress;  ///< Fills as the ad runs its course.
   std::vector<Ref<Button>> dialogButtons;
   std::vector<Ref<Text>> dialogLabels;
@@ -43,6 +43,7 @@ class ServicesOverlayView : public Component {
  private:
   void ShowFullScreen();
   void ShowDialog();
+  void ShowToast();
   /// Places the MREC where it covers no control of the screen under it.
   void PlaceMrec();
   static inline bool mrecOverShop = false;

@@ -1,6 +1,7 @@
 #include "services/offline/overlay_dialogs.h"
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "services/offline/offline_scheduler.h"
 
 namespace bay {
@@ -10,9 +11,13 @@ void OverlayDialogs::ShowDialog(const DialogRequest& request, std::function<void
   open.push_back({request, std::move(chosen)});
 }
 
-void OverlayDialogs::ShowToast(const std::string& text, bool) {
-  toasts.push_back(text);
+void OverlayDialogs::ShowToast(const std::string& text, bool longer) {
+  toast = {text, Time::RealNow() + (longer ? kLongToastSeconds : kShortToastSeconds)};
   Log::Info("toast: {}", text);
+}
+
+const std::string* OverlayDialogs::CurrentToast() const {
+  return Time::RealNow() < toast.until ? &toast.text : nullptr;
 }
 
 bool OverlayDialogs::Press(int index) {

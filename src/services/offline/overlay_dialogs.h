@@ -15,6 +15,7 @@ class OfflineScheduler;
 class OverlayDialogs : public NativeDialogs {
  public:
   static constexpr float kShortToastSeconds = 2;  ///< Real time a short toast stays up (s).
+  static constexpr float kLongToastSeconds = 4;   ///< Real time a long toast stays up (s).
 
   explicit OverlayDialogs(OfflineScheduler& scheduler) : scheduler(scheduler) {}
   void ShowDialog(const DialogRequest& request, std::function<void(int)> chosen) override;
@@ -27,6 +28,8 @@ class OverlayDialogs : public NativeDialogs {
   /// The back key: closes a cancelable dialog without an answer.
   bool Cancel();
   int Shown() const { return shown; }
+  /// The toast on show (the newest one replaces an earlier), or null once its time is up.
+  const std::string* CurrentToast() const;
 
  private:
   struct Open {
@@ -35,7 +38,11 @@ class OverlayDialogs : public NativeDialogs {
   };
   OfflineScheduler& scheduler;
   std::vector<Open> open;
-  std::vector<std::string> toasts;
+  struct Toast {
+    std::string text;
+    double until = 0;  ///< Real time it goes (s).
+  };
+  Toast toast;
   int shown = 0;
 };
 
