@@ -4,6 +4,7 @@
 #include "content/services/services_overlay.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/offscreen_surface.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -102,6 +103,24 @@ TEST_F(Overlay, DrawsTheAdPlaceholderAndTheDialogAndTheirButtonsWork) {
   Real(0.1f);
   EXPECT_FALSE(answer);
   EXPECT_FALSE(view.dialog->ActiveSelf());
+  // A prompt's text entry: what is typed is the answer of its first button, and the next prompt starts empty.
+  std::string typed = "unset";
+  NativePopups::ShowPrompt("Your name", "Type a name", "OK", "Cancel", [&](bool, const std::string& t) { typed = t; });
+  Real(0.02f);
+  ASSERT_TRUE(view.dialogField->Owner().ActiveInHierarchy());
+  EXPECT_EQ(view.dialogField->placeholder->text, "Type a name");
+  view.dialogField->SetText("Sam");
+  Picture(surface, "bayline-services-prompt.png");
+  Tap(CenterOf(view.dialogButtons[0]->Owner()));
+  Real(0.1f);
+  EXPECT_EQ(typed, "Sam");
+  NativePopups::ShowConfirm("Quit game?", "Your progress is saved.", "Yes", "No", [](bool) {});
+  Real(0.02f);
+  EXPECT_FALSE(view.dialogField->Owner().ActiveSelf()) << "a dialog without a text entry shows none";
+  Tap(CenterOf(view.dialogButtons[0]->Owner()));
+  NativePopups::ShowPrompt("Your name", "Type a name", "OK", "Cancel", [](bool, const std::string&) {});
+  Real(0.02f);
+  EXPECT_EQ(view.dialogField->GetText(), "");
 }
 
 TEST_F(Overlay, ToastShowsAboveTheBannerForItsTimeAndTheNewestReplacesIt) {

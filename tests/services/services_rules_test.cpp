@@ -1,3 +1,4 @@
+#include <tuple>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -255,6 +256,20 @@ TEST_F(ServiceRules, DialogAnswersArriveOnceByRequestId) {
   popups.OnPromptResult(pid);
   EXPECT_FALSE(promptOk);
   EXPECT_EQ(text, "");
+  // A prompt answers its text entry's text with the positive button only.
+  for (auto [button, wantOk, wantText] : {std::tuple{0, true, "Sam"}, std::tuple{1, false, ""}}) {
+    NativePopups::ShowPrompt("Name", "Your name", "OK", "Cancel", [&](bool ok, const std::string& t) {
+      promptOk = ok;
+      text = t;
+    });
+    ASSERT_TRUE(Dialogs().Current());
+    EXPECT_TRUE(Dialogs().Current()->textField);
+    EXPECT_EQ(Dialogs().Current()->hint, "Your name");
+    Dialogs().Press(button, "Sam");
+    Real(0.06f);
+    EXPECT_EQ(promptOk, wantOk);
+    EXPECT_EQ(text, wantText);
+  }
   // A cancelled confirm delivers nothing.
   NativePopups::ShowConfirm("a", "b", "Yes", "No", [&](bool) { ++trues; });
   EXPECT_TRUE(Dialogs().Cancel());

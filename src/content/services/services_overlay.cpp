@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "economy/shop/shop_manager.h"
@@ -249,6 +250,14 @@ void ServicesOverlayView::ShowDialog() {
   }
   if (dialogTitle) dialogTitle->text = d->title;
   if (dialogMessage) dialogMessage->text = d->message;
+  if (InputField* field = dialogField.Get()) {
+    Show(Ref<SceneObject>(&field->Owner()), d->textField);
+    if (dialogs->Shown() != dialogShown) {
+      dialogShown = dialogs->Shown();
+      field->SetTextWithoutNotify("");
+      if (Text* hint = field->placeholder.Get()) hint->text = d->hint;
+    }
+  }
   size_t used = std::min(d->buttons.size(), dialogButtons.size());
   for (size_t i = 0; i < dialogButtons.size(); ++i) {
     if (!dialogButtons[i]) continue;
@@ -314,11 +323,24 @@ SceneObject& BuildServicesOverlay() {
   view.dialogTitle = &AddLabel(sheet, "Title", "", {0, 1}, {1, 1}, {0, -70}, {-80, 70}, kHeadingSize);
   view.dialogTitle->face = FontFace::Bold;
   view.dialogMessage = &AddLabel(sheet, "Message", "", {0, 0.5f}, {1, 0.5f}, {0, 30}, {-100, 130}, kBodySize);
+  // Where a message would stand: a dialog that asks for text has none.
+  SceneObject& field = Element("TextField", sheet, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {800, 92});
+  Panel(field, Opaque(palette::kUiPanelLight));
+  InputField& input = field.Add<InputField>();
+  input.textComponent = AddLabel(field, "Text", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
+  Text& hint = AddLabel(field, "Placeholder", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
+  hint.color = Rgba(palette::kUiTextMuted);
+  input.placeholder = hint;
+  view.dialogField = input;
+  field.SetActive(false);
   for (int i = 0; i < ServicesOverlayView::kMaxDialogButtons; ++i) {
     Button& button = MakeButton(sheet, "Button", "Button", i == 0 ? ButtonStyle::Primary : ButtonStyle::Secondary,
                                 {0.5f, 0}, {0, 90}, {300, kButtonHeight});
-    button.onClick.Add(&button.Owner(), 0, [i] {
-      if (OverlayDialogs* d = Dialogs()) d->Press(i);
+    Ref<ServicesOverlayView> handle(view);
+    button.onClick.Add(&button.Owner(), 0, [i, handle] {
+      ServicesOverlayView* v = handle.Get();
+      InputField* field = v ? v->dialogField.Get() : nullptr;
+      if (OverlayDialogs* d = Dialogs()) d->Press(i, field ? field->GetText() : std::string());
     });
     SceneObject* label = button.Owner().FindDeep("Label");
     view.dialogButtons.push_back(&button);

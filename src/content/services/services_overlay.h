@@ -16,6 +16,7 @@ class SceneObject;
 class Text;
 class Button;
 class Image;
+class InputField;
 
 class ServicesOverlayView : public Component {
  public:
@@ -25,6 +26,7 @@ class ServicesOverlayView : public Component {
   Ref<SceneObject> fullScreen, banner, mrec, adBreak, dialog, toast;
   Ref<Text> fullScreenKind, fullScreenTitle, fullScreenNote, fullScreenPlacement, fullScreenCountdown;
   Ref<Text> dialogTitle, dialogMessage, toastText;
+  Ref<InputField> dialogField;  ///< The text entry of a dialog that asks for text.
   Ref<Image> fullScreenProgress;  ///< Fills as the ad runs its course.
   std::vector<Ref<Button>> dialogButtons;
   std::vector<Ref<Text>> dialogLabels;
@@ -46,6 +48,7 @@ class ServicesOverlayView : public Component {
   void ShowToast();
   /// Places the MREC where it covers no control of the screen under it.
   void PlaceMrec();
+  int dialogShown = 0;  ///< The dialog count when the text entry was last cleared: each new dialog starts empty.
   static inline bool mrecOverShop = false;
   /// The overlay made last, so that a per-frame question about the MREC does not search the scene.
   static inline Ref<ServicesOverlayView> current;

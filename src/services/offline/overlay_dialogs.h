@@ -18,13 +18,15 @@ class OverlayDialogs : public NativeDialogs {
   static constexpr float kLongToastSeconds = 4;   ///< Real time a long toast stays up (s).
 
   explicit OverlayDialogs(OfflineScheduler& scheduler) : scheduler(scheduler) {}
-  void ShowDialog(const DialogRequest& request, std::function<void(int)> chosen) override;
+  void ShowDialog(const DialogRequest& request,
+                  std::function<void(int, const std::string&)> chosen) override;
   void ShowToast(const std::string& text, bool longer) override;
 
   /// The dialog on top, or null.
   const DialogRequest* Current() const { return open.empty() ? nullptr : &open.back().request; }
-  /// Presses a button of the dialog on top; false when there is none or the index is out of range.
-  bool Press(int index);
+  /// Presses a button of the dialog on top, answering `text` for its text entry; false when there is none or the
+  /// index is out of range.
+  bool Press(int index, const std::string& text = "");
   /// The back key: closes a cancelable dialog without an answer.
   bool Cancel();
   int Shown() const { return shown; }
@@ -34,7 +36,7 @@ class OverlayDialogs : public NativeDialogs {
  private:
   struct Open {
     DialogRequest request;
-    std::function<void(int)> chosen;
+    std::function<void(int, const std::string&)> chosen;
   };
   OfflineScheduler& scheduler;
   std::vector<Open> open;
