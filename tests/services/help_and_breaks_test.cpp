@@ -203,12 +203,18 @@ TEST_F(Play, HelpKindsGrantTheirHelp) {
   CharacterStat health("Health", 100, 0);
   health.Current = -5;
   HelpTargets::playerHealth = [&] { return &health; };
+  std::vector<float> heals;  // through the player, so what stands in for him is healed too
+  HelpTargets::addPlayerHealth = [&](float amount) {
+    heals.push_back(amount);
+    health.Change(amount);
+  };
   bool answered = false;
   Help().OfferAssistance(HelpfullAdsType::Heal, [&](bool ok) { answered = ok; });
   Panel().Answer(true);
   WatchToTheEnd();
   EXPECT_TRUE(answered);
   EXPECT_FLOAT_EQ(health.Current, 26);
+  EXPECT_EQ(heals, std::vector<float>{25});
   ASSERT_FALSE(feed.empty());
   EXPECT_EQ(feed.back().second, "25% ");
   int money = PlayerInfoManager::Money();

@@ -19,6 +19,7 @@ const char* HelpfullAdsTypeName(HelpfullAdsType type) {
 
 void HelpTargets::Reset() {
   playerHealth = playerStamina = nullptr;
+  addPlayerHealth = nullptr;
   addMissionTimeOfMax = repairLastVehicleOfMax = nullptr;
   addAmmoForCurrentWeapon = nullptr;
   feed = nullptr;
@@ -39,7 +40,11 @@ void HealingAds::HelpAccepted() {
   CharacterStat* health = HelpTargets::playerHealth ? HelpTargets::playerHealth() : nullptr;
   if (!health) return Missing("player health");
   if (health->Current < 0) health->Current = 1;
-  health->Change(HealProcent * health->Max);
+  float amount = HealProcent * health->Max;
+  if (HelpTargets::addPlayerHealth)
+    HelpTargets::addPlayerHealth(amount);
+  else
+    health->Change(amount);
   Feed(HelpTargets::kFeedHealthPack, std::to_string(FloatToInt(HealProcent * 100)) + "% ");
 }
 

@@ -34,6 +34,9 @@ struct HelpTargets {
   static constexpr int kFeedHealthPack = 1;  ///< Feed message kinds.
   static constexpr int kFeedMoney = 0;
   static inline std::function<CharacterStat*()> playerHealth;
+  /// Heals the player and whatever stands in for him (the driver at the wheel, the body he lies in); without it
+  /// only `playerHealth` rises.
+  static inline std::function<void(float amount)> addPlayerHealth;
   static inline std::function<CharacterStat*()> playerStamina;
   static inline std::function<void(float fraction)> addMissionTimeOfMax;
   static inline std::function<void(float fraction)> repairLastVehicleOfMax;
