@@ -394,6 +394,22 @@ TEST_F(ServiceRules, CountryLookupOverLoopbackAndOffline) {
   CountryChecker::russiaCountry = false;
   CountryChecker::OnAnswer(true, " ru ", "");
   EXPECT_FALSE(CountryChecker::russiaCountry);
+  {
+    // A request that fails (here nobody listens any more) is a warning, and the flag stays.
+    int port = OneShotServer("").port;
+    ServicesSettings::Current().countryUrl = "http://127.0.0.1:" + std::to_string(port);
+    CountryChecker& c = SceneObject::Create("Refused").Add<CountryChecker>();
+    for (int i = 0; i < 300 && !c.Finished(); ++i) {
+      engine.Frame(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(c.Finished());
+    bool warned = false;
+    for (auto& [level, line] : logged)
+      warned |= level == LogLevel::Warning && line.starts_with("Error fetching country: ");
+    EXPECT_TRUE(warned);
+    EXPECT_FALSE(CountryChecker::russiaCountry);
+  }
   ServicesSettings::Current().countryUrl.clear();
   // No address set: nothing leaves the machine, the error is logged and the flag stays.
   SceneObject::Create("Offline").Add<CountryChecker>();
