@@ -693,7 +693,7 @@ TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefuse
   EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
   EXPECT_TRUE(driver.WaitUntil(FeedShows300, 2)) << "the feed shows it";
 
-  TapOrFail(driver, "FreeMoneyButton");
+  Press(driver, Key::G);  // the button's key, for a mouse that looks round
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 2));
   TapOrFail(driver, "YesButton");
   ASSERT_TRUE(driver.WaitUntil([] { return DialogTitle() == "Try Later"; }, 1)) << "within 2 s of the last ad";

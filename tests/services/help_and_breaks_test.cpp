@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "content/services/services_objects.h"
+#include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/button.h"
 #include "player/stats/character_stat.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/threading/main_thread_executer.h"
@@ -201,21 +203,31 @@ TEST_F(Play, HelpKindsGrantTheirHelp) {
   CharacterStat health("Health", 100, 0);
   health.Current = -5;
   HelpTargets::playerHealth = [&] { return &health; };
+  std::vector<float> heals;  // through the player, so what stands in for him is healed too
+  HelpTargets::addPlayerHealth = [&](float amount) {
+    heals.push_back(amount);
+    health.Change(amount);
+  };
   bool answered = false;
   Help().OfferAssistance(HelpfullAdsType::Heal, [&](bool ok) { answered = ok; });
   Panel().Answer(true);
   WatchToTheEnd();
   EXPECT_TRUE(answered);
   EXPECT_FLOAT_EQ(health.Current, 26);
+  EXPECT_EQ(heals, std::vector<float>{25});
   ASSERT_FALSE(feed.empty());
   EXPECT_EQ(feed.back().second, "25% ");
   int money = PlayerInfoManager::Money();
+  ShopManager& shop = SceneObject::Create("Shop").Add<ShopManager>();
+  int shopRefreshes = 0;
+  shop.InfoUpdated.Add(nullptr, 0, [&] { ++shopRefreshes; });
   Real(2.5f);
   Help().OfferAssistance(HelpfullAdsType::FreeMoney, {});
   Panel().Answer(true);
   WatchToTheEnd();
   EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
   EXPECT_EQ(feed.back(), (std::pair<int, std::string>{HelpTargets::kFeedMoney, "300"}));
+  EXPECT_EQ(shopRefreshes, 1) << "the shop shows the new money at once";
   EXPECT_EQ(Help().GetAdsByType(HelpfullAdsType::FreeGems)->Owner().Name(), "FreeGems");
 }
 
@@ -287,17 +299,27 @@ TEST_F(Play, MissingHelpKindIsAConfigurationError) {
 
 TEST_F(Play, FreeMoneyButtonComesBackOnTheNextTick) {
   Launch();
-  SceneObject& holder = SceneObject::Create("Free");
-  SceneObject& button = SceneObject::Create("Button", &holder);
-  FreeMoneyManagerImproved& free = holder.Add<FreeMoneyManagerImproved>();
-  free.MoneyButton = &button;
-  free.Setup();
-  free.ButtonClick();
-  EXPECT_FALSE(free.buttonInteractable);
-  ASSERT_TRUE(Panel().IsOpen());
-  Panel().Answer(false);
-  Real(1.1f);
-  EXPECT_TRUE(free.buttonInteractable);
+  for (bool hide : {false, true}) {
+    SCOPED_TRACE(hide ? "hidden after a click" : "disabled after a click");
+    // The button itself sits under the object the manager shows and hides, and is given after creation.
+    SceneObject& holder = SceneObject::Create("Free");
+    SceneObject& shown = SceneObject::Create("MoneyButton", &holder);
+    Button& button = SceneObject::Create("Face", &shown).Add<Button>();
+    FreeMoneyManagerImproved& free = holder.Add<FreeMoneyManagerImproved>();
+    free.MoneyButton = &shown;
+    free.HideOnDeactivate = hide;
+    Real(0.1f);
+    ASSERT_EQ(free.button.Get(), &button);
+    free.ButtonClick();
+    ASSERT_TRUE(Panel().IsOpen());
+    EXPECT_EQ(shown.ActiveSelf(), !hide);
+    EXPECT_EQ(button.interactable, hide) << "only one of the two ways is taken";
+    Panel().Answer(false);
+    Real(1.1f);
+    EXPECT_TRUE(shown.ActiveSelf());
+    EXPECT_TRUE(button.interactable);
+    SceneObject::Destroy(holder);
+  }
 }
 
 TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {

@@ -4,6 +4,7 @@
 #include "content/services/services_overlay.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/offscreen_surface.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -102,6 +103,53 @@ TEST_F(Overlay, DrawsTheAdPlaceholderAndTheDialogAndTheirButtonsWork) {
   Real(0.1f);
   EXPECT_FALSE(answer);
   EXPECT_FALSE(view.dialog->ActiveSelf());
+  // A prompt's text entry: what is typed is the answer of its first button, and the next prompt starts empty.
+  std::string typed = "unset";
+  NativePopups::ShowPrompt("Your name", "Type a name", "OK", "Cancel", [&](bool, const std::string& t) { typed = t; });
+  Real(0.02f);
+  ASSERT_TRUE(view.dialogField->Owner().ActiveInHierarchy());
+  EXPECT_EQ(view.dialogField->placeholder->text, "Type a name");
+  view.dialogField->SetText("Sam");
+  Picture(surface, "bayline-services-prompt.png");
+  Tap(CenterOf(view.dialogButtons[0]->Owner()));
+  Real(0.1f);
+  EXPECT_EQ(typed, "Sam");
+  NativePopups::ShowConfirm("Quit game?", "Your progress is saved.", "Yes", "No", [](bool) {});
+  Real(0.02f);
+  EXPECT_FALSE(view.dialogField->Owner().ActiveSelf()) << "a dialog without a text entry shows none";
+  Tap(CenterOf(view.dialogButtons[0]->Owner()));
+  NativePopups::ShowPrompt("Your name", "Type a name", "OK", "Cancel", [](bool, const std::string&) {});
+  Real(0.02f);
+  EXPECT_EQ(view.dialogField->GetText(), "");
+}
+
+TEST_F(Overlay, ToastShowsAboveTheBannerForItsTimeAndTheNewestReplacesIt) {
+  Boot();
+  auto& view = *services_content::BuildServicesOverlay().Get<ServicesOverlayView>();
+  struct Case {
+    bool longer;
+    float upAt, goneAt;  ///< Real time after the call (s).
+  };
+  for (Case c : {Case{false, 1.8f, 2.2f}, Case{true, 3.8f, 4.2f}}) {
+    SCOPED_TRACE(c.longer ? "long" : "short");
+    NativePopups::ShowToast("Saved", c.longer);
+    Real(c.upAt);
+    ASSERT_TRUE(view.toast->ActiveSelf());
+    EXPECT_EQ(view.toastText->text, "Saved");
+    Real(c.goneAt - c.upAt);
+    EXPECT_FALSE(view.toast->ActiveSelf());
+  }
+  NativePopups::ShowToast("First", true);
+  Real(0.5f);
+  NativePopups::ShowToast("Second", false);
+  Real(0.1f);
+  EXPECT_EQ(view.toastText->text, "Second");
+  Real(2);
+  EXPECT_FALSE(view.toast->ActiveSelf()) << "the newest toast's time counts, not the one it replaced";
+  OffscreenSurface surface;
+  if (!surface.Open(1280, 720)) return;
+  NativePopups::ShowToast("Check your connection and try again.", false);
+  Picture(surface, "bayline-services-toast.png");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <tuple>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -255,6 +256,20 @@ TEST_F(ServiceRules, DialogAnswersArriveOnceByRequestId) {
   popups.OnPromptResult(pid);
   EXPECT_FALSE(promptOk);
   EXPECT_EQ(text, "");
+  // A prompt answers its text entry's text with the positive button only.
+  for (auto [button, wantOk, wantText] : {std::tuple{0, true, "Sam"}, std::tuple{1, false, ""}}) {
+    NativePopups::ShowPrompt("Name", "Your name", "OK", "Cancel", [&](bool ok, const std::string& t) {
+      promptOk = ok;
+      text = t;
+    });
+    ASSERT_TRUE(Dialogs().Current());
+    EXPECT_TRUE(Dialogs().Current()->textField);
+    EXPECT_EQ(Dialogs().Current()->hint, "Your name");
+    Dialogs().Press(button, "Sam");
+    Real(0.06f);
+    EXPECT_EQ(promptOk, wantOk);
+    EXPECT_EQ(text, wantText);
+  }
   // A cancelled confirm delivers nothing.
   NativePopups::ShowConfirm("a", "b", "Yes", "No", [&](bool) { ++trues; });
   EXPECT_TRUE(Dialogs().Cancel());
@@ -379,6 +394,22 @@ TEST_F(ServiceRules, CountryLookupOverLoopbackAndOffline) {
   CountryChecker::russiaCountry = false;
   CountryChecker::OnAnswer(true, " ru ", "");
   EXPECT_FALSE(CountryChecker::russiaCountry);
+  {
+    // A request that fails (here nobody listens any more) is a warning, and the flag stays.
+    int port = OneShotServer("").port;
+    ServicesSettings::Current().countryUrl = "http://127.0.0.1:" + std::to_string(port);
+    CountryChecker& c = SceneObject::Create("Refused").Add<CountryChecker>();
+    for (int i = 0; i < 300 && !c.Finished(); ++i) {
+      engine.Frame(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(c.Finished());
+    bool warned = false;
+    for (auto& [level, line] : logged)
+      warned |= level == LogLevel::Warning && line.starts_with("Error fetching country: ");
+    EXPECT_TRUE(warned);
+    EXPECT_FALSE(CountryChecker::russiaCountry);
+  }
   ServicesSettings::Current().countryUrl.clear();
   // No address set: nothing leaves the machine, the error is logged and the flag stays.
   SceneObject::Create("Offline").Add<CountryChecker>();

@@ -289,6 +289,9 @@ void FillHelpTargets() {
     Player* p = hero();
     return p ? &p->Health : nullptr;
   };
+  HelpTargets::addPlayerHealth = [hero](float amount) {
+    if (Player* p = hero()) p->AddHealth(amount);
+  };
   HelpTargets::playerStamina = [hero]() -> CharacterStat* {
     Player* p = hero();
     return p ? &p->Stamina : nullptr;

@@ -30,6 +30,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -343,6 +344,8 @@ void FreeMoneyButton(SceneObject& hudPanel) {
   Button& button = MakeButton(hudPanel, "FreeMoneyButton", "Free", ButtonStyle::Primary, {1, 1},
                               {-kMargin - kWalletWidth - kGap - kSize.x / 2, -kMargin - kSize.y / 2}, kSize,
                               static_cast<int>(Icon::Coin));
+  // On a desktop the mouse looks round during play, so the offer has a key of its own.
+  button.Owner().Add<KeyShortcut>(Key::G);
   // The plain kind: the yes/no question stops game time, which the improved kind needs to come back.
   SceneObject& holder = SceneObject::Create("FreeMoney", &hudPanel);
   FreeMoneyManager& free = holder.Add<FreeMoneyManager>();

@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "economy/shop/shop_manager.h"
@@ -38,6 +39,7 @@ constexpr Vec4 kAdInk{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec4 kAdInkMuted{0.38f, 0.41f, 0.46f, 1};
 constexpr Vec2 kCardSize{1120, 640};
 constexpr float kDialogButtonSpacing = 330;
+constexpr Vec2 kToastSize{900, 84};
 // The MREC keeps its 300 x 250 shape in layout units everywhere, so it fits the strip left of a centred card even at
 // 4:3. Over the menus it sits at the top left, on the title; over play it goes lower, into the gap of the left edge
 // between the pause and phone buttons and the move stick, so a tip pointing at the shop button shows it. Over the
@@ -149,6 +151,14 @@ void ServicesOverlayView::OnLateFrame() {
   PlaceMrec();
   Show(adBreak, AdsManager::AdBreakShowing());
   ShowDialog();
+  ShowToast();
+}
+
+void ServicesOverlayView::ShowToast() {
+  OverlayDialogs* dialogs = Dialogs();
+  const std::string* text = dialogs ? dialogs->CurrentToast() : nullptr;
+  Show(toast, text != nullptr);
+  if (text && toastText && toastText->text != *text) toastText->text = *text;
 }
 
 void ServicesOverlayView::PlaceMrec() {
@@ -240,6 +250,14 @@ void ServicesOverlayView::ShowDialog() {
   }
   if (dialogTitle) dialogTitle->text = d->title;
   if (dialogMessage) dialogMessage->text = d->message;
+  if (InputField* field = dialogField.Get()) {
+    Show(Ref<SceneObject>(&field->Owner()), d->textField);
+    if (dialogs->Shown() != dialogShown) {
+      dialogShown = dialogs->Shown();
+      field->SetTextWithoutNotify("");
+      if (Text* hint = field->placeholder.Get()) hint->text = d->hint;
+    }
+  }
   size_t used = std::min(d->buttons.size(), dialogButtons.size());
   for (size_t i = 0; i < dialogButtons.size(); ++i) {
     if (!dialogButtons[i]) continue;
@@ -305,23 +323,42 @@ SceneObject& BuildServicesOverlay() {
   view.dialogTitle = &AddLabel(sheet, "Title", "", {0, 1}, {1, 1}, {0, -70}, {-80, 70}, kHeadingSize);
   view.dialogTitle->face = FontFace::Bold;
   view.dialogMessage = &AddLabel(sheet, "Message", "", {0, 0.5f}, {1, 0.5f}, {0, 30}, {-100, 130}, kBodySize);
+  // Where a message would stand: a dialog that asks for text has none.
+  SceneObject& field = Element("TextField", sheet, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {800, 92});
+  Panel(field, Opaque(palette::kUiPanelLight));
+  InputField& input = field.Add<InputField>();
+  input.textComponent = AddLabel(field, "Text", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
+  Text& hint = AddLabel(field, "Placeholder", "", {0, 0}, {1, 1}, {0, 0}, {-48, 0}, kBodySize, TextAnchor::MiddleLeft);
+  hint.color = Rgba(palette::kUiTextMuted);
+  input.placeholder = hint;
+  view.dialogField = input;
+  field.SetActive(false);
   for (int i = 0; i < ServicesOverlayView::kMaxDialogButtons; ++i) {
     Button& button = MakeButton(sheet, "Button", "Button", i == 0 ? ButtonStyle::Primary : ButtonStyle::Secondary,
                                 {0.5f, 0}, {0, 90}, {300, kButtonHeight});
-    button.onClick.Add(&button.Owner(), 0, [i] {
-      if (OverlayDialogs* d = Dialogs()) d->Press(i);
+    Ref<ServicesOverlayView> handle(view);
+    button.onClick.Add(&button.Owner(), 0, [i, handle] {
+      ServicesOverlayView* v = handle.Get();
+      InputField* field = v ? v->dialogField.Get() : nullptr;
+      if (OverlayDialogs* d = Dialogs()) d->Press(i, field ? field->GetText() : std::string());
     });
     SceneObject* label = button.Owner().FindDeep("Label");
     view.dialogButtons.push_back(&button);
     view.dialogLabels.push_back(Ref<Text>(label ? label->Get<Text>() : nullptr));
   }
+  // The toast sits above the banner's band and takes no pointers: it only tells, and fades by itself.
+  view.toast = &Element("Toast", root, {0.5f, 0}, {0.5f, 0}, {0, kBannerBand.y + kToastSize.y / 2 + kMargin}, kToastSize);
+  Panel(*view.toast, Vec4{0.08f, 0.09f, 0.11f, 0.92f}).raycastTarget = false;
+  view.toastText = &Label(*view.toast, "", kBodySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText));
+
   // Panels that appear unasked over play free a captured mouse and hold back the game's keys while they show.
   for (SceneObject* o : {view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()}) {
     o->Add<FreesCursor>();
     o->Add<HoldsGameKeys>();
   }
   for (SceneObject* o :
-       {view.banner.Get(), view.mrec.Get(), view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get()})
+       {view.banner.Get(), view.mrec.Get(), view.adBreak.Get(), view.fullScreen.Get(), view.dialog.Get(),
+        view.toast.Get()})
     o->SetActive(false);
   return root;
 }

@@ -1,7 +1,7 @@
 #pragma once
 /// The look of the local services: a top canvas that draws the full-screen ad placeholder (a titled card with a
-/// countdown and a close button), the banner and MREC placeholders, the ad-break notice and the device-style
-/// dialogs with their buttons, following what the stand-ins and the facade report each frame.
+/// countdown and a close button), the banner and MREC placeholders, the ad-break notice, the device-style
+/// dialogs with their buttons and the toast, following what the stand-ins and the facade report each frame.
 
 #include <optional>
 #include <vector>
@@ -16,15 +16,17 @@ class SceneObject;
 class Text;
 class Button;
 class Image;
+class InputField;
 
 class ServicesOverlayView : public Component {
  public:
   static constexpr int kSortOrder = 1000;  ///< Above every game canvas.
   static constexpr int kMaxDialogButtons = 3;
 
-  Ref<SceneObject> fullScreen, banner, mrec, adBreak, dialog;
+  Ref<SceneObject> fullScreen, banner, mrec, adBreak, dialog, toast;
   Ref<Text> fullScreenKind, fullScreenTitle, fullScreenNote, fullScreenPlacement, fullScreenCountdown;
-  Ref<Text> dialogTitle, dialogMessage;
+  Ref<Text> dialogTitle, dialogMessage, toastText;
+  Ref<InputField> dialogField;  ///< The text entry of a dialog that asks for text.
   Ref<Image> fullScreenProgress;  ///< Fills as the ad runs its course.
   std::vector<Ref<Button>> dialogButtons;
   std::vector<Ref<Text>> dialogLabels;
@@ -43,8 +45,10 @@ class ServicesOverlayView : public Component {
  private:
   void ShowFullScreen();
   void ShowDialog();
+  void ShowToast();
   /// Places the MREC where it covers no control of the screen under it.
   void PlaceMrec();
+  int dialogShown = 0;  ///< The dialog count when the text entry was last cleared: each new dialog starts empty.
   static inline bool mrecOverShop = false;
   /// The overlay made last, so that a per-frame question about the MREC does not search the scene.
   static inline Ref<ServicesOverlayView> current;

@@ -1,12 +1,14 @@
 #include "services/help/free_money_manager.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
 #include "services/ads/helpfull_ads_manager.h"
 
 namespace bay {
 
 namespace {
-HelpfullAdsManager* Help() { return HelpfullAdsManager::Instance(); }
+/// A scene without a help manager leaves the buttons idle, with no warning at every tick.
+HelpfullAdsManager* Help() { return HelpfullAdsManager::Exists() ? HelpfullAdsManager::Instance() : nullptr; }
 }  // namespace
 
 FreeMoneyManager::FreeMoneyManager(const FreeMoneyManager& other)
@@ -21,7 +23,7 @@ void FreeMoneyManager::OnPhysicsStep() {
 }
 
 float FreeMoneyManager::UpdateTime() const {
-  HelpfullAdsManager* h = HelpfullAdsManager::Instance();
+  HelpfullAdsManager* h = Help();
   return h ? h->HelpTimerLength : 0;
 }
 
@@ -37,15 +39,23 @@ void FreeMoneyManager::ButtonClick() {
 
 void FreeMoneyManagerImproved::Setup() {
   FreeMoneyManager::Setup();
-  hasButton = static_cast<bool>(MoneyButton);
+  FindButton();
+}
+
+void FreeMoneyManagerImproved::OnStart() {
+  if (!button) FindButton();
+}
+
+void FreeMoneyManagerImproved::FindButton() {
+  if (SceneObject* o = MoneyButton.Get()) button = o->GetInChildren<Button>(true);
 }
 
 void FreeMoneyManagerImproved::ButtonClick() {
   FreeMoneyManager::ButtonClick();
   if (HideOnDeactivate) {
     if (MoneyButton) MoneyButton->SetActive(false);
-  } else if (hasButton) {
-    buttonInteractable = false;
+  } else if (Button* b = button.Get()) {
+    b->interactable = false;
   }
 }
 
@@ -54,8 +64,8 @@ void FreeMoneyManagerImproved::SlowUpdate() {
   if (!h) return;
   if (HideOnDeactivate) {
     if (MoneyButton) MoneyButton->SetActive(h->IsReady);
-  } else if (hasButton) {
-    buttonInteractable = h->IsReady;
+  } else if (Button* b = button.Get()) {
+    b->interactable = h->IsReady;
   }
 }
 

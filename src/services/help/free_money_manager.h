@@ -10,6 +10,7 @@
 namespace bay {
 
 class SceneObject;
+class Button;
 
 class FreeMoneyManager : public Component {
  public:
@@ -35,14 +36,17 @@ class FreeMoneyManager : public Component {
 
 class FreeMoneyManagerImproved : public FreeMoneyManager {
  public:
-  bool HideOnDeactivate = false;
-  /// The button's interactable state; the UI draws it.
-  bool buttonInteractable = true;
-  bool hasButton = true;
+  bool HideOnDeactivate = false;  ///< Hide the button after a click, rather than only making it non-interactive.
+  Ref<Button> button;             ///< `MoneyButton`'s own button, else the first one under it; found at set-up.
 
   void Setup() override;
+  /// Finds the button once more: a button given after creation is taken up before the first tick.
+  void OnStart();
   void ButtonClick() override;
   void SlowUpdate() override;
+
+ private:
+  void FindButton();
 };
 
 }  // namespace bay

@@ -1,5 +1,6 @@
 #include "services/help/helpful_ads.h"
 
+#include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@ const char* HelpfullAdsTypeName(HelpfullAdsType type) {
 
 void HelpTargets::Reset() {
   playerHealth = playerStamina = nullptr;
+  addPlayerHealth = nullptr;
   addMissionTimeOfMax = repairLastVehicleOfMax = nullptr;
   addAmmoForCurrentWeapon = nullptr;
   feed = nullptr;
@@ -38,7 +40,11 @@ void HealingAds::HelpAccepted() {
   CharacterStat* health = HelpTargets::playerHealth ? HelpTargets::playerHealth() : nullptr;
   if (!health) return Missing("player health");
   if (health->Current < 0) health->Current = 1;
-  health->Change(HealProcent * health->Max);
+  float amount = HealProcent * health->Max;
+  if (HelpTargets::addPlayerHealth)
+    HelpTargets::addPlayerHealth(amount);
+  else
+    health->Change(amount);
   Feed(HelpTargets::kFeedHealthPack, std::to_string(FloatToInt(HealProcent * 100)) + "% ");
 }
 
@@ -74,7 +80,11 @@ void MoneyAds::HelpAccepted() {
       PlayerInfoManager::SetMoney(PlayerInfoManager::Money() + AddedMoney);
     Feed(HelpTargets::kFeedMoney, std::to_string(AddedMoney));
   }
-  if (HelpTargets::shopUpdateInfo) HelpTargets::shopUpdateInfo();
+  // The shop's buy and exchange buttons follow the money, so an open shop shows the new amount at once.
+  if (HelpTargets::shopUpdateInfo)
+    HelpTargets::shopUpdateInfo();
+  else if (ShopManager* shop = ShopManager::Instance())
+    shop->UpdateInfo();
 }
 
 void AmmoAds::HelpAccepted() {

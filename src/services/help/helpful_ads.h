@@ -1,7 +1,7 @@
 #pragma once
 /// The kinds of rewarded help: each grants its help when the player has watched the ad. What they act on (the
 /// player, the last driven vehicle, the current weapon) is reached through `HelpTargets`, which the gameplay scene
-/// fills; the mission countdown and the HUD feed are used directly unless a target is set.
+/// fills; the mission countdown, the HUD feed and the shop are used directly unless a target is set.
 
 #include <functional>
 #include <string>
@@ -34,6 +34,9 @@ struct HelpTargets {
   static constexpr int kFeedHealthPack = 1;  ///< Feed message kinds.
   static constexpr int kFeedMoney = 0;
   static inline std::function<CharacterStat*()> playerHealth;
+  /// Heals the player and whatever stands in for him (the driver at the wheel, the body he lies in); without it
+  /// only `playerHealth` rises.
+  static inline std::function<void(float amount)> addPlayerHealth;
   static inline std::function<CharacterStat*()> playerStamina;
   static inline std::function<void(float fraction)> addMissionTimeOfMax;
   static inline std::function<void(float fraction)> repairLastVehicleOfMax;

@@ -18,7 +18,7 @@ std::string Trim(const std::string& s) {
 
 void CountryChecker::OnAnswer(bool ok, const std::string& body, const std::string& error) {
   if (!ok) {
-    Log::Info("Error fetching country: {}", error);
+    Log::Warning("Error fetching country: {}", error);
     return;
   }
   std::string country = Trim(body);
@@ -35,8 +35,9 @@ void CountryChecker::GetCountryFromIP() {
   std::string base = serviceUrl.empty() ? ServicesSettings::Current().countryUrl : serviceUrl;
   HttpClient* http = OfflineServices::Http();
   if (base.empty() || !http) {
+    // The look-up is switched off, not failed: a plain line says so.
     finished = true;
-    OnAnswer(false, "", base.empty() ? "no country service address is set" : "no HTTP client");
+    Log::Info("Error fetching country: {}", base.empty() ? "no country service address is set" : "no HTTP client");
     return;
   }
   while (!base.empty() && base.back() == '/') base.pop_back();

@@ -104,7 +104,7 @@ void NativePopups::ShowAlert(const std::string& title, const std::string& messag
     Log::Warning("no dialog service: \"{}\" is not shown", title);
     return;
   }
-  d->ShowDialog({title, message, {okText}, false}, [id](int) { InvokeOk(id); });
+  d->ShowDialog({title, message, {okText}, false}, [id](int, const std::string&) { InvokeOk(id); });
 }
 
 void NativePopups::ShowConfirm(const std::string& title, const std::string& message, const std::string& okText,
@@ -115,7 +115,7 @@ void NativePopups::ShowConfirm(const std::string& title, const std::string& mess
     Log::Warning("no dialog service: \"{}\" is not shown", title);
     return;
   }
-  d->ShowDialog({title, message, {okText, cancelText}, true}, [id](int index) { InvokeBool(id, index == 0); });
+  d->ShowDialog({title, message, {okText, cancelText}, true}, [id](int index, const std::string&) { InvokeBool(id, index == 0); });
 }
 
 void NativePopups::ShowPrompt(const std::string& title, const std::string& hint, const std::string& okText,
@@ -126,7 +126,13 @@ void NativePopups::ShowPrompt(const std::string& title, const std::string& hint,
     Log::Warning("no dialog service: \"{}\" is not shown", title);
     return;
   }
-  d->ShowDialog({title, hint, {okText, cancelText}, true}, [id](int index) { InvokeBoolString(id, index == 0, ""); });
+  DialogRequest request{title, "", {okText, cancelText}, true};
+  request.textField = true;
+  request.hint = hint;
+  // The negative button answers no text, whatever was typed.
+  d->ShowDialog(request, [id](int index, const std::string& text) {
+    InvokeBoolString(id, index == 0, index == 0 ? text : std::string());
+  });
 }
 
 void NativePopups::OnCreate() {

@@ -28,7 +28,7 @@ class NativePopups : public Component {
                         std::function<void()> onOk);
   static void ShowConfirm(const std::string& title, const std::string& message, const std::string& okText,
                           const std::string& cancelText, std::function<void(bool)> onResult);
-  /// The answer's text comes from the text field; the overlay has none yet, so it answers an empty text.
+  /// The positive button answers the text entry's text (empty when nothing was typed), the negative one no text.
   static void ShowPrompt(const std::string& title, const std::string& hint, const std::string& okText,
                          const std::string& cancelText, std::function<void(bool, const std::string&)> onResult);
 
