@@ -1,3 +1,5 @@
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -250,6 +252,33 @@ TEST_F(Play, RemoteValuesArriveBeforeTheSecondAdsServiceStarts) {
   AdsManager::ShowBanner();
   EXPECT_TRUE(Mediation().ViewOf(AdFormat::Banner).visible) << "the mediation banner serves instead";
   EXPECT_EQ(Mediation().ViewOf(AdFormat::Banner).placement, "Banner");
+}
+
+TEST_F(Play, PaidImpressionsNameTheFormatOfTheAdThatEarnedThem) {
+  WriteFile("remote_config.json",
+            R"({"use_admob_banner": false, "Inter_timer_ad": 0, "deviceIds": ["device-under-test"]})");
+  Boot();
+  services_content::BuildAdsObject();
+  QuorvAnalysisManager::InstanceIfAny()->analyticsType = AnalyticsType::FIREBASE;
+  Real(kLaunchSeconds);
+  AdsManager::ShowRewardedAd("Player_Health_Revived_Rewarded_Video", [] {});
+  WatchToTheEnd();
+  const std::map<std::string, std::string> formatOfUnit = {{AdsIds::BannerAdUnitId(), "banner"},
+                                                           {AdsIds::MRECBannerAdUnitId(), "mrec"},
+                                                           {AdsIds::InterstitialAdUnitId(), "interstitial"},
+                                                           {AdsIds::RewardedAdUnitId(), "rewarded"},
+                                                           {AdsIds::AppOpenAdUnitId_MAX(), "app_open"}};
+  std::set<std::string> seen;
+  for (const auto& e : Sink().Events()) {
+    if (e.name != "ad_impression") continue;
+    ASSERT_EQ(e.parameters.size(), 6u);
+    std::string unit = std::get<std::string>(e.parameters[2].value);
+    std::string format = std::get<std::string>(e.parameters[3].value);
+    ASSERT_TRUE(formatOfUnit.contains(unit)) << unit;
+    EXPECT_EQ(format, formatOfUnit.at(unit)) << "not the placement of the ad";
+    seen.insert(format);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"app_open", "banner", "mrec", "rewarded"})) << "the splash shows an app-open ad";
 }
 
 TEST_F(Play, TimeHelpExtendsTheMissionCountdownAndMoneyReachesTheFeed) {

@@ -250,7 +250,7 @@ void QuorvAnalysisManager::PaidAdAnalytics(std::string_view, const AdInfo& info)
   std::vector<AnalyticsParameter> p{{"ad_platform", std::string("AppLovin")},
                                     {"ad_source", info.network},
                                     {"ad_unit_name", info.adUnitId},
-                                    {"ad_format", info.placement},
+                                    {"ad_format", info.format},
                                     {"value", info.revenue},
                                     {"currency", std::string("USD")}};
   if (Analytics* a = SdkRegistry::Get<Analytics>()) a->LogEvent("ad_impression", p);
