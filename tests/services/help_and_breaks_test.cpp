@@ -70,6 +70,8 @@ TEST_F(Play, StartupOrderAndRemoteValues) {
   EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, 0);
   EXPECT_EQ(QuorvRemoteConfig::player_max_health, 1250);
   EXPECT_TRUE(QuorvAnalysisManager::InstanceIfAny()->sendAnalytics);
+  const AnalyticsConsent& consent = Sink().consent;
+  EXPECT_TRUE(consent.analyticsStorage && consent.adStorage && consent.adUserData && consent.adPersonalization);
   EXPECT_EQ(Preferences::GetInt("GameSession", 0), 1);
   // A second copy of the ads object gives way and leaves the first registered.
   Ref<SceneObject> copy(&services_content::BuildAdsObject());
@@ -131,6 +133,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedFetchCase{"Canceled", "{}", false, true, "Fetch canceled.",
                                       "Fetch failed for unknown reason"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// An analytics suite that breaks while it checks itself.
+struct ThrowingAnalytics : LocalAnalytics {
+  ThrowingAnalytics() : LocalAnalytics("") {}
+  bool IsAvailable() const override { throw std::runtime_error("dependency check crashed"); }
+};
+
+/// A remote service whose fetch request itself throws.
+struct ThrowingRemote : RemoteValues {
+  void Fetch(std::function<void(FetchEnd)>) override { throw std::runtime_error("remote fetch refused"); }
+  bool Activate() override { return false; }
+  FetchInfo Info() const override { return {}; }
+  bool Has(const std::string&) const override { return false; }
+  std::vector<std::string> Keys() const override { return {}; }
+  bool GetBool(const std::string&, bool fallback) const override { return fallback; }
+  double GetDouble(const std::string&, double fallback) const override { return fallback; }
+  std::string GetString(const std::string&, const std::string& fallback) const override { return fallback; }
+};
+
+/// True: the analytics suite throws; false: the remote fetch throws.
+class BrokenService : public Play, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenService, AdsAndTheOtherServiceStillStart) {
+  const bool brokenSuite = GetParam();
+  WriteFile("remote_config.json", kQuiet);
+  Boot();
+  if (brokenSuite)
+    SdkRegistry::Install<Analytics>(std::make_shared<ThrowingAnalytics>());
+  else
+    SdkRegistry::Install<RemoteValues>(std::make_shared<ThrowingRemote>());
+  services_content::BuildAdsObject();
+  Real(2);
+  EXPECT_EQ(Mediation().InitializeCalls(), 1);
+  EXPECT_EQ(QuorvAnalysisManager::InstanceIfAny()->sendAnalytics, !brokenSuite);
+  EXPECT_TRUE(Logged("FetchFireBase Start")) << "the fetch is asked for whatever the suite did";
+  EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, brokenSuite ? 0 : 60);
+  EXPECT_EQ(Logged("remote fetch refused"), !brokenSuite);
+  EXPECT_EQ(Logged("=================> Firebase Initialized Successfully =================>"), !brokenSuite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, BrokenService, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Analytics" : "RemoteFetch"); });
 
 TEST_F(Play, ThrowingFetchCompletionStartsAdsOnlyOnce) {
   QuorvAnalysisManager::failNextFetchCompletion = true;
