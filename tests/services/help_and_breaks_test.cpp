@@ -501,6 +501,28 @@ TEST_F(Play, SessionMilestonesInRealTime) {
   QuorvSessionAnalyticsManager::on2minuteMethod.Clear();
 }
 
+TEST_F(Play, OnlyTheChosenMilestonesGoOutAtTheirMarksAlsoWithUnevenFrames) {
+  Launch();
+  QuorvSessionAnalyticsManager& m = *QuorvSessionAnalyticsManager::Instance();
+  m.SetAll(false);
+  m.for5minutes = m.for10minutes = true;
+  // Frames of 0.07 s end each one-second wait up to 0.07 s late; the marks must not drift with them.
+  std::vector<std::pair<double, int>> sent;  // (real time, minutes) at each event
+  size_t seen = 0;
+  while (Time::RealNow() < 605) {
+    Real(0.07f, 0.07f);
+    for (; seen < Sink().Events().size(); ++seen)
+      if (Sink().Events()[seen].name.starts_with("Session_")) sent.push_back({Time::RealNow(), m.currentMinutes});
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NEAR(sent[0].first, 301.5, 0.15);
+  EXPECT_EQ(sent[0].second, 5);
+  EXPECT_NEAR(sent[1].first, 601.5, 0.15);
+  EXPECT_EQ(sent[1].second, 10);
+  EXPECT_EQ(Sink().Count("Session_5_Minutes"), 1);
+  EXPECT_EQ(Sink().Count("Session_10_Minutes"), 1);
+}
+
 TEST_F(Play, HouseAdClosesAfterFiveSecondsWithSkipped) {
   Boot();
   SceneObject& parent = SceneObject::Create("House");
