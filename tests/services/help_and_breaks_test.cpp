@@ -20,6 +20,7 @@
 #include "services/analytics/quorv_session_analytics_manager.h"
 #include "services/help/free_money_manager.h"
 #include "services/offline/file_remote_config.h"
+#include "services/offline/offline_messaging.h"
 #include "services/prompts/firebase_manager.h"
 #include "services_fixture.h"
 
@@ -175,6 +176,23 @@ TEST_P(BrokenService, AdsAndTheOtherServiceStillStart) {
 
 INSTANTIATE_TEST_SUITE_P(Services, BrokenService, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Analytics" : "RemoteFetch"); });
+
+TEST_F(Play, CrashReportsAreSwitchedOnAndMessagesAreLoggedButNeverTheToken) {
+  Launch();
+  EXPECT_TRUE(static_cast<OfflineCrashReporting&>(*SdkRegistry::Get<CrashReporting>()).collectionEnabled);
+  EXPECT_EQ(Count("Received Registration Token"), 1);
+  auto& messaging = static_cast<OfflineMessaging&>(*SdkRegistry::Get<CloudMessaging>());
+  messaging.Deliver({"Bay news", "A new district opened", {{"district", "docks"}, {"reward", "500"}}});
+  messaging.Deliver({"", "", {{"silent", "1"}}});
+  Real(0.1f);
+  EXPECT_EQ(Count("Received a new message"), 2);
+  EXPECT_EQ(Count("Title: Bay news"), 1);
+  EXPECT_EQ(Count("Body: A new district opened"), 1);
+  EXPECT_EQ(Count("Message data:"), 2);
+  EXPECT_TRUE(Logged("district: docks") && Logged("reward: 500") && Logged("silent: 1"));
+  EXPECT_EQ(Count("Title: "), 0) << "a data-only message has no notification lines";
+  for (auto& [level, line] : logged) EXPECT_EQ(line.find("local-device-under-test"), std::string::npos) << line;
+}
 
 TEST_F(Play, ThrowingFetchCompletionStartsAdsOnlyOnce) {
   QuorvAnalysisManager::failNextFetchCompletion = true;
