@@ -340,7 +340,8 @@ TEST_F(Play, PaidImpressionsNameTheFormatOfTheAdThatEarnedThem) {
     EXPECT_EQ(format, formatOfUnit.at(unit)) << "not the placement of the ad";
     seen.insert(format);
   }
-  EXPECT_EQ(seen, (std::set<std::string>{"app_open", "banner", "mrec", "rewarded"})) << "the splash shows an app-open ad";
+  EXPECT_EQ(seen, (std::set<std::string>{"app_open", "banner", "mrec", "rewarded"}))
+      << "the splash shows an app-open ad";
 }
 
 TEST_F(Play, TimeHelpExtendsTheMissionCountdownAndMoneyReachesTheFeed) {

@@ -68,7 +68,6 @@ void OfflineAdsMediation::CreateView(AdFormat format, const std::string& unit, A
   Load(format, unit);
 }
 
-
 void OfflineAdsMediation::Load(AdFormat format, const std::string& unit) {
   int f = static_cast<int>(format);
   ++loadRequests[f];
