@@ -1,3 +1,5 @@
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -20,6 +22,7 @@
 #include "services/analytics/quorv_session_analytics_manager.h"
 #include "services/help/free_money_manager.h"
 #include "services/offline/file_remote_config.h"
+#include "services/offline/offline_messaging.h"
 #include "services/prompts/firebase_manager.h"
 #include "services_fixture.h"
 
@@ -70,6 +73,8 @@ TEST_F(Play, StartupOrderAndRemoteValues) {
   EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, 0);
   EXPECT_EQ(QuorvRemoteConfig::player_max_health, 1250);
   EXPECT_TRUE(QuorvAnalysisManager::InstanceIfAny()->sendAnalytics);
+  const AnalyticsConsent& consent = Sink().consent;
+  EXPECT_TRUE(consent.analyticsStorage && consent.adStorage && consent.adUserData && consent.adPersonalization);
   EXPECT_EQ(Preferences::GetInt("GameSession", 0), 1);
   // A second copy of the ads object gives way and leaves the first registered.
   Ref<SceneObject> copy(&services_content::BuildAdsObject());
@@ -131,6 +136,65 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedFetchCase{"Canceled", "{}", false, true, "Fetch canceled.",
                                       "Fetch failed for unknown reason"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// An analytics suite that breaks while it checks itself.
+struct ThrowingAnalytics : LocalAnalytics {
+  ThrowingAnalytics() : LocalAnalytics("") {}
+  bool IsAvailable() const override { throw std::runtime_error("dependency check crashed"); }
+};
+
+/// A remote service whose fetch request itself throws.
+struct ThrowingRemote : RemoteValues {
+  void Fetch(std::function<void(FetchEnd)>) override { throw std::runtime_error("remote fetch refused"); }
+  bool Activate() override { return false; }
+  FetchInfo Info() const override { return {}; }
+  bool Has(const std::string&) const override { return false; }
+  std::vector<std::string> Keys() const override { return {}; }
+  bool GetBool(const std::string&, bool fallback) const override { return fallback; }
+  double GetDouble(const std::string&, double fallback) const override { return fallback; }
+  std::string GetString(const std::string&, const std::string& fallback) const override { return fallback; }
+};
+
+/// True: the analytics suite throws; false: the remote fetch throws.
+class BrokenService : public Play, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenService, AdsAndTheOtherServiceStillStart) {
+  const bool brokenSuite = GetParam();
+  WriteFile("remote_config.json", kQuiet);
+  Boot();
+  if (brokenSuite)
+    SdkRegistry::Install<Analytics>(std::make_shared<ThrowingAnalytics>());
+  else
+    SdkRegistry::Install<RemoteValues>(std::make_shared<ThrowingRemote>());
+  services_content::BuildAdsObject();
+  Real(2);
+  EXPECT_EQ(Mediation().InitializeCalls(), 1);
+  EXPECT_EQ(QuorvAnalysisManager::InstanceIfAny()->sendAnalytics, !brokenSuite);
+  EXPECT_TRUE(Logged("FetchFireBase Start")) << "the fetch is asked for whatever the suite did";
+  EXPECT_EQ(QuorvRemoteConfig::Inter_timer_ad, brokenSuite ? 0 : 60);
+  EXPECT_EQ(Logged("remote fetch refused"), !brokenSuite);
+  EXPECT_EQ(Logged("=================> Firebase Initialized Successfully =================>"), !brokenSuite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, BrokenService, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Analytics" : "RemoteFetch"); });
+
+TEST_F(Play, CrashReportsAreSwitchedOnAndMessagesAreLoggedButNeverTheToken) {
+  Launch();
+  EXPECT_TRUE(static_cast<OfflineCrashReporting&>(*SdkRegistry::Get<CrashReporting>()).collectionEnabled);
+  EXPECT_EQ(Count("Received Registration Token"), 1);
+  auto& messaging = static_cast<OfflineMessaging&>(*SdkRegistry::Get<CloudMessaging>());
+  messaging.Deliver({"Bay news", "A new district opened", {{"district", "docks"}, {"reward", "500"}}});
+  messaging.Deliver({"", "", {{"silent", "1"}}});
+  Real(0.1f);
+  EXPECT_EQ(Count("Received a new message"), 2);
+  EXPECT_EQ(Count("Title: Bay news"), 1);
+  EXPECT_EQ(Count("Body: A new district opened"), 1);
+  EXPECT_EQ(Count("Message data:"), 2);
+  EXPECT_TRUE(Logged("district: docks") && Logged("reward: 500") && Logged("silent: 1"));
+  EXPECT_EQ(Count("Title: "), 0) << "a data-only message has no notification lines";
+  for (auto& [level, line] : logged) EXPECT_EQ(line.find("local-device-under-test"), std::string::npos) << line;
+}
 
 TEST_F(Play, ThrowingFetchCompletionStartsAdsOnlyOnce) {
   QuorvAnalysisManager::failNextFetchCompletion = true;
@@ -262,6 +326,34 @@ TEST_F(Play, RemoteValuesArriveBeforeTheSecondAdsServiceStarts) {
   AdsManager::ShowBanner();
   EXPECT_TRUE(Mediation().ViewOf(AdFormat::Banner).visible) << "the mediation banner serves instead";
   EXPECT_EQ(Mediation().ViewOf(AdFormat::Banner).placement, "Banner");
+}
+
+TEST_F(Play, PaidImpressionsNameTheFormatOfTheAdThatEarnedThem) {
+  WriteFile("remote_config.json",
+            R"({"use_admob_banner": false, "Inter_timer_ad": 0, "deviceIds": ["device-under-test"]})");
+  Boot();
+  services_content::BuildAdsObject();
+  QuorvAnalysisManager::InstanceIfAny()->analyticsType = AnalyticsType::FIREBASE;
+  Real(kLaunchSeconds);
+  AdsManager::ShowRewardedAd("Player_Health_Revived_Rewarded_Video", [] {});
+  WatchToTheEnd();
+  const std::map<std::string, std::string> formatOfUnit = {{AdsIds::BannerAdUnitId(), "banner"},
+                                                           {AdsIds::MRECBannerAdUnitId(), "mrec"},
+                                                           {AdsIds::InterstitialAdUnitId(), "interstitial"},
+                                                           {AdsIds::RewardedAdUnitId(), "rewarded"},
+                                                           {AdsIds::AppOpenAdUnitId_MAX(), "app_open"}};
+  std::set<std::string> seen;
+  for (const auto& e : Sink().Events()) {
+    if (e.name != "ad_impression") continue;
+    ASSERT_EQ(e.parameters.size(), 6u);
+    std::string unit = std::get<std::string>(e.parameters[2].value);
+    std::string format = std::get<std::string>(e.parameters[3].value);
+    ASSERT_TRUE(formatOfUnit.contains(unit)) << unit;
+    EXPECT_EQ(format, formatOfUnit.at(unit)) << "not the placement of the ad";
+    seen.insert(format);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"app_open", "banner", "mrec", "rewarded"}))
+      << "the splash shows an app-open ad";
 }
 
 TEST_F(Play, TimeHelpExtendsTheMissionCountdownAndMoneyReachesTheFeed) {
@@ -448,6 +540,28 @@ TEST_F(Play, SessionMilestonesInRealTime) {
   EXPECT_EQ(twoMinutes, 1);
   EXPECT_EQ(m.currentMinutes, 2);
   QuorvSessionAnalyticsManager::on2minuteMethod.Clear();
+}
+
+TEST_F(Play, OnlyTheChosenMilestonesGoOutAtTheirMarksAlsoWithUnevenFrames) {
+  Launch();
+  QuorvSessionAnalyticsManager& m = *QuorvSessionAnalyticsManager::Instance();
+  m.SetAll(false);
+  m.for5minutes = m.for10minutes = true;
+  // Frames of 0.07 s end each one-second wait up to 0.07 s late; the marks must not drift with them.
+  std::vector<std::pair<double, int>> sent;  // (real time, minutes) at each event
+  size_t seen = 0;
+  while (Time::RealNow() < 605) {
+    Real(0.07f, 0.07f);
+    for (; seen < Sink().Events().size(); ++seen)
+      if (Sink().Events()[seen].name.starts_with("Session_")) sent.push_back({Time::RealNow(), m.currentMinutes});
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NEAR(sent[0].first, 301.5, 0.15);
+  EXPECT_EQ(sent[0].second, 5);
+  EXPECT_NEAR(sent[1].first, 601.5, 0.15);
+  EXPECT_EQ(sent[1].second, 10);
+  EXPECT_EQ(Sink().Count("Session_5_Minutes"), 1);
+  EXPECT_EQ(Sink().Count("Session_10_Minutes"), 1);
 }
 
 TEST_F(Play, HouseAdClosesAfterFiveSecondsWithSkipped) {

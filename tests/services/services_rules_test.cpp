@@ -420,12 +420,15 @@ TEST_F(ServiceRules, CountryLookupOverLoopbackAndOffline) {
 }
 
 TEST_F(ServiceRules, AttributionSubscriptionsNeedAConnectedInitializer) {
-  Boot();
+  Boot(0, R"({"tenjinKey": "K3Y0F7HEATTR1BUT1ONSERV1CE000042"})");
   auto& attribution = static_cast<OfflineAttribution&>(*SdkRegistry::Get<InstallAttribution>());
   TenjinSdkInitializer::AdmobBannerSubscription("unit-a");
   EXPECT_TRUE(attribution.subscriptions.empty());
   SceneObject::Create("Attribution").Add<TenjinSdkInitializer>();
   Real(0.05f);
+  EXPECT_EQ(attribution.apiKey, "K3Y0F7HEATTR1BUT1ONSERV1CE000042") << "the client is made for the settings' key";
+  EXPECT_EQ(attribution.calls,
+            (std::vector<std::string>{"SetApiKey", "SetAppStore", "Start", "SubscribeAdImpressions"}));
   EXPECT_EQ(attribution.starts, 1);
   EXPECT_EQ(attribution.appStore, "googleplay");
   TenjinSdkInitializer::AdmobAdaptiveBannerViewSubscription("unit-b");

@@ -31,6 +31,7 @@ struct AdInfo {
   std::string placement;
   double revenue = 0;  ///< In US dollars; negative when unknown.
   std::string revenuePrecision;
+  std::string format;  ///< The ad's format as the service names it ("interstitial", "banner" ...).
 };
 
 struct AdError {

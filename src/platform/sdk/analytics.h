@@ -14,6 +14,14 @@ struct AnalyticsParameter {
   std::variant<int64_t, double, std::string> value;
 };
 
+/// What the player allows the service to store and use.
+struct AnalyticsConsent {
+  bool analyticsStorage = false;
+  bool adStorage = false;
+  bool adUserData = false;
+  bool adPersonalization = false;
+};
+
 class Analytics {
  public:
   virtual ~Analytics() = default;
@@ -21,7 +29,7 @@ class Analytics {
   virtual bool IsAvailable() const = 0;
   /// Parameters keep their order.
   virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {}) = 0;
-  virtual void SetConsent(bool analyticsStorage, bool adStorage) = 0;
+  virtual void SetConsent(const AnalyticsConsent& consent) = 0;
 };
 
 }  // namespace bay

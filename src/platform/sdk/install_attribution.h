@@ -14,6 +14,8 @@ namespace bay {
 class InstallAttribution {
  public:
   virtual ~InstallAttribution() = default;
+  /// Gives the client the app's attribution key; the first call, before `Start`.
+  virtual void SetApiKey(std::string_view /*key*/) {}
   virtual void Start() = 0;
   virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {}) = 0;
   /// Names the store the app was installed from.

@@ -62,20 +62,26 @@ Routine QuorvAnalysisManager::StartAdsInitilization(QuorvAnalysisManager* self) 
 }
 
 Routine QuorvAnalysisManager::firebaseAnalysis(QuorvAnalysisManager* self) {
-  Analytics* analytics = SdkRegistry::Get<Analytics>();
-  if (analytics) analytics->SetConsent(true, true);
-  Log::Info("Checking Dependencies");
-  co_await NextFrame();
-  if (CrashReporting* crash = SdkRegistry::Get<CrashReporting>()) crash->SetCollectionEnabled(true);
-  if (analytics && analytics->IsAvailable()) {
-    self->sendAnalytics = true;
-    if (CloudMessaging* messaging = SdkRegistry::Get<CloudMessaging>()) {
-      messaging->TokenReceived().Add(self, &QuorvAnalysisManager::OnTokenReceived);
-      messaging->MessageReceived().Add(self, &QuorvAnalysisManager::OnMessageReceived);
+  try {
+    Analytics* analytics = SdkRegistry::Get<Analytics>();
+    if (analytics)
+      analytics->SetConsent(
+          {.analyticsStorage = true, .adStorage = true, .adUserData = true, .adPersonalization = true});
+    Log::Info("Checking Dependencies");
+    co_await NextFrame();
+    if (CrashReporting* crash = SdkRegistry::Get<CrashReporting>()) crash->SetCollectionEnabled(true);
+    if (analytics && analytics->IsAvailable()) {
+      self->sendAnalytics = true;
+      if (CloudMessaging* messaging = SdkRegistry::Get<CloudMessaging>()) {
+        messaging->TokenReceived().Add(self, &QuorvAnalysisManager::OnTokenReceived);
+        messaging->MessageReceived().Add(self, &QuorvAnalysisManager::OnMessageReceived);
+      }
+      Log::Info("=================> Firebase Initialized Successfully =================>");
+    } else {
+      Log::Info("=================> Firebase Initialization Failed =================>");
     }
-    Log::Info("=================> Firebase Initialized Successfully =================>");
-  } else {
-    Log::Info("=================> Firebase Initialization Failed =================>");
+  } catch (...) {
+    // A broken suite only leaves the events off: the remote fetch below must still run.
   }
   self->OnFirebaseInitialized.Raise();
 }
@@ -88,9 +94,13 @@ void QuorvAnalysisManager::FetchFireBase() {
     return;
   }
   Ref<QuorvAnalysisManager> self(this);
-  remote->Fetch([self](FetchEnd end) {
-    if (QuorvAnalysisManager* m = self.Get()) m->FetchComplete(end);
-  });
+  try {
+    remote->Fetch([self](FetchEnd end) {
+      if (QuorvAnalysisManager* m = self.Get()) m->FetchComplete(end);
+    });
+  } catch (const std::exception& e) {
+    Log::Warning("{}", e.what());
+  }
 }
 
 void QuorvAnalysisManager::FetchComplete(FetchEnd end) {
@@ -250,7 +260,7 @@ void QuorvAnalysisManager::PaidAdAnalytics(std::string_view, const AdInfo& info)
   std::vector<AnalyticsParameter> p{{"ad_platform", std::string("AppLovin")},
                                     {"ad_source", info.network},
                                     {"ad_unit_name", info.adUnitId},
-                                    {"ad_format", info.placement},
+                                    {"ad_format", info.format},
                                     {"value", info.revenue},
                                     {"currency", std::string("USD")}};
   if (Analytics* a = SdkRegistry::Get<Analytics>()) a->LogEvent("ad_impression", p);

@@ -1,5 +1,6 @@
 #include "services/analytics/quorv_session_analytics_manager.h"
 
+#include "platform/core/time.h"
 #include "services/analytics/quorv_analysis_manager.h"
 
 namespace bay {
@@ -41,11 +42,15 @@ void QuorvSessionAnalyticsManager::SendAnalytics(const char* eventName) {
 }
 
 Routine QuorvSessionAnalyticsManager::Count(QuorvSessionAnalyticsManager* self) {
+  const double started = Time::RealNow();
   co_await RealSeconds(kStartDelay);
   self->currentMinutes = 0;
   if (!QuorvAnalysisManager::instance()) co_return;
   for (int i = 0; i <= kLastSecond; ++i) {
-    co_await RealSeconds(1);
+    // Each second is counted to its mark from the start: a wait resumes on the first frame past its end, and
+    // three thousand such late resumes would put the last milestone minutes late on a slow device.
+    const double mark = started + kStartDelay + (i + 1);
+    co_await RealSeconds(static_cast<float>(mark - Time::RealNow()));
     for (int m = 0; m < kMilestoneCount; ++m) {
       if (i != kMinutes[m] * 60 || !self->Enabled(m)) continue;
       self->SendAnalytics(EventName(static_cast<SessionThreshold>(m)));

@@ -15,13 +15,13 @@ void TenjinSdkInitializer::OnDestroy() {
 }
 
 void TenjinSdkInitializer::TenjinConnect() {
-  // The key is handed to the service's own configuration and never logged.
-  (void)AdsIds::TenjinKey();
   instance = SdkRegistry::Get<InstallAttribution>();
   if (!instance) {
     Log::Warning("no install attribution service is installed");
     return;
   }
+  // The key is a secret: it goes to the service's client and nowhere else.
+  instance->SetApiKey(AdsIds::TenjinKey());
   instance->SetAppStore(kAppStore);
   instance->Start();
   instance->SubscribeAdImpressions("mediation", "");

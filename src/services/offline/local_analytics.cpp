@@ -41,9 +41,4 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
   if (out) out << line;
 }
 
-void LocalAnalytics::SetConsent(bool analyticsStorage, bool adStorage) {
-  consentAnalytics = analyticsStorage;
-  consentAds = adStorage;
-}
-
 }  // namespace bay

@@ -21,13 +21,12 @@ class LocalAnalytics : public Analytics {
   explicit LocalAnalytics(std::string folder);
   bool IsAvailable() const override { return available; }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override;
-  void SetConsent(bool analyticsStorage, bool adStorage) override;
+  void SetConsent(const AnalyticsConsent& given) override { consent = given; }
 
   const std::vector<Record>& Events() const { return events; }
   int Count(std::string_view name) const;
   bool available = true;  ///< Tests switch the service off.
-  bool consentAnalytics = false;
-  bool consentAds = false;
+  AnalyticsConsent consent;
 
  private:
   std::string path;

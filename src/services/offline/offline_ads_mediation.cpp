@@ -12,6 +12,21 @@ constexpr float kShowAnswerSeconds = 0.05f;
 constexpr int kErrorNoFill = 204;
 constexpr int kErrorDisplay = -23;
 constexpr int kErrorNoUnit = -1;
+const char* FormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Mrec:
+      return "mrec";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "app_open";
+  }
+  return "";
+}
 bool FullScreenFormat(AdFormat f) {
   return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen;
 }
@@ -24,8 +39,8 @@ void OfflineAdsMediation::Answer(std::function<void()> action, float delay) {
   scheduler.After(delay, std::move(action));
 }
 
-AdInfo OfflineAdsMediation::InfoFor(AdFormat, const std::string& unit, const std::string& placement) const {
-  return AdInfo{unit, "Local", placement, kPlaceholderRevenue, "estimated"};
+AdInfo OfflineAdsMediation::InfoFor(AdFormat format, const std::string& unit, const std::string& placement) const {
+  return AdInfo{unit, "Local", placement, kPlaceholderRevenue, "estimated", FormatName(format)};
 }
 
 void OfflineAdsMediation::Initialize() {
@@ -52,7 +67,6 @@ void OfflineAdsMediation::CreateView(AdFormat format, const std::string& unit, A
   // Views load themselves once created.
   Load(format, unit);
 }
-
 
 void OfflineAdsMediation::Load(AdFormat format, const std::string& unit) {
   int f = static_cast<int>(format);

@@ -39,15 +39,28 @@ class OfflineNotificationPermission : public NotificationPermission {
 
 class OfflineAttribution : public InstallAttribution {
  public:
-  void Start() override { ++starts; }
+  void SetApiKey(std::string_view key) override {
+    apiKey = key;
+    calls.emplace_back("SetApiKey");
+  }
+  void Start() override {
+    ++starts;
+    calls.emplace_back("Start");
+  }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter>) override { events.emplace_back(name); }
-  void SetAppStore(std::string_view store) override { appStore = store; }
+  void SetAppStore(std::string_view store) override {
+    appStore = store;
+    calls.emplace_back("SetAppStore");
+  }
   void SubscribeAdImpressions(std::string_view source, std::string_view adUnitId) override {
     subscriptions.push_back(std::string(source) + ":" + std::string(adUnitId));
+    calls.emplace_back("SubscribeAdImpressions");
   }
   int starts = 0;
   std::string userId, appStore;
+  std::string apiKey;  ///< Held in memory only, as the service's client would; never written or logged.
   std::vector<std::string> events, subscriptions;
+  std::vector<std::string> calls;  ///< Names of the calls in the order they came.
 
  private:
   Event<const std::map<std::string, std::string>&> conversion;

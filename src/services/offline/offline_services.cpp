@@ -12,6 +12,7 @@
 #include "services/offline/local_analytics.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/offline_ads_network.h"
+#include "services/offline/offline_messaging.h"
 #include "services/offline/offline_prompts.h"
 #include "services/offline/offline_scheduler.h"
 #include "services/offline/overlay_dialogs.h"
@@ -54,6 +55,8 @@ void OfflineServices::Install(Engine& engine, const OfflineServicesSetup& setup)
   SdkRegistry::Install<StoreReview>(std::make_shared<OfflineStoreReview>(scheduler));
   SdkRegistry::Install<NotificationPermission>(std::make_shared<OfflineNotificationPermission>(scheduler));
   SdkRegistry::Install<InstallAttribution>(std::make_shared<OfflineAttribution>());
+  SdkRegistry::Install<CloudMessaging>(std::make_shared<OfflineMessaging>(scheduler));
+  SdkRegistry::Install<CrashReporting>(std::make_shared<OfflineCrashReporting>());
 }
 
 void OfflineServices::ResetForLaunch() {

@@ -183,7 +183,7 @@ struct RecordingAnalytics : Analytics {
   std::vector<std::string> events;
   bool IsAvailable() const override { return true; }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter>) override { events.emplace_back(name); }
-  void SetConsent(bool, bool) override {}
+  void SetConsent(const AnalyticsConsent&) override {}
 };
 
 TEST(SdkRegistryTest, InstalledServiceIsFoundUntilCleared) {
