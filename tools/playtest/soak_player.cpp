@@ -132,12 +132,21 @@ bool SoakPlayer::Check() {
     } else if (p.y < kUnderTheWorld) {
       fault = fmt::format("the hero fell under the world at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
     } else if (triedToMove && !InVehicle()) {
-      if (Distance(p, lastHeroPosition) > 0.3f) lastHeroPosition = p, heroLastMoved = now;
-      if (now - heroLastMoved > kStuckSeconds)
+      if (Distance(p, lastHeroPosition) > 0.3f) {
+        lastHeroPosition = p;
+        stuckWalking = 0;
+      } else {
+        stuckWalking += now - lastCheck;
+      }
+      if (stuckWalking > kStuckSeconds)
         fault = fmt::format("the hero has not moved for {:.0f} s of walking, at ({:.1f}, {:.1f}, {:.1f})",
-                            now - heroLastMoved, p.x, p.y, p.z);
+                            stuckWalking, p.x, p.y, p.z);
+    } else {
+      // Carried, seated or teleported meanwhile: the next walk starts from where he is now.
+      lastHeroPosition = p;
     }
   }
+  lastCheck = now;
   if (SceneObject* cam = SceneObject::FindWithTag("MainCamera"); cam && fault.empty())
     if (!Finite(cam->transform.Position()) || !Finite(cam->transform.Forward())) fault = "the view's pose is not a number";
   // A death opens the revive offer, whether he then takes it or not.
@@ -185,7 +194,7 @@ bool SoakPlayer::WatchVideo() {
 }
 
 bool SoakPlayer::Start() {
-  heroLastMoved = lastProgress = Time::RealNow();
+  lastCheck = lastProgress = Time::RealNow();
   if (!driver.WaitUntil([] { return ActiveSceneName() == kMenuScene; }, 60)) {
     fault = fmt::format("the menu never came; scene \"{}\"", ActiveSceneName());
     return false;
@@ -315,6 +324,7 @@ void SoakPlayer::Walk(bool sprint) {
   driver.SetKey(ahead, false);
   if (side != Key::None) driver.SetKey(side, false);
   if (sprint) driver.SetKey(Key::LeftShift, false);
+  triedToMove = false;
   if ((hero = Hero())) did["metres on foot"] += static_cast<int>(Distance(hero->transform.Position(), from));
   Did(sprint ? "sprints" : "walks");
 }
@@ -350,7 +360,10 @@ void SoakPlayer::Fight() {
   Ref<HumanoidStatusNPC> target(victim);
   auto at = [&] { return target ? target->GetTransform().Position() : Hero()->transform.Position(); };
   auto check = [&] { return Check(); };
-  triedToMove = true;
+  // Heading straight for somebody (or for a car, below), a wall or the sea's bank in the line holds him up: that is
+  // the path's doing, not a stuck hero, so only the random walks, where a way back is always among the choices,
+  // count towards one.
+  triedToMove = false;
   WalkTo(driver, *hero, at, [&] { return !target || !InPlay() || Distance(at(), Hero()->transform.Position()) < 1.2f; },
          12, 0.15f, check);
   if (!target || !InPlay()) return;
@@ -386,7 +399,7 @@ void SoakPlayer::Drive() {
   if (!choice) return Walk(false);
   Ref<DrivableVehicle> vehicle(choice);
   auto at = [&] { return vehicle ? vehicle->Owner().transform.Position() : Hero()->transform.Position(); };
-  triedToMove = true;
+  triedToMove = false;
   driver.SetKey(Key::LeftShift, true);
   WalkTo(driver, *hero, at, [&] { return !vehicle || !InPlay() || Distance(at(), Hero()->transform.Position()) < 3; },
          30, 0.3f, [&] { return Check(); });
@@ -430,7 +443,7 @@ void SoakPlayer::Drive() {
 
 void SoakPlayer::Fly() {
   Press(driver, Key::V);
-  triedToMove = true;
+  triedToMove = false;
   driver.SetKey(Key::W, true);
   bool flew = false;
   const int frames = static_cast<int>(Uniform(2, 5) * 60);
@@ -460,7 +473,7 @@ void SoakPlayer::FallFromHigh() {
   Press(driver, Key::V);
   if (!driver.WaitUntil(flying, 1) || !Check()) return;
   // Sprinting, the flight follows the view: he looks up and speeds on until he is high enough.
-  triedToMove = true;
+  triedToMove = false;
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::LeftShift, true);
   const double giveUp = Time::Now() + kClimbSeconds;

@@ -99,8 +99,11 @@ class SoakPlayer {
   double lastProgress = 0;    ///< Unscaled time at which the game last moved on.
   double lastGameTime = 0;
   Vec3 lastHeroPosition{};
-  double heroLastMoved = 0;   ///< Unscaled time at which the hero last moved while the player walked.
-  bool triedToMove = false;
+  /// Unscaled seconds of random walking since the hero last moved; the time between the walks does not count, so
+  /// one walk into a wall after a long visit to the shop is not taken for a stuck hero.
+  double stuckWalking = 0;
+  double lastCheck = 0;  ///< Unscaled time of the last check.
+  bool triedToMove = false;  ///< A random walk is under way.
   bool reviveOffered = false;  ///< The revive offer was open at the last check.
   struct Reading {
     int minute = 0;
