@@ -7,7 +7,6 @@
 
 #include "content/art/textures.h"
 #include "platform/ui/sprite.h"
-#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
 #include "content/scenes/phone_panel.h"
@@ -295,11 +294,8 @@ void FillHelpTargets() {
   };
   HelpTargets::repairLastVehicleOfMax = &VehicleStatus::RepairPlayersLastVehicle;
   // One stack of rounds for the gun in the hero's hands.
-  HelpTargets::addAmmoForCurrentWeapon = [] {
-    PlayerManager* m = PlayerManager::Instance();
-    WeaponController* weapons = m ? m->GetWeaponController() : nullptr;
-    Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
-    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && held) ammo->AddAmmo(held->AmmoType);
+  HelpTargets::addAmmoForCurrentWeapon = [hero] {
+    if (Player* p = hero()) p->AddAmmoForCurrentWeapon();
   };
   HelpTargets::feed = [](int kind, const std::string& text) {
     if (InGameLogManager* f = InGameLogManager::TryInstance())
