@@ -10,6 +10,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
 #include "content/scenes/phone_panel.h"
+#include "economy/menu_profile/profile.h"
 #include "economy/items/game_item.h"
 #include "content/population/animals.h"
 
@@ -650,6 +651,9 @@ void BuildMenuScene(Scene&) {
   panels.FirstOpen = menuRoot;
   menu.loadingPanel = loading;
   menu.loadingFillBar = fill;
+  menu.avatarImage = avatarImage;
+  menu.playerNameText = name;
+  menu.profile = canvas.GetInChildren<Profile>(true);
   Ref<UIMenu> ui(uiMenu);
   OnClick(profileButton, ui, &UIMenu::openprofilepanel);
   Ref<MainMenu> m(menu);
