@@ -9,6 +9,8 @@
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "economy/pickups/pick_up.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/sound_manager.h"
@@ -67,6 +69,26 @@ TEST(PickUpSounds, TakesSoundAtTheGameSoundVolume) {
     EXPECT_FLOAT_EQ(sounds->PlayedSounds().back().volume, sounds->CurrentVolume() * c.clipVolume);
   }
   EXPECT_EQ(sounds->PlayedSounds().back().clip, collected->name);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The settings' sound switch silences the world: the hero, people, traffic, parked vehicles and their wrecks all
+// sound through the group it turns down; only the music and the interface keep groups of their own.
+TEST(PickUpSounds, EverySoundOfTheCityFollowsTheSoundSwitch) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(120);
+  AudioMixer& mixer = AudioMixer::Main();
+  mixer.SetFloat("Sound", AudioMixer::kSilentDb);
+  int world = 0;
+  for (AudioSource* source : SceneObject::FindAllOfType<AudioSource>(true)) {
+    if (source->mixerGroup == "Music" || source->mixerGroup == "Ui") continue;
+    ++world;
+    EXPECT_EQ(mixer.GroupGain(source->mixerGroup), 0) << source->Owner().Name() << " in " << source->mixerGroup;
+  }
+  mixer.Reset();
+  EXPECT_GT(world, 10);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
