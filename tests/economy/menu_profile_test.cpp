@@ -1,13 +1,17 @@
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "economy/menu_profile/player_profile.h"
 #include "economy/menu_profile/profile.h"
 #include "economy/menu_profile/remove_ads_panel.h"
+#include "hud/menus/ui_menu.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "runtime/flow/main_menu.h"
 #include "runtime/runtime_fixture.h"
 #include "runtime/test_preferences.h"
 #include "services/remote/quorv_remote_config.h"
@@ -174,6 +178,46 @@ TEST_F(MenuProfileTest, FiveRewardsSwitchInterstitialsOffAndHideTheOffer) {
   panel.SetActive(true);
   EXPECT_EQ(r.removeAdsCountText->text, "Watch AD <color=yellow> (5/5)</color>");
   EXPECT_FALSE(r.removeAdsPanel->ActiveSelf()) << "the offer stays hidden for the process";
+}
+
+// Both front-panel refreshers of the menu show what the profile panel stores, through its accessors: on a fresh
+// store its default name and the first avatar, then the chosen name and picture.
+TEST_F(MenuProfileTest, TheMenuFrontPanelShowsTheStoredNameAndAvatar) {
+  std::vector<std::shared_ptr<const Sprite>> pictures;
+  for (int i = 0; i < 3; ++i) pictures.push_back(Sprite::FromImage(std::make_shared<ImageData>(), {}, 1));
+  Profile& profile = SceneObject::Create("ProfilePanel").Add<Profile>();
+  profile.avatars = pictures;
+  struct Front {
+    const char* name;
+    Text* text;
+    Image* image;
+    std::function<void()> refresh;
+  };
+  MainMenu& main = SceneObject::Create("MainMenu").Add<MainMenu>();
+  main.profile = profile;
+  main.playerNameText = SceneObject::Create("MainName").Add<Text>();
+  main.avatarImage = SceneObject::Create("MainAvatar").Add<Image>();
+  UIMenu& ui = SceneObject::Create("UIMenu").Add<UIMenu>();
+  ui.avatars = pictures;
+  ui.playerNameText = SceneObject::Create("UiName").Add<Text>();
+  ui.avatarImage = SceneObject::Create("UiAvatar").Add<Image>();
+  const Front fronts[] = {
+      {"main menu", main.playerNameText.Get(), main.avatarImage.Get(), [&] { main.UpdateProfile(); }},
+      {"menu controller", ui.playerNameText.Get(), ui.avatarImage.Get(), [&] { ui.UpdateProfile(); }},
+  };
+  for (const Front& f : fronts) {
+    SCOPED_TRACE(f.name);
+    Preferences::DeleteKey("PlayerName");
+    Preferences::DeleteKey("SelectedAvatar");
+    f.refresh();
+    EXPECT_EQ(f.text->text, Profile::kDefaultName);
+    EXPECT_EQ(f.image->sprite, pictures[0]);
+    Profile::SetPlayerName("Ann");
+    Profile::SetSelectedAvatar(2);
+    f.refresh();
+    EXPECT_EQ(f.text->text, "Ann");
+    EXPECT_EQ(f.image->sprite, pictures[2]);
+  }
 }
 
 // --- The second profile ---

@@ -10,7 +10,7 @@ namespace bay {
 void ExplosionSFX::Emit(const Vec3& point, SceneObject* flashPrefab, std::shared_ptr<AudioClip> customSound,
                         float customVolume) {
   std::shared_ptr<AudioClip> clip = customSound ? customSound : DefaultSound;
-  if (clip) AudioSource::PlayClipAtPoint(clip, point, customSound ? customVolume : 1);
+  if (clip) AudioSource::PlayClipAtPoint(clip, point, customSound ? customVolume : 1, "Sound");
   if (flashPrefab) {
     StartRoutine(Flash(flashPrefab, point));
     return;

@@ -26,6 +26,7 @@
 #include "platform/audio/audio_source.h"
 #include "missions/achievements/achievment_panel.h"
 #include "content/shop/shop_catalogue.h"
+#include "content/sound/sound_library.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/engine/qwest_timer_manager.h"
@@ -354,7 +355,7 @@ SceneObject& BuildAchievementPopup(SceneObject& gamePanel) {
   view.AchievName = name;
   view.AchievIcon = icon;
   view.Pictures = &AchievementPicture;
-  popup.Add<AudioSource>();
+  popup.Add<AudioSource>().mixerGroup = kGameSoundGroup;
   popup.Add<OnPanelActivate>();
   popup.SetActive(false);
   return popup;

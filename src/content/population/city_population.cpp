@@ -39,6 +39,7 @@
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "content/art/palette.h"
+#include "content/sound/sound_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
 #include "player/stats/world_stat_bar.h"
@@ -237,7 +238,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   links.ModelColliders = {status.MainCollider};
   links.SmartActionType = ActionType::Coward;  // calm people run from a fight
   links.UsingWeapons = &FistsSet();
-  root.Add<AudioSource>();
+  root.Add<AudioSource>().mixerGroup = kGameSoundGroup;
   TalkingObject& voice = root.Add<TalkingObject>();
   voice.Phrases = NpcPhrases();
   npc.NPCPhrases = &voice;

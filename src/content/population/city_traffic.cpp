@@ -14,6 +14,7 @@
 #include "content/population/city_population.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/vehicles/car_templates.h"
+#include "content/sound/sound_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -117,6 +118,7 @@ SceneObject& TrafficDriverTemplate() {
   engine.spatialBlend = 1;
   engine.loop = true;
   engine.maxDistance = 60;
+  engine.mixerGroup = kGameSoundGroup;
   driver.EngineAudioSource = &engine;
   return o;
 }
@@ -129,6 +131,7 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   engine.spatialBlend = 1;
   engine.loop = true;
   engine.maxDistance = 80;
+  engine.mixerGroup = kGameSoundGroup;
   SceneObject& triggers = SceneObject::CreateTemplate("Triggers", &o);
   autopilot.Triggers = &triggers;
   using Sensor = CollisionTrigger::Sensor;

@@ -11,6 +11,7 @@
 #include "content/population/city_population.h"
 #include "content/sound/synth.h"
 #include "content/weapons/weapon_templates.h"
+#include "content/sound/sound_library.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_clip.h"
@@ -125,6 +126,7 @@ BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
                                                                  layers::kSimpleStaticObject, layers::kBigDynamic}));
   auto& weapons = brain.Add<SmartHumanoidWeaponController>();
   weapons.WeaponAudio = &brain.Add<AudioSource>();
+  weapons.WeaponAudio->mixerGroup = kGameSoundGroup;
   auto& agent = brain.Add<NavMeshAgent>();
   agent.updatePosition = false;
   agent.updateRotation = false;

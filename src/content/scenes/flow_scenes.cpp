@@ -7,10 +7,10 @@
 
 #include "content/art/textures.h"
 #include "platform/ui/sprite.h"
-#include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/player/hero_template.h"
 #include "content/scenes/phone_panel.h"
+#include "economy/menu_profile/profile.h"
 #include "economy/items/game_item.h"
 #include "content/population/animals.h"
 
@@ -298,11 +298,8 @@ void FillHelpTargets() {
   };
   HelpTargets::repairLastVehicleOfMax = &VehicleStatus::RepairPlayersLastVehicle;
   // One stack of rounds for the gun in the hero's hands.
-  HelpTargets::addAmmoForCurrentWeapon = [] {
-    PlayerManager* m = PlayerManager::Instance();
-    WeaponController* weapons = m ? m->GetWeaponController() : nullptr;
-    Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
-    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && held) ammo->AddAmmo(held->AmmoType);
+  HelpTargets::addAmmoForCurrentWeapon = [hero] {
+    if (Player* p = hero()) p->AddAmmoForCurrentWeapon();
   };
   HelpTargets::feed = [](int kind, const std::string& text) {
     if (InGameLogManager* f = InGameLogManager::TryInstance())
@@ -657,6 +654,9 @@ void BuildMenuScene(Scene&) {
   panels.FirstOpen = menuRoot;
   menu.loadingPanel = loading;
   menu.loadingFillBar = fill;
+  menu.avatarImage = avatarImage;
+  menu.playerNameText = name;
+  menu.profile = canvas.GetInChildren<Profile>(true);
   Ref<UIMenu> ui(uiMenu);
   OnClick(profileButton, ui, &UIMenu::openprofilepanel);
   Ref<MainMenu> m(menu);

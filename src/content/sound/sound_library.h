@@ -9,6 +9,14 @@
 
 #include "platform/audio/audio_clip.h"
 
+namespace bay {
+
+/// The mixer group of everything the world sounds (engines, voices, shots, bangs), which the settings' sound switch
+/// silences; music and the interface have groups of their own.
+inline constexpr const char* kGameSoundGroup = "Sound";
+
+}  // namespace bay
+
 namespace bay::sounds {
 
 enum class Category { Effect, Interface, Ambient, Music };

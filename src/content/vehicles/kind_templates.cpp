@@ -55,6 +55,7 @@ std::shared_ptr<Material> Paint() {
 AudioSource& Source(SceneObject& o, float spatial) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
+  source.mixerGroup = kGameSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 150;
   return source;

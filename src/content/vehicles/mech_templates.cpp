@@ -360,7 +360,9 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   SceneObject& g = SceneObject::CreateTemplate("MechGuns");
   auto& guns = g.Add<MechGunController>();
   guns.LimitedShotDirections = true;
-  guns.audioSource = g.Add<AudioSource>();
+  AudioSource& gunAudio = g.Add<AudioSource>();
+  gunAudio.mixerGroup = kGameSoundGroup;
+  guns.audioSource = gunAudio;
   SceneObject& beam = content::BuildBeamTemplate("MechLaserBeam", {.startWidth = 0.12f,
                                                                    .endWidth = 0.06f,
                                                                    .startColor = Vec4(0.4f, 0.95f, 1, 1),
@@ -444,6 +446,7 @@ Controller& MakeController(DrivableMech& mech, const char* name, const char* cam
   pilot.StadUp = pilot.SitDown = sounds::Clip("HitMetal");
   auto& engine = c.Add<AudioSource>();
   engine.spatialBlend = 0.6f;
+  engine.mixerGroup = kGameSoundGroup;
   engine.minDistance = 5;
   engine.maxDistance = 120;
   pilot.EngineAudioSource = engine;

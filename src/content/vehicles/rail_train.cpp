@@ -13,6 +13,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
+#include "content/sound/sound_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -196,6 +197,7 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   }
   specific.hip = rig.bones[0];
   auto& horn = train.Add<AudioSource>();
+  horn.mixerGroup = kGameSoundGroup;
   horn.clip = SharedClip("TrainHorn");
   horn.spatialBlend = 1;
   horn.minDistance = 12;

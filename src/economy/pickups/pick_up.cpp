@@ -23,6 +23,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -40,7 +41,8 @@ Player* CurrentPlayer() {
 }
 
 void PlayAt(const std::shared_ptr<AudioClip>& clip, const Vec3& at) {
-  if (clip) AudioSource::PlayClipAtPoint(clip, at);
+  if (!clip) return;
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlayCustomClipAtPoint(at, clip, nullptr);
 }
 
 }  // namespace
@@ -163,7 +165,10 @@ void CollectionPickup::TakePickUp() {
   Message(MessageType::Money, std::to_string(kCollectionReward));
   if (PlayerInfoManager* info = PlayerInfoManager::Instance())
     info->ChangeInfoValue(PlayerInfoType::Money, kCollectionReward, true);
-  if (Player* player = CurrentPlayer()) PlayAt(collectionPickupSound, player->Owner().transform.Position());
+  // The clip only says that this pick-up sounds; what it plays is the scene's sound for a collected item.
+  if (Player* player = CurrentPlayer(); player && collectionPickupSound)
+    if (PointSoundManager* sounds = PointSoundManager::Instance())
+      sounds->PlaySoundAtPoint(player->Owner().transform.Position(), TypeOfSound::GetCollectionItem);
   BaseTake();
 }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "missions/collections/collection_pick_ups_manager.h"
-#include "platform/audio/audio_source.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "runtime/pools/pool_manager.h"
@@ -120,7 +120,10 @@ void PickUpManager::PickupSound(PickUp& pickUp) {
   if (dynamic_cast<BulletsPickup*>(&pickUp)) clip = BulletsPickupSound;
   if (dynamic_cast<HealthPickup*>(&pickUp)) clip = HealthPackPickupSound;
   if (dynamic_cast<QuestPickUp*>(&pickUp)) clip = QuestItemPickupSound;
-  if (clip) AudioSource::PlayClipAtPoint(clip, pickUp.Owner().transform.Position());
+  // Through the point-sound player, so that the take sounds follow the game-sound volume like every other effect.
+  if (!clip) return;
+  if (PointSoundManager* sounds = PointSoundManager::Instance())
+    sounds->PlayCustomClipAtPoint(pickUp.Owner().transform.Position(), std::move(clip), nullptr);
 }
 
 }  // namespace bay

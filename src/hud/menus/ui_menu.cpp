@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/menu_profile/profile.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "platform/audio/audio_source.h"
@@ -97,12 +98,12 @@ void UIMenu::policyIAgree() {
 
 void UIMenu::UpdateProfile() {
   if (Image* image = avatarImage.Get(); image && !avatars.empty()) {
-    int index = Preferences::GetInt("SelectedAvatar", 0);
+    int index = Profile::SelectedAvatar();
     // A stored index beyond the pictures (a profile of an older build, a damaged value) shows the first one.
     if (index < 0 || index >= static_cast<int>(avatars.size())) index = 0;
     image->sprite = avatars[static_cast<size_t>(index)];
   }
-  if (Text* name = playerNameText.Get()) name->text = Preferences::GetString("PlayerName", "user name");
+  if (Text* name = playerNameText.Get()) name->text = Profile::PlayerName();
 }
 
 void UIMenu::SetMenuPanelActive(bool active) {

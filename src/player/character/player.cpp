@@ -9,6 +9,7 @@
 #include "player/ragdoll/game_stat.h"
 #include "population/npc/driver_status.h"
 #include "population/ragdoll/ragdoll_status.h"
+#include "combat/ammo/ammo_manager.h"
 #include "combat/entities/entity_manager.h"
 #include "combat/explosions/explosion.h"
 #include "combat/weapons/special_ranged_weapons.h"
@@ -158,6 +159,12 @@ void Player::AddHealth(float amount) {
   if (DriverStatus* proxy = InitiatedDriverStatus.Get()) proxy->Health.Change(amount);
   if (SceneObject* ragdoll = currentRagdoll.Get())
     if (RagdollStatus* lying = ragdoll->Get<RagdollStatus>(); lying && lying->IsLiving()) lying->Health.Change(amount);
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+  WeaponController* weapons = weaponController.Get();
+  Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
+  if (AmmoManager* ammo = AmmoManager::Instance(); ammo && held) ammo->AddAmmo(held->AmmoType);
 }
 
 void Player::UpdateStats() {

@@ -96,6 +96,8 @@ class Player : public Human {
   void ResetRotation();
   /// Heals him, and whatever stands in for him meanwhile: the proxy at the wheel and the body he lies in.
   void AddHealth(float amount);
+  /// One stack of rounds of the kind the weapon in his hands fires; nothing when he holds none or it fires none.
+  void AddAmmoForCurrentWeapon();
   /// Applies the listed stats: health and its regeneration, the flight sprint cost and the three defences; then
   /// the stat set rebuilds stamina. Runs at set-up and after every upgrade.
   void UpdateStats();

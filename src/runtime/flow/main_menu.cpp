@@ -1,9 +1,9 @@
 #include "runtime/flow/main_menu.h"
 
+#include "economy/menu_profile/profile.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tween.h"
-#include "platform/storage/preferences.h"
 #include "platform/system/application.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -17,7 +17,13 @@ void MainMenu::OnStart() {
 }
 
 void MainMenu::UpdateProfile() {
-  if (Text* name = playerNameText.Get()) name->text = Preferences::GetString("PlayerName", "Player");
+  if (Image* image = avatarImage.Get()) {
+    const Profile* panel = profile.Get();
+    int index = Profile::SelectedAvatar();
+    if (panel && index >= 0 && index < static_cast<int>(panel->avatars.size()))
+      image->sprite = panel->avatars[static_cast<size_t>(index)];
+  }
+  if (Text* name = playerNameText.Get()) name->text = Profile::PlayerName();
 }
 
 void MainMenu::LoadGamePlay() {

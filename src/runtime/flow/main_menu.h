@@ -11,6 +11,7 @@
 namespace bay {
 
 class Image;
+class Profile;
 class Text;
 
 class MainMenu : public Component {
@@ -21,11 +22,13 @@ class MainMenu : public Component {
   Ref<SceneObject> removeAdsPanel;
   Ref<SceneObject> loadingPanel;
   Ref<Image> loadingFillBar;  ///< Filled from 0 to 1 while loading.
+  Ref<Profile> profile;       ///< The profile panel, whose pictures the avatar is chosen from.
   Ref<Image> avatarImage;
   Ref<Text> playerNameText;
   std::string privacyAddress;  ///< Empty opens nothing.
 
   void OnStart();
+  /// Shows the stored name and the chosen avatar, as the profile panel keeps them.
   void UpdateProfile();
   /// The play button: the loading bar for 4 s, then the gameplay scene loads.
   void LoadGamePlay();

@@ -223,7 +223,7 @@ void CarController::ProceedEngineSound(int id) {
   const auto& wanted = vehicleSound->EngineSounds[size_t(Clamp(id, 0, last))];
   if (EngineAudioSource->clip != wanted) {
     if (vehicleSound->GearShiftSound)
-      AudioSource::PlayClipAtPoint(vehicleSound->GearShiftSound, GetTransform().Position(), 1);
+      AudioSource::PlayClipAtPoint(vehicleSound->GearShiftSound, GetTransform().Position(), 1, "Sound");
     EngineAudioSource->clip = wanted;
   }
   if (!EngineAudioSource->IsPlaying()) EngineAudioSource->Play();
