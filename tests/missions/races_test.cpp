@@ -215,6 +215,27 @@ TEST_F(Races, ResultTableTellsEachPlaceWithThePlayersAndHudCompletesItInStanding
   GameplayUtils::ResumeGame();
 }
 
+TEST_F(Races, APlayerWhoPassesARivalOnTheLineIsListedOnceAndTheRivalAfterHim) {
+  DrivableVehicle& car = RaceUnderWay(1);
+  Racer rival(nullptr, "Rival");
+  standings->AddItem(rival, false);
+  DriveTo(car, Vec3(0, 0, 100));
+  DriveTo(car, Vec3(100, 0, 100));
+  // Both head for the line; at the last sort the rival is 31 from it and the player 35.
+  rival.waypointIndex = 2;
+  rival.distanceToPoint = 31;
+  DriveTo(car, Vec3(100, 0, 35));
+  ASSERT_EQ(standings->GetIndexOfItem(&rival), 0);
+  DriveTo(car, Vec3(100, 0, 0));
+  ASSERT_EQ(manager->currentRaceState, RaceState::Finish);
+  SceneObject* rows = table->raceItemViewHolder.Get();
+  ASSERT_EQ(rows->ChildCount(), 2);
+  EXPECT_EQ(rows->Child(0)->Get<RaceItemView>()->racerName->text, "Player");
+  EXPECT_EQ(rows->Child(1)->Get<RaceItemView>()->racerName->text, "Rival");
+  EXPECT_EQ(rows->Child(1)->Get<RaceItemView>()->position->text, "2");
+  manager->DeInit();
+}
+
 class RaceTasks : public Races {
  protected:
   Qwest& StartRaceMission(int minPlace) {

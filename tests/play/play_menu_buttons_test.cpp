@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game_driver.h"
+#include "missions/credits/credits_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -18,6 +21,8 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/sound/background_music.h"
+#include "runtime/sound/radio_manager.h"
 
 namespace bay {
 namespace {
@@ -95,6 +100,32 @@ TEST_F(PlayMenuButtons, PlaySendsItsEventAndLoadsTheCity) {
   Tap("PlayButton");
   EXPECT_EQ(Sent("Play_Btn_Pressed"), 1);
   EXPECT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 12));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The credits name the music in use: the menu's theme and every song that the city's radio plays.
+TEST_F(PlayMenuButtons, TheCreditsScrollAndNameEverySongOfTheCitysRadio) {
+  Tap("SettingsButton");
+  Tap("CreditsButton");
+  CreditsManager* credits = SceneObject::FindOfType<CreditsManager>();
+  ASSERT_TRUE(credits);
+  EXPECT_TRUE(driver->WaitUntil([&] { return credits->LinesShown() >= 3; }, 5)) << "the lines scroll up";
+  const std::vector<std::string> lines = credits->CreditsLines;
+  Tap("CloseCreditsButton");
+  Tap("BackButton");
+  Tap("PlayButton");
+  ASSERT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 12));
+  RadioManager* radio = RadioManager::Instance();
+  ASSERT_TRUE(radio);
+  auto credited = [&](const std::string& name) { return std::find(lines.begin(), lines.end(), name) != lines.end(); };
+  int songs = 0;
+  for (const auto& station : radio->Stations)
+    for (const auto& clip : station.AudioClips) {
+      ++songs;
+      EXPECT_TRUE(credited(clip->Name())) << clip->Name();
+    }
+  EXPECT_GT(songs, 0);
+  for (const auto& clip : BackgroundMusic::Instance()->Clips) EXPECT_TRUE(credited(clip->Name())) << clip->Name();
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -26,6 +26,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -242,18 +243,28 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
 }
 
 TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
+  constexpr float kDark = 0.9f;  ///< The fade's opacity that hides the street.
   WalkIntoTheRaceStart();
   Shot(*driver, "race_prompt");
   std::string why;
   ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
-  // The grid fills with the rivals, then the player is seated in the race car and held there.
+  // The grid fills with the rivals, then the player is seated in the race car and held there. From the moment the
+  // race car is there until he sits in it, the screen is dark: he is moved to its door and climbs in unseen.
   ASSERT_TRUE(driver->WaitUntil([] { return VehiclesTagged("Racer") == 3; }, 2));
+  int litFrames = 0;
   ASSERT_TRUE(driver->WaitUntil(
-      [] {
+      [&litFrames] {
         auto* interactions = PlayerInteractionsManager::Instance();
-        return interactions && interactions->IsDrivingAVehicle() && VehiclesTagged("PlayerRacer") == 1;
+        const bool seated = interactions && interactions->IsDrivingAVehicle();
+        if (VehiclesTagged("PlayerRacer") == 1 && !seated) {
+          SceneObject* panel = SceneObject::Find("CutscenePanel");
+          Image* screen = panel ? panel->Get<Image>() : nullptr;
+          if (!panel || !panel->ActiveInHierarchy() || !screen || screen->color.w < kDark) ++litFrames;
+        }
+        return seated && VehiclesTagged("PlayerRacer") == 1;
       },
       10));
+  EXPECT_EQ(litFrames, 0);
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 10));
   driver->Wait(1.5f);

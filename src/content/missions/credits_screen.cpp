@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "hud/menus/back_button.h"
+#include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "missions/credits/credits_manager.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "runtime/sound/radio_manager.h"
 
 namespace bay::missions {
 
@@ -64,6 +66,8 @@ void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObj
   credits.StartTextPosition = start.Get<RectTransform>();
   credits.EndTextPosition = end.Get<RectTransform>();
   credits.CreditsPanel = window;
+  // The menu has no radio of its own; the city's songs are credited from a copy of its stations.
+  credits.RadioManagerPrefub = RadioStationsTemplate();
 
   Ref<MenuPanelManager> switcher(panels);
   Ref<SceneObject> settingsRef(settingsPanel), creditsRef(panel);

@@ -490,13 +490,16 @@ void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, M
   panel.SetActive(false);
   BuildMetroCutscenes(scene);
 
-  // A race starts behind a short fade to black: the hero is seated in the race car while the screen is dark.
+  // A race starts behind a short fade to black: the hero is seated in the race car while the screen is dark. The
+  // dark holds from half a second in until he sits: he is moved to the car's door a second after the fade begins and
+  // climbs in within about half a second more, which the lifting fade would otherwise show with the HUD away.
+  constexpr float kRaceDarkSeconds = 1.7f;
   RaceManager* races = nullptr;
   for (SceneObject* root : scene.Roots())
     if ((races = root->Get<RaceManager>())) break;
   if (!races) return;
   SceneObject& holder = SceneObject::Create("RaceCutscenes", &races->Owner());
-  races->enterCutsceneManager = FadeCutscene(holder, "RaceEnterFade", {0, 0, 0, 0}, {0, 0, 0, 1}, 0.5f, 30);
+  races->enterCutsceneManager = FadeCutscene(holder, "RaceEnterFade", {0, 0, 0, 0}, {0, 0, 0, 1}, kRaceDarkSeconds, 30);
   races->exitCutsceneManager = FadeCutscene(holder, "RaceExitFade", {0, 0, 0, 1}, {0, 0, 0, 0}, 1.2f, 6);
 }
 

@@ -149,6 +149,17 @@ PoolManager& Pools() {
   return SceneObject::Create("PoolManager").Add<PoolManager>();
 }
 
+void AddStations(RadioManager& radio) {
+  for (const Station& s : kStations) {
+    RadioManager::RadioStation station;
+    station.Name = s.name;
+    station.LogoSprite = StationLogo(s);
+    for (const char* song : s.songs)
+      if (auto clip = SharedClip(song)) station.AudioClips.push_back(clip);
+    radio.Stations.push_back(std::move(station));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> SharedClip(std::string_view name) {
@@ -175,17 +186,14 @@ void BuildGameplaySound(Scene&) {
       if (clip) manager.AudioClips.push_back({clip, {}, SharedClip(clip), k.volume, k.type});
   Instantiate(holder).name = "PointSoundManager";
 
-  SceneObject& radio = SceneObject::Create("RadioManager");
-  RadioManager& r = radio.Add<RadioManager>();
-  for (const Station& s : kStations) {
-    RadioManager::RadioStation station;
-    station.Name = s.name;
-    station.LogoSprite = StationLogo(s);
-    for (const char* song : s.songs)
-      if (auto clip = SharedClip(song)) station.AudioClips.push_back(clip);
-    r.Stations.push_back(std::move(station));
-  }
+  AddStations(SceneObject::Create("RadioManager").Add<RadioManager>());
   SceneObject::Create("LocalSoundManager").Add<LocalSoundManager>();
+}
+
+RadioManager& RadioStationsTemplate() {
+  RadioManager& radio = SceneObject::CreateTemplate("RadioStations").Add<RadioManager>();
+  AddStations(radio);
+  return radio;
 }
 
 void BuildAmbientZones(Scene&) {

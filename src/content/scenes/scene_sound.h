@@ -8,6 +8,7 @@
 namespace bay {
 
 class AudioClip;
+class RadioManager;
 class Scene;
 class SceneObject;
 
@@ -16,6 +17,8 @@ std::shared_ptr<AudioClip> SharedClip(std::string_view name);
 
 /// The point sounds with their pooled templates, the radio and the settings' local sound manager.
 void BuildGameplaySound(Scene& scene);
+/// A radio that never runs, with the stations that the city's radio plays: the credits name their songs.
+RadioManager& RadioStationsTemplate();
 /// The radio's panel at the top of the HUD: the station's badge and name between the tuning arrows.
 void BuildRadioPanel(Scene& scene, SceneObject& hud);
 /// Sea, park and downtown zones under "AudioSorses".

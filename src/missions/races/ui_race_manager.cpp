@@ -91,6 +91,9 @@ void UiRaceManager::CompleteResultTable() {
   ResultTableInfoPanel* table = resultTableInfoPanelView.Get();
   RacePositionController* standings = RacePositionController::Instance();
   if (!table || !standings) return;
+  // The standings were last sorted in the frame before, and the finish came in a physics step after it: a player who
+  // has just passed a rival on the line may still stand behind him, and would be listed twice with the rival left out.
+  standings->SortTable();
   std::vector<Racer*> order = standings->GetRaceTable();
   for (size_t i = static_cast<size_t>(table->GetItemPosition()); i < order.size(); ++i)
     table->AddRaceItem(*order[i], false);
