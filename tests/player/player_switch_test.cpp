@@ -141,4 +141,40 @@ TEST_F(PlayerSwitch, TheMissionArrowFloatsByTheCharacterInControl) {
 }
 
 }  // namespace
+// The manager's sight line runs from the hero's shooting point to the target's, and only the blocking layers cut
+// it: a building does, a knocked-over prop or a parked car does not, and a wall past the reach is never met.
+TEST_F(PlayerSwitch, TheSightLineIsCutOnlyByBlockingLayersWithinItsReach) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  Run(0.1f);
+  PlayerManager& players = *PlayerManager::Instance();
+  SceneObject& npc = SceneObject::Create("Npc");
+  npc.transform.SetPosition(Vec3(20, 0.1f, 0));
+  auto& target = npc.Add<HitEntity>();
+  target.NpcShootVectorOffset = Vec3(0, 1.3f, 0);
+  struct Case {
+    const char* what;
+    int layer;  ///< -1: nothing between them.
+    float wallX;
+    float reach;
+    bool seen;
+    bool seenFromFeet;  ///< The line from his position to the target's has no reach.
+  };
+  const Case cases[] = {{"open street", -1, 0, 50, true, true},
+                        {"a building between", layers::kSimpleStaticObject, 10, 50, false, false},
+                        {"a default-layer wall", layers::kDefault, 10, 50, false, false},
+                        {"a prop between", layers::kSmallDynamic, 10, 50, true, true},
+                        {"a car between", layers::kBigDynamic, 10, 50, true, true},
+                        {"a building past the reach", layers::kSimpleStaticObject, 15, 12, true, false}};
+  for (const Case& c : cases) {
+    Ref<SceneObject> wall;
+    if (c.layer >= 0) wall = StaticBox("Wall", Vec3(c.wallX, 2, 0), Vec3(1, 4, 6), c.layer);
+    EXPECT_EQ(players.OnPlayerSignline(target, c.reach), c.seen) << c.what;
+    if (c.reach == players.PlayerSignlineRadius) {
+      EXPECT_EQ(players.OnPlayerSignline(target), c.seen) << c.what;
+    }
+    EXPECT_EQ(players.OnPlayerSignline(npc.transform), c.seenFromFeet) << c.what << " (from his feet)";
+    if (wall) SceneObject::DestroyImmediate(*wall);
+  }
+}
+
 }  // namespace bay

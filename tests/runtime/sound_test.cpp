@@ -4,6 +4,7 @@
 #include <numbers>
 #include <set>
 
+#include "combat/explosions/explosion_sfx.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
@@ -210,6 +211,26 @@ TEST_F(PointSounds, KindsPickEveryClipNamesPlayOnceAndObjectsGoBackAfterTheClip)
   Loudness(0.2f);
   EXPECT_EQ(pools->GetConfig("PointSound")->ItemsInUse, 0) << "returned after the clip's length";
   EXPECT_EQ(Loudness(0.1f), 0);
+}
+
+// A blast is heard through the point sounds, so it follows the sound level and the game sounds' mute like every
+// other sound in the world: a kind's clip by default, a caller's own clip at its volume.
+TEST_F(PointSounds, AnExplosionSoundsThroughThePointSoundsAndFallsSilentWithTheGameSounds) {
+  auto& blasts = SceneObject::Create("ExplosionFx").Add<ExplosionSFX>();
+  const Vec3 at(5, 0, -2);
+  blasts.Emit(at, nullptr);
+  ASSERT_FALSE(manager->PlayedSounds().empty());
+  const PointSoundManager::Played kind = manager->PlayedSounds().back();
+  EXPECT_TRUE(kind.clip == "a" || kind.clip == "b" || kind.clip == "c") << kind.clip;
+  EXPECT_EQ(kind.position, at);
+  EXPECT_FLOAT_EQ(kind.volume, 0.5f);
+  blasts.Emit(at, nullptr, Tone("boom", 0.2f), 0.4f);
+  EXPECT_EQ(manager->PlayedSounds().back().clip, "boom");
+  EXPECT_FLOAT_EQ(manager->PlayedSounds().back().volume, 0.2f) << "the manager's 0.5 times the caller's 0.4";
+  SoundManager::Instance().SetGameSoundMute(true);
+  blasts.Emit(at, nullptr);
+  EXPECT_FLOAT_EQ(manager->PlayedSounds().back().volume, 0) << "silent while the game sounds are muted";
+  SoundManager::Instance().SetGameSoundMute(false);
 }
 
 TEST_F(PointSounds, AStateWithASoundPlaysItWhereTheFigureStandsOnEachEntry) {

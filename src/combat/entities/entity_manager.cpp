@@ -4,9 +4,8 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/physics/layer_names.h"
-#include "platform/physics/physics.h"
 #include "player/damage/hit_entity.h"
+#include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
@@ -151,36 +150,20 @@ void EntityManager::ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, f
 
 namespace bay {
 
-namespace {
-constexpr float kEyeHeight = 1.6f;  ///< The player's sight line starts this far above his feet (m).
-
-/// The straight line from the player's eyes towards the NPC, cut at the radius, meets nothing that blocks sight.
-bool OnPlayerSignline(const HitEntity& player, const HitEntity& npc, float radius) {
-  static const int32_t blockers = [] {
-    int32_t mask = 0;
-    for (const char* name : {"Terrain", "SimpleStaticObject", "Default"})
-      if (int layer = LayerNames::NameToLayer(name); layer >= 0) mask |= 1 << layer;
-    return mask;
-  }();
-  Vec3 from = player.GetTransform().Position() + kVec3Up * kEyeHeight;
-  Vec3 to = npc.GetTransform().Position() + kVec3Up * kEyeHeight;
-  Vec3 d = to - from;
-  float length = std::min(Length(d), radius);
-  if (length <= 0) return true;
-  return !Physics::Raycast(from, d / Length(d), nullptr, length, blockers);
-}
-}  // namespace
-
 std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const Vec3& aroundPosition, float radius,
                                                               bool onPlayerSignlineOnly) {
   std::vector<BaseStatusNPC*> found;
   HitEntity* player = Player();
+  const int32_t sightMask = PlayerManager::CurrentSignlineMask();
   std::vector<Ref<HitEntity>> walk = enemies;
   for (const Ref<HitEntity>& ref : walk) {
     auto* npc = dynamic_cast<BaseStatusNPC*>(ref.Get());
     if (!npc || !npc->Owner().ActiveSelf() || npc->faction == Faction::Player) continue;
     if (Length(npc->GetTransform().Position() - aroundPosition) > radius) continue;
-    if (onPlayerSignlineOnly && (!player || !OnPlayerSignline(*player, *npc, radius))) continue;
+    if (onPlayerSignlineOnly &&
+        (!player || !PlayerManager::SignlineClear(PlayerManager::ShootPoint(*player), PlayerManager::ShootPoint(*npc),
+                                                  radius, sightMask)))
+      continue;
     found.push_back(npc);
   }
   return found;

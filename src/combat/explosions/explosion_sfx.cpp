@@ -1,16 +1,21 @@
 #include "combat/explosions/explosion_sfx.h"
 
-#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/particle_system.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/point_sound_manager.h"
 
 namespace bay {
 
 void ExplosionSFX::Emit(const Vec3& point, SceneObject* flashPrefab, std::shared_ptr<AudioClip> customSound,
                         float customVolume) {
-  std::shared_ptr<AudioClip> clip = customSound ? customSound : DefaultSound;
-  if (clip) AudioSource::PlayClipAtPoint(clip, point, customSound ? customVolume : 1, "Sound");
+  // Through the scene's point sounds, so the blast follows the sound settings and falls silent with the game sounds.
+  if (PointSoundManager* sounds = PointSoundManager::Instance()) {
+    if (customSound)
+      sounds->PlaySoundAtPoint(point, std::move(customSound), customVolume);
+    else
+      sounds->PlaySoundAtPoint(point, TypeOfSound::Explosion, soundPicks);
+  }
   if (flashPrefab) {
     StartRoutine(Flash(flashPrefab, point));
     return;

@@ -191,6 +191,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, 90, 0)));
   hero.name = "Hero";
   PlayerManager& players = SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  players.PlayerSignlineMask = static_cast<int32_t>(layers::kSightBlockMask);
   EquipHeroForTheShop(hero, players);
   content::Arsenal arsenal = content::PlaceArsenal();
   if (auto* player = hero.Get<Player>(); player && arsenal.effects.explosion)

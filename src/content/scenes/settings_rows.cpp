@@ -1,6 +1,7 @@
 #include "content/scenes/settings_rows.h"
 
 #include "content/ui/theme.h"
+#include "economy/menu_profile/save_data.h"
 #include "hud/settings/settings.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
@@ -59,7 +60,7 @@ void VolumeRow(SceneObject& card, Settings& switches, LocalSoundManager& local, 
     Settings* x = s.Get();
     if (!x) return;
     bool audible = value > 0;
-    if (audible != (music ? Settings::Music() : Settings::Sound())) music ? x->SetMusic(audible) : x->SetSound(audible);
+    if (audible != (music ? SaveData::Music() : SaveData::Sound())) music ? x->SetMusic(audible) : x->SetSound(audible);
   });
 }
 

@@ -950,8 +950,7 @@ CombatEffects BuildCombatEffects() {
   puff.drag = 1;
   puff.gravity = -0.1f;
   puff.sizeOverLifeEnd = 2.5f;
-  auto& esfx = expObject.Add<ExplosionSFX>();
-  esfx.DefaultSound = sounds::Clip("Explosion");
+  expObject.Add<ExplosionSFX>();
   fx.explosionSfx = &expObject;
 
   SceneObject& blast = SceneObject::CreateTemplate("RocketExplosion");

@@ -10,6 +10,8 @@
 #include "hud/settings/ui_set_up_helper.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_initializer.h"
@@ -30,6 +32,7 @@ PlayerManager* PlayerManager::Instance() {
 
 void PlayerManager::OnCreate() {
   if (!instance) instance = this;
+  if (PlayerSignlineMask == 0) PlayerSignlineMask = DefaultSignlineMask();
   SetUpPlayer(false);
 }
 
@@ -88,6 +91,46 @@ HitEntity* PlayerManager::PlayerAsTarget() const {
   if (SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll->ActiveInHierarchy())
     if (HitEntity* lying = ragdoll->GetInChildren<HitEntity>()) return lying;
   return GetPlayer();
+}
+
+int32_t PlayerManager::DefaultSignlineMask() {
+  int32_t mask = 0;
+  for (const char* name : {"Terrain", "SimpleStaticObject", "Default"})
+    if (int layer = LayerNames::NameToLayer(name); layer >= 0) mask |= 1 << layer;
+  return mask;
+}
+
+int32_t PlayerManager::CurrentSignlineMask() {
+  PlayerManager* players = Instance();
+  return players && players->PlayerSignlineMask != 0 ? players->PlayerSignlineMask : DefaultSignlineMask();
+}
+
+Vec3 PlayerManager::ShootPoint(const HitEntity& entity) {
+  return entity.GetTransform().Position() + entity.NPCShootVectorOffset();
+}
+
+bool PlayerManager::SignlineClear(const Vec3& from, const Vec3& to, float maxDistance, int32_t mask) {
+  const Vec3 d = to - from;
+  const float distance = Length(d);
+  const float length = std::min(distance, maxDistance);
+  if (distance < kMinFacingLength || length <= 0) return true;
+  return !Physics::Raycast(from, d / distance, nullptr, length, mask);
+}
+
+bool PlayerManager::OnPlayerSignline(const Transform& target) const {
+  const bay::Player* p = GetPlayer();
+  if (!p) return false;
+  return SignlineClear(p->GetTransform().Position(), target.Position(), Physics::kInfinity, PlayerSignlineMask);
+}
+
+bool PlayerManager::OnPlayerSignline(const HitEntity& target) const {
+  return OnPlayerSignline(target, PlayerSignlineRadius);
+}
+
+bool PlayerManager::OnPlayerSignline(const HitEntity& target, float maxDistance) const {
+  const bay::Player* p = GetPlayer();
+  if (!p) return false;
+  return SignlineClear(ShootPoint(*p), ShootPoint(target), maxDistance, PlayerSignlineMask);
 }
 
 bay::Player* PlayerManager::GetPlayer() const {

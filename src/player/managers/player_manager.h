@@ -19,6 +19,8 @@ class StuffHelper;
 
 class PlayerManager : public Component {
  public:
+  /// Layers that block the player's line of sight; 0 at creation takes `DefaultSignlineMask()`.
+  int32_t PlayerSignlineMask = 0;
   float PlayerSignlineRadius = 50;  ///< Default line-of-sight reach (m).
   bool PlayerIsDefault = true;      ///< The character in control is the default hero.
   Ref<WeaponController> DefaultWeaponController;
@@ -46,6 +48,23 @@ class PlayerManager : public Component {
   /// lies in it; else the hero.
   HitEntity* PlayerAsTarget() const;
   bay::AnimationController* GetAnimationController() const;
+  /// Line of sight from the player: nothing of `PlayerSignlineMask` lies on the line from his position to the
+  /// target's. False without a player.
+  bool OnPlayerSignline(const Transform& target) const;
+  /// The same from his shooting point towards the target's, over the smaller of their distance and
+  /// `PlayerSignlineRadius` (or `maxDistance`).
+  bool OnPlayerSignline(const HitEntity& target) const;
+  bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
+  /// The one sight test behind them, for callers that look from another point: nothing of `mask` lies on the
+  /// segment from `from` towards `to`, cut at `maxDistance`.
+  static bool SignlineClear(const Vec3& from, const Vec3& to, float maxDistance, int32_t mask);
+  /// Where an entity shoots from and is aimed at: its position moved by its shooting offset.
+  static Vec3 ShootPoint(const HitEntity& entity);
+  /// Ground, buildings and the default layer.
+  static int32_t DefaultSignlineMask();
+  /// The manager's mask when there is a manager, else the default.
+  static int32_t CurrentSignlineMask();
+
   /// The current weapon is a gun in the middle of a reload.
   bool WeaponIsRecharging() const;
   /// The hero's set-up record.

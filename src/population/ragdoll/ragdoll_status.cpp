@@ -274,20 +274,10 @@ bool RagdollDrowning::PlayerSees() const {
   PlayerManager* players = PlayerManager::Instance();
   Player* player = players ? players->Player.Get() : nullptr;
   if (!player) return true;
-  const Vec3 eyes = player->GetTransform().Position() + Vec3(0, 1.6f, 0);
-  const Vec3 to = GetTransform().Position() - eyes;
-  const float distance = Length(to);
+  const Vec3 eyes = PlayerManager::ShootPoint(*player);
   const float reach = players->PlayerSignlineRadius > 0 ? players->PlayerSignlineRadius : kSightRadius;
-  if (distance > reach) return false;
-  if (distance < 0.01f) return true;
-  static const int32_t blockers = [] {
-    int32_t mask = 0;
-    for (const char* name : {"Terrain", "SimpleStaticObject", "Default"})
-      if (int layer = LayerNames::NameToLayer(name); layer >= 0) mask |= 1 << layer;
-    return mask;
-  }();
-  RaycastHit hit;
-  return !Physics::Raycast(eyes, to / distance, &hit, distance, blockers, TriggerQuery::Ignore);
+  if (Length(GetTransform().Position() - eyes) > reach) return false;
+  return PlayerManager::SignlineClear(eyes, GetTransform().Position(), reach, players->PlayerSignlineMask);
 }
 
 void RagdollDrowning::OnPhysicsStep() {

@@ -30,7 +30,7 @@ void PointSoundManager::OnDestroy() {
 
 void PointSoundManager::OnGameSoundChanged(float value) { currentVolume = Volume * value; }
 
-void PointSoundManager::PlaySoundAtPoint(const Vec3& position, TypeOfSound type) {
+void PointSoundManager::PlaySoundAtPoint(const Vec3& position, TypeOfSound type, Random& picks) {
   std::vector<const AudioClipConfig*> matching;
   for (const AudioClipConfig& c : AudioClips)
     if (c.type == type) matching.push_back(&c);
@@ -39,7 +39,7 @@ void PointSoundManager::PlaySoundAtPoint(const Vec3& position, TypeOfSound type)
     return;
   }
   const AudioClipConfig& c =
-      *matching[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(matching.size())))];
+      *matching[static_cast<size_t>(picks.Range(0, static_cast<int>(matching.size())))];
   PlaySound(c.clip, position, currentVolume * c.volume, c.specificPointSound.Get(), c.name);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/math/math.h"
 #include "runtime/sound/background_music.h"
 
@@ -67,7 +68,10 @@ class PointSoundManager : public Component {
   void OnDestroy();
   void OnGameSoundChanged(float value);
 
-  void PlaySoundAtPoint(const Vec3& position, TypeOfSound type);
+  void PlaySoundAtPoint(const Vec3& position, TypeOfSound type) { PlaySoundAtPoint(position, type, Random::Shared()); }
+  /// The same, picking the clip with the caller's own random numbers, so a caller that joins late leaves the
+  /// shared sequence as it was.
+  void PlaySoundAtPoint(const Vec3& position, TypeOfSound type, Random& picks);
   void PlaySoundAtPoint(const Vec3& position, std::shared_ptr<AudioClip> clip, float soundVolume);
   void PlaySoundAtPoint(const Vec3& position, const std::string& soundName);
   void PlaySoundAtPoint(const Vec3& position, const char* soundName) {

@@ -12,6 +12,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "player/stats/stats_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -223,7 +224,8 @@ void CarController::ProceedEngineSound(int id) {
   const auto& wanted = vehicleSound->EngineSounds[size_t(Clamp(id, 0, last))];
   if (EngineAudioSource->clip != wanted) {
     if (vehicleSound->GearShiftSound)
-      AudioSource::PlayClipAtPoint(vehicleSound->GearShiftSound, GetTransform().Position(), 1, "Sound");
+      if (PointSoundManager* sounds = PointSoundManager::Instance())
+        sounds->PlaySoundAtPoint(GetTransform().Position(), vehicleSound->GearShiftSound, 1);
     EngineAudioSource->clip = wanted;
   }
   if (!EngineAudioSource->IsPlaying()) EngineAudioSource->Play();
