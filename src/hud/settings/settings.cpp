@@ -1,5 +1,6 @@
 #include "hud/settings/settings.h"
 
+#include "economy/menu_profile/save_data.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -16,8 +17,8 @@ void Apply(AudioMixer* mixer, const char* group, bool on) {
 }
 }  // namespace
 
-bool Settings::Music() { return Preferences::GetInt(kMusicKey, 1) != 0; }
-bool Settings::Sound() { return Preferences::GetInt(kSoundKey, 1) != 0; }
+bool Settings::Music() { return SaveData::Music(); }
+bool Settings::Sound() { return SaveData::Sound(); }
 
 void Settings::ApplyStored() {
   Apply(&AudioMixer::Main(), "Music", Music());
@@ -31,14 +32,14 @@ void Settings::OnEnable() {
 }
 
 void Settings::SetMusic(bool on) {
-  Preferences::SetInt(kMusicKey, on ? 1 : 0);
+  SaveData::SetMusic(on);
   Preferences::Save();
   if (Toggle* t = musicToggle.Get()) t->SetIsOnWithoutNotify(on);
   Apply(audioMixer, "Music", on);
 }
 
 void Settings::SetSound(bool on) {
-  Preferences::SetInt(kSoundKey, on ? 1 : 0);
+  SaveData::SetSound(on);
   Preferences::Save();
   if (Toggle* t = soundToggle.Get()) t->SetIsOnWithoutNotify(on);
   Apply(audioMixer, "Sound", on);

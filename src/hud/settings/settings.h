@@ -1,6 +1,6 @@
 #pragma once
-/// The sound settings panel: music and sound switches, stored as plain preferences and applied to the mixer's
-/// "Music" and "Sound" groups.
+/// The sound settings panel: music and sound switches, kept among the plain saved values (`SaveData`) and applied
+/// to the mixer's "Music" and "Sound" groups.
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/component.h"
@@ -13,8 +13,6 @@ class Toggle;
 
 class Settings : public Component {
  public:
-  static constexpr const char* kMusicKey = "Music";  ///< 1 on, 0 off; default 1.
-  static constexpr const char* kSoundKey = "Sound";
   static constexpr float kOnDb = 0;
   static constexpr float kOffDb = -80;
 
