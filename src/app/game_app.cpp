@@ -15,6 +15,7 @@
 #include "camera_input/config/config.h"
 #include "camera_input/effects/smooth_random.h"
 #include "content/scenes/scenes.h"
+#include "economy/menu_profile/remove_ads_panel.h"
 #include "hud/menus/shop_screen_switch.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
@@ -125,6 +126,7 @@ bool GameApp::Boot(const AppOptions& o) {
   }
   TextAssets::SetRoot(data.value_or(""));
   OfflineServices::ResetForLaunch();
+  RemoveAdsPanel::ResetForLaunch();
   OfflineServices::Install(*engine, {.dataFolder = data.value_or(o.dataDir),
                                      .profileFolder = Application::DataPath(),
                                      .http = modules->http.get()});

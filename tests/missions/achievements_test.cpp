@@ -159,6 +159,7 @@ TEST_F(Achievements, ATaxiRecordRoundsItsSecondsAsStored) {
   events->Event().GetIntoVehicleEvent(&cab);
   for (int i = 0; i < 413; ++i) engine.Frame(0.3f);  // 123.9 s at the wheel
   events->Event().GetOutVehicleEvent(&cab);
+  EXPECT_EQ(taxi.achiveParams.achiveCounter, 124) << "the panel's counter follows the ride before any save";
   taxi.SaveAchiev();
   EXPECT_EQ(BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>("Taxi").achiveCounter, 124);
   taxi.LoadAchiev();

@@ -218,6 +218,8 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     ASSERT_TRUE(driver.Boot());
     driver.Step(2);
     EXPECT_EQ(TextIn("PlayerName"), "Rita") << "kept across launches";
+    EXPECT_FALSE(RemoveAdsPanel::removeAds) << "a new launch shows interstitials again";
+    EXPECT_EQ(RemoveAdsPanel::removeAdsCount, 0) << "and counts the offer's rewards from 0";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }

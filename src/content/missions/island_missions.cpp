@@ -351,7 +351,7 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
   AddAchievement<TaxiDriverAchievement>(list, events, "Night shift", "Drive a taxi for ten minutes",
                                         "Cash", 1500);
   AddAchievement<DrownTankAchievement>(list, events, "Deep dive", "Sink the tank in deep water", "Ammo", 2000);
-  AddAchievement<GetLevellAchievement>(list, events, "Top of the city", "Climb past level 20", "ArrowUp", 5000);
+  AddAchievement<GetLevellAchievement>(list, events, "Top of the city", "Reach level 20", "ArrowUp", 5000);
   AddAchievement<GetZavrikCollectionAchievement>(list, events, "Iron will", "Find every dumbbell",
                                                  "Plus", 900);
   AddAchievement<GetPellatronCollectionAchievement>(list, events, "Knot master", "Find every coil of rope",

@@ -542,7 +542,7 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
 
   // A small round control in the card's corner reads the levels afresh by reloading the scene.
   Button& reload = MakeButton(card, "LevelResetButton", "", ButtonStyle::Icon, {1, 1}, {-70, -70}, {88, 88},
-                              static_cast<int>(Icon::Play));
+                              kGlyphRefresh);
   reload.Owner().Add<LevelReset>();
 
   Button& close = MakeButton(card, "LevelsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 80},

@@ -116,6 +116,7 @@ inline constexpr int kGlyphFly = 0xe539;
 inline constexpr int kGlyphKick = 0xe3e7;
 inline constexpr int kGlyphFire = 0xe1b3;
 inline constexpr int kGlyphAim = 0xe55c;
+inline constexpr int kGlyphRefresh = 0xe5d5;
 inline constexpr int kGlyphGas = 0xe5d8;
 inline constexpr int kGlyphBrake = 0xe5db;
 /// An icon font glyph as a child text, sized like `AddIcon`.

@@ -17,6 +17,13 @@ class RemoveAdsPanel : public Component {
   Ref<Text> removeAdsCountText;
   Ref<SceneObject> removeAdsPanel;  ///< The offer itself, hidden once interstitials are off.
 
+  /// A new launch starts with the count at 0 and interstitials on, also when it runs in the same process as the
+  /// last one (the test driver's launches).
+  static void ResetForLaunch() {
+    removeAdsCount = 0;
+    removeAds = false;
+  }
+
   void OnEnable();
   void ShowRewardedForRemoveAds();
   /// The panel's close button.

@@ -61,6 +61,9 @@ void TaxiDriverAchievement::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
 void TaxiDriverAchievement::OnLateFrame() {
   if (!isTimerOn || achiveParams.isDone) return;
   timeLeft -= Time::Delta();
+  // The achievements panel reads the counter: it follows the ride as the other kinds' counters follow theirs,
+  // rather than standing still until the next save.
+  achiveParams.achiveCounter = static_cast<int>(StartTime) - FloatToInt(timeLeft);
   if (timeLeft <= 0) {
     isTimerOn = false;
     AchievComplite();
