@@ -60,6 +60,7 @@ namespace {
 
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
 constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
 
 /// A panel that appears unasked over play frees a captured mouse and holds back the game's keys while it shows.
 void Modal(SceneObject& panel) {
@@ -398,11 +399,17 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& loading = Fill("AdLoadingPanel", breakRoot);
   Veil(loading);
   Modal(loading);
+  // The break comes at its minute whatever the player is doing: a press he began before he could see the cover,
+  // such as the shop's key, is carried out once the break is over.
+  HoldsGameKeys& coverHold = *loading.Get<HoldsGameKeys>();
+  coverHold.keepsCaughtPresses = true;
+  coverHold.keepNewFor = kReactionSeconds;
   AddLabel(loading, "Caption", "Loading ad…", kCenter, kCenter, {0, 0}, {900, 80}, kHeadingSize);
   loading.SetActive(false);
   SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
   Veil(breakPanel);
   Modal(breakPanel);
+  breakPanel.Get<HoldsGameKeys>()->keepsCaughtPresses = true;  // a key still down when the card takes over
   // In the middle, over the hero: clear of the MREC at the left edge and of the thumbs' buttons at the right.
   SceneObject& breakCard = Element("AdBreakCard", breakPanel, kCenter, kCenter, {0, 0}, {700, 420});
   Panel(breakCard);
