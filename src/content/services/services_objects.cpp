@@ -425,7 +425,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   });
   breakPanel.SetActive(false);
   SceneObject& counter = Element("AdCounter", breakRoot, kCenter, kCenter, {0, 0}, {300, 200});
-  Label(counter, "", kDisplaySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  adBreak.numbering =
+      Label(counter, "", kDisplaySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   counter.SetActive(false);
   adBreak.adLoadingPanel = loading;
   adBreak.adBreakPanel = breakPanel;
