@@ -844,6 +844,23 @@ TEST(PlayServices, TheAdsTestSceneShowsEachFormatFromItsButtons) {
   TapOrFail(driver, "Test event");
   driver.Step(2);
   EXPECT_EQ(Sink().Count("Test Event Sent"), 1);
+  // The rewarded interstitial has its own button and reward line, and the log's last line shows under the buttons.
+  driver.Wait(3);
+  TapOrFail(driver, "Show rewarded inter.");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().placement, "reward_test");
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6));
+  driver.Step(3);
+  std::string last;
+  const LogLevel filter = Log::Filter();
+  Log::SetFilter(LogLevel::Info);  // the harness's answer is an information line
+  const int listener = Log::AddListener([&last](LogLevel, std::string_view m) { last = m; });
+  TapOrFail(driver, "Rewarded ready?");
+  driver.Step();
+  Log::RemoveListener(listener);
+  Log::SetFilter(filter);
+  EXPECT_NE(last.find("Rewarded Ad Available"), std::string::npos) << last;
+  EXPECT_EQ(play::TextOf("DebugText"), "\n======================================\n" + last);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -354,5 +354,22 @@ TEST_F(Facade, SecondAdsServiceQueueRunsOneActionPerTick) {
   EXPECT_EQ(Network().InitializeCalls(), 1);
 }
 
+// The ads harness's listener picks up the remote number its key names, truncated, and saturates one out of range.
+TEST_F(Facade, HarnessListenerPicksUpTheRemoteValueItsKeyNames) {
+  WriteFile("remote_config.json", R"({"fraction": 12.9, "negative": -3.5, "huge": 1e300, "tiny": -1e300})");
+  Boot();
+  RemoteValues& remote = *SdkRegistry::Get<RemoteValues>();
+  remote.Fetch([&remote](FetchEnd) { remote.Activate(); });
+  Real(0.5f);
+  PluginCallbacksTest& harness = SceneObject::Create("Harness").Add<PluginCallbacksTest>();
+  const std::pair<const char*, int> cases[] = {
+      {"fraction", 12}, {"negative", -3}, {"huge", 2147483647}, {"tiny", -2147483647 - 1}};
+  for (auto [key, expected] : cases) {
+    harness.dummyRemoteKey = key;
+    AdController::onFirebaseRemoteConfigSuccess.Raise({});
+    EXPECT_EQ(harness.dummyDefaultRemoteValue, expected) << key;
+  }
+}
+
 }  // namespace
 }  // namespace bay
