@@ -13,6 +13,8 @@
 #include "app/game_driver.h"
 #include "app/player_hands.h"
 #include "content/scenes/scenes.h"
+#include "economy/shop/shop_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -35,6 +37,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "services/ads/helpfull_ads_manager.h"
+#include "services/ads/in_game_ad.h"
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
@@ -424,6 +427,54 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The shop's key pressed as the break comes: before the player could see its cover, the press is his and the shop
+// opens once the break is over, with play stopped as the shop stops it; a press made on the cover he saw is lost.
+TEST(PlayServices, TheShopKeyPressedAsTheTimedBreakComesOpensTheShopAfterTheBreak) {
+  DataFolder data(R"({"Inter_timer_ad": 20, "Rate_us_popup": 900, "adDelayTime_sdk": 0})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* name;
+    int downFrame;  ///< Frames after the break comes due (negative: before).
+    bool shop;
+  };
+  const Case cases[] = {{"down just before, up under the cover", -2, true},
+                        {"down as the cover comes", 1, true},
+                        {"down on the cover, after a look at it", 40, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InGameAd* adBreak = InGameAd::Instance();
+    ASSERT_NE(adBreak, nullptr);
+    const float lead = static_cast<float>(std::max(0, -c.downFrame)) / 60;
+    ASSERT_TRUE(driver.WaitUntil([&] { return adBreak->SecondsToBreak() <= lead + 0.001f; }, 40));
+    driver.Step(std::max(0, c.downFrame));
+    driver.SetKey(Key::B, true);
+    driver.Step(6);
+    driver.SetKey(Key::B, false);
+    driver.Step(2);
+    EXPECT_FALSE(ShopManager::IsOpen()) << "nothing opens under the break";
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("ContinueButton"); }, 3));
+    TapOrFail(driver, "ContinueButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 3));
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("Close"); }, 6));
+    TapOrFail(driver, "Close");
+    // A rate card may follow the break: the shop waits for it as well.
+    for (int frame = 0; frame < 60 && !ShopManager::IsOpen(); ++frame) {
+      if (play::Shows("LaterButton")) TapOrFail(driver, "LaterButton");
+      driver.Step();
+    }
+    EXPECT_EQ(ShopManager::IsOpen(), c.shop);
+    if (ShopManager::IsOpen()) {
+      EXPECT_EQ(Time::Scale(), 0) << "the shop stops play";
+      TapOrFail(driver, "CloseShopButton");
+      driver.Step(2);
+    }
+    EXPECT_EQ(Time::Scale(), 1);
+  }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPlayGoesOn) {
   DataFolder data("{}");  // the built-in values: a break and a rate popup at a minute of play
   GameDriver driver(WithData(data));
@@ -793,6 +844,23 @@ TEST(PlayServices, TheAdsTestSceneShowsEachFormatFromItsButtons) {
   TapOrFail(driver, "Test event");
   driver.Step(2);
   EXPECT_EQ(Sink().Count("Test Event Sent"), 1);
+  // The rewarded interstitial has its own button and reward line, and the log's last line shows under the buttons.
+  driver.Wait(3);
+  TapOrFail(driver, "Show rewarded inter.");
+  ASSERT_TRUE(driver.WaitUntil([] { return Ads().Current().showing; }, 2));
+  EXPECT_EQ(Ads().Current().placement, "reward_test");
+  ASSERT_TRUE(driver.WaitUntil([] { return !Ads().Current().showing; }, 6));
+  driver.Step(3);
+  std::string last;
+  const LogLevel filter = Log::Filter();
+  Log::SetFilter(LogLevel::Info);  // the harness's answer is an information line
+  const int listener = Log::AddListener([&last](LogLevel, std::string_view m) { last = m; });
+  TapOrFail(driver, "Rewarded ready?");
+  driver.Step();
+  Log::RemoveListener(listener);
+  Log::SetFilter(filter);
+  EXPECT_NE(last.find("Rewarded Ad Available"), std::string::npos) << last;
+  EXPECT_EQ(play::TextOf("DebugText"), "\n======================================\n" + last);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

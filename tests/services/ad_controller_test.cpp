@@ -1,8 +1,12 @@
+#include "platform/sdk/remote_values.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/screen.h"
+#include "platform/ui/text.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/ads/quorv_admob.h"
+#include "services/ads/testing_ads.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services_fixture.h"
 
@@ -149,6 +153,7 @@ TEST_F(Ads, SecondStartIsIgnored) {
   EXPECT_EQ(Mediation().extras.at("pisw"), "true");
   EXPECT_FALSE(Mediation().doNotSell);
   EXPECT_EQ(Mediation().debuggerShown, 0) << "a live build opens no debugger";
+  EXPECT_EQ(Screen::SleepTimeout(), Screen::kNeverSleep) << "the screen stays awake while ads play";
   c.StartAdController();
   Real(1);
   EXPECT_EQ(Mediation().InitializeCalls(), 1);
@@ -216,14 +221,16 @@ TEST_F(Ads, CountdownVariantCountsThreeTwoOneThenAsksForTheInterstitial) {
   SceneObject& o = SceneObject::Create("Break");
   InGameAd& adBreak = o.Add<InGameAd>();
   adBreak.adCounter = &SceneObject::Create("Counter", &o);
+  Text& digit = adBreak.adCounter->Add<Text>();
+  adBreak.numbering = digit;
   adBreak.StartAdCounter();
-  EXPECT_EQ(adBreak.numbering, "3");
+  EXPECT_EQ(digit.text, "3");
   Real(0.52f);
-  EXPECT_EQ(adBreak.numbering, "2");
+  EXPECT_EQ(digit.text, "2");
   Real(0.52f);
-  EXPECT_EQ(adBreak.numbering, "1");
+  EXPECT_EQ(digit.text, "1");
   Real(0.52f);
-  EXPECT_EQ(adBreak.numbering, "");
+  EXPECT_EQ(digit.text, "");
   EXPECT_TRUE(AdsManager::AdBreakShowing());
   Real(0.2f);
   EXPECT_FALSE(adBreak.adCounter->ActiveSelf());
@@ -345,6 +352,23 @@ TEST_F(Facade, SecondAdsServiceQueueRunsOneActionPerTick) {
   EXPECT_TRUE(Network().BannerVisible());
   admob.Init();
   EXPECT_EQ(Network().InitializeCalls(), 1);
+}
+
+// The ads harness's listener picks up the remote number its key names, truncated, and saturates one out of range.
+TEST_F(Facade, HarnessListenerPicksUpTheRemoteValueItsKeyNames) {
+  WriteFile("remote_config.json", R"({"fraction": 12.9, "negative": -3.5, "huge": 1e300, "tiny": -1e300})");
+  Boot();
+  RemoteValues& remote = *SdkRegistry::Get<RemoteValues>();
+  remote.Fetch([&remote](FetchEnd) { remote.Activate(); });
+  Real(0.5f);
+  PluginCallbacksTest& harness = SceneObject::Create("Harness").Add<PluginCallbacksTest>();
+  const std::pair<const char*, int> cases[] = {
+      {"fraction", 12}, {"negative", -3}, {"huge", 2147483647}, {"tiny", -2147483647 - 1}};
+  for (auto [key, expected] : cases) {
+    harness.dummyRemoteKey = key;
+    AdController::onFirebaseRemoteConfigSuccess.Raise({});
+    EXPECT_EQ(harness.dummyDefaultRemoteValue, expected) << key;
+  }
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ namespace {
 
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
 constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
 
 /// A panel that appears unasked over play frees a captured mouse and holds back the game's keys while it shows.
 void Modal(SceneObject& panel) {
@@ -401,11 +402,17 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& loading = Fill("AdLoadingPanel", breakRoot);
   Veil(loading);
   Modal(loading);
+  // The break comes at its minute whatever the player is doing: a press he began before he could see the cover,
+  // such as the shop's key, is carried out once the break is over.
+  HoldsGameKeys& coverHold = *loading.Get<HoldsGameKeys>();
+  coverHold.keepsCaughtPresses = true;
+  coverHold.keepNewFor = kReactionSeconds;
   AddLabel(loading, "Caption", "Loading ad…", kCenter, kCenter, {0, 0}, {900, 80}, kHeadingSize);
   loading.SetActive(false);
   SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
   Veil(breakPanel);
   Modal(breakPanel);
+  breakPanel.Get<HoldsGameKeys>()->keepsCaughtPresses = true;  // a key still down when the card takes over
   // In the middle, over the hero: clear of the MREC at the left edge and of the thumbs' buttons at the right.
   SceneObject& breakCard = Element("AdBreakCard", breakPanel, kCenter, kCenter, {0, 0}, {700, 420});
   Panel(breakCard);
@@ -421,7 +428,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   });
   breakPanel.SetActive(false);
   SceneObject& counter = Element("AdCounter", breakRoot, kCenter, kCenter, {0, 0}, {300, 200});
-  Label(counter, "", kDisplaySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
+  adBreak.numbering =
+      Label(counter, "", kDisplaySize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   counter.SetActive(false);
   adBreak.adLoadingPanel = loading;
   adBreak.adBreakPanel = breakPanel;
@@ -492,7 +500,8 @@ void RegisterAdsTestScene() {
     SceneObject& harness = SceneObject::Create("AdsHarness");
     TestingAds& testing = harness.Add<TestingAds>();
     harness.Add<PluginCallbacksTest>();
-    // The harness's buttons: two columns of requests and shows, each a call of the harness.
+    // The harness's buttons: three columns of requests and shows, each a call of the harness, clear of the MREC at
+    // the top left; under them the last line of the log.
     SceneObject& canvas = MakeCanvas("AdsHarnessCanvas");
     Panel(Fill("Backdrop", canvas), Opaque(palette::kUiPanel));
     AddLabel(canvas, "Title", "Ads test", {0, 1}, {1, 1}, {0, -40}, {-80, 70}, kHeadingSize, TextAnchor::MiddleCenter,
@@ -502,24 +511,35 @@ void RegisterAdsTestScene() {
     const std::pair<const char*, void (TestingAds::*)()> calls[] = {
         {"Show app-open", &TestingAds::ShowAppOpen},
         {"Show banner", &TestingAds::ShowBanner},
+        {"Show adaptive banner", &TestingAds::ShowAdaptiveBanner},
         {"Hide banner", &TestingAds::HideBanner},
         {"Show MREC", &TestingAds::ShowNativeBanner},
         {"Hide MREC", &TestingAds::HideNativeBanner},
+        {"Load static ad", &TestingAds::RequestStaticAd},
         {"Load interstitial", &TestingAds::RequestInterstitilAd},
+        {"Show static ad", &TestingAds::ShowStaticAd},
         {"Show interstitial", &TestingAds::ShowInterstitilAd},
         {"Load rewarded", &TestingAds::RequestRewardedAd},
         {"Show rewarded", &TestingAds::ShowRewardedAd},
+        {"Load rewarded inter.", &TestingAds::RequestRewardedInterstitialAd},
+        {"Show rewarded inter.", &TestingAds::ShowRewardedInterstitialAd},
         {"Rewarded ready?", &TestingAds::CheckAndShowRewardedAd},
         {"Rate us", &TestingAds::ShowRateUs},
         {"Test event", &TestingAds::TestEvent},
-        {"Debugger", &TestingAds::ShowDebugger},
-        {"Show static ad", &TestingAds::ShowStaticAd}};
+        {"Debugger", &TestingAds::ShowDebugger}};
+    constexpr int kColumns = 3;
+    constexpr float kColumnStep = 420, kRowStep = 96, kTopRow = 300;
+    constexpr Vec2 kButtonSize{380, 84};
     for (int i = 0; i < static_cast<int>(std::size(calls)); ++i) {
-      Vec2 at{(i % 2 == 0 ? -1.0f : 1.0f) * 250, 280.0f - 96 * static_cast<float>(i / 2)};
+      Vec2 at{static_cast<float>(i % kColumns - 1) * kColumnStep, kTopRow - kRowStep * static_cast<float>(i / kColumns)};
       Button& b = MakeButton(canvas, fmt::format("Harness{}", i), calls[i].first, ButtonStyle::Secondary, kCenter, at,
-                             {460, 84});
+                             kButtonSize);
       OnClick(b, t, calls[i].second);
     }
+    Text& log = AddLabel(canvas, "DebugText", "", {0.5f, 0}, {0.5f, 0}, {0, 150}, {1600, 200}, kCaptionSize,
+                         TextAnchor::UpperCenter);
+    log.color = Rgba(palette::kUiTextMuted);
+    testing.debugText = log;
     SceneObject& house = SceneObject::Create("HouseAds");
     SceneObject& full = SceneObject::Create("OfflineFullscreen", &house);
     full.Add<OfflineAdsFullscreen>().CloseButton = &Child(full, "CloseButton");

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/system/application.h"
 
 namespace bay {
@@ -565,16 +566,35 @@ void FreesCursor::OnDisable() {
   claimed = false;
 }
 
+void Input::AddPressKeeper(double newUntil) {
+  ++pressKeepers;
+  keepNewUntil = std::max(keepNewUntil, newUntil);
+}
+
+void Input::RemovePressKeeper() {
+  pressKeepers = pressKeepers > 0 ? pressKeepers - 1 : 0;
+  if (pressKeepers == 0) keepNewUntil = 0;
+}
+
 void HoldsGameKeys::OnEnable() {
-  if (Input* in = Input::Current(); in && !claimed) {
+  Input* in = Input::Current();
+  if (!in) return;
+  if (!claimed) {
     in->AddKeyHold();
     claimed = true;
+  }
+  if (keepsCaughtPresses && !keeping) {
+    in->AddPressKeeper(Time::RealNow() + keepNewFor);
+    keeping = true;
   }
 }
 
 void HoldsGameKeys::OnDisable() {
-  if (Input* in = Input::Current(); in && claimed) in->RemoveKeyHold();
-  claimed = false;
+  if (Input* in = Input::Current()) {
+    if (claimed) in->RemoveKeyHold();
+    if (keeping) in->RemovePressKeeper();
+  }
+  claimed = keeping = false;
 }
 
 }  // namespace bay

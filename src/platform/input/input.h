@@ -134,6 +134,12 @@ class Input : public EngineModule {
   void AddKeyHold() { ++keyHolds; }
   void RemoveKeyHold() { keyHolds = keyHolds > 0 ? keyHolds - 1 : 0; }
   bool GameKeysHeld() const { return textFocus || keyHolds > 0; }
+  /// Holds that keep the shortcut presses they catch, for when no panel holds the keys any more; those made before
+  /// real time `newUntil` are kept too (see `HoldsGameKeys::keepsCaughtPresses`).
+  void AddPressKeeper(double newUntil);
+  void RemovePressKeeper();
+  bool KeepsPresses() const { return pressKeepers > 0; }
+  bool KeepsNewPresses(double realNow) const { return pressKeepers > 0 && realNow < keepNewUntil; }
 
   /// Screen size in pixels; the window's drawable size when there is one.
   IVec2 ScreenSize() const { return screenSize; }
@@ -181,6 +187,8 @@ class Input : public EngineModule {
   int cursorNeeds = 0;
   int captureWants = 0;
   int keyHolds = 0;
+  int pressKeepers = 0;
+  double keepNewUntil = 0;  ///< Real time (s).
   bool textFocus = false;
   bool pumpEvents = true;
   IVec2 screenSize{1280, 720};
@@ -206,12 +214,20 @@ class FreesCursor : public Component {
 class HoldsGameKeys : public Component {
  public:
   HoldsGameKeys() = default;
-  HoldsGameKeys(const HoldsGameKeys& other) : Component(other) {}
+  HoldsGameKeys(const HoldsGameKeys& other)
+      : Component(other), keepsCaughtPresses(other.keepsCaughtPresses), keepNewFor(other.keepNewFor) {}
   void OnEnable();
   void OnDisable();
 
+  /// A panel that comes up unasked can land on a press the player began before he could see it. With this set, a
+  /// shortcut press of a control outside the panel that was down when it came up, or that came within `keepNewFor`
+  /// of it, is neither lost nor carried out under the panel: the control is clicked once no panel holds the keys.
+  bool keepsCaughtPresses = false;
+  float keepNewFor = 0;  ///< Real seconds after the panel comes up in which a new press is still kept (s).
+
  private:
   bool claimed = false;
+  bool keeping = false;
 };
 
 }  // namespace bay

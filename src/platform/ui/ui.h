@@ -131,6 +131,8 @@ class Ui : public EngineModule {
   void SortNodes();
   void ProcessPointers();
   void ProcessKeys();
+  void KeepPress(SceneObject& target, Key key);
+  void ClickKeptPresses();
   void Press(Pointer& p, Vec2 pos);
   void Move(Pointer& p, Vec2 pos, bool hover);
   void Release(Pointer& p, Vec2 pos);
@@ -147,6 +149,8 @@ class Ui : public EngineModule {
   std::vector<Graphic*> graphicPool;
   std::map<int, Pointer> pointers;
   std::vector<KeyPress> keyPresses;
+  std::vector<KeyPress> keptPresses;  ///< Caught by a panel that keeps them; clicked once the keys are free.
+  bool keysWereFree = true;           ///< No panel held the keys at the last key pass.
   Ref<SceneObject> selected;
   UiDrawList drawList;
   std::unique_ptr<UiRenderer> renderer;

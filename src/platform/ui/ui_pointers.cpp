@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -244,21 +246,32 @@ void Ui::ProcessKeys() {
       PointerEvent& e = MakeEvent(p, target);
       if (target) {
         SendPointer(target, kPointerUp, e);
-        if (shows && up) SendPointer(target, kPointerClick, e);
+        // A press that a panel came up over is carried out after it, not under it, when the panel keeps presses.
+        if (shows && up && in->KeepsPresses() && !InsideKeyHolder(*target))
+          KeepPress(*target, it->key);
+        else if (shows && up)
+          SendPointer(target, kPointerClick, e);
       }
       it = keyPresses.erase(it);
     } else {
       ++it;
     }
   }
+  ClickKeptPresses();
   for (const Node& n : std::vector<Node>(nodes)) {
     if (!Live(n)) continue;
     auto* k = n.parts.shortcut;
     if (!k || !k->Enabled() || k->key == Key::None || !in->RawKeyDown(k->key)) continue;
     // Typing never presses controls; a panel holding the game's keys lets only its own controls act.
-    if (in->TextFocus() || (in->GameKeysHeld() && !InsideKeyHolder(*n.object))) continue;
+    if (in->TextFocus()) continue;
+    const bool caught = in->GameKeysHeld() && !InsideKeyHolder(*n.object);
+    if (caught && !in->KeepsNewPresses(Time::RealNow())) continue;
     if (!Shows(*n.object)) continue;
     if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
+    if (caught) {
+      KeepPress(*n.object, k->key);
+      continue;
+    }
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k->key);
     p.position = p.pressPosition =
@@ -266,6 +279,34 @@ void Ui::ProcessKeys() {
     PointerEvent& e = MakeEvent(p, n.object);
     SendPointer(n.object, kPointerDown, e);
     keyPresses.push_back({n.object, k->key});
+  }
+}
+
+void Ui::KeepPress(SceneObject& target, Key key) {
+  for (const KeyPress& k : keptPresses)
+    if (k.target.Get() == &target) return;
+  keptPresses.push_back({&target, key});
+}
+
+void Ui::ClickKeptPresses() {
+  Input* in = Input::Current();
+  const bool free = in && !in->GameKeysHeld();
+  // Free for two passes running: a panel that hands over to the next (a card to its ad) may leave a pass between.
+  const bool click = free && keysWereFree;
+  keysWereFree = free;
+  if (!click || keptPresses.empty()) return;
+  std::vector<KeyPress> kept;
+  kept.swap(keptPresses);
+  for (const KeyPress& k : kept) {
+    SceneObject* target = k.target.Get();
+    if (!target || !Shows(*target)) continue;
+    if (auto* sel = target->Get<Selectable>(); sel && !sel->IsInteractable()) continue;
+    Pointer p;
+    p.id = kKeyPointerBase - static_cast<int>(k.key);
+    p.position = p.pressPosition =
+        target->Get<RectTransform>() ? target->Get<RectTransform>()->ScreenRect().Center() : Vec2{0};
+    PointerEvent& e = MakeEvent(p, target);
+    SendPointer(target, kPointerClick, e);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/storage/preferences.h"
+#include "platform/system/screen.h"
 #include "platform/system/system_info.h"
 #include "services/ads/ads_ids.h"
 #include "services/ads/device_settings_manager.h"
@@ -97,6 +98,7 @@ void AdController::StartAdController() {
   appOpenSplashCall = Preferences::GetInt(kAppOpenSplashKey, 0);
   Preferences::SetInt(kAppOpenSplashKey, 1);
   showMaxOpenAdOnSplashSecondTime = appOpenSplashCall != 0 || QuorvRemoteConfig::ApOpn_first_time;
+  Screen::SetSleepTimeout(Screen::kNeverSleep);
   if (!iapInstance) {
     InappReviewManager* review = Owner().Get<InappReviewManager>();
     iapInstance = review ? review : &Owner().Add<InappReviewManager>();

@@ -4,6 +4,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
 #include "services/remote/quorv_remote_config.h"
@@ -70,6 +71,10 @@ void InGameAd::SetAllImmersive(bool value) {
     if (board) board->SetActive(value);
 }
 
+void InGameAd::SetCount(const char* digit) {
+  if (Text* t = numbering.Get()) t->text = digit;
+}
+
 void InGameAd::StartAdCounter() { StartRoutine(AdCounterCoro(this)); }
 
 Routine InGameAd::AdCounterCoro(InGameAd* self) {
@@ -78,10 +83,10 @@ Routine InGameAd::AdCounterCoro(InGameAd* self) {
     if (self->adCounter) self->adCounter->SetActive(true);
     static constexpr const char* kDigits[] = {"3", "2", "1"};
     for (const char* digit : kDigits) {
-      self->numbering = digit;
+      self->SetCount(digit);
       co_await Seconds(kCountStepSeconds);
     }
-    self->numbering.clear();
+    self->SetCount("");
     AdsManager::ShowInterstitilAd(kPlacement, true);
   }
   co_await Seconds(kCountEndSeconds);

@@ -11,6 +11,7 @@
 namespace bay {
 
 class SceneObject;
+class Text;
 
 class InGameAd : public Component {
  public:
@@ -21,7 +22,7 @@ class InGameAd : public Component {
   static constexpr const char* kPlacement = "Inter_timer_ad";
 
   Ref<SceneObject> adCounter;
-  std::string numbering;  ///< The countdown digit's text.
+  Ref<Text> numbering;  ///< The countdown digit.
   std::vector<Ref<SceneObject>> Im_all;
   Ref<SceneObject> adLoadingPanel;
   Ref<SceneObject> adBreakPanel;
@@ -46,6 +47,7 @@ class InGameAd : public Component {
  private:
   static Routine Scenerio(InGameAd* self, int time);
   static Routine AdCounterCoro(InGameAd* self);
+  void SetCount(const char* digit);
   RoutineHandle scenario;
   double dueAt = 0;  ///< Game time (s) the running interval ends.
   bool registered = false;

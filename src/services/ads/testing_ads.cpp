@@ -4,10 +4,12 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/math/math.h"
 #include "platform/sdk/ads_mediation.h"
 #include "platform/sdk/remote_values.h"
 #include "platform/sdk/sdk_registry.h"
 #include "platform/system/system_info.h"
+#include "platform/ui/text.h"
 #include "services/ads/ad_controller.h"
 #include "services/analytics/ad_constants.h"
 #include "services/analytics/quorv_analysis_manager.h"
@@ -39,7 +41,7 @@ void TestingAds::OnDisable() {
 }
 
 void TestingAds::ShowLogsOnText(const std::string& message) {
-  if (hasDebugText) debugText = "\n======================================\n" + message;
+  if (Text* t = debugText.Get()) t->text = "\n======================================\n" + message;
 }
 
 void TestingAds::ShowAppOpen() {
@@ -155,7 +157,8 @@ void PluginCallbacksTest::OnRemoteDataFetched(const std::map<std::string, std::s
   try {
     for (const std::string& key : r->Keys()) {
       if (dummyRemoteKey.find(key) == std::string::npos) continue;
-      dummyDefaultRemoteValue = static_cast<int>(r->GetDouble(key, dummyDefaultRemoteValue));
+      // A remote number out of the int range saturates instead of being undefined.
+      dummyDefaultRemoteValue = FloatToInt(static_cast<float>(r->GetDouble(key, dummyDefaultRemoteValue)));
     }
   } catch (const std::exception& e) {
     Log::Error("Error Occur: {}", e.what());

@@ -10,10 +10,11 @@
 
 namespace bay {
 
+class Text;
+
 class TestingAds : public Component {
  public:
-  std::string debugText;  ///< Mirror of the last log line.
-  bool hasDebugText = true;
+  Ref<Text> debugText;  ///< Shows the last log line; may be missing.
 
   void OnEnable();
   void OnDisable();

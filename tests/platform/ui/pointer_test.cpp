@@ -234,6 +234,51 @@ TEST_F(PointerTest, ADialogHoldsGameKeysButItsOwnShortcutsAct) {
   EXPECT_TRUE(input.CursorCaptured());
 }
 
+// A panel that comes up unasked over a press the player began before he could see it: with the panel keeping such
+// presses, the control is clicked once no panel holds the keys, never under the panel; a later press is lost.
+TEST_F(PointerTest, APanelThatKeepsCaughtPressesClicksTheirControlOnceTheKeysAreFree) {
+  struct Case {
+    const char* name;
+    bool keeps;
+    int downFrame;  ///< Frames after the panel comes up (negative: before).
+    int clicksUnder, clicksAfter;
+  };
+  const Case cases[] = {
+      {"down before, up under the panel", true, -3, 0, 1},
+      {"down within the keep time", true, 6, 0, 1},
+      {"down after the keep time", true, 30, 0, 0},
+      {"a panel that does not keep: down before, up under it", false, -3, 1, 1},
+      {"a panel that does not keep: down under it", false, 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Button& shop = MakeButton("Shop", {-600, 300});
+    shop.Owner().Add<KeyShortcut>(Key::B);
+    int clicks = 0;
+    shop.onClick.Add(nullptr, 1, [&] { ++clicks; });
+    SceneObject& cover = Element("Cover", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
+    cover.Add<Image>();
+    HoldsGameKeys& hold = cover.Add<HoldsGameKeys>();
+    hold.keepsCaughtPresses = c.keeps;
+    hold.keepNewFor = 0.2f;
+    cover.SetActive(false);
+    Frame();
+    for (int frame = -5; frame < 40; ++frame) {
+      if (frame == 0) cover.SetActive(true);
+      if (frame == c.downFrame) input.InjectKey(Key::B, true);
+      if (frame == c.downFrame + 4) input.InjectKey(Key::B, false);
+      Frame();
+    }
+    EXPECT_EQ(clicks, c.clicksUnder) << "while the panel shows";
+    cover.SetActive(false);
+    Frame(3);
+    EXPECT_EQ(clicks, c.clicksAfter) << "once it is gone";
+    SceneObject::DestroyImmediate(shop.Owner());
+    SceneObject::DestroyImmediate(cover);
+    Frame();
+  }
+}
+
 TEST_F(PointerTest, MouseActsAsAFingerAndHovers) {
   ClickCounter c;
   Button& b = MakeButton("Play", {0, 0});
