@@ -121,6 +121,7 @@ class ShopManager : public Component {
   void OpenExchangePanel();
   void CloseExchangePanel();
   void Exchange();
+  /// The screen opens: raises the opening event, then shows the first category on its first entry.
   void Enable();
   void Disable();
   /// Refreshes the buy panel, the equip button and the info panel for the selected entry.
