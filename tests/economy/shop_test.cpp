@@ -136,6 +136,31 @@ TEST_F(Shop, TheExchangeTurnsGemsIntoTheMissingMoney) {
   EXPECT_EQ(PlayerInfoManager::Money(), 1050) << "short of gems, the exchange pays nothing";
 }
 
+TEST_F(Shop, TheBuyBarFollowsTheWalletWhileTheScreenIsOpen) {
+  GameItem& car = Item<GameItem>("Car", 1, 300);
+  StartShop();
+  SceneObject& categories = SceneObject::Create("Categories");
+  SceneObject& buy = SceneObject::Create("Buy");
+  SceneObject& getMoney = SceneObject::Create("GetMoney");
+  SceneObject& panel = SceneObject::Create("ExchangePanel");
+  panel.SetActive(false);
+  shop->Links.Categories = &categories;
+  shop->Links.BuyButton = &buy;
+  shop->Links.OpenExchangePanelButton = &getMoney;
+  shop->Links.ExchangePanel = &panel;
+  Steps(1);
+  Select(car);
+  PlayerInfoManager::SetMoney(100);
+  shop->UpdateInfo();
+  ASSERT_FALSE(buy.ActiveSelf());
+  PlayerInfoManager::SetMoney(300);  // a bonus claimed over the open screen
+  EXPECT_TRUE(buy.ActiveSelf());
+  EXPECT_FALSE(getMoney.ActiveSelf());
+  shop->OpenExchangePanel();
+  EXPECT_FALSE(panel.ActiveSelf()) << "nothing is missing, so there is nothing to exchange";
+  EXPECT_EQ(shop->NeedMoneyText, "");
+}
+
 TEST_F(Shop, OpeningShowsTheFirstCategoryOnItsFirstEntry) {
   SceneObject& categories = SceneObject::Create("Categories");
   SceneObject& elements = SceneObject::Create("Elements");
