@@ -628,6 +628,35 @@ TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMa
   }
 }
 
+/// The screen keeps up with the wallet and its dialogs: money that arrives while it is open is offered at once, a
+/// reopened shop starts on its first tab, and an exchange made after another dialog has come and gone leaves
+/// nothing over the buy button.
+TEST_F(PlayEconomyShop, TheBuyButtonStaysInReachAfterMoneyArrivesAReopenAndAnExchangeThatFollowsTheOutfitDialog) {
+  auto driver = Boot(250);
+  PlayerInfoManager::SetGems(20);
+  Open(*driver);
+  Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+  ASSERT_TRUE(Reachable("GetMoneyButton"));
+  PlayerInfoManager::SetMoney(400);  // as a daily bonus claimed over the shop pays it
+  driver->Step(2);
+  EXPECT_TRUE(Reachable("BuyButton")) << "the jacket's price is held now";
+  PlayerInfoManager::SetMoney(250);
+  Tap(*driver, "CloseShopButton");
+  Open(*driver);
+  ShopManager* shop = ShopManager::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->currentItem.Get(), ShopManager::GetFirstItemInCategory(shop->GetFirstCategory()))
+      << "a reopened shop starts on its first tab";
+  Tap(*driver, "OutfitButton");
+  Tap(*driver, "CloseOutfitDialog");
+  Select(*driver, "Cars", "Hatchback", kHatchback);
+  Tap(*driver, "GetMoneyButton");
+  Tap(*driver, "ExchangeButton");
+  EXPECT_GT(PlayerInfoManager::Money(), 250) << "the exchange paid";
+  EXPECT_TRUE(Reachable("BuyButton")) << "no backdrop is left over the shop";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 /// One purchase per tab, as a player makes them: what was paid is what the price said, and what was bought is there.
 TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   auto driver = Boot(20000);

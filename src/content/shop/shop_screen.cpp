@@ -800,7 +800,10 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     if (!x) return;
     x->Exchange();
     x->CloseExchangePanel();
-    if (SceneObject* d = dialogsRef.Get(); d && !x->currDialogPanel) d->SetActive(false);
+    // The backdrop stays only under the gems dialog that a short exchange opens. The shop keeps pointing at the
+    // last dialog after it closes, so what counts is whether that dialog is on show.
+    ShopDialogPanel* shown = x->currDialogPanel.Get();
+    if (SceneObject* d = dialogsRef.Get(); d && !(shown && shown->Owner().ActiveSelf())) d->SetActive(false);
   });
   OnClick(noExchange, [s, dialogsRef] {
     if (ShopManager* x = s.Get()) x->CloseExchangePanel();
