@@ -13,6 +13,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/menu_profile/remove_ads_panel.h"
+#include "economy/preview/preview_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
@@ -654,6 +655,33 @@ TEST_F(PlayEconomyShop, TheBuyButtonStaysInReachAfterMoneyArrivesAReopenAndAnExc
   Tap(*driver, "ExchangeButton");
   EXPECT_GT(PlayerInfoManager::Money(), 250) << "the exchange paid";
   EXPECT_TRUE(Reachable("BuyButton")) << "no backdrop is left over the shop";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayEconomyShop, AFingerDraggedAcrossTheRoomTurnsTheDummyWhileTheStickIsHidden) {
+  auto driver = Boot(250);
+  Open(*driver);
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(preview && preview->PreviewDummy);
+  Transform& dummy = preview->PreviewDummy->transform;
+  auto turnedBy = [&dummy](Quat from) { return Angle(from, dummy.LocalRotation()); };
+  constexpr int kFrames = 10;
+  Quat start = dummy.LocalRotation();
+  driver->Step(kFrames);
+  float idle = turnedBy(start);
+  IVec2 screen = Ui::Current()->ScreenSize();
+  Vec2 at{screen.x * 0.5f, screen.y * 0.55f};  // the open room between the shelves and the facts
+  start = dummy.LocalRotation();
+  GameItem* selected = ShopManager::SelectedShopItem();
+  driver->Touch(0, InputEvent::Kind::FingerDown, at);
+  for (int i = 1; i <= kFrames; ++i) {
+    driver->Touch(0, InputEvent::Kind::FingerMove, at + Vec2(30.0f * i, 0));
+    driver->Step();
+  }
+  driver->Touch(0, InputEvent::Kind::FingerUp, at + Vec2(30.0f * kFrames, 0));
+  driver->Step();
+  EXPECT_GT(turnedBy(start), idle + 20) << "idle spin alone turns it " << idle << " degrees";
+  EXPECT_EQ(ShopManager::SelectedShopItem(), selected) << "the drag lands on the room, not on a card";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
