@@ -136,6 +136,68 @@ TEST_F(Shop, TheExchangeTurnsGemsIntoTheMissingMoney) {
   EXPECT_EQ(PlayerInfoManager::Money(), 1050) << "short of gems, the exchange pays nothing";
 }
 
+TEST_F(Shop, TheBuyBarFollowsTheWalletWhileTheScreenIsOpen) {
+  GameItem& car = Item<GameItem>("Car", 1, 300);
+  StartShop();
+  SceneObject& categories = SceneObject::Create("Categories");
+  SceneObject& buy = SceneObject::Create("Buy");
+  SceneObject& getMoney = SceneObject::Create("GetMoney");
+  SceneObject& panel = SceneObject::Create("ExchangePanel");
+  panel.SetActive(false);
+  shop->Links.Categories = &categories;
+  shop->Links.BuyButton = &buy;
+  shop->Links.OpenExchangePanelButton = &getMoney;
+  shop->Links.ExchangePanel = &panel;
+  Steps(1);
+  Select(car);
+  PlayerInfoManager::SetMoney(100);
+  shop->UpdateInfo();
+  ASSERT_FALSE(buy.ActiveSelf());
+  PlayerInfoManager::SetMoney(300);  // a bonus claimed over the open screen
+  EXPECT_TRUE(buy.ActiveSelf());
+  EXPECT_FALSE(getMoney.ActiveSelf());
+  shop->OpenExchangePanel();
+  EXPECT_FALSE(panel.ActiveSelf()) << "nothing is missing, so there is nothing to exchange";
+  EXPECT_EQ(shop->NeedMoneyText, "");
+}
+
+TEST_F(Shop, OpeningShowsTheFirstCategoryOnItsFirstEntry) {
+  SceneObject& categories = SceneObject::Create("Categories");
+  SceneObject& elements = SceneObject::Create("Elements");
+  // A tab per division, its entries under its container's "Viewport/Content", as the screen lays them out.
+  auto category = [&](GameItem& division, std::vector<GameItem*> items) {
+    ShopCategory& tab = SceneObject::Create(division.Owner().Name(), &categories).Add<ShopCategory>();
+    SceneObject& container = SceneObject::Create("Container", &elements);
+    SceneObject& content = SceneObject::Create("Content", &SceneObject::Create("Viewport", &container));
+    tab.GameItem = &division;
+    tab.Container = &container;
+    std::vector<ShopItem*> entries;
+    for (GameItem* item : items) {
+      ShopItem& entry = SceneObject::Create(item->Owner().Name(), &content).Add<ShopItem>();
+      entry.GameItem = item;
+      entries.push_back(&entry);
+    }
+    return std::pair(&tab, entries);
+  };
+  GameItem& guns = Item<GameItem>("Guns", 1);
+  GameItem& clothes = Item<GameItem>("Clothes", 2);
+  guns.Type = ItemsTypes::Weapon;
+  clothes.Type = ItemsTypes::Clothes;
+  auto [gunsTab, gunEntries] = category(guns, {&Item<GameItem>("Knife", 3), &Item<GameItem>("Bat", 4)});
+  auto [clothesTab, clothesEntries] = category(clothes, {&Item<GameItemClothes>("Jacket", 5)});
+  StartShop();
+  shop->Links.Categories = &categories;
+  shop->Enable();
+  EXPECT_EQ(shop->activeCategory.Get(), gunsTab);
+  EXPECT_EQ(shop->currentItem.Get(), gunEntries[0]);
+  shop->ChangeCategory(clothesTab);
+  shop->Disable();
+  shop->Enable();
+  EXPECT_EQ(shop->activeCategory.Get(), gunsTab) << "a reopened screen starts again on the first category";
+  EXPECT_EQ(shop->currentItem.Get(), gunEntries[0]);
+  EXPECT_FALSE(clothesTab->Container->ActiveSelf());
+}
+
 TEST_F(Shop, AmmunitionKeepsTheStoredReserveAndRoundsNotYetStored) {
   GameItemAmmo& shells = Item<GameItemAmmo>("Shells", 7, 50);
   shells.AmmoType = AmmoTypes::cal12;

@@ -13,6 +13,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/menu_profile/remove_ads_panel.h"
+#include "economy/preview/preview_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene.h"
@@ -628,6 +629,62 @@ TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMa
     EXPECT_EQ(Badges(*driver), badges) << "the same sales all day";
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
+}
+
+/// The screen keeps up with the wallet and its dialogs: money that arrives while it is open is offered at once, a
+/// reopened shop starts on its first tab, and an exchange made after another dialog has come and gone leaves
+/// nothing over the buy button.
+TEST_F(PlayEconomyShop, TheBuyButtonStaysInReachAfterMoneyArrivesAReopenAndAnExchangeThatFollowsTheOutfitDialog) {
+  auto driver = Boot(250);
+  PlayerInfoManager::SetGems(20);
+  Open(*driver);
+  Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+  ASSERT_TRUE(Reachable("GetMoneyButton"));
+  PlayerInfoManager::SetMoney(400);  // as a daily bonus claimed over the shop pays it
+  driver->Step(2);
+  EXPECT_TRUE(Reachable("BuyButton")) << "the jacket's price is held now";
+  PlayerInfoManager::SetMoney(250);
+  Tap(*driver, "CloseShopButton");
+  Open(*driver);
+  ShopManager* shop = ShopManager::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->currentItem.Get(), ShopManager::GetFirstItemInCategory(shop->GetFirstCategory()))
+      << "a reopened shop starts on its first tab";
+  Tap(*driver, "OutfitButton");
+  Tap(*driver, "CloseOutfitDialog");
+  Select(*driver, "Cars", "Hatchback", kHatchback);
+  Tap(*driver, "GetMoneyButton");
+  Tap(*driver, "ExchangeButton");
+  EXPECT_GT(PlayerInfoManager::Money(), 250) << "the exchange paid";
+  EXPECT_TRUE(Reachable("BuyButton")) << "no backdrop is left over the shop";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+TEST_F(PlayEconomyShop, AFingerDraggedAcrossTheRoomTurnsTheDummyWhileTheStickIsHidden) {
+  auto driver = Boot(250);
+  Open(*driver);
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(preview && preview->PreviewDummy);
+  Transform& dummy = preview->PreviewDummy->transform;
+  auto turnedBy = [&dummy](Quat from) { return Angle(from, dummy.LocalRotation()); };
+  constexpr int kFrames = 10;
+  Quat start = dummy.LocalRotation();
+  driver->Step(kFrames);
+  float idle = turnedBy(start);
+  IVec2 screen = Ui::Current()->ScreenSize();
+  Vec2 at{screen.x * 0.5f, screen.y * 0.55f};  // the open room between the shelves and the facts
+  start = dummy.LocalRotation();
+  GameItem* selected = ShopManager::SelectedShopItem();
+  driver->Touch(0, InputEvent::Kind::FingerDown, at);
+  for (int i = 1; i <= kFrames; ++i) {
+    driver->Touch(0, InputEvent::Kind::FingerMove, at + Vec2(30.0f * i, 0));
+    driver->Step();
+  }
+  driver->Touch(0, InputEvent::Kind::FingerUp, at + Vec2(30.0f * kFrames, 0));
+  driver->Step();
+  EXPECT_GT(turnedBy(start), idle + 20) << "idle spin alone turns it " << idle << " degrees";
+  EXPECT_EQ(ShopManager::SelectedShopItem(), selected) << "the drag lands on the room, not on a card";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 /// One purchase per tab, as a player makes them: what was paid is what the price said, and what was bought is there.

@@ -25,6 +25,7 @@
 #include "economy/items/power_up_time_status.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/preview/preview_drag_pad.h"
 #include "economy/preview/preview_manager.h"
 #include "economy/shop/new_item_mark.h"
 #include "economy/shop/sales_manager.h"
@@ -451,6 +452,10 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Image& fadeImage = fade.Add<Image>();
   fadeImage.color = {0.05f, 0.06f, 0.08f, 0};
   fadeImage.raycastTarget = false;
+  // Under everything else on the screen, so the cards and buttons keep their taps and the open room takes the drag.
+  SceneObject& turn = Fill("PreviewDragPad", panel);
+  turn.Add<Image>().color = {0, 0, 0, 0};
+  turn.Add<PreviewDragPad>();
 
   Button& close = MakeButton(panel, "CloseShopButton", "", ButtonStyle::Icon, kTopLeft,
                              {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
@@ -800,7 +805,10 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     if (!x) return;
     x->Exchange();
     x->CloseExchangePanel();
-    if (SceneObject* d = dialogsRef.Get(); d && !x->currDialogPanel) d->SetActive(false);
+    // The backdrop stays only under the gems dialog that a short exchange opens. The shop keeps pointing at the
+    // last dialog after it closes, so what counts is whether that dialog is on show.
+    ShopDialogPanel* shown = x->currDialogPanel.Get();
+    if (SceneObject* d = dialogsRef.Get(); d && !(shown && shown->Owner().ActiveSelf())) d->SetActive(false);
   });
   OnClick(noExchange, [s, dialogsRef] {
     if (ShopManager* x = s.Get()) x->CloseExchangePanel();

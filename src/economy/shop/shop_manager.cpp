@@ -69,6 +69,22 @@ void ShopManager::OnCreate() { Init(); }
 void ShopManager::OnStart() {
   if (SceneManager::Exists(kPreviewRoomScene) && !SceneManager::Loaded(kPreviewRoomScene))
     StartRoutine(LoadPreviewRoom());
+  FollowTheWallet();
+}
+
+void ShopManager::FollowTheWallet() {
+  PlayerInfoManager* wallet = PlayerInfoManager::Instance();
+  if (!wallet) return;
+  // Money and gems also arrive while the screen is open (a daily bonus claimed over it); the buy bar would
+  // otherwise go on offering an exchange for money the player already holds.
+  Ref<ShopManager> self(this);
+  auto refresh = [self](int) {
+    ShopManager* shop = self.Get();
+    SceneObject* categories = shop ? shop->Links.Categories.Get() : nullptr;
+    if (categories && categories->ActiveInHierarchy()) shop->UpdateInfo();
+  };
+  wallet->AddOnValueChangedEvent(PlayerInfoType::Money, refresh);
+  wallet->AddOnValueChangedEvent(PlayerInfoType::Gems, refresh);
 }
 
 Routine ShopManager::LoadPreviewRoom() {
@@ -278,6 +294,11 @@ void ShopManager::OpenExchangePanel() {
     return;
   }
   int need = ChargedPrice(*item) - PlayerInfoManager::Money();
+  // Nothing is missing: the player can pay, so the screen shows the buy button instead of a deal for 0 gems.
+  if (need <= 0) {
+    UpdateInfo();
+    return;
+  }
   int g = FloatToInt(std::ceil(static_cast<float>(need) / static_cast<float>(kMoneyPerGem)));
   int m = kMoneyPerGem * g;
   gems = g;
@@ -310,6 +331,7 @@ void ShopManager::Exchange() {
 
 void ShopManager::Enable() {
   if (!ShopOpeningEvent.Empty()) ShopOpeningEvent.Raise();
+  ChangeCategory(GetFirstCategory());
 }
 
 void ShopManager::Disable() { ShopCloseningEvent.Raise(); }

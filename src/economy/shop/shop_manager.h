@@ -118,9 +118,11 @@ class ShopManager : public Component {
   /// None equips the selected entry's item.
   static void Equip(GameItem* item = nullptr, bool equipOnly = false);
 
+  /// Works out the gems that make up the selected item's missing money; with nothing missing it only refreshes.
   void OpenExchangePanel();
   void CloseExchangePanel();
   void Exchange();
+  /// The screen opens: raises the opening event, then shows the first category on its first entry.
   void Enable();
   void Disable();
   /// Refreshes the buy panel, the equip button and the info panel for the selected entry.
@@ -205,6 +207,8 @@ class ShopManager : public Component {
   void OnDestroy();
 
  private:
+  /// Refreshes the open screen whenever money or gems change.
+  void FollowTheWallet();
   std::shared_ptr<AsyncLoad> previewLoad;
   static InsertionMap<int, int>& Store(bool gems) { return gems ? BoughtItemsGems : BoughtItemsCoins; }
   static void EnsureLoaded();
