@@ -8,20 +8,16 @@
 #include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/road_crossings.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 
 namespace bay::play {
 
-/// The road crossing nearest to a point: a node where more than one road meets, not a joint along a straight road.
-inline Vec2 NearestCrossing(Vec2 p) {
-  Vec2 best = p;
-  float bestDistance = 1e30f;
-  for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, p); n.links.size() > 2 && d < bestDistance)
-      bestDistance = d, best = n.position;
-  return best;
-}
+using roads::kFirstLane;
+using roads::NearestCrossing;
+using roads::NextCrossingEast;
+using missions::FirstWheelsRoute;
 
 /// Drives `car` by the keys along `route` as a player steers by what he sees: throttle and brake hold a speed
 /// that drops for bends and for the last point, and the wheel turns towards the next point. Held up at a stand
@@ -92,33 +88,6 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
   for (int frame = 0; frame < 300 && BodySpeed(car) > 0.4f; ++frame) driver.Step();
   hold(1, Key::None);
   return arrived;
-}
-
-/// The first crossing east of a point on a street: the next avenue a driver heading east comes to.
-inline Vec2 NextCrossingEast(Vec2 p) {
-  Vec2 best = p;
-  float bestDistance = 1e30f;
-  for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = n.position.x - p.x; n.links.size() > 2 && std::fabs(n.position.y - p.y) < 10 && d > 0 && d < bestDistance)
-      bestDistance = d, best = n.position;
-  return best;
-}
-
-/// The middle of a road's first lane, right of its centre line (m).
-inline constexpr float kFirstLane = CityPlan::kLaneSpacer + CityPlan::kLaneWidth * 0.5f;
-
-/// The first delivery by road: up the kerb lane to the next avenue, left up its north-going lane, left at the next
-/// crossing into the west-going lanes of the hospital's street, to its door.
-inline std::vector<Vec3> FirstWheelsRoute() {
-  Vec3 goal = missions::FirstWheelsGoal();
-  Vec3 spot = missions::FirstWheelsCarSpot();
-  Vec2 turnUp = NextCrossingEast({spot.x, spot.z}), turnWest = NearestCrossing({turnUp.x, goal.z});
-  float northLane = turnUp.x + kFirstLane;
-  return {{turnUp.x - 6, 0, spot.z},
-          {northLane, 0, turnUp.y + 8},
-          {northLane, 0, turnWest.y - 8},
-          {turnWest.x - 8, 0, goal.z},
-          {goal.x, 0, goal.z}};
 }
 
 }  // namespace bay::play

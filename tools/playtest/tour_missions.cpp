@@ -93,30 +93,6 @@ void BrakeToAStand(GameDriver& driver, DrivableVehicle& car) {
   driver.Step();
 }
 
-/// The road crossing nearest to a point: a node where more than two roads meet, not a joint along a straight road.
-Vec2 NearestCrossing(Vec2 p) {
-  Vec2 best = p;
-  float bestDistance = 1e30f;
-  for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = glm::distance(n.position, p); n.links.size() > 2 && d < bestDistance)
-      bestDistance = d, best = n.position;
-  return best;
-}
-
-/// The first crossing east of a point on a street: the next avenue a driver heading east comes to.
-Vec2 NextCrossingEast(Vec2 p) {
-  Vec2 best = p;
-  float bestDistance = 1e30f;
-  for (const RoadNode& n : SharedCityPlan().nodes)
-    if (float d = n.position.x - p.x; n.links.size() > 2 && std::fabs(n.position.y - p.y) < 10 && d > 0 &&
-                                      d < bestDistance)
-      bestDistance = d, best = n.position;
-  return best;
-}
-
-/// The middle of a road's first lane, right of its centre line (m).
-constexpr float kFirstLane = CityPlan::kLaneSpacer + CityPlan::kLaneWidth * 0.5f;
-
 /// The first job from its marked pickup on: in at the door, the arrow over the roof, the drive round two corners
 /// to the hospital, out by its door, the giver's thanks and the completion panel; then the timed parcel run that
 /// follows it from the hospital, with its countdown.
@@ -141,16 +117,8 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   driver.Wait(1);
   shot("arrow_over_the_pickup");
   DrivableVehicle* car = hands->LastDrivableVehicle.Get();
-  const Vec3 spot = missions::FirstWheelsCarSpot(), goal = missions::FirstWheelsGoal();
-  // Up the kerb lane to the next avenue, left up its north-going lane, left at the next crossing into the
-  // west-going lanes of the hospital's street, to its door.
-  const Vec2 turnUp = NextCrossingEast({spot.x, spot.z}), turnWest = NearestCrossing({turnUp.x, goal.z});
-  const float northLane = turnUp.x + kFirstLane;
-  const std::vector<Vec3> route = {{turnUp.x - 6, 0, spot.z},
-                                   {northLane, 0, turnUp.y + 8},
-                                   {northLane, 0, turnWest.y - 8},
-                                   {turnWest.x - 8, 0, goal.z},
-                                   goal};
+  const Vec3 goal = missions::FirstWheelsGoal();
+  const std::vector<Vec3> route = missions::FirstWheelsRoute();
   // Marco's word as the pickup comes onto the ring stops the game: he is heard out, then the car is braked to a
   // stand there, as he says.
   auto atTheDoor = [] { return DialogManager::Instance().Playing(); };

@@ -24,6 +24,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/gameplay_world.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/scenes/road_crossings.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/templates/view_pass.h"
 #include "content/ui/theme.h"
@@ -428,6 +429,18 @@ Vec3 FirstWheelsGoal() {
   // west-going lanes lie north of its centre line (right-hand traffic), on the side of the hospital's door.
   Vec2 hospital = Place("Hospital");
   return Vec3(hospital.x, 0, NearestRoadNode(hospital).y + kFirstLaneOffset);
+}
+
+std::vector<Vec3> FirstWheelsRoute() {
+  Vec3 goal = FirstWheelsGoal();
+  Vec3 spot = FirstWheelsCarSpot();
+  Vec2 turnUp = roads::NextCrossingEast({spot.x, spot.z}), turnWest = roads::NearestCrossing({turnUp.x, goal.z});
+  float northLane = turnUp.x + roads::kFirstLane;
+  return {{turnUp.x - 6, 0, spot.z},
+          {northLane, 0, turnUp.y + 8},
+          {northLane, 0, turnWest.y - 8},
+          {turnWest.x - 8, 0, goal.z},
+          {goal.x, 0, goal.z}};
 }
 
 void BuildMissionWorld() {

@@ -4,6 +4,7 @@
 /// dialog panel, the missions panel, the completion panel and the countdown).
 
 #include <string_view>
+#include <vector>
 
 #include "platform/math/math.h"
 
@@ -42,6 +43,9 @@ Vec3 BatRunStart();
 /// The start of the brawl by the gangs' yard.
 Vec3 YardBrawlStart();
 Vec3 FirstWheelsGoal();
+/// The first job's drive by road, from its pickup to the hospital's door: up the kerb lane to the next avenue, left
+/// up its north-going lane, left at the next crossing into the west-going lanes of the hospital's street.
+std::vector<Vec3> FirstWheelsRoute();
 
 /// The event manager with the mission tree, the templates, the vehicle spots and the arrow. Call before anything
 /// else adds an event manager.

@@ -44,7 +44,6 @@ class Window {
   static Window* Current();
 
   struct Native;
-  Native& GetNative() { return *native; }
 
  private:
   std::unique_ptr<Native> native;

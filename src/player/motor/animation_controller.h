@@ -264,7 +264,6 @@ class AnimationController : public Component {
   static bool LayerInLayerMask(int layer, int32_t mask) { return layer >= 0 && layer < 32 && (mask >> layer) & 1; }
   /// The pull by distance: it peaks at 24 for 50 m.
   static float ForceScale(float d) { return d - 0.01f * d * d - 1; }
-  Vec3 TargetPoint() const { return targetPoint; }
   Vec3 TargetDirection() const;
   float TargetDistance() const;
 
@@ -279,21 +278,16 @@ class AnimationController : public Component {
   static void AutoResetButtonsState(std::vector<Ref<SceneObject>>& buttons, float start, float cd);
 
   AnimState CurAnimState() const { return animState; }
-  AnimState DefAnimState() const { return defAnimState; }
   const Input& CurrentInput() const { return input; }
   const Obstacle& LastObstacle() const { return obstacle; }
-  Vec3 StepVelocity() const { return velocity; }
-  Vec3 PrevFallVelocity() const { return prevFallVelocity; }
   float GetForwardAmount() const { return forwardAmount; }
   float GetStrafeAmount() const { return strafeAmount; }
   Vec2 SpeedMults() const { return {moveSpeedMultiplier, animSpeedMultiplier}; }
   void SetSpeedMults(const Vec2& m) { moveSpeedMultiplier = m.x, animSpeedMultiplier = m.y; }
   float AirSpeed() const { return airSpeed; }
-  void SetAirSpeed(float s) { airSpeed = s; }
   bool IsGettingInOrOut() const { return isGetinOutState; }
   bool IsGliding() const { return _gliding; }
   void SetGliding(bool on);
-  float OriginalHeight() const { return originalHeight; }
   CapsuleCollider* Capsule() const;
   /// The ground velocity the walk hands to the body, less what would press into a heavy body (a parked car, the one
   /// whose door he walks to): the body's speed is set every step, so otherwise he would push the car along ahead of
