@@ -170,9 +170,10 @@ class PlayEconomyMenu : public ::testing::Test {
     RemoveAdsPanel::removeAds = false;
     std::filesystem::remove_all(profile);
   }
-  /// One folder per test: the suite runs tests side by side.
+  /// One folder per test and process: the suite runs tests side by side, and other checkouts run it too.
   std::string profile =
-      ::testing::TempDir() + "/play_economy_menu_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      ::testing::TempDir() + "/play_economy_menu_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+      "_" + std::to_string(::getpid());
 };
 
 TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {
@@ -312,9 +313,10 @@ class PlayEconomyShop : public ::testing::Test {
     }
     return done();
   }
-  /// One folder per test: the suite runs tests side by side.
+  /// One folder per test and process: the suite runs tests side by side, and other checkouts run it too.
   std::string profile =
-      ::testing::TempDir() + "/play_economy_shop_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      ::testing::TempDir() + "/play_economy_shop_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+      "_" + std::to_string(::getpid());
 };
 
 /// What a look's renderer in that slot draws, and whether it draws at all.
