@@ -129,6 +129,25 @@ TEST_F(Effects, FireKickTiltsUpAndEasesBack) {
   EXPECT_NEAR(kick.Kick(), 0, 1e-4f);
 }
 
+// Rounds fired faster than the kick eases off: each shot tilts the view up again from where the aim was, and once the
+// burst is over the view is back where it was aimed, not higher by what was left of each kick.
+TEST_F(Effects, ABurstOfKicksLeavesTheViewWhereItWasAimed) {
+  auto& kick = manager->Create<FireKick>();
+  kick.Length = 1;
+  kick.KickTime = 0;
+  kick.KickAngle = 2;
+  kick.FadeIn = kick.FadeOut = 0;
+  auto pitch = [&] { return EulerFromQuat(camera->transform.Rotation()).x; };
+  for (int shot = 0; shot < 4; ++shot) {
+    kick.Play();
+    Step(1.0f / 60, false);
+    EXPECT_NEAR(pitch(), 358, 0.05f) << "shot " << shot << ": two degrees over the aim, never more";
+    for (int frame = 0; frame < 22; ++frame) Step(1.0f / 60, false);
+  }
+  for (int frame = 0; frame < 70; ++frame) Step(1.0f / 60, false);
+  EXPECT_NEAR(camera->transform.Forward().y, 0, 1e-4f) << "back on the aim after the burst";
+}
+
 TEST(NoiseTable, NeverGivesNaN) {
   for (uint64_t seed = 1; seed <= 200; ++seed) {
     Random r(seed);

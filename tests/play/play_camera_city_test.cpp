@@ -385,23 +385,28 @@ TEST_F(PlayCameraAim, HoldingTheAimPadNarrowsTheViewEachShotKicksItUpAndReleasin
   auto pad = Ui::Current()->FindWidget("AimPad");
   ASSERT_TRUE(pad && pad->reachable);
 
-  // Down on the aim pad: the view narrows to the aim set's 40 within an eighth of a second.
-  driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
-  driver->Wait(0.15f);
-  EXPECT_NEAR(Fov(), 40, 1.0f);
-  // Held, the pad fires; each shot tilts the view up a little.
-  int rounds = pistol->AmmoInCartridgeCount();
-  float before = Elevation();
-  float highest = before;
-  for (int i = 0; i < 30 && pistol->AmmoInCartridgeCount() == rounds; ++i) {
+  // Down on the aim pad: the view narrows to the aim set's 40 within an eighth of a second. Held, the pad fires at
+  // once; each shot tilts the view up a little from where it was the frame before.
+  int frames = 0;
+  float narrowed = 0;
+  auto step = [&] {
     driver->Step();
-    highest = std::max(highest, Elevation());
+    if (++frames == 9) narrowed = Fov();
+  };
+  const int rounds = pistol->AmmoInCartridgeCount();
+  float before = Elevation();
+  driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
+  while (frames < 40 && pistol->AmmoInCartridgeCount() == rounds) {
+    before = Elevation();
+    step();
   }
   ASSERT_LT(pistol->AmmoInCartridgeCount(), rounds) << "a shot";
-  for (int i = 0; i < 10; ++i) {
-    driver->Step();
+  float highest = Elevation();
+  for (int i = 0; i < 10 || frames < 9; ++i) {
+    step();
     highest = std::max(highest, Elevation());
   }
+  EXPECT_NEAR(narrowed, 40, 1.0f);
   EXPECT_GT(highest, before + 0.3f) << "the shot kicks the view up";
   driver->Touch(5, InputEvent::Kind::FingerUp, pad->center);
   driver->Wait(0.5f);

@@ -216,7 +216,9 @@ void Yes::OnUpdate() {
 }
 
 void FireKick::OnPlay() {
-  diff = 0;
+  // A burst plays the one kick again before the last has eased off. The view keeps what it was given, so the tilt
+  // still on it stays counted: the new kick rises from it to its angle. Counted as none, each round would leave its
+  // rest behind for good and the aim would climb off the target.
   KickTime = Clamp(KickTime, 0.0f, std::max(0.0f, Length));
 }
 
