@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/game_driver.h"
 #include "camera_input/rig/camera_manager.h"
@@ -25,6 +27,8 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "runtime/respawn/object_respawner.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 
@@ -99,12 +103,13 @@ class PlayCarHandling : public ::testing::Test {
     driver.Wait(1);
     play::TapAwayWhatHoldsTheGame(driver);
   }
-  /// The hero walks up to the driver's door of `vehicle` on the deck and gets in by F.
-  void TakeTheWheel(SceneObject& vehicle) {
+  /// The hero walks up to the driver's door of `vehicle` on the deck, from `beside` metres to its left, and gets in by
+  /// F; a ride astride has no door to walk to, and is his once he is on it and seated.
+  void TakeTheWheel(SceneObject& vehicle, float beside = 2.6f, bool astride = false) {
     car = &vehicle;
     Place();
     const Transform& c = car->transform;
-    ASSERT_TRUE(interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f,
+    ASSERT_TRUE(interactions->TeleportPlayerToPosition(c.Position() - c.Right() * beside + c.Forward() * 1.5f,
                                                        c.Rotation()));
     driver.Wait(1);  // he lands on the deck
     // A card that comes up over the game swallows the press: he taps it away and presses again.
@@ -115,7 +120,12 @@ class PlayCarHandling : public ::testing::Test {
       Press(Key::F);
       driver.WaitUntil([&] { return interactions->inVehicle; }, 2);
     }
-    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+    if (astride) {
+      ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
+      driver.Wait(1.5f);
+    } else {
+      ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+    }
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   }
   SceneObject& Pickup() {
@@ -132,6 +142,30 @@ class PlayCarHandling : public ::testing::Test {
     return *NearestCar(Vec3(0));
   }
   SceneObject& Saloon() { return CityCar("Saloon"); }
+  /// The kind parked at the named berth in the city, made afresh on the deck.
+  SceneObject& Kind(const char* berth) {
+    SceneObject* spot = SceneObject::Find(berth, true);
+    ObjectRespawner* respawner = spot ? spot->Get<ObjectRespawner>() : nullptr;
+    if (respawner && respawner->ObjectPrefab)
+      return Instantiate(*respawner->ObjectPrefab, Vec3(kStartX, kDeckHeight + 0.8f, 0), LookRotation(Vec3(1, 0, 0)));
+    ADD_FAILURE() << "the city parks a vehicle at " << berth;
+    return *NearestCar(Vec3(0));
+  }
+  /// Gets out by F and moves the vehicle left behind off the start line.
+  void LeaveIt() {
+    for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
+    driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
+    for (int attempt = 0; attempt < 3 && interactions->inVehicle; ++attempt) {
+      play::TapAwayWhatHoldsTheGame(driver);
+      Press(Key::F);
+      driver.WaitUntil([&] { return !interactions->inVehicle; }, 4);
+    }
+    EXPECT_FALSE(interactions->inVehicle) << "F gets him out";
+    driver.Wait(1);
+    const Vec3 aside(kStartX, kDeckHeight + 0.8f, -60 - 10 * float(parkedAside++));
+    car->transform.SetPosition(aside);
+    car->Get<Rigidbody>()->Teleport(aside, car->transform.Rotation(), true);
+  }
 
   float Kmh() { return ForwardSpeed(*car) * kKmh; }
   float YawRate() { return car->Get<Rigidbody>()->AngularVelocity().y * kRad2Deg; }
@@ -292,6 +326,61 @@ class PlayCarHandling : public ::testing::Test {
     });
   }
 
+  /// From rest, W held: seconds to `kmh`, or -1 when it never gets there in 20 s.
+  float SecondsTo(float kmh) {
+    return Measured(0, [&] {
+      float t = 0;
+      driver.SetKey(Key::W, true);
+      for (; t < 20 && Kmh() < kmh; t += frameLength) Tick();
+      driver.SetKey(Key::W, false);
+      return t < 20 ? t : -1.0f;
+    });
+  }
+  /// From rest, W held for `seconds`: the fastest it went (km/h).
+  float TopSpeed(float seconds) {
+    return Measured(0, [&] {
+      float top = 0;
+      driver.SetKey(Key::W, true);
+      For(seconds, [&] { top = std::max(top, Kmh()); });
+      driver.SetKey(Key::W, false);
+      return top;
+    });
+  }
+  /// From rest, S held for `seconds`: the fastest it backed up (km/h).
+  float ReverseSpeed(float seconds) {
+    return Measured(0, [&] {
+      float top = 0;
+      driver.SetKey(Key::S, true);
+      For(seconds, [&] { top = std::max(top, -Kmh()); });
+      driver.SetKey(Key::S, false);
+      return top;
+    });
+  }
+  /// At `kmh`, paced by W, A held for a whole turn: the width of the circle it drove (m), or -1 if it never came
+  /// round in 20 s.
+  float TurningCircle(float kmh) {
+    return Measured(0, [&] {
+      if (!UpTo(kmh, 1)) return -1.0f;
+      driver.SetKey(Key::A, true);
+      float turned = 0, heading = Heading(), t = 0;
+      std::vector<Vec3> path;
+      for (; t < 20 && turned < 360; t += frameLength) {
+        driver.SetKey(Key::W, Kmh() < kmh);
+        Tick();
+        turned += std::fabs(Turn(heading, Heading()));
+        heading = Heading();
+        path.push_back(car->transform.Position());
+      }
+      driver.SetKey(Key::A, false);
+      driver.SetKey(Key::W, false);
+      float width = 0;
+      for (size_t i = 0; i < path.size(); i += 4)
+        for (size_t j = i + 4; j < path.size(); j += 4)
+          width = std::max(width, Length(Vec3(path[i].x - path[j].x, 0, path[i].z - path[j].z)));
+      return t < 20 ? width : -1.0f;
+    });
+  }
+
   void LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name);
   void ChangesLaneAtSixty(SceneObject& vehicle, const char* name);
   void PullsAwayAndCoasts(SceneObject& vehicle, const char* name);
@@ -299,6 +388,7 @@ class PlayCarHandling : public ::testing::Test {
 
   float frameLength = 1.0f / 60;
   bool heldBack = false;
+  int parkedAside = 0;
   GameDriver driver{{.scene = "Game"}};
   PlayerInteractionsManager* interactions = nullptr;
   Player* hero = nullptr;
@@ -572,6 +662,59 @@ TEST_F(PlayCarHandling, AVanBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheel
 
 TEST_F(PlayCarHandling, ThePickupBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheels) {
   PushesIntoAWall(Pickup(), "pickup");
+}
+
+// Each of the city's vehicles, taken by F on the deck and driven by the keys, pulls away to its pace in a few
+// seconds, tops out near its top speed, backs up, stops within a few lengths and turns a circle a street can hold,
+// at a fast and a slow frame rate alike; then F gets him out.
+TEST_F(PlayCarHandling, EachVehiclePullsAwayTopsOutBacksUpStopsAndTurnsAsAPlayerExpects) {
+  struct Row {
+    const char* name;
+    std::function<SceneObject&()> take;
+    float pace;            ///< km/h: town speed, or a bicycle's.
+    float toPaceWithin;    ///< s from rest.
+    float topShare;        ///< Of its top speed, reached in 15 s of W.
+    float backsUpAtLeast;  ///< km/h after 4 s of S from rest.
+    float stopsWithin;     ///< m from its pace: a few of its lengths.
+    float circleWithin;    ///< m across, at 15 km/h on full lock.
+    float beside = 2.6f;   ///< m to its left where he starts to walk up to it.
+    bool astride = false;
+  };
+  const Row rows[] = {
+      {"pickup", [&]() -> SceneObject& { return Pickup(); }, 50, 4.5f, 0.9f, 20, 12, 14},
+      {"saloon", [&]() -> SceneObject& { return CityCar("Saloon"); }, 50, 4.5f, 0.9f, 20, 12, 14},
+      {"hatchback", [&]() -> SceneObject& { return CityCar("Hatchback"); }, 50, 4.5f, 0.9f, 20, 12, 14},
+      {"van", [&]() -> SceneObject& { return CityCar("Van"); }, 50, 4.5f, 0.9f, 20, 12, 14},
+      {"motorbike", [&]() -> SceneObject& { return Kind("MotorbikeSpot"); }, 50, 3.2f, 0.9f, 8, 11, 8, 1.5f, true},
+      {"bicycle", [&]() -> SceneObject& { return Kind("BicycleSpot"); }, 20, 6.5f, 0.8f, 2, 5, 6, 1.5f, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SceneObject& vehicle = row.take();
+    const float topSpeed = vehicle.Get<DrivableVehicle>()->MaxSpeed;
+    TakeTheWheel(vehicle, row.beside, row.astride);
+    if (HasFatalFailure()) return;
+    for (float rate : {60.0f, 20.0f}) {
+      SCOPED_TRACE(std::to_string(int(rate)) + " frames a second");
+      frameLength = 1 / rate;
+      const float toPace = SecondsTo(row.pace), top = TopSpeed(15), back = ReverseSpeed(4),
+                  stop = StopFrom(row.pace, false), circle = TurningCircle(15);
+      std::printf("%s at %.0f fps: 0-%.0f km/h %.1f s, top %.0f of %.0f km/h, reverse %.0f km/h, stop from %.0f in "
+                  "%.1f m, circle at 15 km/h %.1f m\n",
+                  row.name, rate, row.pace, toPace, top, topSpeed, back, row.pace, stop, circle);
+      EXPECT_GT(toPace, 0);
+      EXPECT_LT(toPace, row.toPaceWithin) << "pulls away";
+      EXPECT_GT(top, topSpeed * row.topShare) << "tops out near its top speed";
+      EXPECT_LT(top, topSpeed * 1.05f) << "and no faster";
+      EXPECT_GT(back, row.backsUpAtLeast) << "backs up";
+      EXPECT_GT(stop, 0);
+      EXPECT_LT(stop, row.stopsWithin) << "stops";
+      EXPECT_GT(circle, 0);
+      EXPECT_LT(circle, row.circleWithin) << "turns round in a street";
+    }
+    frameLength = 1.0f / 60;
+    LeaveIt();
+  }
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
 // leans into the turn whichever way its nose points, and stands up again between: its roll is held about its own long
 // axis, not the world's.
 TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
+  constexpr float kOutOnTheLawn = 16, kTurningPace = 7;  // m from the berth, m/s
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
@@ -131,7 +132,15 @@ TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
   driver.Wait(0.5f);
-  Hold(Key::W, 6);  // out past the trees by the bikes onto the open lawn
+  // Out past the trees by the bikes onto the open lawn and slowed to a turning pace, short of the trees farther on,
+  // which a bike let run for longer reaches.
+  const Vec3 berth = b.Position();
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(b.Position(), berth) > kOutOnTheLawn; }, 8)) << "rides out";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*bike) < kTurningPace; }, 3);
+  driver.SetKey(Key::S, false);
   for (Key turn : {Key::D, Key::A}) {
     SCOPED_TRACE(turn == Key::D ? "right" : "left");
     const float side = turn == Key::D ? 1.0f : -1.0f;

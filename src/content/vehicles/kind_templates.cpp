@@ -218,6 +218,9 @@ WheelCollider& AddWheel(SceneObject& holder, const char* name, const Vec3& at, f
 
 constexpr float kBikeWheelRadius = 0.32f;
 constexpr float kBikeTravel = 0.18f;
+/// The motorbike's pull along its length (kN at full throttle, on top of the rear wheel's drive). A new bike's wheel
+/// starts with little drive, so the pull carries its first ride: 0 to 50 km/h in under three seconds.
+constexpr float kMotorbikePull = 2.0f;
 
 MeshData MotorbikeBody() {
   MeshBuilder b("MotorbikeBody");
@@ -330,6 +333,7 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
   bike.HasEnterAnim = false;
   bike.MaxSpeed = 160;
+  bike.Acceleration = kMotorbikePull;
   bike.DamagingFromCollision = true;
   f.root->Get<Rigidbody>()->SetLocks(kLockRotationZ);  // Stands on its stand until someone rides it.
   Points(bike, *f.root, 0.8f, -0.2f, -0.05f, true);

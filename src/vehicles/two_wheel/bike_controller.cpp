@@ -70,7 +70,7 @@ void BikeController::OnFrame() {
   } else {
     MotorInput = VirtualInput::GetAxis(kThrottleAxeName);
     steerInput = VirtualInput::GetAxis(kSteerAxeName);
-    reversing = MotorInput < 0 && Dot(MainRigidbody->Velocity(), GetTransform().Forward()) < 0;
+    reversing = MotorInput < 0 && Dot(MainRigidbody->Velocity(), GetTransform().Forward()) < kStandingSpeed;
   }
   // Stamina: pedalling costs a unit a second; an exhausted rider cannot pedal.
   if (Player* player = CurrentPlayer()) {

@@ -31,6 +31,9 @@ class BikeController : public VehicleController {
   static constexpr float kStaminaPerJump = 3;
   static constexpr float kExhaustedStamina = 10;
   static constexpr float kJumpForce = 160000;  ///< N for one step.
+  /// m/s: slower than this forwards the bike stands, and pedalling back backs it up. A braked bike held on the
+  /// ground has no speed at all, so "rolling backwards" alone would never let it back up.
+  static constexpr float kStandingSpeed = 0.1f;
 
   Ref<WheelCollider> FrontWheelCollider;
   Ref<WheelCollider> RearWheelCollider;

@@ -34,6 +34,11 @@ float PlayerStat(StatsList stat) {
   return stats ? stats->GetPlayerStat(stat) : 1.0f;
 }
 
+/// The pull and the brake push are set each frame, but the physics applies what was queued once, at its next
+/// step. Scaled by the frame's share of a step, they add up to the same push a second at any frame rate; unscaled,
+/// a machine that draws 15 frames a second would ride with under a third of the pull.
+float FrameShare() { return Time::FixedDelta() > 0 ? Time::Delta() / Time::FixedDelta() : 1.0f; }
+
 /// The roll angle moved toward `target` along the shorter arc by `fraction` of what is left.
 float TowardsAngle(float current, float target, float fraction) {
   float gap = std::remainder(target - current, 360.0f);
@@ -181,7 +186,7 @@ void MotorcycleController::DriveFrame() {
       p = acceleration * PlayerStat(StatsList::CarAcceleration) * vertical;
     }
     RearWheelCollider->motorTorque = EngineTorque * Clamp01(MotorInput) * Clamp(gearEffect, 0.1f, 2.0f);
-    MainRigidbody->AddForce(MainRigidbody->GetTransform().Forward() * (1000 * p));
+    MainRigidbody->AddForce(MainRigidbody->GetTransform().Forward() * (1000 * p * FrameShare()));
   }
   if (reversing) RearWheelCollider->motorTorque = EngineTorque * MotorInput * 0.25f;
 }
@@ -194,7 +199,8 @@ void MotorcycleController::Braking() {
     isBraking = true;
     FrontWheelCollider->brakeTorque = std::fabs(MotorInput) / 5 * Brake;
     RearWheelCollider->brakeTorque = std::fabs(MotorInput) * Brake;
-    if (AnyWheelGrounded()) MainRigidbody->AddForce(MainRigidbody->GetTransform().Forward() * (MotorInput * Brake));
+    if (AnyWheelGrounded())
+      MainRigidbody->AddForce(MainRigidbody->GetTransform().Forward() * (MotorInput * Brake * FrameShare()));
   } else {
     isBraking = false;
     FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = 0;
