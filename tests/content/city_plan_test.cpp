@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <queue>
-#include <string>
 
 #include "content/city/city_plan.h"
 
@@ -71,73 +69,6 @@ TEST_F(CityPlanTest, LotsAndPropsKeepOffTheRoadsAndTheSameSeedGivesTheSameCity) 
   CityPlan again = MakeCityPlan();
   ASSERT_EQ(again.lots.size(), plan.lots.size());
   EXPECT_EQ(again.lots.back().height, plan.lots.back().height);
-}
-
-// The military blocks hold a yard's furniture (guard posts, watch towers, containers, barriers, crates) that stands
-// inside the block, off its pavement, clear of the hangar, of the pad where the mechs park and of each other.
-TEST_F(CityPlanTest, TheMilitaryYardsAreDressedClearOfTheirPadTheHangarAndEachOther) {
-  constexpr float kPadHalf = 18, kClearance = 2, kKerbClearance = 3;
-  const CityPlan& plan = Plan();
-  auto footprint = [](const Prop& p) -> Vec2 {
-    Vec2 size(1.42f);  // a crate at any turn
-    switch (p.kind) {
-      case PropKind::Sandbags: size = {3, 0.5f}; break;
-      case PropKind::Barrier: size = {2, 0.6f}; break;
-      case PropKind::WatchTower: size = {2.4f, 2.4f}; break;
-      case PropKind::ArmyContainer: size = {2.4f, 6}; break;
-      default: break;
-    }
-    const bool turned = std::fmod(std::fabs(p.yaw) + 45, 180.0f) > 90;
-    return turned ? Vec2(size.y, size.x) : size;
-  };
-  auto rect = [&](const Prop& p) {
-    const Vec2 half = footprint(p) * 0.5f;
-    return GroundRect{p.position - half, p.position + half};
-  };
-  auto overlap = [](const GroundRect& a, const GroundRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-  };
-  const Landmark* pad = plan.FindLandmark("Helipad");
-  ASSERT_NE(pad, nullptr);
-  int yards = 0;
-  for (size_t b = 0; b < plan.blocks.size(); ++b) {
-    if (plan.blockDistricts[b] != District::Military) continue;
-    ++yards;
-    const GroundRect& block = plan.blocks[b];
-    std::vector<const Prop*> dressing;
-    for (const Prop& p : plan.props)
-      if (block.Contains(p.position)) dressing.push_back(&p);
-    auto count = [&](PropKind kind) {
-      return std::count_if(dressing.begin(), dressing.end(), [&](const Prop* p) { return p->kind == kind; });
-    };
-    EXPECT_EQ(count(PropKind::Sandbags), 8) << "block " << b;
-    EXPECT_EQ(count(PropKind::WatchTower), 2) << "block " << b;
-    EXPECT_EQ(count(PropKind::ArmyContainer), 2) << "block " << b;
-    EXPECT_GE(count(PropKind::Crate), 6) << "block " << b;
-    const bool hasPad = block.Contains(pad->position);
-    EXPECT_EQ(count(PropKind::Barrier), hasPad ? 10 : 0) << "block " << b;
-    for (size_t i = 0; i < dressing.size(); ++i) {
-      const GroundRect r = rect(*dressing[i]);
-      const std::string what = "block " + std::to_string(b) + " prop " + std::to_string(static_cast<int>(dressing[i]->kind)) +
-                               " at " + std::to_string(dressing[i]->position.x) + ", " + std::to_string(dressing[i]->position.y);
-      EXPECT_TRUE(block.Contains(r.min - Vec2(kKerbClearance)) && block.Contains(r.max + Vec2(kKerbClearance))) << what;
-      if (hasPad) {
-        EXPECT_FALSE(overlap(r, {pad->position - Vec2(kPadHalf + kClearance), pad->position + Vec2(kPadHalf + kClearance)}))
-            << what << " on the pad";
-      }
-      for (const Lot& lot : plan.lots) {
-        if (!block.Contains(lot.area.Center())) continue;
-        EXPECT_FALSE(overlap(r, {lot.Footprint().min - Vec2(kClearance), lot.Footprint().max + Vec2(kClearance)}))
-            << what << " against the hangar";
-      }
-      for (size_t j = i + 1; j < dressing.size(); ++j) {
-        if (dressing[i]->kind == PropKind::Crate && dressing[j]->kind == PropKind::Crate) continue;  // stacked close
-        EXPECT_FALSE(overlap(r, rect(*dressing[j]))) << what << " and the prop at " << dressing[j]->position.x << ", "
-                                                     << dressing[j]->position.y;
-      }
-    }
-  }
-  EXPECT_EQ(yards, 2);
 }
 
 // A swimmer anywhere 10 m off the coast has a way out within a short swim: the foot of a flight of sea steps, the

@@ -683,50 +683,6 @@ class CityMaker {
         b.Cylinder(0.08f, 0.08f, 3.2f, 6);
         b.Box({Vec3(0, 3.0f, 0)}, Vec3(0.3f, 0.9f, 0.3f));
         break;
-      case PropKind::Sandbags:
-        // Two courses of bags along x, the upper one laid over the joints of the lower.
-        for (int course = 0; course < 2; ++course) {
-          b.SetColor(course == 0 ? palette::kKhaki : palette::kSandWet);
-          const int bags = course == 0 ? 4 : 3;
-          for (int k = 0; k < bags; ++k) {
-            const float x = (k - (bags - 1) * 0.5f) * 0.74f;
-            b.BevelBox({Vec3(x, 0.15f + course * 0.3f, 0)}, Vec3(0.72f, 0.3f, 0.5f), 0.08f);
-          }
-        }
-        break;
-      case PropKind::WatchTower: {
-        // Four legs, a railed platform and a flat roof on corner posts.
-        constexpr float kLeg = 1.1f, kDeck = 4.6f, kRoof = 6.9f;
-        b.SetColor(palette::kOliveDark);
-        for (float x : {-kLeg, kLeg})
-          for (float z : {-kLeg, kLeg}) {
-            b.Box({Vec3(x, kDeck * 0.5f, z)}, Vec3(0.18f, kDeck, 0.18f));
-            b.Box({Vec3(x, (kDeck + kRoof) * 0.5f, z)}, Vec3(0.1f, kRoof - kDeck, 0.1f));
-          }
-        b.SetColor(palette::kOlive);
-        b.Box({Vec3(0, kDeck + 0.1f, 0)}, Vec3(2.6f, 0.2f, 2.6f));
-        for (float side : {-1.0f, 1.0f}) {
-          b.Box({Vec3(side * 1.25f, kDeck + 0.65f, 0)}, Vec3(0.08f, 0.9f, 2.6f));
-          b.Box({Vec3(0, kDeck + 0.65f, side * 1.25f)}, Vec3(2.42f, 0.9f, 0.08f));
-        }
-        b.SetColor(palette::kArmyGreen);
-        b.Box({Vec3(0, kRoof + 0.08f, 0)}, Vec3(3.0f, 0.16f, 3.0f));
-        break;
-      }
-      case PropKind::ArmyContainer:
-        b.SetColor(palette::kArmyGreen);
-        b.Box({Vec3(0, 1.3f, 0)}, Vec3(2.4f, 2.6f, 6.0f));
-        // Doors at the north end, a shade darker, standing proud of the end wall.
-        b.SetColor(palette::kOliveDark);
-        b.Box({Vec3(0, 1.3f, 3.02f)}, Vec3(2.2f, 2.4f, 0.04f));
-        break;
-      case PropKind::Barrier:
-        b.SetColor(palette::kFacadeConcrete);
-        b.Box({Vec3(0, 0.15f, 0)}, Vec3(2, 0.3f, 0.6f));
-        b.Box({Vec3(0, 0.55f, 0)}, Vec3(2, 0.5f, 0.25f));
-        b.SetColor(palette::kCabYellow);
-        b.Box({Vec3(0, 0.79f, 0)}, Vec3(2.01f, 0.03f, 0.26f));
-        break;
     }
     MeshHandle mesh = Mesh::Create(b.Build());
     propMeshes[kind] = mesh;
@@ -744,10 +700,6 @@ class CityMaker {
       case PropKind::Crate: return {1, 1, 1};
       case PropKind::Container: return {2.4f, 2.6f, 6};
       case PropKind::TrafficLight: return {0.3f, 3.4f, 0.3f};
-      case PropKind::Sandbags: return {3, 0.6f, 0.5f};
-      case PropKind::Barrier: return {2, 0.8f, 0.6f};
-      case PropKind::WatchTower: return {2.4f, 7.1f, 2.4f};
-      case PropKind::ArmyContainer: return {2.4f, 2.6f, 6};
     }
     return {1, 1, 1};
   }

@@ -192,52 +192,10 @@ class Builder {
     Vec2 c = block.Center();
     if (j == 2) {
       plan.places.push_back({"Helipad", c, 0});
-    } else {
-      GroundRect lot{c - Vec2(22, 16), c + Vec2(22, 16)};
-      plan.lots.push_back({lot, District::Military, 11, i, false});
+      return;
     }
-    DressMilitaryYard(block, j == 2);
-  }
-
-  /// A guard post of sandbags in each corner of a military block, with a watch tower in two of them, a pair of
-  /// army containers on the north side, a stack of crates at each side of the hangar or the pad, and on the pad's
-  /// block a line of concrete barriers north and south of it, outside its yellow edge and the mechs parked on it.
-  /// All stand well in from the pavement, so walkers and the yard's vehicles pass as before. Draws no random number,
-  /// so the rest of the city stands as before.
-  void DressMilitaryYard(const GroundRect& block, bool pad) {
-    constexpr float kPostInset = 7;      ///< A post's corner from the block's edges (m).
-    constexpr float kWall = 3;           ///< A sandbag wall's length (m).
-    constexpr float kWallDepth = 0.5f;   ///< And its thickness (m).
-    constexpr float kCrateReach = 29;    ///< From the block's centre to a stack of crates, east and west (m).
-    constexpr float kBarrierReach = 23;  ///< From the pad's centre to its lines of barriers, north and south (m).
-    constexpr float kBarrierPitch = 4.5f;  ///< Centre to centre along a line: a walker passes between two (m).
-    constexpr float kTowerInset = 2.2f;  ///< A tower's centre inside its post's corner, clear of the bags (m).
-    constexpr float kContainerInset = 8;   ///< A container's centre from the block's north edge (m).
-    constexpr float kContainerGap = 9;     ///< Between the two containers' centres (m).
-    const Vec2 c = block.Center();
-    for (float sx : {-1.0f, 1.0f})
-      for (float sz : {-1.0f, 1.0f}) {
-        const Vec2 corner(sx < 0 ? block.min.x + kPostInset : block.max.x - kPostInset,
-                          sz < 0 ? block.min.y + kPostInset : block.max.y - kPostInset);
-        // Two walls meet at the corner and open towards the block's middle; the second butts against the first
-        // rather than running through its bags.
-        plan.props.push_back({PropKind::Sandbags, corner + Vec2(-sx * kWall * 0.5f, 0), 0});
-        plan.props.push_back({PropKind::Sandbags, corner + Vec2(0, -sz * (kWall + kWallDepth + 0.1f) * 0.5f), 90});
-        if (sx * sz > 0) plan.props.push_back({PropKind::WatchTower, corner - Vec2(sx, sz) * kTowerInset, 0});
-      }
-    for (float sx : {-1.0f, 1.0f})
-      plan.props.push_back({PropKind::ArmyContainer,
-                            Vec2(c.x + sx * kContainerGap * 0.5f, block.max.y - kContainerInset), 90});
-    for (float sx : {-1.0f, 1.0f}) {
-      const Vec2 stack = c + Vec2(sx * kCrateReach, 0);
-      plan.props.push_back({PropKind::Crate, stack, 0});
-      plan.props.push_back({PropKind::Crate, stack + Vec2(0, 1.3f), 15});
-      plan.props.push_back({PropKind::Crate, stack + Vec2(1.2f * -sx, 0.6f), 40});
-    }
-    if (!pad) return;
-    for (float sz : {-1.0f, 1.0f})
-      for (int k = -2; k <= 2; ++k)
-        plan.props.push_back({PropKind::Barrier, c + Vec2(k * kBarrierPitch, sz * kBarrierReach), 0});
+    GroundRect lot{c - Vec2(22, 16), c + Vec2(22, 16)};
+    plan.lots.push_back({lot, District::Military, 11, i, false});
   }
 
   void Trees(const GroundRect& block) {

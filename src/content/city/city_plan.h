@@ -56,8 +56,7 @@ struct Lot {
   float PodiumHeight() const;
 };
 
-enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container, Sandbags, Barrier,
-                      WatchTower, ArmyContainer };
+enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
 
 /// A flight of sea steps: a walkable slope laid against the sea wall's face, running along it from the quay's edge
 /// at street level down under the water, so a swimmer off any stretch of coast has a short swim back to land.
