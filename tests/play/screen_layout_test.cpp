@@ -124,7 +124,7 @@ struct Size {
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
-/// message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
+/// a level run's clock, message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
 void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   Ui& ui = *Ui::Current();
   ui.UpdateLayout();
@@ -141,6 +141,7 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   }
   if (SceneObject* strip = SceneObject::Find("PowerUpStatus"))
     if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
+  add(SceneObject::Find("LevelTimer"));
   for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
   for (size_t i = 0; i < readouts.size(); ++i)
     for (size_t j = i + 1; j < readouts.size(); ++j)
@@ -346,6 +347,22 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   if (const char* dir = std::getenv("BAYLINE_SHOTS"))
     driver.Shot(fmt::format("{}/layout_busy_hud_at_{}x{}.png", dir, size.x, size.y));
   ExpectReadoutsApart("busy hud", size);
+  // A level run's clock comes up beside all of that, and clear of the place where a boost's strip comes up.
+  SceneObject* clock = SceneObject::Find("LevelTimer", true);
+  ASSERT_NE(clock, nullptr);
+  clock->SetActive(true);
+  ExpectReadoutsApart("busy hud in a level run", size);
+  EXPECT_FALSE(Overlap(clock->Get<RectTransform>()->ScreenRect(),
+                       SceneObject::Find("PowerUpStatus")->Get<RectTransform>()->ScreenRect()))
+      << size.x << "x" << size.y << ": the level's clock over the power-up strip";
+  // Its narrow box holds a two-figure level and a long run on one line.
+  SceneObject::Find("LevelName")->Get<Text>()->text = "LEVEL 10";
+  SceneObject::Find("LevelTime")->Get<Text>()->text = "59:59.9";
+  for (const char* label : {"LevelName", "LevelTime"}) {
+    Text* t = SceneObject::Find(label)->Get<Text>();
+    EXPECT_LE(t->PreferredWidth(), t->GetRectTransform().Size().x) << size.x << "x" << size.y << ": " << t->text;
+  }
+  clock->SetActive(false);
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");

@@ -728,13 +728,23 @@ class CityMaker {
     for (const Crown& c : kCrowns) crown.Add<SphereCollider>(c.radius, c.centre);
   }
 
+  bool OnLawn(Vec2 p) const {
+    for (size_t i = 0; i < plan.blocks.size(); ++i) {
+      const District d = plan.blockDistricts[i];
+      if ((d == District::Park || d == District::Houses || d == District::Military) && plan.blocks[i].Contains(p))
+        return true;
+    }
+    return false;
+  }
+
   void Props(SceneObject& root) {
     SceneObject& holder = SceneObject::Create("Props", &root);
     for (const Prop& p : plan.props) {
       SceneObject& o = SceneObject::Create("Prop", &holder);
       bool loose = KnocksOver(p.kind);
       o.layer = loose ? layers::kSmallDynamic : layers::kSimpleStaticObject;
-      float groundY = CityPlan::kKerbHeight + (p.kind == PropKind::Tree ? kLawnLift : 0.0f);
+      // On a lawn a prop stands on the grass, not sunk to the slab under it.
+      float groundY = CityPlan::kKerbHeight + (OnLawn(p.position) ? kLawnLift : 0.0f);
       o.transform.SetPositionAndRotation(At(p.position, groundY), AngleAxis(p.yaw, kVec3Up));
       auto& r = o.Add<MeshRenderer>();
       r.mesh = PropMesh(p.kind);

@@ -48,15 +48,18 @@ SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* titl
 }  // namespace
 
 void BuildLevelResultPanels(SceneObject& canvas, SceneObject& gamePanel, MenuPanelManager& panels, UIGame& game) {
-  // The run's clock under the level badge, clear of the banners at the top centre.
-  constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;  // under the level badge
-  SceneObject& clock = Element("LevelTimer", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin - kSmallButtonSize - 16},
-                               {360, 72}, {0, 1});
+  // The run's clock right of the bars, under the wanted stars: the column under the level badge belongs to the
+  // power-up strip, the left edge to the message feed and the top centre to the banners. Narrow enough to stay clear
+  // of the weapon box on a 4:3 screen.
+  constexpr float kClockLeft = kMargin + 3 * kSmallButtonSize + 72 + 400 + 16;  // past the bars' right end
+  constexpr Vec2 kClockSize{250, 64};
+  SceneObject& clock = Element("LevelTimer", gamePanel, {0, 1}, {0, 1}, {kClockLeft, -kMargin - kSmallButtonSize - 20},
+                               kClockSize, {0, 1});
   Panel(clock).raycastTarget = false;
-  AddLabel(clock, "LevelName", "LEVEL " + std::to_string(MApplication::CurrentLevel()), {0, 0}, {0.45f, 1}, {0, 0},
-           {0, 0}, kCaptionSize)
+  AddLabel(clock, "LevelName", "LEVEL " + std::to_string(MApplication::CurrentLevel()), {0, 0}, {0.42f, 1}, {6, 0},
+           {0, 0}, kCaptionSize * 0.85f)
       .color = Rgba(palette::kUiTextMuted);
-  Text& time = AddLabel(clock, "LevelTime", "00:00.0", {0.4f, 0}, {1, 1}, {0, 0}, {-16, 0}, kHeadingSize * 0.85f,
+  Text& time = AddLabel(clock, "LevelTime", "00:00.0", {0.42f, 0}, {1, 1}, {0, 0}, {-10, 0}, kBodySize,
                         TextAnchor::MiddleCenter);
   time.face = FontFace::Bold;
   time.raycastTarget = false;

@@ -84,6 +84,13 @@ SceneObject& StationModel(const Landmark& place) {
   root.transform.SetRotation(QuatFromEuler(Vec3(0, place.yaw, 0)));
   const Vec4 stone{0.36f, 0.38f, 0.42f, 1}, green{0.16f, 0.46f, 0.34f, 1}, blue{0.12f, 0.36f, 0.85f, 1};
   Part(root, "Stairwell", Vec3(2.6f, 0.9f, 3.4f), Vec3(0, 0.45f, 0), stone, true);
+  // The way down, drawn on the block that stands for it: a dark well inside its parapet and, at the mouth, the
+  // opening with the nosings of the top steps, so the entrance reads as stairs rather than a closed box.
+  const Vec4 dark{0.07f, 0.08f, 0.1f, 1}, nosing{0.55f, 0.57f, 0.6f, 1};
+  Part(root, "Well", Vec3(2.1f, 0.02f, 2.9f), Vec3(0, 0.91f, 0.15f), dark, false);
+  Part(root, "Mouth", Vec3(2.1f, 0.78f, 0.02f), Vec3(0, 0.45f, 1.71f), dark, false);
+  for (int step = 0; step < 3; ++step)
+    Part(root, "Nosing", Vec3(2.1f, 0.05f, 0.03f), Vec3(0, 0.75f - step * 0.25f, 1.725f), nosing, false);
   // The canopy and the sign are solid; the slim posts are not, so a hero coming up the stairs is never caught on one.
   Part(root, "Canopy", Vec3(3.2f, 0.15f, 3.8f), Vec3(0, 2.6f, 0), green, true);
   Part(root, "PostA", Vec3(0.15f, 1.7f, 0.15f), Vec3(1.45f, 1.75f, 1.75f), green, false);
