@@ -310,6 +310,7 @@ void ShopManager::Exchange() {
 
 void ShopManager::Enable() {
   if (!ShopOpeningEvent.Empty()) ShopOpeningEvent.Raise();
+  ChangeCategory(GetFirstCategory());
 }
 
 void ShopManager::Disable() { ShopCloseningEvent.Raise(); }

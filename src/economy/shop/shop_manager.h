@@ -121,6 +121,8 @@ class ShopManager : public Component {
   void OpenExchangePanel();
   void CloseExchangePanel();
   void Exchange();
+  /// Opening: raises the opening event, then shows the first category on its first entry, so the shop always
+  /// opens the same way however it was left.
   void Enable();
   void Disable();
   /// Refreshes the buy panel, the equip button and the info panel for the selected entry.

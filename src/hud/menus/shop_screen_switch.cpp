@@ -22,10 +22,6 @@ void ShopScreenSwitch::Open() {
   if (MenuPanelManager* p = Panels.Get()) p->OpenPanel(ShopPanel.Get());
   if (Canvas* controls = HidesTouchControls::ControlsCanvas()) controls->SetEnabled(false);
   shop->Enable();
-  if (!shop->activeCategory)
-    shop->ChangeCategory(shop->GetFirstCategory());
-  else
-    shop->SelectItem(shop->currentItem.Get());
 }
 
 void ShopScreenSwitch::Close() {
