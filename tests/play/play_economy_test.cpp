@@ -388,6 +388,24 @@ TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartA
   }
 }
 
+// Coming back to buy, a player finds the shop as he first saw it: a tab left open last time would put another
+// shelf under the card he reaches for, and the buy bar would sell that instead.
+TEST_F(PlayEconomyShop, TheShopOpensOnItsFirstTabAndEntryHoweverItWasLeft) {
+  auto driver = Boot(1000);
+  Open(*driver);
+  GameItem* first = ShopManager::SelectedShopItem();
+  ASSERT_TRUE(first) << "the first opening selects an entry";
+  ASSERT_EQ(first, ItemsManager::GetItem(kKnife)) << "the weapons' shelf comes first";
+  Select(*driver, "Powers", "Rope", kRope);
+  Tap(*driver, "CloseShopButton");
+  ASSERT_FALSE(ShopManager::IsOpen());
+  Open(*driver);
+  EXPECT_EQ(ShopManager::SelectedShopItem(), first);
+  ShopManager* shop = ShopManager::Instance();
+  EXPECT_EQ(shop->activeCategory.Get(), shop->GetFirstCategory()) << "on the first tab";
+  EXPECT_EQ(PlayerInfoManager::Money(), 1000) << "nothing was bought on the way";
+}
+
 TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFliesAndGoesWhenTakenOff) {
   auto driver = Boot(1000);
   AnimationController* motor = PlayerManager::Instance()->GetAnimationController();

@@ -329,7 +329,9 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
       body.color = Rgba(palette::kUiAccent);
       break;
     case ButtonStyle::Secondary:
-      body.color = Rgba(palette::kUiPanelLight);
+      // The button's own fill, so the state tints reach what is seen: a rim drawn as a child would lie over the
+      // fill and hide a disabled or pressed look.
+      body.color = Rgba(palette::kUiBorder);
       break;
     case ButtonStyle::Danger:
       body.color = Rgba(palette::kUiNegative);
@@ -339,13 +341,6 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
       body.type = ImageType::Simple;
       body.color = Rgba(palette::kUiPanel);
       break;
-  }
-  if (style == ButtonStyle::Secondary) {
-    // A thin lighter rim, drawn behind the fill by a slightly larger panel.
-    SceneObject& rim = Fill("Rim", o, -3);
-    Image& r = Panel(rim, Rgba(palette::kUiBorder));
-    r.raycastTarget = false;
-    rim.transform.SetSiblingIndex(0);
   }
   Button& b = o.Add<Button>();
   b.colors = StateColors();
