@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
 #include "economy/loadout/stuff_helper.h"
 #include "platform/animation/animator.h"
 #include "platform/core/wall_clock.h"
+#include "platform/input/virtual_input.h"
+#include "platform/physics/rigidbody.h"
 #include "play/drive_support.h"
 #include "play/vehicles_fixture.h"
 #include "platform/ui/image.h"
@@ -236,6 +244,72 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   const float tired = hero->Stamina.Current;
   driver.Wait(3);
   EXPECT_GT(hero->Stamina.Current, tired) << "let go, he gets his breath back";
+}
+
+// The bicycle pitched by its lean lever while pedalling rears up as fast whatever the frame rate: the lean is read
+// each frame and pushed in every physics step. Before, it was pushed once a frame and so applied in one step only:
+// at 20 frames a second the bicycle never reared 20 degrees, which it does in a fifth of a second at 60.
+TEST_F(PlayVehicles, TheBicycleRearsUpAsFastAtAnyFrameRate) {
+  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  Rigidbody* body = bike->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  driver.Wait(1.5f);  // seated
+  const Vec3 berth = b.Position();
+  const Quat facing = b.Rotation();
+
+  constexpr float kPedal = 1, kReared = 20;  // s of pedalling up to pace; degrees of the nose up
+  constexpr float kLongest = 1.5f;           // s of the lean held at most
+  constexpr float kAlike = 0.1f;             // s apart at most: two frames at 20 a second
+  struct Rate {
+    const char* name;
+    std::vector<float> frames;  ///< Frame lengths (s), repeated in turn.
+  };
+  const Rate rates[] = {{"60 a second", {1.0f / 60}},
+                        {"20 a second", {1.0f / 20}},
+                        {"uneven", {0.025f, 0.04f, 0.035f}}};
+  // Plays frames of the rate until `done` holds or `length` seconds have gone; returns the seconds played.
+  auto play = [&](float length, const std::vector<float>& frames, const std::function<bool()>& done) {
+    float played = 0;
+    for (size_t i = 0; played < length && !done(); i = (i + 1) % frames.size()) {
+      WallClock::Advance(static_cast<int64_t>(frames[i] * 1000.0f));
+      driver.App().Frame(frames[i]);
+      played += frames[i];
+    }
+    return played;
+  };
+  auto pitch = [&] { return std::asin(std::clamp(b.Forward().y, -1.0f, 1.0f)) * kRad2Deg; };
+  auto rear = [&](const Rate& rate) {
+    body->Teleport(berth, facing, true);
+    hero->Stamina.Setup();
+    driver.Wait(1);
+    play::TapAwayWhatHoldsTheGame(driver);
+    const float level = pitch();
+    driver.SetKey(Key::W, true);
+    play(kPedal, rate.frames, [] { return false; });
+    // Timed from the frame the lever first reads the key, since a key reaches it a frame or two late.
+    driver.SetKey(Key::Down, true);
+    play(kLongest, rate.frames, [] { return VirtualInput::GetAxis("Lean") != 0; });
+    const float took = play(kLongest, rate.frames, [&] { return std::fabs(pitch() - level) >= kReared; });
+    const float reared = std::fabs(pitch() - level);
+    driver.SetKey(Key::Down, false);
+    driver.SetKey(Key::W, false);
+    play(1, rate.frames, [] { return false; });
+    std::printf("frames %s: %.1f degrees up in %.2f s\n", rate.name, reared, took);
+    return reared >= kReared ? took : kLongest;
+  };
+  const float fast = rear(rates[0]);
+  ASSERT_LT(fast, 1) << "the lean rears the bicycle";
+  for (const Rate& rate : rates) {
+    if (&rate == &rates[0]) continue;
+    SCOPED_TRACE(rate.name);
+    EXPECT_NEAR(rear(rate), fast, kAlike) << "as fast as at 60 frames a second";
+  }
 }
 
 // The horse gallops at its top speed, no faster; ridden round a sharp turn and pulled up, it has the view behind it

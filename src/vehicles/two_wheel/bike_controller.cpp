@@ -78,8 +78,8 @@ void BikeController::OnFrame() {
     else player->Stamina.SetAmount(-dt * kStaminaPerSecond);
     if (player->Stamina.Current <= kExhaustedStamina && MotorInput > 0) MotorInput = 0;
   }
-  // Lean.
-  if (std::fabs(leanInput) > 0.3f && MotorInput > 0) MainRigidbody->AddRelativeTorque(kVec3Right * (leanInput * 5000));
+  // Lean: read each frame, pushed in each physics step until the next frame reads it again.
+  leanTorque = std::fabs(leanInput) > kLeanDeadZone && MotorInput > 0 ? leanInput * kLeanTorque : 0;
   // Drive.
   Speed = Dot(MainRigidbody->Velocity(), MainRigidbody->GetTransform().Forward()) * 3.6f;
   FrontWheelCollider->steerAngle = SteerAngle * steerInput;
@@ -103,6 +103,12 @@ void BikeController::OnFrame() {
     if (on != cycleSound->Enabled()) cycleSound->SetEnabled(on);
     if (on && !cycleSound->IsPlaying()) cycleSound->Play();
   }
+}
+
+void BikeController::OnPhysicsStep() {
+  VehicleController::OnPhysicsStep();
+  if (leanTorque != 0 && FrontWheelCollider && RearWheelCollider && MainRigidbody)
+    MainRigidbody->AddRelativeTorque(kVec3Right * leanTorque);
 }
 
 void BikeController::OnLateFrame() {
@@ -145,6 +151,7 @@ void BikeController::DeInit(std::function<void()> callbackAfterDeInit) {
     MainRigidbody->ResetInertiaTensor();
   }
   MotorInput = 0;
+  leanTorque = 0;
   if (RearWheelCollider) RearWheelCollider->motorTorque = 0;
   for (WheelCollider* w : {FrontWheelCollider.Get(), RearWheelCollider.Get()})
     if (w) w->brakeTorque = Brake;

@@ -31,6 +31,8 @@ class BikeController : public VehicleController {
   static constexpr float kStaminaPerJump = 3;
   static constexpr float kExhaustedStamina = 10;
   static constexpr float kJumpForce = 160000;  ///< N for one step.
+  static constexpr float kLeanTorque = 5000;   ///< N m about the bike's right axis at a full "Lean".
+  static constexpr float kLeanDeadZone = 0.3f;  ///< A smaller "Lean" pitches nothing.
   /// m/s: slower than this forwards the bike stands, and pedalling back backs it up. A braked bike held on the
   /// ground has no speed at all, so "rolling backwards" alone would never let it back up.
   static constexpr float kStandingSpeed = 0.1f;
@@ -50,6 +52,10 @@ class BikeController : public VehicleController {
   Ref<bay::DrivableVehicle> mainDrivableVehicle;
   Ref<AudioSource> cycleSound;
   float leanInput = 0;
+  /// N m about the bike's right axis that each physics step adds, as the last frame's "Lean" asked. A torque queued
+  /// once a frame would be applied in one step only, so the lean would weaken with every step a frame spans: at
+  /// 20 frames a second a rider could hardly lift the front wheel.
+  float leanTorque = 0;
 
   bay::VehicleType GetVehicleType() const override { return bay::VehicleType::Bicycle; }
   void Init(bay::DrivableVehicle& drivableVehicle) override;
@@ -62,6 +68,7 @@ class BikeController : public VehicleController {
   bool AnyWheelGrounded() const;
 
   void OnFrame();
+  void OnPhysicsStep() override;
   void OnLateFrame();
 
  private:
