@@ -234,6 +234,7 @@ SceneObject& MakeCanvas(const std::string& name, int sortOrder) {
   canvas.sortOrder = sortOrder;
   canvas.referenceResolution = {1920, 1080};
   canvas.matchWidthOrHeight = 0.5f;
+  canvas.narrowestAspect = kNarrowestAspect;
   return o;
 }
 

@@ -43,6 +43,9 @@ inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable
 inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
 inline constexpr float kTopBarHeight = 84;
 inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
+/// The screens are laid out for 4:3 and wider; a taller window (a phone held upright) shows the 4:3 layout of its
+/// width with more height.
+inline constexpr float kNarrowestAspect = 4.0f / 3.0f;
 /// The band along the bottom edge, in the middle, that the banner ad takes (its height and its width).
 inline constexpr Vec2 kBannerBand{640, 100};
 /// The tallest card centred over a screen, and its lift off the centre, that the shortest screen (20:9) holds clear
