@@ -18,6 +18,7 @@
 #include "hud/values/danger_indicator.h"
 #include "hud/values/ui_descriptor.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/events/game_event_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -281,10 +282,14 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   driver.Wait(1.5f);
   settle(0.5f);
   shot("hud_level_run");
-  if (UIGame* hud = UIGame::Instance()) {
-    hud->Complete(true, 2);
+  // The run's first mission done: the win card with the stars and the time that the run earned.
+  GameEventManager::OnQwestEnded.Raise(true);
+  if (driver.WaitUntil([] { return Shows("WinLevelsButton"); }, 2)) {
     driver.Step(3);
     shot("level_complete");
+  } else {
+    std::printf("tour: no win card after the level's mission\n");
+    ok = false;
   }
   // The ads' debug scene: the harness's buttons, with the MREC it shows.
   SceneManager::Load("AdsTest");
