@@ -94,9 +94,7 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
 
   Image& fill = MakeBar(row, "Levels", {1, 0.5f}, {-330, 12}, {260, 22}, Rgba(palette::kUiAccent));
   fill.type = ImageType::Simple;
-  Slider& bar = fill.Owner().Parent()->Add<Slider>();
-  bar.interactable = false;
-  bar.fillRect = fill.Owner().Get<RectTransform>();
+  Slider& bar = Gauge(*fill.Owner().Parent(), fill.Owner());
   bar.SetRange(0, static_cast<float>(StatsManager::kMaxStatLevel));
   bar.SetWholeNumbers(true);
   bar.SetValueWithoutNotify(0);
@@ -155,9 +153,7 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   levelValue.InfoType = PlayerInfoType::LvL;
   levelValue.TextLink = level;
   levelValue.grouped = false;
-  Slider& expSlider = fill.Owner().Parent()->Add<Slider>();
-  expSlider.interactable = false;
-  expSlider.fillRect = fill.Owner().Get<RectTransform>();
+  Slider& expSlider = Gauge(*fill.Owner().Parent(), fill.Owner());
   fill.type = ImageType::Simple;
   auto& expValue = badge.Add<PlayerExperienceDisplay>();
   expValue.SliderLink = expSlider;

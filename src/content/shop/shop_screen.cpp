@@ -450,10 +450,7 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
   Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
   SceneObject& fill = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Panel(fill, color).raycastTarget = false;
-  Slider& s = track.Add<Slider>();
-  s.interactable = false;
-  s.fillRect = fill.Get<RectTransform>();
-  return s;
+  return Gauge(track, fill);
 }
 
 }  // namespace

@@ -424,6 +424,14 @@ Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 p
   return f;
 }
 
+Slider& Gauge(SceneObject& track, SceneObject& fill) {
+  Slider& s = track.Add<Slider>();
+  s.interactable = false;
+  s.transition = Transition::None;
+  s.fillRect = fill.Get<RectTransform>();
+  return s;
+}
+
 SceneObject& MakeTopBar(SceneObject& canvas) {
   constexpr float kCounterWidth = 260, kGap = 20;
   SceneObject& bar = Element("TopBar", canvas, {1, 1}, {1, 1}, {-kMargin, -kMargin},

@@ -150,6 +150,9 @@ Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::stri
                    float width);
 /// A horizontal bar filled from the left (health, loading): returns the fill image.
 Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 fillColor);
+/// Makes a bar a read-out: a slider on its track that takes no input and sizes `fill`. The track keeps its own colour;
+/// a control that is merely switched off would fade it to the panel's and leave the bar without its empty part.
+Slider& Gauge(SceneObject& track, SceneObject& fill);
 
 // Touch controls: translucent discs with a light rim, so the city shows through them.
 inline constexpr float kTouchButton = 140;       ///< Round action buttons (layout units).
