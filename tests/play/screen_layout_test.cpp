@@ -83,7 +83,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   std::vector<std::pair<std::string, Rect>> cards;
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
-                           "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar"}) {
+                           "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar",
+                           "UpgradeCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
@@ -431,6 +432,18 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "ad break", size);
   Open(driver, "ContinueButton");
   CloseAnyAd(driver, 3);
+  // The upgrades pause play, which brings the MREC up beside their card; the longest values fit their rows.
+  Open(driver, "UpgradesButton");
+  ExpectTidy(driver, "upgrades", size);
+  for (const char* tab : {"TabArmour", "TabDriving"}) {
+    Open(driver, tab);
+    ExpectTidy(driver, std::string("upgrades on ") + tab, size);
+    for (Text* t : SceneObject::FindAllOfType<Text>()) {
+      if (t->Owner().Name() != "Value" || !Ui::Current()->IsVisible(t->Owner())) continue;
+      EXPECT_LE(t->PreferredWidth(), t->GetRectTransform().Size().x) << size.x << "x" << size.y << ": " << t->text;
+    }
+  }
+  Open(driver, "CloseButton");
   Open(driver, "MissionsButton");
   ExpectTidy(driver, "missions", size);
   Open(driver, "AchievementsButton");

@@ -169,6 +169,19 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     tap("CloseMapButton");
     driver.Step(2);
   }
+  // The weapon wheel, and the upgrades with the MREC that their pause brings up.
+  if (tap("WeaponButton")) {
+    driver.Wait(0.5f);
+    shot("weapon_wheel");
+    tap("CloseWheel");
+    driver.Step(2);
+  }
+  if (tap("UpgradesButton")) {
+    driver.Wait(0.5f);
+    shot("upgrades");
+    tap("CloseButton");
+    driver.Step(2);
+  }
   // The start hint that shows a new player where the money is, over the small map; the tour plays with the hints
   // turned off, so it is brought up by hand and put away again.
   if (TrainingManager* hints = TrainingManager::Instance()) {
