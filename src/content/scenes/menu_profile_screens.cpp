@@ -170,7 +170,9 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
                              TextAnchor::MiddleLeft);
   badgeName.face = FontFace::Bold;
   badgeName.raycastTarget = false;
-  AddLabel(badge, "BadgeHint", "Player ID", {0, 0}, {1, 0}, {60, 26}, {-140, 36}, kCaptionSize, TextAnchor::MiddleLeft)
+  // What a tap on the badge does: the look picker, then the player's details.
+  AddLabel(badge, "BadgeHint", "Change your look", {0, 0}, {1, 0}, {60, 26}, {-140, 36}, kCaptionSize,
+           TextAnchor::MiddleLeft)
       .color = Rgba(palette::kUiTextMuted);
 
   // The picker.
