@@ -12,6 +12,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/items/power_up_time_status.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/values/danger_indicator.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -23,7 +24,9 @@
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -57,7 +60,11 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) {
     SceneObject& o = s->Owner();
     if (!ui.IsVisible(o)) continue;
+    // A control that a scrolled list's mask cuts shows, and takes taps, only inside the mask.
     Rect r = o.Get<RectTransform>()->ScreenRect();
+    for (SceneObject* p = o.Parent(); p; p = p->Parent())
+      if (p->Get<RectMask>() || p->Get<Mask>()) r = r.Intersect(p->Get<RectTransform>()->ScreenRect());
+    if (r.width <= 0 || r.height <= 0) continue;
     EXPECT_GE(r.x, -kEdgeSlack) << where << ": " << o.Name();
     EXPECT_GE(r.y, -kEdgeSlack) << where << ": " << o.Name();
     EXPECT_LE(r.x + r.width, size.x + kEdgeSlack) << where << ": " << o.Name();
@@ -76,7 +83,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   std::vector<std::pair<std::string, Rect>> cards;
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
-                           "AdBreakCard", "WeaponBoothPanel"}) {
+                           "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar",
+                           "UpgradeCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
@@ -244,6 +252,28 @@ void ExpectCardClearOf(const char* card, std::initializer_list<const char*> besi
   }
 }
 
+/// The shop's right-hand column stays whole: the facts panel ends above the buy bar, and every text of the facts on
+/// show lies inside the panel.
+void ExpectShopColumnWhole(const std::string& screen, IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  SceneObject* info = SceneObject::Find("InfoPanel");
+  SceneObject* bar = SceneObject::Find("BuyBar");
+  ASSERT_TRUE(info && bar && ui.IsVisible(*info) && ui.IsVisible(*bar)) << where;
+  const Rect facts = info->Get<RectTransform>()->ScreenRect();
+  EXPECT_FALSE(Overlap(facts, bar->Get<RectTransform>()->ScreenRect())) << where << ": the facts over the buy bar";
+  int texts = 0;
+  for (Text* t : SceneObject::FindAllOfType<Text>()) {
+    if (t->text.empty() || !ui.IsVisible(t->Owner()) || !Inside(t->Owner(), *info)) continue;
+    ++texts;
+    const Rect r = t->Owner().Get<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(r.y >= facts.y - kEdgeSlack && r.y + r.height <= facts.y + facts.height + kEdgeSlack)
+        << where << ": " << t->PlainText() << " runs out of the facts panel";
+  }
+  EXPECT_GT(texts, 0) << where;
+}
+
 /// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
 void CloseAnyAd(GameDriver& driver, float within) {
   if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
@@ -292,6 +322,25 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   CloseAnyAd(driver, 2.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "play asks for the banner";
   ExpectTidy(driver, "hud", size);
+  // In the shop, a gun with its ammunition row and a car that the level still locks.
+  Open(driver, "ShopButton");
+  struct ShelfItem {
+    const char* tab;
+    const char* item;
+    bool atFoot;  ///< Stands at the foot of its shelf, so the shelf scrolls down to it first.
+  };
+  for (auto [tab, item, atFoot] : {ShelfItem{"Weapons", "Pistol", false}, ShelfItem{"Cars", "Taxi", true}}) {
+    Open(driver, tab);
+    if (ShopManager* shop = ShopManager::Instance(); atFoot && shop && shop->activeCategory)
+      if (SceneObject* shelf = shop->activeCategory->Container.Get())
+        if (auto* scroll = shelf->GetInChildren<ScrollRect>()) scroll->SetNormalizedPosition({0, 0});
+    driver.Step(2);
+    Open(driver, item);
+    ExpectTidy(driver, std::string("shop on ") + item, size);
+    ExpectShopColumnWhole(std::string("shop on ") + item, size);
+  }
+  Open(driver, "CloseShopButton");
+  CloseAnyAd(driver, 0.5f);
   // At the weapon booth across the street the card stands clear of what the hero can still do; leaving it brings
   // the aim pad back.
   SceneObject* front = SceneObject::Find("BoothFront");
@@ -383,6 +432,18 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "ad break", size);
   Open(driver, "ContinueButton");
   CloseAnyAd(driver, 3);
+  // The upgrades pause play, which brings the MREC up beside their card; the longest values fit their rows.
+  Open(driver, "UpgradesButton");
+  ExpectTidy(driver, "upgrades", size);
+  for (const char* tab : {"TabArmour", "TabDriving"}) {
+    Open(driver, tab);
+    ExpectTidy(driver, std::string("upgrades on ") + tab, size);
+    for (Text* t : SceneObject::FindAllOfType<Text>()) {
+      if (t->Owner().Name() != "Value" || !Ui::Current()->IsVisible(t->Owner())) continue;
+      EXPECT_LE(t->PreferredWidth(), t->GetRectTransform().Size().x) << size.x << "x" << size.y << ": " << t->text;
+    }
+  }
+  Open(driver, "CloseButton");
   Open(driver, "MissionsButton");
   ExpectTidy(driver, "missions", size);
   Open(driver, "AchievementsButton");
@@ -402,7 +463,7 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}, Size{1024, 768}),
+                         ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}, Size{1024, 768}, Size{720, 1280}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });

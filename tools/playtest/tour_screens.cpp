@@ -18,6 +18,7 @@
 #include "hud/values/danger_indicator.h"
 #include "hud/values/ui_descriptor.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "missions/events/game_event_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -168,6 +169,19 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     tap("CloseMapButton");
     driver.Step(2);
   }
+  // The weapon wheel, and the upgrades with the MREC that their pause brings up.
+  if (tap("WeaponButton")) {
+    driver.Wait(0.5f);
+    shot("weapon_wheel");
+    tap("CloseWheel");
+    driver.Step(2);
+  }
+  if (tap("UpgradesButton")) {
+    driver.Wait(0.5f);
+    shot("upgrades");
+    tap("CloseButton");
+    driver.Step(2);
+  }
   // The start hint that shows a new player where the money is, over the small map; the tour plays with the hints
   // turned off, so it is brought up by hand and put away again.
   if (TrainingManager* hints = TrainingManager::Instance()) {
@@ -281,10 +295,14 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   driver.Wait(1.5f);
   settle(0.5f);
   shot("hud_level_run");
-  if (UIGame* hud = UIGame::Instance()) {
-    hud->Complete(true, 2);
+  // The run's first mission done: the win card with the stars and the time that the run earned.
+  GameEventManager::OnQwestEnded.Raise(true);
+  if (driver.WaitUntil([] { return Shows("WinLevelsButton"); }, 2)) {
     driver.Step(3);
     shot("level_complete");
+  } else {
+    std::printf("tour: no win card after the level's mission\n");
+    ok = false;
   }
   // The ads' debug scene: the harness's buttons, with the MREC it shows.
   SceneManager::Load("AdsTest");

@@ -56,9 +56,7 @@ StatBar& Bar(SceneObject& gamePanel, const std::string& name, Vec2 size, float t
   Image& fill = MakeBar(gamePanel, name, {0, 1}, {kLeft + size.x / 2, top - size.y / 2}, size, colour);
   fill.type = ImageType::Simple;
   SceneObject& back = *fill.Owner().Parent();
-  Slider& slider = back.Add<Slider>();
-  slider.interactable = false;
-  slider.fillRect = fill.Owner().Get<RectTransform>();
+  Slider& slider = Gauge(back, fill.Owner());
   slider.SetValueWithoutNotify(1);
   SceneObject& overlay = Fill("Blink", back, 2);
   Image& flash = overlay.Add<Image>();

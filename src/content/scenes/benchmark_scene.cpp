@@ -53,9 +53,7 @@ void BenchmarkScreen(PerformanceDetecting& detecting) {
   Image& fill = MakeBar(strip, "ProgressBar", kCenter, {0, -20}, {900, 34}, Rgba(palette::kUiAccent));
   fill.type = ImageType::Simple;
   SceneObject& barObject = *fill.Owner().Parent();
-  Slider& slider = barObject.Add<Slider>();
-  slider.interactable = false;
-  slider.fillRect = fill.Owner().Get<RectTransform>();
+  Slider& slider = Gauge(barObject, fill.Owner());
   slider.SetValueWithoutNotify(0);
   Text& percent = AddLabel(strip, "ProgressText", "0%", {0.5f, 0}, {0.5f, 0}, {0, 40}, {300, 50}, kBodySize);
   detecting.ProgressBar = slider;

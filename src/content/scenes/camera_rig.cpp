@@ -395,7 +395,9 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& canvasObj = SceneObject::Create("Canvas", &ui);
   canvasObj.Add<RectTransform>();
   // Under the HUD canvas, so its panels and veils cover the controls.
-  canvasObj.Add<Canvas>().sortOrder = -1;
+  Canvas& controlsCanvas = canvasObj.Add<Canvas>();
+  controlsCanvas.sortOrder = -1;
+  controlsCanvas.narrowestAspect = theme::kNarrowestAspect;
   SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();

@@ -844,9 +844,7 @@ void BuildGameScene(Scene& scene) {
     if (Text* t = caption->Get<Text>()) t->text = "Back to the menu…";
   // The fake loading moves a slider; its fill is the bar.
   SceneObject& barObject = fill->Owner();
-  Slider& slider = barObject.Parent()->Add<Slider>();
-  slider.interactable = false;
-  slider.fillRect = barObject.Get<RectTransform>();
+  Slider& slider = Gauge(*barObject.Parent(), barObject);
   fill->type = ImageType::Simple;
   Text& percent = AddLabel(loading, "Percent", "0%", kCenter, kCenter, {0, -180}, {400, 60}, kBodySize);
   loading.SetActive(false);

@@ -110,15 +110,19 @@ void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
   age.contentType = ContentType::IntegerNumber;
   age.characterLimit = 3;
   std::vector<std::shared_ptr<const Sprite>> flagPictures = CountryFlags();
-  AddLabel(formCard, "CountryLabel", "Country", kCenter, kCenter, {-420, -80}, {200, 60}, kBodySize,
+  // The flags start where the fields do, under a label that lines up with theirs.
+  constexpr float kFieldsLeft = -200, kFlagsRow = -80, kFlagGap = 16;
+  constexpr Vec2 kFlag{96, 64};
+  AddLabel(formCard, "CountryLabel", "Country", kCenter, kCenter, {kFieldsLeft - 110, kFlagsRow}, {200, 60}, kBodySize,
            TextAnchor::MiddleRight)
       .color = Rgba(palette::kUiTextMuted);
   std::vector<Ref<Button>> flagButtons;
   for (int i = 0; i < static_cast<int>(flagPictures.size()); ++i) {
-    SceneObject& flag = Element(fmt::format("Flag{}", i), formCard, kCenter, kCenter, {-240.0f + i * 136, -80},
-                                {120, 80});
+    SceneObject& flag = Element(fmt::format("Flag{}", i), formCard, kCenter, kCenter,
+                                {kFieldsLeft + kFlag.x / 2 + static_cast<float>(i) * (kFlag.x + kFlagGap), kFlagsRow},
+                                kFlag);
     // The mark: a bar under the flag, as a child draws over its parent's own picture.
-    SceneObject& mark = Element("Selected", flag, {0.5f, 0}, {0.5f, 0}, {0, -14}, {120, 10});
+    SceneObject& mark = Element("Selected", flag, {0.5f, 0}, {0.5f, 0}, {0, -14}, {kFlag.x, 10});
     Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
     flag.Add<Image>();
     flagButtons.push_back(Ref<Button>(&flag.Add<Button>()));
@@ -166,7 +170,9 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
                              TextAnchor::MiddleLeft);
   badgeName.face = FontFace::Bold;
   badgeName.raycastTarget = false;
-  AddLabel(badge, "BadgeHint", "Player ID", {0, 0}, {1, 0}, {60, 26}, {-140, 36}, kCaptionSize, TextAnchor::MiddleLeft)
+  // What a tap on the badge does: the look picker, then the player's details.
+  AddLabel(badge, "BadgeHint", "Change your look", {0, 0}, {1, 0}, {60, 26}, {-140, 36}, kCaptionSize,
+           TextAnchor::MiddleLeft)
       .color = Rgba(palette::kUiTextMuted);
 
   // The picker.

@@ -34,7 +34,8 @@ using namespace theme;
 
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kRowHeight = 118;
-constexpr Vec2 kCardSize{1400, 680};
+/// A wide card, pushed right of the MREC that pausing brings up on the left.
+constexpr Vec2 kCardSize{kWideCardSize.x, 680};
 
 struct StatRow {
   StatsList stat;
@@ -87,20 +88,18 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
   AddLabel(row, "Hint", spec.hint, {0, 0.5f}, {0, 0.5f}, {36, -24}, {460, 36}, kCaptionSize, TextAnchor::MiddleLeft,
            {0, 0.5f})
       .color = Rgba(palette::kUiTextMuted);
-  Text& value = AddLabel(row, "Value", "", {0, 0.5f}, {0, 0.5f}, {520, 0}, {300, 56}, kBodySize, TextAnchor::MiddleLeft,
+  Text& value = AddLabel(row, "Value", "", {0, 0.5f}, {0, 0.5f}, {500, 0}, {240, 56}, kBodySize, TextAnchor::MiddleLeft,
                          {0, 0.5f});
   value.face = FontFace::Bold;
   value.color = Rgba(palette::kUiStar);
 
-  Image& fill = MakeBar(row, "Levels", {1, 0.5f}, {-330, 12}, {260, 22}, Rgba(palette::kUiAccent));
+  Image& fill = MakeBar(row, "Levels", {1, 0.5f}, {-310, 12}, {220, 22}, Rgba(palette::kUiAccent));
   fill.type = ImageType::Simple;
-  Slider& bar = fill.Owner().Parent()->Add<Slider>();
-  bar.interactable = false;
-  bar.fillRect = fill.Owner().Get<RectTransform>();
+  Slider& bar = Gauge(*fill.Owner().Parent(), fill.Owner());
   bar.SetRange(0, static_cast<float>(StatsManager::kMaxStatLevel));
   bar.SetWholeNumbers(true);
   bar.SetValueWithoutNotify(0);
-  Text& state = AddLabel(row, "State", "", {1, 0.5f}, {1, 0.5f}, {-330, -26}, {260, 34}, kCaptionSize);
+  Text& state = AddLabel(row, "State", "", {1, 0.5f}, {1, 0.5f}, {-310, -26}, {220, 34}, kCaptionSize);
   state.color = Rgba(palette::kUiTextMuted);
 
   Button& buy = MakeButton(row, "UpgradeButton", "", ButtonStyle::Primary, {1, 0.5f}, {-100, 0}, {120, 86},
@@ -155,9 +154,7 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   levelValue.InfoType = PlayerInfoType::LvL;
   levelValue.TextLink = level;
   levelValue.grouped = false;
-  Slider& expSlider = fill.Owner().Parent()->Add<Slider>();
-  expSlider.interactable = false;
-  expSlider.fillRect = fill.Owner().Get<RectTransform>();
+  Slider& expSlider = Gauge(*fill.Owner().Parent(), fill.Owner());
   fill.type = ImageType::Simple;
   auto& expValue = badge.Add<PlayerExperienceDisplay>();
   expValue.SliderLink = expSlider;
@@ -229,7 +226,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   Veil(panel, "UpgradeVeil");
   panel.Add<FreesCursor>();
   panel.Add<HoldsGameKeys>();
-  SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {0, 0}, kCardSize);
+  SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {kWideCardOffset.x, 0}, kCardSize);
   Panel(card);
   AddLabel(card, "Title", "Upgrades", {0, 1}, {0, 1}, {48, -36}, {600, 80}, kTitleSize, TextAnchor::MiddleLeft, {0, 1})
       .face = FontFace::Bold;

@@ -531,7 +531,9 @@ void RegisterAdsTestScene() {
     constexpr float kColumnStep = 420, kRowStep = 96, kTopRow = 300;
     constexpr Vec2 kButtonSize{380, 84};
     for (int i = 0; i < static_cast<int>(std::size(calls)); ++i) {
-      Vec2 at{static_cast<float>(i % kColumns - 1) * kColumnStep, kTopRow - kRowStep * static_cast<float>(i / kColumns)};
+      // Pushed right as the wide cards are, clear of the MREC that the harness brings up on the left.
+      Vec2 at{kWideCardOffset.x + static_cast<float>(i % kColumns - 1) * kColumnStep,
+              kTopRow - kRowStep * static_cast<float>(i / kColumns)};
       Button& b = MakeButton(canvas, fmt::format("Harness{}", i), calls[i].first, ButtonStyle::Secondary, kCenter, at,
                              kButtonSize);
       OnClick(b, t, calls[i].second);

@@ -630,7 +630,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     OnTheCounter(p, CounterModel(name, Parcel(band)));
   };
   pack("Street Pack", kStreetPack, 550, 1, {kPistol, kRounds9mm, kCap}, palette::kPaintOrange,
-       "A pistol, two magazines and a cap, for less than apart.");
+       "A pistol, two magazines and a cap, for less than they cost apart.");
   pack("Gunslinger Pack", kGunslingerPack, 800, 2, {kRevolver, kRounds357, kSunglasses}, palette::kGold,
        "A revolver, two reloads and dark glasses.");
   pack("Soldier Pack", kSoldierPack, 2600, 3, {kRifle, kRounds556, kTacticalVest, kHelmet}, palette::kArmyGreen,

@@ -1,5 +1,6 @@
 #include "content/shop/shop_screen.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,9 @@ constexpr Vec2 kTopRight{1, 1};
 constexpr Vec3 kRoomAt{0, -300, 0};  ///< The preview room stands far below the island, out of every view.
 constexpr float kListWidth = 640, kInfoWidth = 560;
 constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.
+/// The header's line: the close button, the title and the outfit button stand level with the wallet, and the round
+/// close button ends above the tabs.
+constexpr float kHeaderRow = -kMargin - kTopBarHeight / 2;
 constexpr Vec2 kCardSize{280, 236};
 constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foot while it shows.
 
@@ -79,6 +83,34 @@ class ShelvesClearOfMrec : public Component {
     const float foot = ServicesOverlayView::MrecOverShop() ? ServicesOverlayView::kShopMrecTop + kMrecGap : kMargin;
     RectTransform* r = Owner().Get<RectTransform>();
     if (r && r->OffsetMin().y != foot) r->SetOffsetMin({kMargin, foot});
+  }
+};
+
+constexpr float kInfoHeight = 560;    ///< The facts panel's height where the screen has room for it.
+constexpr float kBuyBarHeight = 190;  ///< The price over the buy button.
+constexpr float kColumnGap = 16;      ///< Between the facts panel and the buy bar, and the bar and the banner.
+
+/// Keeps the right-hand column whole on every screen shape. Where the buy bar would reach into the banner's band
+/// (a narrow screen, 4:3) it stands on the band, since the ad draws over it; the facts panel keeps its height where
+/// the screen has room and ends above the bar where it has not (a wide, short screen, 20:9).
+class ShopColumnFit : public Component {
+ public:
+  Ref<SceneObject> info;  ///< The facts panel, hung from the top right corner.
+
+  void OnLateFrame() {
+    RectTransform* bar = Owner().Get<RectTransform>();
+    SceneObject* panel = Owner().Parent();
+    SceneObject* facts = info.Get();
+    if (!bar || !panel || !facts || !panel->Get<RectTransform>()) return;
+    const Vec2 screen = panel->Get<RectTransform>()->Size();
+    const float barLeft = screen.x - kMargin - kInfoWidth;
+    const bool overBand = barLeft < screen.x / 2 + kBannerBand.x / 2 + kColumnGap;
+    const float foot = overBand ? kBannerBand.y + kColumnGap : kMargin;
+    if (bar->AnchoredPosition().y != foot) bar->SetAnchoredPosition({-kMargin, foot});
+    const float room = screen.y + kTop - (foot + kBuyBarHeight + kColumnGap);
+    const Vec2 size{kInfoWidth, std::min(kInfoHeight, room)};
+    RectTransform* r = facts->Get<RectTransform>();
+    if (r && r->SizeDelta() != size) r->SetSizeDelta(size);
   }
 };
 
@@ -418,10 +450,7 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
   Panel(track, Rgba(palette::kUiPanelLight)).raycastTarget = false;
   SceneObject& fill = Element("Fill", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Panel(fill, color).raycastTarget = false;
-  Slider& s = track.Add<Slider>();
-  s.interactable = false;
-  s.fillRect = fill.Get<RectTransform>();
-  return s;
+  return Gauge(track, fill);
 }
 
 }  // namespace
@@ -458,11 +487,11 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   turn.Add<PreviewDragPad>();
 
   Button& close = MakeButton(panel, "CloseShopButton", "", ButtonStyle::Icon, kTopLeft,
-                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize / 2},
+                             {kMargin + kSmallButtonSize / 2, kHeaderRow},
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
   close.Owner().Add<BackButton>();
   parts.close = &close;
-  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, -kMargin - 56}, {260, 90},
+  Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, kHeaderRow}, {260, 90},
           kTitleSize)
       .face = FontFace::Bold;
   // The shop's money counter takes the player to the money offers.
@@ -474,7 +503,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   }
   Button& outfitButton =
       MakeButton(panel, "OutfitButton", "Outfit", ButtonStyle::Secondary, kTopLeft,
-                 {kMargin + kSmallButtonSize + 430, -kMargin - 56}, {260, 80}, static_cast<int>(Icon::Check));
+                 {kMargin + kSmallButtonSize + 430, kHeaderRow}, {260, 80}, static_cast<int>(Icon::Check));
 
   // Across the screen between the margins: the tabs keep their width where it fits and share it where it does not.
   SceneObject& tabs =
@@ -493,22 +522,23 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   SceneObject& elements = Fill("Elements", listPanel, 10);
 
   // The facts on the right, the buy bar under them.
-  SceneObject& info = Element("InfoPanel", panel, kTopRight, kTopRight, {-kMargin, kTop}, {kInfoWidth, 560}, {1, 1});
+  SceneObject& info =
+      Element("InfoPanel", panel, kTopRight, kTopRight, {-kMargin, kTop}, {kInfoWidth, kInfoHeight}, {1, 1});
   Panel(info);
   ShopInfoPanelManager& infoManager = info.Add<ShopInfoPanelManager>();
   infoManager.ReqNotSatisfiedColor = Rgba(palette::kUiNegative);
   ShopInfoPanel& basic = InfoPanel<ShopInfoPanel>(info, "DefaultInfo", ItemsTypes::None);
   ShopInfoPanelAmmo& ammoInfo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo", ItemsTypes::PatronContainer);
-  ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -290}, {-60, 44}, kBodySize);
-  ammoInfo.CurrAmmoAmountText = Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -340}, {-60, 44}, kBodySize);
+  ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -270}, {-60, 44}, kBodySize);
+  ammoInfo.CurrAmmoAmountText = Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -314}, {-60, 44}, kBodySize);
   ShopInfoPanelWeapons& weaponInfo = InfoPanel<ShopInfoPanelWeapons>(info, "WeaponInfo", ItemsTypes::Weapon);
   SceneObject& wo = weaponInfo.Owner();
-  weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -280, Rgba(palette::kUiNegative));
-  weaponInfo.AttackSpeedSlider = StatBar(wo, "AttackSpeed", "Fire rate", -330, Rgba(palette::kUiStamina));
+  weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -262, Rgba(palette::kUiNegative));
+  weaponInfo.AttackSpeedSlider = StatBar(wo, "AttackSpeed", "Fire rate", -306, Rgba(palette::kUiStamina));
   weaponInfo.DefenceIgnorenceText =
-      Caption(wo, "DefenceIgnorence", "", {0, 1}, {1, 1}, {0, -380}, {-60, 40}, kCaptionSize);
-  weaponInfo.DamageTypeText = Caption(wo, "DamageType", "", {0, 1}, {1, 1}, {0, -420}, {-60, 40}, kCaptionSize);
-  SceneObject& ammoBox = Element("AmmoBox", wo, {0, 1}, {1, 1}, {0, -490}, {-60, 64});
+      Caption(wo, "DefenceIgnorence", "", {0, 1}, {1, 1}, {0, -348}, {-60, 40}, kCaptionSize);
+  weaponInfo.DamageTypeText = Caption(wo, "DamageType", "", {0, 1}, {1, 1}, {0, -384}, {-60, 40}, kCaptionSize);
+  SceneObject& ammoBox = Element("AmmoBox", wo, {0, 1}, {1, 1}, {0, -440}, {-60, 64});
   Panel(ammoBox, Rgba(palette::kUiPanelLight));
   Button& ammoJump = ammoBox.Add<Button>();
   weaponInfo.AmmoTypeContainer = ammoBox;
@@ -527,11 +557,11 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   ShopInfoPanel& packInfo = InfoPanel<ShopInfoPanel>(info, "PackInfo", ItemsTypes::Pack);
   ShopInfoPanelPowerUp& powerUpInfo = InfoPanel<ShopInfoPanelPowerUp>(info, "PowerUpInfo", ItemsTypes::PowerUp);
   powerUpInfo.RemainingTimeSlider =
-      StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -280, Rgba(palette::kUiPositive));
+      StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -262, Rgba(palette::kUiPositive));
   powerUpInfo.RemainingCooldownSlider =
-      StatBar(powerUpInfo.Owner(), "Cooldown", "Recharge", -330, Rgba(palette::kUiStamina));
+      StatBar(powerUpInfo.Owner(), "Cooldown", "Recharge", -306, Rgba(palette::kUiStamina));
   ShopInfoPanelVehicles& carInfo = InfoPanel<ShopInfoPanelVehicles>(info, "VehicleInfo", ItemsTypes::Vehicle);
-  SceneObject& stats = Element("Stats", carInfo.Owner(), {0, 1}, {1, 1}, {0, -260}, {-60, 270}, {0.5f, 1});
+  SceneObject& stats = Element("Stats", carInfo.Owner(), {0, 1}, {1, 1}, {0, -250}, {-60, 270}, {0.5f, 1});
   auto& statRows = stats.Add<VerticalLayoutGroup>();
   statRows.spacing = 8;
   statRows.childControlWidth = true;
@@ -573,22 +603,24 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
       Ref<ShopInfoPanel>(clothesInfo), Ref<ShopInfoPanel>(hatInfo),     Ref<ShopInfoPanel>(powerInfo),
       Ref<ShopInfoPanel>(packInfo),    Ref<ShopInfoPanel>(powerUpInfo), Ref<ShopInfoPanel>(carInfo)};
 
-  SceneObject& buyBar = Element("BuyBar", panel, {1, 0}, {1, 0}, {-kMargin, kMargin}, {kInfoWidth, 250}, {1, 0});
+  SceneObject& buyBar =
+      Element("BuyBar", panel, {1, 0}, {1, 0}, {-kMargin, kMargin}, {kInfoWidth, kBuyBarHeight}, {1, 0});
   Panel(buyBar);
+  buyBar.Add<ShopColumnFit>().info = info;
   SceneObject& buyPanel = Fill("BuyPanel", buyBar);
-  Caption(buyPanel, "PriceLabel", "Price", {0, 1}, {0, 1}, {110, -46}, {160, 44}, kCaptionSize, TextAnchor::MiddleLeft,
+  Caption(buyPanel, "PriceLabel", "Price", {0, 1}, {0, 1}, {110, -40}, {160, 44}, kCaptionSize, TextAnchor::MiddleLeft,
           Rgba(palette::kUiTextMuted));
-  Image& priceIcon = Picture(buyPanel, "PriceIcon", {0.5f, 1}, {-40, -46}, {46, 46});
-  Text& price = Caption(buyPanel, "Price", "", {0.5f, 1}, {0.5f, 1}, {110, -46}, {240, 56}, kHeadingSize);
+  Image& priceIcon = Picture(buyPanel, "PriceIcon", {0.5f, 1}, {-40, -40}, {46, 46});
+  Text& price = Caption(buyPanel, "Price", "", {0.5f, 1}, {0.5f, 1}, {110, -40}, {240, 56}, kHeadingSize);
   price.face = FontFace::Bold;
-  Button& buy = MakeButton(buyPanel, "BuyButton", "Buy", ButtonStyle::Primary, {0.5f, 0}, {0, 80}, {480, kButtonHeight},
+  Button& buy = MakeButton(buyPanel, "BuyButton", "Buy", ButtonStyle::Primary, {0.5f, 0}, {0, 72}, {480, kButtonHeight},
                            static_cast<int>(Icon::Cart));
-  Button& exchange = MakeButton(buyPanel, "GetMoneyButton", "Get money", ButtonStyle::Secondary, {0.5f, 0}, {0, 80},
+  Button& exchange = MakeButton(buyPanel, "GetMoneyButton", "Get money", ButtonStyle::Secondary, {0.5f, 0}, {0, 72},
                                 {480, kButtonHeight}, static_cast<int>(Icon::Gem));
-  Button& equip = MakeButton(buyBar, "EquipButton", "Equip", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
+  Button& equip = MakeButton(buyBar, "EquipButton", "Equip", ButtonStyle::Primary, {0.5f, 0}, {0, 72},
                              {480, kButtonHeight}, static_cast<int>(Icon::Check));
   equip.Owner().Get<Image>()->type = ImageType::Sliced;
-  SceneObject& owned = Element("OwnedNote", buyBar, {0.5f, 1}, {0.5f, 1}, {0, -46}, {480, 50});
+  SceneObject& owned = Element("OwnedNote", buyBar, {0.5f, 1}, {0.5f, 1}, {0, -40}, {480, 50});
   Caption(owned, "Text", "Owned", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kBodySize, TextAnchor::MiddleCenter,
           Rgba(palette::kUiPositive))
       .face = FontFace::Bold;

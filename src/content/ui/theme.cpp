@@ -234,6 +234,7 @@ SceneObject& MakeCanvas(const std::string& name, int sortOrder) {
   canvas.sortOrder = sortOrder;
   canvas.referenceResolution = {1920, 1080};
   canvas.matchWidthOrHeight = 0.5f;
+  canvas.narrowestAspect = kNarrowestAspect;
   return o;
 }
 
@@ -421,6 +422,14 @@ Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 p
   f.fillMethod = FillMethod::Horizontal;
   f.raycastTarget = false;
   return f;
+}
+
+Slider& Gauge(SceneObject& track, SceneObject& fill) {
+  Slider& s = track.Add<Slider>();
+  s.interactable = false;
+  s.transition = Transition::None;
+  s.fillRect = fill.Get<RectTransform>();
+  return s;
 }
 
 SceneObject& MakeTopBar(SceneObject& canvas) {

@@ -43,6 +43,9 @@ inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable
 inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
 inline constexpr float kTopBarHeight = 84;
 inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
+/// The screens are laid out for 4:3 and wider; a taller window (a phone held upright) shows the 4:3 layout of its
+/// width with more height.
+inline constexpr float kNarrowestAspect = 4.0f / 3.0f;
 /// The band along the bottom edge, in the middle, that the banner ad takes (its height and its width).
 inline constexpr Vec2 kBannerBand{640, 100};
 /// The tallest card centred over a screen, and its lift off the centre, that the shortest screen (20:9) holds clear
@@ -147,6 +150,9 @@ Slider& MakeSlider(SceneObject& parent, const std::string& name, const std::stri
                    float width);
 /// A horizontal bar filled from the left (health, loading): returns the fill image.
 Image& MakeBar(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 fillColor);
+/// Makes a bar a read-out: a slider on its track that takes no input and sizes `fill`. The track keeps its own colour;
+/// a control that is merely switched off would fade it to the panel's and leave the bar without its empty part.
+Slider& Gauge(SceneObject& track, SceneObject& fill);
 
 // Touch controls: translucent discs with a light rim, so the city shows through them.
 inline constexpr float kTouchButton = 140;       ///< Round action buttons (layout units).

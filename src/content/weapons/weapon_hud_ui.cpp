@@ -269,11 +269,9 @@ void BuildComboMeter(SceneObject& game, ComboManager& combos) {
   text.color = Vec4(1, 0.82f, 0.2f, 1);
   SceneObject& bar = theme::Element("ComboMeterSlider", panel, {0, 0}, {1, 0}, {0, 14}, {-40, 12});
   theme::Panel(bar, Vec4(1, 1, 1, 0.2f)).raycastTarget = false;
-  Slider& slider = bar.Add<Slider>();
-  slider.interactable = false;
   SceneObject& fill = theme::Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   theme::Panel(fill, Vec4(1, 0.82f, 0.2f, 0.9f)).raycastTarget = false;
-  slider.fillRect = Ref<RectTransform>(fill.Get<RectTransform>());
+  Slider& slider = theme::Gauge(bar, fill);
   slider.SetValueWithoutNotify(1);
   combos.ComboPanel = &panel;
   combos.ComboMeterText = &text;

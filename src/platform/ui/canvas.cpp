@@ -37,9 +37,11 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 float Canvas::ScaleFor(IVec2 screen) const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  float width = static_cast<float>(screen.x), height = static_cast<float>(screen.y);
+  if (narrowestAspect > 0 && width < height * narrowestAspect) height = width / narrowestAspect;
   // Blending in log space makes a screen twice as wide and half as tall keep the same scale at 0.5.
-  float logW = std::log2(static_cast<float>(screen.x) / referenceResolution.x);
-  float logH = std::log2(static_cast<float>(screen.y) / referenceResolution.y);
+  float logW = std::log2(width / referenceResolution.x);
+  float logH = std::log2(height / referenceResolution.y);
   float blend = LerpUnclamped(logW, logH, Clamp01(matchWidthOrHeight));
   return std::exp2(blend);
 }

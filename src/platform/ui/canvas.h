@@ -1,6 +1,7 @@
 #pragma once
 /// A screen-space overlay that holds UI objects. A root canvas covers the screen; its scaler maps layout units to
-/// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9. A root canvas
+/// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9 (and, with a
+/// narrowest aspect, on a taller screen, which keeps the width of that aspect's layout). A root canvas
 /// sits at the scene root (or under an object that is neither moved nor scaled). A canvas nested in another draws
 /// with it, unless it overrides the sorting.
 
@@ -23,6 +24,9 @@ class Canvas : public Component {
   /// 0 matches the width, 1 the height; between, a logarithmic blend of the two (default 0.5).
   float matchWidthOrHeight = 0.5f;
   float scaleFactor = 1;  ///< Pixels per layout unit in constant pixel mode.
+  /// Width over height below which the layout grows no narrower: a narrower (taller) screen is scaled as the screen
+  /// of its width at this aspect, so a layout made for that aspect keeps its width and gains height (0, off).
+  float narrowestAspect = 0;
 
   /// Pixels per layout unit for a screen size.
   float ScaleFor(IVec2 screen) const;

@@ -1,5 +1,8 @@
 #include "content/ui/theme.h"
 #include "platform/ui/offscreen_surface.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace bay::testing {
@@ -42,6 +45,30 @@ TEST_F(ThemeButtons, EveryStyleDrawsItsDisabledLookWhereTheButtonIsSeen) {
     EXPECT_GT(apart, 0.1f) << "style " << i << ": enabled " << on.x << "," << on.y << "," << on.z << " disabled "
                            << off.x << "," << off.y << "," << off.z;
   }
+}
+
+// A read-out bar (health, loading, a stat) shows how much is left: its empty part stands out from the card under it.
+TEST_F(ThemeButtons, GaugeKeepsItsEmptyPartInSight) {
+  OffscreenSurface surface;
+  if (!surface.Open(1280, 720)) GTEST_SKIP() << surface.Error();
+  ui.SetScreenSize({1280, 720});
+  SceneObject& card = theme::Element("Card", *canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 400});
+  theme::Panel(card);
+  Image& fill = theme::MakeBar(card, "Bar", {0.5f, 0.5f}, {0, 0}, {900, 34}, theme::Rgba(palette::kUiAccent));
+  fill.type = ImageType::Simple;
+  Slider& gauge = theme::Gauge(*fill.Owner().Parent(), fill.Owner());
+  gauge.SetValueWithoutNotify(0.5f);
+  for (int i = 0; i < 20; ++i) {
+    surface.Clear({0.1f, 0.12f, 0.15f, 1});
+    Frame();
+  }
+  ImageData picture = surface.ReadPixels();
+  Rect bar = fill.Owner().Parent()->Get<RectTransform>()->ScreenRect();
+  Vec4 empty = PixelAt(picture, {bar.x + bar.width * 0.8f, bar.Center().y});
+  Vec4 beside = PixelAt(picture, {bar.x + bar.width * 0.8f, bar.y + bar.height + 30});
+  float apart = std::abs(empty.x - beside.x) + std::abs(empty.y - beside.y) + std::abs(empty.z - beside.z);
+  EXPECT_GT(apart, 0.1f) << "empty part " << empty.x << "," << empty.y << "," << empty.z << " card " << beside.x
+                         << "," << beside.y << "," << beside.z;
 }
 
 }  // namespace

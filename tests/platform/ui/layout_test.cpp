@@ -47,6 +47,25 @@ TEST_F(LayoutTest, CornerButtonAndStretchedBarHoldAcrossScreens) {
   }
 }
 
+// With a narrowest aspect, a screen taller than it lays out as wide as that aspect does, and gains height; wider
+// screens scale as before.
+TEST_F(LayoutTest, TallScreenKeepsTheNarrowestLayoutWidth) {
+  canvas->narrowestAspect = 4.0f / 3.0f;
+  const float fourThreeWidth = 1024 / 0.6158403f;  // layout units across a 4:3 screen
+  for (IVec2 screen : {IVec2{720, 1280}, IVec2{1080, 2400}, IVec2{768, 1024}}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    ui.SetScreenSize(screen);
+    ui.UpdateLayout();
+    EXPECT_NEAR(screen.x / canvas->CurrentScale(), fourThreeWidth, 0.5f);
+    EXPECT_GT(screen.y / canvas->CurrentScale(), fourThreeWidth * 3 / 4);
+  }
+  for (auto [screen, scale] : {std::pair{IVec2{2400, 1080}, 1.118034f}, std::pair{IVec2{1024, 768}, 0.6158403f}}) {
+    ui.SetScreenSize(screen);
+    ui.UpdateLayout();
+    EXPECT_NEAR(canvas->CurrentScale(), scale, 1e-4f) << screen.x << "x" << screen.y;
+  }
+}
+
 TEST_F(LayoutTest, AnchoredPositionSurvivesParentResizeAndWorldMoves) {
   SceneObject& panel = Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
   SceneObject& child = Element("Child", &panel, {0, 1}, {0, 1}, {20, -20}, {50, 50}, {0, 1});
