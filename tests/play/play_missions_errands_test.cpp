@@ -152,7 +152,10 @@ TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAt
   EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("'Park parcel' failed!"); }, 3));
   EXPECT_FALSE(music->TimeQuestClipPlaying());
   EXPECT_EQ(shown(), "<hidden>");
-  // He stood by its light all along; it comes back once he walks clear, and he starts it again.
+  // He stood by its light all along; it comes back once he walks clear, and he starts it again. A rate card held
+  // back while the run went on may come now that no job runs: he answers it first.
+  driver->Step(2);
+  play::TapAwayWhatHoldsTheGame(*driver);
   driver->SetKey(Key::S, true);
   driver->Wait(1.5f);
   driver->SetKey(Key::S, false);

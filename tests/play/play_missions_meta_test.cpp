@@ -59,8 +59,9 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
 }
 
 // The first rate popup falls due at a minute of play, about when a new player reaches Marco's light. Due while his
-// lines hold the game, it never comes over them: it waits until they are tapped through, and then comes at once.
-TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesComesOnlyAfterThem) {
+// lines hold the game, it never comes over them, nor over the walk to his car once they are tapped through: it waits
+// while his job runs and while a screen stands over play, and comes at the first rest after the job.
+TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesWaitsUntilHisJobIsOver) {
   Boot(false);
   auto* popup = SceneObject::FindOfType<RateUsPopup>();
   ASSERT_TRUE(popup && popup->rateUsBG);
@@ -87,7 +88,15 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesComesOnlyAfterThem) {
     driver->Step();
   }
   ASSERT_FALSE(DialogManager::Instance().Playing());
-  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "after them, at once";
+  ASSERT_TRUE(Active(first));
+  EXPECT_FALSE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 6)) << "not while his job runs";
+  Tap("MissionsButton");
+  Tap("Give up");
+  ASSERT_TRUE(events->ActiveQwests.empty());
+  driver->Step(30);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not over the missions panel";
+  Tap("Back");
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "after the job, at once";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -18,6 +18,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
 #include "economy/pickups/pick_up_manager.h"
+#include "missions/dialogs/dialog_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
@@ -271,6 +272,20 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
     EXPECT_NEAR(source->Time(), leftAt + 10, 0.6f) << "the song is ten seconds on";
   }
   EXPECT_TRUE(source->IsPlaying());
+
+  // Lines spoken to the driver take the screen as the rest of the play view goes; the panel is back after them.
+  DialogManager& dialogs = DialogManager::Instance();
+  dialogs.StartDialog(R"({"DialogName":"RadioCheck","Replics":[{"Actor":"Marco","Replica":"Stop here."}]})");
+  driver.Step(3);
+  ASSERT_TRUE(dialogs.Playing());
+  EXPECT_FALSE(Visible("RadioPanel")) << "over the lines";
+  for (int taps = 0; taps < 10 && dialogs.Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step(2);
+  }
+  ASSERT_FALSE(dialogs.Playing());
+  EXPECT_TRUE(Visible("RadioPanel"));
+  EXPECT_TRUE(radio->IsPlaying());
 
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));

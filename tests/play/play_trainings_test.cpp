@@ -15,6 +15,7 @@
 #include "content/scenes/scenes.h"
 #include "economy/items/game_item.h"
 #include "hud/highlights/ui_highlights_manager.h"
+#include "missions/dialogs/dialog_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -22,6 +23,9 @@
 #include "platform/math/math.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "play/play_support.h"
+#include "play/vehicle_probe.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
@@ -102,11 +106,6 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
 
   // The shop's hint does not stop a walk up the street: it waits for a job to light the ring on the shop's button.
   EXPECT_FALSE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "it does not come by itself";
-  // The walk may have led past a car, whose hint is its own.
-  if (Current() == "GetInTraining") {
-    ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
-    driver->Step(2);
-  }
   UIHighlightsManager* highlights = UIHighlightsManager::Instance();
   ASSERT_NE(highlights, nullptr);
   highlights->ActivateShopButtonsHighlights(true);
@@ -151,6 +150,56 @@ TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
   Shot("training_waits_for_map");
   ASSERT_TRUE(driver->Tap("CloseMapButton", &why)) << why;
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8)) << "it comes once the map is shut";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The car's hint belongs to the first job: standing by a parked car before it brings nothing, and Marco's lines,
+// which hide the controls, hold it back; it comes over the button by his pickup once they are tapped through.
+TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.3f);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  const Vec3 spawn = hero->GetTransform().Position();
+  SceneObject* parked = NearestCar(spawn);
+  ASSERT_NE(parked, nullptr);
+  Transform& c = parked->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) << "by a car the button shows";
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 6)) << Current() << " came by a parked car";
+
+  hero->GetTransform().SetPosition(spawn);
+  driver->Step(5);
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, hero->Owner(), 40)) << "his lines play";
+  DialogManager& dialogs = DialogManager::Instance();
+  driver->Wait(4);
+  EXPECT_EQ(Current(), "") << "not under the lines";
+  for (int taps = 0; taps < 20 && dialogs.Playing(); ++taps) {
+    driver->Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_FALSE(dialogs.Playing());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5)) << "after the lines, at once";
+  driver->Step(2);
+  Shot("training_get_in");
+  ASSERT_TRUE(play::OnScreen("GetInVehicle")) << "drawn under the veil";
+  const Rect button = SceneObject::Find("GetInVehicle")->Get<RectTransform>()->ScreenRect();
+  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(pointer.Contains(button.Center())) << "the hint lies over the button";
+  SceneObject* offered = OfferedVehicle();
+  ASSERT_NE(offered, nullptr);
+  EXPECT_LT(Distance(offered->transform.Position(), missions::FirstWheelsCarSpot()), 4) << "by the job's pickup";
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

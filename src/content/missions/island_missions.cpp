@@ -1,5 +1,7 @@
 #include "content/missions/island_missions.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include "content/missions/collectibles.h"
 #include "content/missions/metro_cutscenes.h"
@@ -149,21 +151,59 @@ SceneObject& TriggerTemplate(const char* name, float radius) {
   return t;
 }
 
-/// The arrow that floats by the player: a flat chevron pointing along its forward axis.
+/// The arrow that floats by the player, pointing along its forward axis: a four-sided head on a four-sided shaft,
+/// each set on edge. It is unlit, so that it keeps its colours in a building's shadow, and painted as if lit from
+/// above: bright upper faces, darker lower ones, and a dark back to the head and the shaft. So it stands out from a
+/// grey street and shows its shape from the side, and end on it reads both ways: a bright point coming at the
+/// view when the target lies behind, a dark back going away when it lies ahead.
 SceneObject& BuildArrow() {
+  constexpr float kArrowSize = 1;         // scale of the parts below: over the hero on foot it stays clear of the view
+  constexpr float kTip = 0.95f;           // m ahead of the middle
+  constexpr float kHeadBase = 0.15f;      // m
+  constexpr float kHeadRadius = 0.42f;    // m from the axis to a corner of the head's back
+  constexpr float kShaftRadius = 0.15f;   // m from the axis to an edge of the shaft
+  constexpr float kTail = -0.7f;          // m
+  constexpr float kLowerShade = 0.55f;    // the lower faces' share of the bright colour
+  constexpr float kBackShade = 0.22f;     // the backs' share
   SceneObject& arrow = SceneObject::Create("DirectionArrow");
   arrow.Add<DirectionArrow>().Shift = Vec3(0, kArrowOverTheChest, 0);
   MeshBuilder b("DirectionArrow");
-  b.Cone({Vec3(0, 0, 0.15f), QuatFromEuler({90, 0, 0})}, 0.42f, 0.8f, 4);
-  b.Box({Vec3(0, 0, -0.35f)}, Vec3(0.26f, 0.14f, 0.7f));
+  b.Push(Vec3(0), kQuatIdentity, Vec3(kArrowSize));
+  const Vec4 bright = palette::Linear(palette::kUiStar);
+  const Vec4 lower(Vec3(bright) * kLowerShade, 1), back(Vec3(bright) * kBackShade, 1);
+  auto face = [&b](const Vec4& colour, std::vector<Vec3> corners, const Vec3& outward) {
+    Vec3 n = Cross(corners[1] - corners[0], corners[2] - corners[0]);
+    if (Dot(n, outward) < 0) std::reverse(corners.begin(), corners.end());
+    b.SetColor(colour);
+    b.Fan(corners);
+  };
+  // The corners of a section on edge, at `z`: above, right, below and left of the axis.
+  auto section = [](float radius, float z) {
+    return std::array<Vec3, 4>{Vec3(0, radius, z), Vec3(radius, 0, z), Vec3(0, -radius, z), Vec3(-radius, 0, z)};
+  };
+  const auto head = section(kHeadRadius, kHeadBase);
+  const Vec3 tip(0, 0, kTip);
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 &a = head[static_cast<size_t>(i)], &c = head[static_cast<size_t>((i + 1) % 4)];
+    face(i == 0 || i == 3 ? bright : lower, {tip, a, c}, (a + c) * 0.5f - Vec3(0, 0, kHeadBase));
+  }
+  face(back, {head[0], head[1], head[2], head[3]}, Vec3(0, 0, -1));
+  const auto front = section(kShaftRadius, kHeadBase), rear = section(kShaftRadius, kTail);
+  for (int i = 0; i < 4; ++i) {
+    const size_t j = static_cast<size_t>(i), k = static_cast<size_t>((i + 1) % 4);
+    const Vec3 out = (front[j] + front[k]) * 0.5f - Vec3(0, 0, kHeadBase);
+    face(i == 0 || i == 3 ? bright : lower, {rear[j], front[j], front[k], rear[k]}, out);
+  }
+  face(back, {rear[0], rear[1], rear[2], rear[3]}, Vec3(0, 0, -1));
+  b.Pop();
   SceneObject& model = SceneObject::Create("ArrowModel", &arrow);
   model.layer = layers::kEffects;
   auto& r = model.Add<MeshRenderer>();
   r.mesh = Mesh::Create(b.Build());
   r.castShadows = false;
-  auto m = Material::Create(palette::Linear(palette::kUiStar), "DirectionArrow");
+  auto m = Material::Create(Vec4(1), "DirectionArrow");
   m->shading = Shading::Unlit;
-  m->vertexColors = false;
+  m->vertexColors = true;
   r.SetMaterial(m);
   return arrow;
 }

@@ -36,6 +36,7 @@
 #include "missions/training/clickable_reverse.h"
 #include "platform/core/scene.h"
 #include "missions/training/training_manager.h"
+#include "missions/training/vehicle_task_training.h"
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "platform/ui/layout_group.h"
@@ -428,10 +429,12 @@ void BuildTrainings(Scene& scene) {
                                                "The shop, or B, sells guns, rounds and powers for your money.");
     manager.OnActiveTrainings.emplace_back(&hintShop);
   }
+  // The car's hint waits for the first job that asks for a car, and comes once its giver's lines are over, by the
+  // car he spoke of: the first parked car on the way to him may be a police car.
   if (SceneObject* getIn = find("GetInVehicle")) {
-    auto& car = AddTraining<TrainingBase>(panel, "GetInTraining", *getIn,
-                                          "Near a car this button, or F, takes the wheel.");
-    manager.OnActiveTrainings.emplace_back(&car);
+    auto& car = AddTraining<TrainingOffSceneObject>(panel, "GetInTraining", *getIn,
+                                                    "Near a car this button, or F, takes the wheel.");
+    canvas.Add<VehicleTaskTraining>().Training = &car;
   }
   // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes
   // up over the map once the map is open.

@@ -913,10 +913,9 @@ void BuildGameScene(Scene& scene) {
   BuildLevelResultPanels(canvas, gamePanel, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);
-  BuildRadioPanel(scene, canvas);
-  // Under the pause and the other screens, over the play view only.
-  if (SceneObject* radioPanel = canvas.FindDeep("RadioPanel"))
-    radioPanel->transform.SetSiblingIndex(gamePanel.transform.SiblingIndex() + 1);
+  // Part of the play view: it goes with the HUD under the pause, the other screens and a dialog's lines, and
+  // comes back with it while the radio still plays.
+  BuildRadioPanel(scene, gamePanel);
   services_content::BuildGameplayServices(&gamePanel);
   missions::BuildTrainings(scene);
   missions::BuildCutscenes(scene, canvas, gamePanel, panels);

@@ -15,6 +15,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "missions/events/game_event_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -440,11 +441,18 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   RateUsPopup& popup = rate.Add<RateUsPopup>();
   // A card that is due waits while the hero drives or walks: it takes the keys, and a key held when it comes up
   // is lost to the game. It waits for a hint on screen too, which would sit under it half hidden, with its own
-  // tap taken by the card. It shows at the first moment the player's hands rest.
-  popup.holdBack = [] {
+  // tap taken by the card. It waits while a job runs, so that it never comes between a giver's last line and the
+  // first step of his job, nor in the middle of one, and while a dialog or another screen stands in place of the
+  // play view or a card holds the game's keys (the pay for a finished job, whose button it would cover). It shows
+  // at the first moment the player's hands rest between jobs.
+  Ref<SceneObject> playView(hudPanel);
+  popup.holdBack = [playView, hasPlayView = hudPanel != nullptr] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
     if (hero && hero->IsDrivingAVehicle()) return true;
     if (TrainingManager* hints = TrainingManager::Instance(); hints && hints->CurrentTraining()) return true;
+    if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
+    if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
+    if (Input* input = Input::Current(); input && input->GameKeysHeld()) return true;
     return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
   SceneObject& bg = Fill("RateUsBG", rate);

@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -153,10 +154,14 @@ void TrainingManager::TrackedObjectDestroyed(TrainingObjectTracker& tracker) {
 }
 
 bool TrainingManager::PanelShownOver(const TrainingBase& training) {
+  const RectTransform* element = training.ObjectForActive.Get();
+  // A dialog's lines switch the controls' canvas off: the control is there but not drawn, and the dialog, drawn
+  // over the veil, would take the tap meant for the hint.
+  for (const SceneObject* p = element ? &element->Owner() : nullptr; p; p = p->Parent())
+    if (const Canvas* c = p->Get<Canvas>(); c && !c->Enabled()) return true;
   Input* input = Input::Current();
   if (!input || !input->GameKeysHeld()) return false;
   // A hint that points into the panel itself (a station on the metro map) is what that panel is for.
-  const RectTransform* element = training.ObjectForActive.Get();
   for (const SceneObject* p = element ? &element->Owner() : nullptr; p; p = p->Parent())
     if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return false;
   return true;

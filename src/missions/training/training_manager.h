@@ -123,7 +123,7 @@ class TrainingManager : public Component {
   bool Skipped() const { return trainingSkipped; }
   static bool IsCompleted(std::string_view name);
   /// True while a panel that appears over play (one that holds the game's keys) shows and `training` points
-  /// at something outside it.
+  /// at something outside it, or while the canvas of what it points at is switched off (under a dialog).
   static bool PanelShownOver(const TrainingBase& training);
 
  private:

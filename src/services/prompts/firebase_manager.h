@@ -96,8 +96,8 @@ class RateUsPopup : public Component {
   Ref<SceneObject> rateUsBG, rateUsPanel, thankYouPanel;
   std::vector<Ref<SceneObject>> stars;  ///< One highlight per star.
   float timerCount = 0;
-  /// While this answers true (the hero drives or walks), a popup that is due waits, and shows as soon as it answers
-  /// false.
+  /// While this answers true (the hero drives or walks, a job runs), a popup that is due waits, and shows as soon as
+  /// it answers false.
   std::function<bool()> holdBack;
 
   static bool IsRated();
