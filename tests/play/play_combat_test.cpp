@@ -85,9 +85,16 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
   }
   driver->Shot(play::ShotPath("punch"));
-  // Struck, he runs: the hero goes after him.
-  const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, look);
+  // Struck, he runs: the hero goes after him, and a passer-by's bolt is short enough for the next punch to follow.
+  const float struck = Time::Now(), firstHealth = ref ? ref->Health.Current : 0;
+  float nextPunch = -1;
+  const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, [&] {
+                      look();
+                      if (nextPunch < 0 && ref && ref->Health.Current < firstHealth) nextPunch = Time::Now() - struck;
+                    });
   ASSERT_TRUE(dead) << "three punches put him down";
+  EXPECT_GE(nextPunch, 0) << "a second punch lands";
+  EXPECT_LT(nextPunch, 2.5f) << "the hero on his heels lands it soon, before the bolting passer-by draws away";
   EXPECT_TRUE(sound) << "a punch is heard";
   EXPECT_TRUE(blood) << "and draws blood";
   EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "hurting and killing a passer-by: a wanted star";
