@@ -110,6 +110,39 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Where a punch lands: a passer-by set down before the hero, facing him, and one press of the punch key. Straight
+// ahead, at arm's length, and a little to one side as a player lines him up by eye, the fist finds him; out to the
+// side past the shoulder it does not.
+TEST_F(PlayCombat, APunchLandsOnAPasserByAheadOrALittleToOneSideButNotBesideHim) {
+  Boot();
+  struct Spot {
+    float ahead, aside;  ///< From the hero's feet, along his facing and to his right (m).
+    bool lands;
+  };
+  const Spot spots[] = {{0.8f, 0, true}, {1.2f, 0, true}, {1.0f, 0.55f, true}, {1.0f, -0.55f, true},
+                        {0.3f, 1.3f, false}};
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(fmt::format("{} m ahead, {} m aside", s.ahead, s.aside));
+    HumanoidStatusNPC* found = StandBehindAPasserBy(3, Vec3(0), 0);
+    ASSERT_TRUE(found);
+    Ref<HumanoidStatusNPC> victim(found);
+    BaseNPC* shell = found->Shell.Get();
+    Rigidbody* body = shell ? shell->NPCRigidbody.Get() : nullptr;
+    ASSERT_TRUE(body);
+    const Transform& hero = Hero()->transform;
+    const Vec3 f = hero.Forward(), r = hero.Right();
+    const Vec3 at = hero.Position() + f * s.ahead + r * s.aside;
+    body->Teleport(at, LookRotation(-f, kVec3Up), true);
+    driver->Step(2);
+    const float health = found->Health.Current;
+    Press(*driver, Key::X);
+    const bool hit = driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1);
+    EXPECT_EQ(hit, s.lands);
+    driver->Wait(1);  // the next swing is due, and whoever was struck has fled
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // A bought bat in the melee slot: each swing lands at most one blow, with its sound and blood, and the passer-by
 // goes down as a ragdoll.
 TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
