@@ -85,9 +85,16 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
     EXPECT_NEAR(bar->percentage, ref->Health.Current / ref->Health.Max, 1e-4f);
   }
   driver->Shot(play::ShotPath("punch"));
-  // Struck, he runs: the hero goes after him.
-  const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, look);
+  // Struck, he runs: the hero goes after him, and a passer-by's bolt is short enough for the next punch to follow.
+  const float struck = Time::Now(), firstHealth = ref ? ref->Health.Current : 0;
+  float nextPunch = -1;
+  const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, [&] {
+                      look();
+                      if (nextPunch < 0 && ref && ref->Health.Current < firstHealth) nextPunch = Time::Now() - struck;
+                    });
   ASSERT_TRUE(dead) << "three punches put him down";
+  EXPECT_GE(nextPunch, 0) << "a second punch lands";
+  EXPECT_LT(nextPunch, 2.5f) << "the hero on his heels lands it soon, before the bolting passer-by draws away";
   EXPECT_TRUE(sound) << "a punch is heard";
   EXPECT_TRUE(blood) << "and draws blood";
   EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "hurting and killing a passer-by: a wanted star";
@@ -100,6 +107,39 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
       << "walking over the note takes it";
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Where a punch lands: a passer-by set down before the hero, facing him, and one press of the punch key. Straight
+// ahead, at arm's length, and a little to one side as a player lines him up by eye, the fist finds him; out to the
+// side past the shoulder it does not.
+TEST_F(PlayCombat, APunchLandsOnAPasserByAheadOrALittleToOneSideButNotBesideHim) {
+  Boot();
+  struct Spot {
+    float ahead, aside;  ///< From the hero's feet, along his facing and to his right (m).
+    bool lands;
+  };
+  const Spot spots[] = {{0.8f, 0, true}, {1.2f, 0, true}, {1.0f, 0.55f, true}, {1.0f, -0.55f, true},
+                        {0.3f, 1.3f, false}};
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(fmt::format("{} m ahead, {} m aside", s.ahead, s.aside));
+    HumanoidStatusNPC* found = StandBehindAPasserBy(3, Vec3(0), 0);
+    ASSERT_TRUE(found);
+    Ref<HumanoidStatusNPC> victim(found);
+    BaseNPC* shell = found->Shell.Get();
+    Rigidbody* body = shell ? shell->NPCRigidbody.Get() : nullptr;
+    ASSERT_TRUE(body);
+    const Transform& hero = Hero()->transform;
+    const Vec3 f = hero.Forward(), r = hero.Right();
+    const Vec3 at = hero.Position() + f * s.ahead + r * s.aside;
+    body->Teleport(at, LookRotation(-f, kVec3Up), true);
+    driver->Step(2);
+    const float health = found->Health.Current;
+    Press(*driver, Key::X);
+    const bool hit = driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1);
+    EXPECT_EQ(hit, s.lands);
+    driver->Wait(1);  // the next swing is due, and whoever was struck has fled
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -18,6 +18,14 @@
 #include "play/vehicles_fixture.h"
 #include "platform/ui/image.h"
 #include "population/traffic_probe.h"
+#include "platform/physics/rigidbody.h"
+#include "population/npc/base_status_npc.h"
+#include "population/npc/driver_status.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/driver/dummy_driver.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
@@ -207,6 +215,61 @@ TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
   EXPECT_FALSE(bike->Get<DrivableVehicle>()->controller) << "the bike is left riderless";
   Shot(driver, "moto_thrown");
+}
+
+// An NPC seated on the park's motorbike as the traffic seats its drivers. A punch throws him off as a ragdoll who
+// gets up again, a killing shot throws him off dead, and either way the riderless bike is let fall.
+TEST_F(PlayVehicles, AHitThrowsAnNpcRiderOffTheMotorbikeAndTheBikeFalls) {
+  struct Case {
+    const char* what;
+    DamageType type;
+    float damage;
+    bool getsUp;
+  };
+  std::vector<const SceneObject*> earlier;
+  const Case cases[] = {{"a punch", DamageType::MeleeHit, 10, true}, {"a killing shot", DamageType::Bullet, 500, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+    ASSERT_NE(bike, nullptr);
+    auto* moto = bike->Get<DrivableMotorcycle>();
+    ASSERT_NE(moto, nullptr);
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    ASSERT_TRUE(traffic && traffic->VehicleDriversWeight && traffic->VehicleDriversWeight->DefaultDriver);
+    Transform& b = bike->transform;
+    const SceneObject& riderTemplate = traffic->VehicleDriversWeight->DefaultDriver->Owner();
+    SceneObject* seat = PoolManager::Instance().GetFromPool(riderTemplate, b.Position(), b.Rotation());
+    ASSERT_NE(seat, nullptr);
+    seat->SetParent(bike, true);
+    DummyDriver* rider = seat->Get<DummyDriver>();
+    rider->InitDriver(*moto);
+    moto->ConstraintsSetup(true);  // upright under its rider, as the traffic holds a bike it steers
+    ASSERT_TRUE(rider->Status());
+    ASSERT_EQ(moto->DummyDriver.Get(), rider);
+    driver.Step(2);
+
+    // The blow as the hero's weapons hand it to whoever they strike.
+    rider->Status()->OnHit(c.type, hero, c.damage, rider->GetTransform().Position(), b.Right(), 0);
+    driver.Step(2);
+    EXPECT_FALSE(moto->DummyDriver) << "nobody sits on the bike";
+    EXPECT_EQ(bike->Get<Rigidbody>()->Locks() & kLockRotationZ, 0u) << "its roll is free, so it tips over";
+    const SceneObject* thrown = nullptr;
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>(true))  // his body hides under it
+      if (const SceneObject* ragdoll = npc->CurrentRagdoll();
+          ragdoll && ragdoll->ActiveInHierarchy() && std::ranges::find(earlier, ragdoll) == earlier.end() &&
+          Distance(npc->GetRagdollHips()->transform.Position(), b.Position()) < 4) {
+        thrown = ragdoll;
+        const auto* living = ragdoll->Get<RagdollStatus>();
+        EXPECT_EQ(living && living->IsLiving(), c.getsUp) << "alive he will get up; shot dead he stays down";
+      }
+    ASSERT_NE(thrown, nullptr) << "he lies beside it as a ragdoll";
+    earlier.push_back(thrown);
+    if (c.getsUp) {
+      driver.Wait(2);
+      EXPECT_GT(std::fabs(b.Right().y), 0.5f) << "the bike has fallen on its side";
+    }
+    Shot(driver, c.getsUp ? "moto_npc_punched_off" : "moto_npc_shot_off");
+  }
 }
 
 // The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can

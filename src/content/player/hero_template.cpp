@@ -205,7 +205,7 @@ SceneObject& BuildDriverStatus() {
 /// one slot per kind of weapon the hero can carry, and three spare ones (see `hero::kGemSlot`), hung in his right hand.
 void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
-  SceneObject& fists = content::BuildFists(&fistsHolder);
+  SceneObject& fists = content::BuildFists(&fistsHolder, content::FistReach::Hero);
   SceneObject& hand = SceneObject::Create("WeaponHolder", &rightHand);
   // A gun's barrel (+z) runs along the fingers and its top faces the back of the hand.
   hand.transform.SetLocalPosition({0, -hero::kGripDrop, 0.02f});

@@ -58,6 +58,9 @@ constexpr float kWaterSensorRadius = 0.15f;    ///< m.
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
+// A struck passer-by bolts for a moment and then runs. The hero sprints no faster than a bolting man: after a
+// fighter's two seconds of it, the hero on his heels landed his next punch only three seconds after the first.
+constexpr float kFleeSprintTime = 1.0f;  ///< s.
 constexpr float kHealthBarHeight = 2.15f;    ///< Above the head (m).
 constexpr Vec2 kHealthBarSize{0.7f, 0.09f};  ///< m.
 constexpr float kHealthBarRim = 0.015f;      ///< The back shows this much round the fill (m).
@@ -273,11 +276,18 @@ SceneObject& BuildSeatedDriverModel(const char* outfitName) {
   return root;
 }
 
+namespace {
+SceneObject& RunsLikeAPasserBy(SceneObject& npc) {
+  if (auto* links = npc.Get<SpecificNPCLinks>()) links->SmartSprintTime = kFleeSprintTime;
+  return npc;
+}
+}  // namespace
+
 std::span<SceneObject* const> CivilianTemplates() {
   static std::vector<SceneObject*> made;
   made.clear();
   for (const humanoid::Outfit& o : outfits::All())
-    if (o.name.starts_with("Civilian")) made.push_back(&BuildNpcTemplate(o.name.c_str()));
+    if (o.name.starts_with("Civilian")) made.push_back(&RunsLikeAPasserBy(BuildNpcTemplate(o.name.c_str())));
   return made;
 }
 

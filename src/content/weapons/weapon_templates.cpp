@@ -608,7 +608,15 @@ SceneObject& Minigun(SceneObject& trace) {
 
 }  // namespace
 
-SceneObject& BuildFists(SceneObject* holder) {
+constexpr Vec3 kFistReachAt{0, 1.2f, 0.65f};  ///< Centre of a punch's trigger in the holder's space (m).
+constexpr Vec3 kFistReachSize{0.5f, 0.4f, 0.6f};  ///< m.
+// The hero's blow is wide enough for a man lined up by eye a little to one side, and reaches an arm's length beyond
+// his near side. With the townspeople's, the fist swung at air beside a man half a metre to the left of the hero's
+// line, or at one 1.2 m ahead.
+constexpr Vec3 kHeroFistReachAt{0, 1.2f, 0.75f};     ///< On the hero's root (m).
+constexpr Vec3 kHeroFistReachSize{0.9f, 0.4f, 0.8f};  ///< m.
+
+SceneObject& BuildFists(SceneObject* holder, FistReach reach) {
   SceneObject& o = holder ? SceneObject::Create("Fists", holder) : SceneObject::CreateTemplate("Fists");
   auto& w = Melee(o, {.name = "Fists",
                       .inList = WeaponNameList::Fists,
@@ -619,8 +627,10 @@ SceneObject& BuildFists(SceneObject* holder) {
                       .attackDelay = 0.6f,
                       .swingSound = "HitPunch",
                       .hitSound = "HitPunch"});
-  AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
-  AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, {0, 1.2f, 0.65f}, Vec3(0.5f, 0.4f, 0.6f));
+  const bool hero = reach == FistReach::Hero;
+  const Vec3 at = hero ? kHeroFistReachAt : kFistReachAt, size = hero ? kHeroFistReachSize : kFistReachSize;
+  AddSwing(o, w, MeleeAttackState::PunchLeft1, 0.5f, at, size);
+  AddSwing(o, w, MeleeAttackState::PunchRight1, 0.5f, at, size);
   // A clenched fist from the front: four knuckles over the folded fingers, the thumb across them and the wrist
   // below, each apart from the next by a clear seam so the shape reads at the weapon panel's size.
   w.image = Icon(palette::kSkinLight, {{0.22f, 0.2f, 0.34f, 0.42f},

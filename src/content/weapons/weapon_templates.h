@@ -50,9 +50,12 @@ struct CombatEffects {
   Explosion* explosion = nullptr;  ///< Template of a rocket's blast.
 };
 
+/// How far a punch reaches: the townspeople's, or the hero's wider one, which a player lines up only by eye.
+enum class FistReach { Townsman, Hero };
+
 /// The bare hands: a melee weapon whose two punches open a trigger in front of the chest. Under `holder` (a
 /// character template's fists holder) it is that character's own; without one it is a template of its own.
-SceneObject& BuildFists(SceneObject* holder);
+SceneObject& BuildFists(SceneObject* holder, FistReach reach = FistReach::Townsman);
 /// How a beam weapon's line looks: widths at the muzzle and the far end (m), and colours there.
 struct BeamShape {
   float startWidth = 0.05f;

@@ -12,8 +12,11 @@
 #include "platform/physics/wheel_collider.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/npc/base_status_npc.h"
+#include "population/npc/driver_status.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/air/helicopter_controller.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/driver/dummy_driver.h"
 #include "vehicles/tank/tank_controller.h"
 #include "vehicles/two_wheel/bike_controller.h"
 #include "vehicles/two_wheel/bike_trigger.h"
@@ -22,6 +25,8 @@
 namespace bay {
 
 namespace {
+
+constexpr int kRiderForgetTag = 43;
 
 bool AnyWheelDown(const DrivableVehicle& vehicle) {
   std::vector<WheelCollider*> wheels;
@@ -137,7 +142,57 @@ bool DrivableMotorcycle::IsDoorBlockedOffset(int32_t mask, Transform& driver, Ve
 
 void DrivableMotorcycle::OnCollisionEnter(const Collision& collision) {
   DrivableVehicle::OnCollisionEnter(collision);
-  if (auto* moto = dynamic_cast<MotorcycleController*>(controller.Get())) moto->DropFromSpeed(ImpactSpeed(collision));
+  const float speed = ImpactSpeed(collision);
+  if (auto* moto = dynamic_cast<MotorcycleController*>(controller.Get())) moto->DropFromSpeed(speed);
+  bay::DummyDriver* npc = DummyDriver.Get();
+  if (speed <= kSpeedForDrop || !npc || !npc->HaveDriver() || !collision.object) return;
+  // A vehicle that rams him counts its driver as the one who threw him.
+  HitEntity* rammer = nullptr;
+  VehicleStatus* other = collision.object->GetInChildren<VehicleStatus>(true);
+  if (!other) other = collision.object->GetInParent<VehicleStatus>();
+  if (other && other != GetVehicleStatus()) rammer = other->GetVehicleDriver();
+  ThrowNpcRider(rammer, collision.contacts.empty() ? kVec3Zero : collision.contacts.front().normal);
+}
+
+void DrivableMotorcycle::SetDummyDriver(bay::DummyDriver* driver) {
+  DrivableVehicle::SetDummyDriver(driver);
+  DriverStatus* status = driver ? driver->Status() : nullptr;
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!status || !pools) return;
+  status->DamageEvent.Add(this, &DrivableMotorcycle::OnDriverStatusDamageEvent);
+  Ref<DrivableMotorcycle> self(this);
+  Ref<DriverStatus> proxy(status);
+  pools->AddBeforeReturnEvent(&driver->Owner(),
+                              PoolEventProcessor::PoolEvent::Of(this, kRiderForgetTag, [self, proxy](SceneObject&) {
+                                DrivableMotorcycle* bike = self.Get();
+                                if (!bike) return;
+                                if (DriverStatus* s = proxy.Get())
+                                  s->DamageEvent.Remove(bike, &DrivableMotorcycle::OnDriverStatusDamageEvent);
+                                if (!bike->controller) bike->LetGoOfTheRoll();
+                              }));
+}
+
+void DrivableMotorcycle::OnDriverStatusDamageEvent(float damage, HitEntity* owner) {
+  bay::DummyDriver* npc = DummyDriver.Get();
+  if (!npc || !npc->HaveDriver() || !owner) return;
+  // A killing hit sends the proxy home before this event, and it may serve another driver by the next: only a
+  // proxy still dead is the one that fell with this rider.
+  DriverStatus* proxy = npc->Status();
+  if (!proxy || (npc->DriverDead && !proxy->Dead)) return;
+  const Vec3 away = Normalize(owner->GetTransform().Position() - npc->GetTransform().Position());
+  ThrowNpcRider(owner, away * damage * -kDamageForDropMultipler);
+}
+
+void DrivableMotorcycle::ThrowNpcRider(HitEntity* disturber, const Vec3& direction) {
+  Ref<bay::DummyDriver> npc = DummyDriver;
+  if (!npc) return;
+  npc->DropRagdoll(disturber, direction, !npc->DriverDead, false, 0);
+  LetGoOfTheRoll();
+}
+
+void DrivableMotorcycle::LetGoOfTheRoll() {
+  ConstraintsSetup(false);
+  if (Rigidbody* body = MainRigidbody()) body->ResetInertiaTensor();
 }
 
 // ---- Ridden astride ----

@@ -45,6 +45,15 @@ class DrivableMotorcycle : public DrivableVehicle {
   bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset, bool horizontalCheckOnly) override;
   void OnCollisionEnter(const Collision& collision) override;
   void OnStart() override;
+  /// Also listens to the seated NPC's hits, which throw him off.
+  void SetDummyDriver(bay::DummyDriver* driver) override;
+  /// A hit on the NPC rider drops him as a ragdoll, pushed from whoever struck him, and lets the bike fall.
+  void OnDriverStatusDamageEvent(float damage, HitEntity* owner);
+
+ private:
+  void ThrowNpcRider(HitEntity* disturber, const Vec3& direction);
+  /// The roll is held only while someone rides: a riderless bike tips over.
+  void LetGoOfTheRoll();
 };
 
 /// What the bicycle and the rideable animal share: the rider's animations are theirs to play, they stand on the
