@@ -64,8 +64,17 @@ TEST_F(CityPlanTest, LotsAndPropsKeepOffTheRoadsAndTheSameSeedGivesTheSameCity) 
     }
     return false;
   };
-  for (auto& lot : plan.lots) EXPECT_FALSE(onRoad(lot.area.Center(), 0));
-  for (auto& prop : plan.props) EXPECT_FALSE(onRoad(prop.position, 0.3f)) << static_cast<int>(prop.kind);
+  for (auto& lot : plan.lots)
+    for (Vec2 corner : {lot.area.min, lot.area.max, Vec2(lot.area.min.x, lot.area.max.y), Vec2(lot.area.max.x, lot.area.min.y)})
+      EXPECT_FALSE(onRoad(corner, 0)) << corner.x << " " << corner.y;
+  // Every corner of what a prop stands on, not its middle alone: a container's end or a bench's arm that reaches into
+  // a lane stops the traffic as surely as a prop standing in it.
+  for (auto& prop : plan.props) {
+    EXPECT_FALSE(onRoad(prop.position, 0.3f)) << static_cast<int>(prop.kind);
+    for (Vec2 corner : prop.Corners())
+      EXPECT_FALSE(onRoad(corner, 0)) << "prop " << static_cast<int>(prop.kind) << " at " << prop.position.x << " "
+                                     << prop.position.y;
+  }
   CityPlan again = MakeCityPlan();
   ASSERT_EQ(again.lots.size(), plan.lots.size());
   EXPECT_EQ(again.lots.back().height, plan.lots.back().height);

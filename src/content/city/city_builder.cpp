@@ -625,11 +625,14 @@ class CityMaker {
     MeshBuilder b("Prop");
     switch (kind) {
       case PropKind::Lamp:
+        // A dark head with its glow on the underside only: seen from above, as from a first floor, a head lit all
+        // over read as a pale box standing in the road beneath it.
         b.SetColor(palette::kCharcoal);
         b.Cylinder(0.09f, 0.07f, 5.5f, 6);
         b.Box({Vec3(0, 5.4f, 0.5f)}, Vec3(0.1f, 0.1f, 1.1f));
+        b.TaperBox({Vec3(0, 5.2f, 1.0f)}, Vec2(0.36f, 0.52f), Vec2(0.2f, 0.4f), 0.18f);
         b.SetColor(palette::kWindowLit);
-        b.Box({Vec3(0, 5.25f, 1.0f)}, Vec3(0.35f, 0.18f, 0.5f));
+        b.Box({Vec3(0, 5.19f, 1.0f)}, Vec3(0.3f, 0.03f, 0.44f));
         break;
       case PropKind::Bench:
         b.SetColor(palette::kLeather);
@@ -687,21 +690,6 @@ class CityMaker {
     MeshHandle mesh = Mesh::Create(b.Build());
     propMeshes[kind] = mesh;
     return mesh;
-  }
-
-  static Vec3 PropSize(PropKind kind) {
-    switch (kind) {
-      case PropKind::Lamp: return {0.25f, 5.6f, 0.25f};
-      case PropKind::Bench: return {1.8f, 0.9f, 0.5f};
-      case PropKind::Hydrant: return {0.35f, 0.85f, 0.35f};
-      case PropKind::Sign: return {0.2f, 2.7f, 0.2f};
-      case PropKind::Tree: return {0.5f, 3.0f, 0.5f};
-      case PropKind::Palm: return {0.4f, 6.0f, 0.4f};
-      case PropKind::Crate: return {1, 1, 1};
-      case PropKind::Container: return {2.4f, 2.6f, 6};
-      case PropKind::TrafficLight: return {0.3f, 3.4f, 0.3f};
-    }
-    return {1, 1, 1};
   }
 
   /// Poles too thin to hide the hero: the following views pass through them rather than jump in front of them.

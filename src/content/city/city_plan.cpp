@@ -384,6 +384,30 @@ GroundRect Lot::Footprint() const {
   return {area.Center() - half, area.Center() + half};
 }
 
+Vec3 PropSize(PropKind kind) {
+  switch (kind) {
+    case PropKind::Lamp: return {0.25f, 5.6f, 0.25f};
+    case PropKind::Bench: return {1.8f, 0.9f, 0.5f};
+    case PropKind::Hydrant: return {0.35f, 0.85f, 0.35f};
+    case PropKind::Sign: return {0.2f, 2.7f, 0.2f};
+    case PropKind::Tree: return {0.5f, 3.0f, 0.5f};
+    case PropKind::Palm: return {0.4f, 6.0f, 0.4f};
+    case PropKind::Crate: return {1, 1, 1};
+    case PropKind::Container: return {2.4f, 2.6f, 6};
+    case PropKind::TrafficLight: return {0.3f, 3.4f, 0.3f};
+  }
+  return {1, 1, 1};
+}
+
+std::array<Vec2, 4> Prop::Corners() const {
+  const Vec3 size = PropSize(kind);
+  const float turn = yaw * kDeg2Rad;
+  // Yaw turns north (+z) towards east (+x), as the builder's turn about up does.
+  const Vec2 right(std::cos(turn), -std::sin(turn)), forward(std::sin(turn), std::cos(turn));
+  const Vec2 x = right * (size.x * 0.5f), z = forward * (size.z * 0.5f);
+  return {position - x - z, position + x - z, position + x + z, position - x + z};
+}
+
 float Lot::PodiumHeight() const { return std::round(height * 0.35f / kStoreyHeight) * kStoreyHeight; }
 
 const Landmark* CityPlan::FindLandmark(std::string_view name) const {

@@ -2,6 +2,7 @@
 /// The island's plan: one description from which the city's meshes, colliders, both road maps, the navigation
 /// mesh and the minimap's picture are all made, so they cannot disagree. Data only; x is east, z is north.
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -75,10 +76,17 @@ struct SeaSteps {
   Vec2 Foot() const { return top + down * Run() + out * (kWidth * 0.5f); }
 };
 
+/// The box a piece of street furniture takes up before its turn, standing on the ground: width (x), height and depth
+/// (z), in metres. What is solid of it is solid as this box.
+Vec3 PropSize(PropKind kind);
+
 struct Prop {
   PropKind kind = PropKind::Lamp;
   Vec2 position{0};
   float yaw = 0;  ///< Degrees; 0 faces north.
+
+  /// The corners of the ground the prop stands on, turned with it.
+  std::array<Vec2, 4> Corners() const;
 };
 
 /// A named spot the rules need: spawn, garage, hospital, police, ports, metro stations, race starts.
