@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -57,7 +58,11 @@ struct Lot {
   float PodiumHeight() const;
 };
 
-enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
+enum class PropKind {
+  Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container,
+  // The military yards' dressing.
+  Sandbags, WatchTower, ArmyContainer, ArmyTruck, GuardHut, FloodLight
+};
 
 /// A flight of sea steps: a walkable slope laid against the sea wall's face, running along it from the quay's edge
 /// at street level down under the water, so a swimmer off any stretch of coast has a short swim back to land.
@@ -120,6 +125,14 @@ struct CityPlan {
   std::vector<District> blockDistricts;
   std::vector<Lot> lots;
   std::vector<Prop> props;
+  /// The military yards' dressing: laid after every random draw and built after the rest of the city, so all that
+  /// stood before stands as it did, in the same order.
+  std::vector<Prop> yardProps;
+  /// The yards' fences, each a straight run of posts and wire; a gate is the gap between two runs.
+  std::vector<std::pair<Vec2, Vec2>> fences;
+  static constexpr float kFenceHeight = 2.4f;  ///< (m).
+  static constexpr float kFenceInset = 1.5f;   ///< In from the block's edge (m).
+  static constexpr float kGateWidth = 14;      ///< The gap a gate leaves in a fence (m): a truck turns in off the street.
   /// Loading docks: waist-high platforms before the warehouses' doors, laid out from the lots and props after
   /// every random draw, so the rest of the city stands as before. A jump at one climbs onto it.
   std::vector<GroundRect> loadingDocks;
