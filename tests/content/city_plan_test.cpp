@@ -172,8 +172,8 @@ TEST_F(CityPlanTest, TheMilitaryYardsAreFencedAndDressedClearOfTheirWaysInThePad
 }
 
 // A swimmer anywhere 10 m off the coast has a way out within a short swim: the foot of a flight of sea steps, the
-// beach's shelf or the harbour's slipway. Each flight lies along one straight piece of the wall, stays in the water
-// clear of the island, and keeps off the beach it would duplicate.
+// beach's shelf, a bank or the harbour's slipway. Each flight lies along one straight piece of the wall, stays in the
+// water clear of the island, and keeps off the beach and the banks it would duplicate.
 TEST_F(CityPlanTest, FromAnywhereJustOffTheCoastAWayOutOfTheSeaIsAShortSwimAway) {
   constexpr float kOffshore = 10, kFarthestSwim = 45;
   const CityPlan& plan = Plan();
@@ -200,10 +200,22 @@ TEST_F(CityPlanTest, FromAnywhereJustOffTheCoastAWayOutOfTheSeaIsAShortSwimAway)
       }
     EXPECT_FALSE(s.top.y < south + 1 && s.top.x > CityPlan::kBeachShelfWest && s.top.x < CityPlan::kBeachShelfEast);
   }
+  // A bank is a way out all along it, where the water reaches as deep as on the beach.
+  auto toSegment = [](Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    return glm::distance(p, a + ab * std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f));
+  };
+  ASSERT_FALSE(plan.banks.empty());
+  for (const SeaSteps& s : plan.seaSteps)
+    for (const auto& [a, b] : plan.banks) EXPECT_GT(toSegment(s.top, a, b), 1) << "no flight down a bank";
   auto nearestWayOut = [&](Vec2 p) {
     const Vec2 beach(std::clamp(p.x, CityPlan::kBeachShelfWest, CityPlan::kBeachShelfEast), south - 6);
     float best = glm::distance(p, beach);
     for (Vec2 f : feet) best = std::min(best, glm::distance(p, f));
+    for (const auto& [a, b] : plan.banks) {
+      const Vec2 along = Normalize(b - a), shallows = Vec2(along.y, -along.x) * 6.0f;
+      best = std::min(best, toSegment(p, a + shallows, b + shallows));
+    }
     return best;
   };
   float worst = 0;

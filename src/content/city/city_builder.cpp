@@ -565,27 +565,37 @@ class CityMaker {
     StaticPiece(root, "LoadingDocks", std::move(mesh), {materials.flat}, layers::kSimpleStaticObject);
   }
 
-  /// Along the beach the sand shelves down under the sea instead of ending at the cliff, so a swimmer can wade
-  /// back out: the slope is gentle enough to walk and reaches well below where a swimmer floats.
+  /// Along the beach and the banks the sand shelves down under the sea instead of ending at the cliff, so a swimmer
+  /// can wade back out: the slope is gentle enough to walk and reaches well below where a swimmer floats.
   void BeachShelf(SceneObject& root) {
+    const float edgeZ = -plan.islandHalfSize.y;
+    // The beach blocks' frontage, clear of the rounded corner and of the ports east of it.
+    SandShelf(root, "BeachShelf", {CityPlan::kBeachShelfWest, edgeZ}, {CityPlan::kBeachShelfEast, edgeZ}, 0);
+    // Round a corner the pieces of the wall turn a little each; the banks' shelves reach past their ends, so the
+    // wedge each turn would open between neighbours out in the water is filled.
+    constexpr float kBankOverlap = 2.5f;
+    for (const auto& [from, to] : plan.banks) SandShelf(root, "CoastBank", from, to, kBankOverlap);
+  }
+
+  /// One shelf on the sea side of the wall from `from` to `to` (anticlockwise round the island, so the sea lies to
+  /// the right), reaching `overlap` past each end; its top face starts on the wall's edge at street level.
+  void SandShelf(SceneObject& root, const char* name, Vec2 from, Vec2 to, float overlap) {
     constexpr float kSlope = 20 * kDeg2Rad;
     constexpr float kDepth = 6;  ///< Below street level where the shelf ends (m).
     constexpr float kThickness = 2;
-    const float edgeZ = -plan.islandHalfSize.y;
-    // The beach blocks' frontage, clear of the rounded corner and of the ports east of it.
-    const float west = CityPlan::kBeachShelfWest, east = CityPlan::kBeachShelfEast;
-    const float length = kDepth / std::sin(kSlope);
-    MeshBuilder shelf("BeachShelf");
+    const float width = glm::distance(from, to) + overlap * 2, length = kDepth / std::sin(kSlope);
+    const Vec2 along = Normalize(to - from), seaward(along.y, -along.x);
+    MeshBuilder shelf(name);
     shelf.SetUvScale(1);
-    shelf.Box({Vec3(0, -kThickness * 0.5f, length * 0.5f)}, Vec3(east - west, kThickness, length));
+    shelf.Box({Vec3(0, -kThickness * 0.5f, length * 0.5f)}, Vec3(width, kThickness, length));
     MeshData mesh = shelf.Build();
     stats.triangles += mesh.TriangleCount();
-    // The shelf's own forward runs out to sea and down; its top face starts on the cliff's edge at street level.
-    SceneObject& o = StaticPiece(root, "BeachShelf", std::move(mesh), {materials.sand}, layers::kTerrain);
-    const Vec3 out(0, -std::sin(kSlope), -std::cos(kSlope));
-    o.transform.SetPositionAndRotation(Vec3((west + east) * 0.5f, CityPlan::kGroundHeight, edgeZ),
-                                       LookRotation(out, Vec3(0, std::cos(kSlope), -std::sin(kSlope))));
-    AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(east - west, kThickness, length));
+    // The shelf's own forward runs out to sea and down.
+    SceneObject& o = StaticPiece(root, name, std::move(mesh), {materials.sand}, layers::kTerrain);
+    const Vec3 out = At(seaward, 0) * std::cos(kSlope) - kVec3Up * std::sin(kSlope);
+    const Vec3 up = At(seaward, 0) * std::sin(kSlope) + kVec3Up * std::cos(kSlope);
+    o.transform.SetPositionAndRotation(At((from + to) * 0.5f, CityPlan::kGroundHeight), LookRotation(out, up));
+    AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(width, kThickness, length));
   }
 
   /// The flights of sea steps: each a concrete slope against the wall, solid as one smooth slab so a walker's feet
@@ -668,14 +678,15 @@ class CityMaker {
       for (int k = 0; k <= posts; ++k) {
         const float z = -length * 0.5f + length * static_cast<float>(k) / static_cast<float>(posts);
         fence.Box({Vec3(0, h * 0.5f, z)}, Vec3(kPost, h, kPost));
-        // The arm that holds the barbed wire, leaning out towards the street.
-        fence.Box({Vec3(0.15f, h + 0.12f, z), AngleAxis(-45, kVec3Forward)}, Vec3(kRail, 0.4f, kRail));
+        // The arm that holds the barbed wire, leaning out towards the street: the runs go round clockwise seen from
+        // above, so out is to their left (-x).
+        fence.Box({Vec3(-0.15f, h + 0.12f, z), AngleAxis(45, kVec3Forward)}, Vec3(kRail, 0.4f, kRail));
       }
       for (float y : {0.1f, h - 0.05f}) fence.Box({Vec3(0, y, 0)}, Vec3(kRail, kRail, length));
       fence.SetColor(palette::kCharcoal);
       for (int k = 1; k <= kStrands; ++k)
         fence.Box({Vec3(0, h * static_cast<float>(k) / (kStrands + 1), 0)}, Vec3(kWire, kWire, length));
-      for (float r : {0.2f, 0.3f}) fence.Box({Vec3(r, h + r * 0.6f, 0)}, Vec3(kWire, kWire, length));
+      for (float r : {0.2f, 0.3f}) fence.Box({Vec3(-r, h + r * 0.6f, 0)}, Vec3(kWire, kWire, length));
       fence.Pop();
       // Every run lies along x or z, as the blocks do.
       const bool eastWest = std::fabs(along.x) > std::fabs(along.y);

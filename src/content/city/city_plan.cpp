@@ -47,6 +47,7 @@ class Builder {
     LayPlaces();
     LayLoadingDocks();
     LaySeafront();
+    LayBanks();
     LaySeaSteps();
     LayTrafficSignals();
     LayMilitaryYards();
@@ -420,14 +421,30 @@ class Builder {
     line({-hx, hz - CityPlan::kBollardPitch}, {-hx, -hz + CityPlan::kBollardPitch});
   }
 
+  /// The banks: every piece of the outline from the north-east corner round by the north side, the north-west
+  /// corner and the west side to the end of the south-west corner, where the south side's beach takes over. Draws
+  /// no random number.
+  void LayBanks() {
+    const std::vector<Vec2> coast = plan.CoastOutline();
+    const size_t perCorner = CityPlan::kCoastPiecesPerCorner + 1;
+    // The outline starts at the north-east corner's east end; the south-west corner's last point closes the run.
+    const size_t last = 3 * perCorner - 1;
+    for (size_t i = 0; i < last; ++i) plan.banks.push_back({coast[i], coast[i + 1]});
+  }
+
   /// Sea steps every so far round the coast, each laid along one straight piece of the wall, skipping the stretch
-  /// the beach's shelf and the harbour's slipway already serve. Draws no random number.
+  /// the beach's shelf, the banks and the harbour's slipway already serve. Draws no random number.
   void LaySeaSteps() {
     constexpr float kEndMargin = 1;  ///< Kept clear of a piece's ends, where the wall turns (m).
     constexpr float kServedReach = 10;  ///< Past the beach's and the slipway's ends that they serve (m).
     const std::vector<Vec2> coast = plan.CoastOutline();
     const float south = -plan.islandHalfSize.y, slipX = plan.FindLandmark("Port2")->position.x;
     auto served = [&](Vec2 p) {
+      for (const auto& [a, b] : plan.banks) {
+        const Vec2 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        if (glm::distance(a + ab * t, p) < kServedReach) return true;
+      }
       if (p.y > south + 1) return false;
       return (p.x > CityPlan::kBeachShelfWest - kServedReach && p.x < CityPlan::kBeachShelfEast + kServedReach) ||
              std::fabs(p.x - slipX) < kServedReach;

@@ -148,7 +148,12 @@ struct CityPlan {
   static constexpr float kBollardSize = 0.26f;    ///< Square section (m).
   static constexpr float kBollardHeight = 0.9f;   ///< (m).
   static constexpr float kBeachRampWidth = 9;     ///< The gap a beach ramp leaves in the line (m).
-  /// Sea steps round the coast wherever the beach's shelf and the harbour's slipway leave a stretch of bare wall.
+  /// The banks: pieces of the coast's outline, each from one point to the next going anticlockwise, where the sand
+  /// shelves down under the sea as it does along the beach, so a swimmer who makes for the shore there walks out.
+  /// They run round the north and west of the island, corners included; the east side and the docks' frontage keep
+  /// their quay wall, where boats berth and the sea steps stand.
+  std::vector<std::pair<Vec2, Vec2>> banks;
+  /// Sea steps round the coast wherever the beach's shelf, the banks and the harbour's slipway leave bare wall.
   std::vector<SeaSteps> seaSteps;
   static constexpr float kSeaStepsPitch = 60;  ///< Along the coast between flights (m).
   /// The beach's frontage, where the sand shelves into the sea: from the rounded south-west corner to the ports.
