@@ -658,16 +658,26 @@ class CityMaker {
   }
 
   /// The yards' fences: posts, a top and a bottom rail and strands of wire between, with barbed wire leaning out
-  /// on arms along the top. One drawn mesh, and one thin solid panel a run, that the following views pass through.
+  /// on arms along the top. One drawn mesh a yard, so a yard out of view is culled whole, and one thin solid panel
+  /// a run, that the following views pass through.
   void Fences(SceneObject& root) {
-    if (plan.fences.empty()) return;
-    constexpr float kPostPitch = 3, kPost = 0.08f, kRail = 0.05f, kWire = 0.02f, kPanel = 0.1f;
-    constexpr int kStrands = 4;
+    for (size_t b = 0; b < plan.blocks.size(); ++b) {
+      const GroundRect& block = plan.blocks[b];
+      std::vector<std::pair<Vec2, Vec2>> runs;
+      for (const auto& run : plan.fences)
+        if (block.Contains((run.first + run.second) * 0.5f)) runs.push_back(run);
+      if (!runs.empty()) Fence(root, runs);
+    }
+  }
+
+  void Fence(SceneObject& root, const std::vector<std::pair<Vec2, Vec2>>& runs) {
+    constexpr float kPostPitch = 4, kPost = 0.08f, kRail = 0.05f, kWire = 0.02f, kPanel = 0.1f;
+    constexpr int kStrands = 3;
     const float h = CityPlan::kFenceHeight, base = CityPlan::kKerbHeight + kLawnLift;
-    SceneObject& o = SceneObject::Create("Fences", &root);
+    SceneObject& o = SceneObject::Create("Fence", &root);
     o.layer = layers::kSimpleStaticObject;
-    MeshBuilder fence("Fences");
-    for (const auto& [from, to] : plan.fences) {
+    MeshBuilder fence("Fence");
+    for (const auto& [from, to] : runs) {
       const float length = glm::distance(from, to);
       if (length < 0.5f) continue;
       const Vec2 mid = (from + to) * 0.5f, along = (to - from) / length;
@@ -776,7 +786,7 @@ class CityMaker {
           const int bags = course == 0 ? 4 : 3;
           for (int k = 0; k < bags; ++k) {
             const float x = (static_cast<float>(k) - static_cast<float>(bags - 1) * 0.5f) * 0.74f;
-            b.BevelBox({Vec3(x, 0.15f + static_cast<float>(course) * 0.3f, 0)}, Vec3(0.72f, 0.3f, 0.5f), 0.08f);
+            b.TaperBox({Vec3(x, static_cast<float>(course) * 0.3f, 0)}, Vec2(0.72f, 0.5f), Vec2(0.6f, 0.4f), 0.3f);
           }
         }
         break;
@@ -820,7 +830,7 @@ class CityMaker {
         for (float z : {2.4f, -1.3f, -2.5f})
           for (float side : {-1.0f, 1.0f}) {
             b.Push(Vec3(side * kTrack - 0.2f, kWheel, z), QuatFromEuler(Vec3(0, 0, -90)));
-            b.Cylinder(kWheel, kWheel, 0.4f, 10);
+            b.Cylinder(kWheel, kWheel, 0.4f, 8);
             b.Pop();
           }
         b.SetColor(palette::kArmyGreen);
