@@ -350,7 +350,10 @@ TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnIts
     bool onTheRing;
   } cases[] = {
       {"beside the ring in the far lane", {0, 0, -6}, true},
-      {"with only the nose on the ring", {5.5f, 0, 0}, true},
+      // The drive comes in from the east and ends once within 3 m of its last point, so the pickup's middle stops
+      // some 7.5 m out and its nose a metre inside the ring. A last point 5.5 m out left the nose on the ring's very
+      // edge, in or out by millimetres as the last frame of the drive fell.
+      {"with only the nose on the ring", {4.5f, 0, 0}, true},
       {"short of the ring", {8, 0, 0}, false},
   };
   for (const Case& c : cases) {

@@ -55,5 +55,60 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   EXPECT_FALSE(hero->IsSwiming);
 }
 
+// Off the banks round the north and west of the island, by input only: the hero swims straight for the shore, meets
+// the sand shelving up out of the water and walks up it onto the island, wherever along the bank he comes in.
+TEST_F(PlayPlayerShore, OffABankHeSwimsStraightInAndWalksUpOutOfTheSea) {
+  constexpr float kOffshore = 22;  ///< Past the shelf's far end, in open water (m).
+  constexpr float kSwimIn = 30;    ///< A player's patience (s).
+  const CityPlan& plan = SharedCityPlan();
+  ASSERT_FALSE(plan.banks.empty());
+  const size_t perCorner = CityPlan::kCoastPiecesPerCorner;
+  struct Case {
+    const char* where;
+    size_t piece;  ///< Which of the banks' pieces he comes in at.
+    float along;   ///< And where along it.
+  } cases[] = {
+      {"the north side", perCorner, 0.3f},
+      {"round the north-west corner", perCorner + 1 + 2, 0.5f},
+      {"the west side", 2 * perCorner + 1, 0.7f},
+      {"round the south-west corner", 2 * perCorner + 2 + 3, 0.2f},
+  };
+  auto pos = [&] { return hero->GetTransform().Position(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_LT(c.piece, plan.banks.size());
+    const auto [a, b] = plan.banks[c.piece];
+    const Vec2 along = Normalize(b - a), seaward(along.y, -along.x), shore = glm::mix(a, b, c.along);
+    const Vec2 start = shore + seaward * kOffshore;
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+        Vec3(start.x, CityPlan::kSeaLevel - 1.6f, start.y), LookRotation(Vec3(-seaward.x, 0, -seaward.y)));
+    driver.Wait(1);
+    play::TapAwayWhatHoldsTheGame(driver);
+    ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 5)) << "he is in the sea, swimming";
+    const Vec2 inland = shore - seaward * 10.0f;
+    for (int settle = 0; settle < 3; ++settle) {
+      play::AimAt(driver, Vec3(inland.x, CityPlan::kGroundHeight + 1.5f, inland.y));
+      driver.Wait(0.3f);
+    }
+    auto ashore = [&] {
+      return !hero->IsSwiming && hero->animController->AnimOnGround && plan.OnIsland(Vec2(pos().x, pos().z), 1) &&
+             std::fabs(pos().y - CityPlan::kGroundHeight) < 0.1f;
+    };
+    // Each second, as a player would: answer what came up (a card that comes lets the keys go), hold the stick on
+    // and keep the view on the shore.
+    bool out = false;
+    for (float t = 0; t < kSwimIn && !out; t += 1) {
+      play::TapAwayWhatHoldsTheGame(driver);
+      driver.SetKey(Key::W, true);
+      play::AimAt(driver, Vec3(inland.x, CityPlan::kGroundHeight + 1.5f, inland.y));
+      out = driver.WaitUntil(ashore, 1);
+    }
+    driver.SetKey(Key::W, false);
+    EXPECT_TRUE(out) << "up the bank onto the island; at " << pos().x << " " << pos().y << " " << pos().z
+                     << ", swimming " << hero->IsSwiming;
+    driver.Wait(0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -12,6 +12,8 @@
 #include "play/city_spots.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
+#include "content/layers.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
@@ -101,6 +103,37 @@ TEST_F(PlayStreetProps, APickupThatBouncesOverTheKerbIntoALampGoesOnAsItCame) {
   EXPECT_LT(jolt, 1.5f) << "no kick as the lamp gives way";
   EXPECT_LT(rise, 2.0f) << "not thrown up off the lamp";
   EXPECT_GT(BodySpeed(*car), 6) << "not stopped dead by the lamp";
+}
+
+// Whatever the city stands up that is solid and does not move (buildings, furniture, shelters, stands, entrances,
+// fences) keeps out of the paved width of every road and off the crossings, so no lane holds a thing a car stops at.
+// The whole built city is walked, every sector's pieces included, and not the plan alone: some pieces are placed
+// beside it.
+TEST_F(PlayStreetProps, NothingSolidThatStandsStillStandsInALane) {
+  constexpr float kTouch = 0.02f;  ///< A kerb slab may meet the road's edge (m).
+  constexpr float kUnderTraffic = 3;  ///< Higher than a truck's roof is overhead, not in the lane (m).
+  const CityPlan& plan = SharedCityPlan();
+  std::vector<GroundRect> paved;
+  for (const RoadEdge& e : plan.edges) {
+    const Vec2 a = plan.nodes[static_cast<size_t>(e.a)].position, b = plan.nodes[static_cast<size_t>(e.b)].position;
+    const Vec2 half(CityPlan::RoadHalfWidth(e.lineCount));
+    paved.push_back({glm::min(a, b) - half + Vec2(kTouch), glm::max(a, b) + half - Vec2(kTouch)});
+  }
+  const unsigned standing = layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kSmallDynamic});
+  int looked = 0;
+  for (Collider* c : SceneObject::FindAllOfType<Collider>(true)) {
+    if (c->IsTrigger() || c->AttachedRigidbody() || !(standing & (1u << c->Owner().layer))) continue;
+    const Bounds b = c->WorldBounds();
+    if (b.Min().y > CityPlan::kKerbHeight + kUnderTraffic) continue;
+    ++looked;
+    const GroundRect foot{{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
+    for (const GroundRect& road : paved)
+      EXPECT_FALSE(foot.min.x < road.max.x && road.min.x < foot.max.x && foot.min.y < road.max.y && road.min.y < foot.max.y)
+          << c->Owner().name << " under " << (c->Owner().transform.Parent() ? c->Owner().transform.Parent()->Owner().name : "")
+          << " stands in the road between " << road.min.x << " " << road.min.y << " and " << road.max.x << " " << road.max.y
+          << ", its foot " << foot.min.x << " " << foot.min.y << " to " << foot.max.x << " " << foot.max.y;
+  }
+  EXPECT_GT(looked, 500) << "the city's solid pieces were all looked at";
 }
 
 }  // namespace

@@ -146,11 +146,13 @@ class CityMaker {
     Blocks(root);
     Helipad(root);
     Buildings(root);
-    Props(root);
+    Props(root, plan.props, "Props");
     LoadingDocks(root);
     BeachShelf(root);
     SeaSteps(root);
     Seafront(root);
+    Props(root, plan.yardProps, "YardProps");
+    Fences(root);
     return root;
   }
 
@@ -511,8 +513,35 @@ class CityMaker {
     painted.SetColor(military ? palette::kOliveDark : palette::kRoofDark);
     SolidTaper(painted, colliders, At(c, base + lot.height), Vec2(s.x + 0.4f, s.y + 0.4f),
                Vec2(s.x + 0.4f, s.y * 0.3f), 1.6f, s);
+    if (military) {
+      MilitaryHangarFront(painted, lot);
+      return;
+    }
     painted.SetColor(palette::kCharcoal);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
+  }
+
+  /// A hangar's look on its walls: doors across most of its south front, parted in the middle, and ribs up the
+  /// walls every few metres, all flush enough that the wall stays where it is solid.
+  static void MilitaryHangarFront(MeshBuilder& painted, const Lot& lot) {
+    constexpr float kDoorShare = 0.6f, kDoorHeightShare = 0.7f, kRibPitch = 5, kRib = 0.25f, kProud = 0.04f;
+    const GroundRect footprint = lot.Footprint();
+    const Vec2 c = footprint.Center(), s = footprint.Size();
+    const float base = CityPlan::kKerbHeight, doorHeight = lot.height * kDoorHeightShare;
+    const float doorWidth = s.x * kDoorShare, front = -(s.y * 0.5f + kProud);
+    painted.SetColor(palette::kOliveDark);
+    for (float side : {-1.0f, 1.0f})
+      painted.Box({At(c + Vec2(side * doorWidth * 0.25f, front), base + doorHeight * 0.5f)},
+                  Vec3(doorWidth * 0.5f - 0.1f, doorHeight, kProud * 2));
+    painted.SetColor(palette::kCharcoal);
+    painted.Box({At(c + Vec2(0, front - kProud), base + doorHeight + 0.2f)}, Vec3(doorWidth + 0.4f, 0.4f, kProud * 2));
+    painted.SetColor(palette::kOlive);
+    for (float x = -s.x * 0.5f + kRibPitch; x < s.x * 0.5f - 1; x += kRibPitch)
+      for (float side : {-1.0f, 1.0f}) {
+        if (side < 0 && std::fabs(x) < doorWidth * 0.5f + kRib) continue;  // the doors stand there
+        painted.Box({At(c + Vec2(x, side * (s.y * 0.5f + kProud * 0.5f)), base + lot.height * 0.5f)},
+                    Vec3(kRib, lot.height, kProud));
+      }
   }
 
   /// The warehouses' loading docks, 1.2 m high before their doors: a jump at one climbs onto it.
@@ -536,27 +565,37 @@ class CityMaker {
     StaticPiece(root, "LoadingDocks", std::move(mesh), {materials.flat}, layers::kSimpleStaticObject);
   }
 
-  /// Along the beach the sand shelves down under the sea instead of ending at the cliff, so a swimmer can wade
-  /// back out: the slope is gentle enough to walk and reaches well below where a swimmer floats.
+  /// Along the beach and the banks the sand shelves down under the sea instead of ending at the cliff, so a swimmer
+  /// can wade back out: the slope is gentle enough to walk and reaches well below where a swimmer floats.
   void BeachShelf(SceneObject& root) {
+    const float edgeZ = -plan.islandHalfSize.y;
+    // The beach blocks' frontage, clear of the rounded corner and of the ports east of it.
+    SandShelf(root, "BeachShelf", {CityPlan::kBeachShelfWest, edgeZ}, {CityPlan::kBeachShelfEast, edgeZ}, 0);
+    // Round a corner the pieces of the wall turn a little each; the banks' shelves reach past their ends, so the
+    // wedge each turn would open between neighbours out in the water is filled.
+    constexpr float kBankOverlap = 2.5f;
+    for (const auto& [from, to] : plan.banks) SandShelf(root, "CoastBank", from, to, kBankOverlap);
+  }
+
+  /// One shelf on the sea side of the wall from `from` to `to` (anticlockwise round the island, so the sea lies to
+  /// the right), reaching `overlap` past each end; its top face starts on the wall's edge at street level.
+  void SandShelf(SceneObject& root, const char* name, Vec2 from, Vec2 to, float overlap) {
     constexpr float kSlope = 20 * kDeg2Rad;
     constexpr float kDepth = 6;  ///< Below street level where the shelf ends (m).
     constexpr float kThickness = 2;
-    const float edgeZ = -plan.islandHalfSize.y;
-    // The beach blocks' frontage, clear of the rounded corner and of the ports east of it.
-    const float west = CityPlan::kBeachShelfWest, east = CityPlan::kBeachShelfEast;
-    const float length = kDepth / std::sin(kSlope);
-    MeshBuilder shelf("BeachShelf");
+    const float width = glm::distance(from, to) + overlap * 2, length = kDepth / std::sin(kSlope);
+    const Vec2 along = Normalize(to - from), seaward(along.y, -along.x);
+    MeshBuilder shelf(name);
     shelf.SetUvScale(1);
-    shelf.Box({Vec3(0, -kThickness * 0.5f, length * 0.5f)}, Vec3(east - west, kThickness, length));
+    shelf.Box({Vec3(0, -kThickness * 0.5f, length * 0.5f)}, Vec3(width, kThickness, length));
     MeshData mesh = shelf.Build();
     stats.triangles += mesh.TriangleCount();
-    // The shelf's own forward runs out to sea and down; its top face starts on the cliff's edge at street level.
-    SceneObject& o = StaticPiece(root, "BeachShelf", std::move(mesh), {materials.sand}, layers::kTerrain);
-    const Vec3 out(0, -std::sin(kSlope), -std::cos(kSlope));
-    o.transform.SetPositionAndRotation(Vec3((west + east) * 0.5f, CityPlan::kGroundHeight, edgeZ),
-                                       LookRotation(out, Vec3(0, std::cos(kSlope), -std::sin(kSlope))));
-    AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(east - west, kThickness, length));
+    // The shelf's own forward runs out to sea and down.
+    SceneObject& o = StaticPiece(root, name, std::move(mesh), {materials.sand}, layers::kTerrain);
+    const Vec3 out = At(seaward, 0) * std::cos(kSlope) - kVec3Up * std::sin(kSlope);
+    const Vec3 up = At(seaward, 0) * std::sin(kSlope) + kVec3Up * std::cos(kSlope);
+    o.transform.SetPositionAndRotation(At((from + to) * 0.5f, CityPlan::kGroundHeight), LookRotation(out, up));
+    AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(width, kThickness, length));
   }
 
   /// The flights of sea steps: each a concrete slope against the wall, solid as one smooth slab so a walker's feet
@@ -618,6 +657,60 @@ class CityMaker {
     LetFollowViewsPass(o);
   }
 
+  /// The yards' fences: posts, a top and a bottom rail and strands of wire between, with barbed wire leaning out
+  /// on arms along the top. One drawn mesh a yard, so a yard out of view is culled whole, and one thin solid panel
+  /// a run, that the following views pass through.
+  void Fences(SceneObject& root) {
+    for (size_t b = 0; b < plan.blocks.size(); ++b) {
+      const GroundRect& block = plan.blocks[b];
+      std::vector<std::pair<Vec2, Vec2>> runs;
+      for (const auto& run : plan.fences)
+        if (block.Contains((run.first + run.second) * 0.5f)) runs.push_back(run);
+      if (!runs.empty()) Fence(root, runs);
+    }
+  }
+
+  void Fence(SceneObject& root, const std::vector<std::pair<Vec2, Vec2>>& runs) {
+    constexpr float kPostPitch = 4, kPost = 0.08f, kRail = 0.05f, kWire = 0.02f, kPanel = 0.1f;
+    constexpr int kStrands = 3;
+    const float h = CityPlan::kFenceHeight, base = CityPlan::kKerbHeight + kLawnLift;
+    SceneObject& o = SceneObject::Create("Fence", &root);
+    o.layer = layers::kSimpleStaticObject;
+    MeshBuilder fence("Fence");
+    for (const auto& [from, to] : runs) {
+      const float length = glm::distance(from, to);
+      if (length < 0.5f) continue;
+      const Vec2 mid = (from + to) * 0.5f, along = (to - from) / length;
+      const Quat turn = AngleAxis(std::atan2(along.x, along.y) * kRad2Deg, kVec3Up);
+      fence.Push(At(mid, base), turn);
+      fence.SetColor(palette::kMetalGrey);
+      const int posts = std::max(1, static_cast<int>(std::round(length / kPostPitch)));
+      for (int k = 0; k <= posts; ++k) {
+        const float z = -length * 0.5f + length * static_cast<float>(k) / static_cast<float>(posts);
+        fence.Box({Vec3(0, h * 0.5f, z)}, Vec3(kPost, h, kPost));
+        // The arm that holds the barbed wire, leaning out towards the street: the runs go round clockwise seen from
+        // above, so out is to their left (-x).
+        fence.Box({Vec3(-0.15f, h + 0.12f, z), AngleAxis(45, kVec3Forward)}, Vec3(kRail, 0.4f, kRail));
+      }
+      for (float y : {0.1f, h - 0.05f}) fence.Box({Vec3(0, y, 0)}, Vec3(kRail, kRail, length));
+      fence.SetColor(palette::kCharcoal);
+      for (int k = 1; k <= kStrands; ++k)
+        fence.Box({Vec3(0, h * static_cast<float>(k) / (kStrands + 1), 0)}, Vec3(kWire, kWire, length));
+      for (float r : {0.2f, 0.3f}) fence.Box({Vec3(-r, h + r * 0.6f, 0)}, Vec3(kWire, kWire, length));
+      fence.Pop();
+      // Every run lies along x or z, as the blocks do.
+      const bool eastWest = std::fabs(along.x) > std::fabs(along.y);
+      AddBoxCollider(o, At(mid, base + h * 0.5f), eastWest ? Vec3(length, h, kPanel) : Vec3(kPanel, h, length));
+    }
+    MeshData mesh = fence.Build();
+    stats.triangles += mesh.TriangleCount();
+    auto& r = o.Add<MeshRenderer>();
+    r.mesh = Mesh::Create(std::move(mesh));
+    r.materials = {materials.flat};
+    r.isStatic = true;
+    LetFollowViewsPass(o);
+  }
+
   /// One mesh per kind of furniture, shared by every copy.
   MeshHandle PropMesh(PropKind kind) {
     auto it = propMeshes.find(kind);
@@ -625,11 +718,14 @@ class CityMaker {
     MeshBuilder b("Prop");
     switch (kind) {
       case PropKind::Lamp:
+        // A dark head with its glow on the underside only: seen from above, as from a first floor, a head lit all
+        // over read as a pale box standing in the road beneath it.
         b.SetColor(palette::kCharcoal);
         b.Cylinder(0.09f, 0.07f, 5.5f, 6);
         b.Box({Vec3(0, 5.4f, 0.5f)}, Vec3(0.1f, 0.1f, 1.1f));
+        b.TaperBox({Vec3(0, 5.2f, 1.0f)}, Vec2(0.36f, 0.52f), Vec2(0.2f, 0.4f), 0.18f);
         b.SetColor(palette::kWindowLit);
-        b.Box({Vec3(0, 5.25f, 1.0f)}, Vec3(0.35f, 0.18f, 0.5f));
+        b.Box({Vec3(0, 5.19f, 1.0f)}, Vec3(0.3f, 0.03f, 0.44f));
         break;
       case PropKind::Bench:
         b.SetColor(palette::kLeather);
@@ -683,31 +779,100 @@ class CityMaker {
         b.Cylinder(0.08f, 0.08f, 3.2f, 6);
         b.Box({Vec3(0, 3.0f, 0)}, Vec3(0.3f, 0.9f, 0.3f));
         break;
+      case PropKind::Sandbags:
+        // Two courses of bags along x, the upper one laid over the joints of the lower.
+        for (int course = 0; course < 2; ++course) {
+          b.SetColor(course == 0 ? palette::kKhaki : palette::kSandWet);
+          const int bags = course == 0 ? 4 : 3;
+          for (int k = 0; k < bags; ++k) {
+            const float x = (static_cast<float>(k) - static_cast<float>(bags - 1) * 0.5f) * 0.74f;
+            b.TaperBox({Vec3(x, static_cast<float>(course) * 0.3f, 0)}, Vec2(0.72f, 0.5f), Vec2(0.6f, 0.4f), 0.3f);
+          }
+        }
+        break;
+      case PropKind::WatchTower: {
+        // Four legs, a railed platform, a ladder and a flat roof on corner posts.
+        constexpr float kLeg = 1.1f, kDeck = 4.6f, kRoof = 6.9f;
+        b.SetColor(palette::kOliveDark);
+        for (float x : {-kLeg, kLeg})
+          for (float z : {-kLeg, kLeg}) {
+            b.Box({Vec3(x, kDeck * 0.5f, z)}, Vec3(0.18f, kDeck, 0.18f));
+            b.Box({Vec3(x, (kDeck + kRoof) * 0.5f, z)}, Vec3(0.1f, kRoof - kDeck, 0.1f));
+          }
+        for (float y : {1.5f, 3.0f})
+          for (float side : {-1.0f, 1.0f}) b.Box({Vec3(side * kLeg, y, 0)}, Vec3(0.08f, 0.08f, kLeg * 2));
+        b.SetColor(palette::kOlive);
+        b.Box({Vec3(0, kDeck + 0.1f, 0)}, Vec3(2.6f, 0.2f, 2.6f));
+        for (float side : {-1.0f, 1.0f}) {
+          b.Box({Vec3(side * 1.25f, kDeck + 0.65f, 0)}, Vec3(0.08f, 0.9f, 2.6f));
+          b.Box({Vec3(0, kDeck + 0.65f, side * 1.25f)}, Vec3(2.42f, 0.9f, 0.08f));
+        }
+        b.SetColor(palette::kArmyGreen);
+        b.TaperBox({Vec3(0, kRoof, 0)}, Vec2(3.0f), Vec2(1.2f), 0.5f);
+        b.SetColor(palette::kWindowLit);
+        b.Box({Vec3(0, kRoof - 0.12f, 1.0f), AngleAxis(-30, kVec3Right)}, Vec3(0.3f, 0.2f, 0.12f));
+        break;
+      }
+      case PropKind::ArmyContainer:
+        b.SetColor(palette::kArmyGreen);
+        b.Box({Vec3(0, 1.3f, 0)}, Vec3(2.4f, 2.6f, 6.0f));
+        // Doors at the north end, a shade darker, standing proud of the end wall, and ribs along the sides.
+        b.SetColor(palette::kOliveDark);
+        b.Box({Vec3(0, 1.3f, 3.02f)}, Vec3(2.2f, 2.4f, 0.04f));
+        for (float z : {-2.0f, -0.7f, 0.7f, 2.0f}) b.Box({Vec3(0, 1.3f, z)}, Vec3(2.46f, 2.5f, 0.12f));
+        break;
+      case PropKind::ArmyTruck: {
+        // A cab at the front (+z) and a covered load bed behind it, on three axles.
+        constexpr float kWheel = 0.5f, kTrack = 1.0f;
+        b.SetColor(palette::kCharcoal);
+        b.Box({Vec3(0, 0.85f, 0)}, Vec3(2.1f, 0.3f, 6.8f));
+        b.SetColor(palette::kTyre);
+        for (float z : {2.4f, -1.3f, -2.5f})
+          for (float side : {-1.0f, 1.0f}) {
+            b.Push(Vec3(side * kTrack - 0.2f, kWheel, z), QuatFromEuler(Vec3(0, 0, -90)));
+            b.Cylinder(kWheel, kWheel, 0.4f, 8);
+            b.Pop();
+          }
+        b.SetColor(palette::kArmyGreen);
+        b.BevelBox({Vec3(0, 1.75f, 2.45f)}, Vec3(2.4f, 1.5f, 1.9f), 0.08f);
+        b.Box({Vec3(0, 1.3f, -1.0f)}, Vec3(2.5f, 0.6f, 4.6f));
+        b.SetColor(palette::kGlassDark);
+        b.Box({Vec3(0, 2.05f, 3.41f)}, Vec3(2.0f, 0.6f, 0.04f));
+        b.SetColor(palette::kOlive);
+        b.TaperBox({Vec3(0, 1.6f, -1.0f)}, Vec2(2.5f, 4.6f), Vec2(2.1f, 4.6f), 1.5f);
+        break;
+      }
+      case PropKind::GuardHut:
+        b.SetColor(palette::kFacadeConcrete);
+        b.Box({Vec3(0, 1.25f, 0)}, Vec3(2.4f, 2.5f, 2.4f));
+        b.SetColor(palette::kGlassDark);
+        b.Box({Vec3(0, 1.6f, 1.21f)}, Vec3(1.8f, 0.8f, 0.04f));
+        for (float side : {-1.0f, 1.0f}) b.Box({Vec3(side * 1.21f, 1.6f, 0)}, Vec3(0.04f, 0.8f, 1.6f));
+        b.SetColor(palette::kArmyGreen);
+        b.Box({Vec3(0, 2.6f, 0)}, Vec3(2.8f, 0.2f, 2.8f));
+        break;
+      case PropKind::FloodLight:
+        // A mast with a bar of three lamps at its top, facing its front (+z) and tipped down.
+        b.SetColor(palette::kMetalGrey);
+        b.Cylinder(0.14f, 0.09f, 10, 6);
+        b.Box({Vec3(0, 9.8f, 0.2f)}, Vec3(2.0f, 0.12f, 0.12f));
+        for (float x : {-0.75f, 0.0f, 0.75f}) {
+          b.SetColor(palette::kCharcoal);
+          b.Box({Vec3(x, 9.8f, 0.45f), AngleAxis(35, kVec3Right)}, Vec3(0.55f, 0.4f, 0.2f));
+          b.SetColor(palette::kWindowLit);
+          b.Box({Vec3(x, 9.74f, 0.55f), AngleAxis(35, kVec3Right)}, Vec3(0.45f, 0.3f, 0.04f));
+        }
+        break;
     }
     MeshHandle mesh = Mesh::Create(b.Build());
     propMeshes[kind] = mesh;
     return mesh;
   }
 
-  static Vec3 PropSize(PropKind kind) {
-    switch (kind) {
-      case PropKind::Lamp: return {0.25f, 5.6f, 0.25f};
-      case PropKind::Bench: return {1.8f, 0.9f, 0.5f};
-      case PropKind::Hydrant: return {0.35f, 0.85f, 0.35f};
-      case PropKind::Sign: return {0.2f, 2.7f, 0.2f};
-      case PropKind::Tree: return {0.5f, 3.0f, 0.5f};
-      case PropKind::Palm: return {0.4f, 6.0f, 0.4f};
-      case PropKind::Crate: return {1, 1, 1};
-      case PropKind::Container: return {2.4f, 2.6f, 6};
-      case PropKind::TrafficLight: return {0.3f, 3.4f, 0.3f};
-    }
-    return {1, 1, 1};
-  }
-
   /// Poles too thin to hide the hero: the following views pass through them rather than jump in front of them.
   static bool ViewPassesThrough(PropKind kind) {
     return kind == PropKind::Lamp || kind == PropKind::Sign || kind == PropKind::TrafficLight ||
-           kind == PropKind::Palm || kind == PropKind::Hydrant;
+           kind == PropKind::Palm || kind == PropKind::Hydrant || kind == PropKind::FloodLight;
   }
 
   /// A signal pole stands at a corner, where walkers and cars round it close and a police car pulls up to let its
@@ -737,9 +902,10 @@ class CityMaker {
     return false;
   }
 
-  void Props(SceneObject& root) {
-    SceneObject& holder = SceneObject::Create("Props", &root);
-    for (const Prop& p : plan.props) {
+  void Props(SceneObject& root, const std::vector<Prop>& props, const char* name) {
+    if (props.empty()) return;
+    SceneObject& holder = SceneObject::Create(name, &root);
+    for (const Prop& p : props) {
       SceneObject& o = SceneObject::Create("Prop", &holder);
       bool loose = KnocksOver(p.kind);
       o.layer = loose ? layers::kSmallDynamic : layers::kSimpleStaticObject;

@@ -47,8 +47,10 @@ class Builder {
     LayPlaces();
     LayLoadingDocks();
     LaySeafront();
+    LayBanks();
     LaySeaSteps();
     LayTrafficSignals();
+    LayMilitaryYards();
     return std::move(plan);
   }
 
@@ -198,6 +200,108 @@ class Builder {
     plan.lots.push_back({lot, District::Military, 11, i, false});
   }
 
+  /// Each military block fenced round with gates onto its streets, a hut by each gate, watch towers and sandbag
+  /// posts in its corners and flood lights over its middle; the pad's yard has its containers and trucks off the
+  /// ways in from the gates and off the mechs' run east, the hangar's its trucks, containers and crates round the
+  /// hangar, clear of its door. Draws no random number and comes last, so the rest of the city stands as before.
+  void LayMilitaryYards() {
+    const Landmark* pad = plan.FindLandmark("Helipad");
+    for (size_t b = 0; b < plan.blocks.size(); ++b) {
+      if (plan.blockDistricts[b] != District::Military) continue;
+      const GroundRect& block = plan.blocks[b];
+      const bool hasPad = pad && block.Contains(pad->position);
+      // Gates west, north and south onto the town's streets; the east side faces the coast road and the sea.
+      const bool gates[4] = {true, true, true, false};  // west, north, south, east
+      Fence(block, gates);
+      Corners(block);
+      if (hasPad) DressPadYard(block);
+      else DressHangarYard(block);
+    }
+  }
+
+  void Yard(PropKind kind, Vec2 at, float yaw = 0) { plan.yardProps.push_back({kind, at, yaw}); }
+
+  /// The fence round a block, `gates` (west, north, south, east) saying which sides open in their middle, each
+  /// with a hut inside, to the right of the way in.
+  void Fence(const GroundRect& block, const bool (&gates)[4]) {
+    constexpr float kHutIn = 3.5f, kHutAside = 2.5f;  ///< The hut's middle from the gate's post, inwards and aside (m).
+    const GroundRect in{block.min + Vec2(CityPlan::kFenceInset), block.max - Vec2(CityPlan::kFenceInset)};
+    const Vec2 sw = in.min, ne = in.max, nw(in.min.x, in.max.y), se(in.max.x, in.min.y);
+    // Each side from one corner to the next, with the way into the yard across it.
+    const std::array<std::array<Vec2, 3>, 4> sides{{{sw, nw, Vec2(1, 0)}, {nw, ne, Vec2(0, -1)},
+                                                    {se, sw, Vec2(0, 1)}, {ne, se, Vec2(-1, 0)}}};
+    for (size_t k = 0; k < sides.size(); ++k) {
+      const auto [from, to, inward] = sides[k];
+      if (!gates[k]) {
+        plan.fences.push_back({from, to});
+        continue;
+      }
+      const Vec2 mid = (from + to) * 0.5f, along = Normalize(to - from);
+      const Vec2 postA = mid - along * (CityPlan::kGateWidth * 0.5f), postB = mid + along * (CityPlan::kGateWidth * 0.5f);
+      plan.fences.push_back({from, postA});
+      plan.fences.push_back({postB, to});
+      // The way in runs along `inward`; its right is that turned a quarter clockwise seen from above.
+      const Vec2 right(inward.y, -inward.x);
+      const Vec2 post = glm::dot(postB - mid, right) > 0 ? postB : postA;
+      Yard(PropKind::GuardHut, post + right * kHutAside + inward * kHutIn, std::atan2(-right.x, -right.y) * kRad2Deg);
+    }
+  }
+
+  /// A watch tower in the north-east and south-west corners, a sandbag post opening towards the middle in the other
+  /// two.
+  void Corners(const GroundRect& block) {
+    constexpr float kTowerInset = 4.5f;  ///< A tower's middle from the block's edges (m).
+    constexpr float kPostInset = 4;      ///< A post's corner from the block's edges (m).
+    constexpr float kWall = 3, kWallDepth = 0.5f;  ///< A sandbag wall's length and thickness (m).
+    for (float sx : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f}) {
+        const Vec2 corner(sx < 0 ? block.min.x : block.max.x, sz < 0 ? block.min.y : block.max.y);
+        if (sx * sz > 0) {
+          Yard(PropKind::WatchTower, corner - Vec2(sx, sz) * kTowerInset);
+          continue;
+        }
+        const Vec2 post = corner - Vec2(sx, sz) * kPostInset;
+        // Two walls meet at the post's corner; the second butts against the first rather than running through it.
+        Yard(PropKind::Sandbags, post - Vec2(sx * kWall * 0.5f, 0), 0);
+        Yard(PropKind::Sandbags, post - Vec2(0, sz * (kWall + kWallDepth) * 0.5f), 90);
+      }
+  }
+
+  /// Round the pad: the ways in from the gates run straight to it and the mechs walk off it east, so the containers
+  /// stand in the north-west, the trucks in the south-east, and the lights off the pad's corners.
+  void DressPadYard(const GroundRect& block) {
+    constexpr float kPadHalf = 18;  ///< The painted pad's half side (m).
+    const Vec2 c = block.Center();
+    for (float x : {block.min.x + 7, block.min.x + 10.5f}) Yard(PropKind::ArmyContainer, {x, block.max.y - 11});
+    Stack(Vec2(block.min.x + 16, block.max.y - 7));
+    for (float k : {0.0f, 1.0f, 2.0f})
+      Yard(PropKind::ArmyTruck, {block.max.x - 18 + k * 5, block.min.y + 9}, 0);
+    Yard(PropKind::FloodLight, c + Vec2(-kPadHalf - 2.5f, -kPadHalf - 3), 45);
+    Yard(PropKind::FloodLight, c + Vec2(kPadHalf + 2.5f, kPadHalf + 3), 225);
+  }
+
+  /// Round the hangar: its door opens south onto the apron, so the trucks park on the west side off the way in from
+  /// that gate, the containers along the north and the crates on the east.
+  void DressHangarYard(const GroundRect& block) {
+    const Vec2 c = block.Center();
+    for (float z : {block.min.y + 15, block.min.y + 19.5f}) Yard(PropKind::ArmyTruck, {block.min.x + 11.5f, z}, 90);
+    for (float x : {block.min.x + 14, block.min.x + 22}) Yard(PropKind::ArmyContainer, {x, block.max.y - 8}, 90);
+    Stack(Vec2(block.max.x - 12, c.y - 3));
+    Stack(Vec2(block.max.x - 12, c.y + 8));
+    for (const Lot& lot : plan.lots)
+      if (block.Contains(lot.area.Center()))
+        for (float sx : {-1.0f, 1.0f})
+          Yard(PropKind::FloodLight, {lot.area.Center().x + sx * (lot.area.Size().x * 0.5f + 2.5f), lot.area.min.y - 2.5f},
+               sx < 0 ? 135.0f : 225.0f);
+  }
+
+  /// Three crates, two side by side and one turned beside them.
+  void Stack(Vec2 at) {
+    Yard(PropKind::Crate, at, 0);
+    Yard(PropKind::Crate, at + Vec2(1.2f, 0), 10);
+    Yard(PropKind::Crate, at + Vec2(0.5f, 1.4f), 35);
+  }
+
   void Trees(const GroundRect& block) {
     for (float x = block.min.x + 6; x < block.max.x - 4; x += 11) {
       for (float z = block.min.y + 6; z < block.max.y - 4; z += 11) {
@@ -317,14 +421,30 @@ class Builder {
     line({-hx, hz - CityPlan::kBollardPitch}, {-hx, -hz + CityPlan::kBollardPitch});
   }
 
+  /// The banks: every piece of the outline from the north-east corner round by the north side, the north-west
+  /// corner and the west side to the end of the south-west corner, where the south side's beach takes over. Draws
+  /// no random number.
+  void LayBanks() {
+    const std::vector<Vec2> coast = plan.CoastOutline();
+    const size_t perCorner = CityPlan::kCoastPiecesPerCorner + 1;
+    // The outline starts at the north-east corner's east end; the south-west corner's last point closes the run.
+    const size_t last = 3 * perCorner - 1;
+    for (size_t i = 0; i < last; ++i) plan.banks.push_back({coast[i], coast[i + 1]});
+  }
+
   /// Sea steps every so far round the coast, each laid along one straight piece of the wall, skipping the stretch
-  /// the beach's shelf and the harbour's slipway already serve. Draws no random number.
+  /// the beach's shelf, the banks and the harbour's slipway already serve. Draws no random number.
   void LaySeaSteps() {
     constexpr float kEndMargin = 1;  ///< Kept clear of a piece's ends, where the wall turns (m).
     constexpr float kServedReach = 10;  ///< Past the beach's and the slipway's ends that they serve (m).
     const std::vector<Vec2> coast = plan.CoastOutline();
     const float south = -plan.islandHalfSize.y, slipX = plan.FindLandmark("Port2")->position.x;
     auto served = [&](Vec2 p) {
+      for (const auto& [a, b] : plan.banks) {
+        const Vec2 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        if (glm::distance(a + ab * t, p) < kServedReach) return true;
+      }
       if (p.y > south + 1) return false;
       return (p.x > CityPlan::kBeachShelfWest - kServedReach && p.x < CityPlan::kBeachShelfEast + kServedReach) ||
              std::fabs(p.x - slipX) < kServedReach;
@@ -382,6 +502,36 @@ GroundRect Lot::Footprint() const {
   if (district != District::Houses && district != District::Beach) return area;
   const Vec2 half = area.Size() * (kHouseShare * 0.5f);
   return {area.Center() - half, area.Center() + half};
+}
+
+Vec3 PropSize(PropKind kind) {
+  switch (kind) {
+    case PropKind::Lamp: return {0.25f, 5.6f, 0.25f};
+    case PropKind::Bench: return {1.8f, 0.9f, 0.5f};
+    case PropKind::Hydrant: return {0.35f, 0.85f, 0.35f};
+    case PropKind::Sign: return {0.2f, 2.7f, 0.2f};
+    case PropKind::Tree: return {0.5f, 3.0f, 0.5f};
+    case PropKind::Palm: return {0.4f, 6.0f, 0.4f};
+    case PropKind::Crate: return {1, 1, 1};
+    case PropKind::Container: return {2.4f, 2.6f, 6};
+    case PropKind::TrafficLight: return {0.3f, 3.4f, 0.3f};
+    case PropKind::Sandbags: return {3, 0.6f, 0.5f};
+    case PropKind::WatchTower: return {2.4f, 7.1f, 2.4f};
+    case PropKind::ArmyContainer: return {2.4f, 2.6f, 6};
+    case PropKind::ArmyTruck: return {2.5f, 3.1f, 7};
+    case PropKind::GuardHut: return {2.4f, 2.7f, 2.4f};
+    case PropKind::FloodLight: return {0.3f, 10, 0.3f};
+  }
+  return {1, 1, 1};
+}
+
+std::array<Vec2, 4> Prop::Corners() const {
+  const Vec3 size = PropSize(kind);
+  const float turn = yaw * kDeg2Rad;
+  // Yaw turns north (+z) towards east (+x), as the builder's turn about up does.
+  const Vec2 right(std::cos(turn), -std::sin(turn)), forward(std::sin(turn), std::cos(turn));
+  const Vec2 x = right * (size.x * 0.5f), z = forward * (size.z * 0.5f);
+  return {position - x - z, position + x - z, position + x + z, position - x + z};
 }
 
 float Lot::PodiumHeight() const { return std::round(height * 0.35f / kStoreyHeight) * kStoreyHeight; }

@@ -2,8 +2,10 @@
 /// The island's plan: one description from which the city's meshes, colliders, both road maps, the navigation
 /// mesh and the minimap's picture are all made, so they cannot disagree. Data only; x is east, z is north.
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -56,7 +58,11 @@ struct Lot {
   float PodiumHeight() const;
 };
 
-enum class PropKind { Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container };
+enum class PropKind {
+  Lamp, Bench, Hydrant, Sign, TrafficLight, Tree, Palm, Crate, Container,
+  // The military yards' dressing.
+  Sandbags, WatchTower, ArmyContainer, ArmyTruck, GuardHut, FloodLight
+};
 
 /// A flight of sea steps: a walkable slope laid against the sea wall's face, running along it from the quay's edge
 /// at street level down under the water, so a swimmer off any stretch of coast has a short swim back to land.
@@ -75,10 +81,17 @@ struct SeaSteps {
   Vec2 Foot() const { return top + down * Run() + out * (kWidth * 0.5f); }
 };
 
+/// The box a piece of street furniture takes up before its turn, standing on the ground: width (x), height and depth
+/// (z), in metres. What is solid of it is solid as this box.
+Vec3 PropSize(PropKind kind);
+
 struct Prop {
   PropKind kind = PropKind::Lamp;
   Vec2 position{0};
   float yaw = 0;  ///< Degrees; 0 faces north.
+
+  /// The corners of the ground the prop stands on, turned with it.
+  std::array<Vec2, 4> Corners() const;
 };
 
 /// A named spot the rules need: spawn, garage, hospital, police, ports, metro stations, race starts.
@@ -112,6 +125,14 @@ struct CityPlan {
   std::vector<District> blockDistricts;
   std::vector<Lot> lots;
   std::vector<Prop> props;
+  /// The military yards' dressing: laid after every random draw and built after the rest of the city, so all that
+  /// stood before stands as it did, in the same order.
+  std::vector<Prop> yardProps;
+  /// The yards' fences, each a straight run of posts and wire; a gate is the gap between two runs.
+  std::vector<std::pair<Vec2, Vec2>> fences;
+  static constexpr float kFenceHeight = 2.4f;  ///< (m).
+  static constexpr float kFenceInset = 1.5f;   ///< In from the block's edge (m).
+  static constexpr float kGateWidth = 14;      ///< The gap a gate leaves in a fence (m): a truck turns in off the street.
   /// Loading docks: waist-high platforms before the warehouses' doors, laid out from the lots and props after
   /// every random draw, so the rest of the city stands as before. A jump at one climbs onto it.
   std::vector<GroundRect> loadingDocks;
@@ -127,7 +148,12 @@ struct CityPlan {
   static constexpr float kBollardSize = 0.26f;    ///< Square section (m).
   static constexpr float kBollardHeight = 0.9f;   ///< (m).
   static constexpr float kBeachRampWidth = 9;     ///< The gap a beach ramp leaves in the line (m).
-  /// Sea steps round the coast wherever the beach's shelf and the harbour's slipway leave a stretch of bare wall.
+  /// The banks: pieces of the coast's outline, each from one point to the next going anticlockwise, where the sand
+  /// shelves down under the sea as it does along the beach, so a swimmer who makes for the shore there walks out.
+  /// They run round the north and west of the island, corners included; the east side and the docks' frontage keep
+  /// their quay wall, where boats berth and the sea steps stand.
+  std::vector<std::pair<Vec2, Vec2>> banks;
+  /// Sea steps round the coast wherever the beach's shelf, the banks and the harbour's slipway leave bare wall.
   std::vector<SeaSteps> seaSteps;
   static constexpr float kSeaStepsPitch = 60;  ///< Along the coast between flights (m).
   /// The beach's frontage, where the sand shelves into the sea: from the rounded south-west corner to the ports.

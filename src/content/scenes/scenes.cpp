@@ -57,7 +57,8 @@ std::vector<Viewpoint> CityViewpoints() {
   return {
       {"downtown_street", spawn + Vec3(-10, 1.8f, -5), spawn + Vec3(80, 8, -9)},
       {"downtown_aerial", Vec3(-160, 140, -200), Vec3(0, 10, 40)},
-      {"houses", at("MetroHouses") + Vec3(30, 7, -12), at("MetroHouses") + Vec3(70, 1, 40)},
+      // Between two street lamps rather than just over one, whose head seen from above read as something in the road.
+      {"houses", at("MetroHouses") + Vec3(22.5f, 8, -12), at("MetroHouses") + Vec3(70, 1, 40)},
       {"park", at("Park") + Vec3(-30, 4, -30), at("Park") + Vec3(10, 2, 10)},
       {"docks", at("Port1") + Vec3(-40, 10, -30), at("Port1") + Vec3(0, 0, 40)},
       {"beach", at("Beach") + Vec3(-30, 3, -25), at("Beach") + Vec3(30, 0, 10)},
