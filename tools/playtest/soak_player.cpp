@@ -34,6 +34,7 @@
 #include "population/npc/base_status_npc.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -100,7 +101,8 @@ constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "RaceResu
 
 }  // namespace
 
-SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed) : driver(driver), rng(seed) {}
+SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed, bool menuTrips)
+    : driver(driver), rng(seed), menuTrips(menuTrips) {}
 
 SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
 
@@ -147,6 +149,8 @@ bool SoakPlayer::Check() {
     }
   }
   lastCheck = now;
+  if (const bay::Scene* s = SceneManager::Active(); s && s->Serial() != sceneSerial)
+    sceneSerial = s->Serial(), sceneSince = now;
   if (SceneObject* cam = SceneObject::FindWithTag("MainCamera"); cam && fault.empty())
     if (!Finite(cam->transform.Position()) || !Finite(cam->transform.Forward())) fault = "the view's pose is not a number";
   // A death opens the revive offer, whether he then takes it or not.
@@ -226,6 +230,11 @@ void SoakPlayer::ReadVitals(bool fresh) {
   r.fresh = fresh;
   r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
   r.objects = ObjectRegistry::LiveCount();
+  if (const PoolManager* pools = PoolManager::TryInstance()) {
+    r.pooled = pools->InstanceCount();
+    r.pooledInUse = pools->ItemInUseCount;
+  }
+  r.sinceLoad = (Time::RealNow() - sceneSince) / 60;
   for (SceneObject* t : Engine::Current().TemplateScene().Roots()) ++r.byName["template " + t->Name()];
   SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
     // Pooled instances are counted under their pool's holder, so a pool that keeps growing shows by name.
@@ -249,9 +258,9 @@ std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
     // A sanitizer's allocator keeps no such count, and the heap then reads as nothing.
-    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {}{}\n", r.minute, r.residentMb,
-                       r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "", r.objects,
-                       r.fresh ? " (a fresh load)" : "");
+    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {} pooled {} ({} in use), {:.0f} min since load{}\n",
+                       r.minute, r.residentMb, r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "",
+                       r.objects, r.pooled, r.pooledInUse, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind.
   for (bool fresh : {false, true}) {
     const Reading *base = nullptr, *last = nullptr;
@@ -302,7 +311,7 @@ void SoakPlayer::Act() {
     case 5: return Fly();
     case 6: return Shop();
     case 7: return OpenPanel();
-    case 8: return ToTheMenuAndBack();
+    case 8: return menuTrips ? ToTheMenuAndBack() : Look();
     case 9: return Travel();
     case 10: return FallFromHigh();
     default: return Look();
