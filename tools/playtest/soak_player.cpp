@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -235,6 +236,7 @@ void SoakPlayer::ReadVitals(bool fresh) {
     r.pooledInUse = pools->ItemInUseCount;
   }
   r.sinceLoad = (Time::RealNow() - sceneSince) / 60;
+  r.city = sceneSerial;
   for (SceneObject* t : Engine::Current().TemplateScene().Roots()) ++r.byName["template " + t->Name()];
   SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
     // Pooled instances are counted under their pool's holder, so a pool that keeps growing shows by name.
@@ -262,16 +264,23 @@ std::string SoakPlayer::Vitals() const {
                        r.minute, r.residentMb, r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "",
                        r.objects, r.pooled, r.pooledInUse, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind.
+  // A city's pools fill as it is played and go with it, so readings in play are compared only within one city:
+  // the one played longest after the first ten minutes. Fresh loads are all alike and compared across the run.
   for (bool fresh : {false, true}) {
     const Reading *base = nullptr, *last = nullptr;
-    for (const Reading& r : vitals)
-      if (r.fresh == fresh && r.minute >= 10) {
-        if (!base) base = &r;
-        last = &r;
-      }
+    std::map<uint64_t, std::pair<const Reading*, const Reading*>> spans;
+    for (const Reading& r : vitals) {
+      if (r.fresh != fresh || r.minute < 10) continue;
+      auto& [first, end] = spans[fresh ? 0 : r.city];
+      if (!first) first = &r;
+      end = &r;
+    }
+    for (const auto& [city, span] : spans)
+      if (!base || span.second->minute - span.first->minute > last->minute - base->minute)
+        std::tie(base, last) = span;
     if (!base || last == base) continue;
     out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n",
-                       fresh ? "over fresh loads" : "in play", base->minute, last->minute,
+                       fresh ? "over fresh loads" : "in one city", base->minute, last->minute,
                        last->residentMb - base->residentMb, last->heapMb - base->heapMb,
                        static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
     // The names that gained most, for finding what piles up.

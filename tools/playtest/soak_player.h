@@ -50,7 +50,7 @@ class SoakPlayer {
   /// A digest of where the run ended, equal for equal seeds on one build.
   uint64_t Hash() const;
   /// Memory (resident and heap in use) and object counts taken in play every `kVitalsMinutes`, one line each, and
-  /// how far they grew after the first ten minutes.
+  /// how far they grew after the first ten minutes: over the fresh loads, and within the city played longest.
   std::string Vitals() const;
 
   static constexpr float kVitalsMinutes = 5;  ///< Minutes of play between two readings of memory and objects.
@@ -115,6 +115,7 @@ class SoakPlayer {
     int pooled = 0;  ///< Instances made by the pools, vacant and in use.
     int pooledInUse = 0;
     double sinceLoad = 0;  ///< Game minutes since the city was loaded.
+    uint64_t city = 0;     ///< The loaded scene's serial: equal for readings in one city.
     bool fresh = false;  ///< Taken just after a return from the menu, in a newly loaded city.
     std::map<std::string, int> byName;  ///< Root objects, pooled instances and templates by name.
   };
