@@ -279,8 +279,12 @@ std::string SoakPlayer::Vitals() const {
       if (!base || span.second->minute - span.first->minute > last->minute - base->minute)
         std::tie(base, last) = span;
     if (!base || last == base) continue;
-    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n",
-                       fresh ? "over fresh loads" : "in one city", base->minute, last->minute,
+    // A city's first minutes fill its pools, so the line says how old the city was.
+    const std::string where = fresh ? "over fresh loads"
+                                    : fmt::format("in one city, {:.0f} to {:.0f} min after its load,", base->sinceLoad,
+                                                  last->sinceLoad);
+    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n", where,
+                       base->minute, last->minute,
                        last->residentMb - base->residentMb, last->heapMb - base->heapMb,
                        static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
     // The names that gained most, for finding what piles up.
