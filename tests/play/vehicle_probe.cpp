@@ -72,10 +72,11 @@ float DentDepth(SceneObject& vehicle) {
   float deepest = 0;
   if (!damage) return 0;
   for (const CarDamage::permaVertsColl& entry : damage->originalMeshData) {
-    if (!entry.filter || !entry.filter->mesh) continue;
+    if (!entry.filter || !entry.filter->mesh || !entry.original) continue;
     const auto& now = entry.filter->mesh->Data().positions;
-    for (size_t i = 0; i < now.size() && i < entry.permaVerts.size(); ++i)
-      deepest = std::max(deepest, Distance(now[i], entry.permaVerts[i]));
+    const auto& whole = entry.original->Data().positions;
+    for (size_t i = 0; i < now.size() && i < whole.size(); ++i)
+      deepest = std::max(deepest, Distance(now[i], whole[i]));
   }
   return deepest;
 }

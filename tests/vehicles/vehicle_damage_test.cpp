@@ -224,6 +224,32 @@ TEST_F(CarDamageTest, ADentPushesNearVerticesByTheirFalloffAndRepairPutsThemBack
   EXPECT_EQ(renderer->mesh->Data().positions, original);
 }
 
+TEST_F(CarDamageTest, CarsOfOneModelShareTheirBodyUntilOneIsDentedAndAgainOnceItIsRepaired) {
+  // A second car of the model, as the pools hold many: same body mesh.
+  SceneObject& other = SceneObject::Create("OtherCar");
+  MeshRenderer& otherBody = SceneObject::Create("Body", &other).Add<MeshRenderer>();
+  otherBody.mesh = renderer->mesh;
+  CarDamage& otherDamage = other.Add<CarDamage>();
+  otherDamage.meshfilters = {otherBody};
+  Steps(1);
+  const MeshHandle shared = renderer->mesh;
+  const std::vector<Vec3> whole = shared->Data().positions;
+  EXPECT_EQ(otherBody.mesh, shared) << "a whole car holds no copy of its body";
+
+  damage->OnCollisionEnter(HeadOn({0, 0, -25}));
+  EXPECT_NE(renderer->mesh, shared);
+  EXPECT_NE(renderer->mesh->Data().positions, whole);
+  EXPECT_EQ(shared->Data().positions, whole) << "the dent is in this car's own copy";
+  EXPECT_EQ(otherBody.mesh, shared);
+
+  damage->OnCollisionEnter(HeadOn({0, 0, -25}));  // a second dent deepens the same copy
+  const MeshHandle dented = renderer->mesh;
+  damage->Repair();
+  EXPECT_EQ(renderer->mesh, shared);
+  EXPECT_EQ(dented.use_count(), 1) << "the repaired car's copy is let go";
+  EXPECT_EQ(shared->Data().positions, whole);
+}
+
 TEST_F(CarDamageTest, APartIsDentedWhenAnyOfItsVerticesIsInReachHoweverFarItsMiddleLies) {
   // A long part reaching just past the impact (its middle 19 m away) and a part wholly out of reach.
   auto part = [&](std::vector<Vec3> positions) {

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   soak->add_option("--seed", seed, "Seed for the player's and the game's random numbers");
   soak->add_option("--minutes", minutes, "Game minutes to play")->check(CLI::PositiveNumber);
   std::string faultShot;
+  bool noMenu = false;
+  soak->add_flag("--no-menu", noMenu, "Never go back to the menu: one city is played for the whole run");
   soak->add_option("--fault-shot", faultShot, "On a fault, save a picture of the moment here (PNG)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   GameDriver driver(options);
   if (!driver.Boot()) return 1;
   if (*soak) {
-    SoakPlayer player(driver, seed);
+    SoakPlayer player(driver, seed, !noMenu);
     bool ok;
     try {
       ok = player.Play(minutes);

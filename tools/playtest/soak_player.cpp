@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include "population/npc/base_status_npc.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/boat/boat.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -100,7 +102,8 @@ constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "RaceResu
 
 }  // namespace
 
-SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed) : driver(driver), rng(seed) {}
+SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed, bool menuTrips)
+    : driver(driver), rng(seed), menuTrips(menuTrips) {}
 
 SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
 
@@ -147,6 +150,8 @@ bool SoakPlayer::Check() {
     }
   }
   lastCheck = now;
+  if (const bay::Scene* s = SceneManager::Active(); s && s->Serial() != sceneSerial)
+    sceneSerial = s->Serial(), sceneSince = now;
   if (SceneObject* cam = SceneObject::FindWithTag("MainCamera"); cam && fault.empty())
     if (!Finite(cam->transform.Position()) || !Finite(cam->transform.Forward())) fault = "the view's pose is not a number";
   // A death opens the revive offer, whether he then takes it or not.
@@ -226,6 +231,12 @@ void SoakPlayer::ReadVitals(bool fresh) {
   r.fresh = fresh;
   r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
   r.objects = ObjectRegistry::LiveCount();
+  if (const PoolManager* pools = PoolManager::TryInstance()) {
+    r.pooled = pools->InstanceCount();
+    r.pooledInUse = pools->ItemInUseCount;
+  }
+  r.sinceLoad = (Time::RealNow() - sceneSince) / 60;
+  r.city = sceneSerial;
   for (SceneObject* t : Engine::Current().TemplateScene().Roots()) ++r.byName["template " + t->Name()];
   SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
     // Pooled instances are counted under their pool's holder, so a pool that keeps growing shows by name.
@@ -249,20 +260,31 @@ std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
     // A sanitizer's allocator keeps no such count, and the heap then reads as nothing.
-    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {}{}\n", r.minute, r.residentMb,
-                       r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "", r.objects,
-                       r.fresh ? " (a fresh load)" : "");
+    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {} pooled {} ({} in use), {:.0f} min since load{}\n",
+                       r.minute, r.residentMb, r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "",
+                       r.objects, r.pooled, r.pooledInUse, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind.
+  // A city's pools fill as it is played and go with it, so readings in play are compared only within one city:
+  // the one played longest after the first ten minutes. Fresh loads are all alike and compared across the run.
   for (bool fresh : {false, true}) {
     const Reading *base = nullptr, *last = nullptr;
-    for (const Reading& r : vitals)
-      if (r.fresh == fresh && r.minute >= 10) {
-        if (!base) base = &r;
-        last = &r;
-      }
+    std::map<uint64_t, std::pair<const Reading*, const Reading*>> spans;
+    for (const Reading& r : vitals) {
+      if (r.fresh != fresh || r.minute < 10) continue;
+      auto& [first, end] = spans[fresh ? 0 : r.city];
+      if (!first) first = &r;
+      end = &r;
+    }
+    for (const auto& [city, span] : spans)
+      if (!base || span.second->minute - span.first->minute > last->minute - base->minute)
+        std::tie(base, last) = span;
     if (!base || last == base) continue;
-    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n",
-                       fresh ? "over fresh loads" : "in play", base->minute, last->minute,
+    // A city's first minutes fill its pools, so the line says how old the city was.
+    const std::string where = fresh ? "over fresh loads"
+                                    : fmt::format("in one city, {:.0f} to {:.0f} min after its load,", base->sinceLoad,
+                                                  last->sinceLoad);
+    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n", where,
+                       base->minute, last->minute,
                        last->residentMb - base->residentMb, last->heapMb - base->heapMb,
                        static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
     // The names that gained most, for finding what piles up.
@@ -302,7 +324,7 @@ void SoakPlayer::Act() {
     case 5: return Fly();
     case 6: return Shop();
     case 7: return OpenPanel();
-    case 8: return ToTheMenuAndBack();
+    case 8: return menuTrips ? ToTheMenuAndBack() : Look();
     case 9: return Travel();
     case 10: return FallFromHigh();
     default: return Look();

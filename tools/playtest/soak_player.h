@@ -35,7 +35,8 @@ class SoakPlayer {
   static constexpr float kFallSeconds = 12;     ///< Longest wait for the ground after letting go (game s).
   static constexpr float kVideoSeconds = 8;     ///< Longest wait for a video offer's ad to play out (s).
 
-  SoakPlayer(GameDriver& driver, uint64_t seed);
+  /// `menuTrips` false keeps him in one city for the whole run, so its pools can be followed as they fill.
+  SoakPlayer(GameDriver& driver, uint64_t seed, bool menuTrips = true);
 
   /// Plays for `minutes` of game time; false as soon as a fault is found.
   bool Play(float minutes);
@@ -49,7 +50,7 @@ class SoakPlayer {
   /// A digest of where the run ended, equal for equal seeds on one build.
   uint64_t Hash() const;
   /// Memory (resident and heap in use) and object counts taken in play every `kVitalsMinutes`, one line each, and
-  /// how far they grew after the first ten minutes.
+  /// how far they grew after the first ten minutes: over the fresh loads, and within the city played longest.
   std::string Vitals() const;
 
   static constexpr float kVitalsMinutes = 5;  ///< Minutes of play between two readings of memory and objects.
@@ -93,6 +94,7 @@ class SoakPlayer {
 
   GameDriver& driver;
   std::mt19937_64 rng;
+  bool menuTrips = true;
   std::map<std::string, int> did;
   std::deque<std::string> recent;  ///< The last things done, with the game time, for a fault's report.
   std::string fault;
@@ -110,11 +112,17 @@ class SoakPlayer {
     double residentMb = 0;
     double heapMb = 0;  ///< Allocated and not freed: unlike the resident figure, it falls again when memory is freed.
     size_t objects = 0;
+    int pooled = 0;  ///< Instances made by the pools, vacant and in use.
+    int pooledInUse = 0;
+    double sinceLoad = 0;  ///< Game minutes since the city was loaded.
+    uint64_t city = 0;     ///< The loaded scene's serial: equal for readings in one city.
     bool fresh = false;  ///< Taken just after a return from the menu, in a newly loaded city.
     std::map<std::string, int> byName;  ///< Root objects, pooled instances and templates by name.
   };
   std::vector<Reading> vitals;
   double nextVitals = 0;  ///< Unscaled time of the next reading.
+  uint64_t sceneSerial = 0;  ///< The scene in play at the last check, and the unscaled time it was first seen.
+  double sceneSince = 0;
 };
 
 }  // namespace bay

@@ -7,6 +7,7 @@
 #include "platform/core/scene_templates.h"
 #include "platform/core/time.h"
 #include "platform/core/tween.h"
+#include "platform/system/memory.h"
 
 namespace bay {
 
@@ -465,6 +466,10 @@ void Engine::PerformLoad(AsyncLoad& load) {
   s.loaded = true;
   ActivateBuiltScene(s);
   SceneManager::sceneLoaded.Raise(s);
+  // The old scene's memory has gone back to the allocator and the new one has taken what it needs of it; the rest
+  // goes back to the system, so going back and forth between a big scene and a small one does not hold the big
+  // one's pages for ever.
+  if (!load.additive) Memory::ReleaseFreedPages();
 }
 
 void Engine::ActivateBuiltScene(Scene& scene) {

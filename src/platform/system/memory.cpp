@@ -21,6 +21,8 @@ void Memory::CollectIncremental(uint64_t nanoseconds) {
 
 void Memory::UnloadUnusedAssets() { ++assetUnloads; }
 
+void Memory::ReleaseFreedPages() { malloc_trim(0); }
+
 void Memory::Reset() {
   automatic = true;
   timeSliceNs = kDefaultIncrementalTimeSliceNs;

@@ -20,6 +20,9 @@ class Memory {
   static void Collect(int generation = 0);
   static void CollectIncremental(uint64_t nanoseconds);
   static void UnloadUnusedAssets();
+  /// Hands the heap's free pages back to the system. The allocator otherwise keeps what a process once held, so
+  /// its resident size stays at the largest scene it ever had.
+  static void ReleaseFreedPages();
 
   static int FullCollections() { return fullCollections; }
   static int IncrementalCollections() { return incrementalCollections; }

@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
@@ -86,7 +87,13 @@ bool IsUnder(const SceneObject* o, const SceneObject& ancestor) {
 
 }  // namespace
 
-Ui::Ui() : renderer(std::make_unique<UiRenderer>()) { current = this; }
+Ui::Ui() : renderer(std::make_unique<UiRenderer>()) {
+  current = this;
+  // The glyph atlas is the UI's one large block. A drawn first frame makes it at once; made here, it is there from
+  // the start also when nothing is drawn, instead of arriving in the middle of play when some layout first measures
+  // a text.
+  FontLibrary::Shared();
+}
 
 Ui::~Ui() {
   if (current == this) current = nullptr;

@@ -194,6 +194,12 @@ int PoolManager::VacantCount(const std::string& poolName) const {
   return it == storage.end() ? 0 : static_cast<int>(it->second.size());
 }
 
+int PoolManager::InstanceCount() const {
+  int count = ItemInUseCount;
+  for (const auto& [name, vacant] : storage) count += static_cast<int>(vacant.size());
+  return count;
+}
+
 void PoolManager::DebugReport() {
   if (!IsDebug) return;
   DebugArray.clear();

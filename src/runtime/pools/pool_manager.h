@@ -98,6 +98,8 @@ class PoolManager : public Component {
   const PoolConfig* GetConfig(const std::string& poolName) const;
   bool IsInUse(const SceneObject& object) const { return itemsInUse.contains(object.Id()); }
   int VacantCount(const std::string& poolName) const;
+  /// Instances made over all pools, vacant and in use.
+  int InstanceCount() const;
   const std::vector<PoolFillRequest>& FillRequests() const { return fillRequests; }
 
   /// Writes component `T` of the objects in use, in order of taking, and returns how many were written.

@@ -42,10 +42,7 @@ void CarDamage::LoadOriginalMeshData() {
   originalMeshData.clear();
   for (const Ref<MeshRenderer>& filter : meshfilters) {
     if (!filter || !filter->mesh) continue;
-    // Each car dents its own copy; the template's mesh is shared by every car of the model.
-    filter->mesh = filter->mesh->Clone();
-    const MeshData& data = filter->mesh->Data();
-    originalMeshData.push_back({filter, data.positions, data.normals, filter->coarseMesh});
+    originalMeshData.push_back({filter, filter->mesh, filter->coarseMesh});
   }
 }
 
@@ -60,11 +57,8 @@ void CarDamage::OnFrame() {
 void CarDamage::Repair() {
   for (const permaVertsColl& entry : originalMeshData) {
     MeshRenderer* filter = entry.filter.Get();
-    if (!filter || !filter->mesh) continue;
-    MeshData& data = filter->mesh->EditData();
-    data.positions = entry.permaVerts;
-    data.normals = entry.normals;
-    filter->mesh->MarkChanged();
+    if (!filter || !entry.original) continue;
+    filter->mesh = entry.original;
     filter->coarseMesh = entry.coarse;
   }
   hits = 0;
@@ -125,6 +119,8 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
       verts[i] += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
     }
     if (verts.empty()) continue;
+    // The first dent of a part gives this car its own copy; the model's other cars keep the whole one.
+    if (filter->mesh == entry.original) filter->mesh = entry.original->Clone();
     filter->mesh->SetPositions(std::move(verts));
     filter->coarseMesh = nullptr;
   }

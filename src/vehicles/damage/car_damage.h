@@ -1,7 +1,7 @@
 #pragma once
 /// `CarDamage` dents a car's body meshes where the car hits something and restores them: every vertex near the
 /// impact point is pushed away from it, by up to `maxMoveDelta` falling off with the distance. The undeformed
-/// vertices are captured once, on the car's first frame, and put back on a later enable, or when R is pressed.
+/// meshes are captured once, on the car's first frame, and put back on a later enable, or when R is pressed.
 /// A renderer that draws a plain `coarseMesh` while whole shows its dentable mesh from the first dent until repaired.
 
 #include <memory>
@@ -20,8 +20,9 @@ class CarDamage : public Component {
  public:
   struct permaVertsColl {
     Ref<MeshRenderer> filter;
-    std::vector<Vec3> permaVerts;
-    std::vector<Vec3> normals;
+    /// The undented mesh, shared with every car of the model: a car copies it at its first dent, and a repair puts
+    /// it back, so whole cars (the pools are full of them) hold no copy of their bodies.
+    MeshHandle original;
     MeshHandle coarse;  ///< The renderer's plain mesh, drawn while the body is whole.
   };
 
