@@ -68,6 +68,7 @@ void ThirdPersonCameraMode::Init() {
   targetFilter.Reset(hero);
   targetFilter.AddSample(hero);
   resetTimeout = 0;
+  climb = climbVelocity = shownClimb = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
   MakeDebugRing(dbgRing);
 }
@@ -185,6 +186,9 @@ void ThirdPersonCameraMode::RotateCamera(float x, float y) {
     rotationInputTimeout += Time::Delta();
   }
   Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
+  // The pose shown looked further down than the player's line to clear the hero's head; the player's line is
+  // where his turning goes on from.
+  rotY += shownClimb;
   rotY += Param("RotationSpeedY") * y;
   rotX += Param("RotationSpeedX") * x;
   float down = PitchDown();
@@ -244,11 +248,20 @@ void ThirdPersonCameraMode::UpdateDir() {
     SetPitchDown(Param("DefaultYRotation"));
     rotX = HeroYaw();
   }
-  Vec3 dir;
-  Math::ToCartesian(rotX, rotY, dir);
-  UpdateAutoReset(dir);
+  Vec3 line;
+  Math::ToCartesian(rotX, rotY, line);
+  UpdateAutoReset(line);
+  UpdateClimb(line);
+  const Vec3 dir = Climbed(line, climb);
+  float lineYaw, linePitch, shownYaw, shownPitch;
+  Math::ToSpherical(line, lineYaw, linePitch);
+  Math::ToSpherical(dir, shownYaw, shownPitch);
+  shownClimb = linePitch - shownPitch;
+  // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
+  const float reach =
+      targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(climb / kClimbBlend);
   SceneObject* cam = ViewCamera();
-  Vec3 pos = cameraTarget - dir * targetDistance;
+  Vec3 pos = cameraTarget - dir * reach;
   // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
   // in. Only a player who looks up takes it under, into the water's fog.
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
@@ -257,6 +270,53 @@ void ThirdPersonCameraMode::UpdateDir() {
   if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
     cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
   lastTargetPos = targetPos;
+}
+
+Vec3 ThirdPersonCameraMode::Climbed(const Vec3& direction, float by) const {
+  if (!(by > 0)) return direction;
+  float yaw, pitch;
+  Math::ToSpherical(direction, yaw, pitch);
+  const float lowest = -Param("RotationYMax") * kDeg2Rad;
+  Vec3 out;
+  Math::ToCartesian(yaw, pitch < lowest ? pitch : std::max(pitch - by, lowest), out);
+  return out;
+}
+
+float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
+  const CameraCollision* col = collision.Get();
+  if (!col || !col->Enabled || !IsFinite(cameraTarget)) return 0;
+  const Vec3 head = GetTargetHeadPos();
+  auto room = [&](float by, float length) {
+    const Vec3 line = Climbed(direction, by);
+    return Distance(col->ClearEye(cameraTarget, cameraTarget - line * length), head);
+  };
+  float best = 0, bestRoom = room(0, targetDistance);
+  if (bestRoom >= kHeadRoom) return 0;
+  const float length = std::max(targetDistance, kClimbReach);
+  Vec3 last = direction;
+  for (float by = kClimbStep; by < kPi; by += kClimbStep) {
+    const Vec3 line = Climbed(direction, by);
+    if (Distance(line, last) < kMoveEpsilon) break;  // at the pitch limit
+    last = line;
+    const float r = room(by, length);
+    if (r >= kHeadRoom) return by;
+    // Under a low ceiling no tilt gives the room: the one that comes nearest serves.
+    if (r > bestRoom) best = by, bestRoom = r;
+  }
+  return best;
+}
+
+void ThirdPersonCameraMode::UpdateClimb(const Vec3& direction) {
+  const float goal = ClimbGoal(direction);
+  const float dt = Time::Delta();
+  if (goal > climb) {
+    // Climbing comes at a bounded rate, so a goal that jumps (a corner met side on) still moves the view smoothly.
+    climb = std::min(goal, climb + kClimbRise * dt);
+    climbVelocity = 0;
+  } else {
+    climb = SmoothDamp(climb, goal, climbVelocity, kClimbSettle, dt);
+  }
+  if (climb < kClimbStep * 0.01f) climb = climbVelocity = 0;
 }
 
 std::optional<float> ThirdPersonCameraMode::SwimmingSurface() {
