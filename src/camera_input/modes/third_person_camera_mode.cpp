@@ -9,6 +9,7 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "player/aiming/target_manager.h"
@@ -107,11 +108,15 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
 }
 
 void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
-  // A hero put somewhere else (respawn, metro, a teleport) is followed by a cut, not a slide through the city.
+  // A hero put somewhere else (respawn, metro, a teleport) is followed by a cut, not a slide through the city, and
+  // the view comes up behind him: where the player had it turned meant something only where he was.
   if (SqrLength(hero - lastHeroSample) > kJumpCut * kJumpCut) {
     targetFilter.Reset(hero);
     targetPos = lastTargetPos = hero;
     springVelocity = kVec3Zero;
+    activateTimeout = std::max(activateTimeout, kResetHoldTimeout);
+    hasRotated = false;
+    climb = climbVelocity = 0;
   }
   lastHeroSample = hero;
 }
@@ -217,6 +222,11 @@ bool ThirdPersonCameraMode::WalkingTowardsTheView() const {
   Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
   float len = std::sqrt(m.x * m.x + m.y * m.y);
   return len > kMoveEpsilon && m.y / len < -kTowardsViewShare;
+}
+
+bool ThirdPersonCameraMode::MouseHoldsTheView() {
+  const Input* in = Input::Current();
+  return in && in->MousePresent() && in->CursorCaptured();
 }
 
 Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
@@ -338,7 +348,10 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   resetTimeout -= SwingClock();
   // Walking at the view, the hero faces it: a swing round behind him would turn the stick's "back" with it, so he
   // would turn again and the two would chase each other round on the spot. The swing waits until he stops.
-  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView()) resetTimeout = AutoResetTimeout;
+  // A hand on a mouse that looks round stays on it while the mouse rests: the view holds where he left it longer
+  // than after a finger lifts from the screen.
+  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView())
+    resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();
   float goalPitch = -Param("DefaultYRotation") * kDeg2Rad;

@@ -19,6 +19,9 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
+  /// Seconds without look input before the swing back while a real mouse looks round (the finger's wait is
+  /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
+  static constexpr float kMouseHoldTimeout = 3;
   static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
   /// Backward share of the move stick (of its direction) from which the hero counts as walking towards the view.
   static constexpr float kTowardsViewShare = 0.1f;
@@ -87,6 +90,8 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateClimb(const Vec3& direction);
   /// The move stick points back towards the view: the hero turns round and walks at the camera.
   bool WalkingTowardsTheView() const;
+  /// A real mouse looks round through the captured cursor: the player's hand is on the view.
+  static bool MouseHoldsTheView();
   /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next
   /// press turns it again.
   void UpdateAutoAim();
