@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "camera_input/collision/camera_collision.h"
@@ -300,20 +301,33 @@ float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
     const Vec3 line = Climbed(direction, by);
     return Distance(col->ClearEye(cameraTarget, cameraTarget - line * length), head);
   };
+  // A climbed view comes down only to a tilt that leaves clearly more room than it needs, or it would hunt up and
+  // down about the tilt that just gives it.
+  auto enough = [&](float by, float r) { return r >= kHeadRoom + (by < climb ? kClimbHysteresis : 0.0f); };
   float best = 0, bestRoom = room(0, targetDistance);
-  if (bestRoom >= kHeadRoom) return 0;
-  const float length = std::max(targetDistance, kClimbReach);
+  if (enough(0, bestRoom)) return 0;
+  // The tilts are tried at one length, so the goal does not follow the pull-in, which follows the tilt shown.
+  const float length = kClimbReach;
   Vec3 last = direction;
   for (float by = kClimbStep; by < kPi; by += kClimbStep) {
     const Vec3 line = Climbed(direction, by);
     if (Distance(line, last) < kMoveEpsilon) break;  // at the pitch limit
     last = line;
     const float r = room(by, length);
-    if (r >= kHeadRoom) return by;
+    if (enough(by, r)) return Refined(by - kClimbStep, by, [&](float b) { return enough(b, room(b, length)); });
     // Under a low ceiling no tilt gives the room: the one that comes nearest serves.
     if (r > bestRoom) best = by, bestRoom = r;
   }
   return best;
+}
+
+float ThirdPersonCameraMode::Refined(float short_, float enough, const std::function<bool(float)>& clears) {
+  // The tilt that just clears, found between a step's two ends, so that the goal moves as smoothly as the world.
+  for (int i = 0; i < kClimbRefinements; ++i) {
+    const float mid = 0.5f * (short_ + enough);
+    (clears(mid) ? enough : short_) = mid;
+  }
+  return enough;
 }
 
 void ThirdPersonCameraMode::UpdateClimb(const Vec3& direction) {

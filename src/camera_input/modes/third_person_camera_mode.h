@@ -3,6 +3,7 @@
 /// look pad, the followed point lags through a spring and an optional elliptical dead zone, the yaw follows
 /// sideways running, and after the player stops turning the view swings back behind the hero.
 
+#include <functional>
 #include <optional>
 
 #include "camera_input/input/input_manager.h"
@@ -35,9 +36,11 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Metres of line behind the look-at point that a climbed view is tried with: room enough to clear the head.
   static constexpr float kClimbReach = 1.1f;
   static constexpr float kClimbStep = 4 * kDeg2Rad;      ///< Radians between the tilts tried for a climb.
-  static constexpr float kClimbRise = 200 * kDeg2Rad;    ///< Radians per second the view may climb.
+  static constexpr float kClimbRise = 120 * kDeg2Rad;    ///< Radians per second the view may climb.
+  static constexpr int kClimbRefinements = 3;             ///< Halvings of a step that place the climb's goal.
   static constexpr float kClimbSettle = 0.35f;           ///< Seconds the view takes to come down once there is room.
   static constexpr float kClimbBlend = 12 * kDeg2Rad;    ///< Radians of climb over which the longer line takes over.
+  static constexpr float kClimbHysteresis = 0.08f;       ///< Metres of room beyond `kHeadRoom` a lower tilt must give.
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
@@ -88,6 +91,8 @@ class ThirdPersonCameraMode : public CameraMode {
   /// The player's line tilted `climb` radians further down (no further than the pitch limit allows).
   Vec3 Climbed(const Vec3& direction, float climb) const;
   void UpdateClimb(const Vec3& direction);
+  /// The least tilt in [short_, enough] that `clears`, to a few halvings: `short_` does not clear, `enough` does.
+  static float Refined(float short_, float enough, const std::function<bool(float)>& clears);
   /// The move stick points back towards the view: the hero turns round and walks at the camera.
   bool WalkingTowardsTheView() const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
