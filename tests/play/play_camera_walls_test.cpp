@@ -93,7 +93,7 @@ TEST_F(PlayCameraWalls, OnFootWithHisBackToAWallOrBesideItTheViewStaysOutOfIt) {
 // Right up against a wall, his back to it, the player turns the view to look out past him, straight and
 // aslant, so that the view is to stand between his back and the wall. At every frame the eye stays out of the wall and
 // out of his head: it keeps a set distance from the middle of his head, and his head stays in the picture. Held
-// there, the view stands still.
+// there, the view stands still; turned on to look along the wall, the view draws back out smoothly.
 TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAndHoldsStill) {
   constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye: his head no longer fills the view
   constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
@@ -109,7 +109,8 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   constexpr float kSpotGap = 0.8f;  // m: the spots lie this far out, clear of the other buildings
   const auto spots = SpotsByTheWalls(kSpotGap, 8);
   ASSERT_GE(spots.size(), 6u);
-  float nearest = 1e9f, jump = 0;
+  constexpr float kLeap = 0.25f;       // m the eye may draw back from the look-at point in a frame
+  float nearest = 1e9f, jump = 0, leap = 0;
   std::string where;
   for (const WallSpot& s : spots) {
     for (const Case& c : cases) {
@@ -157,6 +158,18 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
         jump = std::max(jump, Distance(eye, last));
         last = eye;
       }
+      // On round to look along the wall: the way behind him clears, and the eye eases back out, never leaping.
+      float back = Distance(last, CameraManager::Instance()->GetCurrentCameraMode()->CameraTargetPoint());
+      const Vec2 held = at + Vec2(error * pixelsPerRadian, 0);
+      const float away = (c.turn < 0 ? -1.0f : 1.0f) * 1.3f * pixelsPerRadian;
+      for (int i = 1; i <= 40; ++i) {
+        driver.Touch(7, InputEvent::Kind::FingerMove, held + Vec2(away * std::min(i, 20) / 20.0f, 0));
+        driver.Step();
+        const Vec3 eye = check("turning away");
+        const float now = Distance(eye, CameraManager::Instance()->GetCurrentCameraMode()->CameraTargetPoint());
+        leap = std::max(leap, now - back);
+        back = now;
+      }
       driver.Touch(7, InputEvent::Kind::FingerUp, at);
       driver.Step();
       play::TapAwayWhatHoldsTheGame(driver);
@@ -165,6 +178,7 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   EXPECT_EQ(faults, 0) << first;
   EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
   EXPECT_LT(jump, kStill) << "the eye moved while the view was held still";
+  EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
 TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutTheViewStaysOutOfItAndTheCar) {
