@@ -109,14 +109,11 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
 }
 
 void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
-  // A hero put somewhere else (respawn, metro, a teleport) is followed by a cut, not a slide through the city, and
-  // the view comes up behind him: where the player had it turned meant something only where he was.
+  // A hero put somewhere else (respawn, metro, a teleport) is followed by a cut, not a slide through the city.
   if (SqrLength(hero - lastHeroSample) > kJumpCut * kJumpCut) {
     targetFilter.Reset(hero);
     targetPos = lastTargetPos = hero;
     springVelocity = kVec3Zero;
-    activateTimeout = std::max(activateTimeout, kResetHoldTimeout);
-    hasRotated = false;
     climb = climbVelocity = 0;
   }
   lastHeroSample = hero;
