@@ -194,6 +194,32 @@ TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
   Shot(driver, "camera_game_look_down");
 }
 
+// The mouse turns the view and then rests in the player's hand: the view stays where he left it well past the
+// finger's second, and only then swings back behind the hero. A finger lifted from the look pad still has the view
+// swing back after about a second.
+TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsWhileTheMouseRestsAndThenSwingsBackBehindTheHero) {
+  Input& in = *driver.App().GetInput();
+  ASSERT_TRUE(in.CursorCaptured()) << "the mouse looks round on foot";
+  const float behind = Yaw();
+  for (int i = 0; i < 20; ++i) {
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.delta = Vec2(12, 0);
+    in.Inject(move);
+    driver.Step();
+  }
+  const float turned = Yaw();
+  ASSERT_GT(std::fabs(Math::WrapPi(turned - behind)), 0.5f) << "the mouse turned the view";
+  float drift = 0;
+  for (int frame = 0; frame < static_cast<int>(2.5f * 60); ++frame) {
+    driver.Step();
+    drift = std::max(drift, std::fabs(Math::WrapPi(Yaw() - turned)));
+  }
+  EXPECT_LT(drift, 0.03f) << "the view holds its heading while the mouse rests";
+  driver.Wait(2.5f);
+  EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - behind)), 0.15f) << "then it swings back behind him";
+}
+
 using play::Shows;
 
 TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpeed) {

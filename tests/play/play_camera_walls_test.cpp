@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
+#include "platform/animation/skeleton.h"
 #include "platform/physics/rigidbody.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
@@ -86,6 +88,97 @@ TEST_F(PlayCameraWalls, OnFootWithHisBackToAWallOrBesideItTheViewStaysOutOfIt) {
     play::TapAwayWhatHoldsTheGame(driver);
   }
   EXPECT_EQ(faults, 0) << first;
+}
+
+// Right up against a wall, his back to it, the player turns the view to look out past him, straight and
+// aslant, so that the view is to stand between his back and the wall. At every frame the eye stays out of the wall and
+// out of his head: it keeps a set distance from the middle of his head, and his head stays in the picture. Held
+// there, the view stands still; turned on to look along the wall, the view draws back out smoothly.
+TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAndHoldsStill) {
+  constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye: his head no longer fills the view
+  constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
+  constexpr float kStill = 0.02f;      // m the eye may move in a frame while nothing moves
+  struct Case {
+    float gap;   // m from the middle of his feet to the wall
+    float turn;  // rad from straight out from the wall
+  };
+  const Case cases[] = {{0.35f, 0}, {0.35f, 0.6f}, {0.35f, -0.6f}, {0.55f, 0}, {0.55f, 0.9f}, {0.8f, -0.3f}};
+  auto* interactions = PlayerInteractionsManager::Instance();
+  const Transform* head = FindBone(hero->GetTransform(), "head");
+  ASSERT_NE(head, nullptr);
+  constexpr float kSpotGap = 0.8f;  // m: the spots lie this far out, clear of the other buildings
+  const auto spots = SpotsByTheWalls(kSpotGap, 8);
+  ASSERT_GE(spots.size(), 6u);
+  constexpr float kLeap = 0.25f;       // m the eye may draw back from the look-at point in a frame
+  float nearest = 1e9f, jump = 0, leap = 0;
+  std::string where;
+  for (const WallSpot& s : spots) {
+    for (const Case& c : cases) {
+      const Vec3 out = s.out, along = Along(s.out);
+      const Vec3 look = out * std::cos(c.turn) + along * std::sin(c.turn);
+      interactions->TeleportPlayerToPosition(s.at + out * (c.gap - kSpotGap) + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0),
+                                             LookRotation(out));
+      driver.Wait(1.2f);
+      play::TapAwayWhatHoldsTheGame(driver);
+      auto check = [&](const char* what) {
+        SceneObject& cam = CameraManager::Instance()->Camera();
+        const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
+        const Vec3 middle = head->Position() + head->Up() * kHeadCentre;
+        const std::string label = fmt::format("{} at ({:.0f}, {:.0f}), {:.2f} m off, turned {:.1f}", what, s.at.x,
+                                              s.at.z, c.gap, c.turn);
+        if (const float d = Distance(eye, middle); d < nearest) nearest = d, where = label;
+        if (!CameraManager::Instance()->IsInCameraFrustrum(middle) && faults++ == 0)
+          first = label + ": his head is out of the picture";
+        if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
+        return eye;
+      };
+      IVec2 screen = Camera::ScreenSize();
+      const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+      const Vec3 f = play::ViewForward();
+      const float error = Math::WrapPi(std::atan2(look.x, look.z) - std::atan2(f.x, f.z));
+      // The turn, by one finger's drag, checked at every frame of it.
+      const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
+      driver.Touch(7, InputEvent::Kind::FingerDown, at);
+      driver.Step();
+      for (int i = 1; i <= 20; ++i) {
+        driver.Touch(7, InputEvent::Kind::FingerMove, at + Vec2(error * pixelsPerRadian * i / 20.0f, 0));
+        driver.Step();
+        check("turning");
+      }
+      // Held there, with the finger resting, for the second before the view would swing back: once it has settled,
+      // nothing moves, so neither does the eye.
+      for (int i = 0; i < 30; ++i) {
+        driver.Step();
+        check("settling");
+      }
+      Vec3 last = check("held");
+      for (int i = 0; i < 25; ++i) {
+        driver.Step();
+        const Vec3 eye = check("held");
+        jump = std::max(jump, Distance(eye, last));
+        last = eye;
+      }
+      // On round to look along the wall: the way behind him clears, and the eye eases back out, never leaping.
+      float back = Distance(last, CameraManager::Instance()->GetCurrentCameraMode()->CameraTargetPoint());
+      const Vec2 held = at + Vec2(error * pixelsPerRadian, 0);
+      const float away = (c.turn < 0 ? -1.0f : 1.0f) * 1.3f * pixelsPerRadian;
+      for (int i = 1; i <= 40; ++i) {
+        driver.Touch(7, InputEvent::Kind::FingerMove, held + Vec2(away * std::min(i, 20) / 20.0f, 0));
+        driver.Step();
+        const Vec3 eye = check("turning away");
+        const float now = Distance(eye, CameraManager::Instance()->GetCurrentCameraMode()->CameraTargetPoint());
+        leap = std::max(leap, now - back);
+        back = now;
+      }
+      driver.Touch(7, InputEvent::Kind::FingerUp, at);
+      driver.Step();
+      play::TapAwayWhatHoldsTheGame(driver);
+    }
+  }
+  EXPECT_EQ(faults, 0) << first;
+  EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+  EXPECT_LT(jump, kStill) << "the eye moved while the view was held still";
+  EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
 TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutTheViewStaysOutOfItAndTheCar) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "camera_input/collision/camera_collision.h"
@@ -9,6 +10,7 @@
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "player/aiming/target_manager.h"
@@ -68,6 +70,7 @@ void ThirdPersonCameraMode::Init() {
   targetFilter.Reset(hero);
   targetFilter.AddSample(hero);
   resetTimeout = 0;
+  climb = climbVelocity = shownClimb = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
   MakeDebugRing(dbgRing);
 }
@@ -111,6 +114,7 @@ void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
     targetFilter.Reset(hero);
     targetPos = lastTargetPos = hero;
     springVelocity = kVec3Zero;
+    climb = climbVelocity = 0;
   }
   lastHeroSample = hero;
 }
@@ -185,6 +189,9 @@ void ThirdPersonCameraMode::RotateCamera(float x, float y) {
     rotationInputTimeout += Time::Delta();
   }
   Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
+  // The pose shown looked further down than the player's line to clear the hero's head; the player's line is
+  // where his turning goes on from.
+  rotY += shownClimb;
   rotY += Param("RotationSpeedY") * y;
   rotX += Param("RotationSpeedX") * x;
   float down = PitchDown();
@@ -213,6 +220,11 @@ bool ThirdPersonCameraMode::WalkingTowardsTheView() const {
   Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
   float len = std::sqrt(m.x * m.x + m.y * m.y);
   return len > kMoveEpsilon && m.y / len < -kTowardsViewShare;
+}
+
+bool ThirdPersonCameraMode::MouseHoldsTheView() {
+  const Input* in = Input::Current();
+  return in && in->MousePresent() && in->CursorCaptured();
 }
 
 Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
@@ -244,11 +256,20 @@ void ThirdPersonCameraMode::UpdateDir() {
     SetPitchDown(Param("DefaultYRotation"));
     rotX = HeroYaw();
   }
-  Vec3 dir;
-  Math::ToCartesian(rotX, rotY, dir);
-  UpdateAutoReset(dir);
+  Vec3 line;
+  Math::ToCartesian(rotX, rotY, line);
+  UpdateAutoReset(line);
+  UpdateClimb(line);
+  const Vec3 dir = Climbed(line, climb);
+  float lineYaw, linePitch, shownYaw, shownPitch;
+  Math::ToSpherical(line, lineYaw, linePitch);
+  Math::ToSpherical(dir, shownYaw, shownPitch);
+  shownClimb = linePitch - shownPitch;
+  // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
+  const float reach =
+      targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(climb / kClimbBlend);
   SceneObject* cam = ViewCamera();
-  Vec3 pos = cameraTarget - dir * targetDistance;
+  Vec3 pos = cameraTarget - dir * reach;
   // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
   // in. Only a player who looks up takes it under, into the water's fog.
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
@@ -257,6 +278,66 @@ void ThirdPersonCameraMode::UpdateDir() {
   if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
     cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
   lastTargetPos = targetPos;
+}
+
+Vec3 ThirdPersonCameraMode::Climbed(const Vec3& direction, float by) const {
+  if (!(by > 0)) return direction;
+  float yaw, pitch;
+  Math::ToSpherical(direction, yaw, pitch);
+  const float lowest = -Param("RotationYMax") * kDeg2Rad;
+  Vec3 out;
+  Math::ToCartesian(yaw, pitch < lowest ? pitch : std::max(pitch - by, lowest), out);
+  return out;
+}
+
+float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
+  const CameraCollision* col = collision.Get();
+  if (!col || !col->Enabled || !IsFinite(cameraTarget)) return 0;
+  const Vec3 head = GetTargetHeadPos();
+  auto room = [&](float by, float length) {
+    const Vec3 line = Climbed(direction, by);
+    return Distance(col->ClearEye(cameraTarget, cameraTarget - line * length), head);
+  };
+  // A climbed view comes down only to a tilt that leaves clearly more room than it needs, or it would hunt up and
+  // down about the tilt that just gives it.
+  auto enough = [&](float by, float r) { return r >= kHeadRoom + (by < climb ? kClimbHysteresis : 0.0f); };
+  float best = 0, bestRoom = room(0, targetDistance);
+  if (enough(0, bestRoom)) return 0;
+  // The tilts are tried at one length, so the goal does not follow the pull-in, which follows the tilt shown.
+  const float length = kClimbReach;
+  Vec3 last = direction;
+  for (float by = kClimbStep; by < kPi; by += kClimbStep) {
+    const Vec3 line = Climbed(direction, by);
+    if (Distance(line, last) < kMoveEpsilon) break;  // at the pitch limit
+    last = line;
+    const float r = room(by, length);
+    if (enough(by, r)) return Refined(by - kClimbStep, by, [&](float b) { return enough(b, room(b, length)); });
+    // Under a low ceiling no tilt gives the room: the one that comes nearest serves.
+    if (r > bestRoom) best = by, bestRoom = r;
+  }
+  return best;
+}
+
+float ThirdPersonCameraMode::Refined(float short_, float enough, const std::function<bool(float)>& clears) {
+  // The tilt that just clears, found between a step's two ends, so that the goal moves as smoothly as the world.
+  for (int i = 0; i < kClimbRefinements; ++i) {
+    const float mid = 0.5f * (short_ + enough);
+    (clears(mid) ? enough : short_) = mid;
+  }
+  return enough;
+}
+
+void ThirdPersonCameraMode::UpdateClimb(const Vec3& direction) {
+  const float goal = ClimbGoal(direction);
+  const float dt = Time::Delta();
+  if (goal > climb) {
+    // Climbing comes at a bounded rate, so a goal that jumps (a corner met side on) still moves the view smoothly.
+    climb = std::min(goal, climb + kClimbRise * dt);
+    climbVelocity = 0;
+  } else {
+    climb = SmoothDamp(climb, goal, climbVelocity, kClimbSettle, dt);
+  }
+  if (climb < kClimbStep * 0.01f) climb = climbVelocity = 0;
 }
 
 std::optional<float> ThirdPersonCameraMode::SwimmingSurface() {
@@ -278,7 +359,10 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   resetTimeout -= SwingClock();
   // Walking at the view, the hero faces it: a swing round behind him would turn the stick's "back" with it, so he
   // would turn again and the two would chase each other round on the spot. The swing waits until he stops.
-  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView()) resetTimeout = AutoResetTimeout;
+  // A hand on a mouse that looks round stays on it while the mouse rests: the view holds where he left it longer
+  // than after a finger lifts from the screen.
+  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView())
+    resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();
   float goalPitch = -Param("DefaultYRotation") * kDeg2Rad;

@@ -3,6 +3,7 @@
 /// look pad, the followed point lags through a spring and an optional elliptical dead zone, the yaw follows
 /// sideways running, and after the player stops turning the view swings back behind the hero.
 
+#include <functional>
 #include <optional>
 
 #include "camera_input/input/input_manager.h"
@@ -19,6 +20,9 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
+  /// Seconds without look input before the swing back while a real mouse looks round (the finger's wait is
+  /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
+  static constexpr float kMouseHoldTimeout = 3;
   static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
   /// Backward share of the move stick (of its direction) from which the hero counts as walking towards the view.
   static constexpr float kTowardsViewShare = 0.1f;
@@ -26,6 +30,17 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kAboveSurface = 0.35f;
   /// Depth of the hero's feet below the surface within which he counts as swimming at it, not diving (m).
   static constexpr float kSurfaceReach = 2.5f;
+  /// Metres the eye keeps from the hero's head point. With his back to a wall there is no room behind him, so the
+  /// view climbs the wall and looks down over his shoulder rather than sit in his head.
+  static constexpr float kHeadRoom = 0.6f;
+  /// Metres of line behind the look-at point that a climbed view is tried with: room enough to clear the head.
+  static constexpr float kClimbReach = 1.1f;
+  static constexpr float kClimbStep = 4 * kDeg2Rad;      ///< Radians between the tilts tried for a climb.
+  static constexpr float kClimbRise = 120 * kDeg2Rad;    ///< Radians per second the view may climb.
+  static constexpr int kClimbRefinements = 3;             ///< Halvings of a step that place the climb's goal.
+  static constexpr float kClimbSettle = 0.35f;           ///< Seconds the view takes to come down once there is room.
+  static constexpr float kClimbBlend = 12 * kDeg2Rad;    ///< Radians of climb over which the longer line takes over.
+  static constexpr float kClimbHysteresis = 0.08f;       ///< Metres of room beyond `kHeadRoom` a lower tilt must give.
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
@@ -70,8 +85,18 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateYRotation();
   void UpdateDir();
   void UpdateAutoReset(Vec3& direction);
+  /// How much further down the view must look, from the player's line `direction`, for the eye to keep
+  /// `kHeadRoom` from the hero's head when a wall behind him leaves no room on that line.
+  float ClimbGoal(const Vec3& direction) const;
+  /// The player's line tilted `climb` radians further down (no further than the pitch limit allows).
+  Vec3 Climbed(const Vec3& direction, float climb) const;
+  void UpdateClimb(const Vec3& direction);
+  /// The least tilt in [short_, enough] that `clears`, to a few halvings: `short_` does not clear, `enough` does.
+  static float Refined(float short_, float enough, const std::function<bool(float)>& clears);
   /// The move stick points back towards the view: the hero turns round and walks at the camera.
   bool WalkingTowardsTheView() const;
+  /// A real mouse looks round through the captured cursor: the player's hand is on the view.
+  static bool MouseHoldsTheView();
   /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next
   /// press turns it again.
   void UpdateAutoAim();
@@ -98,6 +123,9 @@ class ThirdPersonCameraMode : public CameraMode {
   Vec3 lastHeroSample{0};
   float activateTimeout = 0;
   float resetTimeout = 0;
+  float climb = 0;  ///< Radians the shown view looks further down than the player's line, to clear his head.
+  float climbVelocity = 0;
+  float shownClimb = 0;  ///< The part of `climb` that the pitch limit let the last pose show.
   float currentAutoAimDuration = 0;  ///< Seconds turned for this aim press.
   bool currentAutoAimPerformed = false;
   PositionFilter targetFilter{10, 1};

@@ -226,14 +226,16 @@ void CameraManager::OnLateFrame() {
   KeepEyeClear(*m, offset);
 }
 
-void CameraManager::KeepEyeClear(const CameraMode& mode, const Vec3& drawOffset) {
+void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset) {
   CameraCollision* collision = CameraCollision::Instance();
   if (!collision || !mode.KeepsEyeClear()) return;
   // The pose as it is drawn, with the followed body's drawing offset, against the walls where they stand.
   Transform& t = Camera().transform;
-  const Vec3 eye = t.Position() + drawOffset;
-  const Vec3 clear = collision->ClearEye(mode.CameraTargetPoint() + drawOffset, eye, mode.BodyToLookPast());
-  if (clear != eye && IsFinite(clear - drawOffset)) t.SetPosition(clear - drawOffset);
+  const Vec3 eye = t.Position() + drawOffset, lookAt = mode.CameraTargetPoint() + drawOffset;
+  const Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast());
+  if (clear == eye || !IsFinite(clear - drawOffset)) return;
+  t.SetPosition(clear - drawOffset);
+  mode.EyeHeldShort(Distance(clear, lookAt));
 }
 
 // ---- CameraMode ----

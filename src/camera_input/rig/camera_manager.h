@@ -2,6 +2,7 @@
 /// The camera rig: registers the camera modes lying beside it, runs the current one each frame, physics step and
 /// late step, blends the view from the old mode's pose to the new one's on a switch, then runs the camera effects.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -94,7 +95,7 @@ class CameraManager : public Component {
 
  private:
   /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids.
-  void KeepEyeClear(const CameraMode& mode, const Vec3& drawOffset);
+  void KeepEyeClear(CameraMode& mode, const Vec3& drawOffset);
   static inline Ref<CameraManager> instance;
   std::map<Modes::Type, Ref<CameraMode>> cameraModes;
   bool transition = false;
@@ -139,6 +140,9 @@ class CameraMode : public Component {
   Vec3 GetTargetHeadPos() const;
   Config* Configuration() const;
   Vec3 CameraTargetPoint() const { return cameraTarget; }
+  /// The rig held the eye `distance` (m) from the look-at point, short of where the mode put it: the mode's
+  /// distance goes on from there, so that once the way is clear the eye eases back out instead of leaping.
+  void EyeHeldShort(float distance) { targetDistance = std::min(targetDistance, distance); }
   /// A magenta sphere under the mode's object on the point the view looks at, shown by `ShowTargetDummy`.
   void CreateTargetDummy();
   /// Shows or hides the marker and keeps it on the look-at point, at a size that reads from the view's distance.
