@@ -230,6 +230,51 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The mouse as the window sends it: the right button held, the view raised by relative motion, then left clicks.
+// The aimed view stays where the player put it, through the pause after the motion that starts the swing back
+// behind the hero, and through the shots, whose kick eases back out.
+TEST_F(PlayCombat, AViewRaisedByTheMouseWhileAimingStaysThereThroughThePauseAndTheShots) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  // The auto-aim's own turn onto whoever walks into the sights is another matter; here the view is the mouse's.
+  TargetManager::Instance()->UseAutoAim = false;
+  driver->Step(30);
+  Input* input = Input::Current();
+  ASSERT_TRUE(input && input->CursorCaptured());
+  SceneObject* camera = SceneObject::FindWithTag("MainCamera");
+  auto pitchUp = [&] { return std::asin(Clamp(camera->transform.Forward().y, -1.0f, 1.0f)) * kRad2Deg; };
+  const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+  input->InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+  driver->Step(30);
+  const float before = pitchUp();
+  for (int i = 0; i < 4; ++i) {
+    InputEvent look;
+    look.kind = InputEvent::Kind::MouseMove;
+    look.position = input->MousePosition();
+    look.delta = {0, 12};
+    input->Inject(look);
+    driver->Step(1);
+  }
+  driver->Step(6);
+  const float aimed = pitchUp();
+  ASSERT_GT(aimed - before, 4.0f) << "the mouse raises the view";
+  driver->Wait(2.0f);
+  EXPECT_NEAR(pitchUp(), aimed, 0.5f) << "held aim, a still mouse: the view stays put";
+  const int full = pistol->AmmoInCartridgeCount();
+  for (int shot = 0; shot < 3; ++shot) {
+    input->InjectMouse(InputEvent::Kind::MouseDown, centre);
+    driver->Step(2);
+    input->InjectMouse(InputEvent::Kind::MouseUp, centre);
+    driver->Wait(0.6f);
+  }
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), full - 3) << "three clicks, three rounds";
+  driver->Wait(1.0f);
+  EXPECT_NEAR(pitchUp(), aimed, 0.5f) << "the kick of each round eases out; the sights come back to the mark";
+  input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+  driver->Step(2);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The hero's aim at a passer-by: the crosshair finds him and turns red within half a second, and aim plus fire hits.
 using PlayPlayerAim = PlayCombat;
 

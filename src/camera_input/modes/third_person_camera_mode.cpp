@@ -215,6 +215,11 @@ bool ThirdPersonCameraMode::WalkingTowardsTheView() const {
   return len > kMoveEpsilon && m.y / len < -kTowardsViewShare;
 }
 
+bool ThirdPersonCameraMode::AimHeld() const {
+  InputManager* in = inputManager.Get();
+  return in && in->GetInput(InputType::Aim).Valid && in->GetInput<bool>(InputType::Aim, false);
+}
+
 Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
   Config* c = config.Get();
   Vec3 o = UsesOffsetOverride() && offsetBool ? targetOffset : (c ? c->GetVector3("TargetOffset") : kVec3Zero);
@@ -278,7 +283,9 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   resetTimeout -= SwingClock();
   // Walking at the view, the hero faces it: a swing round behind him would turn the stick's "back" with it, so he
   // would turn again and the two would chase each other round on the spot. The swing waits until he stops.
-  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView()) resetTimeout = AutoResetTimeout;
+  // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
+  // man he has in them.
+  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView() || AimHeld()) resetTimeout = AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();
   float goalPitch = -Param("DefaultYRotation") * kDeg2Rad;

@@ -72,6 +72,8 @@ class ThirdPersonCameraMode : public CameraMode {
   void UpdateAutoReset(Vec3& direction);
   /// The move stick points back towards the view: the hero turns round and walks at the camera.
   bool WalkingTowardsTheView() const;
+  /// The player holds Aim: the view is where he points it.
+  bool AimHeld() const;
   /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next
   /// press turns it again.
   void UpdateAutoAim();
