@@ -25,6 +25,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
@@ -272,6 +273,35 @@ TEST_F(PlayCombat, AViewRaisedByTheMouseWhileAimingStaysThereThroughThePauseAndT
   EXPECT_NEAR(pitchUp(), aimed, 0.5f) << "the kick of each round eases out; the sights come back to the mark";
   input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
   driver->Step(2);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Aim from two sources at once: with the right button held, a press of the fire key (which aims too) and its
+// release leave the aim to the mouse; the aim ends only with the right button.
+TEST_F(PlayCombat, TheFireKeyLetGoLeavesTheAimThatTheRightButtonHolds) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  driver->Step(30);
+  Input* input = Input::Current();
+  ASSERT_TRUE(input && input->CursorCaptured());
+  Player* player = Hero()->Get<Player>();
+  ASSERT_TRUE(player);
+  const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+  input->InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+  ASSERT_TRUE(driver->WaitUntil([&] { return player->CurrentMoveState() == Player::MoveState::Aim; }, 1))
+      << "the right button aims";
+  const int full = pistol->AmmoInCartridgeCount();
+  driver->SetKey(Key::X, true);
+  driver->Step(20);
+  driver->SetKey(Key::X, false);
+  driver->Step(30);
+  EXPECT_LT(pistol->AmmoInCartridgeCount(), full) << "the key fired";
+  EXPECT_TRUE(VirtualInput::GetButton("Aim")) << "the key let go, the right button still aims";
+  EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Aim);
+  input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+  driver->Step(30);
+  EXPECT_FALSE(VirtualInput::GetButton("Aim")) << "both let go: no aim";
+  EXPECT_NE(player->CurrentMoveState(), Player::MoveState::Aim);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
