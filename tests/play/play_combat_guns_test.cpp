@@ -25,6 +25,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
@@ -227,6 +228,80 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   driver->SetKey(Key::X, false);
   EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The mouse as the window sends it: the right button held, the view raised by relative motion, then left clicks.
+// The aimed view stays where the player put it, through the pause after the motion that starts the swing back
+// behind the hero, and through the shots, whose kick eases back out.
+TEST_F(PlayCombat, AViewRaisedByTheMouseWhileAimingStaysThereThroughThePauseAndTheShots) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  // The auto-aim's own turn onto whoever walks into the sights is another matter; here the view is the mouse's.
+  TargetManager::Instance()->UseAutoAim = false;
+  driver->Step(30);
+  Input* input = Input::Current();
+  ASSERT_TRUE(input && input->CursorCaptured());
+  SceneObject* camera = SceneObject::FindWithTag("MainCamera");
+  auto pitchUp = [&] { return std::asin(Clamp(camera->transform.Forward().y, -1.0f, 1.0f)) * kRad2Deg; };
+  const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+  input->InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+  driver->Step(30);
+  const float before = pitchUp();
+  for (int i = 0; i < 4; ++i) {
+    InputEvent look;
+    look.kind = InputEvent::Kind::MouseMove;
+    look.position = input->MousePosition();
+    look.delta = {0, 12};
+    input->Inject(look);
+    driver->Step(1);
+  }
+  driver->Step(6);
+  const float aimed = pitchUp();
+  ASSERT_GT(aimed - before, 4.0f) << "the mouse raises the view";
+  driver->Wait(2.0f);
+  EXPECT_NEAR(pitchUp(), aimed, 0.5f) << "held aim, a still mouse: the view stays put";
+  const int full = pistol->AmmoInCartridgeCount();
+  for (int shot = 0; shot < 3; ++shot) {
+    input->InjectMouse(InputEvent::Kind::MouseDown, centre);
+    driver->Step(2);
+    input->InjectMouse(InputEvent::Kind::MouseUp, centre);
+    driver->Wait(0.6f);
+  }
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), full - 3) << "three clicks, three rounds";
+  driver->Wait(1.0f);
+  EXPECT_NEAR(pitchUp(), aimed, 0.5f) << "the kick of each round eases out; the sights come back to the mark";
+  input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+  driver->Step(2);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Aim from two sources at once: with the right button held, a press of the fire key (which aims too) and its
+// release leave the aim to the mouse; the aim ends only with the right button.
+TEST_F(PlayCombat, TheFireKeyLetGoLeavesTheAimThatTheRightButtonHolds) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  driver->Step(30);
+  Input* input = Input::Current();
+  ASSERT_TRUE(input && input->CursorCaptured());
+  Player* player = Hero()->Get<Player>();
+  ASSERT_TRUE(player);
+  const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+  input->InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+  ASSERT_TRUE(driver->WaitUntil([&] { return player->CurrentMoveState() == Player::MoveState::Aim; }, 1))
+      << "the right button aims";
+  const int full = pistol->AmmoInCartridgeCount();
+  driver->SetKey(Key::X, true);
+  driver->Step(20);
+  driver->SetKey(Key::X, false);
+  driver->Step(30);
+  EXPECT_LT(pistol->AmmoInCartridgeCount(), full) << "the key fired";
+  EXPECT_TRUE(VirtualInput::GetButton("Aim")) << "the key let go, the right button still aims";
+  EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Aim);
+  input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+  driver->Step(30);
+  EXPECT_FALSE(VirtualInput::GetButton("Aim")) << "both let go: no aim";
+  EXPECT_NE(player->CurrentMoveState(), Player::MoveState::Aim);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -227,6 +227,11 @@ bool ThirdPersonCameraMode::MouseHoldsTheView() {
   return in && in->MousePresent() && in->CursorCaptured();
 }
 
+bool ThirdPersonCameraMode::AimHeld() const {
+  InputManager* in = inputManager.Get();
+  return in && in->GetInput(InputType::Aim).Valid && in->GetInput<bool>(InputType::Aim, false);
+}
+
 Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
   Config* c = config.Get();
   Vec3 o = UsesOffsetOverride() && offsetBool ? targetOffset : (c ? c->GetVector3("TargetOffset") : kVec3Zero);
@@ -359,9 +364,10 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   resetTimeout -= SwingClock();
   // Walking at the view, the hero faces it: a swing round behind him would turn the stick's "back" with it, so he
   // would turn again and the two would chase each other round on the spot. The swing waits until he stops.
-  // A hand on a mouse that looks round stays on it while the mouse rests: the view holds where he left it longer
-  // than after a finger lifts from the screen.
-  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView())
+  // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
+  // man he has in them. A hand on a mouse that looks round stays on it while the mouse rests: the view holds where
+  // he left it longer than after a finger lifts from the screen.
+  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView() || AimHeld())
     resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();

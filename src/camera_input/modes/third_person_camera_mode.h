@@ -97,6 +97,8 @@ class ThirdPersonCameraMode : public CameraMode {
   bool WalkingTowardsTheView() const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
   static bool MouseHoldsTheView();
+  /// The player holds Aim: the view is where he points it.
+  bool AimHeld() const;
   /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next
   /// press turns it again.
   void UpdateAutoAim();

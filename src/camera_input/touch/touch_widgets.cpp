@@ -450,7 +450,7 @@ void LookControlsSwitcher::OnPointerDown(PointerEvent& e) {
     j->OnPointerDown(e);
   }
   pressed = true;
-  for (const std::string& b : InputButtons) VirtualInput::PressButton(b);
+  for (const std::string& b : InputButtons) VirtualInput::PressButton(b, this);
 }
 
 void LookControlsSwitcher::ResertLookControlsSwitcher() {
@@ -460,7 +460,7 @@ void LookControlsSwitcher::ResertLookControlsSwitcher() {
   }
   if (TouchPad* t = touchPad.Get()) t->SetEnabled(true);
   if (pressed)
-    for (const std::string& b : InputButtons) VirtualInput::ReleaseButton(b);
+    for (const std::string& b : InputButtons) VirtualInput::ReleaseButton(b, this);
   pressed = false;
 }
 
@@ -474,18 +474,20 @@ void LookControlsSwitcher::OnFrame() {
   // Only a captured mouse is aiming the view; a free cursor is clicking the screen.
   if (!in->CursorCaptured()) aim = fire = false;
   if (click && !mouseFire && in->CursorCaptured()) {
-    VirtualInput::PressButton("Fire");
-    VirtualInput::ReleaseButton("Fire");  // held until a physics step has seen the press
+    VirtualInput::PressButton("Fire", MouseHolder());
+    VirtualInput::ReleaseButton("Fire", MouseHolder());  // held until a physics step has seen the press
   }
-  if (aim != mouseAim) aim ? VirtualInput::PressButton("Aim") : VirtualInput::ReleaseButton("Aim");
-  if (fire != mouseFire) fire ? VirtualInput::PressButton("Fire") : VirtualInput::ReleaseButton("Fire");
+  if (aim != mouseAim)
+    aim ? VirtualInput::PressButton("Aim", MouseHolder()) : VirtualInput::ReleaseButton("Aim", MouseHolder());
+  if (fire != mouseFire)
+    fire ? VirtualInput::PressButton("Fire", MouseHolder()) : VirtualInput::ReleaseButton("Fire", MouseHolder());
   mouseAim = aim;
   mouseFire = fire;
 }
 
 void LookControlsSwitcher::ReleaseMouse() {
-  if (mouseAim) VirtualInput::ReleaseButton("Aim");
-  if (mouseFire) VirtualInput::ReleaseButton("Fire");
+  if (mouseAim) VirtualInput::ReleaseButton("Aim", MouseHolder());
+  if (mouseFire) VirtualInput::ReleaseButton("Fire", MouseHolder());
   mouseAim = mouseFire = false;
 }
 
@@ -499,9 +501,9 @@ void InputButton::OnFrame() {
 void AlwaysAimCheck::isAimingTest() {
   isAimState = !isAimState;
   if (isAimState)
-    VirtualInput::PressButton("Aim");
+    VirtualInput::PressButton("Aim", this);
   else
-    VirtualInput::ReleaseButton("Aim");
+    VirtualInput::ReleaseButton("Aim", this);
 }
 
 void AlwaysAimCheck::OnClick() { Log::Debug("here"); }
@@ -509,23 +511,23 @@ void AlwaysAimCheck::OnClick() { Log::Debug("here"); }
 void AlwaysAimCheck::OnDisable() {
   if (!isAimState) return;
   isAimState = false;
-  VirtualInput::ReleaseButton("Aim");
+  VirtualInput::ReleaseButton("Aim", this);
 }
 
 void VirtualButton::OnPointerDown(PointerEvent&) { Press(); }
 
 void VirtualButton::Press() {
   if (!held) {
-    VirtualInput::PressButton(ButtonName);
-    for (const std::string& n : AlsoPressed) VirtualInput::PressButton(n);
+    VirtualInput::PressButton(ButtonName, this);
+    for (const std::string& n : AlsoPressed) VirtualInput::PressButton(n, this);
   }
   held = true;
 }
 
 void VirtualButton::Release() {
   if (held) {
-    VirtualInput::ReleaseButton(ButtonName);
-    for (const std::string& n : AlsoPressed) VirtualInput::ReleaseButton(n);
+    VirtualInput::ReleaseButton(ButtonName, this);
+    for (const std::string& n : AlsoPressed) VirtualInput::ReleaseButton(n, this);
   }
   held = false;
 }

@@ -222,6 +222,8 @@ class LookControlsSwitcher : public Component, public PointerHandler {
 
  private:
   void ReleaseMouse();
+  /// The mouse holds its buttons apart from a finger on the pad: letting go of one leaves the other's hold.
+  const void* MouseHolder() const { return &mouseAim; }
   bool pressed = false;
   bool mouseAim = false, mouseFire = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/input/virtual_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -41,8 +42,9 @@ VirtualInput::Button& VirtualInput::FindOrAddButton(std::string_view name) {
 
 bool VirtualInput::ButtonExists(std::string_view name) { return buttons.contains(name); }
 
-void VirtualInput::PressButton(std::string_view name) {
+void VirtualInput::PressButton(std::string_view name, const void* holder) {
   Button& b = FindOrAddButton(name);
+  if (std::find(b.holders.begin(), b.holders.end(), holder) == b.holders.end()) b.holders.push_back(holder);
   b.releasePending = false;
   if (b.held) return;
   b.held = true;
@@ -57,9 +59,10 @@ namespace {
 bool EdgeInThisStep(double edgeStep) { return Time::InFixedStep() && Time::FixedNow() == edgeStep; }
 }  // namespace
 
-void VirtualInput::ReleaseButton(std::string_view name) {
+void VirtualInput::ReleaseButton(std::string_view name, const void* holder) {
   Button& b = FindOrAddButton(name);
-  if (!b.held) return;
+  std::erase(b.holders, holder);
+  if (!b.held || !b.holders.empty()) return;
   // Without a step since the press, nothing in the physics steps has seen it yet; with time stopped none will come.
   if (Time::FixedNow() == b.pressStep) {
     if (Time::Scale() > 0) {

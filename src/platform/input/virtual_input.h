@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bay {
 
@@ -19,8 +20,11 @@ class VirtualInput {
   static float GetAxis(std::string_view name);
 
   static bool ButtonExists(std::string_view name);
-  static void PressButton(std::string_view name);
-  static void ReleaseButton(std::string_view name);
+  /// Holds a button down on behalf of `holder` (any address that names one source: a widget, the mouse); it stays
+  /// down until every holder has let go, so a key that also presses "Aim" does not end the mouse's aim on release.
+  /// A holder pressing twice still holds it once.
+  static void PressButton(std::string_view name, const void* holder = nullptr);
+  static void ReleaseButton(std::string_view name, const void* holder = nullptr);
   /// Held now. Gameplay reads buttons in physics steps, and a frame may have none: a press released before any
   /// step ran stays held until one has, so a quick tap is never lost.
   static bool GetButton(std::string_view name);
@@ -37,9 +41,10 @@ class VirtualInput {
     bool held = false;
     int64_t downFrame = -1;
     int64_t upFrame = -1;
-    double pressStep = -1;        ///< The physics clock when it went down.
-    double releaseStep = -1;      ///< The physics clock when it went up.
-    bool releasePending = false;  ///< Let go before a step saw it.
+    double pressStep = -1;             ///< The physics clock when it went down.
+    double releaseStep = -1;           ///< The physics clock when it went up.
+    bool releasePending = false;       ///< Let go before a step saw it.
+    std::vector<const void*> holders;  ///< Who holds it down now.
   };
   static Button& FindOrAddButton(std::string_view name);
   /// Finishes a pending release once a physics step has run since the press.

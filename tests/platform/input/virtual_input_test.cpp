@@ -44,6 +44,32 @@ TEST(VirtualInputTest, ButtonEdgesHoldForTheFrameTheyHappenIn) {
   EXPECT_FALSE(VirtualInput::GetButton("Jump"));
 }
 
+// Two sources hold one button (the mouse's aim and the fire key that also aims): it is up only once both let go,
+// and a source that presses twice, or lets go of what it never held, counts once or not at all.
+TEST(VirtualInputTest, AButtonHeldByTwoSourcesStaysDownUntilBothLetGo) {
+  VirtualInput::Clear();
+  Time::Reset();
+  Time::BeginFrame(0.016f);
+  int mouse = 0, key = 0;
+  VirtualInput::PressButton("Aim", &mouse);
+  VirtualInput::PressButton("Aim", &mouse);
+  Time::BeginFixedStep();
+  Time::EndFixedStep();
+  Time::BeginFrame(0.016f);
+  VirtualInput::PressButton("Aim", &key);
+  EXPECT_FALSE(VirtualInput::GetButtonDown("Aim")) << "already down: no second edge";
+  Time::BeginFixedStep();
+  Time::EndFixedStep();
+  Time::BeginFrame(0.016f);
+  VirtualInput::ReleaseButton("Aim", &key);
+  VirtualInput::ReleaseButton("Aim");  // a source that never held it
+  EXPECT_TRUE(VirtualInput::GetButton("Aim")) << "the mouse still holds it";
+  EXPECT_FALSE(VirtualInput::GetButtonUp("Aim"));
+  VirtualInput::ReleaseButton("Aim", &mouse);
+  EXPECT_FALSE(VirtualInput::GetButton("Aim")) << "one release undoes a source's two presses";
+  EXPECT_TRUE(VirtualInput::GetButtonUp("Aim"));
+}
+
 TEST(VirtualInputTest, ATapLetGoBeforeAnyPhysicsStepStaysHeldUntilOneHasSeenIt) {
   VirtualInput::Clear();
   Time::Reset();
