@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vehicles/controllers/steering_keys.h"
 
 namespace bay {
@@ -27,6 +29,22 @@ TEST(SteeringKeys, ASteeperFalloffTakesTheReachDownFasterPastFullLock) {
     float speed, reach;
   } cases[] = {{4, 1}, {5, 1}, {10, 0.25f}, {20, 0.0625f}, {40, 0.05f}, {-10, 0.25f}};
   for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
+}
+
+// The ramp is set so the key's reach at each speed takes the same moment: the full lock of a crawl and the small
+// share at speed alike, so at speed the wheel turns that much slower and a short tap turns it only a little.
+TEST(SteeringKeys, AHeldKeyTakesTheSameMomentToItsReachAtEverySpeed) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 5;
+  keys.LeastReach = 0.25f;
+  keys.Falloff = 2;
+  keys.ReachTime = 0.5f;
+  struct Case {
+    float speed, ramp;
+  } cases[] = {{0, 0.5f}, {5, 0.5f}, {10, 2}, {40, 2}, {-10, 2}};
+  for (const Case& c : cases) EXPECT_NEAR(keys.RampTime(c.speed), c.ramp, 1e-5f) << c.speed << " m/s";
+  keys.LeastReach = 0;
+  EXPECT_TRUE(std::isfinite(keys.RampTime(1e6f))) << "a reach of nothing still ramps";
 }
 
 }  // namespace
