@@ -498,7 +498,8 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
 }
 
 // A short tap of a steering key at town speed nudges the car over within its lane, and a longer one into the next,
-// rather than swinging it across the street onto the kerb: the first touch of the key turns the wheel a little.
+// rather than swinging it across the street onto the kerb: at speed the first touch of the key turns the wheel a
+// little. (At a crawl a tap turns the car round a corner, as the pickup's press at 20 km/h shows.)
 TEST_F(PlayCarHandling, ATapOfASteeringKeyAtTownSpeedNudgesEachCarOverByAboutALane) {
   constexpr float kAfter = 2;  // s straight on after the tap
   struct Row {
@@ -506,8 +507,7 @@ TEST_F(PlayCarHandling, ATapOfASteeringKeyAtTownSpeedNudgesEachCarOverByAboutALa
     float acrossLeast, acrossMost;  // m to the right, two seconds on
     float headingMost;              // deg
   };
-  const Row taps[] = {{25, 0.2f, 0.1f, 1.5f, 4}, {40, 0.2f, 0.1f, 1.5f, 4}, {40, 0.4f, 0.5f, 4, 9},
-                      {55, 0.4f, 0.5f, 5, 9}};
+  const Row taps[] = {{40, 0.2f, 0.1f, 1.5f, 4}, {40, 0.4f, 0.5f, 4, 9}, {55, 0.4f, 0.5f, 5, 9}};
   for (const char* name : {"pickup", "Saloon", "Hatchback", "Van", "Taxi"}) {
     SCOPED_TRACE(name);
     TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));

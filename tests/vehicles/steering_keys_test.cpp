@@ -31,17 +31,18 @@ TEST(SteeringKeys, ASteeperFalloffTakesTheReachDownFasterPastFullLock) {
   for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
 }
 
-// The ramp is set so the key's reach at each speed takes the same moment: the full lock of a crawl and the small
-// share at speed alike, so at speed the wheel turns that much slower and a short tap turns it only a little.
-TEST(SteeringKeys, AHeldKeyTakesTheSameMomentToItsReachAtEverySpeed) {
+// At a crawl a held key takes the quick moment to full lock; at speed, where it turns the wheel less, it takes longer
+// to get there, up to the longest moment, so a short tap at speed turns the wheel only a little.
+TEST(SteeringKeys, AHeldKeyTakesLongerToItsReachTheFasterTheCarGoes) {
   SteeringKeys keys;
   keys.FullLockSpeed = 5;
   keys.LeastReach = 0.25f;
   keys.Falloff = 2;
-  keys.ReachTime = 0.5f;
+  keys.ReachTime = 0.2f;
+  keys.LongestReachTime = 0.5f;
   struct Case {
-    float speed, ramp;
-  } cases[] = {{0, 0.5f}, {5, 0.5f}, {10, 2}, {40, 2}, {-10, 2}};
+    float speed, ramp;  ///< m/s; seconds from straight to full lock
+  } cases[] = {{0, 0.2f}, {5, 0.2f}, {7.0710678f, 0.8f}, {10, 2}, {40, 2}, {-7.0710678f, 0.8f}};
   for (const Case& c : cases) EXPECT_NEAR(keys.RampTime(c.speed), c.ramp, 1e-5f) << c.speed << " m/s";
   keys.LeastReach = 0;
   EXPECT_TRUE(std::isfinite(keys.RampTime(1e6f))) << "a reach of nothing still ramps";

@@ -25,10 +25,11 @@ constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an up
 constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
-/// Seconds a held steering key takes to turn the wheel as far as a key turns it at the car's speed: full lock at a
-/// crawl, a share of it at speed, where the wheel turns that much slower. A tap of 0.4 s at 40 km/h then moves the
-/// car over by about a lane, where a quick ramp turned it 15 degrees and across the street.
-constexpr float kKeySteerReachTime = 0.6f;
+/// Seconds a held steering key takes to full lock at a crawl. At speed, where a key turns the wheel less, it takes
+/// longer to its reach, up to the longest: a tap of 0.4 s at 40 km/h then moves the car over by about a lane, where
+/// the crawl's quick ramp turned it 15 degrees and across the street.
+constexpr float kKeySteerReachTime = 0.25f;
+constexpr float kKeySteerLongestReachTime = 0.6f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
 // A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
 // follows a bend instead of crossing the street.
@@ -314,6 +315,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.Falloff = kKeyFalloff;
   keys.LeastReach = kKeyLeastReach;
   keys.ReachTime = kKeySteerReachTime;
+  keys.LongestReachTime = kKeySteerLongestReachTime;
   Pedals(car);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

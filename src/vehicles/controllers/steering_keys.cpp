@@ -19,7 +19,9 @@ float SteeringKeys::Reach(float speed) const {
 float SteeringKeys::RampTime(float speed) const {
   // The reach never falls to zero for a lever that turns at all; a floor keeps the ramp finite for any setting.
   constexpr float kSmallestReach = 0.01f;
-  return std::max(ReachTime, 0.0f) / std::max(Reach(speed), kSmallestReach);
+  const float reach = std::max(Reach(speed), kSmallestReach), quickest = std::max(ReachTime, 0.0f);
+  const float toReach = std::min(quickest / reach, std::max(LongestReachTime, quickest));
+  return toReach / reach;
 }
 
 void SteeringKeys::OnFrame() {
