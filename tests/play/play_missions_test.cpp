@@ -346,11 +346,13 @@ TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnIts
   const Vec3 goal = missions::FirstWheelsGoal();
   struct Case {
     const char* where;
-    Vec3 stop;  ///< The last point of the drive, from the goal's middle.
+    /// The last point of the drive, from the goal's middle. The driver counts as there within 3 m of it and then
+    /// brakes, so the pickup stands up to 3 m short of it.
+    Vec3 stop;
     bool onTheRing;
   } cases[] = {
       {"beside the ring in the far lane", {0, 0, -6}, true},
-      {"with only the nose on the ring", {5.5f, 0, 0}, true},
+      {"with only the nose on the ring", {5, 0, 0}, true},
       {"short of the ring", {8, 0, 0}, false},
   };
   for (const Case& c : cases) {
