@@ -57,6 +57,12 @@ struct Corner {
   float forward = 0, across = 0;  ///< m it went on and to the left meanwhile.
 };
 
+struct Nudge {
+  float across = 0;   ///< m to the right, `after` seconds past the tap.
+  float heading = 0;  ///< degrees it turned.
+  float slip = 0;     ///< The largest sideways speed (m/s).
+};
+
 struct HeldTurn {
   float turned = 0;  ///< degrees.
   float across = 0;  ///< m to the left.
@@ -124,7 +130,12 @@ class PlayCarHandling : public ::testing::Test {
       ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
       driver.Wait(1.5f);
     } else {
-      ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "walked to the door and sat";
+      // A card that comes up while he gets in holds the game until it is tapped away.
+      for (float waited = 0; waited < 10 && !interactions->sitInVehicle; waited += 0.5f) {
+        driver.WaitUntil([&] { return interactions->sitInVehicle; }, 0.5f);
+        play::TapAwayWhatHoldsTheGame(driver);
+      }
+      ASSERT_TRUE(interactions->sitInVehicle) << "walked to the door and sat";
     }
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   }
@@ -326,6 +337,27 @@ class PlayCarHandling : public ::testing::Test {
     });
   }
 
+  /// At `kmh`, paced by W, D tapped for `press` seconds; then straight on for `after` seconds.
+  Nudge TapRight(float kmh, float press, float after) {
+    return Measured(0, [&] {
+      Nudge r;
+      if (!UpTo(kmh, 1)) return r;
+      const float start = Heading(), z = car->transform.Position().z;
+      auto pace = [&] {
+        driver.SetKey(Key::W, Kmh() < kmh);
+        r.slip = std::max(r.slip, std::fabs(Dot(car->Get<Rigidbody>()->Velocity(), car->transform.Right())));
+      };
+      driver.SetKey(Key::D, true);
+      For(press, pace);
+      driver.SetKey(Key::D, false);
+      For(after, pace);
+      driver.SetKey(Key::W, false);
+      r.across = z - car->transform.Position().z;  // right of east is south
+      r.heading = std::fabs(Turn(start, Heading()));
+      return r;
+    });
+  }
+
   /// From rest, W held: seconds to `kmh`, or -1 when it never gets there in 20 s.
   float SecondsTo(float kmh) {
     return Measured(0, [&] {
@@ -462,6 +494,34 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
     EXPECT_LT(c.seconds, kLongest);
     EXPECT_LT(c.forward, kMostWay);
     EXPECT_LT(c.across, kMostWay);
+  }
+}
+
+// A short tap of a steering key at town speed nudges the car over within its lane, and a longer one into the next,
+// rather than swinging it across the street onto the kerb: at speed the first touch of the key turns the wheel a
+// little. (At a crawl a tap turns the car round a corner, as the pickup's press at 20 km/h shows.)
+TEST_F(PlayCarHandling, ATapOfASteeringKeyAtTownSpeedNudgesEachCarOverByAboutALane) {
+  constexpr float kAfter = 2;  // s straight on after the tap
+  struct Row {
+    float kmh, press;
+    float acrossLeast, acrossMost;  // m to the right, two seconds on
+    float headingMost;              // deg
+  };
+  const Row taps[] = {{40, 0.2f, 0.1f, 1.5f, 4}, {40, 0.4f, 0.5f, 4, 9}, {55, 0.4f, 0.5f, 5, 9}};
+  for (const char* name : {"pickup", "Saloon", "Hatchback", "Van", "Taxi"}) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
+    if (HasFatalFailure()) return;
+    for (const Row& row : taps) {
+      SCOPED_TRACE(std::to_string(int(row.kmh)) + " km/h, " + std::to_string(row.press) + " s");
+      const Nudge n = TapRight(row.kmh, row.press, kAfter);
+      std::printf("%s: a %.1f s tap of D at %.0f km/h: %.1f m across %.0f s on, %.1f deg, slid %.1f m/s\n", name,
+                  row.press, row.kmh, n.across, kAfter, n.heading, n.slip);
+      EXPECT_GT(n.across, row.acrossLeast) << "the tap steers";
+      EXPECT_LT(n.across, row.acrossMost) << "by about a lane";
+      EXPECT_LT(n.heading, row.headingMost);
+    }
+    LeaveIt();
   }
 }
 

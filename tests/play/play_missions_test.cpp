@@ -346,7 +346,9 @@ TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnIts
   const Vec3 goal = missions::FirstWheelsGoal();
   struct Case {
     const char* where;
-    Vec3 stop;  ///< The last point of the drive, from the goal's middle.
+    /// The last point of the drive, from the goal's middle. The driver counts as there within 3 m of it and then
+    /// brakes, so the pickup stands up to 3 m short of it.
+    Vec3 stop;
     bool onTheRing;
   } cases[] = {
       {"beside the ring in the far lane", {0, 0, -6}, true},

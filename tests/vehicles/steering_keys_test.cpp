@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vehicles/controllers/steering_keys.h"
 
 namespace bay {
@@ -27,6 +29,23 @@ TEST(SteeringKeys, ASteeperFalloffTakesTheReachDownFasterPastFullLock) {
     float speed, reach;
   } cases[] = {{4, 1}, {5, 1}, {10, 0.25f}, {20, 0.0625f}, {40, 0.05f}, {-10, 0.25f}};
   for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
+}
+
+// At a crawl a held key takes the quick moment to full lock; at speed, where it turns the wheel less, it takes longer
+// to get there, up to the longest moment, so a short tap at speed turns the wheel only a little.
+TEST(SteeringKeys, AHeldKeyTakesLongerToItsReachTheFasterTheCarGoes) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 5;
+  keys.LeastReach = 0.25f;
+  keys.Falloff = 2;
+  keys.ReachTime = 0.2f;
+  keys.LongestReachTime = 0.5f;
+  struct Case {
+    float speed, ramp;  ///< m/s; seconds from straight to full lock
+  } cases[] = {{0, 0.2f}, {5, 0.2f}, {7.0710678f, 0.8f}, {10, 2}, {40, 2}, {-7.0710678f, 0.8f}};
+  for (const Case& c : cases) EXPECT_NEAR(keys.RampTime(c.speed), c.ramp, 1e-5f) << c.speed << " m/s";
+  keys.LeastReach = 0;
+  EXPECT_TRUE(std::isfinite(keys.RampTime(1e6f))) << "a reach of nothing still ramps";
 }
 
 }  // namespace

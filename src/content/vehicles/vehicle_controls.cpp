@@ -25,13 +25,19 @@ constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an up
 constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
-constexpr float kKeySteerRamp = 0.25f;    ///< Seconds a held steering key takes from straight to full lock.
+/// Seconds a held steering key takes to full lock at a crawl. At speed, where a key turns the wheel less, it takes
+/// longer to its reach, up to the longest: a tap of 0.4 s at 40 km/h then moves the car over by about a lane, where
+/// the crawl's quick ramp turned it 15 degrees and across the street.
+constexpr float kKeySteerReachTime = 0.25f;
+constexpr float kKeySteerLongestReachTime = 0.6f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
 // A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
 // follows a bend instead of crossing the street.
-constexpr float kKeyFullLockSpeed = 8;   ///< m/s (29 km/h) up to which a held key gives full lock.
-constexpr float kKeyFalloff = 2.6f;      ///< Three quarters of full lock at 32 km/h, a quarter at 50.
-constexpr float kKeyLeastReach = 0.15f;  ///< Share of full lock a held key still gives from 60 km/h on.
+constexpr float kKeyFullLockSpeed = 8;  ///< m/s (29 km/h) up to which a held key gives full lock.
+constexpr float kKeyFalloff = 2.6f;     ///< Three quarters of full lock at 32 km/h, under a half at 40.
+/// Share of full lock a held key still gives from 46 km/h on: enough for two taps to change lane at 60, with the
+/// wheel turned that far only over the ramp's moment.
+constexpr float kKeyLeastReach = 0.3f;
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -301,13 +307,15 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   // The car's keys turn the wheel as hands do: over a moment, back quicker, and less the faster it goes, so a tap
   // at speed changes lane instead of throwing the car onto the far kerb.
   Joystick& steer = SteerLever(car);
-  steer.KeyRampTime = kKeySteerRamp;
+  steer.KeyRampTime = kKeySteerReachTime;
   steer.KeyReturnTime = kKeySteerReturn;
   SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
   keys.Lever = steer;
   keys.FullLockSpeed = kKeyFullLockSpeed;
   keys.Falloff = kKeyFalloff;
   keys.LeastReach = kKeyLeastReach;
+  keys.ReachTime = kKeySteerReachTime;
+  keys.LongestReachTime = kKeySteerLongestReachTime;
   Pedals(car);
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -16,6 +16,14 @@ float SteeringKeys::Reach(float speed) const {
   return Clamp(std::pow(FullLockSpeed / speed, std::max(Falloff, 0.0f)), Clamp01(LeastReach), 1.0f);
 }
 
+float SteeringKeys::RampTime(float speed) const {
+  // The reach never falls to zero for a lever that turns at all; a floor keeps the ramp finite for any setting.
+  constexpr float kSmallestReach = 0.01f;
+  const float reach = std::max(Reach(speed), kSmallestReach), quickest = std::max(ReachTime, 0.0f);
+  const float toReach = std::min(quickest / reach, std::max(LongestReachTime, quickest));
+  return toReach / reach;
+}
+
 void SteeringKeys::OnFrame() {
   Joystick* lever = Lever.Get();
   if (!lever) return;
@@ -24,10 +32,14 @@ void SteeringKeys::OnFrame() {
   if (interactions && interactions->IsDrivingAVehicle())
     if (Rigidbody* body = interactions->LastDrivableVehicle->MainRigidbody()) speed = Length(body->Velocity());
   lever->KeyReach = Reach(speed);
+  if (ReachTime > 0) lever->KeyRampTime = RampTime(speed);
 }
 
 void SteeringKeys::OnDisable() {
-  if (Joystick* lever = Lever.Get()) lever->KeyReach = 1;
+  Joystick* lever = Lever.Get();
+  if (!lever) return;
+  lever->KeyReach = 1;
+  if (ReachTime > 0) lever->KeyRampTime = ReachTime;
 }
 
 }  // namespace bay
