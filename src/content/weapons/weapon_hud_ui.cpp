@@ -18,6 +18,9 @@
 #include "platform/ui/rect_transform.h"
 #include "player/aiming/target_manager.h"
 #include "content/ui/theme.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/clip_data.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -39,6 +42,11 @@ constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below t
 constexpr Vec2 kWeaponButtonSize{200, 130};
 
 constexpr float kCrosshairSize = 56;
+
+constexpr float kIntroLength = 0.6f;      ///< The ring's first showing (real s).
+constexpr float kIntroStartScale = 0.35f;  ///< The ring grows from this share of its size...
+constexpr float kIntroOvershoot = 1.08f;  ///< ...a little past its size, then settles.
+constexpr float kIntroStartTurn = -45;     ///< And turns into place from this angle (degrees).
 
 /// Four short white bars around an open centre, with a dark rim so it reads over sky and road alike.
 std::shared_ptr<ImageData> CrosshairPicture() {
@@ -195,13 +203,40 @@ std::shared_ptr<ImageData> LockPicture() {
   return img;
 }
 
+/// The wheel's first showing: the ring of slots swings open from the middle, then the panel stops its animator.
+std::shared_ptr<const AnimatorController> WheelIntro() {
+  auto clip = std::make_shared<ClipData>();
+  clip->name = "WheelIntro";
+  clip->length = kIntroLength;
+  const std::vector<TrackKey<float>> grow = {
+      {0, kIntroStartScale}, {kIntroLength * 0.6f, kIntroOvershoot}, {kIntroLength, 1}};
+  clip->floats = {{"Slots", "localScale.x", grow},
+                  {"Slots", "localScale.y", grow},
+                  {"Slots", "localEulerAngles.z", {{0, kIntroStartTurn}, {kIntroLength * 0.6f, 3}, {kIntroLength, 0}}}};
+  clip->events.push_back({kIntroLength, "HandleAnimator", "", 0, 0, nullptr});
+  auto c = std::make_shared<AnimatorController>();
+  c->Layer("Base").State("WheelIntro", std::move(clip));
+  c->Layer("Base").Default("WheelIntro");
+  return c;
+}
+
 SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& wheel = theme::Fill("WeaponWheel", game);
   theme::Veil(wheel);
   // The mouse that looks round during play leaves the view for the slots while the wheel is open.
   wheel.Add<FreesCursor>();
-  wheel.Add<ChooseWeaponPanel>();
+  auto& wheelPanel = wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
+  // The wheel pauses the game, so its intro runs on real time; the panel switches it on only for the first showing.
+  auto& intro = wheel.Add<Animator>();
+  intro.updateMode = AnimatorUpdateMode::UnscaledTime;
+  intro.SetController(WheelIntro());
+  intro.SetEnabled(false);
+  Ref<ChooseWeaponPanel> introPanel(&wheelPanel);
+  intro.BindEvent("HandleAnimator", [introPanel] {
+    if (ChooseWeaponPanel* p = introPanel.Get()) p->HandleAnimator();
+  }, &wheelPanel);
+  wheelPanel.animator = &intro;
   const auto frame = SelectedFrame();
   const auto lock = LockPicture();
   const auto clear = ClearPicture();
