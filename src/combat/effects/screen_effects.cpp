@@ -5,6 +5,7 @@
 #include "platform/math/math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
+#include "player/damage/hit_entity.h"
 
 namespace bay {
 
@@ -13,7 +14,12 @@ void BloodScreenSplash::OnCreate() {
   bloodTexture = Get<Image>();
 }
 
+void BloodScreenSplash::OnStart() {
+  if (HitEntity* e = Watched.Get()) e->DamageEvent.Add(this, &BloodScreenSplash::OnWatchedDamage);
+}
+
 void BloodScreenSplash::OnDestroy() {
+  if (HitEntity* e = Watched.Get()) e->DamageEvent.Remove(this, &BloodScreenSplash::OnWatchedDamage);
   if (instance.Get() == this) instance = nullptr;
 }
 

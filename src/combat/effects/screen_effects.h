@@ -8,6 +8,7 @@
 namespace bay {
 
 class Camera;
+class HitEntity;
 class Image;
 
 /// On a full-screen image: after `Hit` it shows at `MaxAlpha` and fades to nothing in `FadeoutTimer` seconds.
@@ -16,15 +17,19 @@ class BloodScreenSplash : public Component {
   static BloodScreenSplash* Instance() { return instance.Get(); }
   float FadeoutTimer = 1;  ///< (s)
   float MaxAlpha = 0.5f;
+  Ref<HitEntity> Watched;  ///< Each damage it takes calls `Hit`; none: only callers of `Hit` show it.
   Ref<Image> bloodTexture;
   float timeout = 0;
 
   void OnCreate();
+  void OnStart();
   void OnDestroy();
   void OnFrame();
   void Hit() { timeout = FadeoutTimer; }
 
  private:
+  void OnWatchedDamage(float, HitEntity*) { Hit(); }
+
   static inline Ref<BloodScreenSplash> instance;
 };
 

@@ -117,19 +117,15 @@ SceneObject& WormTemplate() {
   return o;
 }
 
-/// The lab's own wiring: the bar follows the hero's health, and a hurt hero sees red.
+/// The lab's own wiring: the bar follows the hero's health (the city's HUD already turns the hurt hero's view red).
 class LabHud : public Component {
  public:
   Ref<Player> hero;
   Ref<HealthBar> bar;
-  float lastHealth = -1;
   void OnFrame() {
     Player* p = hero.Get();
     if (!p) return;
     if (HealthBar* b = bar.Get(); b && p->Health.Max > 0) b->SetHealth(p->Health.Current / p->Health.Max * 100);
-    if (lastHealth >= 0 && p->Health.Current < lastHealth)
-      if (BloodScreenSplash* splash = BloodScreenSplash::Instance()) splash->Hit();
-    lastHealth = p->Health.Current;
   }
 };
 
@@ -168,12 +164,6 @@ void BuildCombatLabScene(Scene& scene) {
 
   // The lab's screen: tools along the left, readouts at the top.
   SceneObject& canvas = MakeCanvas("CombatLabCanvas", 50);
-  SceneObject& splash = Fill("BloodSplash", canvas);
-  Image& red = splash.Add<Image>();
-  red.color = {0.7f, 0.02f, 0.02f, 0};
-  red.raycastTarget = false;
-  splash.Add<BloodScreenSplash>();
-
   Text& fps = AddLabel(canvas, "FpsText", "", {0.5f, 1}, {0.5f, 1}, {0, -40}, {300, 60}, kBodySize);
   fps.raycastTarget = false;
   canvas.Add<FPS_Scaler>()._FPSMeasureText = fps;

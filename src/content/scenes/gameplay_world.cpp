@@ -18,6 +18,9 @@
 #include "combat/controller/weapon_manager.h"
 #include "content/weapons/arsenal.h"
 #include "content/weapons/weapon_hud_ui.h"
+#include "combat/effects/screen_effects.h"
+#include "content/ui/theme.h"
+#include "platform/ui/image.h"
 #include "combat/weapons/weapon_controller.h"
 #include "content/population/city_traffic.h"
 #include "content/vehicles/vehicle_controls.h"
@@ -48,6 +51,18 @@ namespace {
 constexpr float kParkedFromKerb = 1.3f;   ///< Parked cars stand this far into the road from the kerb (m).
 constexpr float kRobotZoneStreet = 12;    ///< The robot-car zone reaches this far past the yard's block (m).
 constexpr float kParkedRespawnTime = 45;  ///< s before a taken vehicle stands at its spot again.
+
+constexpr Vec4 kHurtRed{0.7f, 0.02f, 0.02f, 0};  ///< The hurt hero's screen, clear until a hit.
+
+/// A red veil over the view, under the HUD's controls, that flashes when the hero is hurt and fades in a second.
+void BuildHurtSplash(SceneObject& hud, HitEntity& hero) {
+  SceneObject& splash = theme::Fill("BloodSplash", hud);
+  splash.transform.SetSiblingIndex(0);
+  Image& red = splash.Add<Image>();
+  red.color = kHurtRed;
+  red.raycastTarget = false;
+  splash.Add<BloodScreenSplash>().Watched = &hero;
+}
 
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
@@ -214,6 +229,8 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
                               arsenal.effects.weaponManager ? arsenal.effects.weaponManager->Get<WeaponManager>()
                                                             : nullptr,
                               arsenal.combos);
+  if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr; controls && controls->Parent())
+    if (auto* player = hero.Get<Player>()) BuildHurtSplash(*controls->Parent(), *player);
   ParkCars(at);
   KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
   PlaceRespawnPoints();
