@@ -135,6 +135,7 @@ void UIWeaponHelper::UpdateImage() {
 }
 
 void UIWeaponHelper::Clicked() {
+  if (GameManager* hub = GameManager::Instance()) hub->currentWeapon = RelatedSlotIndex;
   if (Preferences::GetInt(SlotKey(RelatedSlotIndex)) != 0 || rewardedWeaponUnlocked) {
     HandleSprites();
     StartRoutine(EquipSequence());
