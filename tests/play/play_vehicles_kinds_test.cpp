@@ -368,6 +368,36 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   Shot(driver, "train_left");
 }
 
+// Killed at the train's controls: once the death has run its course he stands on foot with his own controls, and
+// the train's button boards it again rather than leaving it.
+TEST_F(PlayVehicles, DyingOnTheTrainGivesBackTheOnFootControls) {
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(train, nullptr);
+  ASSERT_NE(hub, nullptr);
+  Transform& t = train->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(hub->getInTrain);
+  driver.Wait(2);
+  Press(Key::W);
+  driver.Wait(3);
+  hero->Die();
+  ASSERT_TRUE(driver.WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
+  GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 8)) << "back on his feet";
+  driver.Wait(2);
+  EXPECT_FALSE(hub->getInTrain);
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_TRUE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  EXPECT_FALSE(Shows("TrainAccelerator")) << "the driver's panel went with the death";
+  EXPECT_EQ(hub->trainGetInLabel->text, "TRAIN");
+  Vec3 off = hero->GetTransform().Position();
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
+}
+
 // The park's and the yard's vehicles stand at their spots however long the hero stays away: nothing sends them
 // home while their sector sleeps.
 TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {

@@ -2,6 +2,8 @@
 #include "platform/storage/preferences.h"
 #include "platform/system/screen.h"
 #include "platform/ui/text.h"
+#include "runtime/flow/main_menu.h"
+#include "services/prompts/inapp_review_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
@@ -234,6 +236,17 @@ TEST_F(Ads, CountdownVariantCountsThreeTwoOneThenAsksForTheInterstitial) {
   EXPECT_TRUE(AdsManager::AdBreakShowing());
   Real(0.2f);
   EXPECT_FALSE(adBreak.adCounter->ActiveSelf());
+}
+
+// The main menu's rate handler asks the ads controller's review flow, and does nothing before there is one.
+TEST_F(Ads, TheMenusRateHandlerStartsTheControllersReviewFlow) {
+  MainMenu& menu = SceneObject::Create("Menu").Add<MainMenu>();
+  menu.RateUs();
+  AdController& c = Start();
+  ASSERT_NE(c.iapInstance.Get(), nullptr);
+  EXPECT_EQ(c.iapInstance->Started(), 0) << "nothing was asked before the controller was there";
+  menu.RateUs();
+  EXPECT_EQ(c.iapInstance->Started(), 1);
 }
 
 TEST_F(Ads, FacadeRules) {

@@ -47,6 +47,8 @@ void Player::OnDieAction(bool notDie) {
     interactions->DieInCar();
     eventName = "Player_Die_In_Car";
   } else {
+    // Killed at the train's controls: off the train first, so he falls and stands up again on foot.
+    if (GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) hub->GetOutOnTrain();
     Ref<Player> self(this);
     Human::OnDie();
     if (!self) return;

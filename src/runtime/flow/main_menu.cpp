@@ -7,7 +7,9 @@
 #include "platform/system/application.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
+#include "services/prompts/inapp_review_manager.h"
 
 namespace bay {
 
@@ -56,6 +58,11 @@ void MainMenu::ShowFakeLoading(std::function<void()> onComplete, float time) {
         loading = false;
         if (onComplete) onComplete();
       });
+}
+
+void MainMenu::RateUs() {
+  if (AdController* controller = AdController::InstanceIfAny())
+    if (InappReviewManager* review = controller->iapInstance.Get()) review->showRateMenu();
 }
 
 void MainMenu::Privacy() {

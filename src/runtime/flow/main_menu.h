@@ -34,7 +34,8 @@ class MainMenu : public Component {
   void LoadGamePlay();
   /// Shows the loading panel and fills its bar over `time` seconds of real time, then runs `onComplete`.
   void ShowFakeLoading(std::function<void()> onComplete, float time);
-  void RateUs() {}
+  /// Opens the store's review prompt through the ads controller; without one, nothing.
+  void RateUs();
   void Privacy();
   /// True from the play button until the gameplay load starts.
   bool Loading() const { return loading; }

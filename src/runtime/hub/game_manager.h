@@ -102,7 +102,7 @@ class GameManager : public Component {
   /// The train button: boards the train, or leaves it.
   void GetInTrain();
   void HandleTrain(bool riding);
-  /// Leaves the train without stopping it, as a death does.
+  /// Leaves the train without stopping it, as a death does: the hero is on foot again, the train runs on.
   void GetOutOnTrain();
   /// Seats the hero's skeleton fully in the train driver's pose.
   void SetPlayerRigOnTrain();

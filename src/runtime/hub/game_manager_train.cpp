@@ -104,6 +104,10 @@ void GameManager::HandleTrain(bool riding) {
 }
 
 void GameManager::GetOutOnTrain() {
+  // The train runs on without him, and its button boards it again once he is back beside it.
+  getInTrain = false;
+  SetTrainButtonFace(getOutFace);
+  if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(false);
   HandleTrain(false);
   if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->ResetCharacterHipsParent();
   if (Player* hero = Hero()) {
