@@ -25,6 +25,7 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -514,6 +515,14 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   auto* changer = dynamic_cast<GameItemPlayerChanger*>(ShopManager::SelectedShopItem());
   ASSERT_TRUE(changer);
+  // The room shows the soldier the suit puts in control, standing where the cars stand; the dummy goes.
+  SceneObject* bay = SceneObject::Find("GarageSpot");
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(bay && preview && preview->PreviewDummy);
+  std::vector<MeshRenderer*> figure;
+  bay->GetAllInChildren<MeshRenderer>(figure);
+  EXPECT_GE(figure.size(), 5u) << "the soldier's figure, piece by piece";
+  EXPECT_LT(preview->PreviewDummy->transform.Position().y, bay->transform.Position().y - 5) << "out of sight";
   Tap(*driver, "BuyButton");
   ASSERT_TRUE(Reachable("EquipButton")) << "bought once, it is switched on by the equip button";
   Tap(*driver, "EquipButton");

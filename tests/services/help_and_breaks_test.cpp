@@ -446,6 +446,19 @@ TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
   EXPECT_TRUE(adBreak.adLoadingPanel->ActiveSelf()) << "the next break comes 60 s of play after the button";
 }
 
+TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
+  Launch("{}");
+  InGameAd& adBreak = *InGameAd::Instance();
+  auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
+  Real(30);
+  adBreak.ActiveAdBreakPanel();
+  adBreak.ShowTimerInterstitial();
+  Real(45.6f);
+  EXPECT_FALSE(breakUp()) << "the interval that was running when the break came up early is over";
+  Real(15);
+  EXPECT_TRUE(breakUp()) << "the next break comes 60 s of play after the button";
+}
+
 TEST_F(Play, NoTimedBreakWhenTheRemoteIntervalIsZero) {
   Launch();
   Real(120);

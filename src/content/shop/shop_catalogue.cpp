@@ -236,6 +236,32 @@ MeshData Parcel(palette::Srgb band) {
   return b.Build();
 }
 
+/// A stand figure of a character in its outfit, drawn only, as it stands in its bind pose: what a power-up that puts
+/// that character in the hero's place shows in the shop's room.
+SceneObject& FigureModel(const std::string& name, const humanoid::Outfit& look) {
+  SceneObject& root = SceneObject::CreateTemplate(name + "ShowModel");
+  auto piece = [&](humanoid::Slot slot) {
+    dressing::Piece p = dressing::PieceOf(look, slot);
+    if (!p || p->indices.empty()) return;
+    AddPlainModel(SceneObject::CreateTemplate(std::string(humanoid::SlotName(slot)), &root), *p, "StandFigure");
+  };
+  for (const dressing::RendererSlot& r : dressing::kRendererSlots) piece(r.figure);
+  piece(humanoid::Slot::Hat);
+  piece(humanoid::Slot::Glasses);
+  return root;
+}
+
+/// Where the cars stand, with the garage's view brought closer, since a figure is smaller than a car: the power-up's
+/// character takes the dummy's place, which goes out of sight.
+void InTheGarageBay(GameItem& item, SceneObject& model) {
+  constexpr float kFigureCloser = 8;  ///< How much nearer than for a car the view stands (m).
+  item.PreviewVariables.PreviewModel = &model;
+  item.PreviewVariables.CameraPosition = PreviewCameraPositions::Garage;
+  item.PreviewVariables.AdditionalCameraDistance = -kFigureCloser;
+  item.PreviewVariables.ItemPosition = PreviewItemPositions::Garage;
+  item.PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+}
+
 void OnTheCounter(GameItem& item, SceneObject& model) {
   item.PreviewVariables.PreviewModel = &model;
   item.PreviewVariables.CameraPosition = PreviewCameraPositions::Counter;
@@ -581,8 +607,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   suit.NewPlayerPrefab = &RobotHeroTemplate();
   suit.Duration = 120;
   suit.ModelSizeVector = Vec3(2.2f, 2.4f, 4.8f);
-  suit.PreviewVariables.CameraPosition = PreviewCameraPositions::GarageRobot;
-  suit.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+  if (const Outfit* plating = outfits::Find("Robot")) InTheGarageBay(suit, FigureModel("Robot Suit", *plating));
   suit.PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
   if (in.standIn) {
     struct ChangerRow {
@@ -608,8 +633,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       item.NewPlayerPrefab = character;
       item.Duration = 60;
       item.Cooldawn = 600;
-      item.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
-      item.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+      if (const Outfit* look = outfits::Find(r.outfit)) InTheGarageBay(item, FigureModel(r.name, *look));
       item.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
       out.pictures.push_back({icon, PowerPicture(r.icon, r.color)});
     }

@@ -28,6 +28,9 @@ void InGameAd::OnStart() {
 }
 
 void InGameAd::CheckScenerio() {
+  // One interval at a time: a break called up before its interval was over must not leave that interval running
+  // to bring a second break.
+  if (scenario.IsRunning()) StopRoutine(scenario);
   int time = QuorvRemoteConfig::Inter_timer_ad;
   if (time <= 0) return;
   dueAt = Time::Now() + time;
