@@ -65,13 +65,14 @@ class PlayCombat : public ::testing::Test {
     return false;
   }
   /// A walking passer-by, with the hero put `distance` behind it along the view, facing the way the view looks.
-  /// With `awayFrom`, only one at least `farther` metres from that point.
-  HumanoidStatusNPC* StandBehindAPasserBy(float distance, Vec3 awayFrom = Vec3(0), float farther = 0) {
+  /// With `awayFrom`, only one at least `farther` metres from that point; never `notHim`.
+  HumanoidStatusNPC* StandBehindAPasserBy(float distance, Vec3 awayFrom = Vec3(0), float farther = 0,
+                                          const HumanoidStatusNPC* notHim = nullptr) {
     HumanoidStatusNPC* victim = nullptr;
     driver->WaitUntil(
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
-            if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
+            if (npc != notHim && npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == Faction::Civilian &&
                 !play::StandsAtABench(*npc) && (farther <= 0 || Length(npc->GetTransform().Position() - awayFrom) >= farther) &&
                 !NearAMissionStart(npc->GetTransform().Position()))
               victim = npc;

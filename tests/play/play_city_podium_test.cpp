@@ -113,7 +113,7 @@ TEST_F(PlayCityPodium, APasserByFleeingAlongThePodiumsWallGetsAway) {
         if (p.z < a.max.y) closest = std::min(closest, side.x - p.x);
         return !walker || p.z - start.z > 12;
       },
-      4);  // a bolt of a second, then his run
+      5);  // a bolt of a second, then his run, slower than the hero's
   ASSERT_TRUE(walker);
   EXPECT_GT(shell.Owner().transform.Position().z - start.z, 12) << "he runs on along the wall at a run's pace";
   EXPECT_GT(closest, 0.2f) << "outside the wall all the way";

@@ -197,7 +197,8 @@ TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
   EXPECT_FLOAT_EQ(PoliceValue(), 0) << "it stops at 0";
 
   // Another passer-by, beaten until he dies, the hero pressing on after him along the view.
-  found = StandBehindAPasserBy(0.8f, victim->GetTransform().Position(), 10);
+  // The first, still running from him, is not the other one.
+  found = StandBehindAPasserBy(0.8f, victim->GetTransform().Position(), 10, victim.Get());
   ASSERT_TRUE(found);
   Ref<HumanoidStatusNPC> second(found);
   const size_t drops = PickUpManager::Instance().DroppedPickups().size();

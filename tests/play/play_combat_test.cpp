@@ -88,6 +88,7 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   // Struck, he runs: the hero goes after him, and a passer-by's bolt is short enough for the next punch to follow.
   const float struck = Time::Now(), firstHealth = ref ? ref->Health.Current : 0;
   float nextPunch = -1;
+  const int before = PlayerInfoManager::Money();
   const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, [&] {
                       look();
                       if (nextPunch < 0 && ref && ref->Health.Current < firstHealth) nextPunch = Time::Now() - struck;
@@ -99,14 +100,50 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   EXPECT_TRUE(blood) << "and draws blood";
   EXPECT_GE(FactionsManager::WantedStars(PoliceValue()), 1) << "hurting and killing a passer-by: a wanted star";
 
-  ASSERT_FALSE(PickUpManager::Instance().DroppedPickups().empty()) << "he drops money";
-  Ref<PickUp> money = PickUpManager::Instance().DroppedPickups().back();
-  ASSERT_TRUE(money);
-  const int before = PlayerInfoManager::Money();
-  Vec3 at = money->Owner().transform.Position();
-  EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
-      << "walking over the note takes it";
+  // A hero on his heels may stand where the note falls and take it at once; else he walks over it.
+  const auto& dropped = PickUpManager::Instance().DroppedPickups();
+  Ref<PickUp> money = dropped.empty() ? Ref<PickUp>() : dropped.back();
+  ASSERT_TRUE(money || PlayerInfoManager::Money() > before) << "he drops money";
+  if (money) {
+    Vec3 at = money->Owner().transform.Position();
+    EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 8))
+        << "walking over the note takes it";
+  }
   EXPECT_GE(PlayerInfoManager::Money() - before, PickUpManager::MinMoney);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A struck passer-by bolts and then runs, and a player who only holds the walk key after him (no sprint) comes up
+// with him again: the passer-by's run is slower than the hero's, so holding on to him takes no more than keeping him
+// ahead. At the hero's own pace he stayed the same four metres ahead for as long as the hero ran.
+TEST_F(PlayCombat, AStruckPasserByIsCaughtAgainByTheHeroRunningWithoutASprint) {
+  Boot();
+  HumanoidStatusNPC* victim = StandBehindAPasserBy(0.8f);
+  ASSERT_TRUE(victim);
+  Ref<HumanoidStatusNPC> ref(victim);
+  driver->SetKey(Key::X, true);
+  const bool struck =
+      driver->WaitUntil([&] { return !ref || ref->Dead || ref->Health.Current < ref->Health.Max; }, 6);
+  driver->SetKey(Key::X, false);
+  ASSERT_TRUE(struck) << "a punch lands";
+  ASSERT_TRUE(ref && !ref->Dead);
+  const float blow = Time::Now();
+  // Past his bolt and a little of his run: at the same pace as the hero's he was still four metres ahead by then.
+  constexpr float kCatchUp = 4.5f;  ///< s.
+  auto apart = [&] {
+    const Vec3 at = Hero()->transform.Position(), him = ref ? ref->GetTransform().Position() : at;
+    return Length(Vec3(him.x - at.x, 0, him.z - at.z));
+  };
+  float widest = 0;
+  const bool caught = WalkTo(
+      *driver, *Hero(), [&] { return ref ? ref->GetTransform().Position() : Hero()->transform.Position(); },
+      [&] { return Time::Now() - blow > 1.5f && apart() < 1.2f; }, kCatchUp, 0.15f, [&] {
+        widest = std::max(widest, apart());
+        return ref && !ref->Dead;
+      });
+  EXPECT_GT(widest, 1.5f) << "struck, he ran off";
+  EXPECT_TRUE(caught) << "the hero running after him came up with him again; " << apart() << " m apart after "
+                      << Time::Now() - blow << " s";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -213,8 +250,15 @@ TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
   Press(*driver, Key::X);
   ASSERT_TRUE(driver->WaitUntil(stirred, 1)) << "the swing alarms him";
   EXPECT_TRUE(driver->WaitUntil([&] { return bystander && apart() > 10; }, 5)) << "and he runs well away";
-  // He runs on out of the waking part of the city and goes home; the street is not left empty for good.
-  EXPECT_TRUE(driver->WaitUntil([&] { return !stirred(); }, 120)) << "he never stops running";
+  // He runs on out of the waking part of the city and goes home; the street is not left empty for good. The
+  // minute's break that comes meanwhile is answered as a player would, or it holds the game and him with it.
+  EXPECT_TRUE(driver->WaitUntil(
+      [&] {
+        TapAwayWhatHoldsTheGame(*driver);
+        return !stirred();
+      },
+      120))
+      << "he never stops running";
   // Going home he gives his place up: the city's walkers, all calm, come up to their full number.
   TrafficManager& traffic = TrafficManager::Instance();
   auto calmWalkers = [&] {
@@ -227,7 +271,12 @@ TEST_F(PlayCombat, ASwingOfTheFistsSendsAPasserByInSightRunning) {
     }
     return n;
   };
-  EXPECT_TRUE(driver->WaitUntil([&] { return calmWalkers() >= traffic.MaxCountPedestrians; }, 150))
+  EXPECT_TRUE(driver->WaitUntil(
+      [&] {
+        TapAwayWhatHoldsTheGame(*driver);
+        return calmWalkers() >= traffic.MaxCountPedestrians;
+      },
+      150))
       << "the streets stay short of walkers: " << calmWalkers() << " of " << traffic.MaxCountPedestrians;
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

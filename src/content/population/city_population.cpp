@@ -61,6 +61,9 @@ constexpr float kHealth = 100;
 // A struck passer-by bolts for a moment and then runs. The hero sprints no faster than a bolting man: after a
 // fighter's two seconds of it, the hero on his heels landed his next punch only three seconds after the first.
 constexpr float kFleeSprintTime = 1.0f;  ///< s.
+// And he runs a little slower than the hero: at the hero's own pace a player who ran after him without sprinting
+// never gained on him, and lost him at the first corner.
+constexpr float kFleeRunSpeed = 0.8f;  ///< Of a fighter's run.
 constexpr float kHealthBarHeight = 2.15f;    ///< Above the head (m).
 constexpr Vec2 kHealthBarSize{0.7f, 0.09f};  ///< m.
 constexpr float kHealthBarRim = 0.015f;      ///< The back shows this much round the fill (m).
@@ -278,7 +281,10 @@ SceneObject& BuildSeatedDriverModel(const char* outfitName) {
 
 namespace {
 SceneObject& RunsLikeAPasserBy(SceneObject& npc) {
-  if (auto* links = npc.Get<SpecificNPCLinks>()) links->SmartSprintTime = kFleeSprintTime;
+  if (auto* links = npc.Get<SpecificNPCLinks>()) {
+    links->SmartSprintTime = kFleeSprintTime;
+    links->SmartRunSpeed = kFleeRunSpeed;
+  }
   return npc;
 }
 }  // namespace

@@ -98,6 +98,7 @@ class SpecificNPCLinks : public Component {
   Ref<SceneObject> UsingWeapons;  ///< Template of the weapon set the combat brain takes from its pool.
   ActionType SmartActionType = ActionType::Coward;
   float SmartSprintTime = 2;  ///< s of sprint when fleeing.
+  float SmartRunSpeed = 1;    ///< The combat brain's run factor for this body (1: a fighter's run).
 };
 
 }  // namespace bay

@@ -73,6 +73,7 @@ void SmartHumanoidController::Init(BaseNPC& npc) {
   if (SpecificNPCLinks* links = npc.SpecificNpcLinks.Get()) {
     NPCActionType = links->SmartActionType;
     SprintDurationTime = links->SmartSprintTime;
+    RunSpeed = links->SmartRunSpeed;
   }
   currentStatus = npc.StatusNpc.Get();
   if (BaseStatusNPC* status = currentStatus.Get()) {
