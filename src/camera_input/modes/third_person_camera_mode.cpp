@@ -70,7 +70,7 @@ void ThirdPersonCameraMode::Init() {
   targetFilter.Reset(hero);
   targetFilter.AddSample(hero);
   resetTimeout = 0;
-  climb = climbVelocity = shownClimb = climbGoal = 0;
+  climb = climbVelocity = shownClimb = climbGoal = aimHold = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
   MakeDebugRing(dbgRing);
 }
@@ -266,9 +266,13 @@ void ThirdPersonCameraMode::UpdateDir() {
   UpdateAutoReset(line);
   UpdateClimb(line);
   const Vec3 dir = Climbed(line, climb);
+  // While he aims, the climb lifts the eye over his head and the view still looks along his own line: the sights
+  // stay where he put them.
+  aimHold = MoveTowards(aimHold, AimHeld() ? 1.0f : 0.0f, Time::Delta() / kAimHoldBlend);
+  const Vec3 look = Climbed(line, climb * (1 - aimHold));
   float lineYaw, linePitch, shownYaw, shownPitch;
   Math::ToSpherical(line, lineYaw, linePitch);
-  Math::ToSpherical(dir, shownYaw, shownPitch);
+  Math::ToSpherical(look, shownYaw, shownPitch);
   shownClimb = linePitch - shownPitch;
   // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
   const float reach = targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(climb / kClimbBlend);
@@ -279,8 +283,8 @@ void ThirdPersonCameraMode::UpdateDir() {
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
     pos.y = std::max(pos.y, *surface + kAboveSurface);
   // The view never takes a pose that is not finite; it keeps the last good one.
-  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
-    cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
+    cam->transform.SetPositionAndRotation(pos, LookRotation(look));
   lastTargetPos = targetPos;
 }
 

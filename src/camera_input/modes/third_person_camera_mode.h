@@ -40,6 +40,9 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kClimbSettle = 0.35f;         ///< Seconds the view takes to come down once there is room.
   static constexpr float kClimbBlend = 12 * kDeg2Rad;  ///< Radians of climb over which the longer line takes over.
   static constexpr float kClimbHysteresis = 0.08f;     ///< Metres of room beyond `kHeadRoom` a lower tilt must give.
+  /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
+  /// them tilt down again.
+  static constexpr float kAimHoldBlend = 0.1f;
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
@@ -127,6 +130,7 @@ class ThirdPersonCameraMode : public CameraMode {
   float climb = 0;  ///< Radians the shown view looks further down than the player's line, to clear his head.
   float climbVelocity = 0;
   float climbGoal = 0;   ///< The climb the last frame's search asked for (radians): the next search starts there.
+  float aimHold = 0;     ///< 1 while he aims: how much of the climb the view looks along his line instead.
   float shownClimb = 0;  ///< The part of `climb` that the pitch limit let the last pose show.
   float currentAutoAimDuration = 0;  ///< Seconds turned for this aim press.
   bool currentAutoAimPerformed = false;
