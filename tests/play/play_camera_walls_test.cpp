@@ -233,6 +233,35 @@ TEST_F(PlayCameraWalls, AimingWithHisBackToAWallKeepsTheSightsWhereThePlayerPutT
   EXPECT_EQ(faults, 0) << first;
 }
 
+// Out from the start along the street, sprinting and walking and turning: past the weapon booth's posts and the
+// corners of the blocks the view stays out, never leaping in at a post it passes or a corner its line runs close
+// by. Only a wall on the line pulls it in.
+TEST_F(PlayCameraWalls, SprintingDownTheStreetPastPostsAndCornersTheViewNeverJumpsIn) {
+  constexpr float kMostIn = 0.35f;  // m the eye may come in towards the look-at point in a frame
+  CameraManager* rig = CameraManager::Instance();
+  float last = -1, most = 0;
+  std::string where;
+  for (int f = 0; f < 20 * 60; ++f) {
+    driver.SetKey(Key::W, (f / 300) % 3 != 2);
+    driver.SetKey(Key::LeftShift, f < 600);
+    driver.SetKey(Key::D, (f / 170) % 4 == 1);
+    driver.SetKey(Key::A, (f / 230) % 5 == 3);
+    driver.Step();
+    const CameraMode* mode = rig->GetCurrentCameraMode();
+    const float d = Distance(rig->Camera().transform.Position(), mode->CameraTargetPoint());
+    if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+    if (last >= 0 && last - d > most) {
+      most = last - d;
+      const Vec3 hero = mode->Target.Get()->transform.Position();
+      where = fmt::format("frame {}, the hero at ({:.1f}, {:.1f})", f, hero.x, hero.z);
+    }
+    last = d;
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m at " << where;
+  EXPECT_EQ(faults, 0) << first;
+}
+
 TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutTheViewStaysOutOfItAndTheCar) {
   constexpr float kBackGap = 3.5f;  // m from the car's middle: its tail a metre off the wall
   constexpr float kSideGap = 1.6f;  // its flank half a metre off the wall

@@ -151,6 +151,13 @@ bool EyeClearance::TouchesTheStart(const Collider* c) {
   return std::find(atTheStart.begin(), atTheStart.end(), c) != atTheStart.end();
 }
 
+bool EyeClearance::TouchesASolid(const Vec3& eye) {
+  for (Collider* c :
+       Physics::OverlapSphere(eye, CameraCollision::kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (c && Solid(*c) && !TouchesTheStart(c)) return true;
+  return false;
+}
+
 Vec3 EyeClearance::Clear(const Vec3& eye) {
   const Vec3 line = eye - lookAt;
   const float length = Length(line);
@@ -172,13 +179,15 @@ Vec3 EyeClearance::Clear(const Vec3& eye) {
       reach = std::min(reach, h.distance - ViewCollision::kWallClearance);
       break;
     }
-  // ...and a wall the line only grazes, which the near plane's corners would cut into.
-  for (const RaycastHit& h : Physics::SphereCastAll(lookAt, CameraCollision::kEyeRadius, dir, reach,
-                                                    ViewCollision::kQueryMask, TriggerQuery::Ignore))
-    if (solid(h) && !TouchesTheStart(h.collider)) {
-      reach = std::min(reach, h.distance);
-      break;
-    }
+  // ...and a wall the eye only grazes, which the near plane's corners would cut into. A corner that the line
+  // passes close by further out cuts nothing: the eye stays where it is, in the open behind it.
+  if (TouchesASolid(lookAt + dir * reach))
+    for (const RaycastHit& h : Physics::SphereCastAll(lookAt, CameraCollision::kEyeRadius, dir, reach,
+                                                      ViewCollision::kQueryMask, TriggerQuery::Ignore))
+      if (solid(h) && !TouchesTheStart(h.collider)) {
+        reach = std::min(reach, h.distance);
+        break;
+      }
   return OutOfWhatHoldsTheStart(dir, std::max(reach, 0.0f));
 }
 

@@ -97,6 +97,8 @@ class EyeClearance {
  private:
   bool Solid(const Collider& collider);
   bool TouchesTheStart(const Collider* collider);
+  /// Whether the eye's sphere at `eye` meets a solid that does not also touch the look-at point.
+  bool TouchesASolid(const Vec3& eye);
   /// The eye at `reach` along the line, taken out through the far face of a solid that holds the look-at point too.
   Vec3 OutOfWhatHoldsTheStart(const Vec3& dir, float reach);
 
